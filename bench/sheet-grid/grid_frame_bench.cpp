@@ -5,7 +5,9 @@
 // headers and the selection), and the paint list rendered into pixels.
 // Shown at the top of the sheet and at row 1,000,000 with the same cells
 // around it. Goal: at most 8 ms a frame, the two equal within noise
-// (Release, one core).
+// (Release, one core). A pointer move changes few pixels (the renderer
+// paints again only where the frame's list changed); the scrolling frames
+// move every cell, so the whole picture is painted each time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -55,7 +57,7 @@ std::size_t text_shapes(const toolkit::FullOutput& out) {
     return n;
 }
 
-void run_grid(benchmark::State& state, std::uint32_t first_row) {
+void run_grid(benchmark::State& state, std::uint32_t first_row, bool scrolling = false) {
     platform::SystemClock clock;
     toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
     Engine engine(all_commands());
@@ -75,9 +77,14 @@ void run_grid(benchmark::State& state, std::uint32_t first_row) {
     for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
     double x = 400;
     auto frame = window.run_frame({}, app);
+    double wheel = 16;
     for (auto _ : state) {
         x = x == 400 ? 401 : 400;
-        frame = window.run_frame({toolkit::PointerMoved{{x, 300}}}, app);
+        wheel = -wheel;
+        if (scrolling)
+            frame = window.run_frame({toolkit::PointerMoved{{400, 300}}, toolkit::WheelEvent{{0, wheel}, {}}}, app);
+        else
+            frame = window.run_frame({toolkit::PointerMoved{{x, 300}}}, app);
         benchmark::DoNotOptimize(frame);
     }
     if (!frame || frame->image.width != 1440) {
@@ -99,5 +106,11 @@ BENCHMARK(BM_GridFrameTop)->Unit(benchmark::kMillisecond);
 
 void BM_GridFrameRow1000000(benchmark::State& state) { run_grid(state, 999'990); }
 BENCHMARK(BM_GridFrameRow1000000)->Unit(benchmark::kMillisecond);
+
+void BM_GridFrameScrollTop(benchmark::State& state) { run_grid(state, 0, true); }
+BENCHMARK(BM_GridFrameScrollTop)->Unit(benchmark::kMillisecond);
+
+void BM_GridFrameScrollRow1000000(benchmark::State& state) { run_grid(state, 999'990, true); }
+BENCHMARK(BM_GridFrameScrollRow1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -402,6 +402,15 @@ void Context::set_shape(LayerId layer, std::size_t index, Shape shape) {
     if (index < lp.list.shapes.size()) lp.list.shapes[index] = std::move(shape);
 }
 
+void Context::change_shapes(LayerId layer, std::size_t from, const std::function<void(Shape&)>& change) {
+    LayerPaint& lp = layer_paint(layer);
+    for (std::size_t i = from; i < lp.list.shapes.size(); ++i) change(lp.list.shapes[i]);
+    if (lp.clip) {
+        lp.list.add(PopClip{});
+        lp.clip.reset();
+    }
+}
+
 void Context::discard_layer(LayerId layer, std::size_t from) {
     LayerPaint& lp = layer_paint(layer);
     if (from < lp.list.shapes.size()) lp.list.shapes.resize(from);

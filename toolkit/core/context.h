@@ -388,6 +388,9 @@ public:
     void set_shape(LayerId layer, std::size_t index, Shape shape);
     // Drops what a layer painted this frame (an area's sizing pass).
     void discard_layer(LayerId layer, std::size_t from);
+    // Changes what a layer painted this frame from an index on (clips
+    // included); the next shape starts under its own clip again.
+    void change_shapes(LayerId layer, std::size_t from, const std::function<void(Shape&)>& change);
 
     // Widget records of this frame so far, and of the last frame.
     const std::vector<WidgetRecord>& widgets() const { return records_; }

@@ -1,5 +1,9 @@
 #include "toolkit/paint/paint_list.h"
 
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
 namespace kg::toolkit {
 
 PathShape& PathShape::move_to(Point p) {
@@ -42,6 +46,64 @@ bool PathShape::closed() const {
         }
     }
     return any && !open;
+}
+
+}  // namespace kg::toolkit
+
+namespace kg::toolkit {
+namespace {
+
+// A rectangle's mirror keeps its width; an empty or odd one stays put.
+Rect mirrored(const Rect& r, double sum) { return {sum - r.x - r.width, r.y, r.width, r.height}; }
+Point mirrored(Point p, double sum) { return {sum - p.x, p.y}; }
+
+}  // namespace
+
+void mirror_horizontally(Shape& shape, double sum, FontSet& fonts) {
+    if (!std::isfinite(sum)) return;
+    std::visit(
+        [&](auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, RectShape>) {
+                s.rect = mirrored(s.rect, sum);
+                s.radii = {s.radii.top_right, s.radii.top_left, s.radii.bottom_left, s.radii.bottom_right};
+            } else if constexpr (std::is_same_v<T, CircleShape>) {
+                s.center = mirrored(s.center, sum);
+            } else if constexpr (std::is_same_v<T, LineShape>) {
+                s.from = mirrored(s.from, sum);
+                s.to = mirrored(s.to, sum);
+            } else if constexpr (std::is_same_v<T, PathShape>) {
+                for (PathCommand& c : s.commands) {
+                    c.p1 = mirrored(c.p1, sum);
+                    c.p2 = mirrored(c.p2, sum);
+                    c.p3 = mirrored(c.p3, sum);
+                }
+            } else if constexpr (std::is_same_v<T, MeshShape>) {
+                // A mesh moves to its mirrored bounds, as text does: its
+                // colours keep their left-to-right order.
+                double lo = 1e300, hi = -1e300;
+                for (const MeshVertex& v : s.vertices) lo = std::min(lo, v.at.x), hi = std::max(hi, v.at.x);
+                if (lo > hi || !std::isfinite(lo) || !std::isfinite(hi)) return;
+                for (MeshVertex& v : s.vertices) v.at.x += sum - lo - hi;
+            } else if constexpr (std::is_same_v<T, TextShape>) {
+                auto laid = layout_text(fonts, s.font, s.text, s.layout);
+                if (!laid || !std::isfinite(s.origin.x) || !std::isfinite(s.rotation)) return;
+                const Size size = laid->size();
+                const double c = std::cos(s.rotation), n = std::sin(s.rotation);
+                double lo = 1e300, hi = -1e300;
+                for (const Point p : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
+                    const double x = p.x * c - p.y * n;
+                    lo = std::min(lo, x), hi = std::max(hi, x);
+                }
+                s.origin.x = sum - s.origin.x - lo - hi;
+                if (s.clip) s.clip = mirrored(*s.clip, sum);
+            } else if constexpr (std::is_same_v<T, TextureShape>) {
+                s.dest = mirrored(s.dest, sum);
+            } else if constexpr (std::is_same_v<T, PushClip>) {
+                s.rect = mirrored(s.rect, sum);
+            }
+        },
+        shape);
 }
 
 }  // namespace kg::toolkit

@@ -147,4 +147,12 @@ struct PaintList {
     friend bool operator==(const PaintList&, const PaintList&) = default;
 };
 
+// A shape mirrored about the vertical line x = sum / 2 (each x becomes
+// sum - x), as a right-to-left view shows what was laid out left to right:
+// rectangles and clips keep their extent (left and right corner radii
+// swap), lines, circles, paths and meshes have their points mirrored, and
+// text and textures move to their mirrored boxes without being flipped (a
+// text's box from its layout in `fonts`; one that does not lay out stays).
+void mirror_horizontally(Shape& shape, double sum, FontSet& fonts);
+
 }  // namespace kg::toolkit

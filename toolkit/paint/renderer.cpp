@@ -84,14 +84,85 @@ bool set_stroke(cairo_t* cr, const Stroke& s, double width) {
 
 }  // namespace
 
+// The renderer's text cache, named here for the renderer's state.
+namespace render_cache {
+
+// The key of a kept text layout: everything of a text shape that the layout
+// depends on (numbers compared by their bits).
+struct LayoutKey {
+    std::string text;
+    std::string family;
+    std::uint64_t size = 0;
+    int weight = 0;
+    bool italic = false;
+    std::uint64_t max_width = 0;
+    bool wrap = false;
+    int max_lines = 0;
+    bool ellipsis = false;
+    int align = 0;
+    std::uint64_t line_spacing = 0;
+    bool kerning = false;
+    friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+LayoutKey layout_key(const TextShape& t) {
+    const LayoutOptions& o = t.layout;
+    return {t.text,
+            t.font.family,
+            std::bit_cast<std::uint64_t>(t.font.size),
+            t.font.weight,
+            t.font.italic,
+            std::bit_cast<std::uint64_t>(o.max_width),
+            o.wrap,
+            o.max_lines,
+            o.ellipsis,
+            static_cast<int>(o.align),
+            std::bit_cast<std::uint64_t>(o.line_spacing),
+            o.kerning};
+}
+
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& k) const {
+        std::size_t h = std::hash<std::string>{}(k.text);
+        const auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+        mix(std::hash<std::string>{}(k.family));
+        mix(k.size);
+        mix(static_cast<std::uint64_t>(k.weight) << 2 | (k.italic ? 1u : 0u) | (k.wrap ? 2u : 0u));
+        mix(k.max_width);
+        mix(static_cast<std::uint64_t>(k.max_lines) << 8 | static_cast<std::uint64_t>(k.align) << 2 |
+            (k.ellipsis ? 1u : 0u) | (k.kerning ? 2u : 0u));
+        mix(k.line_spacing);
+        return h;
+    }
+};
+
+// A kept layout and, once painted, the box its glyphs' ink covers (from the
+// layout's top-left; empty for a text of blanks).
+struct LayoutEntry {
+    TextLayout layout;
+    bool ink_known = false;
+    Rect ink;
+};
+
+}  // namespace render_cache
+
+using render_cache::LayoutEntry;
+using render_cache::LayoutKey;
+using render_cache::layout_key;
+
 struct Renderer::Impl {
     cairo_font_options_t* options = nullptr;
     std::vector<cairo_font_face_t*> faces;  // by face index; null until used
     std::unordered_map<std::uint64_t, cairo_scaled_font_t*> scaled;
-    std::map<std::tuple<std::string, std::string, std::uint64_t, int, bool, std::uint64_t, bool, int, bool, int,
-                        std::uint64_t, bool>,
-             TextLayout>
-        layouts;
+    std::unordered_map<LayoutKey, LayoutEntry, render_cache::LayoutKeyHash> layouts;
+    LayoutKey probe;  // reused for lookups, so that a hit allocates nothing
+
+    // The last frame of render_frame: its list, background and pixels.
+    PaintList last_list;
+    Color last_background;
+    Image last_image;
+    bool has_last = false;
+    FrameStats stats;
 
     ~Impl() {
         for (auto& [key, font] : scaled) cairo_scaled_font_destroy(font);
@@ -120,17 +191,42 @@ Renderer::~Renderer() = default;
 
 std::size_t Renderer::cached_layouts() const { return impl_->layouts.size(); }
 
-Result<const TextLayout*> Renderer::layout(const TextShape& t) {
+namespace {
+
+// The kept layout of a text shape (laid out now on a miss); null when the
+// text does not lay out, with the error in `error`.
+LayoutEntry* layout_entry(Renderer::Impl& impl, FontSet& fonts, const TextShape& t, Error* error = nullptr) {
+    LayoutKey& k = impl.probe;
     const LayoutOptions& o = t.layout;
-    auto key = std::make_tuple(t.text, t.font.family, std::bit_cast<std::uint64_t>(t.font.size), t.font.weight,
-                               t.font.italic, std::bit_cast<std::uint64_t>(o.max_width), o.wrap, o.max_lines,
-                               o.ellipsis, static_cast<int>(o.align), std::bit_cast<std::uint64_t>(o.line_spacing),
-                               o.kerning);
-    if (auto it = impl_->layouts.find(key); it != impl_->layouts.end()) return &it->second;
-    auto laid = layout_text(*fonts_, t.font, t.text, o);
-    if (!laid) return laid.error();
-    if (impl_->layouts.size() >= kMaxCachedLayouts) impl_->layouts.clear();
-    return &impl_->layouts.emplace(std::move(key), std::move(*laid)).first->second;
+    k.text.assign(t.text);
+    k.family.assign(t.font.family);
+    k.size = std::bit_cast<std::uint64_t>(t.font.size);
+    k.weight = t.font.weight;
+    k.italic = t.font.italic;
+    k.max_width = std::bit_cast<std::uint64_t>(o.max_width);
+    k.wrap = o.wrap;
+    k.max_lines = o.max_lines;
+    k.ellipsis = o.ellipsis;
+    k.align = static_cast<int>(o.align);
+    k.line_spacing = std::bit_cast<std::uint64_t>(o.line_spacing);
+    k.kerning = o.kerning;
+    if (auto it = impl.layouts.find(k); it != impl.layouts.end()) return &it->second;
+    auto laid = layout_text(fonts, t.font, t.text, o);
+    if (!laid) {
+        if (error) *error = laid.error();
+        return nullptr;
+    }
+    if (impl.layouts.size() >= kMaxCachedLayouts) impl.layouts.clear();
+    return &impl.layouts.emplace(layout_key(t), LayoutEntry{std::move(*laid), false, {}}).first->second;
+}
+
+}  // namespace
+
+Result<const TextLayout*> Renderer::layout(const TextShape& t) {
+    Error error;
+    LayoutEntry* e = layout_entry(*impl_, *fonts_, t, &error);
+    if (!e) return error;
+    return &e->layout;
 }
 
 namespace {
@@ -322,7 +418,333 @@ void paint_texture(cairo_t* cr, const TextureShape& t) {
 
 }  // namespace
 
-Result<void> Renderer::paint(const PaintList& list, Image& target) {
+namespace {
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+bool meets(const Rect& a, const Rect& b) {
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+// The smallest rectangle around both; an empty one adds nothing.
+Rect joined(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return unite(a, b);
+}
+
+Rect points_box(const Point* first, std::size_t n, std::size_t step = 1) {
+    double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    for (std::size_t i = 0; i < n; i += step) {
+        l = std::min(l, first[i].x), r = std::max(r, first[i].x);
+        t = std::min(t, first[i].y), b = std::max(b, first[i].y);
+    }
+    if (l > r) return {};
+    return {l, t, r - l, b - t};
+}
+
+// How far a stroke can reach beyond its centre line: half its width, the
+// miter of a sharp corner (Cairo's limit of 10 widths) and a pixel of
+// anti-aliasing.
+double stroke_reach(const std::optional<Stroke>& s) {
+    if (!s) return 1;
+    return (std::isfinite(s->width) ? std::max(0.0, s->width) : 1e6) * 5 + 2;
+}
+
+constexpr Rect kEverywhere{-1e9, -1e9, 2e9, 2e9};
+
+// The glyphs of a laid-out text in runs of one face, drawn at `at`.
+void show_text(cairo_t* cr, Renderer::Impl& impl, const std::shared_ptr<FontSet>& fonts, const TextLayout& laid,
+               double size, Point at, std::vector<cairo_glyph_t>& run) {
+    const auto& glyphs = laid.glyphs();
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const std::uint32_t face = glyphs[i].glyph.face;
+        run.clear();
+        for (; i < glyphs.size() && glyphs[i].glyph.face == face; ++i)
+            run.push_back({glyphs[i].glyph.glyph, glyphs[i].x + at.x, glyphs[i].y + at.y});
+        cairo_set_scaled_font(cr, scaled_font(impl, fonts, face, size));
+        cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+    }
+}
+
+// The box the glyphs' ink of a layout covers, from its top-left, grown by
+// two pixels for anti-aliasing and the rounding of glyph positions.
+Rect ink_box(Renderer::Impl& impl, const std::shared_ptr<FontSet>& fonts, LayoutEntry& e, double size,
+             std::vector<cairo_glyph_t>& run) {
+    if (e.ink_known) return e.ink;
+    Rect ink;
+    const auto& glyphs = e.layout.glyphs();
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const std::uint32_t face = glyphs[i].glyph.face;
+        run.clear();
+        for (; i < glyphs.size() && glyphs[i].glyph.face == face; ++i)
+            run.push_back({glyphs[i].glyph.glyph, glyphs[i].x, glyphs[i].y});
+        cairo_text_extents_t ext;
+        cairo_scaled_font_glyph_extents(scaled_font(impl, fonts, face, size), run.data(), static_cast<int>(run.size()),
+                                        &ext);
+        if (ext.width > 0 && ext.height > 0)
+            ink = joined(ink, Rect{run[0].x + ext.x_bearing, run[0].y + ext.y_bearing, ext.width, ext.height});
+    }
+    e.ink = ink.empty() ? Rect{} : ink.inflated(2);
+    e.ink_known = true;
+    return e.ink;
+}
+
+// Paints shapes through a Cairo context. With an area, shapes wholly
+// outside it are passed over (the context is clipped to it).
+struct ShapePainter {
+    Renderer::Impl& impl;
+    const std::shared_ptr<FontSet>& fonts;
+    cairo_t* cr;
+    std::optional<Rect> area;
+    std::vector<cairo_glyph_t> run{};
+
+    // Shapes of one kind and look that follow each other are drawn as one:
+    // glyphs of one scaled font and colour in one call, lines of one solid
+    // opaque stroke as one path, plain opaque rectangles of one colour as
+    // one fill. Anything else first draws what is pending.
+    enum class Batch : std::uint8_t { None, Glyphs, Lines, Fills };
+    Batch batch = Batch::None;
+    std::vector<cairo_glyph_t> glyphs{};
+    cairo_scaled_font_t* glyph_font = nullptr;
+    Color batch_color{};
+    Stroke line_stroke{};
+
+    void flush() {
+        switch (batch) {
+            case Batch::None: return;
+            case Batch::Glyphs:
+                set_color(cr, batch_color);
+                cairo_set_scaled_font(cr, glyph_font);
+                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+                glyphs.clear();
+                break;
+            case Batch::Lines:
+                if (set_stroke(cr, line_stroke, line_stroke.width)) cairo_stroke(cr);
+                cairo_new_path(cr);
+                break;
+            case Batch::Fills:
+                set_color(cr, batch_color);
+                cairo_fill(cr);
+                break;
+        }
+        batch = Batch::None;
+    }
+
+    // Unclipped, unturned glyphs of a layout at `at`, added to the pending ones.
+    void queue_text(const TextLayout& laid, double size, Point at, const Color& color) {
+        const auto& placed = laid.glyphs();
+        for (std::size_t i = 0; i < placed.size();) {
+            const std::uint32_t face = placed[i].glyph.face;
+            cairo_scaled_font_t* font = scaled_font(impl, fonts, face, size);
+            if (batch != Batch::Glyphs || font != glyph_font || !(color == batch_color)) {
+                flush();
+                batch = Batch::Glyphs;
+                glyph_font = font;
+                batch_color = color;
+            }
+            for (; i < placed.size() && placed[i].glyph.face == face; ++i)
+                glyphs.push_back({placed[i].glyph.glyph, placed[i].x + at.x, placed[i].y + at.y});
+        }
+    }
+
+    static bool plain(const Stroke& s) {
+        return s.dashes.empty() && s.color.a >= 1 && finite(s.width) && s.width > 0;
+    }
+
+    // A line of a plain stroke, added to the pending path; false when the
+    // line is not one that can wait.
+    bool queue_line(const LineShape& l) {
+        if (!plain(l.stroke) || !finite(l.from) || !finite(l.to)) return false;
+        if (batch != Batch::Lines || !(l.stroke == line_stroke)) {
+            flush();
+            batch = Batch::Lines;
+            line_stroke = l.stroke;
+        }
+        cairo_move_to(cr, l.from.x, l.from.y);
+        cairo_line_to(cr, l.to.x, l.to.y);
+        return true;
+    }
+
+    bool queue_fill(const RectShape& r) {
+        if (r.stroke || !r.fill || !(r.fill->a >= 1) || !(r.radii == CornerRadii{}) || !finite(r.rect) ||
+            r.rect.empty())
+            return false;
+        if (batch != Batch::Fills || !(*r.fill == batch_color)) {
+            flush();
+            batch = Batch::Fills;
+            batch_color = *r.fill;
+        }
+        cairo_rectangle(cr, r.rect.x, r.rect.y, r.rect.width, r.rect.height);
+        return true;
+    }
+
+    LayoutEntry* text_entry(const TextShape& t) {
+        if (!finite(t.origin) || !finite(t.rotation) || (t.clip && !finite(*t.clip))) return nullptr;
+        return layout_entry(impl, *fonts, t);
+    }
+
+    // Where a text's ink can fall on the target (before any clip shape).
+    Rect text_bounds(const TextShape& t, LayoutEntry& e) {
+        Rect box = ink_box(impl, fonts, e, t.font.size, run);
+        if (box.empty()) return {};
+        if (t.rotation != 0) {
+            const double c = std::cos(t.rotation), s = std::sin(t.rotation);
+            const Point corners[4] = {{box.left(), box.top()}, {box.right(), box.top()}, {box.right(), box.bottom()},
+                                      {box.left(), box.bottom()}};
+            Point turned[4];
+            for (int i = 0; i < 4; ++i)
+                turned[i] = {corners[i].x * c - corners[i].y * s, corners[i].x * s + corners[i].y * c};
+            box = points_box(turned, 4).inflated(1);
+        }
+        box.x += t.origin.x;
+        box.y += t.origin.y;
+        return t.clip ? intersect(box, *t.clip) : box;
+    }
+
+    // A rectangle that holds every pixel the shape can change.
+    Rect bounds(const Shape& shape) {
+        if (const auto* r = std::get_if<RectShape>(&shape)) {
+            if (!finite(r->rect)) return {};
+            return r->rect.inflated(r->stroke ? stroke_reach(r->stroke) : 1);
+        }
+        if (const auto* c = std::get_if<CircleShape>(&shape)) {
+            if (!finite(c->center) || !finite(c->radius)) return {};
+            const double reach = std::abs(c->radius) + stroke_reach(c->stroke);
+            return {c->center.x - reach, c->center.y - reach, 2 * reach, 2 * reach};
+        }
+        if (const auto* l = std::get_if<LineShape>(&shape)) {
+            const Point ends[2] = {l->from, l->to};
+            if (!finite(l->from) || !finite(l->to)) return {};
+            return points_box(ends, 2).inflated(stroke_reach(l->stroke));
+        }
+        if (const auto* p = std::get_if<PathShape>(&shape)) {
+            std::vector<Point> points;
+            for (const PathCommand& c : p->commands) {
+                if (c.kind == PathCommand::Kind::Close) continue;
+                if (!finite(c.p1)) return {};
+                points.push_back(c.p1);
+                if (c.kind == PathCommand::Kind::Cubic) {
+                    if (!finite(c.p2) || !finite(c.p3)) return {};
+                    points.push_back(c.p2);
+                    points.push_back(c.p3);
+                }
+            }
+            return points_box(points.data(), points.size()).inflated(stroke_reach(p->stroke));
+        }
+        if (const auto* m = std::get_if<MeshShape>(&shape)) {
+            std::vector<Point> points;
+            for (const MeshVertex& v : m->vertices)
+                if (finite(v.at)) points.push_back(v.at);
+            return points_box(points.data(), points.size()).inflated(2);
+        }
+        if (const auto* t = std::get_if<TextShape>(&shape)) {
+            LayoutEntry* e = text_entry(*t);
+            return e ? text_bounds(*t, *e) : Rect{};
+        }
+        if (const auto* tex = std::get_if<TextureShape>(&shape)) return finite(tex->dest) ? tex->dest.inflated(2) : Rect{};
+        if (const auto* clip = std::get_if<PushClip>(&shape)) return finite(clip->rect) ? clip->rect : kEverywhere;
+        return {};
+    }
+
+    // Whether a shape can touch the area being painted.
+    bool wanted(const Shape& shape) {
+        if (!area) return true;
+        const Rect b = bounds(shape);
+        return !b.empty() && meets(b, *area);
+    }
+
+    void text(const TextShape& t) {
+        LayoutEntry* e = text_entry(t);
+        if (!e) return;
+        // A clip that holds all of the ink changes nothing: leave it out.
+        bool clip = t.clip.has_value();
+        if (t.rotation == 0) {
+            Rect ink = ink_box(impl, fonts, *e, t.font.size, run);
+            if (ink.empty()) return;
+            ink.x += t.origin.x;
+            ink.y += t.origin.y;
+            if (clip && inside(ink, *t.clip)) clip = false;
+            else if (clip && !meets(ink, *t.clip)) return;
+            if (area && !meets(clip ? intersect(ink, *t.clip) : ink, *area)) return;
+        } else if (area && !meets(text_bounds(t, *e), *area)) {
+            return;
+        }
+        if (!clip && t.rotation == 0) {
+            queue_text(e->layout, t.font.size, t.origin, t.color);
+            return;
+        }
+        flush();
+        set_color(cr, t.color);
+        cairo_save(cr);
+        if (clip) {
+            cairo_rectangle(cr, t.clip->x, t.clip->y, t.clip->width, t.clip->height);
+            cairo_clip(cr);
+        }
+        cairo_translate(cr, t.origin.x, t.origin.y);
+        if (t.rotation != 0) cairo_rotate(cr, t.rotation);
+        show_text(cr, impl, fonts, e->layout, t.font.size, {0, 0}, run);
+        cairo_restore(cr);
+    }
+
+    void paint(const PaintList& list) {
+        int clips = 0;
+        for (const Shape& shape : list.shapes) {
+            if (const auto* t = std::get_if<TextShape>(&shape)) {
+                text(*t);
+                continue;
+            }
+            if (!std::holds_alternative<PushClip>(shape) && !std::holds_alternative<PopClip>(shape) &&
+                !wanted(shape))
+                continue;
+            if (const auto* l = std::get_if<LineShape>(&shape); l && queue_line(*l)) continue;
+            if (const auto* r = std::get_if<RectShape>(&shape); r && queue_fill(*r)) continue;
+            flush();
+            if (const auto* clip = std::get_if<PushClip>(&shape)) {
+                cairo_save(cr);
+                ++clips;
+                if (finite(clip->rect)) {
+                    cairo_rectangle(cr, clip->rect.x, clip->rect.y, std::max(0.0, clip->rect.width),
+                                    std::max(0.0, clip->rect.height));
+                    cairo_clip(cr);
+                }
+                continue;
+            }
+            if (std::holds_alternative<PopClip>(shape)) {
+                if (clips > 0) {
+                    cairo_restore(cr);
+                    --clips;
+                }
+                continue;
+            }
+            if (const auto* r = std::get_if<RectShape>(&shape)) {
+                fill_and_stroke_rect(cr, *r);
+            } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
+                fill_and_stroke_circle(cr, *c);
+            } else if (const auto* l = std::get_if<LineShape>(&shape)) {
+                if (!finite(l->from) || !finite(l->to)) continue;
+                cairo_move_to(cr, l->from.x, l->from.y);
+                cairo_line_to(cr, l->to.x, l->to.y);
+                if (set_stroke(cr, l->stroke, l->stroke.width)) cairo_stroke(cr);
+                cairo_new_path(cr);
+            } else if (const auto* p = std::get_if<PathShape>(&shape)) {
+                fill_and_stroke_path(cr, *p);
+            } else if (const auto* m = std::get_if<MeshShape>(&shape)) {
+                paint_mesh(cr, *m);
+            } else if (const auto* tex = std::get_if<TextureShape>(&shape)) {
+                paint_texture(cr, *tex);
+            }
+        }
+        flush();
+        for (; clips > 0; --clips) cairo_restore(cr);
+    }
+};
+
+Result<void> paint_into(Renderer::Impl& impl, const std::shared_ptr<FontSet>& fonts, const PaintList& list,
+                        Image& target, std::optional<Rect> area) {
     if (target.width <= 0 || target.height <= 0 ||
         target.pixels.size() != static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height))
         return Error{"paint_failed", "the target image has no pixels or a wrong pixel count"};
@@ -331,70 +753,66 @@ Result<void> Renderer::paint(const PaintList& list, Image& target) {
                                             CAIRO_FORMAT_ARGB32, target.width, target.height, target.width * 4);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-    int clips = 0;
-    std::vector<cairo_glyph_t> run;
-    for (const Shape& shape : list.shapes) {
-        if (const auto* r = std::get_if<RectShape>(&shape)) {
-            fill_and_stroke_rect(cr, *r);
-        } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
-            fill_and_stroke_circle(cr, *c);
-        } else if (const auto* l = std::get_if<LineShape>(&shape)) {
-            if (!finite(l->from) || !finite(l->to)) continue;
-            cairo_move_to(cr, l->from.x, l->from.y);
-            cairo_line_to(cr, l->to.x, l->to.y);
-            if (set_stroke(cr, l->stroke, l->stroke.width)) cairo_stroke(cr);
-            cairo_new_path(cr);
-        } else if (const auto* p = std::get_if<PathShape>(&shape)) {
-            fill_and_stroke_path(cr, *p);
-        } else if (const auto* m = std::get_if<MeshShape>(&shape)) {
-            paint_mesh(cr, *m);
-        } else if (const auto* t = std::get_if<TextShape>(&shape)) {
-            if (!finite(t->origin) || !finite(t->rotation) || (t->clip && !finite(*t->clip))) continue;
-            auto laid = layout(*t);
-            if (!laid) continue;
-            cairo_save(cr);
-            if (t->clip) {
-                cairo_rectangle(cr, t->clip->x, t->clip->y, t->clip->width, t->clip->height);
-                cairo_clip(cr);
-            }
-            cairo_translate(cr, t->origin.x, t->origin.y);
-            if (t->rotation != 0) cairo_rotate(cr, t->rotation);
-            set_color(cr, t->color);
-            const auto& glyphs = (*laid)->glyphs();
-            // One run per face, in order.
-            for (std::size_t i = 0; i < glyphs.size();) {
-                const std::uint32_t face = glyphs[i].glyph.face;
-                run.clear();
-                for (; i < glyphs.size() && glyphs[i].glyph.face == face; ++i)
-                    run.push_back({glyphs[i].glyph.glyph, glyphs[i].x, glyphs[i].y});
-                cairo_set_scaled_font(cr, scaled_font(*impl_, fonts_, face, t->font.size));
-                cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
-            }
-            cairo_restore(cr);
-        } else if (const auto* tex = std::get_if<TextureShape>(&shape)) {
-            paint_texture(cr, *tex);
-        } else if (const auto* clip = std::get_if<PushClip>(&shape)) {
-            cairo_save(cr);
-            ++clips;
-            if (finite(clip->rect)) {
-                cairo_rectangle(cr, clip->rect.x, clip->rect.y, std::max(0.0, clip->rect.width),
-                                std::max(0.0, clip->rect.height));
-                cairo_clip(cr);
-            }
-        } else if (std::holds_alternative<PopClip>(shape)) {
-            if (clips > 0) {
-                cairo_restore(cr);
-                --clips;
-            }
-        }
+    if (area) {
+        cairo_rectangle(cr, area->x, area->y, area->width, area->height);
+        cairo_clip(cr);
     }
-    for (; clips > 0; --clips) cairo_restore(cr);
+    ShapePainter painter{impl, fonts, cr, area};
+    painter.paint(list);
     const cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) return Error{"paint_failed", cairo_status_to_string(status)};
     return {};
+}
+
+// Where two frames' lists differ: the shapes between their common start
+// and common end, old and new. None when the whole picture must be painted
+// again (the clip stack differs in a way a rectangle cannot hold).
+std::optional<Rect> changed_area(ShapePainter& measure, const PaintList& before, const PaintList& after,
+                                 double largest) {
+    const auto& a = before.shapes;
+    const auto& b = after.shapes;
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t head = 0;
+    while (head < n && a[head] == b[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < n - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+    const std::size_t a_end = a.size() - tail, b_end = b.size() - tail;
+    const auto is_clip = [](const Shape& s) {
+        return std::holds_alternative<PushClip>(s) || std::holds_alternative<PopClip>(s);
+    };
+    // Shapes changed in place may change a clip's rectangle, but a clip may
+    // not become another kind of shape; shapes added or taken away may not
+    // be clips.
+    const bool in_place = a_end - head == b_end - head;
+    for (std::size_t i = head; i < a_end; ++i)
+        if (in_place ? (is_clip(a[i]) || is_clip(b[i])) && a[i].index() != b[i].index() : is_clip(a[i]))
+            return std::nullopt;
+    if (!in_place)
+        for (std::size_t i = head; i < b_end; ++i)
+            if (is_clip(b[i])) return std::nullopt;
+    Rect area;
+    const auto add = [&](const Shape& s) {
+        area = joined(area, measure.bounds(s));
+        return area.width * area.height <= largest;
+    };
+    for (std::size_t i = head; i < a_end; ++i) {
+        if (in_place && a[i] == b[i]) continue;
+        if (!add(a[i])) return std::nullopt;
+        if (in_place && !add(b[i])) return std::nullopt;
+    }
+    if (!in_place)
+        for (std::size_t i = head; i < b_end; ++i)
+            if (!add(b[i])) return std::nullopt;
+    return area;
+}
+
+}  // namespace
+
+Result<void> Renderer::paint(const PaintList& list, Image& target) {
+    return paint_into(*impl_, fonts_, list, target, std::nullopt);
 }
 
 Result<Image> Renderer::render(const PaintList& list, int width, int height, Color background) {
@@ -405,5 +823,52 @@ Result<Image> Renderer::render(const PaintList& list, int width, int height, Col
     if (!painted) return painted.error();
     return image;
 }
+
+Result<const Image*> Renderer::render_frame(const PaintList& list, int width, int height, Color background) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return Error{"image_too_large", "an image must be 1 to 16384 pixels a side"};
+    Impl& m = *impl_;
+    std::optional<Rect> area;
+    const bool same_frame = m.has_last && m.last_image.width == width && m.last_image.height == height &&
+                            m.last_background == background;
+    if (same_frame) {
+        ShapePainter measure{m, fonts_, nullptr, std::nullopt};
+        // Beyond most of the picture, painting it whole costs the same.
+        area = changed_area(measure, m.last_list, list, 0.6 * width * height);
+        if (area && !area->empty()) {
+            // Whole pixels, within the picture.
+            const double l = std::max(0.0, std::floor(area->left())), t = std::max(0.0, std::floor(area->top()));
+            const double r = std::min<double>(width, std::ceil(area->right()));
+            const double b = std::min<double>(height, std::ceil(area->bottom()));
+            area = r > l && b > t ? Rect{l, t, r - l, b - t} : Rect{};
+        }
+    }
+    const std::uint32_t clear = background.premultiplied().argb32();
+    if (!area) {
+        ++m.stats.full;
+        if (m.last_image.width != width || m.last_image.height != height) m.last_image = Image::filled(width, height, clear);
+        else std::fill(m.last_image.pixels.begin(), m.last_image.pixels.end(), clear);
+        m.has_last = false;
+        if (auto painted = paint_into(m, fonts_, list, m.last_image, std::nullopt); !painted) return painted.error();
+    } else if (area->empty()) {
+        ++m.stats.unchanged;
+    } else {
+        ++m.stats.partial;
+        m.has_last = false;
+        const int l = static_cast<int>(area->left()), t = static_cast<int>(area->top());
+        const int r = static_cast<int>(area->right()), b = static_cast<int>(area->bottom());
+        for (int y = t; y < b; ++y) {
+            std::uint32_t* row = m.last_image.pixels.data() + static_cast<std::size_t>(y) * width;
+            std::fill(row + l, row + r, clear);
+        }
+        if (auto painted = paint_into(m, fonts_, list, m.last_image, area); !painted) return painted.error();
+    }
+    m.last_list = list;
+    m.last_background = background;
+    m.has_last = true;
+    return &m.last_image;
+}
+
+Renderer::FrameStats Renderer::frame_stats() const { return impl_->stats; }
 
 }  // namespace kg::toolkit

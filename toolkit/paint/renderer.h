@@ -4,8 +4,12 @@
 // same bytes.
 //
 // The renderer keeps what makes the next frame cheaper: text layouts by
-// (text, font, layout options), and Cairo's scaled fonts (with their glyph
-// images) per face and size. It belongs to one thread.
+// (text, font, layout options) with the box of their glyphs' ink, Cairo's
+// scaled fonts (with their glyph images) per face and size, and for
+// `render_frame` the last frame's list and pixels, so that a frame paints
+// again only where its list differs from the last one. A text clip that
+// holds all of the text's ink is left out (it would change no pixel). It
+// belongs to one thread.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +38,22 @@ public:
     // A new width x height image cleared to `background`, with the list painted.
     // Errors: "paint_failed"; "image_too_large" beyond 16384 px a side.
     Result<Image> render(const PaintList& list, int width, int height, Color background = {0, 0, 0, 0});
+
+    // The picture of a window's frame: the last frame's pixels with the
+    // area where this list differs from the last one painted again (all of
+    // it when the size or background changed, or the clip stack changed
+    // shape). The same bytes as `render` up to anti-aliasing at the area's
+    // edge. The image stays valid until the next call.
+    // Errors: as `render`.
+    Result<const Image*> render_frame(const PaintList& list, int width, int height, Color background = {0, 0, 0, 0});
+
+    // How the frames of `render_frame` were painted.
+    struct FrameStats {
+        std::size_t full = 0;       // painted whole
+        std::size_t partial = 0;    // painted where the list changed
+        std::size_t unchanged = 0;  // the same list: nothing painted
+    };
+    FrameStats frame_stats() const;
 
     // The text layout of a text shape, from the cache (laid out now on a miss).
     Result<const TextLayout*> layout(const TextShape& text);

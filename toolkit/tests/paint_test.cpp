@@ -229,5 +229,115 @@ TEST_F(Painting, TextLayoutsAreKeptBetweenFrames) {
     EXPECT_EQ(renderer_->cached_layouts(), before + 1);
 }
 
+TEST_F(Painting, AClipThatHoldsTheTextChangesNoPixel) {
+    TextShape t;
+    t.text = "Clipped 42";
+    t.origin = {4, 6};
+    t.color = Color::rgb(0x202124);
+    const Image bare = render({{t}}, 96, 32);
+    t.clip = Rect{0, 0, 96, 32};
+    EXPECT_EQ(render({{t}}, 96, 32), bare);
+    // A clip through the text still cuts it.
+    t.clip = Rect{0, 0, 30, 32};
+    const Image cut = render({{t}}, 96, 32);
+    bool ink_right = false;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 30; x < 96; ++x) ink_right = ink_right || cut.at(x, y) != 0xFFFFFFFFu;
+    EXPECT_FALSE(ink_right);
+    EXPECT_NE(cut, bare);
+}
+
+// A window's frames painted where they changed (each step against the one
+// before) give the pictures that painting every frame whole gives.
+TEST_F(Painting, FramesPaintedWhereTheyChangedMatchWholePictures) {
+    RectShape cell;
+    cell.rect = {10, 10, 30, 12};
+    cell.fill = Color::rgb(0xCEEAD6);
+    TextShape label;
+    label.text = "12";
+    label.origin = {12, 8};
+    label.clip = Rect{10, 10, 30, 12};
+    label.color = Color::rgb(0x202124);
+    LineShape grid{{0, 30.5}, {120, 30.5}, stroke(1)};
+    const PaintList base{{PushClip{{0, 0, 120, 60}}, cell, label, grid, PopClip{}}};
+    const auto with = [&](const std::function<void(PaintList&)>& change) {
+        PaintList l = base;
+        change(l);
+        return l;
+    };
+    struct Step {
+        const char* name;
+        PaintList list;
+        std::size_t Renderer::FrameStats::*counter;
+        Color background = Color::rgb(0xFFFFFF);
+    };
+    TextShape turned = label;
+    turned.text = "turned";
+    turned.rotation = -std::numbers::pi / 2;
+    turned.clip.reset();
+    turned.origin = {60, 58};
+    const std::vector<Step> steps = {
+        {"first", base, &Renderer::FrameStats::full},
+        {"same list", base, &Renderer::FrameStats::unchanged},
+        {"clip moved", with([](PaintList& l) { std::get<PushClip>(l.shapes[0]).rect = {0, 0, 30, 60}; }),
+         &Renderer::FrameStats::partial},
+        {"text changed", with([](PaintList& l) { std::get<TextShape>(l.shapes[2]).text = "13"; }),
+         &Renderer::FrameStats::partial},
+        {"cell moved", with([](PaintList& l) { std::get<RectShape>(l.shapes[1]).rect.x = 50; }),
+         &Renderer::FrameStats::partial},
+        {"shape added", with([&](PaintList& l) { l.shapes.insert(l.shapes.begin() + 3, CircleShape{{90, 40}, 6, Color::rgb(0xD93025), stroke(2)}); }),
+         &Renderer::FrameStats::partial},
+        {"rotated text", with([&](PaintList& l) { l.shapes.insert(l.shapes.begin() + 3, turned); }),
+         &Renderer::FrameStats::partial},
+        {"clip added", with([](PaintList& l) { l.shapes.insert(l.shapes.begin() + 1, PushClip{{0, 0, 20, 20}}); }),
+         &Renderer::FrameStats::full},
+        {"background", base, &Renderer::FrameStats::full, Color::rgb(0xF1F3F4)},
+    };
+    Renderer frames(std::shared_ptr<FontSet>(FontSet::create(installed_font_families()).value()));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const Renderer::FrameStats before = frames.frame_stats();
+        auto painted = frames.render_frame(step.list, 240, 120, step.background);
+        ASSERT_TRUE(painted.ok()) << painted.error().message;
+        auto whole = renderer_->render(step.list, 240, 120, step.background);
+        ASSERT_TRUE(whole.ok());
+        EXPECT_EQ(**painted, *whole);
+        EXPECT_EQ(frames.frame_stats().*step.counter, before.*step.counter + 1);
+    }
+}
+
+TEST_F(Painting, MirroringMovesShapesToTheOtherSideWithoutFlippingText) {
+    FontSet& fonts = renderer_->fonts();
+    const double sum = 200;  // about x = 100
+    RectShape r;
+    r.rect = {10, 5, 30, 20};
+    r.radii = {1, 2, 3, 4};
+    Shape rect = r;
+    mirror_horizontally(rect, sum, fonts);
+    EXPECT_EQ(std::get<RectShape>(rect).rect, (Rect{160, 5, 30, 20}));
+    EXPECT_EQ(std::get<RectShape>(rect).radii, (CornerRadii{2, 1, 4, 3}));
+    Shape line = LineShape{{10, 1}, {50, 2}, stroke(1)};
+    mirror_horizontally(line, sum, fonts);
+    EXPECT_EQ(std::get<LineShape>(line).from, (Point{190, 1}));
+    EXPECT_EQ(std::get<LineShape>(line).to, (Point{150, 2}));
+    Shape clip = PushClip{{0, 0, 50, 10}};
+    mirror_horizontally(clip, sum, fonts);
+    EXPECT_EQ(std::get<PushClip>(clip).rect, (Rect{150, 0, 50, 10}));
+    // A text keeps its reading order: its box moves to the mirrored place.
+    TextShape t;
+    t.text = "abc";
+    t.origin = {20, 3};
+    t.clip = Rect{10, 0, 60, 20};
+    const double width = layout_text(fonts, t.font, t.text, {}).value().size().width;
+    Shape text = t;
+    mirror_horizontally(text, sum, fonts);
+    EXPECT_NEAR(std::get<TextShape>(text).origin.x, sum - 20 - width, 1e-9);
+    EXPECT_EQ(std::get<TextShape>(text).clip, (Rect{130, 0, 60, 20}));
+    EXPECT_EQ(std::get<TextShape>(text).text, "abc");
+    // Twice is the shape itself.
+    mirror_horizontally(text, sum, fonts);
+    EXPECT_NEAR(std::get<TextShape>(text).origin.x, 20, 1e-9);
+}
+
 }  // namespace
 }  // namespace kg::toolkit

@@ -4,7 +4,7 @@
 # requests with the run's secret. KG_UPDATE_GOLDEN=1 writes the screenshot
 # over the golden picture instead of comparing (review it before committing).
 set -euo pipefail
-program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6
+program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6 golden_cells=$7 golden_rtl=$8
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -14,6 +14,19 @@ fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1;
 
 # One request line, its reply line on stdout; the client's exit code is kept.
 ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+# Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
+wait_for() {
+    for _ in $(seq 1 200); do
+        ask "$1" | grep -q "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# A click at the centre the last frame gave a cell selects that cell.
+click_selects() {
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | grep -q '"x":' || fail "click on $1"
+    wait_for '{"method":"document.inspect"}' "\"activeCell\":\"$1\"" || fail "the click did not select $1"
+}
 
 # Port 0: the system picks a free port, which the log names.
 "$program" --control 0 "$book" >"$work/out.txt" 2>"$work/err.txt" &
@@ -37,10 +50,7 @@ case $refused in *'missing or wrong `secret`'*) ;; *) fail "no-secret reply: $re
 ask '{"method":"cell.get","params":{"cell":"A1"}}' | grep -q '"input":"Region"' || fail "A1 changed without the secret"
 
 # 2. The grid is laid out; an unknown method is an error reply and exit 1.
-for _ in $(seq 1 200); do
-    ask '{"method":"ui.inspect"}' | grep -q '"grid":\[' && break
-    sleep 0.1
-done
+wait_for '{"method":"ui.inspect"}' '"grid":\[' || true
 ask '{"method":"ui.inspect"}' | grep -q '"window":\[1440.0,900.0\]' || fail "inspect window"
 rc=0; ask '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "an error reply exits $rc"
@@ -57,15 +67,48 @@ ask '{"method":"command","params":{"command":"file.new","params":{"sample":"sale
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/sample.png\"}}" | grep -q '"width":1440' || fail "sample screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/sample.png" "$golden_sample"; fi
 "$compare" "$work/sample.png" "$golden_sample" || { cp "$work/sample.png" "${TMPDIR:-/tmp}/grid_sample_sales.got.png"; fail "sample screenshot differs from $golden_sample"; }
+
+# A book made here by commands: check boxes (and a check-box cell holding
+# text), an AutoFilter's buttons (one column filtered: row 5 hidden), text
+# centred across three columns, turned text, a General number in a normal
+# and a narrow column, and header text that leaves room for its button.
+run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >/dev/null || fail "$1 $2"; }
+run file.new '{}'
+i=0
+for cell in A1:Region B1:Units C1:Done D1:"Long header text" A2:North B2:12 A3:South B3:7 A4:East B4:30 A5:West B5:4 \
+            F2:"Centred across three" F4:"Turned up 45" G4:Up H4:Down F7:1234567.891 G7:1234567.891; do
+    run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
+done
+run insert.checkbox '{"range":"C2:C5"}'
+run cell.set '{"cell":"C2","input":"TRUE"}'
+run cell.set '{"cell":"C4","input":"TRUE"}'
+run cell.set '{"cell":"C3","input":"yes"}'
+run home.formatCells '{"range":"F2:H2","style":{"align":{"h":"CenterAcross"},"font":{"bold":true}}}'
+run home.formatCells '{"range":"F4","style":{"align":{"rotation":45}}}'
+run home.formatCells '{"range":"G4","style":{"align":{"rotation":90,"h":"Center"}}}'
+run home.formatCells '{"range":"H4","style":{"align":{"rotation":-90,"v":"Center"}}}'
+run selection.set '{"range":"A4"}'
+run home.rowHeight '{"height":60}'
+run selection.set '{"range":"G7"}'
+run home.columnWidth '{"width":30}'
+run selection.set '{"range":"A1"}'
+run data.filter '{}'
+run data.filterBy '{"column":"B","values":["12","7","30"]}'
+run selection.set '{"range":"J10"}'
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/cells.png\"}}" | grep -q '"width":1440' || fail "cells screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/cells.png" "$golden_cells"; fi
+"$compare" "$work/cells.png" "$golden_cells" || { cp "$work/cells.png" "${TMPDIR:-/tmp}/grid_cell_features.got.png"; fail "cells screenshot differs from $golden_cells"; }
+# The same sheet right to left: mirrored (headers on the right, A beside
+# them), text still reading normally, and a click still hitting its cell.
+run view.rightToLeft '{"on":true}'
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/rtl.png\"}}" | grep -q '"width":1440' || fail "right-to-left screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/rtl.png" "$golden_rtl"; fi
+"$compare" "$work/rtl.png" "$golden_rtl" || { cp "$work/rtl.png" "${TMPDIR:-/tmp}/grid_right_to_left.got.png"; fail "right-to-left screenshot differs from $golden_rtl"; }
+click_selects D3
 ask '{"method":"command","params":{"command":"window.activate","params":{"index":0}}}' >/dev/null || fail "back to the book"
 
 # 4. A click at the centre the last frame gave cell B3 selects B3.
-ask '{"method":"ui.cell.click","params":{"cell":"B3"}}' | grep -q '"x":' || fail "cell click"
-for _ in $(seq 1 200); do
-    ask '{"method":"document.inspect"}' | grep -q '"activeCell":"B3"' && break
-    sleep 0.1
-done
-ask '{"method":"document.inspect"}' | grep -q '"activeCell":"B3"' || fail "the click did not select B3"
+click_selects B3
 
 # 5. Row 1,000,000 and the zoom extremes paint.
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1000000"}}}' >/dev/null

@@ -415,7 +415,10 @@ void register_screenshot(ControlChannelState& channel, double now, ReplySender r
 
 void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, toolkit::Context& ctx) {
     if (!channel.queue) return;
+    ui.control_busy = !ui.injected_input.empty() || !channel.pending_captures.empty() ||
+                      !channel.pending_screenshot_replies.empty();
     while (auto request = channel.queue->try_pop()) {
+        ui.control_busy = true;
         ControlOutcome outcome = control_request(ui, ctx, request->method, request->params);
         if (auto* deferred = std::get_if<DeferredScreenshot>(&outcome))
             register_screenshot(channel, ui.now_ms(), std::move(request->reply), std::move(deferred->path));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
+#include "components/core/decimal.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/display/table_style.h"
 #include "components/engine/workbook/drawings.h"
@@ -199,6 +200,95 @@ void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, const 
     }
 }
 
+// A check box of a cell in the "checkbox" format: a square centred in the
+// cell, blue with a white tick when ticked.
+void paint_check_box(const toolkit::Painter& painter, const Rect& cell, bool ticked, float s) {
+    const double k = std::clamp(11 * 1.2 * s, 8.0, 24.0) * 0.5;
+    const Point c{cell.x + cell.width / 2, cell.y + cell.height / 2};
+    const Rect box{c.x - k, c.y - k, 2 * k, 2 * k};
+    const TkColor blue = TkColor::rgb(0x1A73E8);
+    toolkit::RectShape square;
+    square.rect = box;
+    square.radii = toolkit::CornerRadii::all(2);
+    square.fill = ticked ? blue : TkColor::rgb(0xFFFFFF);
+    square.stroke = toolkit::solid_stroke(ticked ? blue : TkColor::rgb(0x6E6E6E), 1, toolkit::StrokePosition::Inside);
+    painter.add(std::move(square));
+    if (!ticked) return;
+    const Rect in = box.inflated(-1.5);
+    toolkit::Stroke tick = toolkit::solid_stroke(TkColor::rgb(0xFFFFFF), std::max(1.5, in.width * 0.14));
+    tick.cap = toolkit::LineCap::Round;
+    tick.join = toolkit::LineJoin::Round;
+    painter.add(toolkit::PathShape::polyline({{in.x + in.width * 0.2, in.y + in.height * 0.52},
+                                              {in.x + in.width * 0.42, in.y + in.height * 0.74},
+                                              {in.x + in.width * 0.8, in.y + in.height * 0.3}},
+                                             tick));
+}
+
+// A filter button: a light rounded square with a drop-down arrow, or a
+// funnel when the column is filtered.
+void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool filtered) {
+    if (r.empty()) return;
+    toolkit::RectShape button;
+    button.rect = r;
+    button.radii = toolkit::CornerRadii::all(2);
+    button.fill = TkColor::rgb(0xFAFAFA);
+    button.stroke = toolkit::solid_stroke(TkColor::rgb(0xAAAAAA), 1, toolkit::StrokePosition::Inside);
+    painter.add(std::move(button));
+    const Rect in = r.inflated(-1.5);
+    toolkit::PathShape icon;
+    const auto at = [&](double fx, double fy) { return Point{in.x + in.width * fx, in.y + in.height * fy}; };
+    if (filtered)
+        icon.move_to(at(0.18, 0.24)).line_to(at(0.82, 0.24)).line_to(at(0.57, 0.52)).line_to(at(0.57, 0.8))
+            .line_to(at(0.43, 0.7)).line_to(at(0.43, 0.52));
+    else
+        icon.move_to(at(0.25, 0.38)).line_to(at(0.75, 0.38)).line_to(at(0.5, 0.66));
+    icon.close();
+    icon.fill = TkColor::rgb(0x464646);
+    painter.add(std::move(icon));
+}
+
+// Text turned by the cell's rotation (degrees counter-clockwise): one line,
+// or wrapped to the cell's height when it stands upright with wrap on. Its
+// turned box is placed by the explicit alignment (General counts as Left).
+void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, TkColor color,
+                        int rotation, bool wrap_upright, HAlign h, VAlign v, const Rect& cell, double right_limit,
+                        double p, double indent, float s) {
+    const double angle = rotation * -0.017453292;
+    toolkit::LayoutOptions options;
+    if (wrap_upright) {
+        options.max_width = std::max(cell.height - 5 * s, 4.0);
+        options.wrap = true;
+    } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
+        text.resize(lf);
+    }
+    const auto laid = painter.ctx().layout_text(text, font, options);
+    if (!laid) return;
+    const toolkit::Size size = laid->size();
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    double lo_x = 1e300, hi_x = -1e300, lo_y = 1e300, hi_y = -1e300;
+    for (const Point c : {Point{0, 0}, Point{size.width, 0}, Point{size.width, size.height}, Point{0, size.height}}) {
+        const double x = c.x * cs - c.y * sn, y = c.x * sn + c.y * cs;
+        lo_x = std::min(lo_x, x), hi_x = std::max(hi_x, x), lo_y = std::min(lo_y, y), hi_y = std::max(hi_y, y);
+    }
+    const double bw = hi_x - lo_x, bh = hi_y - lo_y;
+    double left;
+    if (h == HAlign::Center || h == HAlign::CenterAcross || h == HAlign::Distributed)
+        left = (cell.x + right_limit) / 2 - bw / 2;
+    else if (h == HAlign::Right)
+        left = right_limit - p - indent - bw;
+    else
+        left = cell.x + p + indent;
+    double top;
+    if (v == VAlign::Center || v == VAlign::Justify || v == VAlign::Distributed)
+        top = cell.y + cell.height / 2 - bh / 2;
+    else if (v == VAlign::Bottom && angle < 0)
+        top = cell.bottom() - p - bh;
+    else
+        top = cell.y + p;
+    const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{cell.x, cell.y, right_limit - cell.x, cell.height});
+    painter.add(toolkit::TextShape{text, font, options, {left - lo_x, top - lo_y}, color, angle, clip});
+}
+
 }  // namespace
 
 TkColor icon_color(std::string_view set_name, std::uint32_t index) {
@@ -327,6 +417,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     }
 
     // Second pass: content.
+    const double reserve = filter_button_reserve(s);
     for (const Record& rec : records) {
         const Rect& cell = rec.rect;
         const PaintStyle& ps = rec.paint;
@@ -337,22 +428,34 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             text_left += 15 * sc;
         }
         const Value value = cell_value_at(s, rec.row, rec.col);
+        const Style& st = ps.style;
+        if (st.number_format() == "checkbox" && (value.is_empty() || value.is_bool())) {
+            paint_check_box(painter, cell, value.is_bool() && value.as_bool(), sc);
+            continue;
+        }
         if (value.is_empty() && !s.show_formulas) continue;
         if (ps.overlay && ps.overlay->hide_value) continue;
         if (!s.show_zeros && value.is_number() && value.as_number() == 0.0) continue;
 
-        const Style& st = ps.style;
-        const double right_limit = cell.right();
+        const bool has_button = filter_button_at(s, rec.row, rec.col).has_value();
+        const double right_limit = std::max(cell.x, cell.right() - (has_button ? sc * reserve : 0.0));
         const double avail = right_limit - text_left;
         toolkit::FontRequest font;
         font.family = cell_font_family(st.font.name, st.font.bold, st.font.italic);
         font.size = std::max(1.0, sc * st.font.size * 96.0 / 72.0);
+        const auto zero = ctx.layout_text("0", font);
+        const double w0 = std::max(1.0, zero ? zero->size().width : 1.0);
 
         std::string text;
         TkColor color = tk(ps.font_color);
         bool numeric = value.is_number();
         if (s.show_formulas) {
             text = cell_display_text(wb, sheet_index, rec.row, rec.col);
+        } else if (value.is_number() && st.number_format() == "General") {
+            // General numbers take the digits the column has room for.
+            const double k = std::min(std::max(std::floor((sc * avail / std::max<double>(sc, 0.1) - 4) / w0), 1.0), 11.0);
+            const int width = static_cast<int>(k);
+            text = general_number_text(value.as_number(), width).value_or(std::string(static_cast<std::size_t>(width), '#'));
         } else {
             const FormattedText f = format_cell_value(value, st.number_format(), wb);
             text = f.text;
@@ -364,9 +467,13 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
         HAlign a = st.align.h;
         if (s.right_to_left && a == HAlign::Left) a = HAlign::Right;
         else if (s.right_to_left && a == HAlign::Right) a = HAlign::Left;
+        const HAlign explicit_h = a;
         if (a == HAlign::General) a = (value.is_bool() || value.is_error()) ? HAlign::Center : numeric ? HAlign::Right : HAlign::Left;
         const double indent = sc * st.align.indent * 9.0;
-        const bool wrapped = st.align.wrap || st.align.h == HAlign::Justify;
+        const bool stacked = st.align.rotation == 255;
+        const int rotation = stacked ? 0 : st.align.rotation;
+        const bool upright = rotation == 90 || rotation == -90;
+        const bool wrapped = (st.align.wrap || st.align.h == HAlign::Justify) && rotation == 0;
         const double row_top = cell.y, row_bottom = cell.bottom();
 
         if (wrapped) {
@@ -392,6 +499,12 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             continue;
         }
 
+        if (rotation != 0) {
+            paint_rotated_text(painter, text, font, color, rotation, st.align.wrap && upright, explicit_h, st.align.v,
+                               cell, right_limit, p, indent, sc);
+            continue;
+        }
+
         if (const std::size_t lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
         auto laid = ctx.layout_text(text, font);
         double width = laid ? laid->size().width : 0;
@@ -402,26 +515,39 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             width = laid ? laid->size().width : 0;
             height = laid ? laid->size().height : font.size;
         } else if (numeric && a != HAlign::Fill && avail - 5 * sc < width) {
-            const auto zero = ctx.layout_text("0", font);
-            const double w0 = std::max(1.0, zero ? zero->size().width : 1.0);
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 5 * sc) / w0))), '#');
             laid = ctx.layout_text(text, font);
             width = laid ? laid->size().width : 0;
         }
 
-        // Overflow into empty neighbours.
+        // Centre across selection: the span takes the empty cells to the
+        // right that are centred across too.
         double span_left = cell.x, span_right = right_limit;
-        const bool may_overflow = !numeric && !rec.merge && 5 * sc + width > avail;
+        bool across = false;
+        if (a == HAlign::CenterAcross && !rec.merge) {
+            for (std::uint32_t c = rec.col + 1; c < kGridColumns && c <= c1 + 20; ++c) {
+                if (!cell_is_empty(s, rec.row, c) || merge_at(s, CellRef{rec.row, c}) ||
+                    wb.styles.get(effective_style_id(s, rec.row, c)).align.h != HAlign::CenterAcross)
+                    break;
+                span_right += column_width(s, c) * sc;
+                across = true;
+            }
+        }
+
+        // Overflow into empty neighbours.
+        const bool may_overflow = !numeric && !rec.merge && !has_button && (5 * sc + width > avail || across) &&
+                                  5 * sc + width > span_right - span_left;
         if (may_overflow) {
-            if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify) {
+            if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify || a == HAlign::CenterAcross) {
                 std::uint32_t c = rec.col + 1;
+                if (across) c = column_at_x(layout, static_cast<float>(span_right - 0.5)) + 1;
                 while (5 * sc + width > span_right - cell.x && c < kGridColumns && c <= c1 + 20 &&
                        cell_is_empty(s, rec.row, c) && !merge_at(s, CellRef{rec.row, c})) {
                     span_right += column_width(s, c) * sc;
                     ++c;
                 }
             }
-            if (a == HAlign::Center || a == HAlign::Right) {
+            if (a == HAlign::Center || a == HAlign::Right || a == HAlign::CenterAcross) {
                 std::uint32_t c = rec.col;
                 while (5 * sc + width > right_limit - span_left && c > 0 && c + 20 > c0 &&
                        cell_is_empty(s, rec.row, c - 1) && !merge_at(s, CellRef{rec.row, c - 1})) {
@@ -429,25 +555,24 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
                     span_left -= column_width(s, c) * sc;
                 }
             }
-            if (!ps.fill) {
-                if (span_left < cell.x)
-                    painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
-                                        colors.background);
-                if (span_right > right_limit)
-                    painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
-                                        colors.background);
-            }
+        }
+        if ((may_overflow || across) && !ps.fill) {
+            if (span_left < cell.x)
+                painter.rect_filled({span_left + 1, row_top + 0.5, cell.x - span_left, cell.height - 1.5}, 0,
+                                    colors.background);
+            if (span_right > right_limit)
+                painter.rect_filled({right_limit - 1, row_top + 0.5, span_right - right_limit, cell.height - 1.5}, 0,
+                                    colors.background);
         }
         double x;
         if (a == HAlign::Center || a == HAlign::Distributed)
-            x = (span_left + span_right) / 2 - width / 2;
+            x = (cell.x + right_limit) / 2 - width / 2;
         else if (a == HAlign::Right)
             x = right_limit - p - width - indent;
         else if (a == HAlign::CenterAcross)
             x = (span_left + span_right) / 2 - width / 2;
         else
             x = text_left + p + indent;
-        if (a == HAlign::Center && may_overflow) x = (cell.x + right_limit) / 2 - width / 2;
         const double top = row_top - sc, bottom = std::max(top, row_bottom - height - 0.5 * sc);
         const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
         const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{span_left, row_top, span_right - span_left, cell.height});
@@ -507,6 +632,13 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     for (const Sparkline& line : s.sparklines)
         if (line.cell.row >= r0 && line.cell.row <= r1 && line.cell.col >= c0 && line.cell.col <= c1)
             paint_sparkline(painter, wb, s, line, cell_screen_rect(layout, s, line.cell.row, line.cell.col));
+
+    // Filter buttons of the block.
+    for (const Record& rec : records) {
+        const auto button = filter_button_at(s, rec.row, rec.col);
+        if (!button || rec.merge) continue;
+        paint_filter_button(painter, filter_button_rect(layout, s, rec.row, rec.col), button->filtered);
+    }
 }
 
 }  // namespace kg::sheet::ui

@@ -151,4 +151,31 @@ std::array<toolkit::Rect, 4> rect_minus_hole(toolkit::Rect a, toolkit::Rect b) {
             toolkit::Rect{a.x, i.y, i.x - a.x, i.height}, toolkit::Rect{i.right(), i.y, a.right() - i.right(), i.height}};
 }
 
+std::optional<FilterButton> filter_button_at(const Sheet& sheet, std::uint32_t row, std::uint32_t column) {
+    if (const auto& af = sheet.autofilter; af && row == af->range.start.row && column >= af->range.start.col &&
+                                            column <= af->range.end.col) {
+        const std::uint32_t offset = column - af->range.start.col;
+        FilterButton b;
+        for (const FilterColumn& f : af->criteria) b.filtered = b.filtered || f.first == offset;
+        return b;
+    }
+    for (const Table& t : sheet.tables)
+        if (t.header_row && t.filter_button && row == t.range.start.row && column >= t.range.start.col &&
+            column <= t.range.end.col)
+            return FilterButton{};
+    return std::nullopt;
+}
+
+double filter_button_reserve(const Sheet& sheet) {
+    return 16.666666 / std::min(1.0, std::max(0.1, sheet.zoom / 100.0));
+}
+
+toolkit::Rect filter_button_rect(const GridLayout& layout, const Sheet& sheet, std::uint32_t row, std::uint32_t column) {
+    if (!filter_button_at(sheet, row, column)) return {};
+    const toolkit::Rect r = cell_screen_rect(layout, sheet, row, column);
+    const double m = filter_button_reserve(sheet);
+    const double side = std::min(std::clamp(r.height - 4, 10.0, 18.0), std::max(m * layout.scale - 2 * layout.scale, 0.0));
+    return {r.right() - side - 2 * layout.scale, r.bottom() - side - 2 * layout.scale, side, side};
+}
+
 }  // namespace kg::sheet::ui

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "components/core/cell_ref.h"
@@ -71,6 +72,21 @@ float column_scroll_offset(const GridLayout& layout, std::uint32_t column);
 // The visible rows and columns of the scrolling part (first, last).
 std::pair<std::uint32_t, std::uint32_t> visible_scrolling_rows(const GridLayout& layout);
 std::pair<std::uint32_t, std::uint32_t> visible_scrolling_columns(const GridLayout& layout);
+
+// The filter button a cell carries: the header row of the sheet's
+// AutoFilter range (filtered when a criterion is set on the column) and of
+// every table with a header row and filter buttons (never marked filtered).
+struct FilterButton {
+    bool filtered = false;
+};
+std::optional<FilterButton> filter_button_at(const Sheet& sheet, std::uint32_t row, std::uint32_t column);
+// The room the text of a cell with a filter button leaves for it, in sheet
+// units: 16.666666 at 100 % and above, more below (the button keeps a
+// usable size when zoomed out).
+double filter_button_reserve(const Sheet& sheet);
+// The button's square in the bottom-right corner of the cell, inset by
+// 2 x scale; empty when the cell carries none.
+toolkit::Rect filter_button_rect(const GridLayout& layout, const Sheet& sheet, std::uint32_t row, std::uint32_t column);
 
 // A rectangle less a hole: the bands above and below the overlap and the
 // parts left and right of it; the rectangle whole when they do not meet.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "components/core/cell_ref.h"
+#include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 
@@ -29,8 +30,12 @@ struct Pane {
 
 Rect edges(double l, double t, double r, double b) { return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)}; }
 
+// `glide`: how far each edge of the primary outline (left, top, right,
+// bottom) is drawn from its place this frame.
 void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
-                     const Selection& selection, const UiPalette& palette, const Pane& pane) {
+                     const Selection& selection, const UiPalette& palette, const Pane& pane,
+                     const std::array<double, 4>& glide, const std::vector<RangeRef>& copied, double ants_phase,
+                     const GridViewState& view) {
     const auto visible = [&](const RangeRef& r) {
         return r.start.row <= pane.r1 && r.end.row >= pane.r0 && r.start.col <= pane.c1 && r.end.col >= pane.c0;
     };
@@ -51,21 +56,71 @@ void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, 
             for (const Rect& part : rect_minus_hole(range_screen_rect(layout, sheet, clamp_range(r)), active))
                 if (!part.empty()) painter.rect_filled(part, 0, palette.selection_tint);
         }
+    // The edited formula's references on this sheet: a light fill, an
+    // outline and a square on each corner in the reference's colour.
+    if (view.formula_references)
+        for (const FormulaReferenceBox& ref : view.formula_references->references) {
+            const std::string& on = ref.sheet ? *ref.sheet : view.formula_references->editing_sheet;
+            if (!ascii_iequals(on, sheet.name) || !visible(ref.range)) continue;
+            const TkColor c = reference_color(ref.color);
+            const Rect box = range_screen_rect(layout, sheet, clamp_range(ref.range));
+            toolkit::RectShape shape;
+            shape.rect = box;
+            shape.fill = TkColor::rgb((static_cast<std::uint32_t>(c.r * 255 + 0.5) << 16) |
+                                      (static_cast<std::uint32_t>(c.g * 255 + 0.5) << 8) |
+                                      static_cast<std::uint32_t>(c.b * 255 + 0.5),
+                                      static_cast<float>(std::floor(255 * 0.12 + 0.5) / 255));
+            shape.stroke = toolkit::solid_stroke(c, 1.5);
+            painter.add(std::move(shape));
+            for (const Point corner : {Point{box.x, box.y}, Point{box.right(), box.y}, Point{box.right(), box.bottom()},
+                                       Point{box.x, box.bottom()}})
+                painter.rect_filled({corner.x - 2, corner.y - 2, 4, 4}, 0, c);
+        }
     const RangeRef& primary = selection.ranges.back();
     if (visible(primary)) {
         const Rect pr = range_screen_rect(layout, sheet, clamp_range(primary)).inflated(0.5);
         const toolkit::Painter wide = painter.with_clip_rect(painter.clip_rect().inflated(4));
-        const double l = pr.x, t = pr.y, r = pr.right(), b = pr.bottom();
+        const double l = pr.x + glide[0], t = pr.y + glide[1], r = pr.right() + glide[2], b = pr.bottom() + glide[3];
         wide.rect_filled(edges(l - 1, t - 1, l + 1, b + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(r - 1, t - 1, r + 1, b + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(l - 1, t - 1, r + 1, t + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(l - 1, b - 1, r + 1, b + 1), 0, palette.sheet_accent);
-        if (primary.end.row <= pane.r1 + 1 && primary.end.col <= pane.c1 + 1) {
+        if (!view.cell_editor_open && primary.end.row <= pane.r1 + 1 && primary.end.col <= pane.c1 + 1) {
             const Rect corner = range_screen_rect(layout, sheet, primary);
             const double x = corner.right() + 0.5, y = corner.bottom() + 0.5;
             wide.rect_filled(edges(x - 4, y - 4, x + 4, y + 4), 0, TkColor::rgb(0xFFFFFF));
             wide.rect_filled(edges(x - 3, y - 3, x + 3, y + 3), 0, palette.sheet_accent);
         }
+    }
+    // Drag feedback.
+    if (view.drag && view.drag->valid) {
+        const GridDrag& d = *view.drag;
+        if (d.kind == GridDrag::Kind::Fill && visible(d.target_range)) {
+            toolkit::Stroke dashed = toolkit::solid_stroke(TkColor::rgb(0x5A5A5A), 1.5);
+            dashed.dashes = {4, 3};
+            painter.add(toolkit::RectShape{range_screen_rect(layout, sheet, clamp_range(d.target_range)), {}, std::nullopt, dashed});
+        } else if (d.kind == GridDrag::Kind::SelectionMove) {
+            RangeRef moved;
+            moved.start = d.target_cell;
+            moved.end.row = std::min<std::uint32_t>(kGridRows - 1, d.target_cell.row + (primary.end.row - primary.start.row));
+            moved.end.col = std::min<std::uint32_t>(kGridColumns - 1, d.target_cell.col + (primary.end.col - primary.start.col));
+            if (visible(moved))
+                painter.add(toolkit::RectShape{range_screen_rect(layout, sheet, clamp_range(moved)), {}, std::nullopt,
+                                               toolkit::solid_stroke(TkColor::rgb(0x6E6E6E), 2)});
+        } else if (d.kind == GridDrag::Kind::ColumnMove && d.target_column >= pane.c0 && d.target_column <= pane.c1 + 1) {
+            const double x = grid_col_offset(layout, std::min(d.target_column, kGridColumns - 1));
+            painter.add(toolkit::LineShape{{x, layout.viewport.y}, {x, layout.viewport.bottom()},
+                                           toolkit::solid_stroke(palette.sheet_accent, 3)});
+        }
+    }
+    // Copied cells: a dashed border that moves (the window advances its phase).
+    for (const RangeRef& r : copied) {
+        if (!visible(r)) continue;
+        toolkit::Stroke ants = toolkit::solid_stroke(palette.sheet_accent, 2);
+        ants.dashes = {4, 4};
+        ants.dash_offset = ants_phase;
+        painter.with_clip_rect(painter.clip_rect().inflated(4))
+            .add(toolkit::RectShape{range_screen_rect(layout, sheet, clamp_range(r)).inflated(0.5), {}, std::nullopt, ants});
     }
     const CellRef a = selection.active_cell;
     if (selection.ranges.size() >= 2 && a.row >= pane.r0 && a.row <= pane.r1 && a.col >= pane.c0 && a.col <= pane.c1)
@@ -170,6 +225,84 @@ std::uint16_t next_zoom_step(std::uint16_t zoom, bool up) {
     return static_cast<std::uint16_t>(candidates.back());
 }
 
+TkColor reference_color(std::uint8_t index) {
+    static constexpr std::uint32_t kColors[] = {0x2E6FD8, 0xD03C3C, 0x7A4FC9, 0x2B9A4A, 0xC25E1E, 0x1D92A6, 0xB83B8E, 0x8A7A1F};
+    return TkColor::rgb(kColors[index % 8]);
+}
+
+ZoomGesture load_zoom_gesture(const ZoomGesture& stored, std::uint64_t doc, std::uint32_t sheet, std::uint16_t zoom) {
+    ZoomGesture g;
+    if (stored.doc == doc && stored.sheet == sheet) g = stored;
+    g.doc = doc;
+    g.sheet = sheet;
+    if (g.pending && zoom != g.current) g.pending = false;
+    return g;
+}
+
+bool add_zoom_notches(ZoomGesture& g, double notches, double now, std::uint16_t zoom) {
+    if (now - g.last_input > 0.75) g.notches = 0;
+    if (std::isfinite(notches)) g.notches = std::clamp(static_cast<float>(g.notches + notches), -32.0f, 32.0f);
+    g.last_input = now;
+    const std::uint16_t start = g.pending ? g.target : zoom;
+    std::uint16_t base = start;
+    while (g.notches >= 0.6f) {
+        base = next_zoom_step(base, true);
+        g.notches -= 1;
+    }
+    while (g.notches <= -0.6f) {
+        base = next_zoom_step(base, false);
+        g.notches += 1;
+    }
+    if (base == start) return false;
+    g.pending = true;
+    g.target = base;
+    g.current = zoom;
+    return true;
+}
+
+std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction) {
+    const double a = std::max<double>(current, 1), b = std::max<double>(target, 1);
+    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 1.0;
+    double z = std::round(a * std::pow(b / a, f));
+    if (!std::isfinite(z)) z = target;
+    z = std::clamp(z, static_cast<double>(std::min(current, target)), static_cast<double>(std::max(current, target)));
+    auto next = static_cast<std::uint16_t>(std::clamp(z, 0.0, 65535.0));
+    if (next == current && current != target) next = static_cast<std::uint16_t>(current < target ? current + 1 : current - 1);
+    return next;
+}
+
+Rect glide_selection(SelectionGlide& g, std::uint64_t doc, std::uint32_t sheet, const RangeRef& range, Rect target,
+                     Rect cell_area, double now, std::uint64_t frame, bool animations) {
+    if (!(g.held && g.doc == doc && g.sheet == sheet && g.range == range)) {
+        std::array<double, 4> offsets{};
+        const Rect near = cell_area.inflated(48);
+        const bool near_cells = g.drawn.x < near.right() && near.x < g.drawn.right() && g.drawn.y < near.bottom() &&
+                                near.y < g.drawn.bottom();
+        if (g.held && frame - g.frame < 2 && near_cells) {
+            const double w = cell_area.width, h = cell_area.height;
+            offsets = {std::clamp(g.drawn.x - target.x, -w, w), std::clamp(g.drawn.y - target.y, -h, h),
+                       std::clamp(g.drawn.right() - target.right(), -w, w),
+                       std::clamp(g.drawn.bottom() - target.bottom(), -h, h)};
+        }
+        g.doc = doc;
+        g.sheet = sheet;
+        g.range = range;
+        g.offsets = offsets;
+        g.start = now;
+    }
+    if (!animations) g.offsets = {};
+    const double p = (now - g.start) / 0.12;
+    const bool moving = g.offsets != std::array<double, 4>{};
+    g.animating = animations && moving && p >= 0 && p < 1;
+    const double k = std::pow(1 - std::min(std::max(p, 0.0), 1.0), 3);
+    const double l = target.x + g.offsets[0] * k, t = target.y + g.offsets[1] * k;
+    const double r = target.right() + g.offsets[2] * k, b = target.bottom() + g.offsets[3] * k;
+    g.drawn = {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
+    g.frame = frame;
+    g.held = true;
+    return g.drawn;
+}
+
 // The marks a provider puts over the visible cells: a fill over the whole
 // cell, 2-point rules along its bottom and right edges, the tags' texts in
 // their corners.
@@ -228,13 +361,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         const double factor = input.zoom_delta();
         if (factor != 1 && std::isfinite(factor) && factor > 0) {
             const double notches = std::log(factor) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
-            if (std::abs(notches) >= 0.6) {
-                std::uint16_t zoom = sheet.zoom;
-                for (int i = 0; i < std::min(8, static_cast<int>(std::lround(std::abs(notches)))); ++i)
-                    zoom = next_zoom_step(zoom, notches > 0);
-                (void)execute_command_text_error(engine, "view.zoom", Json{{"percent", zoom}});
-                ctx.request_repaint();
-            }
+            view.zoom = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom);
+            if (add_zoom_notches(view.zoom, notches, input.time(), sheet.zoom)) ctx.request_repaint();
         } else {
             Point d = input.smooth_scroll_delta();
             if (d.x != 0 || d.y != 0) {
@@ -243,6 +371,19 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
             }
         }
+    }
+    // The zoom moves toward the gesture's target: most of the way in 0.1 s
+    // when animating, else at once.
+    if (ZoomGesture g = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom); g.pending) {
+        const double dt = input.stable_dt();
+        const std::uint16_t next = view.animations && dt > 0
+                                       ? zoom_toward(g.current, g.target, 1 - std::pow(0.1, std::min(dt, 0.1) / 0.1))
+                                       : g.target;
+        (void)execute_command_text_error(engine, "view.zoom", Json{{"percent", next}});
+        g.current = next;
+        g.pending = next != g.target;
+        view.zoom = g;
+        ctx.request_repaint();
     }
     // A zoom command may have replaced the sheet: read the shown one again.
     doc = engine.active_document();
@@ -286,12 +427,21 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         clamp_scroll();
         layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
     }
+    // A right-to-left sheet is laid out and painted left to right, then
+    // mirrored about the grid's vertical centre line: shapes after painting,
+    // pointer positions before hit tests.
+    const double mirror_sum = grid.left() + grid.right();
+    const auto shown_x = [&](Point p) { return s.right_to_left ? Point{mirror_sum - p.x, p.y} : p; };
+    view.mirror_sum = s.right_to_left ? std::optional<double>(mirror_sum) : std::nullopt;
     view.shown_cells_rect = edges(layout.cell_area.x, layout.cell_area.y, grid.right(), grid.bottom());
+    if (s.right_to_left)
+        view.shown_cells_rect = edges(mirror_sum - grid.right(), layout.cell_area.y, mirror_sum - layout.cell_area.x, grid.bottom());
     view.layout_doc = doc ? doc->doc_id : 0;
     view.layout_sheet = static_cast<std::uint32_t>(shown->active_sheet);
 
     const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
     painter.rect_filled(grid, 0, palette.paper);
+    const std::size_t first_mirrored = ctx.shape_count(painter.layer());
     CfStatsCache cache;
     const auto [sr0, sr1] = visible_scrolling_rows(layout);
     const auto [sc0, sc1] = visible_scrolling_columns(layout);
@@ -304,6 +454,33 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         panes.push_back({sr0, sr1, 0, layout.frozen_columns - 1, edges(cx, cy + layout.frozen_height, cx + layout.frozen_width, grid.bottom())});
     if (layout.frozen_rows > 0 && layout.frozen_columns > 0)
         panes.push_back({0, layout.frozen_rows - 1, 0, layout.frozen_columns - 1, edges(cx, cy, cx + layout.frozen_width, cy + layout.frozen_height)});
+    // The selection outline glides to a new place: the primary range cut to
+    // the visible block, as every pane draws it.
+    std::array<double, 4> glide{};
+    if (!selection.ranges.empty()) {
+        RangeRef primary = selection.ranges.back();
+        const std::uint32_t r_lo = layout.frozen_rows > 0 ? 0 : sr0, c_lo = layout.frozen_columns > 0 ? 0 : sc0;
+        primary.start.row = std::max(primary.start.row, r_lo > 0 ? r_lo - 1 : 0);
+        primary.start.col = std::max(primary.start.col, c_lo > 0 ? c_lo - 1 : 0);
+        primary.end.row = std::min(primary.end.row, std::min(sr1 + 1, kGridRows - 1));
+        primary.end.col = std::min(primary.end.col, std::min(sc1 + 1, kGridColumns - 1));
+        const Rect target = range_screen_rect(layout, s, primary);
+        const Rect drawn = glide_selection(view.glide, doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet),
+                                           selection.ranges.back(), target, layout.cell_area, input.time(),
+                                           ctx.frame_number(), view.animations);
+        glide = {drawn.x - target.x, drawn.y - target.y, drawn.right() - target.right(), drawn.bottom() - target.bottom()};
+        if (view.glide.animating) ctx.request_repaint();
+    }
+    // Cells copied or cut from this sheet keep a moving dashed border.
+    std::vector<RangeRef> copied;
+    double ants_phase = 0;
+    if (const auto& clip = engine.clipboard; clip && doc && clip->source_doc == doc->doc_id &&
+                                             clip->sheet == static_cast<std::uint32_t>(shown->active_sheet)) {
+        copied = clip->areas.empty() ? std::vector<RangeRef>{clip->range} : clip->areas;
+        ants_phase = std::fmod(input.time() / 0.12, 8.0);
+        if (!std::isfinite(ants_phase)) ants_phase = 0;
+        ctx.request_repaint_after(0.06);
+    }
     const GridColors colors{palette.paper, palette.sheet_gridline};
     for (const Pane& pane : panes) {
         if (pane.clip.empty()) continue;
@@ -311,7 +488,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
                     pane.c1, colors);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
-        paint_selection(pp, layout, s, selection, palette, pane);
+        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view);
     }
     const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
     if (layout.frozen_rows > 0)
@@ -319,13 +496,16 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     if (layout.frozen_columns > 0)
         painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
+    if (s.right_to_left)
+        ctx.change_shapes(painter.layer(), first_mirrored,
+                          [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, mirror_sum, ctx.fonts()); });
 
     // A click on a cell selects it (Shift extends from the anchor).
     // (The click's own origin: a press and its release may come in one frame.)
     std::optional<Point> click_at;
     if (response.clicked())
         for (const toolkit::Click& c : input.clicks())
-            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) click_at = c.origin;
+            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) click_at = shown_x(c.origin);
     if (click_at)
         if (const auto at = click_at; point_in_cells_area(layout, *at)) {
             const CellRef cell = cell_at_point(layout, *at);
@@ -378,7 +558,8 @@ std::optional<toolkit::Point> cell_screen_center(const GridViewState& view, cons
     if (wb.active_sheet >= wb.sheets.size()) return std::nullopt;
     if (view.layout_doc != doc->doc_id || view.layout_sheet != wb.active_sheet) return std::nullopt;
     const Rect r = cell_screen_rect(*view.last_layout, *wb.sheets[wb.active_sheet], cell.row, cell.col);
-    return Point{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
+    const Point centre{(r.left() + r.right()) * 0.5, (r.top() + r.bottom()) * 0.5};
+    return view.mirror_sum ? Point{*view.mirror_sum - centre.x, centre.y} : centre;
 }
 
 }  // namespace kg::sheet::ui

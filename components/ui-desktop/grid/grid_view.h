@@ -5,10 +5,13 @@
 // and the sheet's scroll offset, which the caller owns.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
+#include <string>
 
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
@@ -26,15 +29,98 @@ struct ActiveCellMark {
     friend bool operator==(const ActiveCellMark&, const ActiveCellMark&) = default;
 };
 
+// The wheel's or a pinch's zoom: notches add up (a pause of more than
+// 0.75 s starts again) until they reach 0.6 of a notch, each whole notch one
+// step of the zoom table; the zoom then moves toward the target a little
+// each frame.
+struct ZoomGesture {
+    std::uint64_t doc = 0;
+    std::uint32_t sheet = 0;
+    double last_input = -1e300;  // seconds
+    float notches = 0;           // -32..32
+    bool pending = false;
+    std::uint16_t target = 100;
+    std::uint16_t current = 100;  // the zoom the animation last set
+};
+
+// The gesture of a sheet: the stored one when it is that sheet's, else a
+// fresh one; a zoom changed elsewhere (not the one the gesture last set)
+// cancels its target.
+ZoomGesture load_zoom_gesture(const ZoomGesture& stored, std::uint64_t doc, std::uint32_t sheet, std::uint16_t zoom);
+// Adds the notches of one frame's zoom input at time `now`; true when the
+// target changed.
+bool add_zoom_notches(ZoomGesture& gesture, double notches, double now, std::uint16_t zoom);
+// current x (target / current) ^ fraction, rounded, between the two; at
+// least one percent toward the target while they differ.
+std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction);
+
+// The selection outline gliding from where it was drawn to its new place
+// over 0.12 s (easing out, cubic), when the selection moved in the frame
+// before and the old outline was near the cells.
+struct SelectionGlide {
+    bool held = false;
+    std::uint64_t doc = 0;
+    std::uint32_t sheet = 0;
+    RangeRef range;
+    toolkit::Rect drawn;
+    std::array<double, 4> offsets{};  // left, top, right, bottom
+    double start = 0;
+    std::uint64_t frame = 0;
+    bool animating = false;
+};
+// The rectangle at which this frame draws the outline of `target`.
+toolkit::Rect glide_selection(SelectionGlide& glide, std::uint64_t doc, std::uint32_t sheet, const RangeRef& range,
+                              toolkit::Rect target, toolkit::Rect cell_area, double now, std::uint64_t frame,
+                              bool animations);
+
+// A reference of the formula being edited, with the editor's colour index
+// (0..7, cycling); a reference without a sheet name is on the sheet the
+// edit started on.
+struct FormulaReferenceBox {
+    std::optional<std::string> sheet;
+    RangeRef range;
+    std::uint8_t color = 0;
+};
+struct FormulaReferences {
+    std::string editing_sheet;
+    std::vector<FormulaReferenceBox> references;
+};
+// The colours of the edited formula's references.
+toolkit::Color reference_color(std::uint8_t index);
+
+// A drag of the pointer that shows its target over the cells: the fill
+// handle's target range, the moved selection's new top-left cell, or a
+// moved column's new place.
+struct GridDrag {
+    enum class Kind : std::uint8_t { Fill, SelectionMove, ColumnMove };
+    Kind kind = Kind::Fill;
+    RangeRef target_range;
+    CellRef target_cell;
+    std::uint32_t target_column = 0;
+    bool valid = false;
+};
+
 struct GridViewState {
     std::optional<toolkit::Rect> grid_rect;         // the whole area given to the grid, the bar's strip excluded
     std::optional<toolkit::Rect> shown_cells_rect;  // right of the row headers, below the column headers
     std::optional<GridLayout> last_layout;          // the last frame's layout
+    std::optional<double> mirror_sum;               // right to left: a shown x is this less the laid-out x
     std::uint64_t layout_doc = 0;                   // whose sheet it laid out
     std::uint32_t layout_sheet = 0;
     double grid_ms = 0;                             // how long the last frame's grid took
     bool reveal_active_cell = false;                // set by others: scroll the active cell into view
     std::optional<ActiveCellMark> last_active;
+    // Set by the window each frame: the animations preference is on, the
+    // toolkit animates and the control channel has nothing waiting.
+    bool animations = false;
+    ZoomGesture zoom;
+    SelectionGlide glide;
+    // Set by the cell editor and the pointer handling for the frame: the
+    // edited formula's references, whether an editor is open (the fill
+    // handle hides), and the drag in progress.
+    std::optional<FormulaReferences> formula_references;
+    bool cell_editor_open = false;
+    std::optional<GridDrag> drag;
 };
 
 // The next step of the zoom table up or down from a percent.

@@ -116,6 +116,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
         ui.scroll_to_active_cell = false;
+        ui.grid.animations = ui.ui_state.animations && ctx.style().animations && !ui.control_busy;
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.grid_ms = ui.grid.grid_ms;
     });

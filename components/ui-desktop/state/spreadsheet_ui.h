@@ -100,6 +100,10 @@ struct SpreadsheetUi {
     // frame's update, and the screenshots finished after its dialogs.
     std::function<void(SpreadsheetUi&, toolkit::Context&)> drain_control_requests;
     std::function<void(SpreadsheetUi&, toolkit::Context&)> finish_control_frame;
+    // Set by the control channel each frame while requests, synthetic input
+    // or screenshot replies wait: animations then finish at once, so that
+    // automation sees a change take effect.
+    bool control_busy = false;
     GridViewState grid;
     std::optional<ThemeWatcher> theme_watcher;
     // Attached by the PowerPoint-host mode while a chart's data is shown;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/grid_view.h"
@@ -83,6 +85,58 @@ TEST(GridGeometry, ZoomSteps) {
     for (const Case& c : {Case{100, true, 120}, Case{100, false, 85}, Case{400, true, 400}, Case{41, true, 50},
                           Case{96, true, 100}, Case{10, false, 10}, Case{5, true, 12}})
         EXPECT_EQ(next_zoom_step(c.from, c.up), c.to) << c.from << (c.up ? " up" : " down");
+}
+
+TEST(GridZoom, NotchesAddUpToStepsAndTheZoomEasesTowardThem) {
+    ZoomGesture g;
+    EXPECT_TRUE(add_zoom_notches(g, 1, 0.0, 100));
+    EXPECT_EQ(g.target, 120);
+    // Quick notches step on from the pending target.
+    EXPECT_TRUE(add_zoom_notches(g, 1, 0.1, 100));
+    EXPECT_TRUE(add_zoom_notches(g, 1, 0.2, 100));
+    EXPECT_EQ(g.target, 170);
+    // Small pinch steps wait for 0.6 of a notch; a pause of more than 0.75 s
+    // forgets what had gathered.
+    ZoomGesture pinch;
+    EXPECT_FALSE(add_zoom_notches(pinch, 0.3, 0.0, 100));
+    EXPECT_FALSE(add_zoom_notches(pinch, 0.2, 1.0, 100));
+    EXPECT_TRUE(add_zoom_notches(pinch, 0.4, 1.1, 100));
+    EXPECT_EQ(pinch.target, 120);
+    ZoomGesture down, top;
+    EXPECT_TRUE(add_zoom_notches(down, -1, 0, 100));
+    EXPECT_EQ(down.target, 85);
+    EXPECT_FALSE(add_zoom_notches(top, 1, 0, 400));
+    EXPECT_FALSE(top.pending);
+
+    // 90 % of the way (in ratio) within 0.1 s; at least a percent a frame.
+    EXPECT_EQ(zoom_toward(100, 120, 1 - std::pow(0.1, 1.0)), 118);
+    EXPECT_EQ(zoom_toward(100, 101, 0.01), 101);
+    EXPECT_EQ(zoom_toward(120, 85, 1), 85);
+
+    // A zoom set elsewhere cancels the target; another sheet starts afresh.
+    ZoomGesture stored = g;
+    stored.doc = 7;
+    EXPECT_TRUE(load_zoom_gesture(stored, 7, 0, 100).pending);
+    EXPECT_FALSE(load_zoom_gesture(stored, 7, 0, 150).pending);
+    EXPECT_FALSE(load_zoom_gesture(stored, 7, 1, 100).pending);
+}
+
+TEST(GridView, TheSelectionOutlineGlidesFromWhereItWasDrawn) {
+    const toolkit::Rect area{40, 20, 900, 500};
+    const toolkit::Rect a1{40, 20, 51.2, 16}, b3{91.2, 52, 51.2, 16};
+    const RangeRef r_a1{{0, 0}, {0, 0}}, r_b3{{2, 1}, {2, 1}};
+    SelectionGlide g;
+    EXPECT_EQ(glide_selection(g, 1, 0, r_a1, a1, area, 10.0, 1, true), a1);
+    // Moved in the next frame: drawn where it was, then eased to the target.
+    EXPECT_EQ(glide_selection(g, 1, 0, r_b3, b3, area, 10.0, 2, true), a1);
+    EXPECT_TRUE(g.animating);
+    const toolkit::Rect half = glide_selection(g, 1, 0, r_b3, b3, area, 10.06, 3, true);
+    EXPECT_NEAR(half.x, b3.x + (a1.x - b3.x) * 0.125, 1e-9);
+    EXPECT_EQ(glide_selection(g, 1, 0, r_b3, b3, area, 10.13, 4, true), b3);
+    EXPECT_FALSE(g.animating);
+    // Without animations, or after frames without the grid, it jumps.
+    EXPECT_EQ(glide_selection(g, 1, 0, r_a1, a1, area, 11.0, 5, false), a1);
+    EXPECT_EQ(glide_selection(g, 1, 0, r_b3, b3, area, 12.0, 9, true), b3);
 }
 
 TEST(CellFonts, FamilyByFaceName) {

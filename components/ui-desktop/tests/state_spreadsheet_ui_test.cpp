@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -22,17 +25,126 @@ struct Window {
     platform::TestClock clock;
     toolkit::HeadlessWindow window;
     Window() : window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {}) {}
-    toolkit::HeadlessFrame frame(SpreadsheetUi& ui) {
-        auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+    toolkit::HeadlessFrame frame(SpreadsheetUi& ui, std::vector<toolkit::Event> events = {}, double advance_ms = 16) {
+        clock.advance_ms(advance_ms);
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
             update_spreadsheet_ui(ui, ctx);
             show_spreadsheet_ui(ui, ctx);
         });
         EXPECT_TRUE(f.ok());
         return std::move(*f);
     }
+    // The first frames: fonts installed, the grid laid out.
+    void settle(SpreadsheetUi& ui) {
+        frame(ui);
+        frame(ui);
+    }
 };
 
+// The dashed outlines of a frame (the copied cells' border).
+std::vector<toolkit::RectShape> dashed_rects(const toolkit::HeadlessFrame& f) {
+    std::vector<toolkit::RectShape> out;
+    for (const toolkit::Shape& s : f.output.shapes.shapes)
+        if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->stroke && !r->stroke->dashes.empty()) out.push_back(*r);
+    return out;
+}
+
 }  // namespace
+
+TEST(SpreadsheetUi, CopiedCellsKeepAMovingBorderUntilTheClipboardIsCleared) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "edit.copy", Json{{"range", "B2:C3"}}).ok());
+    const toolkit::HeadlessFrame first = w.frame(ui);
+    const auto ants = dashed_rects(first);
+    ASSERT_EQ(ants.size(), 1u);
+    const Sheet& sheet = ui.engine.active_document()->workbook->sheet(0);
+    EXPECT_EQ(ants[0].rect, range_screen_rect(*ui.grid.last_layout, sheet, RangeRef{{1, 1}, {2, 2}}).inflated(0.5));
+    EXPECT_EQ(ants[0].stroke->dashes, (std::vector<double>{4, 4}));
+    ASSERT_TRUE(first.output.repaint_after.has_value());
+    EXPECT_LE(*first.output.repaint_after, 0.06 + 1e-9);
+    // The border marches: a later frame starts its dashes elsewhere.
+    const auto later = dashed_rects(w.frame(ui, {}, 50));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_NE(later[0].stroke->dash_offset, ants[0].stroke->dash_offset);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "edit.clearClipboard", Json::object()).ok());
+    EXPECT_TRUE(dashed_rects(w.frame(ui)).empty());
+}
+
+TEST(SpreadsheetUi, AWheelNotchZoomsInStepsOrAtOnceWithoutAnimations) {
+    for (const bool animations : {true, false}) {
+        SCOPED_TRACE(animations);
+        SpreadsheetUi ui = make_ui();
+        ui.ui_state.animations = animations;
+        Window w;
+        w.settle(ui);
+        const toolkit::Rect cells = *ui.grid.shown_cells_rect;
+        const toolkit::Point over{cells.x + 100, cells.y + 100};
+        const double notch = std::exp(40.0 / 200.0);  // one notch with the zoom modifier
+        w.frame(ui, {toolkit::PointerMoved{over}, toolkit::ZoomEvent{notch}});
+        const std::uint16_t after_one = ui.engine.active_document()->workbook->sheet(0).zoom;
+        if (animations) {
+            EXPECT_GT(after_one, 100);
+            EXPECT_LT(after_one, 120);
+        } else {
+            EXPECT_EQ(after_one, 120);
+        }
+        for (int i = 0; i < 12; ++i) w.frame(ui);
+        EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).zoom, 120);
+    }
+}
+
+TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"range", "A1:B2"}}).ok());
+    const Sheet& sheet = ui.engine.active_document()->workbook->sheet(0);
+    const auto rects = [](const toolkit::HeadlessFrame& f, double width, toolkit::Color color) {
+        std::vector<toolkit::RectShape> out;
+        for (const toolkit::Shape& s : f.output.shapes.shapes)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&s);
+                r && r->stroke && r->stroke->width == width && r->stroke->color == color)
+                out.push_back(*r);
+        return out;
+    };
+    const auto handles = [](const toolkit::HeadlessFrame& f) {
+        int n = 0;
+        for (const toolkit::Shape& s : f.output.shapes.shapes)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->rect.width == 8 && r->rect.height == 8 &&
+                                                                      r->fill == toolkit::Color::rgb(0xFFFFFF))
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(handles(w.frame(ui)), 1);
+
+    // "=A1+Sheet2!B2" edited on this sheet: only A1 gets a box.
+    ui.grid.formula_references = FormulaReferences{sheet.name, {{std::nullopt, RangeRef{{0, 0}, {0, 0}}, 0},
+                                                                {"Sheet2", RangeRef{{1, 1}, {1, 1}}, 1}}};
+    ui.grid.cell_editor_open = true;
+    const toolkit::HeadlessFrame editing = w.frame(ui);
+    const auto boxes = rects(editing, 1.5, reference_color(0));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rect, cell_screen_rect(*ui.grid.last_layout, sheet, 0, 0));
+    EXPECT_TRUE(rects(editing, 1.5, reference_color(1)).empty());
+    EXPECT_EQ(handles(editing), 0);  // no fill handle while the editor is open
+    ui.grid.formula_references.reset();
+    ui.grid.cell_editor_open = false;
+
+    // Moving A1:B2 so that its top-left lands on C5 outlines C5:D6.
+    ui.grid.drag = GridDrag{GridDrag::Kind::SelectionMove, {}, {4, 2}, 0, true};
+    const auto moved = rects(w.frame(ui), 2, toolkit::Color::rgb(0x6E6E6E));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].rect, range_screen_rect(*ui.grid.last_layout, sheet, RangeRef{{4, 2}, {5, 3}}));
+    // The fill handle's target: a dashed outline; an invalid target shows nothing.
+    ui.grid.drag = GridDrag{GridDrag::Kind::Fill, RangeRef{{0, 0}, {5, 1}}, {}, 0, true};
+    const auto fill = rects(w.frame(ui), 1.5, toolkit::Color::rgb(0x5A5A5A));
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_EQ(fill[0].stroke->dashes, (std::vector<double>{4, 3}));
+    ui.grid.drag->valid = false;
+    EXPECT_TRUE(rects(w.frame(ui), 1.5, toolkit::Color::rgb(0x5A5A5A)).empty());
+}
 
 TEST(SpreadsheetUi, FontsAreInstalledOnceAndRebuiltOnlyForJapanese) {
     SpreadsheetUi ui = make_ui();

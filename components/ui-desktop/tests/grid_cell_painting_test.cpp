@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/grid/cell_painting.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/headless.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+const toolkit::Rect kPaintView{0, 0, 900, 400};
+
+// The window's fonts, with its "cell" families.
+std::shared_ptr<toolkit::FontSet> paint_fonts() {
+    static const std::shared_ptr<toolkit::FontSet> set =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    return set;
+}
+
+// A new book at 100 % with the commands run on it.
+struct Book {
+    Engine engine{all_commands()};
+    Book() { engine.new_untitled_workbook(); }
+    Book& run(const char* id, const char* args) {
+        auto r = execute_command_text_error(engine, id, Json::parse(args));
+        EXPECT_TRUE(r.ok()) << id << " " << args << ": " << (r.ok() ? "" : r.error());
+        return *this;
+    }
+    Book& set(const char* cell, const char* input) {
+        auto r = execute_command_text_error(engine, "cell.set", Json{{"cell", cell}, {"input", input}});
+        EXPECT_TRUE(r.ok()) << cell;
+        return *this;
+    }
+    const Workbook& workbook() const { return *engine.active_document()->workbook; }
+    const Sheet& sheet() const { return workbook().sheet(0); }
+};
+
+// The shapes that painting A1:H10 gives, and the layout they were placed by.
+struct Painted {
+    std::vector<toolkit::Shape> shapes;
+    GridLayout layout;
+
+    std::vector<toolkit::TextShape> texts() const {
+        std::vector<toolkit::TextShape> out;
+        for (const auto& s : shapes)
+            if (const auto* t = std::get_if<toolkit::TextShape>(&s)) out.push_back(*t);
+        return out;
+    }
+    const toolkit::TextShape* text(const std::string& content) const {
+        for (const auto& s : shapes)
+            if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == content) return t;
+        return nullptr;
+    }
+    std::vector<toolkit::RectShape> rects_filled(toolkit::Color c) const {
+        std::vector<toolkit::RectShape> out;
+        for (const auto& s : shapes)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->fill && *r->fill == c) out.push_back(*r);
+        return out;
+    }
+};
+
+Painted paint(const Book& book) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, {900, 400, 1, toolkit::Color::rgb(0xFFFFFF)});
+    Painted painted;
+    const Sheet& s = book.sheet();
+    painted.layout = grid_metrics_for_zoom(s, kPaintView, 0, 0);
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+        toolkit::Painter painter(ctx, toolkit::LayerId::background(), kPaintView);
+        CfStatsCache cache;
+        paint_cells(painter, painted.layout, book.workbook(), 0, cache, 0, 9, 0, 7, GridColors{});
+    }, false);
+    EXPECT_TRUE(frame.ok());
+    if (frame.ok()) painted.shapes = frame->output.shapes.shapes;
+    return painted;
+}
+
+TEST(CellPainting, GeneralNumbersTakeTheDigitsTheColumnHasRoomFor) {
+    struct Case {
+        const char* width;  // sheet units
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"64", "1234568"},  // seven digits fit: rounded to them
+        {"48", "1E+06"},    // five characters fit
+        {"9", "#"},         // narrower than a digit and its margin: one character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Book book;
+        book.set("B2", "1234567.891").run("selection.set", R"({"range":"B2"})");
+        book.run("home.columnWidth", (std::string(R"({"width":)") + c.width + "}").c_str());
+        const Painted p = paint(book);
+        ASSERT_EQ(p.texts().size(), 1u);
+        EXPECT_EQ(p.texts()[0].text, c.shown);
+    }
+}
+
+TEST(CellPainting, CheckBoxesShowTheirStateAndTextStaysText) {
+    Book book;
+    book.run("insert.checkbox", R"({"range":"B2:B4"})").set("B2", "TRUE").set("B4", "yes");
+    const Painted p = paint(book);
+    const toolkit::Rect b2 = cell_screen_rect(p.layout, book.sheet(), 1, 1);
+    const toolkit::Rect b3 = cell_screen_rect(p.layout, book.sheet(), 2, 1);
+    const auto ticked = p.rects_filled(toolkit::Color::rgb(0x1A73E8));
+    ASSERT_EQ(ticked.size(), 1u);
+    EXPECT_NEAR(ticked[0].rect.x + ticked[0].rect.width / 2, b2.x + b2.width / 2, 1e-4);
+    EXPECT_NEAR(ticked[0].rect.width, 10.56, 1e-4);  // 11 x 1.2 x 0.8 wide
+    bool empty_box = false;
+    for (const auto& r : p.rects_filled(toolkit::Color::rgb(0xFFFFFF)))
+        empty_box = empty_box || (r.stroke && r.stroke->color == toolkit::Color::rgb(0x6E6E6E) && b3.contains({r.rect.x, r.rect.y}));
+    EXPECT_TRUE(empty_box);
+    // TRUE draws no text; the text "yes" is not a state and shows as text.
+    ASSERT_EQ(p.texts().size(), 1u);
+    EXPECT_EQ(p.texts()[0].text, "yes");
+}
+
+TEST(CellPainting, HeaderTextLeavesRoomForItsFilterButtonAndNeverOverflows) {
+    Book book;
+    book.set("A1", "A long header text").set("B1", "Units").set("A2", "x").set("B2", "1");
+    book.run("selection.set", R"({"range":"A1"})").run("data.filter", "{}");
+    book.run("data.filterBy", R"({"column":"B","values":["1"]})");
+    const Painted p = paint(book);
+    const toolkit::Rect a1 = cell_screen_rect(p.layout, book.sheet(), 0, 0);
+    const toolkit::TextShape* header = p.text("A long header text");
+    ASSERT_TRUE(header && header->clip);
+    EXPECT_NEAR(header->clip->right(), a1.right() - 0.8 * 16.666666, 1e-4);
+    // One button a header cell, the filtered column's marked with a funnel.
+    const auto buttons = p.rects_filled(toolkit::Color::rgb(0xFAFAFA));
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].rect, filter_button_rect(p.layout, book.sheet(), 0, 0));
+    EXPECT_TRUE(filter_button_at(book.sheet(), 0, 1)->filtered);
+    EXPECT_FALSE(filter_button_at(book.sheet(), 0, 0)->filtered);
+    EXPECT_FALSE(filter_button_at(book.sheet(), 1, 0));
+}
+
+TEST(CellPainting, CentreAcrossSpansTheFollowingEmptyCentredCells) {
+    struct Case {
+        const char* blocker;  // a value in D2 or nothing
+        std::uint32_t last_column;
+    };
+    for (const Case c : {Case{nullptr, 4}, Case{"x", 2}}) {
+        SCOPED_TRACE(c.last_column);
+        Book book;
+        book.set("C2", "Across");
+        if (c.blocker) book.set("D2", c.blocker);
+        book.run("home.formatCells", R"({"range":"C2:E2","style":{"align":{"h":"CenterAcross"}}})");
+        const Painted p = paint(book);
+        const toolkit::TextShape* t = p.text("Across");
+        ASSERT_TRUE(t);
+        const double left = cell_screen_rect(p.layout, book.sheet(), 1, 2).x;
+        const double right = cell_screen_rect(p.layout, book.sheet(), 1, c.last_column).right();
+        auto laid = layout_text(*paint_fonts(), t->font, t->text, {});
+        ASSERT_TRUE(laid.ok());
+        EXPECT_NEAR(t->origin.x + laid->size().width / 2, (left + right) / 2, 1e-4);
+    }
+}
+
+TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
+    Book book;
+    book.set("B2", "Up").set("C2", "Down").set("D2", "Slant");
+    book.run("home.formatCells", R"({"range":"B2","style":{"align":{"rotation":90}}})");
+    book.run("home.formatCells", R"({"range":"C2","style":{"align":{"rotation":-90,"v":"Top"}}})");
+    book.run("home.formatCells", R"({"range":"D2","style":{"align":{"rotation":45}}})");
+    book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":60})");
+    const Painted p = paint(book);
+    const double pad = 2.5 * 0.8;
+    // Up (counter-clockwise): bottom-aligned, its turned box's bottom at the
+    // cell's bottom less the inset; the layout origin is the box's bottom-left.
+    const toolkit::TextShape* up = p.text("Up");
+    ASSERT_TRUE(up);
+    const toolkit::Rect b2 = cell_screen_rect(p.layout, book.sheet(), 1, 1);
+    EXPECT_NEAR(up->rotation, -std::numbers::pi / 2, 1e-6);
+    EXPECT_NEAR(up->origin.y, b2.bottom() - pad, 1e-4);
+    EXPECT_NEAR(up->origin.x, b2.x + pad, 1e-4);
+    // Down (clockwise), top-aligned: the box's top at the top plus the inset,
+    // which for a clockwise quarter turn is the layout origin.
+    const toolkit::TextShape* down = p.text("Down");
+    ASSERT_TRUE(down);
+    const toolkit::Rect c2 = cell_screen_rect(p.layout, book.sheet(), 1, 2);
+    EXPECT_NEAR(down->rotation, std::numbers::pi / 2, 1e-6);
+    EXPECT_NEAR(down->origin.y, c2.y + pad, 1e-4);
+    const toolkit::TextShape* slant = p.text("Slant");
+    ASSERT_TRUE(slant && slant->clip);
+    EXPECT_NEAR(slant->rotation, -std::numbers::pi / 4, 1e-6);
+    EXPECT_LE(slant->clip->right(), cell_screen_rect(p.layout, book.sheet(), 1, 3).right());
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui
