@@ -1,10 +1,12 @@
 #include "formats/pdf/pdf_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
+#include <thread>
 
 #include <zlib.h>
 
@@ -178,6 +180,32 @@ std::optional<std::string> flate_encode(std::string_view bytes) {
         return std::nullopt;
     }
     out.resize(size);
+    return out;
+}
+
+// The pages' content streams deflated on a few threads (deflate is most of
+// the writer's time); a page whose stream zlib cannot pack, or a thread
+// that cannot start, leaves streams plain.
+std::vector<std::optional<std::string>> flate_encode_pages(const std::vector<PdfPage>& pages) {
+    std::vector<std::optional<std::string>> out(pages.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < pages.size(); i = next++) out[i] = flate_encode(pages[i].content);
+        } catch (...) {  // out of memory: the pages left stay plain
+        }
+    };
+    std::size_t bytes = 0;
+    for (const PdfPage& page : pages) bytes += page.content.size();
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, pages.size(), 1 + bytes / (1u << 20)});
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    } catch (...) {  // no thread to be had: this one does it all
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
     return out;
 }
 
@@ -608,6 +636,14 @@ std::string pdf_writer(PdfDocument document) {
 
     std::vector<std::uint64_t> page_objects;
     for (PdfPage& page : document.pages) {
+        while (page.save_depth > 0) {
+            page.content += "Q\n";
+            --page.save_depth;
+        }
+    }
+    const std::vector<std::optional<std::string>> packed = flate_encode_pages(document.pages);
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+        PdfPage& page = document.pages[index];
         std::string image_dict;
         for (std::size_t i = 0; i < page.images.size(); ++i) {
             const PdfImage& image = page.images[i];
@@ -632,15 +668,11 @@ std::string pdf_writer(PdfDocument document) {
                                       " >>\nstream\n" + encoded + "\nendstream"});
             image_dict += "/Im" + std::to_string(i + 1) + ' ' + std::to_string(n) + " 0 R ";
         }
-        while (page.save_depth > 0) {
-            page.content += "Q\n";
-            --page.save_depth;
-        }
         const std::uint64_t c = next++;
         const std::uint64_t p = next++;
-        if (auto packed = flate_encode(page.content)) {
-            objects.push_back({c, "<< /Length " + std::to_string(packed->size()) + " /Filter /FlateDecode >>\nstream\n" +
-                                      *packed + "\nendstream"});
+        if (const std::optional<std::string>& flate = packed[index]) {
+            objects.push_back({c, "<< /Length " + std::to_string(flate->size()) + " /Filter /FlateDecode >>\nstream\n" +
+                                      *flate + "\nendstream"});
         } else {
             objects.push_back({c, "<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" +
                                       page.content + "endstream"});

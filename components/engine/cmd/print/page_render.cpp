@@ -172,10 +172,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.area.scale;
     const bool is_number = rec.value.is_number();
     pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
-    if (!rec.rule_font_color && !sheet.show_formulas) {
-        const FormattedText formatted = format_cell_value(rec.value, style.number_format(), job.workbook);
-        if (formatted.color) color = format_color(*formatted.color);
-    }
+    if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = format_color(*rec.format_color);
     const float indent = static_cast<float>(al.indent) * 9.0f * s;
     const float avail = std::max(0.0f, cell.width - 4 * s - indent);
 
