@@ -138,6 +138,16 @@ void put_dash(std::string& out, const std::vector<float>& dash) {
     }
 }
 
+// "r g b RG\nw w [dash] 0 d": the colour, width and dash of a line.
+void put_line_style(std::string& out, PdfColor color, float width, const std::vector<float>& dash) {
+    put_color(out, color, true);
+    out += '\n';
+    put_width(out, width);
+    out += " w [";
+    put_dash(out, dash);
+    out += "] 0 d";
+}
+
 // Each point as "x y m" or "x y l", every item followed by a space.
 void put_path(std::string& out, const std::vector<PdfPoint>& points, float page_height) {
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -460,12 +470,8 @@ void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, 
 void PdfPage::draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
                         const std::vector<float>& dash) {
     if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2) || content_full()) return;
-    put_color(content, color, true);
+    put_line_style(content, color, line_width, dash);
     content += '\n';
-    put_width(content, line_width);
-    content += " w [";
-    put_dash(content, dash);
-    content += "] 0 d\n";
     put_point(content, x1, height - y1);
     content += "m ";
     put_point(content, x2, height - y2);
@@ -475,12 +481,8 @@ void PdfPage::draw_line(float x1, float y1, float x2, float y2, float line_width
 void PdfPage::draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
                             const std::vector<float>& dash) {
     if (points.size() < 2 || !points_finite(points) || content_full()) return;
-    put_color(content, color, true);
-    content += '\n';
-    put_width(content, line_width);
-    content += " w [";
-    put_dash(content, dash);
-    content += "] 0 d 1 j\n";
+    put_line_style(content, color, line_width, dash);
+    content += " 1 j\n";
     put_path(content, points, height);
     content += " S\n";
 }
