@@ -56,8 +56,8 @@ namespace {
 using namespace kg::chart;
 using kg::Json;
 
-Json bars_with(std::size_t categories, std::size_t series) {
-    Json document = *default_document_for_type("clusteredBar");
+Json bars_with(std::size_t categories, std::size_t series, std::string_view type = "clusteredBar") {
+    Json document = *default_document_for_type(type);
     Json header = Json::array({""});
     for (std::size_t c = 0; c < categories; ++c) header.push_back("C" + std::to_string(c));
     Json rows = Json::array({header});
@@ -104,6 +104,12 @@ void BM_BuildBars(benchmark::State& state) {
     state.SetComplexityN(state.range(0) * state.range(1));
 }
 
+// The stacked bars of scripts/compare-chart-build.sh (Vega-Lite beside us).
+void BM_BuildStackedBars(benchmark::State& state) {
+    const auto categories = static_cast<std::size_t>(state.range(0));
+    run_build(state, bars_with(categories, 2, "stackedBar"), categories * 2);
+}
+
 const bool kDefaultsRegistered = [] {
     for (std::string_view type : default_document_type_names())
         benchmark::RegisterBenchmark(("BM_BuildDefault/" + std::string(type)).c_str(), BM_BuildDefault, type)
@@ -122,3 +128,4 @@ BENCHMARK(BM_BuildBars)
     ->Args({100, 20})
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildStackedBars)->MeasureProcessCPUTime()->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,18 @@
 // `file.exportPdf`: pagination into about 2,200 Letter pages (cut at 2,000)
 // and the rendering and writing of every page. The goal is under 5 s. Each
 // run checks the page count and the file's trailer.
+//
+// A 10,000-row sheet of ten columns (a text, numbers in three formats),
+// exported as it stands: the file compared with LibreOffice's conversion of
+// the same workbook (scripts/compare-pdf-export.sh); `--write PATH` saves
+// that workbook as .xlsx for the script.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <iostream>
+
+#include "base/file_replace.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
@@ -41,6 +52,45 @@ void BM_ExportPdf100kRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPdf100kRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+Workbook ten_thousand_rows() {
+    Workbook wb = new_workbook();
+    Style money = default_style();
+    money.num_fmt = make_format_code("#,##0.00");
+    Style percent = default_style();
+    percent.num_fmt = make_format_code("0.0%");
+    const std::uint32_t money_id = wb.styles.intern(money);
+    const std::uint32_t percent_id = wb.styles.intern(percent);
+    Sheet& sheet = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 10'000; ++r) {
+        sheet.cells.set(r, 0, Cell{Value::text("item " + std::to_string(r % 977)), nullptr, 0});
+        for (std::uint32_t c = 1; c < 10; ++c) {
+            const double v = r * 1.25 + c * 7;
+            const std::uint32_t style = c % 3 == 1 ? money_id : c % 3 == 2 ? percent_id : 0;
+            sheet.cells.set(r, c, Cell{Value::number(style == percent_id ? v / 10'000 : v), nullptr, style});
+        }
+    }
+    return wb;
+}
+
+void BM_ExportPdf10kRows10Columns(benchmark::State& state) {
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(ten_thousand_rows(), std::nullopt, "Book1"));
+    std::size_t bytes = 0;
+    std::int64_t pages = 0;
+    for (auto _ : state) {
+        const CmdResult result = execute_command(engine, "file.exportPdf", kg::Json::object());
+        if (!result.ok() || (*result)["pages"].get<std::int64_t>() < 200) {
+            state.SkipWithError("the export failed or has too few pages");
+            break;
+        }
+        bytes = (*result)["bytes"].get<std::size_t>();
+        pages = (*result)["pages"].get<std::int64_t>();
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ExportPdf10kRows10Columns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_Paginate100kRows(benchmark::State& state) {
     Workbook wb = new_workbook();
     Sheet& sheet = *wb.sheet_mut(0);
@@ -60,3 +110,16 @@ BENCHMARK(BM_Paginate100kRows)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace kg::sheet
 
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        const auto bytes = kg::sheet::io::write_xlsx_workbook(kg::sheet::ten_thousand_rows());
+        if (!bytes || !kg::replace_file(argv[2], *bytes).ok()) {
+            std::cerr << "cannot write " << argv[2] << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

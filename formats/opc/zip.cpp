@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace kg::formats::opc {
 
@@ -106,33 +108,97 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
     return out;
 }
 
-// Raw deflate at level 6, in pieces zlib's 32-bit counts can hold.
-Result<std::string> deflate_all(std::string_view data, const std::string& name) {
+// One piece of a raw deflate stream at level 6, fed to zlib in parts its
+// 32-bit counts can hold. Primed with `dictionary` (the input just before
+// the piece, so matches reach back as in one stream); the last piece ends
+// the stream, the others end with a sync flush, which leaves the output at
+// a byte boundary after a block that is not final: pieces deflated apart
+// and joined are one valid stream.
+Result<std::string> deflate_piece(std::string_view data, std::string_view dictionary, bool last,
+                                  const std::string& name) {
     z_stream z{};
     if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return zip_bad("cannot start deflating");
+    if (!dictionary.empty() &&
+        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()),
+                             static_cast<uInt>(dictionary.size())) != Z_OK) {
+        deflateEnd(&z);
+        return zip_bad("cannot start deflating");
+    }
     std::string packed;
     std::size_t in_at = 0;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
+    bool done = false;
+    while (!done) {
         if (z.avail_in == 0 && in_at < data.size()) {
             const std::size_t n = std::min(data.size() - in_at, kZlibChunk);
             z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + in_at));
             z.avail_in = static_cast<uInt>(n);
             in_at += n;
         }
+        const bool all_in = in_at == data.size();
+        const int flush = !all_in ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
         const std::size_t room = std::max<std::size_t>(deflateBound(&z, z.avail_in), 1 << 16);
         const std::size_t before = packed.size();
         packed.resize(before + room);
         z.next_out = reinterpret_cast<Bytef*>(packed.data() + before);
         z.avail_out = static_cast<uInt>(room);
-        rc = deflate(&z, in_at == data.size() ? Z_FINISH : Z_NO_FLUSH);
+        const int rc = deflate(&z, flush);
         packed.resize(packed.size() - z.avail_out);
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
+        // A sync flush is complete once deflate returns with room to spare.
+        done = last ? rc == Z_STREAM_END : all_in && z.avail_in == 0 && z.avail_out != 0;
     }
     deflateEnd(&z);
-    if (rc != Z_STREAM_END) return zip_bad("cannot deflate entry " + name);
+    if (!done) return zip_bad("cannot deflate entry " + name);
     return packed;
+}
+
+// Entries from this size on are deflated in pieces on a few threads (a
+// workbook's sheet part is most of its package, and deflate most of a
+// save); the pieces keep 32 KiB of the input before them as their
+// dictionary, so the file is about as small as from one stream.
+constexpr std::size_t kParallelDeflateFrom = std::size_t{4} << 20;
+constexpr std::size_t kDeflatePiece = std::size_t{1} << 20;
+constexpr std::size_t kDeflateWindow = std::size_t{1} << 15;
+constexpr std::size_t kMaxDeflateThreads = 4;
+
+// Raw deflate at level 6 of a whole entry.
+Result<std::string> deflate_all(std::string_view data, const std::string& name) {
+    if (data.size() < kParallelDeflateFrom) return deflate_piece(data, {}, true, name);
+    const std::size_t pieces = (data.size() + kDeflatePiece - 1) / kDeflatePiece;
+    std::vector<std::string> packed(pieces);
+    std::vector<char> failed(pieces, 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < pieces; i = next++) {
+            try {
+                const std::size_t from = i * kDeflatePiece;
+                const std::size_t keep = std::min(from, kDeflateWindow);
+                auto piece = deflate_piece(data.substr(from, kDeflatePiece), data.substr(from - keep, keep),
+                                           i + 1 == pieces, name);
+                if (piece) packed[i] = std::move(*piece);
+                else failed[i] = 1;
+            } catch (...) {  // out of memory: the entry fails below
+                failed[i] = 1;
+            }
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), kMaxDeflateThreads, pieces});
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    } catch (...) {  // no thread to be had: this one deflates the rest
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return zip_bad("cannot deflate entry " + name);
+    std::size_t total = 0;
+    for (const std::string& p : packed) total += p.size();
+    std::string out;
+    out.reserve(total);
+    for (const std::string& p : packed) out += p;
+    return out;
 }
 
 }  // namespace

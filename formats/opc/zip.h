@@ -9,7 +9,9 @@
 // "." or ".." segments, backslashes or NUL, unique ignoring ASCII case.
 //
 // Writing is deterministic: entries in the given order, a fixed time stamp
-// (1980-01-01 00:00), deflate at level 6 (stored when empty). Zip64 records
+// (1980-01-01 00:00), deflate at level 6 (stored when empty; an entry of
+// 4 MiB or more deflated in 1 MiB pieces on up to four threads, joined into
+// one stream, so its bytes differ from a one-stream deflate). Zip64 records
 // only where a package needs them: the zip64 end record and its locator past
 // 65,534 entries or a directory past 4 GiB - 1, a zip64 extra field (and
 // version 4.5 to extract) for an entry whose size or offset does not fit in

@@ -1,9 +1,14 @@
 #include "formats/pdf/pdf_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <initializer_list>
+#include <thread>
+
+#include <zlib.h>
 
 #include "base/utf8.h"
 
@@ -55,26 +60,163 @@ constexpr std::uint64_t kMaxImagePixels = 40'000'000;
 
 bool finite(float v) { return std::isfinite(v); }
 
-std::string num(double v) { return pdf_number(v); }
+// Appends a number the way PDF content wants it: at most three decimals, no
+// trailing zeros, no exponent. The value goes through float first, and the
+// thousandths are rounded half to even on the float's exact value, so the
+// text is what "%.3f" of that float trimmed would give, without formatting
+// calls or a string per number.
+void put_num(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += '0';
+        return;
+    }
+    const double clamped = std::clamp(value, -10'000'000.0, 10'000'000.0);
+    const float rounded = static_cast<float>(std::round(clamped * 1000.0) / 1000.0);
+    // Exact: a float's 24 significant bits times 1000 fit a double.
+    auto thousandths = static_cast<long long>(std::nearbyint(static_cast<double>(rounded) * 1000.0));
+    if (thousandths == 0) {
+        out += '0';
+        return;
+    }
+    if (thousandths < 0) {
+        out += '-';
+        thousandths = -thousandths;
+    }
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, thousandths / 1000).ptr;
+    out.append(buf, end);
+    const auto frac = static_cast<int>(thousandths % 1000);
+    if (frac == 0) return;
+    out += '.';
+    out += static_cast<char>('0' + frac / 100);
+    if (frac % 100 == 0) return;
+    out += static_cast<char>('0' + frac / 10 % 10);
+    if (frac % 10 != 0) out += static_cast<char>('0' + frac % 10);
+}
 
-std::string width_text(float w) { return num(finite(w) && w > 0 ? w : 0.0); }
+// "x y ", y already flipped to the page's bottom-left origin.
+void put_point(std::string& out, double x, double y) {
+    put_num(out, x);
+    out += ' ';
+    put_num(out, y);
+    out += ' ';
+}
+
+void put_width(std::string& out, float w) { put_num(out, finite(w) && w > 0 ? w : 0.0); }
+
+// The text of each channel value 0..255 as a fraction of 255.
+const std::array<std::string, 256>& channel_texts() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (int i = 0; i < 256; ++i) put_num(t[static_cast<std::size_t>(i)], i / 255.0);
+        return t;
+    }();
+    return table;
+}
+
+void put_color(std::string& out, PdfColor color, bool stroke) {
+    const auto& texts = channel_texts();
+    out += texts[color & 0xFF];
+    out += ' ';
+    out += texts[(color >> 8) & 0xFF];
+    out += ' ';
+    out += texts[(color >> 16) & 0xFF];
+    out += stroke ? " RG" : " rg";
+}
+
+void put_dash(std::string& out, const std::vector<float>& dash) {
+    const std::size_t n = std::min<std::size_t>(dash.size(), 8);
+    bool any_positive = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!finite(dash[i])) return;
+        if (std::round(std::max(dash[i], 0.0f) * 1000.0) > 0) any_positive = true;
+    }
+    if (!any_positive) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) out += ' ';
+        put_num(out, std::max(dash[i], 0.0f));
+    }
+}
+
+// "r g b RG\nw w [dash] 0 d": the colour, width and dash of a line.
+void put_line_style(std::string& out, PdfColor color, float width, const std::vector<float>& dash) {
+    put_color(out, color, true);
+    out += '\n';
+    put_width(out, width);
+    out += " w [";
+    put_dash(out, dash);
+    out += "] 0 d";
+}
 
 // Each point as "x y m" or "x y l", every item followed by a space.
-std::string path_points(const std::vector<PdfPoint>& points, float page_height) {
-    std::string out;
+void put_path(std::string& out, const std::vector<PdfPoint>& points, float page_height) {
     for (std::size_t i = 0; i < points.size(); ++i) {
-        out += num(points[i].x) + ' ' + num(static_cast<double>(page_height) - points[i].y) + (i == 0 ? " m " : " l ");
+        put_point(out, points[i].x, static_cast<double>(page_height) - points[i].y);
+        out += i == 0 ? "m " : "l ";
     }
-    return out;
 }
 
 bool points_finite(const std::vector<PdfPoint>& points) {
     return std::all_of(points.begin(), points.end(), [](const PdfPoint& p) { return finite(p.x) && finite(p.y); });
 }
 
-std::string stroke_line(const PdfStroke& stroke, bool round_joins) {
-    return pdf_color_op(stroke.color, true) + '\n' + width_text(stroke.width) + " w [] 0 d" +
-           (round_joins ? " 1 j" : "") + '\n';
+void put_stroke(std::string& out, const PdfStroke& stroke, bool round_joins) {
+    put_color(out, stroke.color, true);
+    out += '\n';
+    put_width(out, stroke.width);
+    out += round_joins ? " w [] 0 d 1 j\n" : " w [] 0 d\n";
+}
+
+// "x y w h re" of a rectangle given by its top-left corner.
+void put_rect(std::string& out, float x, float y, float w, float h, float page_height) {
+    put_point(out, x, page_height - (y + h));
+    put_num(out, w);
+    out += ' ';
+    put_num(out, h);
+    out += " re";
+}
+
+std::string num(double v) { return pdf_number(v); }
+
+// A content stream in zlib's format (the Flate filter), at zlib's default
+// level; nothing for an empty stream or when zlib fails, which leaves the
+// stream plain.
+std::optional<std::string> flate_encode(std::string_view bytes) {
+    if (bytes.empty()) return std::nullopt;
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+        return std::nullopt;
+    }
+    out.resize(size);
+    return out;
+}
+
+// The pages' content streams deflated on a few threads (deflate is most of
+// the writer's time); a page whose stream zlib cannot pack, or a thread
+// that cannot start, leaves streams plain.
+std::vector<std::optional<std::string>> flate_encode_pages(const std::vector<PdfPage>& pages) {
+    std::vector<std::optional<std::string>> out(pages.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < pages.size(); i = next++) out[i] = flate_encode(pages[i].content);
+        } catch (...) {  // out of memory: the pages left stay plain
+        }
+    };
+    std::size_t bytes = 0;
+    for (const PdfPage& page : pages) bytes += page.content.size();
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, pages.size(), 1 + bytes / (1u << 20)});
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    } catch (...) {  // no thread to be had: this one does it all
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return out;
 }
 
 std::string_view paint_operator(bool fill, bool stroke) { return fill && stroke ? " B" : fill ? " f" : " S"; }
@@ -93,40 +235,20 @@ std::string_view standard_font_name(int font) {
 }
 
 std::string pdf_number(double value) {
-    if (!std::isfinite(value)) return "0";
-    const double clamped = std::clamp(value, -10'000'000.0, 10'000'000.0);
-    const float rounded = static_cast<float>(std::round(clamped * 1000.0) / 1000.0);
-    if (rounded == std::trunc(rounded)) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(rounded));
-        return buf;
-    }
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(rounded));
-    std::string text = buf;
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
+    std::string out;
+    put_num(out, value);
+    return out;
 }
 
 std::string pdf_color_op(PdfColor color, bool stroke) {
-    const auto channel = [&](int shift) { return num(((color >> shift) & 0xFF) / 255.0); };
-    return channel(0) + ' ' + channel(8) + ' ' + channel(16) + (stroke ? " RG" : " rg");
+    std::string out;
+    put_color(out, color, stroke);
+    return out;
 }
 
 std::string pdf_dash_array(const std::vector<float>& dash) {
-    const std::size_t n = std::min<std::size_t>(dash.size(), 8);
-    bool any_positive = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!finite(dash[i])) return "";
-        if (std::round(std::max(dash[i], 0.0f) * 1000.0) > 0) any_positive = true;
-    }
-    if (!any_positive) return "";
     std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) out += ' ';
-        out += num(std::max(dash[i], 0.0f));
-    }
+    put_dash(out, dash);
     return out;
 }
 
@@ -166,9 +288,19 @@ std::uint8_t winansi_byte(char32_t c) {
 }
 
 std::string pdf_literal_string(std::string_view utf8) {
-    std::string out = "(";
+    std::string out;
+    append_literal_string(out, utf8);
+    return out;
+}
+
+void append_literal_string(std::string& out, std::string_view utf8) {
+    out += '(';
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::uint8_t b = winansi_byte(next_scalar(utf8, pos));
+        // Printable ASCII is its own WinAnsi byte.
+        const auto lead = static_cast<std::uint8_t>(utf8[pos]);
+        const bool ascii = lead >= 32 && lead <= 126;
+        const std::uint8_t b = ascii ? lead : winansi_byte(next_scalar(utf8, pos));
+        if (ascii) ++pos;
         if (b == '(' || b == ')' || b == '\\') {
             out += '\\';
             out += static_cast<char>(b);
@@ -178,7 +310,7 @@ std::string pdf_literal_string(std::string_view utf8) {
             out += static_cast<char>(b);
         }
     }
-    return out + ')';
+    out += ')';
 }
 
 std::string pdf_text_string(std::string_view utf8) {
@@ -315,78 +447,121 @@ PdfPage& add_page(PdfDocument& document, float width, float height) {
     return document.pages.back();
 }
 
-void PdfPage::append_op(std::string_view text) {
-    if (content.size() > kMaxContentBytes) return;
-    content += text;
-    content += '\n';
-}
+bool PdfPage::content_full() const { return content.size() > kMaxContentBytes; }
 
 void PdfPage::fill_rect(float x, float y, float w, float h, PdfColor color) {
-    if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !finite(x) || !finite(y)) return;
-    append_op(pdf_color_op(color, false) + '\n' + num(x) + ' ' + num(height - (y + h)) + ' ' + num(w) + ' ' +
-              num(h) + " re f");
+    if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !finite(x) || !finite(y) || content_full()) return;
+    put_color(content, color, false);
+    content += '\n';
+    put_rect(content, x, y, w, h, height);
+    content += " f\n";
 }
 
 void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color) {
-    if (!finite(x) || !finite(y) || !finite(w) || !finite(h)) return;
-    append_op(pdf_color_op(color, true) + '\n' + width_text(line_width) + " w [] 0 d\n" + num(x) + ' ' +
-              num(height - (y + h)) + ' ' + num(w) + ' ' + num(h) + " re S");
+    if (!finite(x) || !finite(y) || !finite(w) || !finite(h) || content_full()) return;
+    put_color(content, color, true);
+    content += '\n';
+    put_width(content, line_width);
+    content += " w [] 0 d\n";
+    put_rect(content, x, y, w, h, height);
+    content += " S\n";
 }
 
 void PdfPage::draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
                         const std::vector<float>& dash) {
-    if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2)) return;
-    append_op(pdf_color_op(color, true) + '\n' + width_text(line_width) + " w [" + pdf_dash_array(dash) +
-              "] 0 d\n" + num(x1) + ' ' + num(height - y1) + " m " + num(x2) + ' ' + num(height - y2) + " l S");
+    if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2) || content_full()) return;
+    put_line_style(content, color, line_width, dash);
+    content += '\n';
+    put_point(content, x1, height - y1);
+    content += "m ";
+    put_point(content, x2, height - y2);
+    content += "l S\n";
 }
 
 void PdfPage::draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
                             const std::vector<float>& dash) {
-    if (points.size() < 2 || !points_finite(points)) return;
-    append_op(pdf_color_op(color, true) + '\n' + width_text(line_width) + " w [" + pdf_dash_array(dash) +
-              "] 0 d 1 j\n" + path_points(points, height) + " S");
+    if (points.size() < 2 || !points_finite(points) || content_full()) return;
+    put_line_style(content, color, line_width, dash);
+    content += " 1 j\n";
+    put_path(content, points, height);
+    content += " S\n";
 }
 
 void PdfPage::draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill,
                            const PdfStroke& stroke) {
-    if (points.size() < 2 || (!fill && !stroke.present) || !points_finite(points)) return;
-    std::string text;
-    if (fill) text += pdf_color_op(*fill, false) + '\n';
-    if (stroke.present) text += stroke_line(stroke, true);
-    text += path_points(points, height) + "h";
-    text += paint_operator(fill.has_value(), stroke.present);
-    append_op(text);
+    if (points.size() < 2 || (!fill && !stroke.present) || !points_finite(points) || content_full()) return;
+    if (fill) {
+        put_color(content, *fill, false);
+        content += '\n';
+    }
+    if (stroke.present) put_stroke(content, stroke, true);
+    put_path(content, points, height);
+    content += 'h';
+    content += paint_operator(fill.has_value(), stroke.present);
+    content += '\n';
 }
 
 void PdfPage::draw_circle(float cx, float cy, float radius, std::optional<PdfColor> fill, const PdfStroke& stroke) {
-    if (!finite(radius) || radius <= 0 || !finite(cx) || !finite(cy) || (!fill && !stroke.present)) return;
-    std::string text;
-    if (fill) text += pdf_color_op(*fill, false) + '\n';
-    if (stroke.present) text += stroke_line(stroke, false);
+    if (!finite(radius) || radius <= 0 || !finite(cx) || !finite(cy) || (!fill && !stroke.present) ||
+        content_full()) {
+        return;
+    }
+    if (fill) {
+        put_color(content, *fill, false);
+        content += '\n';
+    }
+    if (stroke.present) put_stroke(content, stroke, false);
     const double r = radius;
     const double k = 0.5522848 * r;
     const double x = cx;
     const double y = static_cast<double>(height) - cy;
-    const auto pt = [](double a, double b) { return num(a) + ' ' + num(b) + ' '; };
-    text += pt(x + r, y) + "m ";
-    text += pt(x + r, y + k) + pt(x + k, y + r) + pt(x, y + r) + "c ";
-    text += pt(x - k, y + r) + pt(x - r, y + k) + pt(x - r, y) + "c ";
-    text += pt(x - r, y - k) + pt(x - k, y - r) + pt(x, y - r) + "c ";
-    text += pt(x + k, y - r) + pt(x + r, y - k) + pt(x + r, y) + "c h";
-    text += paint_operator(fill.has_value(), stroke.present);
-    append_op(text);
+    const auto pt = [&](double a, double b) {
+        put_num(content, a);
+        content += ' ';
+        put_num(content, b);
+        content += ' ';
+    };
+    pt(x + r, y);
+    content += "m ";
+    pt(x + r, y + k), pt(x + k, y + r), pt(x, y + r);
+    content += "c ";
+    pt(x - k, y + r), pt(x - r, y + k), pt(x - r, y);
+    content += "c ";
+    pt(x - r, y - k), pt(x - k, y - r), pt(x, y - r);
+    content += "c ";
+    pt(x + k, y - r), pt(x + r, y - k), pt(x + r, y);
+    content += "c h";
+    content += paint_operator(fill.has_value(), stroke.present);
+    content += '\n';
 }
 
 void PdfPage::draw_text(float x, float baseline, float size, int font, PdfColor color, std::string_view text,
                         float angle) {
-    if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline)) return;
+    if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
     if (font < 0 || font >= kStandardFontCount) font = 0;
     fonts_used[static_cast<std::size_t>(font)] = true;
-    const double c = finite(angle) ? std::cos(static_cast<double>(angle)) : 1.0;
-    const double s = finite(angle) ? std::sin(static_cast<double>(angle)) : 0.0;
-    append_op("BT\n" + pdf_color_op(color, false) + "\n/F" + std::to_string(font + 1) + ' ' +
-              num(std::min(size, 10000.0f)) + " Tf\n" + num(c) + ' ' + num(-s) + ' ' + num(s) + ' ' + num(c) + ' ' +
-              num(x) + ' ' + num(height - baseline) + " Tm\n" + pdf_literal_string(text) + " Tj\nET");
+    const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;
+    const double s = finite(angle) && angle != 0 ? std::sin(static_cast<double>(angle)) : 0.0;
+    content += "BT\n";
+    put_color(content, color, false);
+    content += "\n/F";
+    char buf[8];
+    content.append(buf, std::to_chars(buf, buf + sizeof buf, font + 1).ptr);
+    content += ' ';
+    put_num(content, std::min(size, 10000.0f));
+    content += " Tf\n";
+    put_num(content, c);
+    content += ' ';
+    put_num(content, -s);
+    content += ' ';
+    put_num(content, s);
+    content += ' ';
+    put_num(content, c);
+    content += ' ';
+    put_point(content, x, height - baseline);
+    content += "Tm\n";
+    append_literal_string(content, text);
+    content += " Tj\nET\n";
 }
 
 void PdfPage::draw_image(float x, float y, float w, float h, const std::vector<std::uint8_t>& rgba,
@@ -410,13 +585,22 @@ void PdfPage::draw_image(float x, float y, float w, float h, const std::vector<s
     }
     if (!opaque) image.alpha = std::move(alpha);
     images.push_back(std::move(image));
-    append_op("q " + num(w) + " 0 0 " + num(h) + ' ' + num(x) + ' ' + num(height - (y + h)) + " cm /Im" +
-              std::to_string(images.size()) + " Do Q");
+    if (content_full()) return;
+    content += "q ";
+    put_num(content, w);
+    content += " 0 0 ";
+    put_num(content, h);
+    content += ' ';
+    put_point(content, x, height - (y + h));
+    content += "cm /Im";
+    content += std::to_string(images.size());
+    content += " Do Q\n";
 }
 
 void PdfPage::clip_rect(float x, float y, float w, float h) {
-    append_op(num(x) + ' ' + num(height - (y + h)) + ' ' + num(std::max(w, 0.0f)) + ' ' + num(std::max(h, 0.0f)) +
-              " re W n");
+    if (content_full()) return;
+    put_rect(content, x, y, std::max(w, 0.0f), std::max(h, 0.0f), height);
+    content += " W n\n";
 }
 
 void PdfPage::save_state() {
@@ -454,6 +638,14 @@ std::string pdf_writer(PdfDocument document) {
 
     std::vector<std::uint64_t> page_objects;
     for (PdfPage& page : document.pages) {
+        while (page.save_depth > 0) {
+            page.content += "Q\n";
+            --page.save_depth;
+        }
+    }
+    const std::vector<std::optional<std::string>> packed = flate_encode_pages(document.pages);
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+        PdfPage& page = document.pages[index];
         std::string image_dict;
         for (std::size_t i = 0; i < page.images.size(); ++i) {
             const PdfImage& image = page.images[i];
@@ -478,14 +670,15 @@ std::string pdf_writer(PdfDocument document) {
                                       " >>\nstream\n" + encoded + "\nendstream"});
             image_dict += "/Im" + std::to_string(i + 1) + ' ' + std::to_string(n) + " 0 R ";
         }
-        while (page.save_depth > 0) {
-            page.content += "Q\n";
-            --page.save_depth;
-        }
         const std::uint64_t c = next++;
         const std::uint64_t p = next++;
-        objects.push_back(
-            {c, "<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" + page.content + "endstream"});
+        if (const std::optional<std::string>& flate = packed[index]) {
+            objects.push_back({c, "<< /Length " + std::to_string(flate->size()) + " /Filter /FlateDecode >>\nstream\n" +
+                                      *flate + "\nendstream"});
+        } else {
+            objects.push_back({c, "<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" +
+                                      page.content + "endstream"});
+        }
         const std::string xobjects = image_dict.empty() ? "" : " /XObject << " + image_dict + ">>";
         objects.push_back({p, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(page.width) + ' ' +
                                   num(page.height) + "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " +

@@ -76,7 +76,7 @@ struct PdfPage {
     void restore_state();
 
 private:
-    void append_op(std::string_view text);
+    bool content_full() const;
 };
 
 struct PdfDocument {
@@ -107,6 +107,7 @@ std::string pdf_color_op(PdfColor color, bool stroke);
 std::string pdf_dash_array(const std::vector<float>& dash);
 std::uint8_t winansi_byte(char32_t c);
 std::string pdf_literal_string(std::string_view utf8);
+void append_literal_string(std::string& out, std::string_view utf8);
 std::string pdf_text_string(std::string_view utf8);
 std::string run_length_encode(const std::vector<std::uint8_t>& bytes);
 

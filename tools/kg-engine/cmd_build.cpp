@@ -9,15 +9,20 @@
 namespace kg::cli {
 
 // Builds the drawing of a chart document (texts measured with the built-in
-// estimate): its JSON on stdout, and with --svg FILE its picture in FILE
-// (with --svg - the picture alone, on stdout).
+// estimate): its JSON on stdout; with --svg FILE its picture in FILE and a
+// short record on stdout (the drawing's JSON as well with --json: at a
+// thousand categories it is megabytes, most of the command's time); with
+// --svg - the picture alone, on stdout.
 int cmd_build(Args args) {
     std::string input;
     std::string svg_file;
+    bool json = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--svg") {
             if (i + 1 >= args.size()) return usage_error("build: --svg needs a file name");
             svg_file = args[++i];
+        } else if (args[i] == "--json") {
+            json = true;
         } else if (input.empty()) {
             input = args[i];
         } else {
@@ -32,18 +37,20 @@ int cmd_build(Args args) {
     Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
     if (!drawing) return fail(drawing.error());
     if (!svg_file.empty()) {
-        if (!write_output(svg_file, chart::drawing_to_svg(*drawing)).ok())
-            return fail({"io_error", "cannot write '" + svg_file + "'"});
+        const std::string svg = chart::drawing_to_svg(*drawing);
+        if (!write_output(svg_file, svg).ok()) return fail({"io_error", "cannot write '" + svg_file + "'"});
         if (svg_file == "-") return 0;  // the picture is the output
+        if (!json) return print_json(Json{{"svg", svg_file}, {"elements", drawing->elements.size()}, {"bytes", svg.size()}});
     }
     return print_json(chart::drawing_to_json(*drawing));
 }
 
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("build", "DOC.json [--svg FILE]",
-                "build the drawing of a chart document (JSON on stdout; its SVG picture into FILE, or with "
-                "--svg - alone on stdout)",
+KG_TOOL_COMMAND("build", "DOC.json [--svg FILE [--json]]",
+                "build the drawing of a chart document (JSON on stdout; with --svg its SVG picture into FILE and "
+                "its file, element count and size on stdout, the drawing's JSON too with --json; with --svg - "
+                "the picture alone on stdout)",
                 kg::cli::cmd_build)
 KG_TOOL_HELP("build", "examples:\n"
                       "  kg-engine default clusteredBar > bar.json && kg-engine build bar.json --svg bar.svg\n"

@@ -36,7 +36,7 @@ FormattedText format_cell_value(const Value& value, std::string_view code, const
     return format_value(value, *compile_number_format_cached(code), workbook.date_system);
 }
 
-std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code) {
+FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code) {
     FormattedText r = format_cell_value(value, code, workbook);
     if (r.fill) {
         const std::size_t at = r.fill->position;
@@ -44,7 +44,11 @@ std::string formatted_value_text(const Workbook& workbook, const Value& value, s
                               (at < r.text.size() && (static_cast<unsigned char>(r.text[at]) & 0xC0) != 0x80);
         if (boundary) r.text.insert(at, 1, ' ');
     }
-    return std::move(r.text);
+    return r;
+}
+
+std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code) {
+    return std::move(formatted_value_with_color(workbook, value, code).text);
 }
 
 std::string cell_formatted_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {

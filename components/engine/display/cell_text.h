@@ -17,6 +17,9 @@ namespace kg::sheet {
 FormattedText format_cell_value(const Value& value, std::string_view code, const Workbook& workbook);
 // The rendered text alone; a fill becomes one space at its position.
 std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code);
+// format_cell_value with its fill made one space, as formatted_value_text
+// gives the text, the section's colour and the rest kept.
+FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code);
 // The shown value (spills included) in the cell's effective number format.
 std::string cell_formatted_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
 // True when the sheet is protected and the formula there (or the formula

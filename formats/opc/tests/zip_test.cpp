@@ -31,6 +31,25 @@ TEST(Zip, WritesDeterministicallyAndReadsBack) {
     EXPECT_EQ(*read, entries);
 }
 
+TEST(Zip, LargeEntryDeflatedInPiecesIsOneStream) {
+    // 5.5 MB of sheet-like rows: six pieces deflated apart, the last one
+    // short, matches reaching back across every boundary.
+    std::string rows;
+    for (std::uint32_t r = 0; rows.size() < 5'500'000; ++r) {
+        rows += "<row r=\"" + std::to_string(r) + "\"><c t=\"n\"><v>" + std::to_string(r * 7919 % 100'003) +
+                "</v></c></row>";
+    }
+    const std::vector<ZipEntry> entries = {{"xl/worksheets/sheet1.xml", rows}, {"small.xml", "<a/>"}};
+    const auto first = write_zip(entries);
+    const auto second = write_zip(entries);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, *second);  // the threads change nothing
+    EXPECT_LT(first->size(), rows.size() / 4);
+    const auto read = read_zip(*first);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(*read, entries);
+}
+
 TEST(Zip, RefusesDamagedAndHostileArchives) {
     const struct {
         const char* file;

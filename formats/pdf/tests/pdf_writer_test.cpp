@@ -6,6 +6,8 @@
 #include <limits>
 #include <numbers>
 
+#include <zlib.h>
+
 namespace kg::formats::pdf {
 namespace {
 
@@ -54,6 +56,10 @@ TEST(PdfWriter, NumbersColoursAndDashes) {
     EXPECT_EQ(pdf_number(2.5), "2.5");
     EXPECT_EQ(pdf_number(-1.5), "-1.5");
     EXPECT_EQ(pdf_number(0.69), "0.69");
+    EXPECT_EQ(pdf_number(-0.05), "-0.05");
+    EXPECT_EQ(pdf_number(792 - 11.255f), "780.745");
+    EXPECT_EQ(pdf_number(1234567.891), "1234567.875");  // the float nearest
+    EXPECT_EQ(pdf_number(-4096.125), "-4096.125");
     EXPECT_EQ(pdf_color_op(pdf_rgb(0xB0, 0, 0xFF), false), "0.69 0 1 rg");
     EXPECT_EQ(pdf_dash_array({3, 2}), "3 2");
     EXPECT_EQ(pdf_dash_array({0, 0}), "");
@@ -103,8 +109,26 @@ TEST(PdfWriter, PageOperations) {
               "BT\n0 0 0 rg\n/F2 12 Tf\n0 -1 1 0 5 150 Tm\n(Hi) Tj\nET\n"
               "BT\n0 0 0 rg\n/F1 12 Tf\n1 0 0 1 5 150 Tm\n(x) Tj\nET\n"
               "q\n0 190 0 10 re W n\nq\n");
+    const std::string expected = page.content + "Q\nQ\n";
     const std::string pdf = pdf_writer(std::move(doc));
-    EXPECT_NE(pdf.find("q\nQ\nQ\nendstream"), std::string::npos);
+    // The content is deflated in zlib's format and says so; it inflates to the
+    // operations with the open saves closed.
+    // (The first two pages are empty, their streams plain.)
+    const std::size_t begin = pdf.find(" /Filter /FlateDecode >>\nstream\n");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string head = "10 0 obj\n<< /Length ";
+    const std::size_t at = pdf.rfind(head, begin);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t length = std::stoul(pdf.substr(at + head.size()));
+    const std::size_t data = begin + 32;
+    EXPECT_EQ(pdf.compare(data + length, 18, "\nendstream\nendobj\n"), 0);
+    std::string plain(4096, '\0');
+    uLongf size = plain.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                         reinterpret_cast<const Bytef*>(pdf.data() + data), length),
+              Z_OK);
+    plain.resize(size);
+    EXPECT_EQ(plain, expected);
 }
 
 TEST(PdfWriter, ImagesWithAndWithoutAlpha) {

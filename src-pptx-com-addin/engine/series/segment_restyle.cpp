@@ -92,6 +92,15 @@ SegmentStroke segment_stroke(const BarSegmentStrokes& bar, const SegmentOwnStrok
     return out;
 }
 
+// An outline is drawn centred on the edges, so one as wide as the bar would
+// cover all of its fill (a thousand categories make bars of 0.7 px under a
+// 1 px outline, which then show only the outline's colour): it is held to
+// half the bar's narrower side, and half of the fill stays in view.
+double outline_width_within(double width_pt, const DrawElement& e) {
+    const double narrower = std::fmin(e.width, e.height);
+    return narrower > 0 && width_pt > narrower / 2 ? narrower / 2 : width_pt;
+}
+
 bool outermost_in_stack(const ChartModel& model, std::size_t s, std::size_t c, double v) {
     const std::size_t n = model.series_count();
     const bool stacked = model.stacking_mode == StackingMode::Stacked;
@@ -156,7 +165,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     if (!stroke.color) return;
     if (auto color = match_palette_color(*stroke.color)) {
         e.stroke = std::move(color);
-        e.stroke_width = stroke.width * kPointsPerPixel;
+        e.stroke_width = outline_width_within(stroke.width * kPointsPerPixel, e);
         e.dash = std::move(stroke.dash);
     }
 }

@@ -116,6 +116,22 @@ TEST(SeriesRestyleSegments, BarFillsAndStrokes) {
     EXPECT_FALSE(mekko[0].rounded_end);
 }
 
+TEST(SeriesRestyleSegments, AnOutlineNeverCoversTheWholeBar) {
+    // 1,000 categories make bars of about half a point: a 0.75 pt outline
+    // centred on their edges would hide the fill entirely.
+    DrawElement thin = seed_segment(0, 0);
+    thin.width = 0.5;
+    DrawElement flat = seed_segment(0, 1, 0, 0, 1);
+    DrawElement zero = seed_segment(0, 2, 0, 0, 0);
+    const auto out = restyled(test::category_doc("stackedBar", test::numbered_labels(3), {{"A", 1, 2, 3}}),
+                              {thin, flat, zero, seed_segment(0, 3)});
+    ASSERT_TRUE(out[0].stroke);
+    EXPECT_EQ(out[0].stroke_width, 0.25);  // half the bar's width
+    EXPECT_EQ(out[1].stroke_width, 0.5);   // half its height
+    EXPECT_EQ(out[2].stroke_width, 0.75);  // nothing to keep in view
+    EXPECT_EQ(out[3].stroke_width, 0.75);  // a wide bar keeps the full outline
+}
+
 TEST(SeriesRestyleSegments, WaterfallStrokesNeedLength) {
     Json extra{{"waterfall", {{"overrides", {{"1", {{"0", {{"stroke", "#ff4500"}, {"strokeWidth", 2}}}}}}}}}};
     DrawElement total = seed_segment(0, 0, 0, 0, 40);

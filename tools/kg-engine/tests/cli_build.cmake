@@ -8,9 +8,12 @@ file(WRITE "${_build_dir}/bars.json" [=[
  "seriesData": [["", "A", "B"], ["North", 37, 20], ["South", 12, 8]],
  "axes": {"left": {"id": "primaryRange", "visible": true}, "bottom": {"id": "domain", "visible": true}}}
 ]=])
-# The frame comes first and the generator is the build's.
-expect_run(ARGS build ${_build_dir}/bars.json --svg ${_build_dir}/bars.svg EXIT 0
+# The frame comes first and the generator is the build's; with --svg the
+# drawing's JSON only on request.
+expect_run(ARGS build ${_build_dir}/bars.json EXIT 0
            STDOUT "\"elements\": \\[\n    {[^}]*\"id\": \"frame\".*\"generator\": \"kg-pptx-engine\"")
+expect_run(ARGS build ${_build_dir}/bars.json --svg ${_build_dir}/bars.svg EXIT 0
+           STDOUT "^{\n  \"bytes\": [0-9]+,\n  \"elements\": [0-9]+,\n  \"svg\": \"[^\"]*bars.svg\"\n}")
 file(READ "${_build_dir}/bars.svg" _bars_svg)
 if(NOT _bars_svg MATCHES "<svg ")
   message(FATAL_ERROR "build --svg wrote no SVG picture: ${_bars_svg}")
@@ -33,7 +36,7 @@ file(WRITE "${_build_dir}/annotated.json" [=[
                  "levelArrows": {"l": {"anchorPoints": [{"columnIndex": 0}, {"columnIndex": 1}]}},
                  "levelLines": {"h": {"value": 30}}, "shadedRegions": {"s": {"y": {"from": 10, "to": 20}}}}}
 ]=])
-expect_run(ARGS build ${_build_dir}/annotated.json --svg ${_build_dir}/annotated.svg EXIT 0
+expect_run(ARGS build ${_build_dir}/annotated.json --svg ${_build_dir}/annotated.svg --json EXIT 0
            STDOUT "shaded-region-s-body.*annotation-d-line.*annotation-c-line.*annotation-l-line.*annotation-hll-line-h-line")
 file(READ "${_build_dir}/annotated.svg" _annotated_svg)
 if(NOT _annotated_svg MATCHES "<svg ")

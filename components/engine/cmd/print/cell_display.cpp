@@ -75,7 +75,9 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     if (s.show_formulas) {
         record.text = cell_display_text(workbook, sheet, row, col);
     } else if (!hidden) {
-        record.text = formatted_value_text(workbook, record.value, record.style.number_format());
+        FormattedText formatted = formatted_value_with_color(workbook, record.value, record.style.number_format());
+        record.text = std::move(formatted.text);
+        record.format_color = formatted.color;
     }
     if (!record.style.align.wrap) record.text = print_one_line(std::move(record.text));
     return record;

@@ -16,6 +16,7 @@
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
 #include "components/engine/workbook/style.h"
+#include "components/numfmt/number_format.h"
 #include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -29,6 +30,7 @@ struct CellPrintRecord {
     std::optional<CfDataBar> data_bar;
     bool rule_font_color = false;      // a conditional-format rule set the font colour
     std::string text;                  // the value through the number format; "" when nothing is shown
+    std::optional<FormatColor> format_color;  // the colour of the format's section that made `text`
 };
 
 // One cell's record. `cache` holds the rule figures of this sheet while a

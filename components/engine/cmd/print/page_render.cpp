@@ -144,6 +144,23 @@ std::optional<RangeRef> merge_at(const std::vector<RangeRef>& merges, CellRef at
     return std::nullopt;
 }
 
+// How far the glyphs of the standard fonts reach above the baseline at most
+// (the vertical bar, 0.782 em in Times), and below it: a line of letters
+// without descenders, digits and the flat punctuation reaches 0.07 em (the
+// round bottoms), one with a comma 0.15 em, one with descenders or brackets
+// 0.25 em. Nothing for a text with other characters (accents reach higher).
+constexpr float kInkAscent = 0.8f;
+
+std::optional<float> ascii_ink_depth(std::string_view text) {
+    float depth = 0.07f;
+    for (const char ch : text) {
+        if (ch < 32 || ch > 126) return std::nullopt;
+        if (ch == ',') depth = std::max(depth, 0.15f);
+        else if (std::string_view("gjpqyQ()[]{}|/_@$;").find(ch) != std::string_view::npos) depth = 0.25f;
+    }
+    return depth;
+}
+
 void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
                     bool merged) {
     const Sheet& sheet = job.sheet;
@@ -155,10 +172,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.area.scale;
     const bool is_number = rec.value.is_number();
     pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
-    if (!rec.rule_font_color && !sheet.show_formulas) {
-        const FormattedText formatted = format_cell_value(rec.value, style.number_format(), job.workbook);
-        if (formatted.color) color = format_color(*formatted.color);
-    }
+    if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = format_color(*rec.format_color);
     const float indent = static_cast<float>(al.indent) * 9.0f * s;
     const float avail = std::max(0.0f, cell.width - 4 * s - indent);
 
@@ -250,8 +264,26 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const float area_right = job.area.col_x.empty() ? cell.x + cell.width : job.area.col_x.back();
     const float clip_left = std::max(cell.x - left_ext, area_left);
     const float clip_right = std::min(cell.x + cell.width + across + right_ext, area_right);
-    page.save_state();
-    page.clip_rect(clip_left, cell.y, clip_right - clip_left, cell.height);
+    // Horizontal lines whose ink stays inside the clip need none: most cells
+    // of a sheet, and a clip path each would be a large part of the page.
+    const auto line_x = [&](float lw) {
+        if (side == Side::Center) return cell.x + 0.5f * (cell.width + across - lw);
+        if (side == Side::Right) return cell.x + cell.width - 2 * s - lw - indent;
+        return cell.x + 2 * s + indent;
+    };
+    bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike;
+    for (std::size_t i = 0; inside && i < lines.size(); ++i) {
+        const auto ink = ascii_ink_depth(lines[i]);
+        const float baseline = first_baseline + static_cast<float>(i) * lh;
+        const float lw = pdf::standard_text_width(font, lines[i], size);
+        const float x = line_x(lw);
+        inside = ink && x >= clip_left && x + lw <= clip_right && baseline - kInkAscent * size >= cell.y &&
+                 baseline + *ink * size <= cell.y + cell.height;
+    }
+    if (!inside) {
+        page.save_state();
+        page.clip_rect(clip_left, cell.y, clip_right - clip_left, cell.height);
+    }
 
     if (stacked) {
         std::string joined;
@@ -285,9 +317,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             const float baseline = first_baseline + static_cast<float>(i) * lh;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
             const float lw = pdf::standard_text_width(font, lines[i], size);
-            float x = cell.x + 2 * s + indent;
-            if (side == Side::Center) x = cell.x + 0.5f * (cell.width + across - lw);
-            else if (side == Side::Right) x = cell.x + cell.width - 2 * s - lw - indent;
+            const float x = line_x(lw);
             page.draw_text(x, baseline, size, font, color, lines[i]);
             const Underline u = style.font.underline;
             if (u != Underline::None) {
@@ -299,7 +329,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
                 page.draw_line(x, baseline - 0.3f * size, x + lw, baseline - 0.3f * size, line_width, color, {});
         }
     }
-    page.restore_state();
+    if (!inside) page.restore_state();
 }
 
 // The positions of an area to visit: merged top-lefts, then the others.

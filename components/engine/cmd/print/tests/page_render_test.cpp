@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "cmake/kg_test_data_dir.h"
 #include "components/engine/cmd/print/page_render.h"
 #include "components/engine/cmd/print/print_charts.h"
@@ -38,14 +40,25 @@ PrintedPdf print(const Workbook& wb) {
     return render_print_pages(wb, plan_print_job(wb, PrintScope{}), "/tmp/book.json", "book.json");
 }
 
-// The content streams of the pages, in page order.
+// The content streams of the pages, in page order, inflated.
 std::vector<std::string> contents(const std::string& pdf) {
     std::vector<std::string> out;
     for (std::size_t at = 0; (at = pdf.find("<< /Length ", at)) != std::string::npos;) {
+        const std::size_t dict_end = pdf.find(">>", at);
+        const std::size_t length = std::stoul(pdf.substr(at + 11));
         const std::size_t begin = pdf.find("stream\n", at) + 7;
-        const std::size_t end = pdf.find("endstream", begin);
-        out.push_back(pdf.substr(begin, end - begin));
-        at = end;
+        std::string stream = pdf.substr(begin, length);
+        if (pdf.compare(pdf.find(' ', at + 11), 21, " /Filter /FlateDecode") == 0 && dict_end > at) {
+            std::string plain(16u << 20, '\0');
+            uLongf size = plain.size();
+            EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                                 reinterpret_cast<const Bytef*>(stream.data()), stream.size()),
+                      Z_OK);
+            plain.resize(size);
+            stream = plain;
+        }
+        out.push_back(stream);
+        at = begin + length;
     }
     return out;
 }
@@ -370,6 +383,34 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     // B2 runs to the area's right edge; B3 is clipped at its own cell.
     EXPECT_NE(page.find("65.4 708 111 15 re W n\nBT"), std::string::npos);
     EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
+}
+
+TEST(PageRender, TextsThatFitTheirCellDrawWithoutAClip) {
+    Workbook wb = new_workbook();
+    const auto underlined = page_style_with(wb, [](Style& s) { s.font.underline = Underline::Single; });
+    const auto rotated = page_style_with(wb, [](Style& s) { s.align.rotation = 45; });
+    put_cell(wb, "A1", Value::number(42));
+    put_cell(wb, "A2", Value::text("gy(q),"));  // descenders still inside a 15 pt row
+    put_cell(wb, "A3", Value::text("\xC3\x89t\xC3\xA9"));
+    put_cell(wb, "A4", Value::text("ab"), underlined);
+    put_cell(wb, "A5", Value::text("ab"), rotated);
+    put_cell(wb, "A6", Value::text("wider than the column"));
+    const std::string page = contents(print(wb).bytes)[0];
+    const auto clipped = [&](const std::string& shown) {
+        const std::size_t tj = page.find(shown + " Tj");
+        EXPECT_NE(tj, std::string::npos) << shown;
+        const std::size_t bt = page.rfind("BT\n", tj);
+        return bt >= 10 && page.compare(bt - 10, 10, "15 re W n\n") == 0;  // a clip of the cell's row
+    };
+    const struct {
+        const char* shown;
+        bool clip;
+    } cases[] = {{"(42)", false}, {"(gy\\(q\\),)", false}, {"(\\311t\\351)", true},
+                 {"(ab)", true},  {"(wider than the column)", true}};
+    for (const auto& c : cases) EXPECT_EQ(clipped(c.shown), c.clip) << c.shown;
+    // Both "ab" cells keep their clip: underlined, and turned.
+    const std::size_t second = page.rfind("(ab) Tj");
+    EXPECT_EQ(page.compare(page.rfind("BT\n", second) - 10, 10, "15 re W n\n"), 0);
 }
 
 }  // namespace
