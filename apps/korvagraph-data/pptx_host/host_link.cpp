@@ -41,8 +41,22 @@ constexpr std::chrono::milliseconds kCloseTakeLimit{500};
 
 }  // namespace
 
+namespace {
+std::mutex g_exit_files_lock;
+std::vector<std::string> g_exit_files;
+}  // namespace
+
+void remove_at_exit(std::string path) {
+    std::lock_guard<std::mutex> held(g_exit_files_lock);
+    g_exit_files.push_back(std::move(path));
+}
+
 void exit_now(int code, std::string_view why) {
     log_info(kHostLogTarget, std::string("pptx host: ") + std::string(why) + "; the data sheet ends");
+    {
+        std::lock_guard<std::mutex> held(g_exit_files_lock);
+        for (const std::string& path : g_exit_files) ::unlink(path.c_str());
+    }
     std::fflush(stderr);
     ::_exit(code);
 }

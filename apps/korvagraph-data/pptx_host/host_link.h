@@ -30,8 +30,10 @@ namespace link = sheet::link;
 inline constexpr int kWriteTimeLimitMs = 5000;
 
 // Ends the process at once with `code` after logging why: the data sheet
-// never outlives its add-in.
+// never outlives its add-in. A file named by remove_at_exit (the control
+// channel's secret) is removed first.
 [[noreturn]] void exit_now(int code, std::string_view why);
+void remove_at_exit(std::string path);
 
 // Where the lines to the add-in go; a failed write ends the process.
 class PipeWriter {

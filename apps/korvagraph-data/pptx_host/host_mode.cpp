@@ -2,12 +2,10 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "apps/korvagraph-data/control/control_start.h"
 #include "apps/korvagraph-data/host/host_callbacks.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "base/log.h"
@@ -48,28 +46,6 @@ std::vector<link::SheetFormulaCell> first_sheet_formulas(const sheet::Engine& en
         for (std::uint32_t c = 0; c <= used->end.col; ++c)
             if (const sheet::Cell* cell = first.cells.get(r, c); cell && cell->formula)
                 out.push_back({r, c, "=" + cell->formula->text(), cell_grid_value(cell->value)});
-    return out;
-}
-
-// Test mode (KORVAGRAPH_EVAL=1) only: the user's edits a script plays once
-// the first chart is shown, one command a frame
-// (KG_DATA_SHEET_EDITS: a JSON array of {"id": command, "args": {...}}).
-std::vector<std::pair<std::string, Json>> scripted_edits() {
-    std::vector<std::pair<std::string, Json>> out;
-    const char* eval = std::getenv("KORVAGRAPH_EVAL");
-    const char* path = std::getenv("KG_DATA_SHEET_EDITS");
-    if (!eval || std::string_view(eval) != "1" || !path || !*path) return out;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = parse_json(text.str(), JsonLimits{1u << 20, 32});
-    if (!parsed || !parsed->is_array()) {
-        log_warn(kHostLogTarget, std::string("pptx host: ") + path + ": not a list of edits");
-        return out;
-    }
-    for (const Json& e : *parsed)
-        if (e.is_object() && e.contains("id") && e["id"].is_string())
-            out.emplace_back(e["id"].get<std::string>(), e.value("args", Json::object()));
     return out;
 }
 
@@ -272,7 +248,8 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     return due;
 }
 
-int run_pptx_host(const PptxHostArgs& args) {
+int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control_port,
+                  const std::optional<std::string>& settings_folder) {
     namespace pipe = platform::pipe;
     auto in = pipe::open_pipe_client(link::to_helper_pipe_name(args.pipe_base), true);
     auto out = pipe::open_pipe_client(link::to_addin_pipe_name(args.pipe_base), false);
@@ -348,9 +325,9 @@ int run_pptx_host(const PptxHostArgs& args) {
     }
 
     HostApp app(std::move(ui), shared, writer);
-    auto edits = scripted_edits();
-    std::size_t next_edit = 0;
-    bool edits_started = false;
+    if (control_port)
+        if (auto secret = start_control_channel(app.ui, w.ctx(), *control_port, settings_folder))
+            remove_at_exit(*secret);
     w.set_input_hook([&](std::vector<toolkit::Event>& events) {
         if (remove_close_shortcut_events(events)) app.close_by_key = true;
         sheet::ui::pop_event_batch_into(app.ui, events);
@@ -361,12 +338,6 @@ int run_pptx_host(const PptxHostArgs& args) {
     const auto frame_body = [&](toolkit::Context& ctx) {
         try {
             due = pptx_host_update(app, ctx, std::exchange(close_asked, false));
-            if (app.open_chart && next_edit < edits.size() && (edits_started || app.seq == 0)) {
-                edits_started = true;
-                sheet::ui::run_ui_command(app.ui, edits[next_edit].first, edits[next_edit].second);
-                ++next_edit;
-                ctx.request_repaint();
-            }
             if (shared->pending_open.copy()) {
                 ctx.request_repaint();
                 return;

@@ -79,7 +79,10 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush);
 // `close_asked`: the window system asked to close the window.
 std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool close_asked);
 
-// The whole mode; the process's exit code.
-int run_pptx_host(const PptxHostArgs& args);
+// The whole mode; the process's exit code. With a control port the control
+// channel is opened as in an ordinary start (its secret in `settings_folder`),
+// so that tests and tools drive the data sheet as the user would.
+int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control_port = std::nullopt,
+                  const std::optional<std::string>& settings_folder = std::nullopt);
 
 }  // namespace kg::data::pptx
