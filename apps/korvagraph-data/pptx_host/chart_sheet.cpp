@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/unicode_text.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::data::pptx {
@@ -137,6 +138,27 @@ CellPaint cell_paint(const CellRole& role, bool header_row, bool header_column, 
     return paint;
 }
 
+bool paint_shows(const CellPaint& paint) {
+    return paint.fill || paint.text || paint.bold || paint.warning || paint.row_line || paint.column_line;
+}
+
+void apply_paint_style(sheet::Workbook& workbook, std::uint32_t row, std::uint32_t column, const CellPaint& paint) {
+    if (workbook.sheet_count() == 0) return;
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    sheet::Style style = workbook.styles.get(sheet::effective_style_id(*first, row, column));
+    style.font.color = paint.text ? sheet::Color::from_rgb((std::uint32_t(paint.text->r) << 16) |
+                                                           (std::uint32_t(paint.text->g) << 8) | paint.text->b)
+                                  : sheet::Color::automatic();
+    style.font.bold = paint.bold;
+    style.font.italic = paint.warning;
+    sheet::set_cell_style_at(*first, row, column, workbook.styles.intern(style));
+}
+
+bool text_in_value_cell(const CellRole& role, const link::DataCell& cell) {
+    return role.numeric && !role.label && cell.kind == link::DataCell::Kind::Text &&
+           !trim_unicode_space(cell.text).empty();
+}
+
 GridRows grid_rows_of_document(const Json& document) {
     GridRows rows = link::grid_from_document(document).rows;
     const std::size_t width = rows.empty() ? 0 : rows.front().size();
@@ -204,6 +226,11 @@ WorkbookVersion workbook_version(const sheet::Engine& engine) {
 
 ChartSheetLayout::ChartSheetLayout(std::string chart_type, bool transposed, const GridRows& rows)
     : chart_type_(std::move(chart_type)), transposed_(transposed) {
+    remember_fixed(rows);
+}
+
+void ChartSheetLayout::remember_fixed(const GridRows& rows) {
+    fixed_.clear();
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             if (role_at(std::uint32_t(r), std::uint32_t(c)).fixed && rows[r][c].kind != link::DataCell::Kind::Empty)
@@ -244,6 +271,39 @@ bool ChartSheetLayout::layout_cells_changed(const GridRows& rows) const {
                 role_at(std::uint32_t(r), std::uint32_t(c)).fixed)
                 return true;
     return false;
+}
+
+void ChartSheetLayout::style_all(sheet::Workbook& workbook, const GridRows& rows, bool every_cell) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const auto at = std::pair{std::uint32_t(r), std::uint32_t(c)};
+            const bool warning = text_in_value_cell(role_at(at.first, at.second), rows[r][c]);
+            const CellPaint paint = paint_at(at.first, at.second, warning);
+            if (every_cell || paint_shows(paint)) apply_paint_style(workbook, at.first, at.second, paint);
+            if (!every_cell) text_flags_[at] = warning;
+        }
+}
+
+std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, CellPaint>> ChartSheetLayout::take_restyles(
+    const GridRows& rows) {
+    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, CellPaint>> out;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const auto at = std::pair{std::uint32_t(r), std::uint32_t(c)};
+            const bool warning = text_in_value_cell(role_at(at.first, at.second), rows[r][c]);
+            const auto old = text_flags_.find(at);
+            const bool seen = old != text_flags_.end();
+            if (seen && old->second == warning) continue;
+            text_flags_[at] = warning;
+            const CellPaint paint = paint_at(at.first, at.second, warning);
+            if (seen || paint_shows(paint)) out.emplace_back(at, paint);
+        }
+    return out;
+}
+
+bool ChartSheetLayout::holds_warning(std::uint32_t row, std::uint32_t column) const {
+    const auto flag = text_flags_.find({row, column});
+    return flag != text_flags_.end() && flag->second;
 }
 
 }  // namespace kg::data::pptx

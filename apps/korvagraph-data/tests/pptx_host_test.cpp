@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "apps/korvagraph-data/pptx_host/chart_sheet.h"
+#include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "apps/korvagraph-data/pptx_host/host_link.h"
 #include "apps/korvagraph-data/pptx_host/host_mode.h"
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "platform/pipe/pipe.h"
 
@@ -296,8 +298,44 @@ TEST(PptxHostSync, TheGridGetsTheLayoutsMarks) {
     EXPECT_EQ(corner.bottom_rule, toolkit::Color::rgb(0x0ea5e9));
     EXPECT_EQ(corner.right_rule, toolkit::Color::rgb(0xf59e0b));
     EXPECT_TRUE(c.app->ui.cell_decoration(1, 1).empty());
-    c.type("B2", "text");  // text in a value cell warns
+    c.type("B2", "text");  // text in a value cell warns, once the edit is looked at
+    guard_chart_sheet_edit(*c.app, false);
     EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb));
+    c.type("C2", "   ");  // white space alone is no text
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_TRUE(c.app->ui.cell_decoration(1, 2).empty());
+}
+
+// The layout's text colours, bold and the warning's italic are the cells'
+// styles; the fills stay the grid's marks.
+TEST(PptxHostSync, TheLayoutsTextLooksAreCellStyles) {
+    OpenedChart c(bar_document());
+    const auto font = [&](std::uint32_t row, std::uint32_t column) {
+        const sheet::Workbook& book = *c.app->ui.engine.active_document()->workbook;
+        const sheet::Style& style = book.styles.get(sheet::effective_style_id(book.sheet(0), row, column));
+        EXPECT_EQ(style.fill.pattern, sheet::FillPattern::None);
+        return style.font;
+    };
+    // Series in rows: B1 heads a series (amber), A2 names a category (sky).
+    EXPECT_TRUE(font(0, 1).bold);
+    EXPECT_EQ(font(0, 1).color, sheet::Color::from_rgb(0x92400e));
+    EXPECT_EQ(font(1, 0).color, sheet::Color::from_rgb(0x0369a1));
+    EXPECT_FALSE(font(1, 1).bold);
+    EXPECT_EQ(font(1, 1).color, sheet::Color::automatic());
+
+    const auto version = workbook_version(c.app->ui.engine);
+    c.type("B2", "text");
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_TRUE(font(1, 1).italic);
+    EXPECT_EQ(font(1, 1).color, sheet::Color::from_rgb(0x92400e));
+    c.type("B2", "4");
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_FALSE(font(1, 1).italic);
+    EXPECT_EQ(font(1, 1).color, sheet::Color::automatic());
+    // The restyling is no edit of the user's: two edits, two undo steps.
+    EXPECT_EQ(workbook_version(c.app->ui.engine).second, version.second + 2);
+    sheet::ui::run_ui_command(c.app->ui, "edit.undo", Json::object());
+    EXPECT_EQ(first_sheet_grid(c.app->ui.engine)[1][1], link::DataCell::of_text("text"));
 }
 
 TEST(PptxHostSync, LayoutAndExcelCellsAreRefused) {
@@ -335,18 +373,30 @@ TEST(PptxHostSync, StaleFormulasAreDroppedAndTheDataSentBack) {
 }
 
 TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
+    sheet::CondFormat over_five;
+    over_five.ranges = {sheet::RangeRef{{1, 1}, {2, 1}}};
+    over_five.rule.kind = sheet::CfRuleKind::CellIs;
+    over_five.rule.op = sheet::CfOperator::Greater;
+    over_five.rule.a = "5";
+    const Json rule = *cond_format_to_link_json(over_five);
+    Json past_the_grid = rule;
+    past_the_grid["ranges"] = Json::parse(R"(["B2:H20"])");
     Json document = bar_document();
     document["sheetCells"] = Json::parse(R"({"version":1,"cells":{"B3":{"formula":"=B2*2","value":20},
-        "A2":{"fill":"#fef3c7"}},"conditionalFormats":[{"ranges":["B2:B3"],"rule":"x"}]})");
+        "A2":{"fill":"#fef3c7"}}})");
+    document["sheetCells"]["conditionalFormats"] = Json::array({rule, Json{{"ranges", "B2"}, {"rule", "x"}}, past_the_grid});
     OpenedChart c(document);
     EXPECT_FALSE(c.app->ui.notice);
+    // The sheet shows the formats that read (the bad one is left out).
+    ASSERT_EQ(c.app->ui.engine.active_document()->workbook->sheet(0).cond_formats.size(), 2u);
     c.type("C2", "5");
     guard_chart_sheet_edit(*c.app, false);
     ASSERT_EQ(c.changed().size(), 1u);
     const Json sheet = c.changed()[0]["sheet"];
     EXPECT_EQ(sheet["cells"]["B3"]["formula"], "=B2*2");
     EXPECT_EQ(sheet["cells"]["A2"]["fill"], "#fef3c7");
-    EXPECT_EQ(sheet["conditionalFormats"], document["sheetCells"]["conditionalFormats"]);
+    // Only the format inside the chart's grid goes back.
+    EXPECT_EQ(sheet["conditionalFormats"], Json::array({rule}));
 }
 
 // The program as the add-in starts it: it says it is ready on the pipes the

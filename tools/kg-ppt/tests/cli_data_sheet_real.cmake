@@ -4,8 +4,10 @@
 # program's window through its control channel, types 42 into a value cell
 # and "x" over the corner, a cell of the chart's layout: the value reaches
 # the chart and the saved deck (and Impress draws it), the corner is
-# refused with its notice, and the changes arrive numbered; a second chart
-# is switched to and the data sheet closed. The program's frames run on its
+# refused with its notice, and the changes arrive numbered; a formula, a
+# fill and a conditional format typed in come back when the chart's sheet
+# is opened again from the saved deck; a second chart is switched to and
+# the data sheet closed. The program's frames run on its
 # own clock: the script lets half a second of wall-clock time pass (settle)
 # between its steps and checks the last answer.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
@@ -29,6 +31,9 @@ file(WRITE real.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"r
 {\"action\": \"settle\", \"ms\": 500}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C2\", \"input\": \"42\"}}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"A1\", \"input\": \"x\"}}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C4\", \"input\": \"=B4+10\"}}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.fillColor\", \"params\": {\"range\": \"B2\", \"color\": \"#FFFF00\"}}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2:C4\", \"rule\": {\"type\": \"cellIs\", \"operator\": \"greater\", \"value\": \"20\", \"preset\": \"lightRedFill\"}}}}
 {\"action\": \"settle\", \"ms\": 500}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"settle\", \"ms\": 500}
@@ -61,18 +66,21 @@ endif()
 if(NOT out MATCHES "data sheet helper ready: pid [0-9]+")
   message(FATAL_ERROR "the real program did not say it is ready:\n${out}\n${err}")
 endif()
-# The window took both edits (the refused one is undone after it ran).
-line_is(3 "\"ok\":true,\"reply\":{[^\n]*\"ok\":true")
-line_is(4 "\"ok\":true,\"reply\":{[^\n]*\"ok\":true")
+# The window took the edits (the refused one is undone after it ran): a
+# value, the corner, a formula (Q3's second value stays 15 + 10 = 25), a
+# fill and a conditional format.
+foreach(_n 3 4 5 6 7)
+  line_is(${_n} "\"ok\":true,\"reply\":{[^\n]*\"ok\":true")
+endforeach()
 # The program shows the chart, holds the typed value, refused the corner.
-line_is(8 "\"showing\":\"${_ref}\"")
-line_is(8 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,42.0\\]")
-line_is(8 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
-line_is(8 "\"visible\":true")
-# Numbered: the value went out as 1; the refused corner's undo as 2, with
-# the same data.
-line_is(8 "\"last_write\":\\{\"chart_ref\":\"${_ref}\",[^}]*\"error\":null,[^}]*\"seq\":2")
-line_is(8 "\"errors\":\\[\\]")
+line_is(11 "\"showing\":\"${_ref}\"")
+line_is(11 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,42.0\\]")
+line_is(11 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
+line_is(11 "\"visible\":true")
+# Numbered: the value went out as 1, the refused corner's undo as 2 and the
+# later edits after them (some may go out together).
+line_is(11 "\"last_write\":\\{\"chart_ref\":\"${_ref}\",[^}]*\"error\":null,[^}]*\"seq\":[3-5]")
+line_is(11 "\"errors\":\\[\\]")
 # The saved deck holds the value (the grid row Q1 is the charts first
 # category, C2 its second series); the corner kept its label.
 execute_process(COMMAND ${KG_TOOL} call real_out.pptx GetChartDocument "{\"chart_ref\": \"${_ref}\"}"
@@ -87,6 +95,26 @@ execute_process(COMMAND ${PDFTOTEXT} real_out.pdf - OUTPUT_VARIABLE _text RESULT
 if(NOT rc EQUAL 0 OR NOT _text MATCHES "(^|[\n ])52([\n ]|$)" OR _text MATCHES "(^|[\n ])25([\n ]|$)")
   message(FATAL_ERROR "the deck's page in Impress shows no total label 52 (exit ${rc}):\n${_text}")
 endif()
+
+# The chart's sheet opened again from the saved deck: the formula, the fill
+# and the conditional format came back with it (a second format makes two).
+file(WRITE again.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
+{\"action\": \"settle\", \"ms\": 500}
+{\"action\": \"data_sheet\", \"method\": \"cell.get\", \"params\": {\"cell\": \"C4\"}}
+{\"action\": \"data_sheet\", \"method\": \"cell.get\", \"params\": {\"cell\": \"B2\"}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2\", \"rule\": {\"type\": \"blanks\", \"preset\": \"redText\"}}}}
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${_env} ${KG_TOOL} script real_out.pptx again.jsonl --out again_out.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
+endif()
+drop_perf_log_lines(out)
+string(REPLACE ";" "," out "${out}")
+string(REPLACE "\n" ";" _lines "${out}")
+line_is(3 "\"formula\":\"=B4\\+10\"")
+line_is(4 "\"fill\":{\"bg\":\"Auto\",\"fg\":{\"Rgb\":16776960},\"pattern\":\"Solid\"}")
+line_is(5 "\"rules\":2")
 
 # Ctrl+Shift+D opens the selected chart's data in the preloaded program;
 # selecting the chart of slide 2 switches the shown data sheet to it, whose
