@@ -216,6 +216,9 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     app.seq = 0;
     app.last_guarded = workbook_version(engine);
     app.transposed_to_send.reset();
+    const bool transposable = normalize_chart_type(chart_type) != "scatter";
+    app.ui.data_sheet_transposed = transposable ? std::optional<bool>(transposed) : std::nullopt;
+    app.ui.transpose_requested = false;
     app.ui.window_title = open.title;
     app.opened_report.emplace(open.chart_ref, open.arrived);
 }
@@ -236,6 +239,18 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
             });
         }
         app.last_guarded = workbook_version(engine);
+    }
+    // The Transpose request: the sheet's rows become the chart's series or
+    // the other way round; the next change carries the new orientation.
+    if (std::exchange(app.ui.transpose_requested, false) && app.ui.data_sheet_transposed) {
+        const bool transposed = !*app.ui.data_sheet_transposed;
+        chart.layout.set_transposed(transposed);
+        const GridRows grid = first_sheet_grid(engine);
+        rewrite_active_workbook(engine, [&](sheet::Workbook& workbook) { chart.layout.style_all(workbook, grid, true); });
+        if (chart.document.is_object()) chart.document["isDataTransposed"] = transposed;
+        app.transposed_to_send = transposed;
+        app.last_pushed = WorkbookVersion{0, 0};
+        app.ui.data_sheet_transposed = transposed;
     }
     // The "Open in Excel" action of the Excel notice.
     if (auto request = std::exchange(app.ui.host_request, std::nullopt); request && *request == "openSource")
@@ -303,6 +318,7 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         guard_chart_sheet_edit(app, true);
         app.open_chart.reset();
         app.ui.cell_decoration = nullptr;
+        app.ui.data_sheet_transposed.reset();
         hide_and_report_closed(shared, *app.writer, pending_close ? *pending_close : by_key ? "key" : "user");
     }
     auto due = guard_chart_sheet_edit(app, false);

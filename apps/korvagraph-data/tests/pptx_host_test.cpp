@@ -338,6 +338,38 @@ TEST(PptxHostSync, TheLayoutsTextLooksAreCellStyles) {
     EXPECT_EQ(first_sheet_grid(c.app->ui.engine)[1][1], link::DataCell::of_text("text"));
 }
 
+// Transpose swaps what the sheet's rows are: the same cells are sent as the
+// other orientation's series, with "transposed" in this and every later change.
+TEST(PptxHostSync, TransposeFlipsTheOrientation) {
+    OpenedChart c(bar_document());
+    ASSERT_EQ(c.app->ui.data_sheet_transposed, std::optional<bool>(true));
+    sheet::ui::run_ui_command(c.app->ui, "dataSheet.transpose", Json::object());
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    EXPECT_EQ(c.changed()[0]["transposed"], false);
+    EXPECT_EQ(c.changed()[0]["seriesData"].dump(), R"([["","North"],["Q1",10],["Q2",20]])");
+    EXPECT_EQ(c.app->ui.data_sheet_transposed, std::optional<bool>(false));
+    // Restyled: B1 now names a category (sky), A2 a series (amber).
+    const sheet::Workbook& book = *c.app->ui.engine.active_document()->workbook;
+    const auto color = [&](std::uint32_t row, std::uint32_t column) {
+        return book.styles.get(sheet::effective_style_id(book.sheet(0), row, column)).font.color;
+    };
+    EXPECT_EQ(color(0, 1), sheet::Color::from_rgb(0x0369a1));
+    EXPECT_EQ(color(1, 0), sheet::Color::from_rgb(0x92400e));
+    c.now += 100;
+    c.type("B2", "11");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 2u);
+    EXPECT_EQ(c.changed()[1]["transposed"], false);
+
+    // A scatter chart has no orientation to change.
+    OpenedChart scatter(Json::parse(R"({"chartType":"scatter","seriesData":[["","x","y"],["a",1,2]]})"));
+    EXPECT_FALSE(scatter.app->ui.data_sheet_transposed);
+    sheet::ui::run_ui_command(scatter.app->ui, "dataSheet.transpose", Json::object());
+    guard_chart_sheet_edit(*scatter.app, false);
+    EXPECT_TRUE(scatter.changed().empty());
+}
+
 TEST(PptxHostSync, LayoutAndExcelCellsAreRefused) {
     OpenedChart c(bar_document());
     c.type("A1", "x");
