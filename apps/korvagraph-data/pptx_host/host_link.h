@@ -35,6 +35,12 @@ inline constexpr int kWriteTimeLimitMs = 5000;
 [[noreturn]] void exit_now(int code, std::string_view why);
 void remove_at_exit(std::string path);
 
+// Puts the window in front (the owner, PowerPoint's window, after the close
+// shortcut, so that the user is back in PowerPoint). False for a null
+// handle or one the window system does not know (here: a window of another
+// process), without passing it on.
+bool bring_window_to_front(std::int64_t window);
+
 // Where the lines to the add-in go; a failed write ends the process.
 class PipeWriter {
 public:

@@ -320,6 +320,12 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         app.ui.cell_decoration = nullptr;
         app.ui.data_sheet_transposed.reset();
         hide_and_report_closed(shared, *app.writer, pending_close ? *pending_close : by_key ? "key" : "user");
+        if (by_key && !pending_close && !close_asked) {
+            const std::int64_t owner = shared.owner.copy();
+            if (!bring_window_to_front(owner))
+                log_info(kHostLogTarget, "pptx host: the owner " + window_handle_hex(owner) +
+                                             " is no window here; PowerPoint stays where it is");
+        }
     }
     auto due = guard_chart_sheet_edit(app, false);
     shared.notice_mirror.put(app.ui.notice ? std::optional<std::string>(app.ui.notice->text) : std::nullopt);

@@ -19,6 +19,7 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "platform/pipe/pipe.h"
+#include "platform/window/windows.h"
 
 namespace kg::data::pptx {
 namespace {
@@ -221,6 +222,22 @@ TEST(PptxHostReader, TheCloseShortcutIsTakenOut) {
     std::vector<toolkit::Event> with_alt{d, toolkit::TextEvent{"d"}};
     EXPECT_FALSE(remove_close_shortcut_events(with_alt));
     EXPECT_EQ(with_alt.size(), 2u);
+}
+
+// The owner is put in front only when the window system knows it: a null
+// handle, a destroyed window or one of another process is never passed on.
+TEST(PptxHostWindows, TheOwnerComesToTheFrontWhenItIsAWindow) {
+    namespace pw = platform::window;
+    EXPECT_FALSE(bring_window_to_front(0));
+    pw::WindowDesc desc;
+    desc.class_name = "PPTFrameClass";
+    const pw::Hwnd frame = pw::CreateWindow(desc);
+    ASSERT_NE(frame, 0u);
+    pw::SetForegroundWindow(0);
+    EXPECT_TRUE(bring_window_to_front(std::int64_t(frame)));
+    EXPECT_EQ(pw::GetForegroundWindow(), frame);
+    pw::DestroyWindow(frame);
+    EXPECT_FALSE(bring_window_to_front(std::int64_t(frame)));
 }
 
 // A chart open in the data sheet, on a clock the test moves.
