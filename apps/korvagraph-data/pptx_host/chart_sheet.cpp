@@ -257,7 +257,33 @@ sheet::ui::CellDecoration ChartSheetLayout::decoration_at(std::uint32_t row, std
     decoration.fill = color(paint.fill);
     decoration.bottom_rule = color(paint.row_line);
     decoration.right_rule = color(paint.column_line);
+    decoration.tags = tags_at(row, column);
     return decoration;
+}
+
+std::array<std::optional<sheet::ui::CellTag>, 2> ChartSheetLayout::tags_at(std::uint32_t row,
+                                                                          std::uint32_t column) const {
+    // The first tag sits at the top-right corner with an arrow to the right,
+    // the second at the bottom-left with one down; blue names the category
+    // side, amber the series side.
+    const auto top_right = [](const char* text, bool blue) {
+        return std::optional<sheet::ui::CellTag>(sheet::ui::CellTag{text, blue, true, true});
+    };
+    const auto bottom_left = [](const char* text, bool blue) {
+        return std::optional<sheet::ui::CellTag>(sheet::ui::CellTag{text, blue, false, false});
+    };
+    const bool corner = role_at(row, column).header == HeaderKind::Both;
+    const bool s = transposed_;
+    if (chart_type_ == "barMekko") {
+        if (corner) return s ? std::array{std::optional<sheet::ui::CellTag>{}, bottom_left("X-labels", true)}
+                             : std::array{top_right("X-labels", true), std::optional<sheet::ui::CellTag>{}};
+        if (!s && row == 1 && column == 0) return {top_right("Width", true), bottom_left("Series", false)};
+        if (s && row == 0 && column == 1) return {top_right("Series", false), bottom_left("Width", true)};
+        return {};
+    }
+    if (corner) return s ? std::array{top_right("Series", false), bottom_left("X-labels", true)}
+                         : std::array{top_right("X-labels", true), bottom_left("Series", false)};
+    return {};
 }
 
 bool ChartSheetLayout::layout_cells_changed(const GridRows& rows) const {

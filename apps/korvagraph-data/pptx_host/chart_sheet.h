@@ -8,6 +8,7 @@
 // visible cell and draws it (the grid's painter is the grid's own).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -109,6 +110,9 @@ public:
     // The paint as the grid's marks: the fill, the header rows' rule along
     // the bottom edge, the header columns' along the right edge.
     sheet::ui::CellDecoration decoration_at(std::uint32_t row, std::uint32_t column, bool holds_text) const;
+    // The tags that name the grid's parts ("X-labels", "Series", "Width")
+    // on the corner cell, and on a Mekko chart's width-line head.
+    std::array<std::optional<sheet::ui::CellTag>, 2> tags_at(std::uint32_t row, std::uint32_t column) const;
 
     // The cell styles of the layout (text colours, bold, the warning's
     // italic): `style_all` writes every marked cell of the grid when a chart

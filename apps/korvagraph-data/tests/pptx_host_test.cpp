@@ -92,6 +92,44 @@ TEST(ChartSheetRoles, LayoutsAndPaints) {
     EXPECT_EQ(grid_used_extent(GridRows(2, std::vector<link::DataCell>(2))), (std::pair<std::uint32_t, std::uint32_t>(0, 0)));
 }
 
+// The tags naming the grid's parts, by chart type and orientation: the
+// top-right tag and the bottom-left one, each its text and "b" (blue) or
+// "a" (amber); empty: no tag.
+TEST(ChartSheetRoles, TagsNameTheGridsParts) {
+    struct Case {
+        const char* type;
+        bool transposed;
+        std::uint32_t row, column;
+        const char* top_right;
+        const char* bottom_left;
+    };
+    const Case cases[] = {
+        {"stackedBar", false, 0, 0, "X-labels b", "Series a"},
+        {"stackedBar", true, 0, 0, "Series a", "X-labels b"},
+        {"stackedBar", false, 1, 1, "", ""},
+        {"barMekko", false, 0, 0, "X-labels b", ""},
+        {"barMekko", true, 0, 0, "", "X-labels b"},
+        {"barMekko", false, 1, 0, "Width b", "Series a"},
+        {"barMekko", true, 0, 1, "Series a", "Width b"},
+        {"barMekko", true, 1, 0, "", ""},
+    };
+    const auto text = [](const std::optional<sheet::ui::CellTag>& tag) {
+        return tag ? tag->text + (tag->blue ? " b" : " a") : std::string();
+    };
+    for (const Case& c : cases) {
+        const ChartSheetLayout layout(c.type, c.transposed, GridRows{});
+        const auto tags = layout.tags_at(c.row, c.column);
+        EXPECT_EQ(text(tags[0]), c.top_right) << c.type << " " << c.transposed << " " << c.row << "," << c.column;
+        EXPECT_EQ(text(tags[1]), c.bottom_left) << c.type << " " << c.transposed << " " << c.row << "," << c.column;
+        if (tags[0]) {
+            EXPECT_TRUE(tags[0]->top_right && tags[0]->right_arrow);
+        }
+        if (tags[1]) {
+            EXPECT_FALSE(tags[1]->top_right || tags[1]->right_arrow);
+        }
+    }
+}
+
 // The lines the data sheet wrote, one a string.
 struct Written {
     std::vector<std::string> lines;
