@@ -52,6 +52,9 @@ constexpr std::uint32_t kLabelFill = 0xf1f5f9, kCornerFill = 0xf8fafc, kCategory
                         kCategoryText = 0x0369a1, kSeriesFill = 0xfef3c7, kSeriesText = 0x92400e,
                         kWarningFill = 0xfffbeb, kWarningText = 0x92400e, kSky = 0x0ea5e9, kAmber = 0xf59e0b;
 
+// The grid's fill marks: 89 of 255.
+constexpr float kMarkFillAlpha = 89.0f / 255.0f;
+
 bool same_cell(const link::DataCell& a, const link::DataCell& b) {
     if (a.kind != b.kind) return false;
     if (a.kind == link::DataCell::Kind::Number) return a.number == b.number;
@@ -249,14 +252,15 @@ CellPaint ChartSheetLayout::paint_at(std::uint32_t row, std::uint32_t column, bo
 sheet::ui::CellDecoration ChartSheetLayout::decoration_at(std::uint32_t row, std::uint32_t column,
                                                            bool holds_text) const {
     const CellPaint paint = paint_at(row, column, holds_text);
-    const auto color = [](const std::optional<Rgb>& rgb) -> std::optional<toolkit::Color> {
+    const auto color = [](const std::optional<Rgb>& rgb, float alpha) -> std::optional<toolkit::Color> {
         if (!rgb) return std::nullopt;
-        return toolkit::Color::rgb((std::uint32_t(rgb->r) << 16) | (std::uint32_t(rgb->g) << 8) | rgb->b);
+        return toolkit::Color::rgb((std::uint32_t(rgb->r) << 16) | (std::uint32_t(rgb->g) << 8) | rgb->b, alpha);
     };
     sheet::ui::CellDecoration decoration;
-    decoration.fill = color(paint.fill);
-    decoration.bottom_rule = color(paint.row_line);
-    decoration.right_rule = color(paint.column_line);
+    // The fill lies over the cell's text: see-through, so the text shows.
+    decoration.fill = color(paint.fill, kMarkFillAlpha);
+    decoration.bottom_rule = color(paint.row_line, 1.0f);
+    decoration.right_rule = color(paint.column_line, 1.0f);
     decoration.tags = tags_at(row, column);
     return decoration;
 }

@@ -349,13 +349,13 @@ TEST(PptxHostSync, TheGridGetsTheLayoutsMarks) {
     OpenedChart c(bar_document());
     ASSERT_TRUE(c.app->ui.cell_decoration);
     const auto corner = c.app->ui.cell_decoration(0, 0);
-    EXPECT_EQ(corner.fill, toolkit::Color::rgb(0xf8fafc));
+    EXPECT_EQ(corner.fill, toolkit::Color::rgb(0xf8fafc, 89.0f / 255.0f));  // see-through, over the text
     EXPECT_EQ(corner.bottom_rule, toolkit::Color::rgb(0x0ea5e9));
     EXPECT_EQ(corner.right_rule, toolkit::Color::rgb(0xf59e0b));
     EXPECT_TRUE(c.app->ui.cell_decoration(1, 1).empty());
     c.type("B2", "text");  // text in a value cell warns, once the edit is looked at
     guard_chart_sheet_edit(*c.app, false);
-    EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb));
+    EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb, 89.0f / 255.0f));
     c.type("C2", "   ");  // white space alone is no text
     guard_chart_sheet_edit(*c.app, false);
     EXPECT_TRUE(c.app->ui.cell_decoration(1, 2).empty());
