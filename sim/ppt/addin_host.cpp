@@ -259,6 +259,21 @@ std::vector<std::string> AddinHost::control_ids() const {
     return ids;
 }
 
+Json AddinHost::control_labels() {
+    Json labels = Json::object();
+    for (const std::string& id : control_ids()) {
+        std::vector<const XmlNode*> path;
+        const XmlNode* control = find_control(id, &path);
+        if (!control) continue;
+        if (auto label = control->attribute("label")) {
+            labels[id] = std::string(*label);
+        } else if (auto asked = ask(id, "getLabel"); asked && asked->is_string()) {
+            labels[id] = std::move(*asked);
+        }
+    }
+    return labels;
+}
+
 Error AddinHost::no_control(std::string_view id) const {
     return Error{"no_control", "the ribbon has no control '" + std::string(id) + "'" + nearest_names_note(control_ids(), id)};
 }

@@ -51,6 +51,9 @@ public:
     Result<Json> press(std::string_view id, std::optional<std::string_view> menu = std::nullopt);
     // Every control id of the ribbon document, in document order.
     std::vector<std::string> control_ids() const;
+    // The label each control shows, by id: its "label", or what its
+    // getLabel callback answers now; controls without either are left out.
+    Json control_labels();
     // Asks a get… callback of a control ("getLabel", "getVisible", ...) and
     // answers its value (null for none).
     Result<Json> ask(std::string_view id, std::string_view attribute);

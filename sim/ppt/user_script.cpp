@@ -623,6 +623,24 @@ Result<Json> run_excel(UserSession& s, const Json& f) {
     return s.spreadsheet(f);
 }
 
+Result<Json> run_data_sheet(UserSession& s, const Json& f) {
+    if (!s.data_sheet) return Error{"no_data_sheet", "this run reaches no data-sheet program"};
+    Json request{{"method", f.at("method")}};
+    if (f.contains("params")) {
+        if (!f.at("params").is_object()) return Error{"bad_line", "\"params\" must be an object"};
+        request["params"] = f.at("params");
+    }
+    auto reply = s.data_sheet(request);
+    if (!reply) return reply.error();
+    if (!reply->is_object()) return Error{"data_sheet_refused", "the reply is no object"};
+    if (const auto ok = reply->find("ok"); ok == reply->end() || *ok != true) {
+        const auto why = reply->find("error");
+        return Error{"data_sheet_refused",
+                     why != reply->end() && why->is_string() ? why->get<std::string>() : "no reason given"};
+    }
+    return Json{{"reply", std::move(*reply)}};
+}
+
 // A press with the mouse on the button of the text format bar whose command
 // has the name ("Bold", "Italic", "Smaller", "Larger", "Colour(<n>)",
 // "Align(<n>)"), at its box as the overlay reports it while a text is
@@ -669,8 +687,9 @@ void toolbar_controls_of(const Json& controls, Json& out) {
 }
 
 // What the user can see and reach now, by the names the other actions take:
-// the ribbon's control ids ("press"), the module toolbar's controls with
-// their choices ("toolbar"), the open context menu's rows ("menu" "choose"),
+// the ribbon's control ids ("press") and the labels they show
+// ("ribbon_labels", by id), the module toolbar's controls with their choices
+// ("toolbar"), the open context menu's rows ("menu" "choose"),
 // the format bar's buttons ("format_bar"); with "x" and "y" the pointer
 // moves there first and "under" names the chart element beneath it.
 Result<Json> run_inspect(UserSession& s, const Json& f) {
@@ -685,6 +704,7 @@ Result<Json> run_inspect(UserSession& s, const Json& f) {
         out["pointer"] = std::move(*moved);
     }
     out["ribbon"] = s.host.control_ids();
+    out["ribbon_labels"] = s.host.control_labels();
     auto state = run_state(s, Json::object());
     if (!state) return state.error();
     const Json& st = (*state)["state"];
@@ -820,11 +840,16 @@ const std::vector<ActionSpec>& actions() {
         {"excel", {{"do", Field::text}}, run_excel,
          "the user in the spreadsheet application (\"do\": what; see kg-ppt's README)",
          "{\"action\": \"excel\", \"do\": \"quit\"}"},
+        {"data_sheet", {{"method", Field::text}}, run_data_sheet,
+         "the user in the chart's data sheet (the real program): one request of its control channel, \"method\" "
+         "with optional \"params\", answered as \"reply\"",
+         "{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", "
+         "\"params\": {\"cell\": \"C2\", \"input\": \"42\"}}}"},
         {"format_bar", {{"button", Field::text}}, run_format_bar,
          "a press on the text format bar's button (\"Bold\", \"Italic\", \"Smaller\", \"Larger\", \"Colour(<n>)\", \"Align(<n>)\") while a text is edited in place",
          "{\"action\": \"format_bar\", \"button\": \"Bold\"}"},
         {"inspect", {}, run_inspect,
-         "what is on screen, by the names the other actions take: ribbon ids, module-toolbar controls and their choices, context-menu rows, format-bar buttons; with \"x\" and \"y\" the chart element under that point",
+         "what is on screen, by the names the other actions take: ribbon ids and their labels, module-toolbar controls and their choices, context-menu rows, format-bar buttons; with \"x\" and \"y\" the chart element under that point",
          "{\"action\": \"inspect\", \"x\": 300, \"y\": 200}"},
     };
     return table;

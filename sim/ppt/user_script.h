@@ -124,6 +124,10 @@ struct UserSession {
     // The "excel" action: the line's fields, carried out in the runner's
     // simulated spreadsheet application; none: the action fails.
     std::function<Result<Json>(const Json& fields)> spreadsheet;
+    // The "data_sheet" action: one request ({"method", "params"}) to the
+    // chart's data-sheet program, the user in its window, answered with
+    // that program's reply; none: the action fails.
+    std::function<Result<Json>(const Json& request)> data_sheet;
 };
 
 // Runs one action: {"line", "action", "ok": true, ...its answer} or

@@ -1,8 +1,11 @@
 #include "tools/cli/cli.h"
 
+#include <cctype>
 #include <exception>
 #include <fstream>
 #include <iostream>
+
+#include <unistd.h>
 
 #include "base/file_replace.h"
 #include "base/near_names.h"
@@ -92,6 +95,51 @@ std::vector<std::string> split_equals(std::vector<std::string> args) {
     return out;
 }
 
+// The options a command's usage names ("[--out FILE] [--repair]"), each
+// with whether a value follows it.
+std::vector<std::pair<std::string, bool>> usage_options(std::string_view usage) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : usage) {
+        if (c == ' ' || c == '[' || c == ']' || c == '(' || c == ')' || c == '|') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    std::vector<std::pair<std::string, bool>> options;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!words[i].starts_with("--") || words[i].size() < 3) continue;
+        const bool value = i + 1 < words.size() && std::isupper(static_cast<unsigned char>(words[i + 1][0]));
+        options.emplace_back(words[i], value);
+    }
+    return options;
+}
+
+// The first option of `args` that the command's usage does not name, with
+// the nearest names, or empty. Commands whose usage names no option are not
+// checked; a value after an option that takes one is skipped.
+std::string unknown_option(const Command& c, const std::vector<std::string>& args) {
+    const auto options = usage_options(c.usage);
+    if (options.empty()) return {};
+    std::vector<std::string> names;
+    for (const auto& [name, value] : options) names.push_back(name);
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+        if (!args[i].starts_with("--") || args[i].size() < 3) continue;
+        bool known = false;
+        for (const auto& [name, value] : options)
+            if (args[i] == name) {
+                known = true;
+                if (value) ++i;
+                break;
+            }
+        if (!known) return "unknown option '" + args[i] + "' of " + std::string(c.name) + nearest_note(names, args[i]);
+    }
+    return {};
+}
+
 // Flushes standard output, then checks it: a command whose output did not
 // all reach its destination (a full disk, a closed pipe) has failed, whatever
 // it returned.
@@ -135,6 +183,7 @@ int run_tool(std::string_view tool, int argc, char** argv) {
                 print_command_help(c);
                 return finish_output(0);
             }
+            if (const std::string unknown = unknown_option(c, args); !unknown.empty()) return usage_error(unknown);
             return finish_output(c.run(Args(args).subspan(1)));
         }
         if (args[0] == "help" && args.size() == 2) args.erase(args.begin());
@@ -165,8 +214,22 @@ std::string nearest_note(const std::vector<std::string>& names, std::string_view
     return nearest_names_note(names, unknown);
 }
 
-Result<void> write_output(const std::string& path, std::string_view bytes) {
-    if (path != "-") return replace_file(path, bytes);
+bool is_standard_output(std::string_view path) { return path == "-"; }
+
+Result<void> check_output(std::string_view path, OutputKind kind) {
+    if (kind == OutputKind::binary && is_standard_output(path) && isatty(STDOUT_FILENO) == 1)
+        return Error{"terminal_output",
+                     "binary output would go to the terminal; name a file or redirect standard output"};
+    return {};
+}
+
+std::ostream& report_stream(std::string_view output_path) {
+    return is_standard_output(output_path) ? std::cerr : std::cout;
+}
+
+Result<void> write_output(const std::string& path, std::string_view bytes, OutputKind kind) {
+    if (!is_standard_output(path)) return replace_file(path, bytes);
+    if (auto allowed = check_output(path, kind); !allowed) return allowed.error();
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
     if (!std::cout.good()) return Error{"write_failed", "cannot write to standard output"};
@@ -204,10 +267,12 @@ Result<Json> read_json_input(const std::string& path) {
     return std::move(*parsed);
 }
 
-int print_json(const Json& value) {
-    std::cout << value.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    std::cout.flush();
-    return std::cout.good() ? 0 : 1;
+int print_json(const Json& value) { return print_json(value, std::cout); }
+
+int print_json(const Json& value, std::ostream& out) {
+    out << value.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    out.flush();
+    return out.good() ? 0 : 1;
 }
 
 int fail(const Error& error) {

@@ -5,6 +5,7 @@
 // longer help, examples first, with KG_TOOL_HELP).
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,12 +55,30 @@ struct OptionSplit {
 };
 Result<OptionSplit> split_option(Args args, std::string_view name);
 
+// What an output holds: text a terminal shows, or bytes it cannot (a
+// package, a PDF, a picture).
+enum class OutputKind { text, binary };
+
+// Whether an output file named `path` is standard output ("-").
+bool is_standard_output(std::string_view path);
+
+// Binary output for standard output is refused while standard output is a
+// terminal ("terminal_output"), as curl refuses it: the user meant a file or
+// a pipe. Commands call it before their work; write_output checks it again.
+Result<void> check_output(std::string_view path, OutputKind kind);
+
 // Writes a whole output file through the safe file save, or to standard
 // output when the path is "-".
-Result<void> write_output(const std::string& path, std::string_view bytes);
+Result<void> write_output(const std::string& path, std::string_view bytes, OutputKind kind = OutputKind::text);
 
-// Prints a JSON value on stdout, pretty with two-space indents, and returns 0.
+// Where a command's own report goes: standard error when its output file is
+// standard output, so that only the output reaches standard output.
+std::ostream& report_stream(std::string_view output_path);
+
+// Prints a JSON value on stdout (or `out`), pretty with two-space indents,
+// and returns 0 (1 when the write failed).
 int print_json(const Json& value);
+int print_json(const Json& value, std::ostream& out);
 
 // Runs the tool: --help (the commands), --version, then the subcommand named
 // by argv[1]; `TOOL COMMAND --help` prints that command's help. Every

@@ -35,6 +35,7 @@ int cmd_call(Args args) {
     }
     if (deck_path.empty() || method.empty()) return usage_error("call needs DECK.pptx METHOD [REQUEST_JSON]");
     if (out_path.empty()) out_path = deck_path;
+    if (auto allowed = check_output(out_path, OutputKind::binary); !allowed) return fail(allowed.error());
 
     platform::TestClock clock;
     auto deck = open_deck(deck_path, clock);
@@ -57,10 +58,11 @@ int cmd_call(Args args) {
 
     // An undo replaces the presentation's objects: save the live one.
     if (!deck->app->presentations.empty()) deck->presentation = deck->app->presentations.front();
-    if (deck_json(*deck) != before) {
+    // Standard output always gets the deck: it is the output asked for.
+    if (deck_json(*deck) != before || is_standard_output(out_path)) {
         if (auto saved = save_deck(*deck->presentation, out_path); !saved) return fail(saved.error());
     }
-    if (const int rc = print_json(*reply); rc != 0) return rc;
+    if (const int rc = print_json(*reply, report_stream(out_path)); rc != 0) return rc;
     return reply->value("ok", false) == true ? 0 : 1;
 }
 

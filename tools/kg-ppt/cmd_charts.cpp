@@ -12,6 +12,8 @@
 #include "base/number_text.h"
 
 #include "tools/cli/cli.h"
+#include "tools/kg-ppt/addin_home.h"
+#include "tools/kg-ppt/addin_log.h"
 #include "tools/kg-ppt/deck_file.h"
 #include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -66,17 +68,44 @@ std::string type_list() {
     return out;
 }
 
+// The add-in's log over one command: its home folder made as the host makes
+// it, so that what the chart operations log (a font drawn in another face, a
+// text that could not be measured) reaches the user. Without a home folder
+// the command runs on with an empty log.
+class CommandLog {
+public:
+    CommandLog() {
+        if (auto made = prepare_home(); made) {
+            home_ = std::move(*made);
+            reader_.emplace(home_->folder / "logs" / "pptx-com-addin.log");
+            reader_->take();  // lines of earlier runs sharing the folder
+        }
+    }
+    Json take() { return reader_ ? reader_->take() : Json::array(); }
+    // A failed operation: its log lines ("kg-ppt: log: WARN ...") before the error.
+    int fail(const Error& error) {
+        for (const Json& line : take()) warn(Error{"log", line.get<std::string>()});
+        return cli::fail(error);
+    }
+
+private:
+    std::unique_ptr<AddinHome> home_;
+    std::optional<LogReader> reader_;
+};
+
 // What insert, redraw and set print: the chart, where it is, the shapes
-// written and the notes a user acts on; with --report the whole draw report
-// (counts of each kind of write, the timings of each phase).
-int print_drawn(const addin::NativeDrawReport& report, const std::string& file, bool full) {
-    if (full) return print_json(addin::native_draw_report_json(report));
-    Json out{{"chart_ref", report.chart_ref},
-             {"file", file},
-             {"shape_id", report.shape_id},
-             {"shapes", report.shapes},
-             {"slide_index", report.slide_index}};
-    if (!report.notes.empty()) out["notes"] = report.notes;
+// written, the notes a user acts on and the add-in's log lines ("log", when
+// it wrote any); with --report the whole draw report (counts of each kind of
+// write, the timings of each phase).
+int print_drawn(const addin::NativeDrawReport& report, const std::string& file, bool full, CommandLog& log) {
+    Json out = full ? addin::native_draw_report_json(report)
+                    : Json{{"chart_ref", report.chart_ref},
+                           {"file", file},
+                           {"shape_id", report.shape_id},
+                           {"shapes", report.shapes},
+                           {"slide_index", report.slide_index}};
+    if (!full && !report.notes.empty()) out["notes"] = report.notes;
+    if (Json lines = log.take(); !lines.empty()) out["log"] = std::move(lines);
     return print_json(out);
 }
 
@@ -134,11 +163,12 @@ int cmd_insert(Args given) {
         options.position = std::pair{(*frame)[0], (*frame)[1]};
         (*options.document)["canvas"] = Json{{"width", (*frame)[2] / 0.75}, {"height", (*frame)[3] / 0.75}};
     }
+    CommandLog log;
     auto app = deck->app->application();
     auto report = addin::insert_native_chart(app.get(), options);
-    if (!report) return fail(op_failure(report.error()));
+    if (!report) return log.fail(op_failure(report.error()));
     if (auto saved = save_deck(*deck->presentation, path); !saved) return fail(saved.error());
-    return print_drawn(*report, path, full);
+    return print_drawn(*report, path, full, log);
 }
 
 int cmd_charts(Args args) {
@@ -203,11 +233,12 @@ int cmd_redraw(Args given) {
     }
     auto deck = open_deck(path);
     if (!deck) return fail(deck.error());
+    CommandLog log;
     auto app = deck->app->application();
     auto report = addin::redraw_native_chart(app.get(), ref, document);
-    if (!report) return fail(op_failure(report.error()));
+    if (!report) return log.fail(op_failure(report.error()));
     if (auto saved = save_deck(*deck->presentation, path); !saved) return fail(saved.error());
-    return print_drawn(*report, path, full);
+    return print_drawn(*report, path, full, log);
 }
 
 // The batch is the add-in's command check first: every write against the
@@ -234,11 +265,12 @@ int cmd_set(Args given) {
     }
     auto deck = open_deck(operands[0]);
     if (!deck) return fail(deck.error());
+    CommandLog log;
     auto app = deck->app->application();
     auto report = addin::set_checked_native_chart_properties(app.get(), operands[1], edits, *surface);
-    if (!report) return fail(op_failure(report.error()));
+    if (!report) return log.fail(op_failure(report.error()));
     if (auto saved = save_deck(*deck->presentation, operands[0]); !saved) return fail(saved.error());
-    return print_drawn(*report, operands[0], full);
+    return print_drawn(*report, operands[0], full, log);
 }
 
 int cmd_chart_deck(Args args) {

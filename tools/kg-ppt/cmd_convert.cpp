@@ -40,6 +40,7 @@ int cmd_convert(Args args) {
     }
     if (path.empty()) return usage_error("convert needs DECK.pptx [--out FILE]");
     if (out_path.empty()) out_path = path;
+    if (auto allowed = check_output(out_path, OutputKind::binary); !allowed) return fail(allowed.error());
     auto bytes = read_input(path);
     if (!bytes) return fail(bytes.error());
     auto deck = open_deck(path);
@@ -121,7 +122,7 @@ int cmd_convert(Args args) {
         return printed == 0 ? 1 : printed;
     }
     if (auto saved = save_deck(*deck->presentation, out_path); !saved) return fail(saved.error());
-    return print_json(Json{{"file", out_path}, {"charts", std::move(charts)}});
+    return print_json(Json{{"file", out_path}, {"charts", std::move(charts)}}, report_stream(out_path));
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ int cmd_ppt_version(Args args) {
 KG_TOOL_COMMAND("new", "DECK.pptx [--slides N] [--force]",
                 "save a new presentation of N blank slides (default 1); an existing file only with --force",
                 kg::cli::cmd_new)
-KG_TOOL_COMMAND("sample", "DECK.pptx [--force]", "save the sample deck (shapes, text, freeform, groups, picture, tags)",
+KG_TOOL_COMMAND("sample", "DECK.pptx [--slides N] [--force]", "save the sample deck (shapes, text, freeform, groups, picture, tags)",
                 kg::cli::cmd_sample)
 KG_TOOL_COMMAND("dump", "DECK.pptx", "the model of a presentation file as sorted JSON", kg::cli::cmd_dump)
 KG_TOOL_COMMAND("shapes", "DECK.pptx SLIDE", "the shapes of one slide (from 1), back to front", kg::cli::cmd_shapes)

@@ -13,6 +13,7 @@
 #include "platform/window/windows.h"
 #include "base/file_replace.h"
 #include "base/near_names.h"
+#include "components/ui-desktop/control/control_client.h"
 #include "toolkit/image/image_files.h"
 #include "sim/ppt/user_script.h"
 #include "tools/kg-ppt/script_spreadsheet.h"
@@ -21,49 +22,19 @@
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "tools/cli/cli.h"
 #include "tools/kg-ppt/addin_home.h"
+#include "tools/kg-ppt/addin_log.h"
 #include "tools/kg-ppt/deck_file.h"
 
 namespace kg::cli {
 namespace {
 
-// The add-in's log, read a piece at a time: the lines written since the
-// last read, each without its time stamp, process and thread
-// ("INFO connected kg_ppt_addin ...").
-class LogReader {
-public:
-    explicit LogReader(std::filesystem::path file) : file_(std::move(file)) {}
-    Json take() {
-        Json lines = Json::array();
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) return lines;
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size < offset_) offset_ = 0;  // rotated
-        in.seekg(offset_);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (in.eof()) break;  // a line still being written
-            offset_ += std::streamoff(line.size() + 1);
-            // "<time> pid=<n> tid=<n> <LEVEL> <message>": drop the first three fields.
-            std::size_t at = 0;
-            for (int field = 0; field < 3 && at != std::string::npos; ++field) {
-                at = line.find(' ', at);
-                if (at != std::string::npos) ++at;
-            }
-            lines.push_back(at == std::string::npos ? line : line.substr(at));
-        }
-        return lines;
-    }
-
-private:
-    std::filesystem::path file_;
-    std::streamoff offset_ = 0;
-};
+// The reply lines; standard error when the deck itself goes to standard output.
+std::ostream* g_replies = &std::cout;
 
 bool print_line(const Json& value) {
-    std::cout << dump_compact(value) << '\n';
-    std::cout.flush();
-    return std::cout.good();
+    *g_replies << dump_compact(value) << '\n';
+    g_replies->flush();
+    return g_replies->good();
 }
 
 // The "snapshot" action: where the overlay lies and where its ink is, where
@@ -199,6 +170,28 @@ std::function<Result<Json>(const std::string&, const std::optional<std::string>&
     };
 }
 
+// The "data_sheet" action: the user in the real data-sheet program, through
+// its control channel on the port CELLFORGE_CONTROL_PORT names (the program
+// the add-in starts inherits it), with the secret it wrote for this user.
+Result<Json> ask_data_sheet(const Json& request) {
+    const char* port_text = std::getenv("CELLFORGE_CONTROL_PORT");
+    std::uint32_t port = 0;
+    for (const char* c = port_text; c && *c && port <= 65535; ++c)
+        port = *c >= '0' && *c <= '9' ? port * 10 + std::uint32_t(*c - '0') : 65536;
+    if (port == 0 || port > 65535)
+        return Error{"no_data_sheet", "CELLFORGE_CONTROL_PORT names no port of the data sheet's control channel"};
+    auto client = sheet::ui::ControlClient::connect(std::uint16_t(port), [](const std::string& name) {
+        const char* v = std::getenv(name.c_str());
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    });
+    if (!client) return client.error();
+    auto reply = client->ask_line(dump_compact(request));
+    if (!reply) return reply.error();
+    auto parsed = parse_json(*reply);
+    if (!parsed) return Error{"bad_reply", "the data sheet's reply is not JSON: " + parsed.error().message};
+    return std::move(*parsed);
+}
+
 int cmd_script(Args args) {
     std::string deck_path, script_path, out_path;
     std::string library = KG_ADDIN_LIBRARY;
@@ -221,6 +214,8 @@ int cmd_script(Args args) {
     }
     if (deck_path.empty() || script_path.empty()) return usage_error("script needs DECK.pptx SCRIPT.jsonl");
     if (out_path.empty()) out_path = deck_path;
+    if (auto allowed = check_output(out_path, OutputKind::binary); !allowed) return fail(allowed.error());
+    g_replies = &report_stream(out_path);
 
     auto text = read_input(script_path);
     if (!text) return fail(text.error());
@@ -235,9 +230,13 @@ int cmd_script(Args args) {
     LogReader log((*home)->folder / "logs" / "pptx-com-addin.log");
     platform::window::set_message_clock(&clock);
 
+    // The script's own saves go to the file; standard output gets the deck
+    // once, as the application quits.
+    bool quitting = false;
     auto save = [&]() -> Result<Json> {
         // An undo replaces the presentation's objects: save the live one.
         const auto& live = deck->app->presentations.empty() ? deck->presentation : deck->app->presentations.front();
+        if (is_standard_output(out_path) && !quitting) return Json{{"file", out_path}};
         if (auto saved = save_deck(*live, out_path); !saved) return saved.error();
         return Json{{"file", out_path}};
     };
@@ -263,7 +262,8 @@ int cmd_script(Args args) {
     if (host) {
         sim::ppt::UserSession session{**host,    *deck->app, *deck->presentation,      clock,
                                       save,      snapshot_writer(*deck->app), toolbar_presser(**host),
-                                      [&spreadsheet](const Json& fields) { return spreadsheet.run(fields); }};
+                                      [&spreadsheet](const Json& fields) { return spreadsheet.run(fields); },
+                                      ask_data_sheet};
         // A modal loop of the add-in (a popup's or the toolbar's keyboard
         // mode) takes the user's next actions as its input, as PowerPoint's
         // thread would give them to it; the loop ends when they run out.
@@ -290,6 +290,7 @@ int cmd_script(Args args) {
     spreadsheet.quit();
     platform::window::kill_thread_timers();
     platform::window::set_message_clock(nullptr);
+    quitting = true;
     auto saved = save();
     Json quit{{"line", actions->size() + 1},
               {"action", "quit"},

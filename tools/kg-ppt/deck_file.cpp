@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "sim/ppt/pptx/pptx.h"
+#include "tools/cli/cli.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/server/chart_picture.h"
 #include "tools/kg-ppt/slide_picture.h"
@@ -43,6 +44,7 @@ Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path)
     if (auto again = sim::ppt::read_pptx(*bytes); !again)
         return Error{"bad_presentation", "the changed presentation could not be read back (" +
                                              again.error().message + "); " + path + " was not saved"};
+    if (is_standard_output(path)) return write_output(path, *bytes, OutputKind::binary);
     return sim::ppt::disk_files()->write(path, *bytes);
 }
 

@@ -24,6 +24,7 @@ Result<std::string> native_chart_picture(const sim::ppt::Shape& shape, std::int3
 // Errors: "not_found", "bad_presentation" (with the reader's message). The
 // application reads `clock` (the machine's by default).
 Result<Deck> open_deck(const std::string& path, platform::Clock& clock = platform::system_clock());
+// "-" writes the deck to standard output (refused while that is a terminal).
 Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path);
 
 // The model dump of the presentation (sorted keys), without the application's state.

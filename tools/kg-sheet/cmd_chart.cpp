@@ -63,6 +63,7 @@ int cmd_chart(Args args) {
     }
     if (book_path.empty() || out_path.empty())
         return usage_error("chart takes BOOK.json OUT.png [--sheet NAME] [--chart N]");
+    if (auto allowed = check_output(out_path, OutputKind::binary); !allowed) return fail(allowed.error());
     auto read = read_book(book_path);
     if (!read.ok()) return fail(read.error());
     Workbook* wb = &read->workbook;
@@ -93,9 +94,9 @@ int cmd_chart(Args args) {
     if (!image.ok()) return fail(image.error());
     auto png = toolkit::write_png(*image);
     if (!png.ok()) return fail(png.error());
-    auto saved = write_output(out_path, *png);
+    auto saved = write_output(out_path, *png, OutputKind::binary);
     if (!saved.ok()) return fail(write_failure(saved.error()));
-    if (out_path == "-") return 0;  // the picture is the output
+    if (is_standard_output(out_path)) return 0;  // the picture is the output
     Json output{{"path", out_path},
                 {"width", image->width},
                 {"height", image->height},

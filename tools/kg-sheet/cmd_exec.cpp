@@ -55,10 +55,11 @@ struct OpenedBook {
 Result<bool> save_if_changed(const OpenedBook& book, const std::string& path) {
     bool saved = false;
     for (const OpenWorkbook& doc : book.engine.workbooks) {
-        if (doc.doc_id != book.doc_id || doc.workbook == book.opened) continue;
+        // Standard output always gets the workbook: it is the output asked for.
+        if (doc.doc_id != book.doc_id || (doc.workbook == book.opened && !is_standard_output(path))) continue;
         if (auto allowed = check_save_over_read(book.read_path, book.warnings, path, book.repair); !allowed.ok())
             return allowed.error();
-        auto written = save_book(*doc.workbook, path);
+        auto written = save_book(*doc.workbook, path, book.read_path);
         if (!written.ok()) return written.error();
         saved = true;
     }
@@ -92,9 +93,9 @@ Json error_reply(std::string_view code, std::size_t line, std::string message) {
     return Json{{"error", Json{{"code", code}, {"line", line}, {"message", std::move(message)}}}};
 }
 
-bool print_line(const Json& value) {
-    std::cout << value.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-    return std::cout.good();
+bool print_line(const Json& value, std::ostream& out) {
+    out << value.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    return out.good();
 }
 
 // The script's lines, or an error when it is over the limits.
@@ -149,13 +150,13 @@ int run_script(OpenedBook& book, const std::string& script_path, const std::stri
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         auto [reply, ok] = run_script_line(book.engine, line, i + 1);
         all_ok = all_ok && ok;
-        written = print_line(reply) && written;
+        written = print_line(reply, report_stream(save_path)) && written;
     }
     auto saved = save_if_changed(book, save_path);
     if (!saved.ok()) return fail(saved.error());
     Json last{{"saved", *saved}};
     add_warnings(last, book.warnings);
-    written = print_line(last) && written;
+    written = print_line(last, report_stream(save_path)) && written;
     return all_ok && written ? 0 : 1;
 }
 
@@ -190,6 +191,8 @@ int cmd_exec(Args args) {
         if (!parsed.ok()) return usage_error("ARGS_JSON: " + parsed.error().message);
         command_args = std::move(*parsed);
     }
+    if (auto allowed = check_output(out, binary_book(book_path) ? OutputKind::binary : OutputKind::text); !allowed)
+        return fail(allowed.error());
     auto read = read_book(book_path);
     if (!read.ok()) return fail(read.error());
 
@@ -210,7 +213,7 @@ int cmd_exec(Args args) {
     if (!saved.ok()) return fail(saved.error());
     Json output{{"result", *result}, {"saved", *saved}};
     add_warnings(output, book.warnings);
-    return print_json(output);
+    return print_json(output, report_stream(save_path));
 }
 
 }  // namespace
@@ -223,4 +226,5 @@ KG_TOOL_COMMAND("exec", "BOOK.json (COMMAND [ARGS_JSON] | --script FILE) [--out 
 KG_TOOL_HELP("exec", "examples:\n"
                      "  kg-sheet exec book.json cell.set '{\"cell\":\"A1\",\"value\":\"42\"}'\n"
                      "  kg-sheet exec book.json --script steps.jsonl   (lines {\"command\": ID, \"args\": {...}})\n"
-                     "The commands and their arguments: kg-sheet exec book.json app.commands '{\"search\":\"bold\"}'")
+                     "The commands and their arguments: kg-sheet exec book.json app.commands '{\"search\":\"bold\"}'\n"
+                     "With --out - the workbook goes to standard output and the replies to standard error.")

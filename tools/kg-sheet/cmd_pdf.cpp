@@ -1,9 +1,12 @@
 // kg-sheet pdf BOOK OUT.pdf [--sheet NAME]: opens a workbook file (JSON or any
 // format the spreadsheet reads) as the engine opens a document and exports the active sheet (or
 // the named one) as PDF through the `file.exportPdf` command, honouring the
-// sheet's page setup. Prints {"pages", "bytes", "path"}.
+// sheet's page setup. Prints {"pages", "bytes", "path"}; for OUT "-" the
+// document goes to standard output (never to a terminal) and that report to
+// standard error.
 #include <string>
 
+#include "base/base64.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/engine.h"
@@ -31,6 +34,7 @@ int cmd_pdf(Args args) {
         }
     }
     if (book_path.empty() || out_path.empty()) return usage_error("pdf takes BOOK.json OUT.pdf [--sheet NAME]");
+    if (auto allowed = check_output(out_path, OutputKind::binary); !allowed) return fail(allowed.error());
     auto wb = io::load_workbook_file(book_path);
     if (!wb.ok()) return fail(wb.error());
     Engine engine(all_commands());
@@ -40,14 +44,26 @@ int cmd_pdf(Args args) {
         if (!index) return fail(Error{"no_such_sheet", "no sheet named `" + *sheet_name + "`"});
         engine.workbooks[0].set_active_sheet(static_cast<std::uint32_t>(*index));
     }
-    const CmdResult result = execute_command(engine, "file.exportPdf", Json{{"path", out_path}});
+    if (!is_standard_output(out_path)) {
+        const CmdResult result = execute_command(engine, "file.exportPdf", Json{{"path", out_path}});
+        if (!result.ok()) return fail(Error{"command_failed", result.error().text()});
+        return print_json(*result);
+    }
+    // Without a path the command answers with the document's bytes.
+    CmdResult result = execute_command(engine, "file.exportPdf", Json::object());
     if (!result.ok()) return fail(Error{"command_failed", result.error().text()});
-    return print_json(*result);
+    auto pdf = base64_decode((*result)["base64"].get<std::string>());
+    if (!pdf.ok()) return fail(pdf.error());
+    if (auto written = write_output(out_path, *pdf, OutputKind::binary); !written) return fail(written.error());
+    result->erase("base64");
+    (*result)["path"] = out_path;
+    return print_json(*result, report_stream(out_path));
 }
 
 }  // namespace
 }  // namespace kg::cli
 
 KG_TOOL_COMMAND("pdf", "BOOK OUT.pdf [--sheet NAME]",
-                "export the active (or named) sheet of a workbook (.json, .xlsx, ...) as PDF, as its page setup says",
+                "export the active (or named) sheet of a workbook (.json, .xlsx, ...) as PDF, as its page setup says; "
+                "OUT - is standard output",
                 kg::cli::cmd_pdf)

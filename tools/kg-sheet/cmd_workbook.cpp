@@ -70,6 +70,9 @@ int cmd_calc(Args args) {
         }
     }
     if (book.empty()) return usage_error("calc needs a workbook file");
+    if (!out.empty())
+        if (auto allowed = check_output(out, binary_book(book) ? OutputKind::binary : OutputKind::text); !allowed)
+            return fail(allowed.error());
     auto read = read_book(book);
     if (!read.ok()) return fail(read.error());
     Workbook* wb = &read->workbook;
@@ -77,11 +80,12 @@ int cmd_calc(Args args) {
     if (!out.empty()) {
         if (auto allowed = check_save_over_read(book, read->warnings, out, repair); !allowed.ok())
             return fail(allowed.error());
-        auto saved = save_book(*wb, out);
+        // "-": the workbook, in its own format, is the output.
+        auto saved = save_book(*wb, out, book);
         if (!saved.ok()) return fail(saved.error());
         Json output{{"written", out}, {"changed", changed.size()}};
         add_warnings(output, read->warnings);
-        return print_json(output);
+        return print_json(output, report_stream(out));
     }
     Json list = Json::array();
     for (const SheetCell& c : changed) {
@@ -183,15 +187,29 @@ int cmd_new(Args args) {
 }
 
 int cmd_convert(Args args) {
-    std::optional<std::string> password;
+    std::optional<std::string> password, format;
     std::vector<std::string> files;
     bool repair = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--password" && i + 1 < args.size()) password = args[++i];
+        else if (args[i] == "--format" && i + 1 < args.size()) format = args[++i];
         else if (args[i] == "--repair") repair = true;
         else files.push_back(args[i]);
     }
-    if (files.size() != 2) return usage_error("convert takes IN OUT [--password PASSWORD] [--repair]");
+    if (files.size() != 2)
+        return usage_error("convert takes IN OUT [--format EXT] [--password PASSWORD] [--repair]");
+    // Standard output has no extension: --format names the file kind
+    // ("xlsx", "csv", ...); a file's own extension holds otherwise.
+    std::string format_path = files[1];
+    if (is_standard_output(files[1])) {
+        if (!format) return usage_error("convert to - (standard output) needs --format EXT, such as --format csv");
+        format_path = "-." + *format;
+    } else if (format) {
+        return usage_error("--format is for the output -; a file's extension names its format");
+    }
+    if (auto allowed = check_output(files[1], binary_book(format_path) ? OutputKind::binary : OutputKind::text);
+        !allowed)
+        return fail(allowed.error());
     auto read = read_book(files[0], password);
     if (!read.ok()) return fail(read.error());
     if (auto allowed = check_save_over_read(files[0], read->warnings, files[1], repair); !allowed.ok())
@@ -200,18 +218,20 @@ int cmd_convert(Args args) {
     // workbook keeps no spilled arrays, and a package needs them written
     // out (the anchor's whole range and every spilled value).
     recalculate_workbook(read->workbook);
-    auto saved = save_book(read->workbook, files[1]);
+    auto saved = save_book(read->workbook, files[1], format_path);
     if (!saved.ok()) return fail(saved.error());
     Json output{{"written", files[1]}, {"sheets", read->workbook.sheet_count()}};
     add_warnings(output, read->warnings);
-    return print_json(output);
+    return print_json(output, report_stream(files[1]));
 }
 
 }  // namespace
 }  // namespace kg::cli
 
 KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE] [--repair]",
-                "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
+                "recalculate a JSON workbook; write it to FILE (- for standard output, the report then on "
+                "standard error) or print the changed cells",
+                kg::cli::cmd_calc)
 KG_TOOL_COMMAND("cells", "BOOK.json [SHEET!]RANGE",
                 "values and display texts of a range of a workbook (of the active sheet without SHEET!)",
                 kg::cli::cmd_cells)
@@ -221,4 +241,9 @@ KG_TOOL_COMMAND("new", "BOOK.(json|xlsx) [--sheets N]",
                 kg::cli::cmd_new)
 KG_TOOL_HELP("new", "examples:\n  kg-sheet new book.json\n  kg-sheet new book.xlsx --sheets 3\n"
                     "  kg-sheet exec book.json cell.set '{\"cell\":\"A1\",\"value\":42}'")
-KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD] [--repair]", "convert a workbook between file formats (by extension); .csv, .tsv, .xlsb and .ods are read too", kg::cli::cmd_convert)
+KG_TOOL_COMMAND("convert", "IN OUT [--format EXT] [--password PASSWORD] [--repair]",
+                "convert a workbook between file formats (by extension); .csv, .tsv, .xlsb and .ods are read too",
+                kg::cli::cmd_convert)
+KG_TOOL_HELP("convert", "examples:\n  kg-sheet convert data.csv book.xlsx\n"
+                        "  kg-sheet convert book.xlsx - --format csv | head   (the report goes to standard error)\n"
+                        "A package (xlsx) written to - is refused while standard output is a terminal.")

@@ -1,6 +1,7 @@
 #include "tools/kg-sheet/written_files.h"
 
 #include "components/engine/io/workbook_file.h"
+#include "tools/cli/cli.h"
 
 namespace kg::cli {
 
@@ -9,7 +10,19 @@ kg::Error write_failure(kg::Error error) {
     return error;
 }
 
-kg::Result<void> save_book(const kg::sheet::Workbook& workbook, const std::string& path) {
+bool binary_book(const std::string& format_path) { return kg::sheet::io::is_package_extension(format_path); }
+
+kg::Result<void> save_book(const kg::sheet::Workbook& workbook, const std::string& path,
+                           const std::string& format_path) {
+    if (is_standard_output(path)) {
+        auto bytes = kg::sheet::io::save_workbook_as(workbook, format_path);
+        if (!bytes.ok()) return bytes.error();
+        auto written =
+            write_output(path, *bytes, binary_book(format_path) ? OutputKind::binary : OutputKind::text);
+        if (!written.ok()) return written.error().code == "terminal_output" ? written.error()
+                                                                            : write_failure(written.error());
+        return {};
+    }
     auto bytes = kg::sheet::io::save_workbook_as(workbook, path);
     if (!bytes.ok()) return bytes.error();
     auto written = kg::sheet::io::write_file_replacing(path, *bytes);

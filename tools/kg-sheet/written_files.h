@@ -12,7 +12,11 @@ namespace kg::cli {
 
 // `error` from writing a file, under the one code of a failed write.
 kg::Error write_failure(kg::Error error);
-// The workbook in the format of `path`'s extension, written over `path`.
-kg::Result<void> save_book(const kg::sheet::Workbook& workbook, const std::string& path);
+// The workbook in the format of `path`'s extension, written over `path`;
+// for "-" (standard output) in the format of `format_path`'s extension.
+kg::Result<void> save_book(const kg::sheet::Workbook& workbook, const std::string& path,
+                           const std::string& format_path = {});
+// Whether a workbook saved as `format_path` is bytes a terminal cannot show.
+bool binary_book(const std::string& format_path);
 
 }  // namespace kg::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/unicode_text.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::data::pptx {
@@ -50,6 +51,9 @@ const RoleRule* first_rule(const std::vector<RoleRule>& rules, std::uint32_t ind
 constexpr std::uint32_t kLabelFill = 0xf1f5f9, kCornerFill = 0xf8fafc, kCategoryFill = 0xe0f2fe,
                         kCategoryText = 0x0369a1, kSeriesFill = 0xfef3c7, kSeriesText = 0x92400e,
                         kWarningFill = 0xfffbeb, kWarningText = 0x92400e, kSky = 0x0ea5e9, kAmber = 0xf59e0b;
+
+// The grid's fill marks: 89 of 255.
+constexpr float kMarkFillAlpha = 89.0f / 255.0f;
 
 bool same_cell(const link::DataCell& a, const link::DataCell& b) {
     if (a.kind != b.kind) return false;
@@ -137,6 +141,27 @@ CellPaint cell_paint(const CellRole& role, bool header_row, bool header_column, 
     return paint;
 }
 
+bool paint_shows(const CellPaint& paint) {
+    return paint.fill || paint.text || paint.bold || paint.warning || paint.row_line || paint.column_line;
+}
+
+void apply_paint_style(sheet::Workbook& workbook, std::uint32_t row, std::uint32_t column, const CellPaint& paint) {
+    if (workbook.sheet_count() == 0) return;
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    sheet::Style style = workbook.styles.get(sheet::effective_style_id(*first, row, column));
+    style.font.color = paint.text ? sheet::Color::from_rgb((std::uint32_t(paint.text->r) << 16) |
+                                                           (std::uint32_t(paint.text->g) << 8) | paint.text->b)
+                                  : sheet::Color::automatic();
+    style.font.bold = paint.bold;
+    style.font.italic = paint.warning;
+    sheet::set_cell_style_at(*first, row, column, workbook.styles.intern(style));
+}
+
+bool text_in_value_cell(const CellRole& role, const link::DataCell& cell) {
+    return role.numeric && !role.label && cell.kind == link::DataCell::Kind::Text &&
+           !trim_unicode_space(cell.text).empty();
+}
+
 GridRows grid_rows_of_document(const Json& document) {
     GridRows rows = link::grid_from_document(document).rows;
     const std::size_t width = rows.empty() ? 0 : rows.front().size();
@@ -204,6 +229,11 @@ WorkbookVersion workbook_version(const sheet::Engine& engine) {
 
 ChartSheetLayout::ChartSheetLayout(std::string chart_type, bool transposed, const GridRows& rows)
     : chart_type_(std::move(chart_type)), transposed_(transposed) {
+    remember_fixed(rows);
+}
+
+void ChartSheetLayout::remember_fixed(const GridRows& rows) {
+    fixed_.clear();
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             if (role_at(std::uint32_t(r), std::uint32_t(c)).fixed && rows[r][c].kind != link::DataCell::Kind::Empty)
@@ -222,15 +252,42 @@ CellPaint ChartSheetLayout::paint_at(std::uint32_t row, std::uint32_t column, bo
 sheet::ui::CellDecoration ChartSheetLayout::decoration_at(std::uint32_t row, std::uint32_t column,
                                                            bool holds_text) const {
     const CellPaint paint = paint_at(row, column, holds_text);
-    const auto color = [](const std::optional<Rgb>& rgb) -> std::optional<toolkit::Color> {
+    const auto color = [](const std::optional<Rgb>& rgb, float alpha) -> std::optional<toolkit::Color> {
         if (!rgb) return std::nullopt;
-        return toolkit::Color::rgb((std::uint32_t(rgb->r) << 16) | (std::uint32_t(rgb->g) << 8) | rgb->b);
+        return toolkit::Color::rgb((std::uint32_t(rgb->r) << 16) | (std::uint32_t(rgb->g) << 8) | rgb->b, alpha);
     };
     sheet::ui::CellDecoration decoration;
-    decoration.fill = color(paint.fill);
-    decoration.bottom_rule = color(paint.row_line);
-    decoration.right_rule = color(paint.column_line);
+    // The fill lies over the cell's text: see-through, so the text shows.
+    decoration.fill = color(paint.fill, kMarkFillAlpha);
+    decoration.bottom_rule = color(paint.row_line, 1.0f);
+    decoration.right_rule = color(paint.column_line, 1.0f);
+    decoration.tags = tags_at(row, column);
     return decoration;
+}
+
+std::array<std::optional<sheet::ui::CellTag>, 2> ChartSheetLayout::tags_at(std::uint32_t row,
+                                                                          std::uint32_t column) const {
+    // The first tag sits at the top-right corner with an arrow to the right,
+    // the second at the bottom-left with one down; blue names the category
+    // side, amber the series side.
+    const auto top_right = [](const char* text, bool blue) {
+        return std::optional<sheet::ui::CellTag>(sheet::ui::CellTag{text, blue, true, true});
+    };
+    const auto bottom_left = [](const char* text, bool blue) {
+        return std::optional<sheet::ui::CellTag>(sheet::ui::CellTag{text, blue, false, false});
+    };
+    const bool corner = role_at(row, column).header == HeaderKind::Both;
+    const bool s = transposed_;
+    if (chart_type_ == "barMekko") {
+        if (corner) return s ? std::array{std::optional<sheet::ui::CellTag>{}, bottom_left("X-labels", true)}
+                             : std::array{top_right("X-labels", true), std::optional<sheet::ui::CellTag>{}};
+        if (!s && row == 1 && column == 0) return {top_right("Width", true), bottom_left("Series", false)};
+        if (s && row == 0 && column == 1) return {top_right("Series", false), bottom_left("Width", true)};
+        return {};
+    }
+    if (corner) return s ? std::array{top_right("Series", false), bottom_left("X-labels", true)}
+                         : std::array{top_right("X-labels", true), bottom_left("Series", false)};
+    return {};
 }
 
 bool ChartSheetLayout::layout_cells_changed(const GridRows& rows) const {
@@ -244,6 +301,39 @@ bool ChartSheetLayout::layout_cells_changed(const GridRows& rows) const {
                 role_at(std::uint32_t(r), std::uint32_t(c)).fixed)
                 return true;
     return false;
+}
+
+void ChartSheetLayout::style_all(sheet::Workbook& workbook, const GridRows& rows, bool every_cell) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const auto at = std::pair{std::uint32_t(r), std::uint32_t(c)};
+            const bool warning = text_in_value_cell(role_at(at.first, at.second), rows[r][c]);
+            const CellPaint paint = paint_at(at.first, at.second, warning);
+            if (every_cell || paint_shows(paint)) apply_paint_style(workbook, at.first, at.second, paint);
+            if (!every_cell) text_flags_[at] = warning;
+        }
+}
+
+std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, CellPaint>> ChartSheetLayout::take_restyles(
+    const GridRows& rows) {
+    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, CellPaint>> out;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const auto at = std::pair{std::uint32_t(r), std::uint32_t(c)};
+            const bool warning = text_in_value_cell(role_at(at.first, at.second), rows[r][c]);
+            const auto old = text_flags_.find(at);
+            const bool seen = old != text_flags_.end();
+            if (seen && old->second == warning) continue;
+            text_flags_[at] = warning;
+            const CellPaint paint = paint_at(at.first, at.second, warning);
+            if (seen || paint_shows(paint)) out.emplace_back(at, paint);
+        }
+    return out;
+}
+
+bool ChartSheetLayout::holds_warning(std::uint32_t row, std::uint32_t column) const {
+    const auto flag = text_flags_.find({row, column});
+    return flag != text_flags_.end() && flag->second;
 }
 
 }  // namespace kg::data::pptx

@@ -8,6 +8,7 @@
 // visible cell and draws it (the grid's painter is the grid's own).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -58,6 +59,16 @@ CellRole cell_role(std::string_view chart_type, bool transposed, std::uint32_t r
 // Whether the physical row is a header row and the column a header column.
 std::pair<bool, bool> header_line_flags(std::string_view chart_type, std::uint32_t row, std::uint32_t column);
 CellPaint cell_paint(const CellRole& role, bool header_row, bool header_column, bool text_in_numeric);
+// Whether the paint marks the cell at all (a fill, a text colour, bold, a
+// warning, a rule).
+bool paint_shows(const CellPaint& paint);
+// Writes the paint's text colour (Auto without one), bold and italic (the
+// warning) into the cell's style of the workbook's first sheet; everything
+// else of the style stays. Fills and rules stay the grid's marks: they are
+// never written into the sheet (the add-in would take them for the user's).
+void apply_paint_style(sheet::Workbook& workbook, std::uint32_t row, std::uint32_t column, const CellPaint& paint);
+// A value cell holding a text that is not all white space.
+bool text_in_value_cell(const CellRole& role, const sheet::link::DataCell& cell);
 
 // The rows of the document's grid, each as wide as the first.
 GridRows grid_rows_of_document(const Json& document);
@@ -87,6 +98,9 @@ public:
     // value; numbers exactly, texts byte for byte), or a fixed cell that was
     // empty now holds one.
     bool layout_cells_changed(const GridRows& rows) const;
+    // The fixed cells' values taken again from the grid as the sheet holds
+    // it (formulas calculated), in place of those the layout was made with.
+    void remember_fixed(const GridRows& rows);
     void set_transposed(bool transposed) { transposed_ = transposed; }
     bool transposed() const { return transposed_; }
     const std::string& chart_type() const { return chart_type_; }
@@ -96,11 +110,27 @@ public:
     // The paint as the grid's marks: the fill, the header rows' rule along
     // the bottom edge, the header columns' along the right edge.
     sheet::ui::CellDecoration decoration_at(std::uint32_t row, std::uint32_t column, bool holds_text) const;
+    // The tags that name the grid's parts ("X-labels", "Series", "Width")
+    // on the corner cell, and on a Mekko chart's width-line head.
+    std::array<std::optional<sheet::ui::CellTag>, 2> tags_at(std::uint32_t row, std::uint32_t column) const;
+
+    // The cell styles of the layout (text colours, bold, the warning's
+    // italic): `style_all` writes every marked cell of the grid when a chart
+    // is loaded (with `every_cell`, after a change of orientation, every
+    // cell); `restyle_changed` only the cells whose text-in-a-value-cell
+    // state changed since the last look, and answers whether it wrote.
+    void style_all(sheet::Workbook& workbook, const GridRows& rows, bool every_cell = false);
+    // The cells `restyle_changed` would write, with their paint (the
+    // states remembered as seen).
+    std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, CellPaint>> take_restyles(const GridRows& rows);
+    // Whether the cell held a text in a value cell when last seen.
+    bool holds_warning(std::uint32_t row, std::uint32_t column) const;
 
 private:
     std::string chart_type_;
     bool transposed_ = false;
     std::map<std::pair<std::uint32_t, std::uint32_t>, sheet::link::DataCell> fixed_;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, bool> text_flags_;
 };
 
 }  // namespace kg::data::pptx

@@ -10,6 +10,7 @@
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "base/log.h"
 #include "base/utf8.h"
+#include "platform/window/windows.h"
 
 namespace kg::data::pptx {
 
@@ -41,8 +42,30 @@ constexpr std::chrono::milliseconds kCloseTakeLimit{500};
 
 }  // namespace
 
+namespace {
+std::mutex g_exit_files_lock;
+std::vector<std::string> g_exit_files;
+}  // namespace
+
+void remove_at_exit(std::string path) {
+    std::lock_guard<std::mutex> held(g_exit_files_lock);
+    g_exit_files.push_back(std::move(path));
+}
+
+bool bring_window_to_front(std::int64_t window) {
+    namespace pw = platform::window;
+    const auto handle = static_cast<pw::Hwnd>(window);
+    if (handle == 0 || !pw::IsWindow(handle)) return false;
+    pw::SetForegroundWindow(handle);
+    return pw::GetForegroundWindow() == handle;
+}
+
 void exit_now(int code, std::string_view why) {
     log_info(kHostLogTarget, std::string("pptx host: ") + std::string(why) + "; the data sheet ends");
+    {
+        std::lock_guard<std::mutex> held(g_exit_files_lock);
+        for (const std::string& path : g_exit_files) ::unlink(path.c_str());
+    }
     std::fflush(stderr);
     ::_exit(code);
 }

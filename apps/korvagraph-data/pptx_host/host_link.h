@@ -30,8 +30,16 @@ namespace link = sheet::link;
 inline constexpr int kWriteTimeLimitMs = 5000;
 
 // Ends the process at once with `code` after logging why: the data sheet
-// never outlives its add-in.
+// never outlives its add-in. A file named by remove_at_exit (the control
+// channel's secret) is removed first.
 [[noreturn]] void exit_now(int code, std::string_view why);
+void remove_at_exit(std::string path);
+
+// Puts the window in front (the owner, PowerPoint's window, after the close
+// shortcut, so that the user is back in PowerPoint). False for a null
+// handle or one the window system does not know (here: a window of another
+// process), without passing it on.
+bool bring_window_to_front(std::int64_t window);
 
 // Where the lines to the add-in go; a failed write ends the process.
 class PipeWriter {

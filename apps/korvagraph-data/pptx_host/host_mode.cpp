@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "apps/korvagraph-data/control/control_start.h"
 #include "apps/korvagraph-data/host/host_callbacks.h"
 #include "apps/korvagraph-data/log/app_logger.h"
+#include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "base/log.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -51,28 +51,6 @@ std::vector<link::SheetFormulaCell> first_sheet_formulas(const sheet::Engine& en
     return out;
 }
 
-// Test mode (KORVAGRAPH_EVAL=1) only: the user's edits a script plays once
-// the first chart is shown, one command a frame
-// (KG_DATA_SHEET_EDITS: a JSON array of {"id": command, "args": {...}}).
-std::vector<std::pair<std::string, Json>> scripted_edits() {
-    std::vector<std::pair<std::string, Json>> out;
-    const char* eval = std::getenv("KORVAGRAPH_EVAL");
-    const char* path = std::getenv("KG_DATA_SHEET_EDITS");
-    if (!eval || std::string_view(eval) != "1" || !path || !*path) return out;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = parse_json(text.str(), JsonLimits{1u << 20, 32});
-    if (!parsed || !parsed->is_array()) {
-        log_warn(kHostLogTarget, std::string("pptx host: ") + path + ": not a list of edits");
-        return out;
-    }
-    for (const Json& e : *parsed)
-        if (e.is_object() && e.contains("id") && e["id"].is_string())
-            out.emplace_back(e["id"].get<std::string>(), e.value("args", Json::object()));
-    return out;
-}
-
 }  // namespace
 
 std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
@@ -84,8 +62,9 @@ std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, st
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::uint32_t c = 0; c < columns; ++c) {
             const sheet::Fill& fill = book.styles.get(sheet::effective_style_id(first, r, c)).fill;
-            if (fill.pattern != sheet::FillPattern::Solid) continue;
-            if (const auto rgb = sheet::resolve_color(fill.fg, book.theme)) out.push_back({r, c, rgb->r, rgb->g, rgb->b});
+            // Only colours of the user's own: a theme or automatic colour is not sent.
+            if (fill.pattern != sheet::FillPattern::Solid || fill.fg.kind != sheet::Color::Kind::Rgb) continue;
+            out.push_back({r, c, std::uint8_t(fill.fg.rgb >> 16), std::uint8_t(fill.fg.rgb >> 8), std::uint8_t(fill.fg.rgb)});
         }
     return out;
 }
@@ -97,9 +76,60 @@ void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetF
         sheet::Style style = workbook.styles.get(sheet::effective_style_id(*first, f.row, f.column));
         style.fill.pattern = sheet::FillPattern::Solid;
         style.fill.fg = sheet::Color::from_rgb((std::uint32_t(f.red) << 16) | (std::uint32_t(f.green) << 8) | f.blue);
+        style.fill.bg = sheet::Color::automatic();
         sheet::set_cell_style_at(*first, f.row, f.column, workbook.styles.intern(style));
     }
 }
+
+void apply_sheet_cond_formats(sheet::Workbook& workbook, const Json& rules) {
+    if (workbook.sheet_count() == 0 || !rules.is_array()) return;
+    sheet::Sheet* first = workbook.sheet_mut(0);
+    for (const Json& rule : rules)
+        if (auto format = cond_format_from_link_json(rule)) first->cond_formats.push_back(std::move(*format));
+}
+
+Json collect_sheet_cond_formats(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns) {
+    Json out = Json::array();
+    const sheet::OpenWorkbook* doc = engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->sheet_count() == 0) return out;
+    for (const sheet::CondFormat& format : doc->workbook->sheet(0).cond_formats) {
+        const bool inside = !format.ranges.empty() &&
+                            std::all_of(format.ranges.begin(), format.ranges.end(), [&](const sheet::RangeRef& r) {
+                                return r.end.row < rows && r.end.col < columns;
+                            });
+        if (!inside) continue;
+        if (auto json = cond_format_to_link_json(format)) out.push_back(std::move(*json));
+    }
+    return out;
+}
+
+namespace {
+
+// The document's "sheetCells" "conditionalFormats" list, if it has one.
+const Json* carried_cond_formats(const Json& document) {
+    if (!document.is_object()) return nullptr;
+    const auto cells = document.find("sheetCells");
+    if (cells == document.end() || !cells->is_object()) return nullptr;
+    const auto rules = cells->find("conditionalFormats");
+    return rules != cells->end() && rules->is_array() ? &*rules : nullptr;
+}
+
+// A change of the data sheet's own, not the user's (the layout's cell
+// styles): a copy of the active workbook with it replaces the workbook, the
+// edit count and the undo steps stay, and a saved workbook stays saved.
+template <class Change>
+void rewrite_active_workbook(sheet::Engine& engine, Change&& change) {
+    if (engine.active >= engine.workbooks.size()) return;
+    sheet::OpenWorkbook& doc = engine.workbooks[engine.active];
+    if (!doc.workbook) return;
+    const bool was_saved = doc.workbook == doc.saved;
+    auto next = std::make_shared<sheet::Workbook>(*doc.workbook);
+    change(*next);
+    doc.workbook = std::move(next);
+    if (was_saved) doc.saved = doc.workbook;
+}
+
+}  // namespace
 
 HostApp::HostApp(sheet::ui::SpreadsheetUi ui_in, std::shared_ptr<HostShared> shared_in,
                  std::shared_ptr<PipeWriter> writer_in)
@@ -136,6 +166,20 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     const auto [used_rows, used_columns] = grid_used_extent(rows);
     link::RestoredStyles styles = link::read_sheet_styles(open.document, used_rows, used_columns);
     apply_sheet_fills(workbook, styles.fills);
+    // Every carried format that reads, whatever its ranges: one reaching
+    // past the grid shows too, and is not sent back.
+    if (const Json* carried = carried_cond_formats(open.document)) apply_sheet_cond_formats(workbook, *carried);
+
+    std::string chart_type;
+    if (open.document.is_object())
+        if (auto t = open.document.find("chartType"); t != open.document.end() && t->is_string())
+            chart_type = t->get<std::string>();
+    bool transposed = true;
+    if (normalize_chart_type(chart_type) != "scatter" && open.document.is_object())
+        if (auto t = open.document.find("isDataTransposed"); t != open.document.end() && t->is_boolean())
+            transposed = t->get<bool>();
+    ChartSheetLayout layout(chart_type, transposed, rows);
+    layout.style_all(workbook, rows);
 
     sheet::Engine& engine = app.ui.engine;
     engine.push_workbook(sheet::OpenWorkbook(std::move(workbook), std::nullopt,
@@ -161,29 +205,20 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     app.dirty = false;
     app.last_pushed = differs ? WorkbookVersion{0, 0} : workbook_version(engine);
 
-    std::string chart_type;
-    if (open.document.is_object())
-        if (auto t = open.document.find("chartType"); t != open.document.end() && t->is_string())
-            chart_type = t->get<std::string>();
-    const std::string normal = normalize_chart_type(chart_type);
-    bool transposed = true;
-    if (normal != "scatter" && open.document.is_object())
-        if (auto t = open.document.find("isDataTransposed"); t != open.document.end() && t->is_boolean())
-            transposed = t->get<bool>();
-    app.open_chart.emplace(OpenChart{open.chart_ref, std::move(open.document), ChartSheetLayout(chart_type, transposed, loaded),
-                                     std::move(styles.rules)});
+    layout.remember_fixed(loaded);
+    app.open_chart.emplace(OpenChart{open.chart_ref, std::move(open.document), std::move(layout)});
     // The grid's marks of the chart's layout, from the open chart's layout
-    // and the cell's value now.
+    // and the cell's text-in-a-value-cell state as last seen.
     app.ui.cell_decoration = [&app](std::uint32_t row, std::uint32_t column) {
         if (!app.open_chart) return sheet::ui::CellDecoration{};
-        bool holds_text = false;
-        if (const sheet::OpenWorkbook* doc = app.ui.engine.active_document(); doc && doc->workbook->sheet_count() > 0)
-            holds_text = sheet::cell_value_at(doc->workbook->sheet(0), row, column).is_text();
-        return app.open_chart->layout.decoration_at(row, column, holds_text);
+        return app.open_chart->layout.decoration_at(row, column, app.open_chart->layout.holds_warning(row, column));
     };
     app.seq = 0;
     app.last_guarded = workbook_version(engine);
     app.transposed_to_send.reset();
+    const bool transposable = normalize_chart_type(chart_type) != "scatter";
+    app.ui.data_sheet_transposed = transposable ? std::optional<bool>(transposed) : std::nullopt;
+    app.ui.transpose_requested = false;
     app.ui.window_title = open.title;
     app.opened_report.emplace(open.chart_ref, open.arrived);
 }
@@ -194,11 +229,28 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     sheet::Engine& engine = app.ui.engine;
     // The layout: a change to a fixed cell is undone at once.
     if (workbook_version(engine) != app.last_guarded) {
-        if (chart.layout.layout_cells_changed(first_sheet_grid(engine))) {
+        const GridRows edited = first_sheet_grid(engine);
+        if (chart.layout.layout_cells_changed(edited)) {
             sheet::ui::run_ui_command(app.ui, "edit.undo", Json::object());
             set_notice(app, kLayoutNotice, false);
+        } else if (auto restyles = chart.layout.take_restyles(edited); !restyles.empty()) {
+            rewrite_active_workbook(engine, [&](sheet::Workbook& workbook) {
+                for (const auto& [at, paint] : restyles) apply_paint_style(workbook, at.first, at.second, paint);
+            });
         }
         app.last_guarded = workbook_version(engine);
+    }
+    // The Transpose request: the sheet's rows become the chart's series or
+    // the other way round; the next change carries the new orientation.
+    if (std::exchange(app.ui.transpose_requested, false) && app.ui.data_sheet_transposed) {
+        const bool transposed = !*app.ui.data_sheet_transposed;
+        chart.layout.set_transposed(transposed);
+        const GridRows grid = first_sheet_grid(engine);
+        rewrite_active_workbook(engine, [&](sheet::Workbook& workbook) { chart.layout.style_all(workbook, grid, true); });
+        if (chart.document.is_object()) chart.document["isDataTransposed"] = transposed;
+        app.transposed_to_send = transposed;
+        app.last_pushed = WorkbookVersion{0, 0};
+        app.ui.data_sheet_transposed = transposed;
     }
     // The "Open in Excel" action of the Excel notice.
     if (auto request = std::exchange(app.ui.host_request, std::nullopt); request && *request == "openSource")
@@ -224,7 +276,8 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
     Json series = series_data_of_rows(chart.document, grid);
     const auto [used_rows, used_columns] = grid_used_extent(grid);
     Json sheet_cells = link::build_sheet_cells(first_sheet_formulas(engine),
-                                               collect_sheet_fills(engine, used_rows, used_columns), chart.rules);
+                                               collect_sheet_fills(engine, used_rows, used_columns),
+                                               collect_sheet_cond_formats(engine, used_rows, used_columns));
     app.shared->cells_mirror.put(grid_rows_json(grid));
     app.writer->send(link::ChangedMessage{chart.chart_ref, std::int64_t(app.seq), std::move(series),
                                           std::move(sheet_cells), app.transposed_to_send});
@@ -265,14 +318,22 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         guard_chart_sheet_edit(app, true);
         app.open_chart.reset();
         app.ui.cell_decoration = nullptr;
+        app.ui.data_sheet_transposed.reset();
         hide_and_report_closed(shared, *app.writer, pending_close ? *pending_close : by_key ? "key" : "user");
+        if (by_key && !pending_close && !close_asked) {
+            const std::int64_t owner = shared.owner.copy();
+            if (!bring_window_to_front(owner))
+                log_info(kHostLogTarget, "pptx host: the owner " + window_handle_hex(owner) +
+                                             " is no window here; PowerPoint stays where it is");
+        }
     }
     auto due = guard_chart_sheet_edit(app, false);
     shared.notice_mirror.put(app.ui.notice ? std::optional<std::string>(app.ui.notice->text) : std::nullopt);
     return due;
 }
 
-int run_pptx_host(const PptxHostArgs& args) {
+int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control_port,
+                  const std::optional<std::string>& settings_folder) {
     namespace pipe = platform::pipe;
     auto in = pipe::open_pipe_client(link::to_helper_pipe_name(args.pipe_base), true);
     auto out = pipe::open_pipe_client(link::to_addin_pipe_name(args.pipe_base), false);
@@ -348,9 +409,9 @@ int run_pptx_host(const PptxHostArgs& args) {
     }
 
     HostApp app(std::move(ui), shared, writer);
-    auto edits = scripted_edits();
-    std::size_t next_edit = 0;
-    bool edits_started = false;
+    if (control_port)
+        if (auto secret = start_control_channel(app.ui, w.ctx(), *control_port, settings_folder))
+            remove_at_exit(*secret);
     w.set_input_hook([&](std::vector<toolkit::Event>& events) {
         if (remove_close_shortcut_events(events)) app.close_by_key = true;
         sheet::ui::pop_event_batch_into(app.ui, events);
@@ -361,12 +422,6 @@ int run_pptx_host(const PptxHostArgs& args) {
     const auto frame_body = [&](toolkit::Context& ctx) {
         try {
             due = pptx_host_update(app, ctx, std::exchange(close_asked, false));
-            if (app.open_chart && next_edit < edits.size() && (edits_started || app.seq == 0)) {
-                edits_started = true;
-                sheet::ui::run_ui_command(app.ui, edits[next_edit].first, edits[next_edit].second);
-                ++next_edit;
-                ctx.request_repaint();
-            }
             if (shared->pending_open.copy()) {
                 ctx.request_repaint();
                 return;

@@ -32,16 +32,21 @@ struct OpenChart {
     std::string chart_ref;
     Json document;
     ChartSheetLayout layout;
-    // The conditional-format rules the chart carried in, sent back with
-    // each change as they came (the sheet does not show them yet).
-    Json rules = Json::array();
 };
 
-// The solid fills of the first sheet inside the box of `rows` x `columns`
-// from A1, row by row.
+// The solid fills of an explicit colour (not a theme's or the automatic
+// one) of the first sheet inside the box of `rows` x `columns` from A1, row
+// by row.
 std::vector<link::SheetFill> collect_sheet_fills(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns);
-// Sets a solid fill of each colour on its cell's style.
+// Sets a solid fill of each colour on its cell's style (background automatic).
 void apply_sheet_fills(sheet::Workbook& workbook, const std::vector<link::SheetFill>& fills);
+// The carried conditional formats (the exchange form) appended, in order,
+// after the first sheet's own; one that does not read is left out.
+void apply_sheet_cond_formats(sheet::Workbook& workbook, const Json& rules);
+// The first sheet's conditional formats in the exchange form, in order: those
+// with at least one range, every range ending inside the box of `rows` x
+// `columns` from A1 (one reaching past the chart's grid is not sent).
+Json collect_sheet_cond_formats(const sheet::Engine& engine, std::uint32_t rows, std::uint32_t columns);
 
 // The window's side of the mode: the UI in data-sheet mode and the sync.
 struct HostApp {
@@ -79,7 +84,10 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush);
 // `close_asked`: the window system asked to close the window.
 std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool close_asked);
 
-// The whole mode; the process's exit code.
-int run_pptx_host(const PptxHostArgs& args);
+// The whole mode; the process's exit code. With a control port the control
+// channel is opened as in an ordinary start (its secret in `settings_folder`),
+// so that tests and tools drive the data sheet as the user would.
+int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control_port = std::nullopt,
+                  const std::optional<std::string>& settings_folder = std::nullopt);
 
 }  // namespace kg::data::pptx

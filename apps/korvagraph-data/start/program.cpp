@@ -153,7 +153,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
     if (options.mode == StartOptions::Mode::PptxHost) {
         if (logger) log_without_file(*logger);
-        return pptx::run_pptx_host(*pptx::parse_pptx_host_args(args));
+        return pptx::run_pptx_host(*pptx::parse_pptx_host_args(args), options.control_port,
+                                   prefs_enabled(env) ? prefs_dir(env) : std::nullopt);
     }
 
     const bool prefs_on = prefs_enabled(env);

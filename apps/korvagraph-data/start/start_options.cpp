@@ -54,13 +54,15 @@ StartOptions parse_start_options(const std::vector<std::string>& args, const Env
             o.mode = StartOptions::Mode::Help;
             return o;
         }
+    // The data sheet the add-in starts takes its control port from the
+    // environment only (its command line is the add-in's).
+    if (auto port = env("CELLFORGE_CONTROL_PORT"); port && is_valid_utf8(*port)) o.control_port = parse_control_port(*port);
     // "--pptx-host" as the last argument is a file name.
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--pptx-host") {
             o.mode = StartOptions::Mode::PptxHost;
             return o;
         }
-    if (auto port = env("CELLFORGE_CONTROL_PORT"); port && is_valid_utf8(*port)) o.control_port = parse_control_port(*port);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--sample") {

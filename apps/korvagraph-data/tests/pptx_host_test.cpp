@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "apps/korvagraph-data/pptx_host/chart_sheet.h"
+#include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "apps/korvagraph-data/pptx_host/host_link.h"
 #include "apps/korvagraph-data/pptx_host/host_mode.h"
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "platform/pipe/pipe.h"
+#include "platform/window/windows.h"
 
 namespace kg::data::pptx {
 namespace {
@@ -87,6 +90,44 @@ TEST(ChartSheetRoles, LayoutsAndPaints) {
     rows[0][2] = link::DataCell::of_text("t");
     EXPECT_EQ(grid_used_extent(rows), (std::pair<std::uint32_t, std::uint32_t>(5, 3)));
     EXPECT_EQ(grid_used_extent(GridRows(2, std::vector<link::DataCell>(2))), (std::pair<std::uint32_t, std::uint32_t>(0, 0)));
+}
+
+// The tags naming the grid's parts, by chart type and orientation: the
+// top-right tag and the bottom-left one, each its text and "b" (blue) or
+// "a" (amber); empty: no tag.
+TEST(ChartSheetRoles, TagsNameTheGridsParts) {
+    struct Case {
+        const char* type;
+        bool transposed;
+        std::uint32_t row, column;
+        const char* top_right;
+        const char* bottom_left;
+    };
+    const Case cases[] = {
+        {"stackedBar", false, 0, 0, "X-labels b", "Series a"},
+        {"stackedBar", true, 0, 0, "Series a", "X-labels b"},
+        {"stackedBar", false, 1, 1, "", ""},
+        {"barMekko", false, 0, 0, "X-labels b", ""},
+        {"barMekko", true, 0, 0, "", "X-labels b"},
+        {"barMekko", false, 1, 0, "Width b", "Series a"},
+        {"barMekko", true, 0, 1, "Series a", "Width b"},
+        {"barMekko", true, 1, 0, "", ""},
+    };
+    const auto text = [](const std::optional<sheet::ui::CellTag>& tag) {
+        return tag ? tag->text + (tag->blue ? " b" : " a") : std::string();
+    };
+    for (const Case& c : cases) {
+        const ChartSheetLayout layout(c.type, c.transposed, GridRows{});
+        const auto tags = layout.tags_at(c.row, c.column);
+        EXPECT_EQ(text(tags[0]), c.top_right) << c.type << " " << c.transposed << " " << c.row << "," << c.column;
+        EXPECT_EQ(text(tags[1]), c.bottom_left) << c.type << " " << c.transposed << " " << c.row << "," << c.column;
+        if (tags[0]) {
+            EXPECT_TRUE(tags[0]->top_right && tags[0]->right_arrow);
+        }
+        if (tags[1]) {
+            EXPECT_FALSE(tags[1]->top_right || tags[1]->right_arrow);
+        }
+    }
 }
 
 // The lines the data sheet wrote, one a string.
@@ -221,6 +262,22 @@ TEST(PptxHostReader, TheCloseShortcutIsTakenOut) {
     EXPECT_EQ(with_alt.size(), 2u);
 }
 
+// The owner is put in front only when the window system knows it: a null
+// handle, a destroyed window or one of another process is never passed on.
+TEST(PptxHostWindows, TheOwnerComesToTheFrontWhenItIsAWindow) {
+    namespace pw = platform::window;
+    EXPECT_FALSE(bring_window_to_front(0));
+    pw::WindowDesc desc;
+    desc.class_name = "PPTFrameClass";
+    const pw::Hwnd frame = pw::CreateWindow(desc);
+    ASSERT_NE(frame, 0u);
+    pw::SetForegroundWindow(0);
+    EXPECT_TRUE(bring_window_to_front(std::int64_t(frame)));
+    EXPECT_EQ(pw::GetForegroundWindow(), frame);
+    pw::DestroyWindow(frame);
+    EXPECT_FALSE(bring_window_to_front(std::int64_t(frame)));
+}
+
 // A chart open in the data sheet, on a clock the test moves.
 struct OpenedChart {
     Written written;
@@ -292,12 +349,80 @@ TEST(PptxHostSync, TheGridGetsTheLayoutsMarks) {
     OpenedChart c(bar_document());
     ASSERT_TRUE(c.app->ui.cell_decoration);
     const auto corner = c.app->ui.cell_decoration(0, 0);
-    EXPECT_EQ(corner.fill, toolkit::Color::rgb(0xf8fafc));
+    EXPECT_EQ(corner.fill, toolkit::Color::rgb(0xf8fafc, 89.0f / 255.0f));  // see-through, over the text
     EXPECT_EQ(corner.bottom_rule, toolkit::Color::rgb(0x0ea5e9));
     EXPECT_EQ(corner.right_rule, toolkit::Color::rgb(0xf59e0b));
     EXPECT_TRUE(c.app->ui.cell_decoration(1, 1).empty());
-    c.type("B2", "text");  // text in a value cell warns
-    EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb));
+    c.type("B2", "text");  // text in a value cell warns, once the edit is looked at
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb, 89.0f / 255.0f));
+    c.type("C2", "   ");  // white space alone is no text
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_TRUE(c.app->ui.cell_decoration(1, 2).empty());
+}
+
+// The layout's text colours, bold and the warning's italic are the cells'
+// styles; the fills stay the grid's marks.
+TEST(PptxHostSync, TheLayoutsTextLooksAreCellStyles) {
+    OpenedChart c(bar_document());
+    const auto font = [&](std::uint32_t row, std::uint32_t column) {
+        const sheet::Workbook& book = *c.app->ui.engine.active_document()->workbook;
+        const sheet::Style& style = book.styles.get(sheet::effective_style_id(book.sheet(0), row, column));
+        EXPECT_EQ(style.fill.pattern, sheet::FillPattern::None);
+        return style.font;
+    };
+    // Series in rows: B1 heads a series (amber), A2 names a category (sky).
+    EXPECT_TRUE(font(0, 1).bold);
+    EXPECT_EQ(font(0, 1).color, sheet::Color::from_rgb(0x92400e));
+    EXPECT_EQ(font(1, 0).color, sheet::Color::from_rgb(0x0369a1));
+    EXPECT_FALSE(font(1, 1).bold);
+    EXPECT_EQ(font(1, 1).color, sheet::Color::automatic());
+
+    const auto version = workbook_version(c.app->ui.engine);
+    c.type("B2", "text");
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_TRUE(font(1, 1).italic);
+    EXPECT_EQ(font(1, 1).color, sheet::Color::from_rgb(0x92400e));
+    c.type("B2", "4");
+    guard_chart_sheet_edit(*c.app, false);
+    EXPECT_FALSE(font(1, 1).italic);
+    EXPECT_EQ(font(1, 1).color, sheet::Color::automatic());
+    // The restyling is no edit of the user's: two edits, two undo steps.
+    EXPECT_EQ(workbook_version(c.app->ui.engine).second, version.second + 2);
+    sheet::ui::run_ui_command(c.app->ui, "edit.undo", Json::object());
+    EXPECT_EQ(first_sheet_grid(c.app->ui.engine)[1][1], link::DataCell::of_text("text"));
+}
+
+// Transpose swaps what the sheet's rows are: the same cells are sent as the
+// other orientation's series, with "transposed" in this and every later change.
+TEST(PptxHostSync, TransposeFlipsTheOrientation) {
+    OpenedChart c(bar_document());
+    ASSERT_EQ(c.app->ui.data_sheet_transposed, std::optional<bool>(true));
+    sheet::ui::run_ui_command(c.app->ui, "dataSheet.transpose", Json::object());
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 1u);
+    EXPECT_EQ(c.changed()[0]["transposed"], false);
+    EXPECT_EQ(c.changed()[0]["seriesData"].dump(), R"([["","North"],["Q1",10],["Q2",20]])");
+    EXPECT_EQ(c.app->ui.data_sheet_transposed, std::optional<bool>(false));
+    // Restyled: B1 now names a category (sky), A2 a series (amber).
+    const sheet::Workbook& book = *c.app->ui.engine.active_document()->workbook;
+    const auto color = [&](std::uint32_t row, std::uint32_t column) {
+        return book.styles.get(sheet::effective_style_id(book.sheet(0), row, column)).font.color;
+    };
+    EXPECT_EQ(color(0, 1), sheet::Color::from_rgb(0x0369a1));
+    EXPECT_EQ(color(1, 0), sheet::Color::from_rgb(0x92400e));
+    c.now += 100;
+    c.type("B2", "11");
+    guard_chart_sheet_edit(*c.app, false);
+    ASSERT_EQ(c.changed().size(), 2u);
+    EXPECT_EQ(c.changed()[1]["transposed"], false);
+
+    // A scatter chart has no orientation to change.
+    OpenedChart scatter(Json::parse(R"({"chartType":"scatter","seriesData":[["","x","y"],["a",1,2]]})"));
+    EXPECT_FALSE(scatter.app->ui.data_sheet_transposed);
+    sheet::ui::run_ui_command(scatter.app->ui, "dataSheet.transpose", Json::object());
+    guard_chart_sheet_edit(*scatter.app, false);
+    EXPECT_TRUE(scatter.changed().empty());
 }
 
 TEST(PptxHostSync, LayoutAndExcelCellsAreRefused) {
@@ -335,18 +460,30 @@ TEST(PptxHostSync, StaleFormulasAreDroppedAndTheDataSentBack) {
 }
 
 TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
+    sheet::CondFormat over_five;
+    over_five.ranges = {sheet::RangeRef{{1, 1}, {2, 1}}};
+    over_five.rule.kind = sheet::CfRuleKind::CellIs;
+    over_five.rule.op = sheet::CfOperator::Greater;
+    over_five.rule.a = "5";
+    const Json rule = *cond_format_to_link_json(over_five);
+    Json past_the_grid = rule;
+    past_the_grid["ranges"] = Json::parse(R"(["B2:H20"])");
     Json document = bar_document();
     document["sheetCells"] = Json::parse(R"({"version":1,"cells":{"B3":{"formula":"=B2*2","value":20},
-        "A2":{"fill":"#fef3c7"}},"conditionalFormats":[{"ranges":["B2:B3"],"rule":"x"}]})");
+        "A2":{"fill":"#fef3c7"}}})");
+    document["sheetCells"]["conditionalFormats"] = Json::array({rule, Json{{"ranges", "B2"}, {"rule", "x"}}, past_the_grid});
     OpenedChart c(document);
     EXPECT_FALSE(c.app->ui.notice);
+    // The sheet shows the formats that read (the bad one is left out).
+    ASSERT_EQ(c.app->ui.engine.active_document()->workbook->sheet(0).cond_formats.size(), 2u);
     c.type("C2", "5");
     guard_chart_sheet_edit(*c.app, false);
     ASSERT_EQ(c.changed().size(), 1u);
     const Json sheet = c.changed()[0]["sheet"];
     EXPECT_EQ(sheet["cells"]["B3"]["formula"], "=B2*2");
     EXPECT_EQ(sheet["cells"]["A2"]["fill"], "#fef3c7");
-    EXPECT_EQ(sheet["conditionalFormats"], document["sheetCells"]["conditionalFormats"]);
+    // Only the format inside the chart's grid goes back.
+    EXPECT_EQ(sheet["conditionalFormats"], Json::array({rule}));
 }
 
 // The program as the add-in starts it: it says it is ready on the pipes the

@@ -15,8 +15,8 @@ namespace kg::sheet::ui {
 
 namespace {
 
-constexpr std::array<std::string_view, 69> kDataSheetIds = {
-    "edit.undo", "edit.redo", "edit.cut", "edit.copy", "edit.paste", "edit.autoFill", "edit.selectAll", "edit.goTo",
+constexpr std::array<std::string_view, 70> kDataSheetIds = {
+    "dataSheet.transpose", "edit.undo", "edit.redo", "edit.cut", "edit.copy", "edit.paste", "edit.autoFill", "edit.selectAll", "edit.goTo",
     "edit.find", "edit.findNext", "edit.findPrevious", "edit.replace", "edit.delete", "edit.fillDown",
     "edit.fillRight", "edit.fillUp", "edit.fillLeft", "edit.clearAll", "edit.clearFormats", "edit.clearContents",
     "home.bold", "home.italic", "home.underline", "home.strikethrough", "home.fontName", "home.fontSize",
@@ -257,6 +257,11 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         if (!ui.notice) return Json(nullptr);
         Json action = ui.notice->action ? Json::array({ui.notice->action->first, ui.notice->action->second}) : Json(nullptr);
         return Json{{"text", ui.notice->text}, {"kind", ui.notice->warning ? "warning" : "info"}, {"action", action}};
+    }
+    if (id == "dataSheet.transpose") {
+        // Carried out by the host mode, which owns the chart's document.
+        ui.transpose_requested = ui.data_sheet_transposed.has_value();
+        return Json{{"transposable", ui.data_sheet_transposed.has_value()}};
     }
     if (id == "ui.notice.dismiss") {
         ui.notice.reset();

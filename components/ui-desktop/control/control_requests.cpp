@@ -90,6 +90,8 @@ const Json kUiRows[] = {
     {{"id", "view.interfaceScale"}, {"label", "Interface Size"},
      {"params", "{percent: 75\xE2\x80\x93" "200 | \"auto\"} (100 = auto; clamped)"}},
     {{"id", "ui.dialog"}, {"label", "Open Dialog"}, {"params", ""}},
+    {{"id", "dataSheet.transpose"}, {"label", "Transpose"},
+     {"params", "{} \xE2\x86\x92 {transposable}: a chart's data sheet swaps its rows and columns"}},
     {{"id", "ui.backstage"}, {"label", "File (Backstage view)"},
      {"params", "{page?: home|new|open|info|saveAs|print|export|options|close}"}},
     {{"id", "ui.printSettings"}, {"label", "Print Settings"},

@@ -109,6 +109,11 @@ struct SpreadsheetUi {
     // Attached by the PowerPoint-host mode while a chart's data is shown;
     // the grid draws its marks over the cells.
     CellDecorationProvider cell_decoration;
+    // The data sheet's Transpose: the user's request (taken by the host
+    // mode's next look at the sheet) and the chart's state, none when the
+    // chart cannot be transposed (a scatter or bubble chart, or none open).
+    bool transpose_requested = false;
+    std::optional<bool> data_sheet_transposed;
 
     double frame_ms = 0;
     double grid_ms = 0;

@@ -1,14 +1,40 @@
 # The data sheet as the add-in starts it for a user: the real program
 # korvagraph-data in PowerPoint-host mode (under SDL's dummy video driver)
-# in place of the simulated one. A chart's data is opened; the user's edits
-# (the test mode's list, played once the chart is shown) type 42 into a
-# value cell and "x" over the corner, a cell of the chart's layout: the
-# value reaches the chart and the saved deck, the corner is refused with its
-# notice, and the changes arrive numbered; a second chart is switched to and
+# in place of the simulated one. A chart's data is opened; the user, in the
+# program's window through its control channel, types 42 into a value cell
+# and "x" over the corner, a cell of the chart's layout: the value reaches
+# the chart and the saved deck (and Impress draws it), the corner is
+# refused with its notice, and the changes arrive numbered; a formula, a
+# fill and a conditional format typed in come back when the chart's sheet
+# is opened again from the saved deck; a second chart is switched to and
 # the data sheet closed. The program's frames run on its
 # own clock: the script lets half a second of wall-clock time pass (settle)
-# three times and checks the last answer.
-file(REMOVE_RECURSE real.pptx real_out.pptx home)
+# between its steps and checks the last answer.
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+find_program(PDFTOTEXT pdftotext REQUIRED)
+file(REMOVE_RECURSE real.pptx real_out.pptx home config)
+# The program inherits the port from the add-in's process and writes the
+# channel's secret under this run's settings folder; a port of this run's
+# own, so that parallel runs do not meet.
+string(RANDOM LENGTH 4 ALPHABET 0123456789 _r)
+math(EXPR _port "30000 + ${_r}")
+set(_env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real CELLFORGE_CONTROL_PORT=${_port}
+         XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
+# run_real_script(<deck> <script> <out deck>): the script run against the
+# real program; its replies (one a line, in _lines) and streams for line_is.
+function(run_real_script deck script saved)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${_env} ${KG_TOOL} script ${deck} ${script} --out ${saved}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
+  endif()
+  drop_perf_log_lines(out)
+  string(REPLACE ";" "," out "${out}")
+  string(REPLACE "\n" ";" _lines "${out}")
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(_lines "${_lines}" PARENT_SCOPE)
+endfunction()
 expect_run(ARGS new real.pptx --slides 1 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} insert real.pptx --slide 1 --type stackedBar
                 RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
@@ -16,11 +42,13 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "insert failed: exit ${rc}")
 endif()
 string(JSON _ref GET "${_inserted}" chart_ref)
-file(WRITE edits.json "[{\"id\": \"cell.set\", \"args\": {\"cell\": \"C2\", \"input\": \"42\"}},
- {\"id\": \"cell.set\", \"args\": {\"cell\": \"A1\", \"input\": \"x\"}}]")
 file(WRITE real.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
 {\"action\": \"settle\", \"ms\": 500}
-{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C2\", \"input\": \"42\"}}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"A1\", \"input\": \"x\"}}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C4\", \"input\": \"=B4+10\"}}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.fillColor\", \"params\": {\"range\": \"B2\", \"color\": \"#FFFF00\"}}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2:C4\", \"rule\": {\"type\": \"cellIs\", \"operator\": \"greater\", \"value\": \"20\", \"preset\": \"lightRedFill\"}}}}
 {\"action\": \"settle\", \"ms\": 500}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"settle\", \"ms\": 500}
@@ -28,16 +56,7 @@ file(WRITE real.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"r
 {\"action\": \"wait\", \"ms\": 0}
 {\"action\": \"save\"}
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real
-                        KG_DATA_SHEET_EDITS=${CMAKE_CURRENT_BINARY_DIR}/edits.json
-                        ${KG_TOOL} script real.pptx real.jsonl --out real_out.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-endif()
-drop_perf_log_lines(out)
-string(REPLACE ";" "," out "${out}")
-string(REPLACE "\n" ";" _lines "${out}")
+run_real_script(real.pptx real.jsonl real_out.pptx)
 function(line_is n regex)
   set(_line "")
   foreach(_each IN LISTS _lines)
@@ -55,16 +74,21 @@ endif()
 if(NOT out MATCHES "data sheet helper ready: pid [0-9]+")
   message(FATAL_ERROR "the real program did not say it is ready:\n${out}\n${err}")
 endif()
+# The window took the edits (the refused one is undone after it ran): a
+# value, the corner, a formula (Q3's second value stays 15 + 10 = 25), a
+# fill and a conditional format.
+foreach(_n 3 4 5 6 7)
+  line_is(${_n} "\"ok\":true,\"reply\":{[^\n]*\"ok\":true")
+endforeach()
 # The program shows the chart, holds the typed value, refused the corner.
-line_is(7 "\"showing\":\"${_ref}\"")
-line_is(7 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,42.0\\]")
-line_is(7 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
-line_is(7 "\"visible\":true")
-# Numbered: the value went out as 1; the refused corner's undo as 2, with
-# the same data.
-line_is(7 "\"last_write\":\\{\"chart_ref\":\"${_ref}\",[^}]*\"error\":null,[^}]*\"seq\":2")
-line_is(7 "\"errors\":\\[\\]")
-
+line_is(11 "\"showing\":\"${_ref}\"")
+line_is(11 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,42.0\\]")
+line_is(11 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
+line_is(11 "\"visible\":true")
+# Numbered: the value went out as 1, the refused corner's undo as 2 and the
+# later edits after them (some may go out together).
+line_is(11 "\"last_write\":\\{\"chart_ref\":\"${_ref}\",[^}]*\"error\":null,[^}]*\"seq\":[3-5]")
+line_is(11 "\"errors\":\\[\\]")
 # The saved deck holds the value (the grid row Q1 is the charts first
 # category, C2 its second series); the corner kept its label.
 execute_process(COMMAND ${KG_TOOL} call real_out.pptx GetChartDocument "{\"chart_ref\": \"${_ref}\"}"
@@ -72,6 +96,26 @@ execute_process(COMMAND ${KG_TOOL} call real_out.pptx GetChartDocument "{\"chart
 if(NOT _doc MATCHES "\"Series 2\",[\n ]*42,[\n ]*10,[\n ]*25" OR NOT _doc MATCHES "\"seriesData\": \\[[\n ]*\\[[\n ]*\"\",")
   message(FATAL_ERROR "the saved deck: ${_doc}")
 endif()
+# Impress opens the saved deck and draws Q1's total label with the new
+# value: 10 + 42 = 52 (it was 10 + 15 = 25).
+impress_to_pdf(real_out.pptx 1)
+execute_process(COMMAND ${PDFTOTEXT} real_out.pdf - OUTPUT_VARIABLE _text RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT _text MATCHES "(^|[\n ])52([\n ]|$)" OR _text MATCHES "(^|[\n ])25([\n ]|$)")
+  message(FATAL_ERROR "the deck's page in Impress shows no total label 52 (exit ${rc}):\n${_text}")
+endif()
+
+# The chart's sheet opened again from the saved deck: the formula, the fill
+# and the conditional format came back with it (a second format makes two).
+file(WRITE again.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
+{\"action\": \"settle\", \"ms\": 500}
+{\"action\": \"data_sheet\", \"method\": \"cell.get\", \"params\": {\"cell\": \"C4\"}}
+{\"action\": \"data_sheet\", \"method\": \"cell.get\", \"params\": {\"cell\": \"B2\"}}
+{\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2\", \"rule\": {\"type\": \"blanks\", \"preset\": \"redText\"}}}}
+")
+run_real_script(real_out.pptx again.jsonl again_out.pptx)
+line_is(3 "\"formula\":\"=B4\\+10\"")
+line_is(4 "\"fill\":{\"bg\":\"Auto\",\"fg\":{\"Rgb\":16776960},\"pattern\":\"Solid\"}")
+line_is(5 "\"rules\":2")
 
 # Ctrl+Shift+D opens the selected chart's data in the preloaded program;
 # selecting the chart of slide 2 switches the shown data sheet to it, whose
@@ -94,15 +138,7 @@ file(WRITE switch.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph char
 {\"action\": \"settle\", \"ms\": 500}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real
-                        ${KG_TOOL} script two.pptx switch.jsonl --out two_out.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-endif()
-drop_perf_log_lines(out)
-string(REPLACE ";" "," out "${out}")
-string(REPLACE "\n" ";" _lines "${out}")
+run_real_script(two.pptx switch.jsonl two_out.pptx)
 line_is(4 "\"sheet\":\\{\"cells\":\\[\\[null,[^}]*\"chart_ref\":\"${_ref1}\"")
 line_is(4 "\"showing\":\"${_ref1}\"")
 line_is(8 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,15.0\\][^}]*\"chart_ref\":\"${_ref2}\"")

@@ -12,9 +12,12 @@ file(REMOVE deck.pptx)
 expect_run(ARGS new deck.pptx --slides=1 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type donutt EXIT 1 STDERR "no chart type 'donutt'; nearest: donut")
 expect_run(ARGS insert deck.pptx --slide 1 --type waterfal EXIT 1 STDERR "nearest: waterfall")
-# The default answer: the chart, the file, its shapes; the timings only with --report.
+# The default answer: the chart, the file, what the add-in logged (the face
+# drawn for a font that is not installed), its shapes; the timings only with --report.
 expect_run(ARGS insert deck.pptx --slide=1 --type stackedBar EXIT 0
-           STDOUT "^{\n  \"chart_ref\": \"pptcom:[^\"]+\",\n  \"file\": \"deck.pptx\",\n  \"shape_id\": [0-9]+,\n  \"shapes\": [1-9][0-9]*,\n  \"slide_index\": 1\n}\n$")
+           STDOUT "^{\n  \"chart_ref\": \"pptcom:[^\"]+\",\n  \"file\": \"deck.pptx\",\n  \"log\": \\[[^]]*\"INFO font Arial is not installed; measured as [^\"]+\"\n  \\],\n  \"shape_id\": [0-9]+,\n  \"shapes\": [1-9][0-9]*,\n  \"slide_index\": 1\n}\n$")
+# A mistyped option is named with the nearest ones.
+expect_run(ARGS insert deck.pptx --slide 1 --tpye bar EXIT 2 STDERR "unknown option '--tpye' of insert; nearest: --type")
 execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
 string(JSON ref GET "${charts}" charts 0 chart_ref)
 expect_run(ARGS set deck.pptx ${ref} legend.slideLeft=12 --report EXIT 0 STDOUT "\"layout_ms\".*\"notes\"")
@@ -46,7 +49,7 @@ if(NOT rc EQUAL 1 OR NOT _n EQUAL 9)
   message(FATAL_ERROR "names script: exit ${rc}, ${_n} replies\n${out}\n${err}")
 endif()
 foreach(_case
-    "1;\"ribbon\":\\[[^]]*\"kgInsertChart\"[^\n]*\"toolbar\":\\[\\]"
+    "1;\"ribbon\":\\[[^]]*\"kgInsertChart\"[^\n]*\"ribbon_labels\":{[^}]*\"kgInsertChart\":\"Insert chart\"[^\n]*\"toolbar\":\\[\\]"
     "2;the ribbon has no control 'kgInsertChrt', nearest: kgInsertChart"
     "5;\"toolbar\":\\[{[^\n]*\"id\":\"generalChart.chartType\"[^\n]*\"options\":\\[[^]]*\"Line\"[^\n]*\"under\":\"[a-zA-Z]+\""
     "6;shows no control \\\\\"generalChart.chartTyp\\\\\", nearest: generalChart.chartType"
@@ -76,3 +79,14 @@ foreach(_entry IN LISTS _entries)
     message(FATAL_ERROR "docs/kg-ppt-script.md has no section or example for the action '${_action}'")
   endif()
 endforeach()
+
+# "-" as the output: the deck alone goes to standard output, the replies to
+# standard error.
+file(WRITE quiet.jsonl "{\"action\": \"wait\", \"ms\": 1}\n")
+execute_process(COMMAND ${KG_TOOL} script deck.pptx quiet.jsonl --out -
+                RESULT_VARIABLE rc OUTPUT_FILE piped.pptx ERROR_VARIABLE err)
+file(READ piped.pptx _head LIMIT 2 HEX)
+if(NOT rc EQUAL 0 OR NOT _head STREQUAL "504b" OR NOT err MATCHES "\"action\":\"quit\"[^\n]*\"file\":\"-\"")
+  message(FATAL_ERROR "script --out -: exit ${rc}, starts '${_head}'\n${err}")
+endif()
+expect_run(ARGS dump piped.pptx EXIT 0 STDOUT "Korvagraph chart")
