@@ -35,6 +35,10 @@ struct GridViewState {
     double grid_ms = 0;                             // how long the last frame's grid took
     bool reveal_active_cell = false;                // set by others: scroll the active cell into view
     std::optional<ActiveCellMark> last_active;
+    // Set by the window: offered each click on a cell first (its click
+    // count and modifiers); true when it took the click (the selection then
+    // stays). The cell editor points at cells through it.
+    std::function<bool(CellRef cell, int count, toolkit::Modifiers modifiers)> cell_click;
 };
 
 // The next step of the zoom table up or down from a percent.
