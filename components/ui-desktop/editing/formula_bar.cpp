@@ -348,9 +348,12 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 if (ui.cell_edit) {
                     formula_editor(ui, r, true, toolkit::FontRequest{"ui", 13}, expanded, width);
                 } else {
-                    toolkit::LabelOptions label(formula_bar_text(ui));
-                    label.sense_click = true;
-                    if (r.add_label(label).clicked() && begin_cell_edit(ui, std::nullopt, true)) put_cursor_at_end(ui);
+                    // The text as a label over the whole field: a click anywhere on it edits there.
+                    const auto [rect, clicked] = r.allocate_exact_size({width, 22}, toolkit::Sense{true, false, false});
+                    const toolkit::FontRequest font{"ui", 13};
+                    r.painter().with_clip_rect(toolkit::intersect(r.clip_rect(), rect))
+                        .text({rect.x + 2, rect.y + rect.height / 2}, toolkit::Align2::left_center(), formula_bar_text(ui), font, p.text);
+                    if (clicked.clicked() && begin_cell_edit(ui, std::nullopt, true)) put_cursor_at_end(ui);
                 }
             });
         });
