@@ -217,29 +217,30 @@ void edit_active_cell_with(SpreadsheetUi& ui, const std::string& text) {
     if (begin_cell_edit(ui, text, false)) put_cursor_at_end(ui);
 }
 
-bool run_keyboard_shortcut(SpreadsheetUi& ui, toolkit::Context& ctx, Key key, std::optional<Key> physical,
-                           toolkit::Modifiers modifiers) {
-    if ((modifiers.ctrl || modifiers.command) && modifiers.alt && !ctx.input().text().empty()) return false;
-    const auto action = key_chord_action(key, physical, modifiers);
-    if (!action) return false;
+namespace {
+
+// The clock as the editor's seed: the time of day ("h:mm AM/PM") or
+// today's date ("m/d/yyyy"), in UTC and the workbook's date system; empty
+// without a workbook.
+std::string clock_text(const OpenWorkbook* doc, bool time_of_day) {
+    if (!doc || !doc->workbook) return {};
+    const double serial = serial_of_unix_ms(now_unix_ms(), doc->workbook->date_system == DateSystem::D1904);
+    return time_of_day ? formatted_value_text(*doc->workbook, Value::number(serial - std::trunc(serial)), "h:mm AM/PM")
+                       : formatted_value_text(*doc->workbook, Value::number(std::floor(serial)), "m/d/yyyy");
+}
+
+void carry_out(SpreadsheetUi& ui, const KeyAction& action, toolkit::Modifiers modifiers) {
     OpenWorkbook* doc = ui.engine.active_document();
     const Sheet* sheet = key_map_sheet(ui);
     const CellRef active = doc ? doc->selection.active_cell : CellRef{};
-    switch (action->kind) {
+    switch (action.kind) {
         case Kind::RunCommand:
-            run_ui_command(ui, action->id, action->args);
+            run_ui_command(ui, action.id, action.args);
             ui.scroll_to_active_cell = true;
             break;
-        case Kind::OpenDialog: open_dialog(ui, action->id, action->args); break;
-        case Kind::InsertCurrentTime: {
-            std::string text;
-            if (doc && doc->workbook) {
-                const double serial = serial_of_unix_ms(now_unix_ms(), doc->workbook->date_system == DateSystem::D1904);
-                text = formatted_value_text(*doc->workbook, Value::number(serial - std::trunc(serial)), "h:mm AM/PM");
-            }
-            edit_active_cell_with(ui, text);
-            break;
-        }
+        case Kind::OpenDialog: open_dialog(ui, action.id, action.args); break;
+        case Kind::InsertCurrentTime: edit_active_cell_with(ui, clock_text(doc, true)); break;
+        case Kind::TodayDate: edit_active_cell_with(ui, clock_text(doc, false)); break;
         case Kind::FormulaFromAbove:
             if (active.row == 0) break;
             edit_active_cell_with(ui, sheet && doc ? cell_edit_text(*doc->workbook, static_cast<std::uint32_t>(doc->workbook->active_sheet),
@@ -273,24 +274,33 @@ bool run_keyboard_shortcut(SpreadsheetUi& ui, toolkit::Context& ctx, Key key, st
                 n = std::max<std::int64_t>(1, saturating_cast<std::int64_t>(std::floor(w / std::max(1.0, static_cast<double>(sheet->default_col_width)))));
             }
             (void)execute_command_text_error(ui.engine, "selection.move",
-                                             Json{{"dc", action->kind == Kind::ScreenRight ? n : -n}, {"dr", 0}, {"extend", modifiers.shift}});
+                                             Json{{"dc", action.kind == Kind::ScreenRight ? n : -n}, {"dr", 0}, {"extend", modifiers.shift}});
             ui.scroll_to_active_cell = true;
             break;
         }
         case Kind::ZoomStep:
             if (sheet) {
-                const int zoom = std::clamp(static_cast<int>(sheet->zoom) + action->zoom_step, 10, 400);
+                const int zoom = std::clamp(static_cast<int>(sheet->zoom) + action.zoom_step, 10, 400);
                 run_ui_command(ui, "view.zoom", Json{{"percent", zoom}});
             }
             break;
-        // The grid's drop-downs and context menu come with its popups; the
-        // chord is taken so that it does not fall through.
+        // The grid's drop-downs and context menu come with its popups, and
+        // printing at once with the print workers; the chord is still taken.
         case Kind::CellContextMenu:
         case Kind::CellDropDown:
-        case Kind::TodayDate:
         case Kind::PrintNow:
         case Kind::Nothing: break;
     }
+}
+
+}  // namespace
+
+bool run_keyboard_shortcut(SpreadsheetUi& ui, toolkit::Context& ctx, Key key, std::optional<Key> physical,
+                           toolkit::Modifiers modifiers) {
+    if ((modifiers.ctrl || modifiers.command) && modifiers.alt && !ctx.input().text().empty()) return false;
+    const auto action = key_chord_action(key, physical, modifiers);
+    if (!action) return false;
+    carry_out(ui, *action, modifiers);
     return true;
 }
 
@@ -299,25 +309,7 @@ void run_grid_shortcut_action(SpreadsheetUi& ui, Key key, toolkit::Modifiers mod
     const Selection selection = doc ? doc->selection : Selection{};
     const auto action = grid_chord_action(key, modifiers.shift, doc ? selection_line_kind(selection) : SelectionLineKind::Cells,
                                           selection.ranges.size() == 1);
-    if (!action) return;
-    switch (action->kind) {
-        case Kind::RunCommand:
-            run_ui_command(ui, action->id, action->args);
-            ui.scroll_to_active_cell = true;
-            break;
-        case Kind::OpenDialog: open_dialog(ui, action->id, action->args); break;
-        case Kind::TodayDate: {
-            std::string text;
-            if (doc && doc->workbook) {
-                const double serial = std::floor(serial_of_unix_ms(now_unix_ms(), doc->workbook->date_system == DateSystem::D1904));
-                text = formatted_value_text(*doc->workbook, Value::number(serial), "m/d/yyyy");
-            }
-            edit_active_cell_with(ui, text);
-            break;
-        }
-        // Printing at once waits for the print workers.
-        default: break;
-    }
+    if (action) carry_out(ui, *action, modifiers);
 }
 
 }  // namespace kg::sheet::ui
