@@ -86,6 +86,16 @@ std::string next_dollar_form(std::string_view part) {
     return prefix + (nc ? "$" : "") + letters + (nr ? "$" : "") + digits;
 }
 
+// The function-name list for the word before the cursor, each name in the
+// edit's formula form.
+void refresh_candidates(const SpreadsheetUi& ui, CellEditState& edit) {
+    std::vector<std::string> names;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    for (const std::string& n : function_names())
+        names.push_back(doc && doc->workbook ? localized_function_name(n, edit.spanish, *doc->workbook, edit.sheet) : n);
+    update_function_candidates(edit, names);
+}
+
 }  // namespace
 
 bool toggle_reference_at_cursor(CellEditState& edit) {
@@ -248,6 +258,9 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
         ui.engine.edit_mode = EditMode::Edit;
     }
     if (!requested && out.cursor) edit.cursor = out.cursor->primary;
+    // A text put in from outside (typing that opened the edit, a seed, a
+    // pointed reference) lists the names its word starts.
+    if (requested && !out.text_changed) refresh_candidates(ui, edit);
     if (out.text_changed && !mirror) {
         edit.text = text;
         edit.inserted_reference = edit.inserted_reference && edit.inserted_end <= edit.text.size() &&
@@ -255,11 +268,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
         edit.suggestion.reset();
         if (ui.ui_state.autocomplete && !cell_editor_is_formula(edit) && edit.cursor == count_scalars(edit.text))
             if (const Sheet* s = edited_sheet(ui, edit)) edit.suggestion = column_autocomplete(*s, edit.row, edit.column, edit.text);
-        std::vector<std::string> names;
-        const OpenWorkbook* doc = ui.engine.active_document();
-        for (const std::string& n : function_names())
-            names.push_back(doc && doc->workbook ? localized_function_name(n, edit.spanish, *doc->workbook, edit.sheet) : n);
-        update_function_candidates(edit, names);
+        refresh_candidates(ui, edit);
         ui.engine.edit_mode = cell_editor_accepts_reference(edit) ? EditMode::Point
                               : edit.enter_mode                   ? EditMode::Enter
                                                                   : EditMode::Edit;
