@@ -5,6 +5,8 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/headless.h"
 
 namespace kg::sheet::ui {
 
@@ -198,6 +200,52 @@ TEST(CellEditing, FunctionNamesAreListedAndAccepted) {
     const auto max = function_signature_text("MAX", true);
     ASSERT_TRUE(max);
     EXPECT_EQ(max->find(','), std::string::npos);
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+struct EditingWindow {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window;
+    EditingWindow() : window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {}) {}
+    void frame(SpreadsheetUi& ui, std::vector<toolkit::Event> events = {}) {
+        clock.advance_ms(20);
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
+            update_spreadsheet_ui(ui, ctx);
+            show_spreadsheet_ui(ui, ctx);
+        }, false);
+        ASSERT_TRUE(f.ok());
+    }
+};
+
+toolkit::KeyEvent press(toolkit::Key key) { return toolkit::KeyEvent{key, std::nullopt, true, false, {}}; }
+
+}  // namespace
+
+TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);  // fonts, then the grid's layout
+    w.frame(ui, {toolkit::TextEvent{"4"}});
+    ASSERT_TRUE(ui.cell_edit);
+    EXPECT_EQ(ui.cell_edit->text, "4");  // typed once, not again by the editor
+    w.frame(ui, {toolkit::TextEvent{"2"}});
+    EXPECT_EQ(ui.cell_edit->text, "42");
+    w.frame(ui, {press(toolkit::Key::Enter)});
+    EXPECT_FALSE(ui.cell_edit);
+    EXPECT_EQ(input_at(ui, "A1"), "42");
+    EXPECT_EQ(active_cell(ui), "A2");
+    // Typed into A2, then the window loses the focus: the edit is entered.
+    w.frame(ui, {toolkit::TextEvent{"7"}});
+    ASSERT_TRUE(ui.cell_edit);
+    w.frame(ui, {toolkit::FocusEvent{false}});
+    w.frame(ui);
+    EXPECT_FALSE(ui.cell_edit);
+    EXPECT_EQ(input_at(ui, "A2"), "7");
 }
 
 }  // namespace kg::sheet::ui
