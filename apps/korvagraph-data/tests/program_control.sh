@@ -5,25 +5,8 @@
 # over the golden picture instead of comparing (review it before committing).
 set -euo pipefail
 program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
-unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
-fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
-
-# One request line, its reply line on stdout; the client's exit code is kept.
-ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
-
-# Port 0: the system picks a free port, which the log names.
-"$program" --control 0 "$book" >"$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-for _ in $(seq 1 400); do
-    grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
-    kill -0 $pid 2>/dev/null || fail "the program ended"
-    sleep 0.05
-done
-port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
+. "$(dirname "$0")/control_session.sh"
+start_program "$book"
 secret_file=$(grep -o "control channel secret in .*" "$work/err.txt" | sed 's/control channel secret in //')
 [ "$secret_file" = "$XDG_CONFIG_HOME/CellForge/control-$port.secret" ] || fail "secret file $secret_file"
 [ "$(stat -c %a "$secret_file")" = 600 ] || fail "the secret file is readable by others"

@@ -6,13 +6,7 @@
 # as .xlsx that LibreOffice Calc opens with the same values and formulas.
 set -euo pipefail
 program=$1 client=$2 root=$3
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
-unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
-fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
-ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+. "$(dirname "$0")/control_session.sh"
 # Waits until the reply to the request matches (synthetic input takes a frame or more).
 until_reply() {
     for _ in $(seq 1 100); do
@@ -23,14 +17,7 @@ until_reply() {
 }
 input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}"; }
 
-"$program" --control 0 >"$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-for _ in $(seq 1 400); do
-    grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
-    kill -0 $pid 2>/dev/null || fail "the program ended"
-    sleep 0.05
-done
-port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
+start_program
 until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
 
 # 1. Numbers typed into the cells, each ended with Enter (the next row is selected).
