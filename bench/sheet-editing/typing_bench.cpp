@@ -6,6 +6,7 @@
 // answer is checked: every cell of the five columns as the new A1 gives.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,14 +51,19 @@ void BM_TypeNumberIntoRecalcWorkload(benchmark::State& state) {
     };
     for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
     int typed = 1;
+    double commit_ms = 0;
     for (auto _ : state) {
         typed = typed == 5 ? 6 : 5;
         (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "A1"}});
         auto opened = window.run_frame({toolkit::TextEvent{std::to_string(typed)}}, app);
+        const auto t0 = std::chrono::steady_clock::now();
         auto committed = window.run_frame({toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}}}, app);
+        commit_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         benchmark::DoNotOptimize(opened);
         benchmark::DoNotOptimize(committed);
     }
+    // The frame whose Enter writes the cell, recalculates and repaints.
+    state.counters["enter_frame_ms"] = state.iterations() ? commit_ms / static_cast<double>(state.iterations()) : 0;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (ui.cell_edit || !doc) {
         std::fprintf(stderr, "the typed number was not entered\n");

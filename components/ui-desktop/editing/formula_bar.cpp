@@ -237,7 +237,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     std::string text = edit.text;
     const bool tall = expanded || text.find('\n') != std::string::npos;
     toolkit::TextEdit field = tall ? toolkit::TextEdit::multiline(text) : toolkit::TextEdit::singleline(text);
-    field.id(id).font(font).desired_width(width).frame(in_bar).text_color(in_bar ? palette.text : toolkit::Color::rgb(0))
+    field.id(id).font(font).desired_width(width).frame(false).text_color(in_bar ? palette.text : toolkit::Color::rgb(0))
         .name(in_bar ? "Formula bar" : "Cell editor").lock_focus(true);
     if (tall) field.desired_rows(4);
     field.colorer([](const std::string& t) {
@@ -352,18 +352,40 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                         ui.scroll_to_active_cell = true;
                     }
                 }
-                r.separator();
-                const double width = std::max(40.0, r.available_size().width - 12);
+                r.add_space(4);
+                // Cancel and Enter act on an open edit; Insert Function opens its dialog.
+                const toolkit::Color live = ui.cell_edit ? p.text : p.text_faint;
+                const auto icon_button = [&](const char* glyph, double w, toolkit::Color color, const char* tip) {
+                    auto [rect, clicked] = r.allocate_exact_size({w, 22}, toolkit::Sense::clickable());
+                    if (clicked.hovered()) r.painter().rect_filled(rect, 3, p.accent_soft);
+                    r.painter().text({rect.x + rect.width / 2, rect.y + rect.height / 2}, toolkit::Align2::center_center(), glyph, toolkit::FontRequest{"ui", 14}, color);
+                    clicked.on_hover_text(tip);
+                    return clicked.clicked();
+                };
+                if (icon_button("\xE2\x9C\x95", 22, live, "Cancel") && ui.cell_edit) cancel_cell_edit(ui);
+                if (icon_button("\xE2\x9C\x93", 22, live, "Enter") && ui.cell_edit) (void)commit_cell_edit(ui, 0, 0);
+                if (icon_button("fx", 26, p.text, "Insert Function")) open_dialog(ui, "insertFunction", Json::object());
+                r.add_space(4);
+                // The editor box: the cell's text as a label (a click anywhere on
+                // the box edits there), or the formula editor while an edit is open.
+                const double height = (expanded ? 72 : 30) - 6;
+                const double box_width = std::max(60.0, r.available_size().width - 24);
+                const auto [edit_box, box_response] = r.allocate_exact_size({box_width, height}, toolkit::Sense{true, false, false});
+                r.painter().rect_filled(edit_box, 4, p.field_fill);
+                r.painter().rect_stroke(edit_box, 4, toolkit::StrokeStyle{1, p.preview_border});
+                const toolkit::Rect inner{edit_box.x + 6, edit_box.y + 3, std::max(0.0, edit_box.width - 12), std::max(0.0, edit_box.height - 6)};
+                toolkit::Ui field = r.child_ui(inner, toolkit::Layout::top_down(toolkit::Align::Min));
+                const toolkit::FontRequest font{"ui", 13};
                 if (ui.cell_edit) {
-                    formula_editor(ui, r, true, toolkit::FontRequest{"ui", 13}, expanded, width);
+                    formula_editor(ui, field, true, font, expanded, box_width - 12);
                 } else {
-                    // The text as a label over the whole field: a click anywhere on it edits there.
-                    const auto [rect, clicked] = r.allocate_exact_size({width, 22}, toolkit::Sense{true, false, false});
-                    const toolkit::FontRequest font{"ui", 13};
-                    r.painter().with_clip_rect(toolkit::intersect(r.clip_rect(), rect))
-                        .text({rect.x + 2, rect.y + rect.height / 2}, toolkit::Align2::left_center(), formula_bar_text(ui), font, p.text);
-                    if (clicked.clicked() && begin_cell_edit(ui, std::nullopt, true)) put_cursor_at_end(ui);
+                    field.painter().with_clip_rect(toolkit::intersect(field.clip_rect(), inner))
+                        .text({inner.x, inner.y + std::min(inner.height, 18.0) / 2}, toolkit::Align2::left_center(),
+                              formula_bar_text(ui), font, p.text);
+                    if (box_response.clicked() && begin_cell_edit(ui, std::nullopt, true)) put_cursor_at_end(ui);
                 }
+                if (icon_button(expanded ? "\xE2\x8C\x83" : "\xE2\x8C\x84", 20, p.text_secondary, "Expand formula bar"))
+                    ui.ui_state.formulaBarExpanded = !ui.ui_state.formulaBarExpanded;
             });
         });
 }
