@@ -5,7 +5,7 @@
 # refused formula, copy and paste, undo and redo, a failed save and a save
 # as .xlsx that LibreOffice Calc opens with the same values and formulas.
 set -euo pipefail
-program=$1 client=$2 root=$3
+program=$1 client=$2 root=$3 compare=$4 golden=$5
 . "$(dirname "$0")/control_session.sh"
 # Waits until the reply to the request matches (synthetic input takes a frame or more).
 until_reply() {
@@ -49,6 +49,11 @@ ask '{"method":"ui.key","params":{"key":"ArrowLeft"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=A1"' "Left did not point at A1"
 ask '{"method":"ui.text","params":{"text":"*10"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=A1\*10"' "typing after the reference"
+# The in-cell editor and the formula bar with the reference coloured,
+# against the reviewed picture (KG_UPDATE_GOLDEN=1 writes it instead).
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/editing.png\"}}" | grep -q '"width":1440' || fail "screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/editing.png" "$golden"; fi
+"$compare" "$work/editing.png" "$golden" || { cp "$work/editing.png" "${TMPDIR:-/tmp}/grid_editing_formula.got.png"; fail "screenshot differs from $golden"; }
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"B1"}}' '"input":"=A1\*10"' "B1"
 
