@@ -413,7 +413,11 @@ void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     const double height = std::max(box.height, static_cast<double>(lines) * size * 1.3 + 4);
     const toolkit::Rect rect{box.x, box.y, std::max(width, 8.0), height};
     const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
-    painter.rect_filled(rect, 0, toolkit::Color::rgb(0xFFFFFF));
+    // The cell's own solid fill under the text (white without one).
+    toolkit::Color fill = toolkit::Color::rgb(0xFFFFFF);
+    if (style.fill.pattern == FillPattern::Solid)
+        if (const auto c = resolve_color(style.fill.fg, wb.theme)) fill = toolkit::Color::rgb((c->r << 16) | (c->g << 8) | c->b);
+    painter.rect_filled(rect, 0, fill);
     painter.rect_stroke(rect.inflated(1), 0, toolkit::StrokeStyle{2, toolkit::Color::rgb(0x1A73E8)});
     toolkit::Ui child = region.child_ui({rect.x + 2, rect.y + 1, std::max(0.0, rect.width - 4), std::max(0.0, rect.height - 2)},
                                         toolkit::Layout::top_down(toolkit::Align::Min));
