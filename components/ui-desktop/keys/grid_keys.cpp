@@ -158,15 +158,18 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
             text_guard = true;
 
     const std::vector<toolkit::Event> events = ctx.input().events();
+    bool handled = false;
     for (const toolkit::Event& e : events) {
         if (ui.cell_edit || ui.dialog || ui.message_box) break;
         if (const auto* t = std::get_if<toolkit::TextEvent>(&e)) {
             if (text_guard || t->text.empty() || has_control_character(t->text)) continue;
             if (begin_cell_edit(ui, t->text, false)) put_cursor_at_end(ui);
+            handled = true;
             break;
         }
         const auto* k = std::get_if<toolkit::KeyEvent>(&e);
         if (!k || !k->pressed) continue;
+        handled = true;
         if (const auto clip = clipboard_chord(*k)) {
             if (*clip == 0) copy_selection_to_clipboard(ui, ctx, "edit.copy");
             else if (*clip == 1) copy_selection_to_clipboard(ui, ctx, "edit.cut");
@@ -175,7 +178,7 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
         }
         handle_key(ui, ctx, *k);
     }
-    ctx.request_repaint();
+    if (handled) ctx.request_repaint();
 }
 
 }  // namespace kg::sheet::ui
