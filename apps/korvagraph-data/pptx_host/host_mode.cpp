@@ -15,6 +15,7 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/sheet-link/sheet_cells.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "platform/clock/clock.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/pipe/pipe.h"
@@ -315,6 +316,8 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     const auto pending_close = shared.pending_close.take();
     const bool by_key = std::exchange(app.close_by_key, false);
     if (close_asked || pending_close || by_key) {
+        // An open cell edit reaches the chart before the sheet closes.
+        (void)sheet::ui::commit_cell_edit(app.ui, 0, 0);
         guard_chart_sheet_edit(app, true);
         app.open_chart.reset();
         app.ui.cell_decoration = nullptr;

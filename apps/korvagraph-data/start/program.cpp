@@ -26,6 +26,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "platform/clock/clock.h"
 #include "platform/desktop_theme/desktop_theme.h"
@@ -270,6 +271,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         w.wait_for_next_frame(*frame, [] { return g_close_asked.load(); });
     }
 
+    // An open cell edit is entered before the window goes.
+    (void)sheet::ui::commit_cell_edit(ui, 0, 0);
     const toolkit::Size inner = w.inner_size();
     placement.width = std::max(kMinWindowWidth, static_cast<int>(std::lround(inner.width)));
     placement.height = std::max(kMinWindowHeight, static_cast<int>(std::lround(inner.height)));

@@ -8,7 +8,9 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
+#include "base/utf8.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "toolkit/image/image_files.h"
 
@@ -228,12 +230,18 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     Json message = nullptr;
     if (ui.message_box) message = Json{{"text", ui.message_box->second}, {"title", ui.message_box->first}};
     const auto backstage = backstage_page_name(ui);
+    Json edit = nullptr;
+    if (ui.cell_edit)
+        edit = Json{{"cell", cell_ref_to_a1(CellRef{ui.cell_edit->row, ui.cell_edit->column})},
+                    {"formulaBar", ui.cell_edit->in_formula_bar},
+                    {"point", cell_editor_accepts_reference(*ui.cell_edit)},
+                    {"text", ui.cell_edit->text}};
     Json snapshot{
         {"activeDocument", ui.engine.active},
         {"backstage", backstage ? Json(*backstage) : Json(nullptr)},
         {"dialog", dialog},
         {"documents", documents},
-        {"edit", nullptr},
+        {"edit", edit},
         {"grid", grid},
         {"message", message},
         {"mode", kModes[static_cast<int>(ui.engine.edit_mode) & 3]},
@@ -343,7 +351,34 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto path = text_param(params, "path");
         return done(reply_from_result(run_ui_command_result(ui, "file.save", Json{{"path", path ? Json(*path) : Json(nullptr)}})));
     }
-    if (method == "ui.edit.text") return control_error_reply("not editing");
+    if (method == "ui.edit.begin") {
+        (void)begin_cell_edit(ui, text_param(params, "text"), false);
+        return done(ok_null());
+    }
+    if (method == "ui.edit.text") {
+        if (!ui.cell_edit) return control_error_reply("not editing");
+        ui.cell_edit->text = text_param(params, "text").value_or("");
+        ui.cell_edit->cursor = count_scalars(ui.cell_edit->text);
+        ui.cell_edit->inserted_reference = false;
+        ui.cell_edit->suggestion.reset();
+        ui.cell_edit->cursor_changed = true;
+        return done(ok_null());
+    }
+    if (method == "ui.edit.commit") {
+        const std::string move = text_param(params, "move").value_or("down");
+        std::int64_t dr = 1, dc = 0;
+        if (move == "up") dr = -1;
+        else if (move == "left") dr = 0, dc = -1;
+        else if (move == "right") dr = 0, dc = 1;
+        else if (move == "none") dr = 0;
+        if (commit_cell_edit(ui, dr, dc)) return done(ok_null());
+        if (ui.message_box) return done(control_error_reply(ui.message_box->second));
+        return done(control_error_reply("could not commit"));
+    }
+    if (method == "ui.edit.cancel") {
+        cancel_cell_edit(ui);
+        return done(ok_null());
+    }
 
     // Synthetic input.
     const toolkit::Modifiers mods = control_modifiers(params);

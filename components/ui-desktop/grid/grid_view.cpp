@@ -503,12 +503,22 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     // A click on a cell selects it (Shift extends from the anchor).
     // (The click's own origin: a press and its release may come in one frame.)
     std::optional<Point> click_at;
+    int click_count = 1;
     if (response.clicked())
         for (const toolkit::Click& c : input.clicks())
-            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) click_at = shown_x(c.origin);
+            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) {
+                click_at = shown_x(c.origin);
+                click_count = c.count;
+            }
     if (click_at)
         if (const auto at = click_at; point_in_cells_area(layout, *at)) {
             const CellRef cell = cell_at_point(layout, *at);
+            if (view.cell_click && view.cell_click(cell, click_count, input.modifiers())) {
+                ctx.request_repaint();
+                view.last_layout = layout;
+                view.grid_ms = now_ms() - t0;
+                return;
+            }
             std::string range = cell_ref_to_a1(cell);
             if (input.modifiers().shift)
                 range = cell_ref_to_a1(selection.anchor) + ":" + range;

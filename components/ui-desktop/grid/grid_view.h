@@ -121,6 +121,10 @@ struct GridViewState {
     std::optional<FormulaReferences> formula_references;
     bool cell_editor_open = false;
     std::optional<GridDrag> drag;
+    // Set by the window: offered each click on a cell first (its click
+    // count and modifiers); true when it took the click (the selection then
+    // stays). The cell editor points at cells through it.
+    std::function<bool(CellRef cell, int count, toolkit::Modifiers modifiers)> cell_click;
 };
 
 // The next step of the zoom table up or down from a percent.

@@ -5,8 +5,14 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/formula_bar.h"
+#include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
@@ -96,7 +102,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         toolkit::TopBottomPanel::bottom("status_bar")
             .exact_height(24)
             .frame(Frame::none().with_fill(p.status_bar_fill).with_margin(Margin::symmetric(8, 2)))
-            .show(ctx, [&](toolkit::Ui& row) { row.label(tr(ui, ui.engine.edit_mode == EditMode::Ready ? "Ready" : "Edit")); });
+            .show(ctx, [&](toolkit::Ui& row) {
+                static const char* kModeNames[] = {"Ready", "Enter", "Edit", "Point"};
+                row.label(tr(ui, kModeNames[static_cast<int>(ui.engine.edit_mode) & 3]));
+            });
     }
     if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->sheets.size() > 1) {
         toolkit::TopBottomPanel::bottom("sheet_tabs")
@@ -113,12 +122,42 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 });
             });
     }
+    if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
         ui.scroll_to_active_cell = false;
         ui.grid.animations = ui.ui_state.animations && ctx.style().animations && !ui.control_busy;
+        // While a formula invites a reference, a click on a cell points at
+        // it instead of selecting it; a double click edits the cell.
+        ui.grid.cell_click = [&ui](CellRef cell, int count, toolkit::Modifiers) {
+            if (ui.cell_edit && cell_editor_accepts_reference(*ui.cell_edit)) {
+                CellEditState& edit = *ui.cell_edit;
+                cell_editor_insert_text(edit, cell_ref_to_a1(cell));
+                edit.pointing = true;
+                edit.pointed_row = cell.row;
+                edit.pointed_column = cell.col;
+                edit.focus_request = true;
+                ui.engine.edit_mode = EditMode::Point;
+                return true;
+            }
+            if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return true;
+            if (count >= 2) {
+                (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+                if (begin_cell_edit(ui, std::nullopt, false)) put_cursor_at_end(ui);
+                return true;
+            }
+            return false;
+        };
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.grid_ms = ui.grid.grid_ms;
+        const bool editing_before = ui.cell_edit.has_value();
+        handle_grid_keys(ui, ctx);
+        // A press that opened the editor is not typed into it a second time.
+        if (!editing_before && ui.cell_edit)
+            std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
+                return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
+            });
+        show_cell_editor(ui, body);
     });
 }
 
@@ -204,6 +243,9 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ctx.set_zoom_factor(zoom);
         ctx.request_repaint();
     }
+    // An open cell edit is committed when the window loses the focus.
+    if (ui.cell_edit && ui.window_focused && !ctx.input().focused()) (void)commit_cell_edit(ui, 0, 0);
+    ui.window_focused = ctx.input().focused();
     if (ui.drain_control_requests) ui.drain_control_requests(ui, ctx);
     if (ui.engine.active >= ui.engine.workbooks.size()) {
         ui.engine.new_untitled_workbook();
@@ -272,9 +314,16 @@ void process_pending_ui_requests(SpreadsheetUi& ui) {
             case UiRequest::Kind::OpenLink:
                 if (ui.host.open_link) ui.host.open_link(r.text);
                 break;
-            // The in-cell editor takes BeginEdit once the grid has it; no
-            // command asks for host text in this window.
-            case UiRequest::Kind::BeginEdit:
+            case UiRequest::Kind::BeginEdit: {
+                const OpenWorkbook* doc = ui.engine.active_document();
+                std::optional<std::string> text = r.edit_text;
+                if (text && doc && doc->workbook)
+                    text = localize_begin_edit_text(*text, ui.ui_state.language == UiLanguage::Es, *doc->workbook,
+                                                    static_cast<std::uint32_t>(doc->workbook->active_sheet));
+                if (begin_cell_edit(ui, text, false)) put_cursor_at_end(ui);
+                break;
+            }
+            // No command asks for host text in this window.
             case UiRequest::Kind::HostText: break;
         }
     }

@@ -20,6 +20,7 @@
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
+#include "components/ui-desktop/editing/cell_edit_state.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -89,6 +90,10 @@ struct SpreadsheetUi {
     std::optional<Notice> notice;
     std::optional<std::string> host_request;
     std::optional<std::string> name_box_edit;
+    // The pending cell edit, in the cell or the formula bar.
+    std::optional<CellEditState> cell_edit;
+    // Set by a copy: the copied range shows its marker until Escape or a paste.
+    std::optional<RangeRef> copy_marker;
     std::optional<std::string> last_copy_text;
     std::optional<std::string> cut_text;
     std::optional<std::uint32_t> selected_object;
@@ -121,6 +126,7 @@ struct SpreadsheetUi {
     double last_frame_end = 0;
     double created_at = 0;
 
+    bool window_focused = true;  // as the last frame saw it
     bool title_bar_shown = true;
     bool backstage_enabled = true;
     bool data_sheet = false;

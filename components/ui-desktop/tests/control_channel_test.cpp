@@ -191,3 +191,39 @@ TEST(ControlChannel, KeyNames) {
 
 }  // namespace
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(ControlChannel, CellEditingMethods) {
+    Session s;
+    const auto ask = [&](Json request) {
+        const std::string out = s.serve(with_secret(std::move(request)) + "\n");
+        return Json::parse(out.substr(0, out.find('\n')));
+    };
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.text"}, {"params", {{"text", "x"}}}})["error"], "not editing");
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "1"}}}})["ok"], true);
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.text"}, {"params", {{"text", "=2+3"}}}})["ok"], true);
+    EXPECT_EQ(s.ui.cell_edit->cursor, 4u);
+    const Json shown = ask(Json{{"method", "ui.inspect"}})["result"]["edit"];
+    EXPECT_EQ(shown, (Json{{"cell", "A1"}, {"formulaBar", false}, {"point", false}, {"text", "=2+3"}}));
+    // "none" keeps the active cell.
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "none"}}}})["ok"], true);
+    EXPECT_EQ(s.a1(), "5");
+    EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A1");
+    // A refused commit answers with the message it queued; the edit stays.
+    ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "=1+*2"}}}});
+    const Json refused = ask(Json{{"method", "ui.edit.commit"}});
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_FALSE(refused["error"].get<std::string>().empty());
+    EXPECT_TRUE(s.ui.cell_edit);
+    EXPECT_EQ(ask(Json{{"method", "ui.edit.cancel"}})["ok"], true);
+    EXPECT_FALSE(s.ui.cell_edit);
+    EXPECT_EQ(s.ui.engine.edit_mode, EditMode::Ready);
+    // A move named in the wrong case moves down.
+    s.ui.message_box.reset();
+    ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "9"}}}});
+    ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "Up"}}}});
+    EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A2");
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,25 @@
+# Sourced by the scripts that drive the real program through its control
+# channel. Needs `program` and `client` (kg-sheet) set; gives a work folder
+# taken away on exit with the program, settings and logs inside it, `fail`,
+# `ask` (one request line, its reply line on stdout, the client's exit code
+# kept) and `start_program ARGS...`, which starts the program on a port the
+# system picks and sets `pid` and `port`.
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
+unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
+fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
+ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+
+# Port 0: the system picks a free port, which the log names.
+start_program() {
+    "$program" --control 0 "$@" >"$work/out.txt" 2>"$work/err.txt" &
+    pid=$!
+    for _ in $(seq 1 400); do
+        grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
+        kill -0 $pid 2>/dev/null || fail "the program ended"
+        sleep 0.05
+    done
+    port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
+}

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The editing road of the real program under SDL's dummy video driver,
+# driven through its control channel: values typed into cells and a formula
+# into the formula bar, a reference pointed with the arrows, Escape, a
+# refused formula, copy and paste, undo and redo, a failed save and a save
+# as .xlsx that LibreOffice Calc opens with the same values and formulas.
+set -euo pipefail
+program=$1 client=$2 root=$3 compare=$4 golden=$5
+. "$(dirname "$0")/control_session.sh"
+# Waits until the reply to the request matches (synthetic input takes a frame or more).
+until_reply() {
+    for _ in $(seq 1 100); do
+        ask "$1" | grep -qE "$2" && return 0
+        sleep 0.05
+    done
+    fail "$3: $(ask "$1")"
+}
+input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}"; }
+
+start_program
+until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
+
+# 1. Numbers typed into the cells, each ended with Enter (the next row is selected).
+ask '{"method":"ui.cell.click","params":{"cell":"A1"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"A1"' "A1 not selected"
+for n in 1 2 3; do
+    ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$n\"}}" >/dev/null
+    until_reply '{"method":"ui.inspect"}' '"mode":"Enter"' "typing $n opened no editor"
+    ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+    until_reply "{\"method\":\"cell.get\",\"params\":{\"cell\":\"A$n\"}}" "\"input\":\"$n\"" "A$n"
+done
+until_reply '{"method":"document.inspect"}' '"activeCell":"A4"' "Enter did not move down"
+
+# 2. =SUM(A1:A3) typed into the formula bar.
+ask '{"method":"ui.click","params":{"x":400,"y":46}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"formulaBar":true' "a click on the formula bar opened no edit there"
+ask '{"method":"ui.text","params":{"text":"=SUM(A1:A3)"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"text":"=SUM\(A1:A3\)"' "the formula bar did not take the text"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"A4"}}' '"input":"=SUM\(A1:A3\)"' "A4"
+input_of A4 | grep -q '"value":6' || fail "A4's value: $(input_of A4)"
+
+# 3. A reference pointed with the arrows: "=" in B1, Left points at A1.
+ask '{"method":"ui.cell.click","params":{"cell":"B1"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"B1"' "B1 not selected"
+ask '{"method":"ui.text","params":{"text":"="}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"point":true' "= does not invite a reference"
+ask '{"method":"ui.key","params":{"key":"ArrowLeft"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"text":"=A1"' "Left did not point at A1"
+ask '{"method":"ui.text","params":{"text":"*10"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"text":"=A1\*10"' "typing after the reference"
+# The in-cell editor and the formula bar with the reference coloured,
+# against the reviewed picture (KG_UPDATE_GOLDEN=1 writes it instead).
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/editing.png\"}}" | grep -q '"width":1440' || fail "screenshot"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/editing.png" "$golden"; fi
+"$compare" "$work/editing.png" "$golden" || { cp "$work/editing.png" "${TMPDIR:-/tmp}/grid_editing_formula.got.png"; fail "screenshot differs from $golden"; }
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"B1"}}' '"input":"=A1\*10"' "B1"
+
+# 4. Escape restores the old value.
+ask '{"method":"ui.cell.click","params":{"cell":"A2"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"A2"' "A2 not selected"
+ask '{"method":"ui.text","params":{"text":"99"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"text":"99"' "typing 99"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"mode":"Ready"' "Escape left the editor open"
+input_of A2 | grep -q '"input":"2"' || fail "Escape changed A2: $(input_of A2)"
+
+# 5. A formula that does not parse is refused with the engine's message; the editor stays open.
+ask '{"method":"ui.edit.begin","params":{"text":"=1+*2"}}' >/dev/null
+rc=0; ask '{"method":"ui.edit.commit"}' >"$work/refused.txt" || rc=$?
+[ $rc -eq 1 ] || fail "a refused commit exits $rc"
+grep -q '"ok":false' "$work/refused.txt" || fail "refusal: $(cat "$work/refused.txt")"
+ask '{"method":"ui.inspect"}' | grep -q '"text":"=1+\*2"' || fail "the refused edit closed"
+ask '{"method":"ui.inspect"}' | grep -q '"message":{' || fail "no message shown"
+ask '{"method":"ui.message.dismiss"}' >/dev/null
+ask '{"method":"ui.edit.cancel"}' >/dev/null
+input_of A2 | grep -q '"input":"2"' || fail "the refused formula reached A2"
+
+# 6. Copy A1:B1 with Ctrl+C and paste at A6 with Ctrl+V: the reference moves.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1:B1"}}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"C","ctrl":true}}' >/dev/null
+sleep 0.3
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A6"}}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"V","ctrl":true}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"B6"}}' '"input":"=A6\*10"' "the paste"
+input_of A6 | grep -q '"input":"1"' || fail "A6: $(input_of A6)"
+
+# 7. Undo takes the paste back, redo brings it again.
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+input_of B6 | grep -q '"input":"=A6' && fail "undo left B6"
+ask '{"method":"edit.redo","params":{}}' >/dev/null
+input_of B6 | grep -q '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
+
+# 8. A save into a folder that cannot be written (a file stands where its
+# folder would be: refused for every user) fails with its message; the
+# workbook stays open and changed.
+: >"$work/not-a-folder"
+rc=0; ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/not-a-folder/book.xlsx\"}}" >"$work/save.txt" || rc=$?
+[ $rc -eq 1 ] || fail "a failed save exits $rc: $(cat "$work/save.txt")"
+ask '{"method":"ui.inspect"}' | grep -q '"dirty":true' || fail "the failed save marked the book saved"
+
+# 9. Saved as .xlsx; LibreOffice Calc reads the same values and formulas.
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
+ask '{"method":"ui.inspect"}' | grep -q '"dirty":false' || fail "the saved book is still marked changed"
+ask '{"method":"app.quit"}' >/dev/null || true
+rc=0; wait $pid || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "exit code $rc"
+
+profile=$work/office
+soffice "-env:UserInstallation=file://$profile" --headless --norestore --convert-to csv --outdir "$work/csv" "$work/book.xlsx" \
+    >/dev/null 2>&1 || fail "soffice could not convert the saved book"
+csv=$(tr -d '\r' <"$work/csv/book.csv")
+expected='1,10
+2,
+3,
+6,
+,
+1,10'
+[ "$csv" = "$expected" ] || fail "Calc's values: $csv"
+/usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/book.xlsx" "$work/calc.json" $((22000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+for formula in '=SUM(A1:A3)' '=A1\*10' '=A6\*10'; do
+    grep -q "\"$formula\"" "$work/calc.json" || fail "Calc does not read $formula: $(head -c 600 "$work/calc.json")"
+done
+echo "editing session passed"

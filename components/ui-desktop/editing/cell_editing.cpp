@@ -1,0 +1,191 @@
+#include "components/ui-desktop/editing/cell_editing.h"
+
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/data/validation_check.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/formula_localization.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+bool spanish_ui(const SpreadsheetUi& ui) { return ui.ui_state.language == UiLanguage::Es; }
+
+// The edit goes back into the state, refused, in Edit mode.
+void put_back(SpreadsheetUi& ui, CellEditState edit) {
+    edit.focus_request = true;
+    ui.cell_edit = std::move(edit);
+    ui.engine.edit_mode = EditMode::Edit;
+}
+
+bool is_single_cell(const Selection& s) {
+    return s.ranges.size() <= 1 && (s.ranges.empty() || s.ranges[0].start == s.ranges[0].end);
+}
+
+}  // namespace
+
+bool begin_cell_edit(SpreadsheetUi& ui, std::optional<std::string> seed, bool in_formula_bar) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return false;
+    const Workbook& wb = *doc->workbook;
+    const std::uint32_t sheet_index = static_cast<std::uint32_t>(wb.active_sheet);
+    const Sheet& sheet = *wb.sheets[sheet_index];
+    CellRef target = doc->selection.active_cell;
+    if (const auto merge = find_merge_at(sheet, target.row, target.col)) target = merge->start;
+    const bool picture = sheet.cell_pictures.contains(target);
+    if (picture && !seed) return false;
+    const bool spanish = spanish_ui(ui);
+    std::string base;
+    if (!picture) {
+        const Cell* cell = sheet.cells.get(target.row, target.col);
+        if (cell && cell->formula)
+            base = formula_text_for_editing(cell_input_text_at(sheet, target.row, target.col), spanish, wb, sheet_index);
+        else
+            base = cell_edit_text(wb, sheet_index, target.row, target.col);
+    }
+    const bool typed = seed.has_value();
+    CellEditState edit = new_cell_edit_state(sheet_index, target.row, target.col, typed ? *seed : base, typed,
+                                             in_formula_bar);
+    edit.spanish = spanish;
+    if (typed && ui.ui_state.autocomplete && !cell_editor_is_formula(edit))
+        edit.suggestion = column_autocomplete(sheet, target.row, target.col, edit.text);
+    ui.cell_edit = std::move(edit);
+    ui.engine.edit_mode = typed ? EditMode::Enter : EditMode::Edit;
+    return true;
+}
+
+void cancel_cell_edit(SpreadsheetUi& ui) {
+    ui.cell_edit.reset();
+    ui.engine.edit_mode = EditMode::Ready;
+}
+
+void put_cursor_at_end(SpreadsheetUi& ui) {
+    if (!ui.cell_edit) return;
+    ui.cell_edit->cursor = count_scalars(ui.cell_edit->text);
+    ui.cell_edit->cursor_changed = true;
+}
+
+bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool array, bool fill) {
+    if (!ui.cell_edit) return true;
+    CellEditState edit = std::move(*ui.cell_edit);
+    ui.cell_edit.reset();
+    ui.engine.edit_mode = EditMode::Ready;
+
+    std::string text = edit.text;
+    if (edit.suggestion && unicode_full_lower(*edit.suggestion).starts_with(unicode_full_lower(edit.text)))
+        text = *edit.suggestion;
+
+    const OpenWorkbook* doc = ui.engine.active_document();
+    const Workbook* wb = doc && doc->workbook ? doc->workbook.get() : nullptr;
+    const Sheet* sheet = wb && edit.sheet < wb->sheets.size() ? wb->sheets[edit.sheet].get() : nullptr;
+    if (wb) {
+        auto stored = formula_text_from_editing(text, edit.spanish, *wb, edit.sheet, edit.row, edit.column);
+        if (!stored) {
+            ui.message_box = {kMessageBoxTitle, stored.error().message};
+            put_back(ui, std::move(edit));
+            return false;
+        }
+        text = std::move(*stored);
+        if (auto rejected = check_validation(*wb, edit.sheet, edit.row, edit.column, text)) {
+            if (rejected->rule.error_style == ValidationErrorStyle::Stop) {
+                const std::string& title = rejected->rule.error_title;
+                ui.message_box = {title.empty() ? std::string(kMessageBoxTitle) : title, rejected->message};
+                put_back(ui, std::move(edit));
+                return false;
+            }
+            ui.toast = rejected->message;
+            ui.toast_shown_at = ui.now_ms();
+        }
+    }
+
+    const CellRef target{edit.row, edit.column};
+    const Cell* existing = sheet ? sheet->cells.get(edit.row, edit.column) : nullptr;
+    const bool occupied = existing && (!existing->value.is_empty() || existing->formula);
+    std::optional<kg::Result<Json, std::string>> ran;
+    if (fill)
+        ran = execute_command_text_error(ui.engine, "range.fill", Json{{"input", text}});
+    else if (array || !text.empty() || occupied || !sheet)
+        ran = execute_command_text_error(ui.engine, "cell.set",
+                                         Json{{"array", array}, {"cell", cell_ref_to_a1(target)}, {"input", text}});
+    if (ran && !*ran) {
+        ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(ran->error())};
+        put_back(ui, std::move(edit));
+        return false;
+    }
+    if (dr != 0 || dc != 0) move_after_enter(ui, dr, dc);
+    process_pending_ui_requests(ui);
+    return true;
+}
+
+void move_after_enter(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || is_single_cell(doc->selection))
+        (void)execute_command_text_error(ui.engine, "selection.move", Json{{"dc", dc}, {"dr", dr}});
+    else
+        (void)execute_command_text_error(ui.engine, "selection.next",
+                                         Json{{"byRow", dc != 0}, {"forward", dr > 0 || dc > 0}});
+    ui.scroll_to_active_cell = true;
+}
+
+std::string formula_bar_text(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return {};
+    const Workbook& wb = *doc->workbook;
+    const std::uint32_t si = static_cast<std::uint32_t>(wb.active_sheet);
+    const Sheet& sheet = *wb.sheets[si];
+    const bool spanish = spanish_ui(ui);
+    CellRef at = doc->selection.active_cell;
+    if (const auto merge = find_merge_at(sheet, at.row, at.col)) at = merge->start;
+    if (const auto pic = sheet.cell_pictures.find(at); pic != sheet.cell_pictures.end())
+        return pic->second && !pic->second->alt.empty() ? "Picture: " + pic->second->alt : "Picture in cell";
+    const Cell* cell = sheet.cells.get(at.row, at.col);
+    if (!cell) {
+        for (const auto& [anchor, extent] : sheet.spill_anchors) {
+            if (at.row < extent.start.row || at.row > extent.end.row || at.col < extent.start.col || at.col > extent.end.col)
+                continue;
+            const Cell* a = sheet.cells.get(anchor.row, anchor.col);
+            if (!a || !a->formula) continue;
+            if (formula_hidden_at(wb, si, anchor.row, anchor.col)) return {};
+            return formula_text_for_editing(cell_input_text(*a), spanish, wb, si);
+        }
+        return {};
+    }
+    if (cell->formula) {
+        if (formula_hidden_at(wb, si, at.row, at.col)) return {};
+        std::string text = formula_text_for_editing(cell_input_text(*cell), spanish, wb, si);
+        return cell->formula->array ? "{" + text + "}" : text;
+    }
+    return cell_edit_text(wb, si, at.row, at.col);
+}
+
+std::string name_box_text(const SpreadsheetUi& ui, bool dragging) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return {};
+    const Workbook& wb = *doc->workbook;
+    const Selection& sel = doc->selection;
+    const RangeRef primary = sel.ranges.empty() ? RangeRef::cell(sel.active_cell) : sel.ranges.back();
+    const std::string sheet_name = wb.active_sheet < wb.sheets.size() ? wb.sheets[wb.active_sheet]->name : "";
+    for (const DefinedName& n : wb.names) {
+        std::string f;
+        for (const char c : n.formula)
+            if (c != '$') f += c;
+        if (f.starts_with('=')) f.erase(0, 1);
+        const std::size_t bang = f.rfind('!');
+        if (bang == std::string::npos) continue;
+        std::string_view owner = std::string_view(f).substr(0, bang);
+        if (owner.size() >= 2 && owner.front() == '\'' && owner.back() == '\'') owner = owner.substr(1, owner.size() - 2);
+        if (!ascii_iequals(owner, sheet_name)) continue;
+        if (const auto r = parse_range_ref(std::string_view(f).substr(bang + 1)); r && *r == primary) return n.name;
+    }
+    if (dragging && !(primary.start == primary.end))
+        return std::to_string(primary.end.row - primary.start.row + 1) + "R x " +
+               std::to_string(primary.end.col - primary.start.col + 1) + "C";
+    return cell_ref_to_a1(sel.active_cell);
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,427 @@
+#include "components/ui-desktop/editing/formula_bar.h"
+
+#include <algorithm>
+
+#include "base/utf8.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
+#include "components/ui-desktop/keys/grid_keys.h"
+#include "components/ui-desktop/theme/ui_palette.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/text_edit.h"
+
+namespace kg::sheet::ui {
+
+const std::array<toolkit::Color, 8> kReferenceColors = {
+    toolkit::Color::rgb(0x2E6FD8), toolkit::Color::rgb(0xD03C3C), toolkit::Color::rgb(0x7A4FC9),
+    toolkit::Color::rgb(0x2B9A4A), toolkit::Color::rgb(0xC25E1E), toolkit::Color::rgb(0x1D92A6),
+    toolkit::Color::rgb(0xB83B8E), toolkit::Color::rgb(0x8A7A1F)};
+
+namespace {
+
+using toolkit::Key;
+
+// Takes a press of the key with exactly these modifiers (Shift optional
+// when `any_shift`) out of the frame's events.
+bool take_key(toolkit::Context& ctx, Key key, bool alt, bool ctrl, bool shift, bool any_shift = false) {
+    auto& events = ctx.input_mut().events_mut();
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        const auto* k = std::get_if<toolkit::KeyEvent>(&*it);
+        if (!k || !k->pressed || k->key != key) continue;
+        const toolkit::Modifiers& m = k->modifiers;
+        if (m.alt != alt || (m.ctrl || m.command) != ctrl || (!any_shift && m.shift != shift)) continue;
+        events.erase(it);
+        return true;
+    }
+    return false;
+}
+
+std::optional<toolkit::KeyEvent> arrow_press(const toolkit::Context& ctx) {
+    for (const toolkit::Event& e : ctx.input().events())
+        if (const auto* k = std::get_if<toolkit::KeyEvent>(&e); k && k->pressed && !k->modifiers.alt && !k->modifiers.ctrl &&
+                                                                 (k->key == Key::ArrowUp || k->key == Key::ArrowDown ||
+                                                                  k->key == Key::ArrowLeft || k->key == Key::ArrowRight))
+            return *k;
+    return std::nullopt;
+}
+
+void drop_key(toolkit::Context& ctx, Key key) {
+    std::erase_if(ctx.input_mut().events_mut(), [&](const toolkit::Event& e) {
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+        return k && k->key == key;
+    });
+}
+
+const Sheet* edited_sheet(const SpreadsheetUi& ui, const CellEditState& edit) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || edit.sheet >= doc->workbook->sheets.size()) return nullptr;
+    return doc->workbook->sheets[edit.sheet].get();
+}
+
+// The next "$" form of one cell reference ("A1" -> "$A$1" -> "A$1" -> "$A1").
+std::string next_dollar_form(std::string_view part) {
+    const std::size_t bang = part.rfind('!');
+    const std::string prefix(bang == std::string_view::npos ? std::string_view() : part.substr(0, bang + 1));
+    std::string_view ref = bang == std::string_view::npos ? part : part.substr(bang + 1);
+    const bool col_abs = ref.starts_with('$');
+    std::string letters, digits;
+    bool row_abs = false;
+    for (const char c : ref) {
+        if (c == '$') {
+            if (!letters.empty()) row_abs = true;
+            continue;
+        }
+        if (c >= '0' && c <= '9') digits += c;
+        else letters += c;
+    }
+    bool nc, nr;
+    if (!col_abs && !row_abs) nc = nr = true;
+    else if (col_abs && row_abs) { nc = false; nr = true; }
+    else if (row_abs) { nc = true; nr = false; }
+    else nc = nr = false;
+    return prefix + (nc ? "$" : "") + letters + (nr ? "$" : "") + digits;
+}
+
+// The function-name list for the word before the cursor, each name in the
+// edit's formula form.
+void refresh_candidates(const SpreadsheetUi& ui, CellEditState& edit) {
+    std::vector<std::string> names;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    for (const std::string& n : function_names())
+        names.push_back(doc && doc->workbook ? localized_function_name(n, edit.spanish, *doc->workbook, edit.sheet) : n);
+    update_function_candidates(edit, names);
+}
+
+}  // namespace
+
+bool toggle_reference_at_cursor(CellEditState& edit) {
+    const std::size_t p = cell_editor_cursor_offset(edit);
+    for (const ReferenceSpan& span : formula_references(edit.text)) {
+        if (p < span.start || p > span.end) continue;
+        const std::string_view ref = std::string_view(edit.text).substr(span.start, span.end - span.start);
+        std::string replaced;
+        std::size_t from = 0;
+        // Both ends of a range change; a sheet prefix stays with its end.
+        while (true) {
+            const std::size_t colon = ref.find(':', from);
+            replaced += next_dollar_form(ref.substr(from, colon == std::string_view::npos ? std::string_view::npos : colon - from));
+            if (colon == std::string_view::npos) break;
+            replaced += ':';
+            from = colon + 1;
+        }
+        const std::string head = edit.text.substr(0, span.start) + replaced;
+        edit.text = head + edit.text.substr(span.end);
+        edit.cursor = count_scalars(head);
+        edit.inserted_reference = false;
+        edit.focus_request = edit.cursor_changed = true;
+        edit.fresh = false;
+        return true;
+    }
+    return false;
+}
+
+void insert_reference_at_cursor(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool extend) {
+    if (!ui.cell_edit || !ui.engine.active_document()) return;
+    CellEditState& edit = *ui.cell_edit;
+    const std::int64_t mr = edit.pointing ? edit.pointed_row : edit.row;
+    const std::int64_t mc = edit.pointing ? edit.pointed_column : edit.column;
+    const CellRef n{static_cast<std::uint32_t>(std::clamp<std::int64_t>(mr + dr, 0, kGridRows - 1)),
+                    static_cast<std::uint32_t>(std::clamp<std::int64_t>(mc + dc, 0, kGridColumns - 1))};
+    std::string text = cell_ref_to_a1(n);
+    if (extend) {
+        CellRef anchor{static_cast<std::uint32_t>(mr), static_cast<std::uint32_t>(mc)};
+        if (edit.inserted_reference && edit.inserted_end <= edit.text.size())
+            if (const auto r = parse_range_ref(std::string_view(edit.text).substr(edit.inserted_start, edit.inserted_end - edit.inserted_start))) {
+                anchor.row = r->start.row == static_cast<std::uint32_t>(mr) ? r->end.row : r->start.row;
+                anchor.col = r->start.col == static_cast<std::uint32_t>(mc) ? r->end.col : r->start.col;
+            }
+        const CellRef a{std::min(anchor.row, n.row), std::min(anchor.col, n.col)};
+        const CellRef b{std::max(anchor.row, n.row), std::max(anchor.col, n.col)};
+        text = a == b ? cell_ref_to_a1(a) : cell_ref_to_a1(a) + ":" + cell_ref_to_a1(b);
+    }
+    cell_editor_insert_text(edit, text);
+    edit.pointing = true;
+    edit.pointed_row = n.row;
+    edit.pointed_column = n.col;
+    edit.focus_request = true;
+    ui.engine.edit_mode = EditMode::Point;
+    ui.scroll_to_active_cell = true;
+}
+
+void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit::FontRequest font, bool expanded,
+                    double width) {
+    if (!ui.cell_edit) return;
+    toolkit::Context& ctx = region.ctx();
+    CellEditState edit = std::move(*ui.cell_edit);
+    ui.cell_edit.reset();
+    const toolkit::Id id = toolkit::Id::make(in_bar ? kFormulaBarId : kCellEditorId);
+    const bool mirror = in_bar != edit.in_formula_bar;
+    toolkit::Memory& memory = ctx.memory();
+    const bool keys = !mirror && (!memory.focused || *memory.focused == id || edit.focus_request);
+
+    enum class Decision { None, Commit, Cancel } decision = Decision::None;
+    std::int64_t dr = 0, dc = 0;
+    bool array = false, fill = false;
+    if (keys) {
+        const bool listing = !edit.candidates.empty();
+        if (take_key(ctx, Key::Enter, true, false, false, true) || take_key(ctx, Key::Enter, true, true, false, true)) {
+            ui.cell_edit = std::move(edit);
+            cell_editor_insert_text(*ui.cell_edit, "\n");
+            ui.cell_edit->inserted_reference = false;
+            edit = std::move(*ui.cell_edit);
+            ui.cell_edit.reset();
+            edit.focus_request = true;
+        } else if (take_key(ctx, Key::Enter, false, true, true)) {
+            decision = Decision::Commit;
+            array = true;
+        } else if (take_key(ctx, Key::Enter, false, true, false)) {
+            decision = Decision::Commit;
+            fill = true;
+        } else if (take_key(ctx, Key::Enter, false, false, false)) {
+            decision = Decision::Commit;
+            dr = 1;
+        } else if (take_key(ctx, Key::Enter, false, false, true)) {
+            decision = Decision::Commit;
+            dr = -1;
+        } else if (take_key(ctx, Key::Tab, false, false, false, true)) {
+            if (listing) {
+                accept_function_candidate(edit);
+                edit.focus_request = true;
+            } else {
+                decision = Decision::Commit;
+                dc = ctx.input().modifiers().shift ? -1 : 1;
+            }
+        } else if (take_key(ctx, Key::Escape, false, false, false, true)) {
+            if (listing) edit.candidates.clear();
+            else if (edit.suggestion) edit.suggestion.reset();
+            else decision = Decision::Cancel;
+        } else if (edit.suggestion && take_key(ctx, Key::Backspace, false, false, false)) {
+            edit.suggestion.reset();
+        }
+        if (decision == Decision::None)
+            if (const auto arrow = arrow_press(ctx)) {
+                if (listing && (arrow->key == Key::ArrowUp || arrow->key == Key::ArrowDown)) {
+                    const std::size_t n = edit.candidates.size();
+                    edit.selected_candidate = (edit.selected_candidate + (arrow->key == Key::ArrowDown ? 1 : n - 1)) % n;
+                    drop_key(ctx, arrow->key);
+                } else if (edit.enter_mode && !in_bar) {
+                    std::int64_t r = 0, c = 0;
+                    if (arrow->key == Key::ArrowUp) r = -1;
+                    if (arrow->key == Key::ArrowDown) r = 1;
+                    if (arrow->key == Key::ArrowLeft) c = -1;
+                    if (arrow->key == Key::ArrowRight) c = 1;
+                    if (const Sheet* s = edited_sheet(ui, edit); s && s->right_to_left) c = -c;
+                    drop_key(ctx, arrow->key);
+                    if (cell_editor_accepts_reference(edit)) {
+                        ui.cell_edit = std::move(edit);
+                        insert_reference_at_cursor(ui, r, c, arrow->modifiers.shift);
+                        edit = std::move(*ui.cell_edit);
+                        ui.cell_edit.reset();
+                    } else {
+                        decision = Decision::Commit;
+                        dr = r;
+                        dc = c;
+                    }
+                }
+            }
+        if (decision == Decision::None && take_key(ctx, Key::F4, false, false, false)) toggle_reference_at_cursor(edit);
+    }
+
+    // The field.
+    const UiPalette palette = ui_palette(ctx);
+    const std::vector<ReferenceSpan> spans = formula_references(edit.text);
+    std::string text = edit.text;
+    const bool tall = expanded || text.find('\n') != std::string::npos;
+    toolkit::TextEdit field = tall ? toolkit::TextEdit::multiline(text) : toolkit::TextEdit::singleline(text);
+    field.id(id).font(font).desired_width(width).frame(false).text_color(in_bar ? palette.text : toolkit::Color::rgb(0))
+        .name(in_bar ? "Formula bar" : "Cell editor").lock_focus(true);
+    if (tall) field.desired_rows(4);
+    field.colorer([](const std::string& t) {
+        std::vector<toolkit::TextSpan> out;
+        for (const ReferenceSpan& s : formula_references(t)) out.push_back({s.start, s.end, kReferenceColors[s.colour % 8]});
+        return out;
+    });
+    const bool requested = !mirror && (edit.focus_request || edit.cursor_changed);
+    if (requested) {
+        if (edit.focus_request) memory.request_focus(id);
+        field.cursor(toolkit::CharRange::at(edit.cursor));
+        edit.focus_request = edit.cursor_changed = false;
+    }
+    const toolkit::TextEditOutput out = field.show(region);
+    if (!requested && (out.response.clicked() || out.response.gained_focus())) {
+        if (mirror) edit.in_formula_bar = in_bar;
+        edit.enter_mode = false;
+        ui.engine.edit_mode = EditMode::Edit;
+    }
+    if (!requested && out.cursor) edit.cursor = out.cursor->primary;
+    // A text put in from outside (typing that opened the edit, a seed, a
+    // pointed reference) lists the names its word starts.
+    if (requested && !out.text_changed) refresh_candidates(ui, edit);
+    if (out.text_changed && !mirror) {
+        edit.text = text;
+        edit.inserted_reference = edit.inserted_reference && edit.inserted_end <= edit.text.size() &&
+                                  edit.inserted_end == cell_editor_cursor_offset(edit);
+        edit.suggestion.reset();
+        if (ui.ui_state.autocomplete && !cell_editor_is_formula(edit) && edit.cursor == count_scalars(edit.text))
+            if (const Sheet* s = edited_sheet(ui, edit)) edit.suggestion = column_autocomplete(*s, edit.row, edit.column, edit.text);
+        refresh_candidates(ui, edit);
+        ui.engine.edit_mode = cell_editor_accepts_reference(edit) ? EditMode::Point
+                              : edit.enter_mode                   ? EditMode::Enter
+                                                                  : EditMode::Edit;
+    }
+    (void)spans;
+
+    // The suggestion's untyped rest, white on blue after the text.
+    if (edit.suggestion)
+        if (const auto rest = autocomplete_suffix(*edit.suggestion, edit.text)) {
+            const auto typed = ctx.layout_text(edit.text, font);
+            const auto tail = ctx.layout_text(*rest, font);
+            const toolkit::Rect at{out.text_rect.x + typed->size().width, out.text_rect.y, tail->size().width, tail->size().height};
+            region.painter().rect_filled(at, 0, kReferenceColors[0]);
+            region.painter().text({at.x, at.y}, toolkit::Align2::left_top(), *rest, font, toolkit::Color::rgb(0xFFFFFF));
+        }
+
+    // The function list or the signature under the editing place.
+    if (!mirror && out.response.has_focus()) {
+        const auto call = function_call_at_cursor(edit);
+        if (!edit.candidates.empty() || call) {
+            toolkit::Area(id.with("ac"))
+                .order(toolkit::Order::Foreground)
+                .fixed_pos({out.response.rect.x, out.response.rect.bottom() + 4})
+                .interactable(true)
+                .show(ctx, [&](toolkit::Ui& popup) {
+                    toolkit::Frame::popup(ctx.style()).show(popup, [&](toolkit::Ui& in) {
+                        if (!edit.candidates.empty()) {
+                            for (std::size_t i = 0; i < edit.candidates.size(); ++i) {
+                                toolkit::ButtonOptions b(edit.candidates[i], {200, 0}, false);
+                                b.selected = i == edit.selected_candidate;
+                                if (in.add_button(b).clicked()) {
+                                    edit.selected_candidate = i;
+                                    accept_function_candidate(edit);
+                                    edit.focus_request = true;
+                                }
+                            }
+                            if (edit.selected_candidate < edit.candidates.size())
+                                if (auto d = function_description_text(edit.candidates[edit.selected_candidate], edit.spanish))
+                                    in.small(*d);
+                        } else {
+                            if (auto sig = function_signature_text(call->first, edit.spanish)) in.strong(*sig);
+                            if (auto d = function_description_text(call->first, edit.spanish)) in.small(*d);
+                        }
+                    });
+                });
+        }
+    }
+
+    ui.cell_edit = std::move(edit);
+    if (decision == Decision::Cancel) cancel_cell_edit(ui);
+    else if (decision == Decision::Commit) (void)commit_cell_edit(ui, dr, dc, array, fill);
+}
+
+void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    const UiPalette p = ui_palette(ctx);
+    const bool expanded = ui.ui_state.formulaBarExpanded;
+    toolkit::TopBottomPanel::top("formula_bar")
+        .exact_height(expanded ? 72 : 30)
+        .frame(toolkit::Frame::none().with_fill(p.panel_fill).with_margin(toolkit::Margin{8, 8, 3, 3}))
+        .show(ctx, [&](toolkit::Ui& row) {
+            row.horizontal([&](toolkit::Ui& r) {
+                // The name box: a reference to go to, or a name for the selection.
+                std::string shown = ui.name_box_edit.value_or(name_box_text(ui));
+                const toolkit::Id box = toolkit::Id::make(kNameBoxId);
+                const toolkit::Response nb = r.text_edit_singleline(shown, 96, box);
+                if (nb.gained_focus() && !ui.name_box_edit) ui.name_box_edit = name_box_text(ui);
+                if (nb.changed()) ui.name_box_edit = shown;
+                if (nb.lost_focus()) {
+                    const std::string typed(trim_unicode_space(ui.name_box_edit.value_or("")));
+                    ui.name_box_edit.reset();
+                    if (!typed.empty() && typed != name_box_text(ui)) {
+                        const std::size_t bang = typed.rfind('!');
+                        const OpenWorkbook* doc = ui.engine.active_document();
+                        const bool target = parse_range_ref(bang == std::string::npos ? typed : typed.substr(bang + 1)).has_value() ||
+                                            (doc && doc->workbook &&
+                                             (find_defined_name(*doc->workbook, typed, static_cast<std::uint32_t>(doc->workbook->active_sheet)) ||
+                                              find_table_by_name(*doc->workbook, typed)));
+                        const UiCommandResult r2 = target ? run_ui_command_result(ui, "edit.goTo", Json{{"reference", typed}})
+                                                          : execute_ui_command(ui, "formulas.defineName", Json{{"name", typed}});
+                        if (!r2) ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(r2.error())};
+                        ui.scroll_to_active_cell = true;
+                    }
+                }
+                r.add_space(4);
+                // Cancel and Enter act on an open edit; Insert Function opens its dialog.
+                const toolkit::Color live = ui.cell_edit ? p.text : p.text_faint;
+                const auto icon_button = [&](const char* glyph, double w, toolkit::Color color, const char* tip) {
+                    auto [rect, clicked] = r.allocate_exact_size({w, 22}, toolkit::Sense::clickable());
+                    if (clicked.hovered()) r.painter().rect_filled(rect, 3, p.accent_soft);
+                    r.painter().text({rect.x + rect.width / 2, rect.y + rect.height / 2}, toolkit::Align2::center_center(), glyph, toolkit::FontRequest{"ui", 14}, color);
+                    clicked.on_hover_text(tip);
+                    return clicked.clicked();
+                };
+                if (icon_button("\xE2\x9C\x95", 22, live, "Cancel") && ui.cell_edit) cancel_cell_edit(ui);
+                if (icon_button("\xE2\x9C\x93", 22, live, "Enter") && ui.cell_edit) (void)commit_cell_edit(ui, 0, 0);
+                if (icon_button("fx", 26, p.text, "Insert Function")) open_dialog(ui, "insertFunction", Json::object());
+                r.add_space(4);
+                // The editor box: the cell's text as a label (a click anywhere on
+                // the box edits there), or the formula editor while an edit is open.
+                const double height = (expanded ? 72 : 30) - 6;
+                const double box_width = std::max(60.0, r.available_size().width - 24);
+                const auto [edit_box, box_response] = r.allocate_exact_size({box_width, height}, toolkit::Sense{true, false, false});
+                r.painter().rect_filled(edit_box, 4, p.field_fill);
+                r.painter().rect_stroke(edit_box, 4, toolkit::StrokeStyle{1, p.preview_border});
+                const toolkit::Rect inner{edit_box.x + 6, edit_box.y + 3, std::max(0.0, edit_box.width - 12), std::max(0.0, edit_box.height - 6)};
+                toolkit::Ui field = r.child_ui(inner, toolkit::Layout::top_down(toolkit::Align::Min));
+                const toolkit::FontRequest font{"ui", 13};
+                if (ui.cell_edit) {
+                    formula_editor(ui, field, true, font, expanded, box_width - 12);
+                } else {
+                    field.painter().with_clip_rect(toolkit::intersect(field.clip_rect(), inner))
+                        .text({inner.x, inner.y + std::min(inner.height, 18.0) / 2}, toolkit::Align2::left_center(),
+                              formula_bar_text(ui), font, p.text);
+                    if (box_response.clicked() && begin_cell_edit(ui, std::nullopt, true)) put_cursor_at_end(ui);
+                }
+                if (icon_button(expanded ? "\xE2\x8C\x83" : "\xE2\x8C\x84", 20, p.text_secondary, "Expand formula bar"))
+                    ui.ui_state.formulaBarExpanded = !ui.ui_state.formulaBarExpanded;
+            });
+        });
+}
+
+void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
+    if (!ui.cell_edit || ui.cell_edit->in_formula_bar || !ui.grid.last_layout || !ui.grid.grid_rect) return;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet != ui.cell_edit->sheet ||
+        ui.cell_edit->sheet >= doc->workbook->sheets.size())
+        return;
+    const Workbook& wb = *doc->workbook;
+    const Sheet& sheet = *wb.sheets[ui.cell_edit->sheet];
+    const GridLayout& layout = *ui.grid.last_layout;
+    const toolkit::Rect grid = *ui.grid.grid_rect;
+    const CellRef cell{ui.cell_edit->row, ui.cell_edit->column};
+    const toolkit::Rect box = cell_or_merge_rect(layout, sheet, cell);
+    const Style& style = wb.styles.get(effective_style_id(sheet, cell.row, cell.col));
+    const Font& f = style.font;
+    const double size = f.size * 96.0 / 72.0 * layout.scale;
+    const toolkit::FontRequest font{cell_font_family(f.name, f.bold, f.italic), size};
+    const std::string& text = ui.cell_edit->text;
+    std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const double text_width = region.ctx().layout_text(text, font)->size().width;
+    const double width = std::min(std::max(box.width, text_width + 14), grid.right() - box.x);
+    const double height = std::max(box.height, static_cast<double>(lines) * size * 1.3 + 4);
+    const toolkit::Rect rect{box.x, box.y, std::max(width, 8.0), height};
+    const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
+    // The cell's own solid fill under the text (white without one).
+    toolkit::Color fill = toolkit::Color::rgb(0xFFFFFF);
+    if (style.fill.pattern == FillPattern::Solid)
+        if (const auto c = resolve_color(style.fill.fg, wb.theme)) fill = toolkit::Color::rgb((c->r << 16) | (c->g << 8) | c->b);
+    painter.rect_filled(rect, 0, fill);
+    painter.rect_stroke(rect.inflated(1), 0, toolkit::StrokeStyle{2, toolkit::Color::rgb(0x1A73E8)});
+    toolkit::Ui child = region.child_ui({rect.x + 2, rect.y + 1, std::max(0.0, rect.width - 4), std::max(0.0, rect.height - 2)},
+                                        toolkit::Layout::top_down(toolkit::Align::Min));
+    formula_editor(ui, child, false, font, false, rect.width - 4);
+}
+
+}  // namespace kg::sheet::ui

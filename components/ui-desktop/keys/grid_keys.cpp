@@ -1,0 +1,184 @@
+#include "components/ui-desktop/keys/grid_keys.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+#include "base/utf8.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/clipboard.h"
+#include "components/ui-desktop/keys/key_map.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+using toolkit::Key;
+
+bool has_control_character(std::string_view text) {
+    for (const char32_t c : decode_utf8(text))
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return false;
+}
+
+const Sheet* active_sheet_of(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return nullptr;
+    return doc->workbook->sheets[doc->workbook->active_sheet].get();
+}
+
+void move_selection(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, const toolkit::Modifiers& m) {
+    (void)execute_command_text_error(ui.engine, "selection.move",
+                                     Json{{"dc", dc}, {"dr", dr}, {"extend", m.shift}, {"jump", m.ctrl || m.command}});
+    ui.scroll_to_active_cell = true;
+}
+
+void select_cell(SpreadsheetUi& ui, CellRef cell) {
+    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+    ui.scroll_to_active_cell = true;
+}
+
+// The table of keys the key map leaves; false: nothing of it applied.
+void handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEvent& k) {
+    const toolkit::Modifiers& m = k.modifiers;
+    const bool command = m.ctrl || m.command;
+    if (run_keyboard_shortcut(ui, ctx, k.key, k.physical_key, m)) return;
+    const Sheet* sheet = active_sheet_of(ui);
+    const OpenWorkbook* doc = ui.engine.active_document();
+    const CellRef active = doc ? doc->selection.active_cell : CellRef{};
+    const bool rtl = sheet && sheet->right_to_left;
+    const auto fallback = [&] {
+        if (command) run_grid_shortcut_action(ui, k.key, m);
+    };
+    switch (k.key) {
+        case Key::ArrowDown: move_selection(ui, 1, 0, m); break;
+        case Key::ArrowUp: move_selection(ui, -1, 0, m); break;
+        case Key::ArrowRight: move_selection(ui, 0, rtl ? -1 : 1, m); break;
+        case Key::ArrowLeft: move_selection(ui, 0, rtl ? 1 : -1, m); break;
+        case Key::Tab: move_after_enter(ui, 0, m.shift ? -1 : 1); break;
+        case Key::Enter:
+            if (m.alt || m.ctrl) {
+                (void)begin_cell_edit(ui, std::nullopt, false);
+            } else if (m.shift || m.command) {
+                move_after_enter(ui, m.shift ? -1 : 1, 0);
+            } else if (ui.copy_marker) {
+                run_ui_command(ui, "edit.paste", Json::object());
+                ui.copy_marker.reset();
+                ui.scroll_to_active_cell = true;
+            } else {
+                move_after_enter(ui, 1, 0);
+            }
+            break;
+        case Key::Escape: ui.copy_marker.reset(); break;
+        case Key::Space:
+            if (m.shift || command) fallback();
+            break;
+        case Key::Delete: run_ui_command(ui, "edit.clearContents", Json::object()); break;
+        case Key::Backspace: {
+            run_ui_command(ui, "edit.clearContents", Json::object());
+            const OpenWorkbook* d = ui.engine.active_document();
+            if (d && d->selection.ranges.size() <= 1 &&
+                (d->selection.ranges.empty() || d->selection.ranges[0].start == d->selection.ranges[0].end))
+                (void)begin_cell_edit(ui, std::string(), false);
+            break;
+        }
+        case Key::Home:
+            if (command) {
+                const std::uint32_t fr = sheet && sheet->freeze ? sheet->freeze->first : 0;
+                const std::uint32_t fc = sheet && sheet->freeze ? sheet->freeze->second : 0;
+                select_cell(ui, CellRef{fr, fc});
+            } else {
+                select_cell(ui, CellRef{active.row, 0});
+            }
+            break;
+        case Key::End:
+            if (command) {
+                CellRef last{0, 0};
+                if (sheet)
+                    if (const auto used = sheet_used_range(*sheet)) last = used->end;
+                select_cell(ui, last);
+            }
+            break;
+        case Key::PageUp:
+        case Key::PageDown: {
+            if (command) {
+                run_ui_command(ui, k.key == Key::PageUp ? "sheet.previous" : "sheet.next", Json::object());
+                break;
+            }
+            const std::int64_t n = ui.grid.last_layout && sheet ? page_rows(*ui.grid.last_layout, sheet->default_row_height) : 1;
+            move_selection(ui, k.key == Key::PageUp ? -n : n, 0, m);
+            break;
+        }
+        case Key::F2: (void)begin_cell_edit(ui, std::nullopt, false); break;
+        case Key::F4:
+            if (command) run_grid_shortcut_action(ui, k.key, m);
+            break;
+        case Key::F8:
+            if (m.alt) open_dialog(ui, "macros", Json::object());
+            else fallback();
+            break;
+        case Key::F9: run_ui_command(ui, "formulas.calculateNow", Json::object()); break;
+        default: fallback(); break;
+    }
+}
+
+// A clipboard chord: Ctrl+C, Ctrl+X, Ctrl+V (no Alt, no Shift) or the
+// keyboard's own keys.
+std::optional<int> clipboard_chord(const toolkit::KeyEvent& k) {
+    const bool ctrl_only = (k.modifiers.ctrl || k.modifiers.command) && !k.modifiers.alt && !k.modifiers.shift;
+    if (k.key == Key::Copy || (ctrl_only && k.key == Key::C)) return 0;
+    if (k.key == Key::Cut || (ctrl_only && k.key == Key::X)) return 1;
+    if (k.key == Key::Paste || (ctrl_only && k.key == Key::V)) return 2;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::int64_t page_rows(const GridLayout& layout, float default_row_height) {
+    const double rows = std::floor(layout.cell_area.height / layout.scale / default_row_height);
+    return std::max<std::int64_t>(1, saturating_cast<std::int64_t>(rows));
+}
+
+void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (ui.cell_edit || ui.dialog || ui.message_box) return;
+    toolkit::Memory& memory = ctx.memory();
+    const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
+    if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
+    if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;  // the name box has the keys
+
+    // Ctrl (without Alt) or Shift+Space in this frame: its text is no typing.
+    bool text_guard = false;
+    for (const toolkit::Event& e : ctx.input().events())
+        if (const auto* k = std::get_if<toolkit::KeyEvent>(&e); k && k->pressed && !k->modifiers.alt &&
+                                                                (k->modifiers.ctrl || k->modifiers.command ||
+                                                                 (k->key == Key::Space && k->modifiers.shift)))
+            text_guard = true;
+
+    const std::vector<toolkit::Event> events = ctx.input().events();
+    bool handled = false;
+    for (const toolkit::Event& e : events) {
+        if (ui.cell_edit || ui.dialog || ui.message_box) break;
+        if (const auto* t = std::get_if<toolkit::TextEvent>(&e)) {
+            if (text_guard || t->text.empty() || has_control_character(t->text)) continue;
+            if (begin_cell_edit(ui, t->text, false)) put_cursor_at_end(ui);
+            handled = true;
+            break;
+        }
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+        if (!k || !k->pressed) continue;
+        handled = true;
+        if (const auto clip = clipboard_chord(*k)) {
+            if (*clip == 0) copy_selection_to_clipboard(ui, ctx, "edit.copy");
+            else if (*clip == 1) copy_selection_to_clipboard(ui, ctx, "edit.cut");
+            else paste_internal_or_clipboard(ui);
+            continue;
+        }
+        handle_key(ui, ctx, *k);
+    }
+    if (handled) ctx.request_repaint();
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,23 @@
+// The grid's keyboard: while no editor owns the keys, every press goes
+// first to the key map, then to the navigation and editing keys below it
+// (arrows, Tab, Enter, Delete, Backspace, Home, End, the page keys, F2, F9),
+// then, with Ctrl held, to the grid's Ctrl chords. Typed text starts an
+// edit of the active cell; Ctrl+C, Ctrl+X and Ctrl+V (and the keyboard's
+// own copy, cut and paste keys) copy, cut and paste.
+#pragma once
+
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+
+namespace kg::sheet::ui {
+
+inline constexpr const char* kCellEditorId = "cellforge.cell_editor";
+inline constexpr const char* kFormulaBarId = "cellforge.formula_bar";
+inline constexpr const char* kNameBoxId = "cellforge.name_box";
+
+// Handles the frame's keys and text for the grid (after its pointer input).
+void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx);
+
+// The rows one page key moves: the cell area's height in default rows, at least 1.
+std::int64_t page_rows(const GridLayout& layout, float default_row_height);
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/formula_bar.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/headless.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+SpreadsheetUi editing_ui() {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    return new_spreadsheet_ui(std::move(engine), {});
+}
+
+void run_on(SpreadsheetUi& ui, const char* id, Json args) { ASSERT_TRUE(execute_command_text_error(ui.engine, id, std::move(args))); }
+
+std::string input_at(const SpreadsheetUi& ui, const char* a1) {
+    const auto cell = parse_cell_ref(a1);
+    const Workbook& wb = *ui.engine.active_document()->workbook;
+    return cell_input_text_at(*wb.sheets[wb.active_sheet], cell->row, cell->col);
+}
+
+std::string active_cell(const SpreadsheetUi& ui) { return cell_ref_to_a1(ui.engine.active_document()->selection.active_cell); }
+
+CellEditState edit_of(std::string text, std::size_t cursor) {
+    CellEditState e = new_cell_edit_state(0, 0, 0, std::move(text), true, false);
+    e.cursor = cursor;
+    return e;
+}
+
+}  // namespace
+
+TEST(CellEditing, SpanishFormulaTypedInTheBarIsStoredCanonicalAndShownBack) {
+    SpreadsheetUi ui = editing_ui();
+    ui.ui_state.language = UiLanguage::Es;
+    run_on(ui, "selection.set", Json{{"cell", "A3"}});
+    ASSERT_TRUE(begin_cell_edit(ui, "=SUMA(A1;A2)", true));
+    ASSERT_TRUE(commit_cell_edit(ui, 1, 0));
+    EXPECT_EQ(input_at(ui, "A3"), "=SUM(A1,A2)");
+    run_on(ui, "selection.set", Json{{"cell", "A3"}});
+    EXPECT_EQ(formula_bar_text(ui), "=SUMA(A1;A2)");
+    ASSERT_TRUE(begin_cell_edit(ui, std::nullopt, true));
+    EXPECT_EQ(ui.cell_edit->text, "=SUMA(A1;A2)");
+    EXPECT_EQ(ui.engine.edit_mode, EditMode::Edit);
+}
+
+TEST(CellEditing, CommitsMoveAndRefusalsKeepTheEditOpen) {
+    SpreadsheetUi ui = editing_ui();
+    // Enter mode, then Enter: written, one row down.
+    ASSERT_TRUE(begin_cell_edit(ui, "12", false));
+    EXPECT_EQ(ui.engine.edit_mode, EditMode::Enter);
+    ASSERT_TRUE(commit_cell_edit(ui, 1, 0));
+    EXPECT_EQ(input_at(ui, "A1"), "12");
+    EXPECT_EQ(active_cell(ui), "A2");
+    EXPECT_EQ(ui.engine.edit_mode, EditMode::Ready);
+    // An empty edit of an empty cell writes nothing and still moves.
+    const std::size_t undo_before = ui.engine.active_document()->undo.size();
+    ASSERT_TRUE(begin_cell_edit(ui, "", false));
+    ASSERT_TRUE(commit_cell_edit(ui, 0, 1));
+    EXPECT_EQ(ui.engine.active_document()->undo.size(), undo_before);
+    EXPECT_EQ(active_cell(ui), "B2");
+    // A formula that does not read: the message, the edit kept in Edit mode.
+    ASSERT_TRUE(begin_cell_edit(ui, "=1+*2", false));
+    EXPECT_FALSE(commit_cell_edit(ui, 1, 0));
+    ASSERT_TRUE(ui.cell_edit);
+    EXPECT_EQ(ui.cell_edit->text, "=1+*2");
+    EXPECT_EQ(ui.engine.edit_mode, EditMode::Edit);
+    ASSERT_TRUE(ui.message_box);
+    EXPECT_EQ(ui.message_box->first, kMessageBoxTitle);
+    EXPECT_EQ(active_cell(ui), "B2");
+    cancel_cell_edit(ui);
+    EXPECT_FALSE(ui.cell_edit);
+    EXPECT_EQ(input_at(ui, "B2"), "");
+    // Inside a multi-cell selection the active cell steps through it.
+    run_on(ui, "selection.set", Json{{"range", "C1:D2"}});
+    ASSERT_TRUE(begin_cell_edit(ui, "x", false));
+    ASSERT_TRUE(commit_cell_edit(ui, 1, 0));
+    EXPECT_EQ(input_at(ui, "C1"), "x");
+    EXPECT_EQ(active_cell(ui), "C2");
+}
+
+TEST(CellEditing, MergedCellsAndAutoComplete) {
+    SpreadsheetUi ui = editing_ui();
+    run_on(ui, "cell.set", Json{{"cell", "A1"}, {"input", "Apple"}});
+    run_on(ui, "selection.set", Json{{"cell", "A2"}});
+    ASSERT_TRUE(begin_cell_edit(ui, "app", false));
+    EXPECT_EQ(ui.cell_edit->suggestion, "Apple");
+    ASSERT_TRUE(commit_cell_edit(ui, 0, 0));
+    EXPECT_EQ(input_at(ui, "A2"), "Apple");
+    // A stale suggestion no longer starting the text is not taken.
+    run_on(ui, "selection.set", Json{{"cell", "A3"}});
+    ASSERT_TRUE(begin_cell_edit(ui, "app", false));
+    ui.cell_edit->text = "apx";
+    ASSERT_TRUE(commit_cell_edit(ui, 0, 0));
+    EXPECT_EQ(input_at(ui, "A3"), "apx");
+    // Two different candidates: no suggestion.
+    run_on(ui, "cell.set", Json{{"cell", "A4"}, {"input", "apricot"}});
+    run_on(ui, "selection.set", Json{{"cell", "A5"}});
+    ASSERT_TRUE(begin_cell_edit(ui, "ap", false));
+    EXPECT_FALSE(ui.cell_edit->suggestion);
+    cancel_cell_edit(ui);
+    // Typing into a merged range edits its top-left cell.
+    run_on(ui, "selection.set", Json{{"range", "C3:D4"}});
+    run_on(ui, "home.mergeCells", Json::object());
+    run_on(ui, "selection.set", Json{{"cell", "D4"}});
+    ASSERT_TRUE(begin_cell_edit(ui, "m", false));
+    EXPECT_EQ(ui.cell_edit->row, 2u);
+    EXPECT_EQ(ui.cell_edit->column, 2u);
+}
+
+TEST(CellEditing, ReferencesAreColouredByFirstAppearance) {
+    const auto spans = formula_references("=A1+a1+$A$1+B2+Sheet2!A1+C3:D4");
+    ASSERT_EQ(spans.size(), 6u);
+    EXPECT_EQ(spans[0].colour, 0);
+    EXPECT_EQ(spans[1].colour, 0);
+    EXPECT_EQ(spans[2].colour, 0);
+    EXPECT_EQ(spans[3].colour, 1);
+    EXPECT_EQ(spans[4].colour, 2);
+    EXPECT_EQ(spans[4].sheet, "Sheet2");
+    EXPECT_EQ(spans[4].start, 15u);  // the sheet prefix belongs to the span
+    EXPECT_EQ(spans[5].first_row, 2u);
+    EXPECT_EQ(spans[5].last_column, 3u);
+    EXPECT_TRUE(formula_references("=\"unclosed").empty());  // no tokens, no spans
+}
+
+TEST(CellEditing, TheCursorInvitesReferencesAndNamesItsFunction) {
+    struct Case {
+        const char* text;
+        bool accepts;
+    };
+    for (const Case c : {Case{"=A1+", true}, Case{"=A1+ ", true}, Case{"=A1", false}, Case{"A1+", false},
+                         Case{"=SUM(", true}, Case{"-5", false}, Case{"+5", false}}) {
+        const std::string t = c.text;
+        EXPECT_EQ(cell_editor_accepts_reference(edit_of(t, t.size())), c.accepts) << c.text;
+    }
+    const auto call = [](const char* t, bool spanish = false) {
+        CellEditState e = edit_of(t, std::string(t).size());
+        e.spanish = spanish;
+        return function_call_at_cursor(e);
+    };
+    EXPECT_EQ(call("=SUM(A1,B1"), std::make_pair(std::string("SUM"), std::size_t{1}));
+    EXPECT_FALSE(call("=SUM(A1,B1)"));
+    EXPECT_EQ(call("=IF(SUM(A1,B1),"), std::make_pair(std::string("IF"), std::size_t{1}));
+    EXPECT_EQ(call("=SUM(\"a,b\","), std::make_pair(std::string("SUM"), std::size_t{1}));
+    EXPECT_FALSE(call("=(A1+"));
+    EXPECT_EQ(call("=SUMA(A1;B1;", true), std::make_pair(std::string("SUMA"), std::size_t{2}));
+}
+
+TEST(CellEditing, PointingReplacesTheReferenceItInserted) {
+    CellEditState e = edit_of("=A1+", 4);
+    cell_editor_insert_text(e, "B2");
+    EXPECT_EQ(e.text, "=A1+B2");
+    cell_editor_insert_text(e, "C3");  // the cursor still at its end: replaced
+    EXPECT_EQ(e.text, "=A1+C3");
+    e.text += "*";
+    e.cursor = 7;
+    cell_editor_insert_text(e, "D4");
+    EXPECT_EQ(e.text, "=A1+C3*D4");
+    EXPECT_EQ(e.cursor, 9u);
+}
+
+TEST(CellEditing, F4CyclesTheReferenceAtTheCursor) {
+    CellEditState e = edit_of("=A1+1", 2);
+    const char* cycle[] = {"=$A$1+1", "=A$1+1", "=$A1+1", "=A1+1"};
+    for (const char* want : cycle) {
+        ASSERT_TRUE(toggle_reference_at_cursor(e));
+        EXPECT_EQ(e.text, want);
+        e.cursor = 2;
+    }
+    CellEditState range = edit_of("=Sheet2!B3:C4", 10);
+    ASSERT_TRUE(toggle_reference_at_cursor(range));
+    EXPECT_EQ(range.text, "=Sheet2!$B$3:$C$4");
+    CellEditState none = edit_of("=1+2", 2);
+    EXPECT_FALSE(toggle_reference_at_cursor(none));
+}
+
+TEST(CellEditing, FunctionNamesAreListedAndAccepted) {
+    const std::vector<std::string> names = {"SUBTOTAL", "SUM", "SUMIF", "SUMPRODUCT", "SIN"};
+    CellEditState e = edit_of("=su", 3);
+    update_function_candidates(e, names);
+    EXPECT_EQ(e.candidates, (std::vector<std::string>{"SUBTOTAL", "SUM", "SUMIF", "SUMPRODUCT"}));
+    e.selected_candidate = 1;
+    ASSERT_TRUE(accept_function_candidate(e));
+    EXPECT_EQ(e.text, "=SUM(");
+    EXPECT_EQ(e.cursor, 5u);
+    CellEditState digit = edit_of("=1SU", 4);
+    update_function_candidates(digit, names);
+    EXPECT_TRUE(digit.candidates.empty());
+    CellEditState whole = edit_of("=SIN", 4);
+    update_function_candidates(whole, names);
+    EXPECT_TRUE(whole.candidates.empty());  // the one match is the word itself
+    EXPECT_EQ(function_signature_text("SUMA", true), "SUMA(n\xC3\xBAmero1; [n\xC3\xBAmero2]; ...)");
+    EXPECT_FALSE(function_signature_text("SUMA", false));
+    const auto max = function_signature_text("MAX", true);
+    ASSERT_TRUE(max);
+    EXPECT_EQ(max->find(','), std::string::npos);
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+struct EditingWindow {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window;
+    EditingWindow() : window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {}) {}
+    void frame(SpreadsheetUi& ui, std::vector<toolkit::Event> events = {}) {
+        clock.advance_ms(20);
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
+            update_spreadsheet_ui(ui, ctx);
+            show_spreadsheet_ui(ui, ctx);
+        }, false);
+        ASSERT_TRUE(f.ok());
+    }
+};
+
+toolkit::KeyEvent press(toolkit::Key key) { return toolkit::KeyEvent{key, std::nullopt, true, false, {}}; }
+
+}  // namespace
+
+TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);  // fonts, then the grid's layout
+    w.frame(ui, {toolkit::TextEvent{"4"}});
+    ASSERT_TRUE(ui.cell_edit);
+    EXPECT_EQ(ui.cell_edit->text, "4");  // typed once, not again by the editor
+    w.frame(ui, {toolkit::TextEvent{"2"}});
+    EXPECT_EQ(ui.cell_edit->text, "42");
+    w.frame(ui, {press(toolkit::Key::Enter)});
+    EXPECT_FALSE(ui.cell_edit);
+    EXPECT_EQ(input_at(ui, "A1"), "42");
+    EXPECT_EQ(active_cell(ui), "A2");
+    // Typed into A2, then the window loses the focus: the edit is entered.
+    w.frame(ui, {toolkit::TextEvent{"7"}});
+    ASSERT_TRUE(ui.cell_edit);
+    w.frame(ui, {toolkit::FocusEvent{false}});
+    w.frame(ui);
+    EXPECT_FALSE(ui.cell_edit);
+    EXPECT_EQ(input_at(ui, "A2"), "7");
+}
+
+}  // namespace kg::sheet::ui

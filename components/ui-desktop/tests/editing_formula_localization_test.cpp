@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "components/engine/formula/spanish_names.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/ui-desktop/editing/formula_localization.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+struct Case {
+    const char* stored;
+    const char* shown;
+};
+
+}  // namespace
+
+TEST(FormulaLocalization, StoredFormulasShowInTheSpanishForm) {
+    const Workbook wb = new_workbook();
+    const Case cases[] = {
+        {"=SUM(A1,B1)", "=SUMA(A1;B1)"},
+        {"=IF(A1>0.5,TRUE,FALSE)", "=SI(A1>0,5;VERDADERO;FALSO)"},
+        {"={1,2;3,4}", "={1\\2;3\\4}"},
+        {"=MAX(A1,B1)", "=MAX(A1;B1)"},
+        {"=SUMIF(A1:A3,\">1\",B1:B3)", "=SUMAR.SI(A1:A3;\">1\";B1:B3)"},
+        {"plain text", "plain text"},
+        {"=SUM(", "=SUM("},  // does not parse: shown as stored
+    };
+    for (const Case& c : cases) EXPECT_EQ(formula_text_for_editing(c.stored, true, wb, 0), c.shown) << c.stored;
+    // In English only the "_xludf." prefixes go.
+    EXPECT_EQ(formula_text_for_editing("=SUM(A1,B1)", false, wb, 0), "=SUM(A1,B1)");
+    EXPECT_EQ(formula_text_for_editing("=_xludf.FOO(A1)", false, wb, 0), "=FOO(A1)");
+}
+
+TEST(FormulaLocalization, TypedSpanishIsStoredCanonical) {
+    const Workbook wb = new_workbook();
+    const Case cases[] = {
+        {"=SUMA(A1;A2)", "=SUM(A1,A2)"},
+        {"=suma(a1;b1", "=SUM(A1,B1)"},  // one parenthesis added
+        {"=SI(A1;VERDADERO;FALSO)", "=IF(A1,TRUE,FALSE)"},
+        {"=LET(x;SI(A1;1;2);x)", "=LET(x,IF(A1,1,2),x)"},
+        {"=LET(VERDADERO;1;VERDADERO+1)", "=LET(VERDADERO,1,VERDADERO+1)"},  // the variable stays a name
+        {"3,5", "3.5"},
+        {" 12,5% ", "12.5%"},
+        {"1,234,5", "1,234,5"},
+        {"abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        auto stored = formula_text_from_editing(c.stored, true, wb, 0, 0, 0);
+        ASSERT_TRUE(stored) << c.stored << ": " << stored.error().message;
+        EXPECT_EQ(*stored, c.shown) << c.stored;
+    }
+    EXPECT_FALSE(formula_text_from_editing("=1+*2", true, wb, 0, 0, 0));
+    EXPECT_EQ(*formula_text_from_editing("=SUMA(A1;A2)", false, wb, 0, 0, 0), "=SUMA(A1;A2)");  // English: as typed
+}
+
+TEST(FormulaLocalization, NamesTheWorkbookDefinesAreNeverRenamed) {
+    Workbook wb = new_workbook();
+    wb.names.push_back(DefinedName{"SUMA", std::nullopt, "=Sheet1!$A$1", "", false});
+    EXPECT_EQ(formula_text_for_editing("=SUM(A1)", true, wb, 0), "=SUM(A1)");
+    EXPECT_EQ(localized_function_name("SUM", true, wb, 0), "SUM");
+    EXPECT_EQ(localized_function_name("AVERAGE", true, wb, 0), "PROMEDIO");
+    EXPECT_EQ(localize_begin_edit_text("=AVERAGE(", true, wb, 0), "=PROMEDIO(");
+}
+
+TEST(FormulaLocalization, SpanishNameTable) {
+    EXPECT_EQ(spanish_function_name("sumif"), "SUMAR.SI");
+    EXPECT_EQ(english_function_name("buscarv"), "VLOOKUP");
+    EXPECT_EQ(english_function_name("MAX"), "MAX");
+}
+
+}  // namespace kg::sheet::ui
