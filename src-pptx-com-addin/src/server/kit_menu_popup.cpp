@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
+#include "src-pptx-com-addin/ui/kit/kit_icons.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 
 namespace kg::addin {
@@ -52,12 +53,14 @@ std::string kit_menu_hex(std::uint64_t v) {
     return buf;
 }
 
-double kit_menu_margin(double s) { return std::ceil(16 * s); }
+// The shadow's room around the body: a menu's soft shadow reaches further
+// than a list's.
+double kit_menu_margin(double s, bool context) { return context ? std::ceil(19 * s) : std::ceil(10 * s) + 1; }
 
 void kit_menu_repaint(KitMenuThread& t) {
     if (!t.open || !t.window) return;
     KitMenuThread::Open& o = *t.open;
-    const double m = kit_menu_margin(o.request.scale);
+    const double m = kit_menu_margin(o.request.scale, o.request.open_point.has_value());
     o.window_rect = {std::int32_t(std::floor(o.layout.x - m)), std::int32_t(std::floor(o.layout.y - m)),
                      std::int32_t(std::ceil(o.layout.right + m)), std::int32_t(std::ceil(o.layout.bottom + m))};
     kit::KitMenuLayout local = o.layout;
@@ -65,8 +68,14 @@ void kit_menu_repaint(KitMenuThread& t) {
     local.right -= o.window_rect.left;
     local.y -= o.window_rect.top;
     local.bottom -= o.window_rect.top;
+    // A menu at a point in the kit menu's style, a list under its control in
+    // the dropdown's; the theme is fetched for every paint.
+    const kit::OverlayTheme theme = kit::current_kit_theme();
     const kit::DrawList list =
-        kit::paint_dropdown_menu(o.request.items, local, o.request.selected, o.highlighted, kit::default_theme(), o.request.scale, {});
+        o.request.open_point
+            ? kit::paint_kit_menu(o.request.items, local, o.highlighted, theme, o.request.scale, kit::kit_icon_source())
+            : kit::paint_dropdown_menu(o.request.items, local, o.request.selected, o.highlighted, theme, o.request.scale,
+                                       kit::kit_icon_source());
     const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
     auto pixels = t.painter->paint(list, width, height);
     if (!pixels) {
@@ -243,7 +252,7 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
                       : kit::place_dropdown_menu(request.items,
                                                  {double(request.anchor.left), double(request.anchor.top),
                                                   double(request.anchor.right), double(request.anchor.bottom)},
-                                                 work, s, measure, {});
+                                                 work, s, measure, kit::kit_icon_source());
     if (!(open.layout.right > open.layout.x) || !(open.layout.bottom > open.layout.y)) return std::nullopt;
     t.open = std::move(open);
     KitMenuThread::Open& o = *t.open;

@@ -432,7 +432,7 @@ std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, 
             // The command runs as a click does, outside the modal mark (its
             // edit may open the add-in's own popups).
             modal_popup_flag_tls() = false;
-            press_module_toolbar_control(id);
+            press_module_toolbar_control(id, true);
             modal_popup_flag_tls() = true;
             w.pressed.reset();
             const std::size_t n = w.controls.size();
