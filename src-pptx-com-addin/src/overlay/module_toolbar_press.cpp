@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
@@ -236,8 +238,12 @@ std::vector<std::string> presentation_theme_colours() {
     for (std::int32_t i = 1; i <= 10; ++i) {
         auto colour = dispatch_call_object(scheme->get(), "Colors", {platform::com::make_i4(i)});
         if (!colour) continue;
-        const std::optional<std::string> text = read_rgb_hex(colour->get(), "RGB");
-        if (text && std::find(out.begin(), out.end(), *text) == out.end()) out.push_back(*text);
+        // The number clamped to 0 .. 4294967295, read as 0xBBGGRR.
+        auto rgb = dispatch_get_f64(colour->get(), "RGB");
+        if (!rgb || std::isnan(*rgb)) continue;
+        const auto value = std::uint32_t(std::clamp(*rgb, 0.0, 4294967295.0));
+        const std::string text = hex_colour_text(std::int32_t(value & 0xFFFFFF));
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
     }
     return out;
 }

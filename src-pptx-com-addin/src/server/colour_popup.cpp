@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
@@ -122,7 +123,11 @@ std::optional<ColourEnd> colour_key(ColourThread& t, std::uint32_t vk, bool alt)
     switch (vk) {
         case 0x09: return ColourEnd{};  // Tab
         case 0x0D:
-        case 0x20: key = K::Activate; break;
+        case 0x20:
+            // Without a focused swatch the key does nothing.
+            if (!t.open->focused) return std::nullopt;
+            key = K::Activate;
+            break;
         case 0x1B: return ColourEnd{};
         case 0x24: key = K::First; break;
         case 0x23: key = K::Last; break;
@@ -270,8 +275,10 @@ std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec) {
     if (spec.current) open.current = popups::normalize_color_text(*spec.current);
     if (spec.from_keyboard) open.focused = keyboard_start(open);
     t.open = std::move(open);
+    const ModalPopupScope modal;
     (void)pw::SetOwner(t.window, spec.owner);
     colour_repaint(t);
+    (void)pw::BringWindowToTop(t.window);  // over its owner, without taking the activation
     (void)pw::SetWindowTimer(t.window, kColourForegroundTimer, kColourForegroundMs);
     if (t.open->focused) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*t.open->focused));
     const pw::Hwnd owner_root = pw::GetAncestorRoot(spec.owner);

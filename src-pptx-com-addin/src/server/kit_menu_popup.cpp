@@ -264,6 +264,7 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
     if (const auto shown = request.selected ? request.selected : o.highlighted) (void)kit::scroll_menu_to_row(o.layout, *shown);
     (void)pw::SetOwner(t.window, request.owner);
     kit_menu_repaint(t);
+    (void)pw::BringWindowToTop(t.window);  // over its owner, without taking the activation
     (void)pw::SetWindowTimer(t.window, kKitMenuForegroundTimer, kKitMenuForegroundMs);
     if (o.highlighted) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*o.highlighted));
     const pw::Hwnd owner_root = pw::GetAncestorRoot(request.owner);

@@ -305,6 +305,7 @@ void run_kit_panel(const KitPanelRequest& request) {
     const ModalPopupScope modal;
     (void)pw::SetOwner(t.window, request.owner);
     panel_repaint(t);
+    (void)pw::BringWindowToTop(t.window);  // over its owner, without taking the activation
     (void)pw::SetWindowTimer(t.window, kPanelForegroundTimer, kPanelForegroundMs);
     if (t.open->focused) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*t.open->focused));
     const pw::Hwnd owner_root = pw::GetAncestorRoot(request.owner);
