@@ -537,14 +537,13 @@ Result<Json> choose_in_toolbar_popup(UserSession& s, const std::string& wanted) 
 }
 
 // A press with the mouse on the module toolbar's control with the id (its
-// box as the overlay reports it); with "choose", the option with that
-// label is then picked from the list the press opened, the way a keyboard
-// picks it: Down or Up until it is highlighted, then Enter. "written" says
-// whether the press changed the chart. With "type", the text is typed into
-// the text field the press opened and Enter writes it. A control with no
-// box on screen (a cell of a table panel, which does not open on screen
-// yet) is carried out the way the runner reaches the toolbar window
-// instead, when it can. With "drag" (a slider): the button goes down 1 px
+// box as the overlay reports it); with "choose", the pop-up the press
+// opened takes the pick as its first input (choose_in_toolbar_popup).
+// "written" says whether the press changed the chart. With "type", the
+// text is typed into the text field the press opened and Enter writes it.
+// A control with no box on the toolbar (a cell of a table panel) is
+// carried out the way the runner reaches the toolbar window instead, when
+// it can. With "drag" (a slider): the button goes down 1 px
 // inside the control's left edge, the pointer moves in 4 px steps to
 // "drag" px from that edge (kept inside the control's box) and the button
 // comes up there.
@@ -864,7 +863,7 @@ const std::vector<ActionSpec>& actions() {
          "a right-click at a slide point: the context menu it opens (rows, kind); with \"choose\" that row is picked with Down and Enter",
          "{\"action\": \"menu\", \"x\": 300, \"y\": 200, \"choose\": \"Delete\"}"},
         {"toolbar", {{"control", Field::text}}, run_toolbar,
-         "a press on a module-toolbar control; \"choose\": LABEL picks an option of its list, \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
+         "a press on a module-toolbar control (a list or table opens its pop-up window, which takes the next lines as its input); \"choose\": LABEL picks an option of its list (in the colour picker: the swatch of that colour, clicked), \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
          "{\"action\": \"toolbar\", \"control\": \"generalChart.chartType\", \"choose\": \"Line\"}"},
         {"answer", {{"button", Field::text}}, run_answer,
          "the button (\"yes\", \"no\", \"cancel\", \"ok\") the user presses in the next message box",
