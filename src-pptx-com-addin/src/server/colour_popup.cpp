@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
@@ -22,23 +23,19 @@ namespace {
 namespace pw = platform::window;
 
 constexpr std::uintptr_t kColourForegroundTimer = 1202;
-constexpr std::uint32_t kColourForegroundMs = 100;
 constexpr std::uint32_t kColourChooseItem = pw::WM_APP + 75;
 constexpr std::uint32_t kColourKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
 constexpr std::uint32_t kColourSysKeyDown = 0x0104, kColourSysKeyUp = 0x0105, kColourSysChar = 0x0106;
 constexpr std::uint32_t kColourMButtonDown = 0x0207, kColourLDouble = 0x0203, kColourRUp = 0x0205, kColourRDouble = 0x0206;
 constexpr std::uint32_t kColourNcLDown = 0x00A1, kColourNcRDown = 0x00A4, kColourNcMDown = 0x00A7;
 
-struct ColourThread {
-    pw::Hwnd window = 0;
-    std::unique_ptr<kit::KitPainter> painter;
+struct ColourThread : KitPopupWindow {
     struct Open {
         ColourPopupSpec spec;
         std::optional<std::string> current;  // normalised
         kit::SwatchPanelLayout layout;       // screen pixels
         std::optional<std::size_t> hovered, focused;
         pw::Rect window_rect;
-        int foreground_misses = 0;
     };
     std::optional<Open> open;
 };
@@ -49,14 +46,6 @@ ColourThread& colour_thread() {
 
 // The shadow's room around the picker's body.
 double colour_margin(double s) { return std::ceil(10 * s) + 1; }
-
-kit::ScreenRect work_area_near(const pw::Rect& anchor) {
-    kit::ScreenRect work{double(anchor.left) - 2000, double(anchor.top) - 2000, double(anchor.right) + 2000,
-                         double(anchor.bottom) + 2000};
-    if (auto info = pw::GetMonitorInfo(pw::MonitorFromRect(anchor, true)))
-        work = {double(info->work.left), double(info->work.top), double(info->work.right), double(info->work.bottom)};
-    return work;
-}
 
 kit::ScreenRect anchor_box(const pw::Rect& r) { return {double(r.left), double(r.top), double(r.right), double(r.bottom)}; }
 
@@ -70,7 +59,7 @@ void colour_repaint(ColourThread& t) {
     // The same layout in the window's own pixels: the placement only moves
     // with its anchor and work area.
     const double dx = o.window_rect.left, dy = o.window_rect.top;
-    const kit::ScreenRect anchor = anchor_box(o.spec.anchor), work = work_area_near(o.spec.anchor);
+    const kit::ScreenRect anchor = anchor_box(o.spec.anchor), work = kit_popup_work_area(o.spec.anchor);
     const kit::SwatchPanelLayout local = kit::layout_swatch_panel(
         o.spec.sections, {anchor.left - dx, anchor.top - dy, anchor.right - dx, anchor.bottom - dy},
         {work.left - dx, work.top - dy, work.right - dx, work.bottom - dy}, s);
@@ -157,7 +146,7 @@ std::optional<std::size_t> cell_under_cursor(const ColourThread::Open& o) {
 }
 
 // One message of the loop; an end when the popup closes.
-std::optional<ColourEnd> colour_message(ColourThread& t, const pw::Msg& m, pw::Hwnd owner_root) {
+std::optional<ColourEnd> colour_message(ColourThread& t, const pw::Msg& m, KitPopupLoop& loop) {
     ColourThread::Open& o = *t.open;
     const bool to_popup = m.hwnd == t.window;
     switch (m.message) {
@@ -197,9 +186,7 @@ std::optional<ColourEnd> colour_message(ColourThread& t, const pw::Msg& m, pw::H
             return std::nullopt;
         case pw::WM_TIMER:
             if (to_popup && m.wparam == kColourForegroundTimer) {
-                const pw::Hwnd front = pw::GetForegroundWindow();
-                if (front && pw::GetAncestorRoot(front) == owner_root) o.foreground_misses = 0;
-                else if (++o.foreground_misses >= 3) return ColourEnd{};
+                if (loop.foreground_lost()) return ColourEnd{};
                 return std::nullopt;
             }
             break;
@@ -225,26 +212,7 @@ pw::LResult colour_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw:
     return hit ? *hit : pw::HTTRANSPARENT;
 }
 
-bool colour_ready(ColourThread& t) {
-    if (!t.window) {
-        pw::WindowDesc desc;
-        desc.class_name = std::string(kKitColourClass);
-        desc.style = pw::WS_POPUP;
-        desc.ex_style = pw::WS_EX_NOACTIVATE | pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_TOPMOST;
-        desc.proc = colour_window_proc;
-        t.window = pw::CreateWindow(desc);
-        if (!t.window) return false;
-    }
-    if (!t.painter) {
-        auto painter = kit::KitPainter::create();
-        if (!painter) {
-            write_log("WARN", "kit colour picker: no painter (" + painter.error().message + ")");
-            return false;
-        }
-        t.painter = std::move(*painter);
-    }
-    return true;
-}
+bool colour_ready(ColourThread& t) { return ready_kit_popup_window(t, kKitColourClass, colour_window_proc, "kit colour picker"); }
 
 // Opened by a key: the focus starts on the first swatch of the current
 // colour (one that cannot be read matches a current colour that cannot
@@ -270,7 +238,7 @@ std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec) {
     ColourThread::Open open;
     open.spec = spec;
     open.spec.scale = std::max(spec.scale, 1.0);
-    open.layout = kit::layout_swatch_panel(open.spec.sections, anchor_box(spec.anchor), work_area_near(spec.anchor),
+    open.layout = kit::layout_swatch_panel(open.spec.sections, anchor_box(spec.anchor), kit_popup_work_area(spec.anchor),
                                            open.spec.scale);
     if (spec.current) open.current = popups::normalize_color_text(*spec.current);
     if (spec.from_keyboard) open.focused = keyboard_start(open);
@@ -278,25 +246,17 @@ std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec) {
     const ModalPopupScope modal;
     (void)pw::SetOwner(t.window, spec.owner);
     colour_repaint(t);
-    (void)pw::BringWindowToTop(t.window);  // over its owner, without taking the activation
-    (void)pw::SetWindowTimer(t.window, kColourForegroundTimer, kColourForegroundMs);
-    if (t.open->focused) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*t.open->focused));
-    const pw::Hwnd owner_root = pw::GetAncestorRoot(spec.owner);
-    const excel::KitKeyboardHook hook = excel::install_kit_keyboard_hook(t.window);
-
     ColourEnd end;
-    while (auto m = pw::GetModalMessage())
-        if (auto done = colour_message(t, *m, owner_root)) {
-            end = std::move(*done);
-            break;
-        }
-
-    if (hook.installed) (void)pw::UnhookWindowsHook(hook.hook);
-    excel::kit_popup_hwnd_slot() = hook.previous_key_window;
-    (void)pw::KillWindowTimer(t.window, kColourForegroundTimer);
-    pw::ShowWindow(t.window, false);
+    {
+        KitPopupLoop loop(t.window, spec.owner, kColourForegroundTimer);
+        if (t.open->focused) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*t.open->focused));
+        while (auto m = pw::GetModalMessage())
+            if (auto done = colour_message(t, *m, loop)) {
+                end = std::move(*done);
+                break;
+            }
+    }
     t.open.reset();
-    if (spec.owner) (void)pw::PostMessage(spec.owner, 0, 0, 0);  // WM_NULL: the owner's loop wakes
     return end.colour;
 }
 

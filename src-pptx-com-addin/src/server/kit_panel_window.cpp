@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
@@ -21,7 +22,6 @@ namespace {
 namespace pw = platform::window;
 
 constexpr std::uintptr_t kPanelForegroundTimer = 1203;
-constexpr std::uint32_t kPanelForegroundMs = 100;
 constexpr std::uint32_t kPanelActivate = pw::WM_APP + 75;
 constexpr std::uint32_t kPanelKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
 constexpr std::uint32_t kPanelSysKeyDown = 0x0104, kPanelSysKeyUp = 0x0105, kPanelSysChar = 0x0106;
@@ -39,16 +39,13 @@ struct LaidOutPanel {
     std::vector<std::string> ids, names;  // by box
 };
 
-struct PanelThread {
-    pw::Hwnd window = 0;
-    std::unique_ptr<kit::KitPainter> painter;
+struct PanelThread : KitPopupWindow {
     struct Open {
         KitPanelRequest request;
         LaidOutPanel panel;
         double x = 0, y = 0;  // the panel's top-left corner on screen
         pw::Rect window_rect;
         std::optional<std::size_t> hovered, focused;  // boxes
-        int foreground_misses = 0;
     };
     std::optional<Open> open;
 };
@@ -86,9 +83,7 @@ double panel_margin(double s) { return std::ceil(10 * s) + 1; }
 void panel_place(PanelThread::Open& o) {
     const double s = o.request.scale, m = panel_margin(s);
     const pw::Rect& a = o.request.anchor;
-    kit::ScreenRect work{double(a.left) - 2000, double(a.top) - 2000, double(a.right) + 2000, double(a.bottom) + 2000};
-    if (auto info = pw::GetMonitorInfo(pw::MonitorFromRect(a, true)))
-        work = {double(info->work.left), double(info->work.top), double(info->work.right), double(info->work.bottom)};
+    const kit::ScreenRect work = kit_popup_work_area(a);
     const double width = o.panel.layout.width, height = o.panel.layout.height, gap = std::round(4 * s);
     double top = a.bottom + gap;
     if (top + height > work.bottom && a.top - gap - height >= work.top) top = a.top - gap - height;
@@ -199,7 +194,7 @@ bool panel_key(PanelThread& t, std::uint32_t vk, bool shift, bool alt) {
 }
 
 // One message of the loop; true when the panel closes.
-bool panel_message(PanelThread& t, const pw::Msg& m, pw::Hwnd owner_root) {
+bool panel_message(PanelThread& t, const pw::Msg& m, KitPopupLoop& loop) {
     PanelThread::Open& o = *t.open;
     const bool to_panel = m.hwnd == t.window;
     switch (m.message) {
@@ -238,12 +233,7 @@ bool panel_message(PanelThread& t, const pw::Msg& m, pw::Hwnd owner_root) {
                 if (o.panel.flat[k] == std::size_t(m.wparam)) return panel_activate(t, k, false);
             return false;
         case pw::WM_TIMER:
-            if (to_panel && m.wparam == kPanelForegroundTimer) {
-                const pw::Hwnd front = pw::GetForegroundWindow();
-                if (front && pw::GetAncestorRoot(front) == owner_root) o.foreground_misses = 0;
-                else if (++o.foreground_misses >= 3) return true;
-                return false;
-            }
+            if (to_panel && m.wparam == kPanelForegroundTimer) return loop.foreground_lost();
             break;
         default: break;
     }
@@ -266,26 +256,7 @@ pw::LResult panel_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw::
     return hit ? *hit : pw::HTTRANSPARENT;
 }
 
-bool panel_ready(PanelThread& t) {
-    if (!t.window) {
-        pw::WindowDesc desc;
-        desc.class_name = std::string(kKitPanelClass);
-        desc.style = pw::WS_POPUP;
-        desc.ex_style = pw::WS_EX_NOACTIVATE | pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_TOPMOST;
-        desc.proc = panel_window_proc;
-        t.window = pw::CreateWindow(desc);
-        if (!t.window) return false;
-    }
-    if (!t.painter) {
-        auto painter = kit::KitPainter::create();
-        if (!painter) {
-            write_log("WARN", "kit panel: no painter (" + painter.error().message + ")");
-            return false;
-        }
-        t.painter = std::move(*painter);
-    }
-    return true;
-}
+bool panel_ready(PanelThread& t) { return ready_kit_popup_window(t, kKitPanelClass, panel_window_proc, "kit panel"); }
 
 }  // namespace
 
@@ -305,20 +276,12 @@ void run_kit_panel(const KitPanelRequest& request) {
     const ModalPopupScope modal;
     (void)pw::SetOwner(t.window, request.owner);
     panel_repaint(t);
-    (void)pw::BringWindowToTop(t.window);  // over its owner, without taking the activation
-    (void)pw::SetWindowTimer(t.window, kPanelForegroundTimer, kPanelForegroundMs);
-    if (t.open->focused) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*t.open->focused));
-    const pw::Hwnd owner_root = pw::GetAncestorRoot(request.owner);
-    const excel::KitKeyboardHook hook = excel::install_kit_keyboard_hook(t.window);
-
-    while (auto m = pw::GetModalMessage())
-        if (panel_message(t, *m, owner_root)) break;
-
-    if (hook.installed) (void)pw::UnhookWindowsHook(hook.hook);
-    excel::kit_popup_hwnd_slot() = hook.previous_key_window;
-    (void)pw::KillWindowTimer(t.window, kPanelForegroundTimer);
-    pw::ShowWindow(t.window, false);
-    if (request.owner) (void)pw::PostMessage(request.owner, 0, 0, 0);  // WM_NULL: the owner's loop wakes
+    {
+        KitPopupLoop loop(t.window, request.owner, kPanelForegroundTimer);
+        if (t.open->focused) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*t.open->focused));
+        while (auto m = pw::GetModalMessage())
+            if (panel_message(t, *m, loop)) break;
+    }
     t.open.reset();
 }
 
