@@ -472,15 +472,78 @@ Result<Json> module_toolbar_state(UserSession& s) {
     return *at;
 }
 
+// A colour a script names ("#rgb" or "#rrggbb", any case) as the picker
+// reports its swatches: "#RRGGBB"; none for any other text.
+std::optional<std::string> normalize_script_colour(std::string_view text) {
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    if (text.size() != 4 && text.size() != 7) return std::nullopt;
+    if (text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), hex)) return std::nullopt;
+    std::string out = "#";
+    for (std::size_t i = 1; i < text.size(); ++i)
+        for (int twice = text.size() == 4 ? 2 : 1; twice > 0; --twice)
+            out += char(text[i] >= 'a' ? text[i] - 'a' + 'A' : text[i]);
+    return out;
+}
+
+// The pick inside the popup a toolbar press opened: in the colour picker
+// ("picking") a click on the swatch of that colour, in a list ("choice")
+// Down or Up until the option is highlighted, then Enter; a popup without
+// it is dismissed with Escape.
+Result<Json> choose_in_toolbar_popup(UserSession& s, const std::string& wanted) {
+    auto open = module_toolbar_state(s);
+    if (!open) return open.error();
+    const Json picking = open->value("picking", Json());
+    if (picking.is_object()) {
+        const std::optional<std::string> colour = normalize_script_colour(wanted);
+        if (colour && picking.contains("cells") && picking["cells"].is_array())
+            for (const Json& cell : picking["cells"])
+                if (cell.is_object() && cell.value("colour", Json()) == *colour && cell.contains("rect_px")) {
+                    const Json& r = cell["rect_px"];
+                    const pw::Point at{(r.value("left", 0) + r.value("right", 0)) / 2,
+                                       (r.value("top", 0) + r.value("bottom", 0)) / 2};
+                    for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
+                        (void)pw::InjectMouse(m, at);
+                        s.host.run_loop();
+                    }
+                    return Json{{"colour", *colour}};
+                }
+        (void)press_key(s, 0x1B, false, false, false);
+        return Error{"no_option", "the colour picker shows no swatch \"" + wanted + "\""};
+    }
+    const Json choice = open->value("choice", Json());
+    if (!choice.is_object() || !choice.contains("options") || !choice["options"].is_array())
+        return Error{"no_choice", "the press opened no list of options"};
+    std::optional<std::size_t> index;
+    for (std::size_t i = 0; i < choice["options"].size() && !index; ++i)
+        if (choice["options"][i] == wanted) index = i;
+    if (!index) {
+        std::vector<std::string> labels;
+        for (const Json& o : choice["options"])
+            if (o.is_string()) labels.push_back(o.get<std::string>());
+        (void)press_key(s, 0x1B, false, false, false);
+        return Error{"no_option", "the list has no option \"" + wanted + "\"" + closest_names_note(labels, wanted, 8)};
+    }
+    const Json highlighted = choice.value("highlighted", Json());
+    std::size_t downs = *index + 1, ups = 0;
+    if (highlighted.is_number_unsigned()) {
+        const std::size_t h = highlighted.get<std::size_t>();
+        downs = *index >= h ? *index - h : 0;
+        ups = *index < h ? h - *index : 0;
+    }
+    for (std::size_t i = 0; i < downs; ++i) (void)press_key(s, 0x28, false, false, false);
+    for (std::size_t i = 0; i < ups; ++i) (void)press_key(s, 0x26, false, false, false);
+    (void)press_key(s, 0x0D, false, false, false);
+    return Json{{"option", *index}};
+}
+
 // A press with the mouse on the module toolbar's control with the id (its
-// box as the overlay reports it); with "choose", the option with that
-// label is then picked from the list the press opened, the way a keyboard
-// picks it: Down or Up until it is highlighted, then Enter. "written" says
-// whether the press changed the chart. With "type", the text is typed into
-// the text field the press opened and Enter writes it. A control with no
-// box on screen (a cell of a table panel, which does not open on screen
-// yet) is carried out the way the runner reaches the toolbar window
-// instead, when it can. With "drag" (a slider): the button goes down 1 px
+// box as the overlay reports it); with "choose", the pop-up the press
+// opened takes the pick as its first input (choose_in_toolbar_popup).
+// "written" says whether the press changed the chart. With "type", the
+// text is typed into the text field the press opened and Enter writes it.
+// A control with no box on the toolbar (a cell of a table panel) is
+// carried out the way the runner reaches the toolbar window instead, when
+// it can. With "drag" (a slider): the button goes down 1 px
 // inside the control's left edge, the pointer moves in 4 px steps to
 // "drag" px from that edge (kept inside the control's box) and the button
 // comes up there.
@@ -560,42 +623,30 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         if (out && f.contains("type")) return type_into_field(std::move(*out));
         return out;
     }
+    // With "choose", the popup the press opens takes the pick as its first
+    // input: a list by keys, the colour picker by a click on the swatch.
+    std::optional<Result<Json>> picked;
+    const pw::ModalInputSource outer = pw::current_modal_input_source();
+    if (f.contains("choose"))
+        pw::set_modal_input_source([&]() -> bool {
+            if (picked) return outer ? outer() : false;
+            picked = choose_in_toolbar_popup(s, f.at("choose").get<std::string>());
+            return true;
+        });
     std::string window;
     for (std::uint32_t m : {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP}) {
         const pw::Hwnd h = pw::InjectMouse(m, *centre);
-        window = h ? pw::GetClassName(h) : "";
+        if (m == pw::WM_LBUTTONDOWN || window.empty()) window = h ? pw::GetClassName(h) : "";
         s.host.run_loop();
     }
+    if (f.contains("choose")) pw::set_modal_input_source(outer);
     Json out{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}};
     if (f.contains("type")) return type_into_field(std::move(out));
     if (f.contains("choose")) {
-        auto open = module_toolbar_state(s);
-        if (!open) return open.error();
-        const Json choice = open->value("choice", Json());
-        if (!choice.is_object() || !choice.contains("options") || !choice["options"].is_array())
-            return Error{"no_choice", "the press opened no list of options"};
-        const std::string wanted = f.at("choose").get<std::string>();
-        std::optional<std::size_t> index;
-        for (std::size_t i = 0; i < choice["options"].size() && !index; ++i)
-            if (choice["options"][i] == wanted) index = i;
-        if (!index) {
-            std::vector<std::string> labels;
-            for (const Json& o : choice["options"])
-                if (o.is_string()) labels.push_back(o.get<std::string>());
-            return Error{"no_option", "the list has no option \"" + wanted + "\"" + closest_names_note(labels, wanted, 8)};
-        }
-        const Json highlighted = choice.value("highlighted", Json());
-        std::size_t downs = *index + 1, ups = 0;
-        if (highlighted.is_number_unsigned()) {
-            const std::size_t h = highlighted.get<std::size_t>();
-            downs = *index >= h ? *index - h : 0;
-            ups = *index < h ? h - *index : 0;
-        }
-        for (std::size_t i = 0; i < downs; ++i) (void)press_key(s, 0x28, false, false, false);
-        for (std::size_t i = 0; i < ups; ++i) (void)press_key(s, 0x26, false, false, false);
-        (void)press_key(s, 0x0D, false, false, false);
+        if (!picked) return Error{"no_choice", "the press opened no list of options"};
+        if (!*picked) return picked->error();
         s.host.run_loop();
-        out["chosen"] = wanted;
+        out["chosen"] = f.at("choose");
     }
     // The press wrote when it left a new record of a press without an error
     // that wrote something.
@@ -832,7 +883,7 @@ const std::vector<ActionSpec>& actions() {
          "a right-click at a slide point: the context menu it opens (rows, kind); with \"choose\" that row is picked with Down and Enter",
          "{\"action\": \"menu\", \"x\": 300, \"y\": 200, \"choose\": \"Delete\"}"},
         {"toolbar", {{"control", Field::text}}, run_toolbar,
-         "a press on a module-toolbar control; \"choose\": LABEL picks an option of its list, \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
+         "a press on a module-toolbar control (a list or table opens its pop-up window, which takes the next lines as its input); \"choose\": LABEL picks an option of its list (in the colour picker: the swatch of that colour, clicked), \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
          "{\"action\": \"toolbar\", \"control\": \"generalChart.chartType\", \"choose\": \"Line\"}"},
         {"answer", {{"button", Field::text}}, run_answer,
          "the button (\"yes\", \"no\", \"cancel\", \"ok\") the user presses in the next message box",

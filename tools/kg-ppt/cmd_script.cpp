@@ -61,7 +61,8 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
         // The overlay first, then the module toolbar over it, then the tool
         // windows in front of both, and an open popup menu in front of all.
         for (const char* window_class :
-             {"KorvagraphOverlay", "KorvagraphToolbar", "KorvagraphSettings", "KorvagraphConnectAi", "KorvagraphKitMenu"}) {
+             {"KorvagraphOverlay", "KorvagraphToolbar", "KorvagraphSettings", "KorvagraphConnectAi", "KorvagraphKitPanel",
+              "KorvagraphKitColour", "KorvagraphKitMenu"}) {
             const bool overlay = std::string_view(window_class) == "KorvagraphOverlay";
             const bool toolbar = std::string_view(window_class) == "KorvagraphToolbar";
             for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId())) {

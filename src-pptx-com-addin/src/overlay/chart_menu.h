@@ -62,6 +62,9 @@ struct OverlayPopupMenu {
     double scale = 1;
     platform::window::Hwnd owner = 0;
     std::optional<platform::window::Point> open_point;
+    // A list's row that is the control's present choice; a key opened it.
+    std::optional<std::size_t> selected;
+    bool from_keyboard = false;
 };
 // Each label an enabled plain row.
 std::vector<toolbar::KitMenuItem> plain_popup_items(const std::vector<std::string>& labels);

@@ -1,12 +1,19 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
+#include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
@@ -29,6 +36,9 @@ struct OpenChoice {
     std::vector<std::string> options;
     std::optional<std::size_t> highlighted;
     std::vector<std::string> selected;
+    // While the list shows in the kit's popup: the option of each popup row
+    // (none: its title row); the highlight is the popup's.
+    std::optional<std::vector<toolbar::RowSource>> popup_rows;
 };
 
 // The text field of a text item: what has been typed so far.
@@ -192,8 +202,270 @@ bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) 
 
 void clear_module_toolbar_live_value() { press_state().live.reset(); }
 
-void press_module_toolbar_control(const std::string& id) {
+namespace {
+
+// Where a popup of the toolbar opens: the control's box on screen, the
+// owner window (the host's frame) and the UI scale.
+struct PopupPlace {
+    pw::Rect anchor;
+    double scale = 1;
+    pw::Hwnd owner = 0;
+    bool from_keyboard = false;
+};
+
+std::optional<PopupPlace> popup_place(const std::string& id, bool from_keyboard) {
+    std::optional<PopupPlace> out;
+    for (const auto& [box_id, box] : press_state().boxes)
+        if (box_id == id) out = PopupPlace{box, 1, 0, from_keyboard};
+    if (!out) return std::nullopt;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model) return;
+        out->scale = s.model->ui_scale();
+        out->owner = s.model->frame_window;
+    });
+    return out;
+}
+
+// The presentation's theme colours 1 to 10 as "#RRGGBB", duplicates
+// dropped; what cannot be read is left out.
+std::vector<std::string> presentation_theme_colours() {
+    ComPtr<IDispatch> app;
+    with_overlay_state([&](OverlayState& s) { app = s.application; });
+    std::vector<std::string> out;
+    if (!app) return out;
+    auto scheme = dispatch_get_path(app.get(), "ActivePresentation.SlideMaster.Theme.ThemeColorScheme");
+    if (!scheme) return out;
+    for (std::int32_t i = 1; i <= 10; ++i) {
+        auto colour = dispatch_call_object(scheme->get(), "Colors", {platform::com::make_i4(i)});
+        if (!colour) continue;
+        // The number clamped to 0 .. 4294967295, read as 0xBBGGRR.
+        auto rgb = dispatch_get_f64(colour->get(), "RGB");
+        if (!rgb || std::isnan(*rgb)) continue;
+        const auto value = std::uint32_t(std::clamp(*rgb, 0.0, 4294967295.0));
+        const std::string text = hex_colour_text(std::int32_t(value & 0xFFFFFF));
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+    }
+    return out;
+}
+
+// A choice whose every option is a colour opens the colour picker.
+bool colour_choice(const toolbar::ListValue& list) {
+    if (list.options.empty()) return false;
+    std::vector<std::pair<std::string, Json>> entries;
+    for (const toolbar::ToolbarOption& o : list.options) entries.emplace_back(o.label, o.value);
+    return popups::color_texts_all(entries).has_value();
+}
+
+// What the user chose in a choice's popup: an option, or a colour of the
+// picker.
+struct PopupChoice {
+    std::optional<std::size_t> option;
+    std::optional<std::string> colour;
+};
+
+// Opens the choice's popup at `place` (the kit's list, or the colour
+// picker for a colour choice); the open list goes into the snapshot while
+// the popup runs. None when dismissed or when no popup could be shown.
+std::optional<PopupChoice> run_choice_popup(const PressTarget& target, const toolbar::ToolbarItem& item,
+                                            const toolbar::ListValue& list, const PopupPlace& place) {
+    OpenChoice open{target.chart_ref, target.element, item.id, target.document, {}, list.current, target.selected,
+                    std::nullopt};
+    for (const toolbar::ToolbarOption& option : list.options) open.options.push_back(option.label);
+    const std::string title = toolbar_popup_title(item.label);
+    if (colour_choice(list)) {
+        const ToolbarPopupWindows& windows = toolbar_popup_windows();
+        if (!windows.run_colour) {
+            write_log("INFO", "module toolbar: colour picker not shown (no popup window)");
+            return std::nullopt;
+        }
+        ColourPopupSpec spec{toolbar_colour_sections(target.document, presentation_theme_colours()), std::nullopt, title,
+                             place.anchor, place.scale, place.owner, place.from_keyboard};
+        if (list.current && *list.current < list.options.size() && list.options[*list.current].value.is_string())
+            spec.current = list.options[*list.current].value.get<std::string>();
+        press_state().open = std::move(open);
+        std::optional<std::string> colour;
+        {
+            const ModalPopupScope modal;
+            colour = windows.run_colour(spec);
+        }
+        press_state().open.reset();
+        if (!colour) return std::nullopt;
+        return PopupChoice{std::nullopt, colour};
+    }
+    // The list, headed by its title row; the previews follow the path.
+    const bool chart_type = list.path == "chartType";
+    auto [rows, sources] = toolbar::dropdown_items(list.options, chart_type, list.path.ends_with("fontFamily"),
+                                                   list.path.ends_with("dashArray"));
+    toolbar::KitMenuItem heading;
+    heading.label = title;
+    heading.kind = toolbar::KitMenuItemKind::Header;
+    heading.enabled = false;
+    rows.insert(rows.begin(), std::move(heading));
+    sources.insert(sources.begin(), std::nullopt);
+    std::optional<std::size_t> selected;
+    for (std::size_t r = 0; r < sources.size() && list.current; ++r)
+        if (sources[r] == list.current) selected = r;
+    open.popup_rows = sources;
+    press_state().open = std::move(open);
+    OverlayPopupMenu request{title, std::move(rows), place.anchor, place.scale, place.owner, std::nullopt, selected, place.from_keyboard};
+    const OverlayPopupRun run = run_overlay_popup(request, "toolbar list");
+    press_state().open.reset();
+    if (!run.picked || *run.picked >= sources.size() || !sources[*run.picked]) return std::nullopt;
+    return PopupChoice{*sources[*run.picked], std::nullopt};
+}
+
+// The edit of a choice made in a popup, for the item as the toolbar has it
+// now: an option by its index, or a colour as the one option of the list.
+std::optional<EditCommand> choice_edit(const toolbar::ToolbarView& built, const std::string& id, const PopupChoice& choice) {
+    if (choice.option) return toolbar::element_toolbar_press(built, id, choice.option);
+    const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
+    const auto* list = item ? std::get_if<toolbar::ListValue>(&item->value) : nullptr;
+    if (!list || !choice.colour || built.context.document == nullptr) return std::nullopt;
+    const std::string value = chosen_colour_value(list->options, *choice.colour);
+    toolbar::ToolbarItem chosen = *item;
+    chosen.value = toolbar::ListValue{0, list->path, {toolbar::ToolbarOption{value, Json(value)}}};
+    return toolbar::apply_toolbar_action(chosen, true, 0, std::nullopt, built.context);
+}
+
+// Writes the choice made in a popup at once; true when written.
+bool write_popup_choice(const std::string& id, const PopupChoice& choice) {
+    std::optional<EditCommand> command;
+    std::string chart_ref;
+    (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
+        chart_ref = target.chart_ref;
+        command = choice_edit(built, id, choice);
+        return true;
+    });
+    const std::optional<std::size_t> option = choice.option ? choice.option : std::optional<std::size_t>(0);
+    if (!command) {
+        press_state().last_press =
+            Json{{"control", id}, {"option", option ? Json(*option) : Json(nullptr)}, {"writes", 0}, {"error", "nothing to change"}};
+        return false;
+    }
+    const bool written = write_module_toolbar_edit(chart_ref, id, option, std::nullopt, *command);
+    if (choice.colour) press_state().last_press["colour"] = *choice.colour;
+    return written;
+}
+
+// A panel's columns from a table's: the first heads the row titles; a
+// segment column takes the buttons a row has beyond one control per other
+// column (two segment columns: three type buttons, then the axis buttons).
+std::vector<kit::PanelColumn> panel_columns(const toolbar::GridValue& grid) {
+    std::vector<kit::PanelColumn> out;
+    std::size_t widest = 0;
+    for (const toolbar::ItemSection& row : grid.rows) widest = std::max(widest, row.items.size());
+    std::size_t single = 0, segments = 0;
+    for (std::size_t c = 1; c < grid.columns.size(); ++c)
+        (grid.columns[c].second == toolbar::kSegmentColumn ? segments : single) += 1;
+    const std::size_t surplus = widest > single ? widest - single : 0;
+    std::size_t segment_seen = 0;
+    for (std::size_t c = 0; c < grid.columns.size(); ++c) {
+        std::uint64_t count = c == 0 ? 0 : 1;
+        if (c > 0 && grid.columns[c].second == toolbar::kSegmentColumn) {
+            count = segments == 1 ? surplus : segment_seen == 0 ? std::min<std::size_t>(3, surplus)
+                                                                : surplus - std::min<std::size_t>(3, surplus);
+            ++segment_seen;
+        }
+        out.push_back(kit::PanelColumn{grid.columns[c].first, count});
+    }
+    return out;
+}
+
+// The panel of a table item as the toolbar has it now: its title, columns
+// and rows of controls (the rows' cells, in the panel's order).
+std::optional<KitPanelContent> panel_content(const toolbar::ToolbarView& built, const std::string& id) {
+    const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
+    const auto* grid = item ? std::get_if<toolbar::GridValue>(&item->value) : nullptr;
+    if (!grid) return std::nullopt;
+    KitPanelContent content{toolbar_popup_title(item->label), panel_columns(*grid), {}};
+    for (const toolbar::ItemSection& row : grid->rows) {
+        toolbar::ToolbarControlGroup group{row.label, {}};
+        for (const toolbar::ToolbarItem& cell : row.items)
+            group.controls.push_back(toolbar::ToolbarControl{cell.id, cell.label, cell.group, {}, cell.active});
+        content.rows.push_back(std::move(group));
+    }
+    // The cells' actions as the toolbar's panel control carries them.
+    for (const toolbar::ToolbarControlGroup& g : built.groups)
+        for (const toolbar::ToolbarControl& c : g.controls)
+            if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action); panel && c.id == id) {
+                std::size_t k = 0;
+                for (toolbar::ToolbarControlGroup& row : content.rows)
+                    for (toolbar::ToolbarControl& cell : row.controls)
+                        if (k < panel->controls.size() && panel->controls[k].id == cell.id) cell = panel->controls[k++];
+            }
+    return content;
+}
+
+std::optional<KitPanelContent> current_panel_content(const std::string& id) {
+    std::optional<KitPanelContent> out;
+    (void)with_pressed_toolbar([&](const PressTarget&, const toolbar::ToolbarView& built) {
+        out = panel_content(built, id);
+        return true;
+    });
+    return out;
+}
+
+// A control of an open panel activated: a choice opens its own popup over
+// the panel and writes what is chosen, a text cell closes the panel for
+// its text field, any other cell writes at once; the panel then shows the
+// chart as it is now.
+PanelAnswer activate_panel_cell(const std::string& panel_id, const std::string& cell_id, const pw::Rect& box,
+                                bool by_keyboard) {
+    std::optional<PressTarget> target = press_target();
+    if (!target) return {PanelAnswer::Kind::Close, std::nullopt};
+    std::optional<toolbar::ToolbarItem> cell;
+    (void)with_pressed_toolbar([&](const PressTarget&, const toolbar::ToolbarView& built) {
+        if (const toolbar::ToolbarItem* found = toolbar::element_toolbar_item(built, cell_id)) cell = *found;
+        return true;
+    });
+    if (!cell) return {PanelAnswer::Kind::Keep, std::nullopt};
+    if (toolbar::toolbar_item_takes_text(*cell)) {
+        (void)open_module_toolbar_text_field(cell_id);
+        return {PanelAnswer::Kind::Close, std::nullopt};
+    }
+    if (const auto* list = std::get_if<toolbar::ListValue>(&cell->value)) {
+        double scale = 1;
+        pw::Hwnd owner = 0;
+        if (auto place = popup_place(panel_id, by_keyboard)) scale = place->scale, owner = place->owner;
+        const std::optional<PopupChoice> choice = run_choice_popup(*target, *cell, *list, {box, scale, owner, by_keyboard});
+        if (!choice) return {PanelAnswer::Kind::Keep, std::nullopt};
+        (void)write_popup_choice(cell_id, *choice);
+    } else {
+        (void)run_module_toolbar_item(cell_id, std::nullopt);
+    }
+    std::optional<KitPanelContent> now = current_panel_content(panel_id);
+    if (!now) return {PanelAnswer::Kind::Close, std::nullopt};
+    return {PanelAnswer::Kind::Replace, std::move(now)};
+}
+
+void run_item_panel(const std::string& id, KitPanelContent content, const PopupPlace& place) {
+    const ToolbarPopupWindows& windows = toolbar_popup_windows();
+    if (!windows.run_panel) {
+        write_log("INFO", "module toolbar: panel \"" + id + "\" not shown (no popup window)");
+        return;
+    }
+    KitPanelRequest request{std::move(content), place.anchor, place.scale, place.owner, place.from_keyboard, {}};
+    request.activate = [id](std::size_t index, bool by_keyboard, pw::Rect box) -> PanelAnswer {
+        std::optional<KitPanelContent> now = current_panel_content(id);
+        if (!now) return {PanelAnswer::Kind::Close, std::nullopt};
+        std::size_t k = 0;
+        for (const toolbar::ToolbarControlGroup& row : now->rows)
+            for (const toolbar::ToolbarControl& cell : row.controls)
+                if (k++ == index) return activate_panel_cell(id, cell.id, box, by_keyboard);
+        return {PanelAnswer::Kind::Keep, std::nullopt};
+    };
+    const ModalPopupScope modal;
+    windows.run_panel(request);
+}
+
+}  // namespace
+
+void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
     close_module_toolbar_choice();
+    // A popup runs after the toolbar was built, with nothing borrowed.
+    std::optional<PressTarget> popup_target;
+    std::optional<toolbar::ToolbarItem> popup_item;
+    std::optional<KitPanelContent> panel;
     (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
         const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
         if (item == nullptr) return true;
@@ -206,9 +478,14 @@ void press_module_toolbar_control(const std::string& id) {
             return true;
         }
         if (const auto* list = std::get_if<toolbar::ListValue>(&item->value)) {
-            OpenChoice open{target.chart_ref, target.element, id, target.document, {}, list->current, target.selected};
-            for (const toolbar::ToolbarOption& option : list->options) open.options.push_back(option.label);
-            if (!open.options.empty()) press_state().open = std::move(open);
+            if (list->options.empty()) return true;
+            popup_target = target;
+            popup_item = *item;
+            return true;
+        }
+        if (std::holds_alternative<toolbar::GridValue>(item->value)) {
+            popup_target = target;
+            panel = panel_content(built, id);
             return true;
         }
         if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
@@ -219,6 +496,25 @@ void press_module_toolbar_control(const std::string& id) {
         prepare_press(target.chart_ref, id, std::nullopt, target.document, target.element, target.selected);
         return true;
     });
+    if (!popup_target) return;
+    const PopupPlace place = popup_place(id, from_keyboard).value_or(PopupPlace{{}, 1, 0, from_keyboard});
+    if (panel) return run_item_panel(id, std::move(*panel), place);
+    if (!popup_item) return;
+    const auto* list = std::get_if<toolbar::ListValue>(&popup_item->value);
+    const std::optional<PopupChoice> choice = run_choice_popup(*popup_target, *popup_item, *list, place);
+    if (choice) (void)write_popup_choice(id, *choice);
+}
+
+bool run_module_toolbar_item(const std::string& id, std::optional<std::size_t> option) {
+    std::optional<EditCommand> command;
+    std::string chart_ref;
+    (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
+        chart_ref = target.chart_ref;
+        command = toolbar::element_toolbar_press(built, id, option);
+        return true;
+    });
+    if (!command) return false;
+    return write_module_toolbar_edit(chart_ref, id, option, std::nullopt, *command);
 }
 
 bool open_module_toolbar_text_field(const std::string& id) {
@@ -362,10 +658,21 @@ Json module_toolbar_press_report() {
     for (const auto& [id, r] : ps.boxes)
         boxes.push_back(Json{{"id", id}, {"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}});
     Json choice = nullptr;
-    if (ps.open)
+    if (ps.open) {
+        std::optional<std::size_t> highlighted = ps.open->highlighted;
+        if (ps.open->popup_rows) {
+            // The popup's highlighted row, as the option it shows.
+            highlighted.reset();
+            const Json shown = overlay_menu_popup_report();
+            if (shown.is_object() && shown.value("highlighted", Json()).is_number_unsigned()) {
+                const std::size_t row = shown["highlighted"].get<std::size_t>();
+                if (row < ps.open->popup_rows->size()) highlighted = (*ps.open->popup_rows)[row];
+            }
+        }
         choice = Json{{"control", ps.open->control},
                       {"options", ps.open->options},
-                      {"highlighted", ps.open->highlighted ? Json(*ps.open->highlighted) : Json(nullptr)}};
+                      {"highlighted", highlighted ? Json(*highlighted) : Json(nullptr)}};
+    }
     Json text_field = nullptr;
     if (ps.typing) text_field = Json{{"control", ps.typing->control}, {"text", ps.typing->text}};
     const ModuleToolbarPointerKeys& keys = toolbar_pointer_keys();

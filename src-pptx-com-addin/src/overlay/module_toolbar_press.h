@@ -24,8 +24,17 @@ inline constexpr std::uint32_t kOverlayToolbarPress = platform::window::WM_APP +
 
 // The press on the control with the id (of the toolbar of the selected
 // element of the shown chart). Nothing without a shown chart, or for a
-// control that carries nothing.
-void press_module_toolbar_control(const std::string& id);
+// control that carries nothing. A choice opens its popup at the control
+// (the colour picker when every option is a colour, else the kit's list
+// headed by the control's title) and a table its panel, each in its own
+// modal loop; what is chosen there is written at once. `from_keyboard`:
+// a key pressed it (the popup starts with the keyboard focus).
+void press_module_toolbar_control(const std::string& id, bool from_keyboard = false);
+
+// The one executor of a toolbar item's edit: the item with the id (a
+// command, or a list's option) written at once, as a press's edit is.
+// True when a change was written.
+bool run_module_toolbar_item(const std::string& id, std::optional<std::size_t> option);
 
 // Opens the text field of the text item with the id (also an item with no
 // box on screen, such as a cell of a table panel); false for an item that

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/slide_view_state.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/chart_frames.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
@@ -91,37 +92,6 @@ Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
     return out;
 }
 
-// The control with the id among the groups' controls and their panels'.
-const toolbar::ToolbarControl* find_toolbar_control(const std::vector<toolbar::ToolbarControl>& controls,
-                                                    const std::string& id, int depth = 0) {
-    for (const toolbar::ToolbarControl& c : controls) {
-        if (c.id == id) return &c;
-        if (const auto* panel = std::get_if<toolbar::PanelAction>(&c.action); panel && depth < 8)
-            if (const auto* found = find_toolbar_control(panel->controls, id, depth + 1)) return found;
-    }
-    return nullptr;
-}
-
-// The colour popup open on the toolbar (the open choice of a control whose
-// options are colours): the control and its swatches' entries; null when
-// no choice is open or the open one is not of colours. The open list is
-// walked by keys; no popup window lays its swatches out yet, so their
-// boxes are zero.
-Json colour_popup_json(const ModuleToolbarRequest& r, const Json& choice) {
-    if (!choice.is_object() || !choice.value("control", Json()).is_string()) return nullptr;
-    const std::string id = choice["control"].get<std::string>();
-    const toolbar::ToolbarControl* control = nullptr;
-    for (const toolbar::ToolbarControlGroup& g : r.groups)
-        if (!control) control = find_toolbar_control(g.controls, id);
-    const auto* list = control ? std::get_if<toolbar::ChoiceAction>(&control->action) : nullptr;
-    if (!list || list->options.empty()) return nullptr;
-    std::vector<ColourSwatch> swatches;
-    for (const toolbar::ToolbarOption& o : list->options) swatches.push_back({o.label, o.value, std::nullopt});
-    auto entries = colour_entry_records(swatches);
-    if (!entries) return nullptr;
-    return Json{{"control", id}, {"colours", std::move(*entries)}};
-}
-
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
     const Json press = module_toolbar_press_report();
     // The controls' screen boxes as last laid out, by id.
@@ -155,7 +125,12 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
              {"same_scale_status", optional_text(r.same_scale_status)},
              {"groups", std::move(groups)}};
     for (const auto& [key, value] : press.items()) out[key] = value;
-    out["picking"] = colour_popup_json(r, press.value("choice", Json()));
+    // The toolbar's popups while open (null otherwise): the kit list of a
+    // choice, the colour picker, the panel of a table.
+    const ToolbarPopupWindows& popups = toolbar_popup_windows();
+    out["choosing"] = press.value("choice", Json()).is_object() ? overlay_menu_popup_report() : Json(nullptr);
+    out["picking"] = popups.colour_report ? popups.colour_report() : Json(nullptr);
+    out["panel"] = popups.panel_report ? popups.panel_report() : Json(nullptr);
     return out;
 }
 

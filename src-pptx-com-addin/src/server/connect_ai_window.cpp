@@ -571,7 +571,7 @@ void layout_connect_ai_window(pw::Hwnd hwnd) {
     if (!at) return;
     const double s = part.scale;
     const double angle = connect_ai_busy_angle(part.state, host_clock().now_ms(), connect_ai_animating());
-    const kit::DrawList list = connect_ai_draw_list(part.state, s, 0, 0, kit::default_theme(), true, angle);
+    const kit::DrawList list = connect_ai_draw_list(part.state, s, 0, 0, kit::current_kit_theme(), true, angle);
     const pw::Rect size = connect_ai_window_rect(part.state, s, 0, 0);
     auto pixels = part.painter->paint(list, size.right, size.bottom);
     if (!pixels) {

@@ -9,7 +9,9 @@
 #include "platform/window/monitors.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
+#include "src-pptx-com-addin/ui/kit/kit_icons.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 
 namespace kg::addin {
@@ -18,7 +20,6 @@ namespace {
 namespace pw = platform::window;
 
 constexpr std::uintptr_t kKitMenuForegroundTimer = 1201;
-constexpr std::uint32_t kKitMenuForegroundMs = 100;
 constexpr std::uint32_t kKitMenuKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
 constexpr std::uint32_t kKitMenuSysKeyDown = 0x0104, kKitMenuSysKeyUp = 0x0105, kKitMenuSysChar = 0x0106;
 constexpr std::uint32_t kKitMenuMButtonDown = 0x0207, kKitMenuWheel = 0x020A;
@@ -29,15 +30,12 @@ constexpr std::uint32_t kKitMenuVkTab = 0x09, kKitMenuVkReturn = 0x0D, kKitMenuV
 
 // This thread's popup parts: the window and painter, kept for the next
 // popup, and the open menu.
-struct KitMenuThread {
-    pw::Hwnd window = 0;
-    std::unique_ptr<kit::KitPainter> painter;
+struct KitMenuThread : KitPopupWindow {
     struct Open {
         KitMenuRequest request;
         kit::KitMenuLayout layout;  // screen pixels
         std::optional<std::size_t> highlighted;
         pw::Rect window_rect;
-        int foreground_failures = 0;
     };
     std::optional<Open> open;
 };
@@ -52,12 +50,14 @@ std::string kit_menu_hex(std::uint64_t v) {
     return buf;
 }
 
-double kit_menu_margin(double s) { return std::ceil(16 * s); }
+// The shadow's room around the body: a menu's soft shadow reaches further
+// than a list's.
+double kit_menu_margin(double s, bool context) { return context ? std::ceil(19 * s) : std::ceil(10 * s) + 1; }
 
 void kit_menu_repaint(KitMenuThread& t) {
     if (!t.open || !t.window) return;
     KitMenuThread::Open& o = *t.open;
-    const double m = kit_menu_margin(o.request.scale);
+    const double m = kit_menu_margin(o.request.scale, o.request.open_point.has_value());
     o.window_rect = {std::int32_t(std::floor(o.layout.x - m)), std::int32_t(std::floor(o.layout.y - m)),
                      std::int32_t(std::ceil(o.layout.right + m)), std::int32_t(std::ceil(o.layout.bottom + m))};
     kit::KitMenuLayout local = o.layout;
@@ -65,8 +65,14 @@ void kit_menu_repaint(KitMenuThread& t) {
     local.right -= o.window_rect.left;
     local.y -= o.window_rect.top;
     local.bottom -= o.window_rect.top;
+    // A menu at a point in the kit menu's style, a list under its control in
+    // the dropdown's; the theme is fetched for every paint.
+    const kit::OverlayTheme theme = kit::current_kit_theme();
     const kit::DrawList list =
-        kit::paint_dropdown_menu(o.request.items, local, o.request.selected, o.highlighted, kit::default_theme(), o.request.scale, {});
+        o.request.open_point
+            ? kit::paint_kit_menu(o.request.items, local, o.highlighted, theme, o.request.scale, kit::kit_icon_source())
+            : kit::paint_dropdown_menu(o.request.items, local, o.request.selected, o.highlighted, theme, o.request.scale,
+                                       kit::kit_icon_source());
     const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
     auto pixels = t.painter->paint(list, width, height);
     if (!pixels) {
@@ -134,7 +140,7 @@ std::optional<std::size_t> kit_menu_row_under_cursor(const KitMenuThread::Open& 
 }
 
 // One message of the loop; an end when the popup closes.
-std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, pw::Hwnd owner_root) {
+std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, KitPopupLoop& loop) {
     KitMenuThread::Open& o = *t.open;
     const bool to_popup = m.hwnd == t.window;
     switch (m.message) {
@@ -178,12 +184,8 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, p
     }
     case pw::WM_TIMER:
         if (to_popup && m.wparam == kKitMenuForegroundTimer) {
-            const pw::Hwnd front = pw::GetForegroundWindow();
-            if (front && pw::GetAncestorRoot(front) == owner_root) {
-                o.foreground_failures = 0;
-            } else if (++o.foreground_failures >= 3) {
-                return KitMenuEnd{std::nullopt, "PowerPoint lost the foreground (foreground " + kit_menu_hex(front) + ")"};
-            }
+            if (loop.foreground_lost())
+                return KitMenuEnd{std::nullopt, "PowerPoint lost the foreground (foreground " + kit_menu_hex(loop.front()) + ")"};
             return std::nullopt;
         }
         break;
@@ -194,24 +196,8 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, p
 }
 
 bool kit_menu_ready(KitMenuThread& t) {
-    if (!t.window) {
-        pw::WindowDesc desc;
-        desc.class_name = std::string(kKitMenuClass);
-        desc.style = pw::WS_POPUP;
-        desc.ex_style = pw::WS_EX_NOACTIVATE | pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_TOPMOST;
-        desc.proc = [](pw::Hwnd, std::uint32_t, pw::WParam, pw::LParam) { return pw::LResult(0); };
-        t.window = pw::CreateWindow(desc);
-        if (!t.window) return false;
-    }
-    if (!t.painter) {
-        auto painter = kit::KitPainter::create();
-        if (!painter) {
-            write_log("WARN", "kit menu: no painter (" + painter.error().message + ")");
-            return false;
-        }
-        t.painter = std::move(*painter);
-    }
-    return true;
+    return ready_kit_popup_window(t, kKitMenuClass, [](pw::Hwnd, std::uint32_t, pw::WParam, pw::LParam) { return pw::LResult(0); },
+                                  "kit menu");
 }
 
 }  // namespace
@@ -230,10 +216,7 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
     KitMenuThread& t = kit_menu_thread();
     if (t.open || request.items.empty() || !kit_menu_ready(t)) return std::nullopt;  // one popup at a time
     const double s = std::max(request.scale, 1.0);
-    kit::ScreenRect work{double(request.anchor.left) - 2000, double(request.anchor.top) - 2000,
-                         double(request.anchor.right) + 2000, double(request.anchor.bottom) + 2000};
-    if (auto info = pw::GetMonitorInfo(pw::MonitorFromRect(request.anchor, true)))
-        work = {double(info->work.left), double(info->work.top), double(info->work.right), double(info->work.bottom)};
+    const kit::ScreenRect work = kit_popup_work_area(request.anchor);
     const kit::MeasureText measure = t.painter->measure();
     KitMenuThread::Open open;
     open.request = request;
@@ -243,7 +226,7 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
                       : kit::place_dropdown_menu(request.items,
                                                  {double(request.anchor.left), double(request.anchor.top),
                                                   double(request.anchor.right), double(request.anchor.bottom)},
-                                                 work, s, measure, {});
+                                                 work, s, measure, kit::kit_icon_source());
     if (!(open.layout.right > open.layout.x) || !(open.layout.bottom > open.layout.y)) return std::nullopt;
     t.open = std::move(open);
     KitMenuThread::Open& o = *t.open;
@@ -255,23 +238,16 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
     if (const auto shown = request.selected ? request.selected : o.highlighted) (void)kit::scroll_menu_to_row(o.layout, *shown);
     (void)pw::SetOwner(t.window, request.owner);
     kit_menu_repaint(t);
-    (void)pw::SetWindowTimer(t.window, kKitMenuForegroundTimer, kKitMenuForegroundMs);
-    if (o.highlighted) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*o.highlighted));
-    const pw::Hwnd owner_root = pw::GetAncestorRoot(request.owner);
-    const excel::KitKeyboardHook hook = excel::install_kit_keyboard_hook(t.window);
-
     KitMenuEnd end;
-    while (auto m = pw::GetModalMessage())
-        if (auto done = kit_menu_message(t, *m, owner_root)) {
-            end = std::move(*done);
-            break;
-        }
-
-    if (hook.installed) (void)pw::UnhookWindowsHook(hook.hook);
-    excel::kit_popup_hwnd_slot() = hook.previous_key_window;
-    (void)pw::KillWindowTimer(t.window, kKitMenuForegroundTimer);
-    pw::ShowWindow(t.window, false);
-    if (request.owner) (void)pw::PostMessage(request.owner, 0, 0, 0);  // WM_NULL: the owner's loop wakes
+    {
+        KitPopupLoop loop(t.window, request.owner, kKitMenuForegroundTimer);
+        if (o.highlighted) excel::raise_uia_focus_changed(std::uintptr_t(t.window), std::int32_t(*o.highlighted));
+        while (auto m = pw::GetModalMessage())
+            if (auto done = kit_menu_message(t, *m, loop)) {
+                end = std::move(*done);
+                break;
+            }
+    }
     t.open.reset();
     if (end.reason) write_log("INFO", "kit menu closed: " + *end.reason);
     return end.picked;

@@ -207,10 +207,10 @@ std::vector<std::pair<std::string, pw::Rect>> control_boxes(const kit::ModuleToo
 }
 
 // A press acts at once (on the press, not the release) on the control
-// under it. The run-item message carries out an item by its place in the
-// toolbar's items (wParam; lParam the option plus one, 0 for none) and
-// answers 1 when a change was written: it reaches the cells of a table
-// panel, which does not open on screen yet.
+// under it; a list or table opens its pop-up window there. The run-item
+// message carries out an item by its place in the toolbar's items
+// (wParam; lParam the option plus one, 0 for none), the cells of a table
+// panel included, and answers 1 when a change was written.
 // The hit test takes only the toolbar's body (its shadow and the margin
 // around it let presses through to the host), and nothing before the
 // toolbar was laid out; the window never takes the activation.
@@ -432,7 +432,7 @@ std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, 
             // The command runs as a click does, outside the modal mark (its
             // edit may open the add-in's own popups).
             modal_popup_flag_tls() = false;
-            press_module_toolbar_control(id);
+            press_module_toolbar_control(id, true);
             modal_popup_flag_tls() = true;
             w.pressed.reset();
             const std::size_t n = w.controls.size();

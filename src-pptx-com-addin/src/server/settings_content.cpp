@@ -224,7 +224,7 @@ std::optional<std::size_t> cycle_settings_focus(SettingsUiState& state, const st
 
 kit::DrawList settings_draw_list(const SettingsContent& content, const SettingsModel& model,
                                  const SettingsUiState& state, double s, double ox, double oy) {
-    const kit::OverlayTheme& t = kit::default_theme();
+    const kit::OverlayTheme t = kit::current_kit_theme();
     const float w = float(kit::hairline(s));
     auto px = [&](double x, double y) { return kit::KitPoint{float(ox + x * s), float(oy + y * s)}; };
     auto rect = [&](double x0, double y0, double x1, double y1) {

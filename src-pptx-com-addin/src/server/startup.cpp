@@ -22,7 +22,9 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/server/colour_popup.h"
 #include "src-pptx-com-addin/src/server/kit_menu_popup.h"
+#include "src-pptx-com-addin/src/server/kit_panel_window.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -127,9 +129,15 @@ void deferred_startup() {
     // The overlay's popup menus (the chart menu, the held charts' "Match size") are the kit's.
     set_overlay_menu_popup({[](const OverlayPopupMenu& menu) {
                                 return run_kit_menu_for_index(
-                                    {std::nullopt, menu.title, menu.items, menu.anchor, menu.scale, menu.owner, menu.open_point, false});
+                                    {menu.selected, menu.title, menu.items, menu.anchor, menu.scale, menu.owner, menu.open_point,
+                                     menu.from_keyboard});
                             },
                             [] { return open_kit_menu_json(); }});
+    // The module toolbar's colour picker and panels are the kit's too.
+    set_toolbar_popup_windows({[](const ColourPopupSpec& spec) { return run_colour_popup(spec); },
+                               [] { return colour_popup_snapshot(); },
+                               [](const KitPanelRequest& request) { run_kit_panel(request); },
+                               [] { return kit_panel_snapshot(); }});
     set_ribbon_snapshot([] { return ribbon_state_json(); });
     install_data_sheet_link(app);
     set_ribbon_sync_step([](bool own_chart_selected, std::optional<std::string_view> chart_ref, com::IDispatch* application) {
@@ -162,6 +170,7 @@ void on_disconnection_body(AddinCell& cell) {
             stop_data_sheet_link();
             set_ribbon_sync_step({});
             set_overlay_menu_popup({});
+            set_toolbar_popup_windows({});
             release_notification_application();
             store_ribbon_ui(nullptr);
             cell.take();

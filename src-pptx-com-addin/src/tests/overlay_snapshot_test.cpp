@@ -11,6 +11,9 @@
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
+#include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
@@ -337,31 +340,77 @@ TEST_F(OverlaySnapshot, AnotherChartUnderThePointerIsOutlined) {
     EXPECT_TRUE(rest_on(charts[0]).is_null());
 }
 
-// An open colour list of the toolbar is the colour popup: its swatches'
-// names and colours; any other open list, or none, gives no popup.
-TEST_F(OverlaySnapshot, TheOpenColourListIsReportedAsTheColourPopup) {
+// A colour choice of the toolbar opens the colour picker over its control
+// with the chart's swatches (the legend's colours, the presentation's theme
+// colours read as 0xBBGGRR, the standard ones), the picker's own snapshot
+// standing as "picking" while it runs; the colour picked is written as the
+// choice's one option, in the case of the options' colour texts. Any other
+// list opens the kit's list, headed by a title row, and the option of the
+// row picked is written.
+TEST_F(OverlaySnapshot, AToolbarChoiceOpensItsPopupAndWritesWhatIsPicked) {
     ASSERT_TRUE(insert_native_chart(app_obj.get(), InsertOptions{}).ok());
     auto chart = slide1->shapes.back();
+    pres->theme.colors = {0x0000FF, 0x00FF00, 0x0000FF, 0x123456};
     ASSERT_TRUE(install_overlay(app_obj.get()));
     app->user_select(*pres, {chart});
     settle();
     click_item(chart, "axisLabel-left-");
-    const auto picking = [&] { return overlay_state_reply(app_obj.get())["module_toolbar"]["picking"]; };
-    EXPECT_TRUE(picking().is_null());
-    press_module_toolbar_control("text.fontFamily");
-    ASSERT_TRUE(module_toolbar_choice_open()) << "the font list";
-    EXPECT_TRUE(picking().is_null()) << "fonts are no colours";
+    const auto toolbar_state = [&] { return overlay_state_reply(app_obj.get())["module_toolbar"]; };
+    EXPECT_TRUE(toolbar_state()["picking"].is_null());
+
+    std::optional<ColourPopupSpec> asked;
+    Json seen;
+    bool open = false;
+    set_toolbar_popup_windows({[&](const ColourPopupSpec& spec) {
+                                   asked = spec;
+                                   open = true;
+                                   seen = toolbar_state();
+                                   open = false;
+                                   return std::optional<std::string>("#AB00CD");
+                               },
+                               [&] { return open ? Json{{"class", "KorvagraphKitColour"}} : Json(nullptr); },
+                               {},
+                               {}});
     press_module_toolbar_control("text.fontColor");
-    ASSERT_TRUE(module_toolbar_choice_open());
-    const Json popup = picking();
-    ASSERT_TRUE(popup.is_object()) << overlay_state_reply(app_obj.get())["module_toolbar"].dump();
-    EXPECT_EQ(popup["control"], "text.fontColor");
-    ASSERT_GE(popup["colours"].size(), 5u);
-    EXPECT_EQ(popup["colours"][4], Json::parse(R"({"name": "Blue", "colour": "#1F77B4",
-                                                   "rect_px": {"left": 0, "top": 0, "right": 0, "bottom": 0}})"));
-    EXPECT_EQ(overlay_state_reply(app_obj.get())["overlay"]["module_toolbar"]["picking"], popup);
-    close_module_toolbar_choice();
-    EXPECT_TRUE(picking().is_null());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->title, "Colour");
+    ASSERT_EQ(asked->sections.size(), 3u);
+    EXPECT_EQ(asked->sections[0].name, "Organization");
+    EXPECT_FALSE(asked->sections[0].swatches.empty());
+    EXPECT_EQ(asked->sections[1].name, "Presentation colors");
+    EXPECT_EQ(asked->sections[1].swatches, (std::vector<std::string>{"#FF0000", "#00FF00", "#563412"}));
+    EXPECT_TRUE(asked->sections[1].show_when_empty);
+    EXPECT_EQ(asked->sections[2].name, "Standard");
+    EXPECT_EQ(asked->sections[2].swatches, toolbar::swatch_palette_colors());
+    EXPECT_EQ(seen["picking"]["class"], "KorvagraphKitColour");
+    EXPECT_EQ(seen["choice"]["control"], "text.fontColor");
+    pw::PumpMessages();
+    Json last = toolbar_state()["last_press"];
+    EXPECT_EQ(last["control"], "text.fontColor");
+    EXPECT_EQ(last["colour"], "#AB00CD");
+    EXPECT_TRUE(last["error"].is_null()) << last;
+    EXPECT_TRUE(toolbar_state()["picking"].is_null());
+
+    std::optional<OverlayPopupMenu> listed;
+    set_overlay_menu_popup({[&](const OverlayPopupMenu& menu) {
+                                listed = menu;
+                                return std::optional<std::size_t>(2);  // the second option
+                            },
+                            [] { return Json(nullptr); }});
+    press_module_toolbar_control("text.fontFamily");
+    ASSERT_TRUE(listed);
+    ASSERT_GE(listed->items.size(), 3u);
+    EXPECT_EQ(listed->items[0].kind, toolbar::KitMenuItemKind::Header);
+    EXPECT_EQ(listed->items[0].label, listed->title);
+    EXPECT_FALSE(listed->items[0].enabled);
+    EXPECT_FALSE(listed->open_point);
+    pw::PumpMessages();
+    last = toolbar_state()["last_press"];
+    EXPECT_EQ(last["control"], "text.fontFamily");
+    EXPECT_EQ(last["option"], 1);
+    EXPECT_TRUE(last["error"].is_null()) << last;
+    set_toolbar_popup_windows({});
+    set_overlay_menu_popup({});
 }
 
 // The band's line under the pointer: with an element of the chart selected,

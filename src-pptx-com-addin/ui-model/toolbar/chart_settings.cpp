@@ -19,12 +19,6 @@
 namespace kg::addin::toolbar {
 namespace {
 
-// Column kinds of a grid: a caption, a toggle, a choice, a segmented choice.
-constexpr std::uint32_t kCaptionColumn = 0;
-constexpr std::uint32_t kToggleColumn = 1;
-constexpr std::uint32_t kChoiceColumn = 2;
-constexpr std::uint32_t kSegmentColumn = 3;
-
 constexpr std::array<std::string_view, 8> kFontFamilies{"Arial",    "Calibri", "Cambria",         "Georgia",
                                                         "Segoe UI", "Tahoma",  "Times New Roman", "Verdana"};
 

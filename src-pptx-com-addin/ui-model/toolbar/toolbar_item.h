@@ -41,6 +41,12 @@ struct ItemSection {
     std::string label;
     std::vector<ToolbarItem> items;
 };
+// Column kinds of a grid: a caption, a toggle, a choice, a segmented
+// choice (one button per option).
+inline constexpr std::uint32_t kCaptionColumn = 0;
+inline constexpr std::uint32_t kToggleColumn = 1;
+inline constexpr std::uint32_t kChoiceColumn = 2;
+inline constexpr std::uint32_t kSegmentColumn = 3;
 // A small table of items (column titles and kinds, rows, notes).
 struct GridValue {
     std::vector<std::pair<std::string, std::uint32_t>> columns;

@@ -3,8 +3,19 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
+#include "src-pptx-com-addin/ui-model/toolbar/kit_theme.h"
 
 namespace kg::addin::kit {
+
+OverlayTheme current_kit_theme() {
+    const toolbar::KitTheme host = toolbar::overlay_colors_from_host(overlay::platform_high_contrast_colors());
+    if (host.built_in) return default_theme();
+    OverlayTheme t;
+    t.slots = host.colors;
+    t.soft_shadows = false;
+    return t;
+}
 
 const OverlayTheme& default_theme() {
     static const OverlayTheme theme = [] {

@@ -138,6 +138,10 @@ struct OverlayTheme {
 };
 // The theme without a host colour source.
 const OverlayTheme& default_theme();
+// The theme of the next paint: built from the system's high-contrast
+// colours while high contrast is on (no soft shadows), else the built-in
+// one. Every kit window fetches it for each paint.
+OverlayTheme current_kit_theme();
 
 // ---- Scale rules ----
 inline double round_half_away(double x) { return std::round(x); }

@@ -42,7 +42,7 @@ std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<
         frame.control_ids.push_back(controls[visited[k].first].controls[visited[k].second].id);
     // The soft shadow reaches 8·s out and 2·s down.
     frame.margin = std::ceil(12 * scale);
-    const DrawList list = paint_kit_panel(groups, frame.layout, default_theme(), hovered, focused, scale,
+    const DrawList list = paint_kit_panel(groups, frame.layout, current_kit_theme(), hovered, focused, scale,
                                           frame.margin, frame.margin, icons);
     frame.width = std::int32_t(std::ceil(frame.layout.width + 2 * frame.margin));
     frame.height = std::int32_t(std::ceil(frame.layout.height + 2 * frame.margin));

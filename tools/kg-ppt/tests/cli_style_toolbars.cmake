@@ -33,7 +33,8 @@ file(WRITE style_toolbars.jsonl [=[
 {"action": "toolbar", "control": "fillAndStroke.fillColor", "choose": "#6D6D6D"}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "toolbar", "control": "stackOrder.order", "state": true}
-{"action": "key", "key": "Escape", "state": true}
+{"action": "key", "key": "Escape"}
+{"action": "state"}
 {"action": "toolbar", "control": "stackOrder.order", "choose": "Reversed sheet order"}
 {"action": "wait", "ms": 50, "state": true}
 {"action": "select", "shapes": ["Korvagraph chart"]}
@@ -68,12 +69,13 @@ endif()
 
 # After each press: the press reached the toolbar window and its edit was
 # written (the overlay reports the control and no error). Escape closes
-# the segment order's list without writing anything.
+# the segment order's list without writing anything: the state read after
+# it (the list's popup took the key as its input) has no list open.
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 set(_presses "")
 foreach(_reply IN LISTS _replies)
   string(JSON _action GET "${_reply}" action)
-  if(_action STREQUAL "key")
+  if(_action STREQUAL "state")
     string(JSON _choice GET "${_reply}" state overlay module_toolbar choice)
     string(JSON _last GET "${_reply}" state overlay module_toolbar last_press)
     # The last press is still the fill's: Escape wrote nothing.

@@ -1,0 +1,69 @@
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
+
+#include <string>
+
+#include "platform/window/message_loop.h"
+#include "platform/window/monitors.h"
+#include "src-pptx-com-addin/src/host/log.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+
+bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, pw::WindowProc proc,
+                            std::string_view what) {
+    if (!popup.window) {
+        pw::WindowDesc desc;
+        desc.class_name = std::string(class_name);
+        desc.style = pw::WS_POPUP;
+        desc.ex_style = pw::WS_EX_NOACTIVATE | pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_TOPMOST;
+        desc.proc = std::move(proc);
+        popup.window = pw::CreateWindow(desc);
+        if (!popup.window) return false;
+    }
+    if (!popup.painter) {
+        auto painter = kit::KitPainter::create();
+        if (!painter) {
+            write_log("WARN", std::string(what) + ": no painter (" + painter.error().message + ")");
+            return false;
+        }
+        popup.painter = std::move(*painter);
+    }
+    return true;
+}
+
+kit::ScreenRect kit_popup_work_area(const pw::Rect& anchor) {
+    if (auto info = pw::GetMonitorInfo(pw::MonitorFromRect(anchor, true)))
+        return {double(info->work.left), double(info->work.top), double(info->work.right), double(info->work.bottom)};
+    return {double(anchor.left) - 2000, double(anchor.top) - 2000, double(anchor.right) + 2000, double(anchor.bottom) + 2000};
+}
+
+namespace {
+constexpr std::uint32_t kKitPopupForegroundMs = 100;
+}
+
+KitPopupLoop::KitPopupLoop(pw::Hwnd window, pw::Hwnd owner, std::uintptr_t timer)
+    : window_(window), owner_(owner), owner_root_(pw::GetAncestorRoot(owner)), timer_(timer) {
+    (void)pw::BringWindowToTop(window_);  // over its owner, without taking the activation
+    (void)pw::SetWindowTimer(window_, timer_, kKitPopupForegroundMs);
+    hook_ = excel::install_kit_keyboard_hook(window_);
+}
+
+KitPopupLoop::~KitPopupLoop() {
+    if (hook_.installed) (void)pw::UnhookWindowsHook(hook_.hook);
+    excel::kit_popup_hwnd_slot() = hook_.previous_key_window;
+    (void)pw::KillWindowTimer(window_, timer_);
+    pw::ShowWindow(window_, false);
+    if (owner_) (void)pw::PostMessage(owner_, 0, 0, 0);  // WM_NULL: the owner's loop wakes
+}
+
+bool KitPopupLoop::foreground_lost() {
+    front_ = pw::GetForegroundWindow();
+    if (front_ && pw::GetAncestorRoot(front_) == owner_root_) {
+        misses_ = 0;
+        return false;
+    }
+    return ++misses_ >= 3;
+}
+
+}  // namespace kg::addin
