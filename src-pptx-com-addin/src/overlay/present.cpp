@@ -345,7 +345,7 @@ void place_module_toolbar(OverlayState& state) {
             if (shown.model && shown.model->document.is_object())
                 chart_type = shown.model->document.value("chartType", std::string());
             r.groups = toolbar::general_toolbar_stand_in(chart_type);
-            const bool shared = *r.same_scale_status == "These charts share one value axis range";
+            const bool shared = toolbar::same_scale_item_state(entries).checked;
             for (toolbar::ToolbarControlGroup& g : r.groups)
                 for (toolbar::ToolbarControl& c : g.controls)
                     if (c.id == "charts.sameScale") c.pressed = shared;
