@@ -68,22 +68,27 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     ASSERT_TRUE(pw::IsWindowVisible(toolbar));
     const pw::Rect at = *pw::GetWindowRect(toolbar);
     const pw::Rect chart_at = *pw::GetWindowRect(overlay_hwnd());
-    // Above the chart: the toolbar's body (12 px in from its frame for the
-    // shadow) ends 8 px over the chart's frame, its left edge on the frame's
-    // unless that would take it past the application window's right edge.
+    // Above the chart (card style, no settings file): the toolbar's body
+    // (ceil(10·s) + 1 = 11 px in from its frame for the shadow) ends 12 px
+    // over the chart's frame, centred on it, kept inside the application
+    // window.
+    constexpr std::int32_t m = 11;
     const pw::Point frame_top_left = sim::ppt::slide_to_screen(*app, 100, 120);
+    const pw::Point frame_right = sim::ppt::slide_to_screen(*app, 100 + double(chart->width), 120);
     const pw::Rect main = *pw::GetWindowRect(app->main_window);
-    EXPECT_EQ(at.left + 12, std::min(frame_top_left.x, main.right - (at.right - at.left) + 12));
-    EXPECT_LE(at.right, main.right);
-    EXPECT_EQ(at.bottom - 12 + 8, frame_top_left.y);
+    const std::int32_t body_width = at.right - at.left - 2 * m;
+    const double centred = frame_top_left.x + (frame_right.x - frame_top_left.x - body_width) * 0.5;
+    EXPECT_NEAR(at.left + m, std::clamp(centred, double(main.left), double(main.right - body_width)), 1.0);
+    EXPECT_LE(at.right - m, main.right);
+    EXPECT_EQ(at.bottom - m + 12, frame_top_left.y);
     EXPECT_LT(at.bottom, chart_at.bottom);
     // Only the body takes presses: its left and top edges are in, the
     // shadow around it and its right and bottom edges are not.
     auto hit = [&](std::int32_t x, std::int32_t y) { return pw::SendMessage(toolbar, pw::WM_NCHITTEST, 0, pw::PackPoint({x, y})); };
-    EXPECT_EQ(hit(at.left + 12, at.top + 12), pw::HTCLIENT);
-    EXPECT_EQ(hit(at.left + 11, at.top + 12), pw::HTTRANSPARENT);
-    EXPECT_EQ(hit(at.left + 12, at.bottom - 12), pw::HTTRANSPARENT);
-    EXPECT_EQ(hit(at.left + 12, at.bottom - 13), pw::HTCLIENT);
+    EXPECT_EQ(hit(at.left + m, at.top + m), pw::HTCLIENT);
+    EXPECT_EQ(hit(at.left + m - 1, at.top + m), pw::HTTRANSPARENT);
+    EXPECT_EQ(hit(at.left + m, at.bottom - m + 1), pw::HTTRANSPARENT);
+    EXPECT_EQ(hit(at.left + m, at.bottom - m - 2), pw::HTCLIENT);
 
     auto frame = pw::LayeredFrameOf(toolbar);
     ASSERT_TRUE(frame);
