@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "platform/window/windows.h"
+#include "base/utf8.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/tooltip.h"
 #include "platform/window/uia.h"
 #include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
@@ -86,6 +88,10 @@ struct ToolbarWindow {
     // slider's track starts.
     std::vector<double> control_lefts;
     std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
+    // The items' tooltips: the tooltip window and the highest tool id
+    // registered on it (tools 1..n are the items in layout order).
+    pw::Hwnd tooltip = 0;
+    std::uintptr_t tooltip_count = 0;
 };
 
 ToolbarWindow& toolbar_window() {
@@ -310,6 +316,42 @@ std::string chart_type_of(const overlay::OverlayModel* model) {
     return it != model->document.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The tip of the shown control with the id, none without one.
+std::optional<std::string> control_tip(const ToolbarWindow& w, const std::string& id) {
+    for (const auto& group : w.groups)
+        for (const auto& control : group.controls)
+            if (control.id == id) return toolbar::build_kit_control(control).tip;
+    return std::nullopt;
+}
+
+// The items' tools registered again for the shown layout: the old ones
+// removed, then item k (from 1, layout order) with a tip gets tool k over
+// its box in window pixels; an item without a tip keeps its number unused.
+void sync_module_toolbar_tooltips(ToolbarWindow& w) {
+    if (!w.tooltip) return;
+    for (std::uintptr_t id = 1; id <= w.tooltip_count; ++id) {
+        pw::ToolInfo tool;
+        tool.hwnd = w.hwnd;
+        tool.id = id;
+        (void)pw::SendMessage(w.tooltip, pw::TTM_DELTOOLW, 0, pw::LParam(&tool));
+    }
+    w.tooltip_count = 0;
+    if (!w.shown) return;
+    for (std::size_t k = 0; k < w.controls.size(); ++k) {
+        const std::optional<std::string> tip = control_tip(w, w.controls[k].first);
+        if (!tip) continue;
+        const std::u16string text = utf8_to_utf16(*tip);
+        const pw::Rect& box = w.controls[k].second;
+        pw::ToolInfo tool;
+        tool.flags = pw::TTF_SUBCLASS;
+        tool.hwnd = w.hwnd;
+        tool.id = k + 1;
+        tool.rect = pw::Rect{box.left - w.rect.left, box.top - w.rect.top, box.right - w.rect.left, box.bottom - w.rect.top};
+        tool.text = text.c_str();
+        if (pw::SendMessage(w.tooltip, pw::TTM_ADDTOOLW, 0, pw::LParam(&tool))) w.tooltip_count = k + 1;
+    }
+}
+
 // The kind the toolbar is placed for: "charts" for several charts,
 // "general" for the chart itself, else the element's kind (its key's first
 // part: "bar", "axisLabel", ...).
@@ -404,6 +446,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
                       body.top + std::int32_t(std::ceil(frame->layout.height))};
     set_module_toolbar_control_boxes(w.controls);
     set_module_toolbar_shown({"", body, kind});
+    sync_module_toolbar_tooltips(w);
 }
 
 // Which controls take the keyboard focus: every control of an element's
@@ -615,6 +658,12 @@ Result<void> install_module_toolbar() {
         w.painter.reset();
         return Error{"no_window", "the module toolbar window could not be created"};
     }
+    pw::WindowDesc tip;
+    tip.class_name = std::string(pw::TOOLTIPS_CLASS);
+    tip.style = pw::WS_POPUP | pw::TTS_NOPREFIX | pw::TTS_ALWAYSTIP;
+    tip.ex_style = pw::WS_EX_TOOLWINDOW;
+    tip.owner = w.hwnd;
+    w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
@@ -626,6 +675,7 @@ void destroy_module_toolbar() {
     set_module_toolbar_shown({});
     ToolbarWindow& w = toolbar_window();
     if (w.f6_hook) (void)pw::UnhookWindowsHook(w.f6_hook);
+    if (w.tooltip) pw::DestroyWindow(w.tooltip);
     if (w.hwnd) {
         register_accessibility_source(w.hwnd, {});
         pw::DestroyWindow(w.hwnd);

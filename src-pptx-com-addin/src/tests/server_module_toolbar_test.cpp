@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/tooltip.h"
 #include "platform/window/uia.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
@@ -59,6 +60,7 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     const pw::Hwnd toolbar = toolbar_window();
     ASSERT_NE(toolbar, 0u);
     EXPECT_FALSE(pw::IsWindowVisible(toolbar));
+    EXPECT_EQ(module_toolbar_shown().status, "starting");
     // Not laid out yet: presses go through to the host.
     EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_NCHITTEST, 0, pw::PackPoint({10, 10})), pw::HTTRANSPARENT);
     EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_MOUSEACTIVATE, 0, 0), pw::MA_NOACTIVATE);
@@ -105,13 +107,27 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
         EXPECT_EQ(toolkit::mismatch(image, expected), "");
     }
 
-    // A press on the bare slide ends the selection: the toolbar hides.
+    EXPECT_EQ(module_toolbar_shown().status, "");
+    EXPECT_EQ(module_toolbar_shown().kind, "general");
+    // The items with a tip have their tools on the toolbar's tooltip window,
+    // numbered by their place.
+    std::optional<pw::TooltipView> tips;
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h) == pw::TOOLTIPS_CLASS && pw::GetOwner(h) == toolbar) tips = pw::TooltipOf(h);
+    ASSERT_TRUE(tips);
+    EXPECT_GT(tips->tools, 0u);
+    EXPECT_LE(tips->tools, module_toolbar_press_report()["controls_px"].size());
+
+    // A press on the bare slide ends the selection: the toolbar hides, with
+    // the overlay's reason.
     const pw::Point bare = sim::ppt::slide_to_screen(*app, 700, 500);
     pw::InjectMouse(pw::WM_LBUTTONDOWN, bare);
     pw::InjectMouse(pw::WM_LBUTTONUP, bare);
     pw::PumpMessages();
     EXPECT_TRUE(selected_chart_keys().empty());
     EXPECT_FALSE(pw::IsWindowVisible(toolbar));
+    EXPECT_NE(module_toolbar_shown().status, "");
+    EXPECT_NE(module_toolbar_shown().status, "starting");
 }
 
 TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTheCaptureGoes) {
