@@ -81,9 +81,9 @@ std::optional<toolkit::Image> shown_slide_picture(const sim::ppt::SimApp& app, i
 }
 
 // The "snapshot" action: where the overlay lies and where its ink is, where
-// the module toolbar lies ("toolbar_px", when it shows) and where the
-// add-in's shown tool windows lie ("windows_px", by class), in screen
-// pixels; with a file, the screen of the simulated application as the user
+// the module toolbar lies ("toolbar_px", when it shows), where the add-in's
+// shown tool windows lie ("windows_px", by class) and where the slide's
+// picture lies ("slide_px", when it could be drawn), in screen pixels; with a file, the screen of the simulated application as the user
 // sees it (grey pane, the slide as the application draws it) with the overlay's presented frame, the
 // toolbar's and the tool windows' on top, as a PNG file.
 std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
@@ -104,6 +104,8 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
                 image.at(x, y) = slide ? slide->at(x - top_left.x, y - top_left.y) | 0xFF000000u : 0xFFFFFFFFu;
         Json reply{{"visible", false}};
         if (!file.empty()) reply["file"] = file;
+        if (slide)
+            reply["slide_px"] = Json{{"left", top_left.x}, {"top", top_left.y}, {"right", bottom_right.x}, {"bottom", bottom_right.y}};
         // The overlay first, then the module toolbar over it, then the tool
         // windows in front of both, and an open popup menu in front of all.
         for (const char* window_class :

@@ -57,6 +57,11 @@ endif()
 if(NOT EXISTS toolbar.png)
   message(FATAL_ERROR "toolbar.png was not written")
 endif()
+# The picture shows the slide itself under the overlay: its place is named.
+string(JSON _slide_left ERROR_VARIABLE _no_slide GET "${_shown}" slide_px left)
+if(_no_slide OR NOT _slide_left EQUAL 320)
+  message(FATAL_ERROR "the snapshot drew no slide under the overlay: ${_shown}")
+endif()
 
 string(JSON _still ERROR_VARIABLE _none GET "${_gone}" toolbar_px)
 if(NOT _none)
