@@ -177,7 +177,10 @@ void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordere
                         {"kind", shown.kind},
                         {"key", optional_text(r.element)},
                         {"selected", r.elements},
-                        {"rect_px", rect_px_json(*shown.rect)},
+                        {"rect_px", Json{{"left", shown.rect->left},
+                                         {"top", shown.rect->top},
+                                         {"right", shown.rect->right},
+                                         {"bottom", shown.rect->bottom}}},
                         {"rows", std::move(rows)},
                         {"focus", focus ? Json(*focus) : Json(nullptr)}};
 }
