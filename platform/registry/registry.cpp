@@ -93,6 +93,21 @@ Result<void> MemoryRegistry::write_value(Hive hive, std::string_view key, std::s
     return {};
 }
 
+Result<std::vector<std::string>> MemoryRegistry::subkey_names(Hive hive, std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const std::string id = key_id(hive, key);
+    const std::string below = id + "\\";
+    bool found = keys_.count(id) > 0;
+    std::set<std::string> names;
+    for (auto it = keys_.lower_bound(below); it != keys_.end() && it->first.starts_with(below); ++it) {
+        found = true;
+        const std::string rest = it->first.substr(below.size());
+        names.insert(rest.substr(0, rest.find('\\')));
+    }
+    if (!found) return not_found("registry key");
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
 Result<void> MemoryRegistry::delete_tree(Hive hive, std::string_view key) {
     std::lock_guard lock(mutex_);
     const std::string id = key_id(hive, key);

@@ -48,6 +48,10 @@ public:
     // error when the key does not exist.
     virtual Result<std::vector<std::string>> value_names(Hive hive, std::string_view key) const = 0;
     virtual Result<RegistryValue> read_value(Hive hive, std::string_view key, std::string_view name) const = 0;
+    // The names of the key's direct subkeys (as RegEnumKeyEx visits them:
+    // in name order, lower-cased, since names compare ignoring case); an
+    // error when neither the key nor a key below it exists.
+    virtual Result<std::vector<std::string>> subkey_names(Hive hive, std::string_view key) const = 0;
     // Creates the key when needed; a value of the same name is replaced.
     virtual Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) = 0;
     // Removes the key with its values and every key below it; "not_found"
@@ -64,6 +68,7 @@ class MemoryRegistry final : public Registry {
 public:
     Result<std::vector<std::string>> value_names(Hive hive, std::string_view key) const override;
     Result<RegistryValue> read_value(Hive hive, std::string_view key, std::string_view name) const override;
+    Result<std::vector<std::string>> subkey_names(Hive hive, std::string_view key) const override;
     Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) override;
     Result<void> delete_tree(Hive hive, std::string_view key) override;
     Result<void> create_key(Hive hive, std::string_view key) override;

@@ -44,6 +44,7 @@ inline constexpr std::uint32_t TTS_ALWAYSTIP = 0x01;
 inline constexpr std::uint32_t TTS_NOPREFIX = 0x02;
 // Tool flags.
 inline constexpr std::uint32_t TTF_IDISHWND = 0x0001;
+inline constexpr std::uint32_t TTF_SUBCLASS = 0x0010;
 inline constexpr std::uint32_t TTF_TRACK = 0x0020;
 inline constexpr std::uint32_t TTF_ABSOLUTE = 0x0080;
 

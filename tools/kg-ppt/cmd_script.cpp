@@ -37,11 +37,25 @@ bool print_line(const Json& value) {
     return g_replies->good();
 }
 
+// The slide the application's window shows, drawn `width` x `height`
+// pixels as Slide.Export draws it; none without one or when drawing fails.
+std::optional<toolkit::Image> shown_slide_picture(const sim::ppt::SimApp& app, int width, int height) {
+    const auto presentation = app.active_presentation();
+    if (!presentation || !app.slide_picture || width < 1 || height < 1) return std::nullopt;
+    const std::int32_t index = presentation->view_slide;
+    if (index < 1 || std::size_t(index) > presentation->slides.size()) return std::nullopt;
+    auto png = app.slide_picture(*presentation->slides[std::size_t(index) - 1], width, height);
+    if (!png) return std::nullopt;
+    auto picture = toolkit::read_png(*png);
+    if (!picture || picture->width != width || picture->height != height) return std::nullopt;
+    return std::move(*picture);
+}
+
 // The "snapshot" action: where the overlay lies and where its ink is, where
-// the module toolbar lies ("toolbar_px", when it shows) and where the
-// add-in's shown tool windows lie ("windows_px", by class), in screen
-// pixels; with a file, the screen of the simulated application as the user
-// sees it (grey pane, white slide) with the overlay's presented frame, the
+// the module toolbar lies ("toolbar_px", when it shows), where the add-in's
+// shown tool windows lie ("windows_px", by class) and where the slide's
+// picture lies ("slide_px", when it could be drawn), in screen pixels; with a file, the screen of the simulated application as the user
+// sees it (grey pane, the slide as the application draws it) with the overlay's presented frame, the
 // toolbar's and the tool windows' on top, as a PNG file.
 std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
     return [&app](const std::string& file) -> Result<Json> {
@@ -53,11 +67,16 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
         const auto bottom_right = presentation ? sim::ppt::slide_to_screen(app, presentation->slide_width, presentation->slide_height)
                                                : top_left;
         const auto pane = pw::GetWindowRect(app.slide_pane).value_or(screen);  // the slide shows inside the pane only
+        // The slide as the application renders it (Slide.Export), scaled to
+        // its place on the screen; a white slide when it cannot be drawn.
+        const std::optional<toolkit::Image> slide = shown_slide_picture(app, bottom_right.x - top_left.x, bottom_right.y - top_left.y);
         for (int y = std::max({0, top_left.y, pane.top}); y < std::min({screen.bottom, bottom_right.y, pane.bottom}); ++y)
             for (int x = std::max({0, top_left.x, pane.left}); x < std::min({screen.right, bottom_right.x, pane.right}); ++x)
-                image.at(x, y) = 0xFFFFFFFFu;
+                image.at(x, y) = slide ? slide->at(x - top_left.x, y - top_left.y) | 0xFF000000u : 0xFFFFFFFFu;
         Json reply{{"visible", false}};
         if (!file.empty()) reply["file"] = file;
+        if (slide)
+            reply["slide_px"] = Json{{"left", top_left.x}, {"top", top_left.y}, {"right", bottom_right.x}, {"bottom", bottom_right.y}};
         // The overlay first, then the module toolbar over it, then the tool
         // windows in front of both, and an open popup menu in front of all.
         for (const char* window_class :

@@ -47,6 +47,25 @@ TEST(MemoryRegistry, DeleteTreeTakesTheKeyAndWhatLiesBelowOnly) {
     EXPECT_TRUE(reg.delete_tree(Hive::CurrentUser, "Software\\Classes"));
 }
 
+TEST(MemoryRegistry, SubkeyNamesAreTheDirectChildrenInNameOrder) {
+    MemoryRegistry reg;
+    const std::string ids = "Software\\Office\\Identities";
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, ids + "\\Zed\\Settings", "Data", RegistryValue::dword(1)));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, ids + "\\Beta", "x", RegistryValue::dword(2)));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, ids + "\\beta\\Deeper", "x", RegistryValue::dword(3)));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, ids + "-other\\Alpha", "x", RegistryValue::dword(4)));
+    ASSERT_TRUE(reg.create_key(Hive::CurrentUser, "Software\\Empty"));
+    EXPECT_EQ(reg.subkey_names(Hive::CurrentUser, "software/office/identities").value(),
+              (std::vector<std::string>{"beta", "zed"}));
+    // A parent that only exists through keys below it has subkeys too; a
+    // key without any has none; a missing key is an error.
+    EXPECT_EQ(reg.subkey_names(Hive::CurrentUser, "Software\\Office").value(),
+              (std::vector<std::string>{"identities", "identities-other"}));
+    EXPECT_TRUE(reg.subkey_names(Hive::CurrentUser, "Software\\Empty").value().empty());
+    EXPECT_EQ(reg.subkey_names(Hive::CurrentUser, "Software\\Missing").error().code, "not_found");
+    EXPECT_EQ(reg.subkey_names(Hive::LocalMachine, ids).error().code, "not_found");
+}
+
 TEST(MemoryRegistry, RefusedWrites) {
     MemoryRegistry reg;
     reg.deny_write(Hive::CurrentUser, "A\\B");

@@ -101,13 +101,9 @@ std::string backend_base_url_from_settings(const std::optional<std::string>& set
 }
 
 std::string read_backend_base_url() {
-    auto home = home_folder();
-    if (!home) return backend_base_url_from_settings(std::nullopt);
-    std::ifstream in(*home / "pptx-com-addin.json", std::ios::binary);
-    if (!in) return backend_base_url_from_settings(std::nullopt);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ServiceUrlChoice choice = backend_choice_from_settings(text.str(), eval_mode());
+    const std::optional<std::string> text = read_addin_settings_text();
+    if (!text) return backend_base_url_from_settings(std::nullopt);
+    ServiceUrlChoice choice = backend_choice_from_settings(*text, eval_mode());
     if (choice.refusal) write_log("WARN", "settings \"backend\": " + *choice.refusal);
     return std::move(choice.url);
 }

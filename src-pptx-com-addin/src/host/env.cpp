@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/host/env.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "base/unicode_text.h"
@@ -65,6 +67,26 @@ std::optional<std::filesystem::path> resolve_home_folder() {
     for (const char* var : {"HOME", "USERPROFILE"})
         if (auto v = env_value(var)) return std::filesystem::path(*v) / ".korvagraph";
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> addin_settings_file() {
+    auto home = home_folder();
+    if (!home) return std::nullopt;
+    return *home / "pptx-com-addin.json";
+}
+
+std::optional<std::string> read_addin_settings_text() {
+    constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
+    const auto file = addin_settings_file();
+    if (!file) return std::nullopt;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(*file, ec);
+    if (ec || size > kMaxSettingsBytes) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad() || text.size() > kMaxSettingsBytes) return std::nullopt;
+    return text;
 }
 
 std::optional<std::filesystem::path> home_folder() {

@@ -40,6 +40,12 @@ std::optional<std::filesystem::path> resolve_home_folder();
 // The process's home folder, resolved on first use and kept.
 std::optional<std::filesystem::path> home_folder();
 
+// The add-in's settings file `pptx-com-addin.json` in the home folder (none
+// when the home folder is unknown), and its text (none when it cannot be
+// read or is larger than 1 MiB).
+std::optional<std::filesystem::path> addin_settings_file();
+std::optional<std::string> read_addin_settings_text();
+
 // Tests only: forget the kept home folder so the next call resolves again.
 void reset_home_folder_for_tests();
 

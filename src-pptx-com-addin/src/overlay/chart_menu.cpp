@@ -7,11 +7,13 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_entries.h"
+#include "src-pptx-com-addin/ui-model/menu/same_scale_rows.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 
 namespace kg::addin {
@@ -45,8 +47,10 @@ MenuThreadState& menu_state() {
     return s;
 }
 
+// A row with an edit, or one of the "Same scale" block's link actions.
 bool choosable(const menu::PortedMenuRow& r) {
-    return r.command && r.row.value("enabled", false) && r.row.value("kind", "") != "separator";
+    return (r.command || menu::scale_link_action(r.row)) && r.row.value("enabled", false) &&
+           r.row.value("kind", "") != "separator";
 }
 
 // The record of how a menu handling ended, with what every ending has: the
@@ -92,6 +96,18 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     if (slide_point)
         request.click_point = std::pair{(slide_point->first - model.left_pt) / 0.75, (slide_point->second - model.top_pt) / 0.75};
     OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request), at_ms};
+    // A label of the primary value axis: the scale can be linked with the
+    // slide's other charts (the row is disabled when none can share it or
+    // they cannot be listed).
+    if (menu::same_scale_block_applies(model.document, element)) {
+        bool partners = false;
+        if (state.application) {
+            auto listed = slide_scale_partners(state.application.get(), state.model->chart_ref);
+            partners = listed.ok() && !listed.value().empty();
+        }
+        for (menu::PortedMenuRow& row : menu::same_scale_rows(model.document, partners))
+            open.menu.rows.push_back(std::move(row));
+    }
     if (open.menu.failure)
         write_log("INFO", "chart menu of " + element.value_or("the chart") + ": " + *open.menu.failure);
     ms.open = std::move(open);
@@ -146,6 +162,29 @@ void apply_chart_menu_choice(ChosenRow chosen, Json& outcome) {
     with_overlay_state([&](OverlayState& s) { request_sync(s, chosen.chart_ref, "menu_command"); });
 }
 
+// Links or unlinks the chart's value scale as the chosen "Same scale" row
+// says; `outcome` gets the action's result (null on failure), times and error.
+void apply_scale_link_choice(const std::string& chart_ref, const std::string& action, const std::string& label,
+                             Json& outcome) {
+    ComPtr<IDispatch> app;
+    with_overlay_state([&](OverlayState& s) { app = s.application; });
+    if (!app) return;
+    const double started = pw::message_clock_now_ms();
+    auto done = action == "link" ? link_scale_with_slide_charts(app.get(), chart_ref) : unlink_chart_scale(app.get(), chart_ref);
+    outcome["write_started_ms"] = started;
+    outcome["write_ms"] = pw::message_clock_now_ms() - started;
+    outcome["scale_link"] = done.ok() ? done.value() : Json(nullptr);
+    outcome["error"] = nullptr;
+    Json record{{"chart_ref", chart_ref}, {"label", label}, {"scale_link", action}, {"writes", 0}, {"error", nullptr}};
+    if (!done.ok()) {
+        record["error"] = outcome["error"] = done.error().message + " (" + done.error().code + ")";
+        write_log("WARN", "menu: scale " + action + " on " + chart_ref + " failed: " + done.error().message + " (" +
+                              done.error().code + ")");
+    }
+    menu_state().last_choice = std::move(record);
+    if (done.ok()) with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "menu_command"); });
+}
+
 }  // namespace
 
 void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
@@ -176,6 +215,12 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
         // go into the outcome.
         menu::PortedMenuRow& row = open->menu.rows[*picked];
         Json outcome = shown_menu_outcome(*open, closed_ms, row.row);
+        if (const std::optional<std::string> action = menu::scale_link_action(row.row)) {
+            apply_scale_link_choice(open->chart_ref, *action, row.row.value("label", ""), outcome);
+            ms.last_outcome = std::move(outcome);
+            with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
+            return;
+        }
         outcome["route"] = open->menu.kind == menu::kNoMenuKind
                                ? Json(nullptr)
                                : Json(std::string(menu::context_menu_kind_name(menu::ContextMenuKind(open->menu.kind))));

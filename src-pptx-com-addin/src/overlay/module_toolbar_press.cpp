@@ -652,6 +652,16 @@ void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, pw::Rec
 
 void set_module_toolbar_pointer_keys(ModuleToolbarPointerKeys keys) { toolbar_pointer_keys() = std::move(keys); }
 
+namespace {
+ModuleToolbarShown& shown_cell() {
+    thread_local ModuleToolbarShown shown;
+    return shown;
+}
+}  // namespace
+
+void set_module_toolbar_shown(ModuleToolbarShown shown) { shown_cell() = std::move(shown); }
+const ModuleToolbarShown& module_toolbar_shown() { return shown_cell(); }
+
 Json module_toolbar_press_report() {
     const ToolbarPressState& ps = press_state();
     Json boxes = Json::array();

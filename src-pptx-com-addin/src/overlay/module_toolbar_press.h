@@ -92,6 +92,18 @@ struct ModuleToolbarPointerKeys {
 };
 void set_module_toolbar_pointer_keys(ModuleToolbarPointerKeys keys);
 
+// What the toolbar window shows: its status ("starting" before the first
+// show or hide, "" while shown, else why it is hidden), the toolbar's
+// rectangle on the screen and the kind it was placed for ("general" for
+// the chart itself, "charts" for several) while shown.
+struct ModuleToolbarShown {
+    std::string status = "starting";
+    std::optional<platform::window::Rect> rect;
+    std::string kind;
+};
+void set_module_toolbar_shown(ModuleToolbarShown shown);
+const ModuleToolbarShown& module_toolbar_shown();
+
 // {"controls_px", "choice" (null or {"control", "options", "highlighted"}),
 //  "text_field" (null or {"control", "text"}),
 //  "last_press" (null or {"control", "option", "writes", "error"}, with

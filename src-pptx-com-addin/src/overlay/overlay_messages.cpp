@@ -1,4 +1,5 @@
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/active_rect.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,7 +66,9 @@ bool in_rect(const pw::Rect& r, pw::Point p) { return p.x >= r.left && p.x < r.r
 std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState& s, pw::Point p) {
     if (!s.model || !s.model->selected || !s.visible) return std::nullopt;
     const ShownChart& shown = *s.model;
-    if (!in_rect(rect_pt_to_px(shown.mapping, shown.frame), p) || !in_rect(shown.pane_rect, p)) return std::nullopt;
+    const pw::Rect frame = rect_pt_to_px(shown.mapping, shown.frame);
+    const BoxF active{float(frame.left), float(frame.top), float(frame.right), float(frame.bottom)};
+    if (!overlay::point_in_active_rect(s.visible, active, p.x, p.y) || !in_rect(shown.pane_rect, p)) return std::nullopt;
     if (chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
     return std::pair{(p.x - shown.mapping.origin_x) / shown.mapping.scale_x,
                      (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};

@@ -1,4 +1,5 @@
 #include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
 
 #include <algorithm>
 #include <array>
@@ -51,14 +52,15 @@ struct ElementToolbarGroups {
 const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const overlay::OverlayModel>& model,
                                                    const std::string& element,
                                                    const std::vector<std::string>& selected) {
+    // The module view is built again only for another document or view key.
     struct Kept {
         std::weak_ptr<const overlay::OverlayModel> model;
-        std::string element;
-        std::vector<std::string> selected;
+        std::optional<std::string> view_key;
         ElementToolbarGroups toolbar;
     };
     thread_local Kept kept;
-    if (kept.model.lock() == model && kept.element == element && kept.selected == selected) return kept.toolbar;
+    std::optional<std::string> view_key = toolbar::module_view_key({}, element, selected);
+    if (kept.model.lock() == model && kept.view_key == view_key) return kept.toolbar;
     ElementToolbarGroups out;
     out.chart_level = true;
     if (auto drawing = overlay::drawing_from_document_value(model->document); drawing.ok()) {
@@ -72,7 +74,7 @@ const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const o
             out.groups = std::move(built.groups);
         }
     }
-    kept = Kept{model, element, selected, std::move(out)};
+    kept = Kept{model, std::move(view_key), std::move(out)};
     return kept.toolbar;
 }
 
@@ -345,7 +347,7 @@ void place_module_toolbar(OverlayState& state) {
             if (shown.model && shown.model->document.is_object())
                 chart_type = shown.model->document.value("chartType", std::string());
             r.groups = toolbar::general_toolbar_stand_in(chart_type);
-            const bool shared = *r.same_scale_status == "These charts share one value axis range";
+            const bool shared = toolbar::same_scale_item_state(entries).checked;
             for (toolbar::ToolbarControlGroup& g : r.groups)
                 for (toolbar::ToolbarControl& c : g.controls)
                     if (c.id == "charts.sameScale") c.pressed = shared;

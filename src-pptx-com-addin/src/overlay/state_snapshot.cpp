@@ -7,6 +7,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
+#include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
@@ -28,6 +29,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/snapshot_records.h"
 #include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
@@ -92,6 +94,68 @@ Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
     return out;
 }
 
+// One button of the shown toolbar: what its item does, its tip and where
+// it is on the screen (zero when it has no box).
+Json module_toolbar_button_json(const toolbar::ToolbarControl& c, const std::unordered_map<std::string, RectF>& boxes) {
+    const bool choice = std::holds_alternative<toolbar::ChoiceAction>(c.action);
+    const std::optional<ModuleToolbarSlider> slider = module_toolbar_slider(c.id);
+    const toolbar::KitControl kit = toolbar::build_kit_control(c);
+    const auto box = boxes.find(c.id);
+    const RectF r = box != boxes.end() ? box->second : RectF{};
+    return Json{{"id", c.id},
+                {"label", c.label},
+                {"enabled", !std::holds_alternative<std::monostate>(c.action)},
+                {"pressed", c.pressed},
+                {"choice", choice && !slider},
+                {"slider", slider ? Json{{"value", slider->value}, {"max", slider->max}} : Json(nullptr)},
+                {"panel", std::holds_alternative<toolbar::PanelAction>(c.action)},
+                {"text", std::holds_alternative<toolbar::TextEntryAction>(c.action)},
+                {"tip", kit.tip ? Json(*kit.tip) : Json(nullptr)},
+                {"rect_px", Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}}};
+}
+
+// The toolbar as its window shows it: whether it is visible (else why it
+// is hidden), the layout style the settings file asks for, and the shown
+// toolbar's chart, kind, place, rows of buttons and keyboard focus.
+void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordered_map<std::string, RectF>& boxes,
+                              const Json& press, Json& out) {
+    const ModuleToolbarShown& shown = module_toolbar_shown();
+    const bool visible = shown.status.empty() && shown.rect;
+    const auto file = addin_settings_file();
+    out["visible"] = visible;
+    out["layout"] = toolbar::toolbar_layout_text_is_card(read_addin_settings_text()) ? "card" : "list";
+    out["setting_file"] = file ? Json(file->string()) : Json(nullptr);
+    out["hidden_reason"] = visible ? Json(nullptr) : Json(shown.status);
+    out["last"] = press.value("last_press", Json());
+    if (!visible) {
+        out["shown"] = nullptr;
+        return;
+    }
+    Json rows = Json::array();
+    std::optional<std::size_t> focus;
+    std::size_t flat = 0;
+    const Json keyboard = press.value("keyboard_focus", Json());
+    for (const toolbar::ToolbarControlGroup& g : r.groups) {
+        Json buttons = Json::array();
+        for (const toolbar::ToolbarControl& c : g.controls) {
+            if (keyboard.is_string() && keyboard.get<std::string>() == c.id) focus = flat;
+            buttons.push_back(module_toolbar_button_json(c, boxes));
+            ++flat;
+        }
+        rows.push_back(Json{{"title", g.name}, {"buttons", std::move(buttons)}});
+    }
+    out["shown"] = Json{{"chart_ref", r.chart_ref},
+                        {"kind", shown.kind},
+                        {"key", optional_text(r.element)},
+                        {"selected", r.elements},
+                        {"rect_px", Json{{"left", shown.rect->left},
+                                         {"top", shown.rect->top},
+                                         {"right", shown.rect->right},
+                                         {"bottom", shown.rect->bottom}}},
+                        {"rows", std::move(rows)},
+                        {"focus", focus ? Json(*focus) : Json(nullptr)}};
+}
+
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
     const Json press = module_toolbar_press_report();
     // The controls' screen boxes as last laid out, by id.
@@ -131,6 +195,7 @@ Json module_toolbar_json(const ModuleToolbarRequest& r) {
     out["choosing"] = press.value("choice", Json()).is_object() ? overlay_menu_popup_report() : Json(nullptr);
     out["picking"] = popups.colour_report ? popups.colour_report() : Json(nullptr);
     out["panel"] = popups.panel_report ? popups.panel_report() : Json(nullptr);
+    add_module_toolbar_shown(r, boxes, press, out);
     return out;
 }
 
@@ -709,7 +774,13 @@ Json overlay_state_reply(IDispatch* application) {
         reply["overlay"] = Json{{"installed", overlay_hwnd() != 0}, {"off", guard_area_off(GuardArea::overlay)}};
     }
     // The context menu, the ribbon and the module toolbar, overlay or not.
-    reply["menu"] = Json{{"open", chart_menu_open()}, {"show", chart_menu_report()}, {"last", last_chart_menu_outcome()}};
+    // The Office theme and high contrast beside it: what the menus are drawn for.
+    const std::optional<std::uint32_t> office_theme = overlay::platform_office_ui_theme();
+    reply["menu"] = Json{{"open", chart_menu_open()},
+                         {"show", chart_menu_report()},
+                         {"last", last_chart_menu_outcome()},
+                         {"office_theme", office_theme ? Json(*office_theme) : Json(nullptr)},
+                         {"high_contrast", overlay::platform_high_contrast_colors().has_value()}};
     reply["ribbon"] = ribbon_snapshot_cell() ? ribbon_snapshot_cell()() : Json(nullptr);
     ModuleToolbarRequest toolbar;
     with_overlay_state([&](OverlayState& s) { toolbar = s.toolbar; });

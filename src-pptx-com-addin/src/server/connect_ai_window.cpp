@@ -23,6 +23,7 @@
 #include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/server/module_path.h"
+#include "src-pptx-com-addin/src/server/window_paint.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 
 namespace kg::addin {
@@ -573,15 +574,8 @@ void layout_connect_ai_window(pw::Hwnd hwnd) {
     const double angle = connect_ai_busy_angle(part.state, host_clock().now_ms(), connect_ai_animating());
     const kit::DrawList list = connect_ai_draw_list(part.state, s, 0, 0, kit::current_kit_theme(), true, angle);
     const pw::Rect size = connect_ai_window_rect(part.state, s, 0, 0);
-    auto pixels = part.painter->paint(list, size.right, size.bottom);
-    if (!pixels) {
-        write_log("WARN", "connect AI agents: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    const pw::Rect rect{at->left, at->top, at->left + size.right, at->top + size.bottom};
-    if (!pw::UpdateLayeredWindow(hwnd, rect, pw::LayeredFrame{size.right, size.bottom, std::move(*pixels)})) {
-        write_log("WARN", "connect AI agents: drawing failed (the layered window refused the frame)");
-    }
+    (void)paint_window_content("connect AI agents", part.painter.get(), hwnd,
+                               pw::Rect{at->left, at->top, at->left + size.right, at->top + size.bottom}, list, false);
 }
 
 ConnectAiAccessTree connect_ai_accessibility_tree() {

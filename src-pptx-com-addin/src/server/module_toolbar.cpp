@@ -9,10 +9,13 @@
 #include <utility>
 
 #include "platform/window/windows.h"
+#include "base/utf8.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/tooltip.h"
 #include "platform/window/uia.h"
 #include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -20,6 +23,7 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 
 namespace kg::addin {
@@ -47,6 +51,7 @@ struct Shown {
     double scale = 0;
     pw::Rect anchor;
     std::string controls;  // the controls' ids, captions and pressed states
+    bool card = true;      // the layout style
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
@@ -83,6 +88,10 @@ struct ToolbarWindow {
     // slider's track starts.
     std::vector<double> control_lefts;
     std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
+    // The items' tooltips: the tooltip window and the highest tool id
+    // registered on it (tools 1..n are the items in layout order).
+    pw::Hwnd tooltip = 0;
+    std::uintptr_t tooltip_count = 0;
 };
 
 ToolbarWindow& toolbar_window() {
@@ -99,7 +108,10 @@ void report_marks(const ToolbarWindow& w) {
     set_module_toolbar_pointer_keys({id_of(w.hovered), id_of(w.pressed), id_of(w.focused), w.focus_end});
 }
 
-void hide(ToolbarWindow& w) {
+// Hidden for `reason` (the overlay's, or "no_direct2d" and "data_sheet"),
+// which the snapshot reports.
+void hide(ToolbarWindow& w, std::string reason) {
+    set_module_toolbar_shown({std::move(reason), std::nullopt, {}});
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
     w.controls.clear();
@@ -304,47 +316,122 @@ std::string chart_type_of(const overlay::OverlayModel* model) {
     return it != model->document.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The tip of the shown control with the id, none without one.
+std::optional<std::string> control_tip(const ToolbarWindow& w, const std::string& id) {
+    for (const auto& group : w.groups)
+        for (const auto& control : group.controls)
+            if (control.id == id) return toolbar::build_kit_control(control).tip;
+    return std::nullopt;
+}
+
+// The items' tools registered again for the shown layout: the old ones
+// removed, then item k (from 1, layout order) with a tip gets tool k over
+// its box in window pixels; an item without a tip keeps its number unused.
+void sync_module_toolbar_tooltips(ToolbarWindow& w) {
+    if (!w.tooltip) return;
+    for (std::uintptr_t id = 1; id <= w.tooltip_count; ++id) {
+        pw::ToolInfo tool;
+        tool.hwnd = w.hwnd;
+        tool.id = id;
+        (void)pw::SendMessage(w.tooltip, pw::TTM_DELTOOLW, 0, pw::LParam(&tool));
+    }
+    w.tooltip_count = 0;
+    if (!w.shown) return;
+    for (std::size_t k = 0; k < w.controls.size(); ++k) {
+        const std::optional<std::string> tip = control_tip(w, w.controls[k].first);
+        if (!tip) continue;
+        const std::u16string text = utf8_to_utf16(*tip);
+        const pw::Rect& box = w.controls[k].second;
+        pw::ToolInfo tool;
+        tool.flags = pw::TTF_SUBCLASS;
+        tool.hwnd = w.hwnd;
+        tool.id = k + 1;
+        tool.rect = pw::Rect{box.left - w.rect.left, box.top - w.rect.top, box.right - w.rect.left, box.bottom - w.rect.top};
+        tool.text = text.c_str();
+        if (pw::SendMessage(w.tooltip, pw::TTM_ADDTOOLW, 0, pw::LParam(&tool))) w.tooltip_count = k + 1;
+    }
+}
+
+// The kind the toolbar is placed for: "charts" for several charts,
+// "general" for the chart itself, else the element's kind (its key's first
+// part: "bar", "axisLabel", ...).
+std::string toolbar_kind(const ModuleToolbarRequest& request) {
+    if (request.same_scale_status) return "charts";
+    if (!request.element || !request.element_level) return "general";
+    return request.element->substr(0, request.element->find('-'));
+}
+
+// The monitor area the toolbar stays in: the application's main window
+// stands in for it; none without one.
+std::optional<pw::Rect> toolbar_work_area() {
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h) == "PPTFrameClass") return pw::GetWindowRect(h);
+    return std::nullopt;
+}
+
+// The owner chain's root of a top-level window (GA_ROOTOWNER).
+pw::Hwnd root_owner(pw::Hwnd h) {
+    h = pw::GetAncestorRoot(h);
+    for (int depth = 0; h && depth < 64; ++depth) {
+        const pw::Hwnd owner = pw::GetOwner(h);
+        if (!owner) break;
+        h = pw::GetAncestorRoot(owner);
+    }
+    return h;
+}
+
+// The data sheet's window (another process's window owned by `owner`) is
+// in front over the toolbar's place: the toolbar steps aside.
+bool sheet_window_covers(pw::Hwnd owner, const pw::Rect& rect) {
+    const pw::Hwnd front = pw::GetForegroundWindow();
+    if (!front || !owner || root_owner(front) != owner) return false;
+    const auto ids = pw::GetWindowThreadProcessId(front);
+    if (!ids || ids->first == pw::GetCurrentProcessId()) return false;
+    const std::optional<pw::Rect> at = pw::GetWindowRect(front);
+    if (!at) return false;
+    return at->left < rect.right && rect.left < at->right && at->top < rect.bottom && rect.top < at->bottom;
+}
+
+pw::Hwnd toolbar_owner_root();
+
 void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<const overlay::OverlayModel>& model,
                     double scale) {
     ToolbarWindow& w = toolbar_window();
-    if (!w.hwnd || !w.painter) return;
-    if (!request.show) return hide(w);
+    if (!w.hwnd) return;
+    if (!request.show) return hide(w, request.reason);
+    if (!w.painter) return hide(w, "no_direct2d");
+    // The layout style is read anew each time: an edit of the settings file
+    // shows at the next sync.
+    const bool card = toolbar::toolbar_layout_text_is_card(read_addin_settings_text());
     // The toolbar stays clear of the chart: an element's toolbar would
     // otherwise lie over the chart's other elements and over the selection's
     // own drag handles (a bar's gap and corner grips), and catch the presses
-    // meant for them. It goes above (or below) the anchor and the chart's
-    // frame together, its body's left edge on the anchor's.
+    // meant for them. It is placed for the anchor and the chart's frame
+    // together.
     const pw::Rect clear{request.anchor_px.left, std::min(request.anchor_px.top, request.frame_px.top),
                          request.anchor_px.right, std::max(request.anchor_px.bottom, request.frame_px.bottom)};
-    const Shown now{chart_type_of(model.get()), request.element, scale, clear, controls_signature(request)};
+    const Shown now{chart_type_of(model.get()), request.element, scale, clear, controls_signature(request), card};
     if (w.shown == now) return;
     // A new toolbar: the pointer's mark is taken again at its next move.
     if (!w.shown || w.shown->controls != now.controls) w.hovered.reset();
-    auto frame = w.painter->paint(request.groups, now.chart_type, scale, w.hovered, w.focused);
+    auto frame = w.painter->paint(request.groups, now.chart_type, scale, w.hovered, w.focused, card);
     if (!frame) {
         write_log("WARN", "module toolbar: the toolbar could not be painted");
-        return hide(w);
+        return hide(w, "no_direct2d");
     }
-    // Above, or below when there is no room above on the screen.
     const std::int32_t margin = std::int32_t(frame->margin);
-    const std::int32_t gap = std::int32_t(std::lround(8 * scale));
-    std::int32_t left = clear.left - margin;
-    std::int32_t top = clear.top - gap - std::int32_t(std::ceil(frame->layout.height)) - margin;
-    // Kept inside the application's main window, which stands in for the
-    // monitor's work area.
-    std::optional<pw::Rect> area;
-    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
-        if (pw::GetClassName(h) == "PPTFrameClass") area = pw::GetWindowRect(h);
-    if (area) {
-        left = std::max(std::min(left, area->right - frame->width), area->left);
-        if (top < area->top) top = clear.bottom + gap - margin;
-    } else if (top < 0) {
-        top = clear.bottom + gap - margin;
-    }
-    const pw::Rect rect{left, top, left + frame->width, top + frame->height};
+    const std::string kind = toolbar_kind(request);
+    const pw::Rect area = toolbar_work_area().value_or(pw::Rect{0, 0, INT32_MAX / 2, INT32_MAX / 2});
+    const auto box_rect = [](const pw::Rect& r) { return kg::Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)}; };
+    const pw::Rect body = toolbar::place_module_toolbar(
+        toolbar::ToolbarPlacement{box_rect(clear), box_rect(request.frame_px), area, scale}, kind,
+        toolbar::toolbar_extent_px(frame->layout.width), toolbar::toolbar_extent_px(frame->layout.height), card);
+    if (sheet_window_covers(toolbar_owner_root(), body)) return hide(w, "data_sheet");
+    const pw::Rect rect{body.left - margin, body.top - margin, body.left - margin + frame->width,
+                        body.top - margin + frame->height};
     if (!pw::UpdateLayeredWindow(w.hwnd, rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)})) {
         write_log("WARN", "module toolbar: the layered window refused the frame");
-        return hide(w);
+        return hide(w, "no_direct2d");
     }
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
@@ -355,10 +442,11 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     for (std::size_t k = 0; k < w.controls.size() && k < frame->layout.controls.size(); ++k)
         w.control_lefts.push_back(rect.left + frame->margin + frame->layout.controls[k].x0);
     report_marks(w);
-    const std::int32_t body_left = rect.left + margin, body_top = rect.top + margin;
-    w.body = pw::Rect{body_left, body_top, body_left + std::int32_t(std::ceil(frame->layout.width)),
-                      body_top + std::int32_t(std::ceil(frame->layout.height))};
+    w.body = pw::Rect{body.left, body.top, body.left + std::int32_t(std::ceil(frame->layout.width)),
+                      body.top + std::int32_t(std::ceil(frame->layout.height))};
     set_module_toolbar_control_boxes(w.controls);
+    set_module_toolbar_shown({"", body, kind});
+    sync_module_toolbar_tooltips(w);
 }
 
 // Which controls take the keyboard focus: every control of an element's
@@ -570,6 +658,12 @@ Result<void> install_module_toolbar() {
         w.painter.reset();
         return Error{"no_window", "the module toolbar window could not be created"};
     }
+    pw::WindowDesc tip;
+    tip.class_name = std::string(pw::TOOLTIPS_CLASS);
+    tip.style = pw::WS_POPUP | pw::TTS_NOPREFIX | pw::TTS_ALWAYSTIP;
+    tip.ex_style = pw::WS_EX_TOOLWINDOW;
+    tip.owner = w.hwnd;
+    w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
@@ -578,8 +672,10 @@ Result<void> install_module_toolbar() {
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
+    set_module_toolbar_shown({});
     ToolbarWindow& w = toolbar_window();
     if (w.f6_hook) (void)pw::UnhookWindowsHook(w.f6_hook);
+    if (w.tooltip) pw::DestroyWindow(w.tooltip);
     if (w.hwnd) {
         register_accessibility_source(w.hwnd, {});
         pw::DestroyWindow(w.hwnd);

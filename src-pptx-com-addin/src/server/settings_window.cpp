@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
+#include "src-pptx-com-addin/src/server/window_paint.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 
 namespace kg::addin {
@@ -268,17 +269,8 @@ void paint_settings_window(pw::Hwnd hwnd) {
     const SettingsContent content = build_settings_content(model);
     const kit::DrawList list = settings_draw_list(content, model, part.ui, s, 0, 0);
     const auto width = std::int32_t(std::ceil(kSettingsWidth * s)), height = std::int32_t(std::ceil(kSettingsHeight * s));
-    auto pixels = part.painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", "settings: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    const pw::Rect rect{at->left, at->top, at->left + width, at->top + height};
-    if (!pw::UpdateLayeredWindow(hwnd, rect, pw::LayeredFrame{width, height, std::move(*pixels)})) {
-        write_log("WARN", "settings: drawing failed (the layered window refused the frame)");
-        return;
-    }
-    pw::ShowWindow(hwnd, true);
+    (void)paint_window_content("settings", part.painter.get(), hwnd, pw::Rect{at->left, at->top, at->left + width, at->top + height},
+                               list, true);
 }
 
 void repaint_settings_if_visible() {

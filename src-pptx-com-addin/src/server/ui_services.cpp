@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/registry/registry.h"
 #include "platform/text/font_catalog.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
@@ -11,6 +12,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/server/office_theme.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
 
@@ -44,6 +46,7 @@ public:
         return overlay::HighContrastColors{c(pw::COLOR_WINDOW), c(pw::COLOR_WINDOWTEXT), c(pw::COLOR_HIGHLIGHT),
                                            c(pw::COLOR_HIGHLIGHTTEXT), c(pw::COLOR_GRAYTEXT)};
     }
+    std::optional<std::uint32_t> office_ui_theme() override { return read_office_ui_theme(platform::machine_registry()); }
     std::optional<chart::ChartLayout> layout_chart(const Json& document) override {
         const DrawingMeasuring measuring = drawing_measuring();
         return chart::layout_for_build(document, measuring.measurements, measuring.measurer);

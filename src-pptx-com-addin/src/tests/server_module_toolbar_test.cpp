@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/tooltip.h"
 #include "platform/window/uia.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
@@ -59,6 +60,7 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     const pw::Hwnd toolbar = toolbar_window();
     ASSERT_NE(toolbar, 0u);
     EXPECT_FALSE(pw::IsWindowVisible(toolbar));
+    EXPECT_EQ(module_toolbar_shown().status, "starting");
     // Not laid out yet: presses go through to the host.
     EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_NCHITTEST, 0, pw::PackPoint({10, 10})), pw::HTTRANSPARENT);
     EXPECT_EQ(pw::SendMessage(toolbar, pw::WM_MOUSEACTIVATE, 0, 0), pw::MA_NOACTIVATE);
@@ -68,22 +70,27 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
     ASSERT_TRUE(pw::IsWindowVisible(toolbar));
     const pw::Rect at = *pw::GetWindowRect(toolbar);
     const pw::Rect chart_at = *pw::GetWindowRect(overlay_hwnd());
-    // Above the chart: the toolbar's body (12 px in from its frame for the
-    // shadow) ends 8 px over the chart's frame, its left edge on the frame's
-    // unless that would take it past the application window's right edge.
+    // Above the chart (card style, no settings file): the toolbar's body
+    // (ceil(10·s) + 1 = 11 px in from its frame for the shadow) ends 12 px
+    // over the chart's frame, centred on it, kept inside the application
+    // window.
+    constexpr std::int32_t m = 11;
     const pw::Point frame_top_left = sim::ppt::slide_to_screen(*app, 100, 120);
+    const pw::Point frame_right = sim::ppt::slide_to_screen(*app, 100 + double(chart->width), 120);
     const pw::Rect main = *pw::GetWindowRect(app->main_window);
-    EXPECT_EQ(at.left + 12, std::min(frame_top_left.x, main.right - (at.right - at.left) + 12));
-    EXPECT_LE(at.right, main.right);
-    EXPECT_EQ(at.bottom - 12 + 8, frame_top_left.y);
+    const std::int32_t body_width = at.right - at.left - 2 * m;
+    const double centred = frame_top_left.x + (frame_right.x - frame_top_left.x - body_width) * 0.5;
+    EXPECT_NEAR(at.left + m, std::clamp(centred, double(main.left), double(main.right - body_width)), 1.0);
+    EXPECT_LE(at.right - m, main.right);
+    EXPECT_EQ(at.bottom - m + 12, frame_top_left.y);
     EXPECT_LT(at.bottom, chart_at.bottom);
     // Only the body takes presses: its left and top edges are in, the
     // shadow around it and its right and bottom edges are not.
     auto hit = [&](std::int32_t x, std::int32_t y) { return pw::SendMessage(toolbar, pw::WM_NCHITTEST, 0, pw::PackPoint({x, y})); };
-    EXPECT_EQ(hit(at.left + 12, at.top + 12), pw::HTCLIENT);
-    EXPECT_EQ(hit(at.left + 11, at.top + 12), pw::HTTRANSPARENT);
-    EXPECT_EQ(hit(at.left + 12, at.bottom - 12), pw::HTTRANSPARENT);
-    EXPECT_EQ(hit(at.left + 12, at.bottom - 13), pw::HTCLIENT);
+    EXPECT_EQ(hit(at.left + m, at.top + m), pw::HTCLIENT);
+    EXPECT_EQ(hit(at.left + m - 1, at.top + m), pw::HTTRANSPARENT);
+    EXPECT_EQ(hit(at.left + m, at.bottom - m + 1), pw::HTTRANSPARENT);
+    EXPECT_EQ(hit(at.left + m, at.bottom - m - 2), pw::HTCLIENT);
 
     auto frame = pw::LayeredFrameOf(toolbar);
     ASSERT_TRUE(frame);
@@ -100,13 +107,27 @@ TEST_F(ModuleToolbar, SelectingAChartShowsItsPaintedToolbarAboveTheChart) {
         EXPECT_EQ(toolkit::mismatch(image, expected), "");
     }
 
-    // A press on the bare slide ends the selection: the toolbar hides.
+    EXPECT_EQ(module_toolbar_shown().status, "");
+    EXPECT_EQ(module_toolbar_shown().kind, "general");
+    // The items with a tip have their tools on the toolbar's tooltip window,
+    // numbered by their place.
+    std::optional<pw::TooltipView> tips;
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h) == pw::TOOLTIPS_CLASS && pw::GetOwner(h) == toolbar) tips = pw::TooltipOf(h);
+    ASSERT_TRUE(tips);
+    EXPECT_GT(tips->tools, 0u);
+    EXPECT_LE(tips->tools, module_toolbar_press_report()["controls_px"].size());
+
+    // A press on the bare slide ends the selection: the toolbar hides, with
+    // the overlay's reason.
     const pw::Point bare = sim::ppt::slide_to_screen(*app, 700, 500);
     pw::InjectMouse(pw::WM_LBUTTONDOWN, bare);
     pw::InjectMouse(pw::WM_LBUTTONUP, bare);
     pw::PumpMessages();
     EXPECT_TRUE(selected_chart_keys().empty());
     EXPECT_FALSE(pw::IsWindowVisible(toolbar));
+    EXPECT_NE(module_toolbar_shown().status, "");
+    EXPECT_NE(module_toolbar_shown().status, "starting");
 }
 
 TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTheCaptureGoes) {

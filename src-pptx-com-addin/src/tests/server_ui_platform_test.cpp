@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/window/windows.h"
+#include "platform/registry/registry.h"
+#include "src-pptx-com-addin/src/server/office_theme.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
@@ -86,6 +88,37 @@ TEST(UiPlatformModifiers, AKeyDownPhysicallyButNotYetInTheMessageState) {
         {"posted after the message, across the wrap", {false, true, ctrl, 5, -5}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(modifier_counts_as_down(ctrl, c.probe), c.down) << c.name;
+}
+
+TEST(OfficeTheme, CommonValueFirstThenTheFirstIdentityWithADword) {
+    using platform::Hive;
+    using platform::RegistryValue;
+    const std::string common = "Software\\Microsoft\\Office\\16.0\\Common";
+    const std::string ids = common + "\\Roaming\\Identities\\";
+    const std::string settings = "\\Settings\\1186\\{00000000-0000-0000-0000-000000000000}";
+    platform::MemoryRegistry reg;
+    EXPECT_EQ(read_office_ui_theme(reg), std::nullopt);
+    // Two identities: the first in enumeration order with a DWORD decides; a
+    // text "Data" is passed over.
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, ids + "a-id" + settings, "Data", RegistryValue::text("4")));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, ids + "b-id" + settings, "Data", RegistryValue::dword(5)));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, ids + "c-id" + settings, "Data", RegistryValue::dword(6)));
+    EXPECT_EQ(read_office_ui_theme(reg), 5u);
+    // "UI Theme" under the Common key wins whatever the identities hold.
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, common, "UI Theme", RegistryValue::dword(3)));
+    EXPECT_EQ(read_office_ui_theme(reg), 3u);
+    EXPECT_EQ(read_hkcu_dword(reg, common, "ui theme"), 3u);
+    EXPECT_EQ(read_hkcu_dword(reg, common, "Missing"), std::nullopt);
+}
+
+TEST_F(UiPlatformServices, OfficeThemeReadFromTheMachinesRegistry) {
+    platform::machine_memory_registry().clear();
+    EXPECT_EQ(overlay::platform_office_ui_theme(), std::nullopt);
+    ASSERT_TRUE(platform::machine_memory_registry().write_value(platform::Hive::CurrentUser,
+                                                                "Software\\Microsoft\\Office\\16.0\\Common",
+                                                                "UI Theme", platform::RegistryValue::dword(4)));
+    EXPECT_EQ(services.office_ui_theme(), 4u);
+    platform::machine_memory_registry().clear();
 }
 
 }  // namespace

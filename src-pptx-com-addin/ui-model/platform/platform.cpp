@@ -66,6 +66,11 @@ std::optional<HighContrastColors> platform_high_contrast_colors() {
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> platform_office_ui_theme() {
+    if (Platform* p = installed_platform()) return p->office_ui_theme();
+    return std::nullopt;
+}
+
 std::pair<std::int32_t, std::int32_t> platform_drag_threshold() {
     if (Platform* p = installed_platform()) return p->drag_threshold();
     return {4, 4};

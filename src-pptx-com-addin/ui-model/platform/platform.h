@@ -66,6 +66,8 @@ public:
     virtual ~Platform() = default;
     // The system's high-contrast colours when high contrast is on.
     virtual std::optional<HighContrastColors> high_contrast_colors() = 0;
+    // The Office UI theme number as Office stores it; none when unknown.
+    virtual std::optional<std::uint32_t> office_ui_theme() { return std::nullopt; }
     // The document laid out with the host's text measurement; none for a
     // document without a chart model.
     virtual std::optional<chart::ChartLayout> layout_chart(const Json& document) = 0;
@@ -102,6 +104,8 @@ void platform_log_warning(std::string_view text);
 ModifierKeys platform_modifier_keys();
 // none;
 std::optional<HighContrastColors> platform_high_contrast_colors();
+// none;
+std::optional<std::uint32_t> platform_office_ui_theme();
 // 4 × 4 pixels;
 std::pair<std::int32_t, std::int32_t> platform_drag_threshold();
 // the single family "sans-serif" and no font files;

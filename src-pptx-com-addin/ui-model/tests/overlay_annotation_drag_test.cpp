@@ -8,6 +8,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/tests/shown_targets_fixture.h"
 
 namespace kg::addin::overlay {

@@ -258,6 +258,26 @@ TEST(SameScale, StatusTexts) {
     EXPECT_EQ(same_scale_status({entry(0, "a"), entry(2, std::nullopt, "Pie, scatter and Mekko charts have no value axis to share")}),
               "Pie, scatter and Mekko charts have no value axis to share");
     EXPECT_EQ(same_scale_status({entry(0, "a"), entry(0, "b")}), "Give the selected charts one value axis range");
+    // The item: two or more charts whose values run one way; checked when
+    // they share one link id.
+    struct Case {
+        std::vector<SameScaleEntry> entries;
+        SameScaleItemState want;
+    };
+    const Case cases[] = {
+        {{entry(0, "a"), entry(0, "a")}, {true, true}},
+        {{entry(1, "a"), entry(1, "b")}, {true, false}},
+        {{entry(0, "a"), entry(0, std::nullopt)}, {true, false}},
+        {{entry(0, std::nullopt), entry(0, std::nullopt)}, {true, false}},
+        {{entry(0, "a"), entry(1, "a")}, {false, false}},
+        {{entry(2, std::nullopt), entry(2, std::nullopt)}, {false, false}},
+        {{entry(0, "a")}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        const SameScaleItemState got = same_scale_item_state(c.entries);
+        EXPECT_EQ(got.enabled, c.want.enabled) << c.entries.size() << " " << int(c.entries.back().value_direction);
+        EXPECT_EQ(got.checked, c.want.checked) << c.entries.size() << " " << int(c.entries.back().value_direction);
+    }
     const SameScaleEntry numeric = same_scale_entry("k", Json::parse(R"({"chartType": "stackedBar", "scaleLink": {"id": 3}})"));
     EXPECT_EQ(numeric.scale_link_id, std::nullopt);
     EXPECT_EQ(numeric.chart_key, "k");

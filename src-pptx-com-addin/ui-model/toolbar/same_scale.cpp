@@ -11,6 +11,16 @@ SameScaleEntry same_scale_entry(std::string chart_key, const Json& document) {
                           chart::scale_link_refusal(document)};
 }
 
+SameScaleItemState same_scale_item_state(const std::vector<SameScaleEntry>& entries) {
+    if (entries.size() < 2 || entries.front().value_direction == 2) return {};
+    const std::uint8_t first = entries.front().value_direction;
+    if (std::any_of(entries.begin(), entries.end(), [&](const SameScaleEntry& e) { return e.value_direction != first; }))
+        return {};
+    const auto& id = entries.front().scale_link_id;
+    return {true, id && std::all_of(entries.begin(), entries.end(),
+                                    [&](const SameScaleEntry& e) { return e.scale_link_id == id; })};
+}
+
 std::string same_scale_status(const std::vector<SameScaleEntry>& entries) {
     if (entries.empty()) return "Give the selected charts one value axis range";
     const std::uint8_t first = entries.front().value_direction;

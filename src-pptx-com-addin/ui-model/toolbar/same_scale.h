@@ -20,6 +20,14 @@ struct SameScaleEntry {
 };
 
 SameScaleEntry same_scale_entry(std::string chart_key, const Json& document);
+// The "Same scale" item of several selected charts: enabled when there are
+// two or more whose values all run one way that can share a scale; checked
+// when enabled and all carry one scale-link id.
+struct SameScaleItemState {
+    bool enabled = false, checked = false;
+};
+SameScaleItemState same_scale_item_state(const std::vector<SameScaleEntry>& entries);
+
 // The hint for one or more selected charts.
 std::string same_scale_status(const std::vector<SameScaleEntry>& entries);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "toolkit/paint/renderer.h"
@@ -31,17 +32,18 @@ std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(std::string_view c
 std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<toolbar::ToolbarControlGroup>& controls,
                                                               std::string_view chart_type, double scale,
                                                               std::optional<std::size_t> hovered,
-                                                              std::optional<std::size_t> focused) {
+                                                              std::optional<std::size_t> focused, bool card) {
     const auto [groups, visited] = toolbar::build_toolbar_sections(
         controls.empty() ? toolbar::general_toolbar_stand_in(chart_type) : controls);
     const MeasureText measure = measure_with(*impl_->fonts);
     const IconSource icons = kit_icon_source();
     ModuleToolbarFrame frame;
-    frame.layout = layout_toolbar_strip(groups, scale, measure, icons);
+    frame.layout = card ? layout_toolbar_strip(groups, scale, measure, icons)
+                        : layout_toolbar_column(groups, scale, measure, icons);
     for (std::size_t k = 0; k < visited.size() && !controls.empty(); ++k)
         frame.control_ids.push_back(controls[visited[k].first].controls[visited[k].second].id);
-    // The soft shadow reaches 8·s out and 2·s down.
-    frame.margin = std::ceil(12 * scale);
+    // The soft shadow reaches 8·s out and 2·s down: inside the margin.
+    frame.margin = toolbar::module_toolbar_margin(scale);
     const DrawList list = paint_kit_panel(groups, frame.layout, current_kit_theme(), hovered, focused, scale,
                                           frame.margin, frame.margin, icons);
     frame.width = std::int32_t(std::ceil(frame.layout.width + 2 * frame.margin));

@@ -18,7 +18,7 @@ namespace kg::addin::kit {
 struct ModuleToolbarFrame {
     std::int32_t width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top-down
-    double margin = 0;                  // the toolbar's body starts this far in
+    double margin = 0;                  // the toolbar's body starts this far in (ceil(10·s) + 1)
     PanelLayout layout;                 // control boxes from the body's top-left
     // The id of each control box's control, in the layout's order (none for
     // the stand-in chart-level toolbar).
@@ -35,11 +35,13 @@ public:
     std::optional<ModuleToolbarFrame> paint(std::string_view chart_type, double scale);
     // The toolbar of the groups (the chart-level toolbar when there are none),
     // with the control under the pointer and the one holding the keyboard
-    // focus (indices of the layout's control boxes) drawn as such.
+    // focus (indices of the layout's control boxes) drawn as such; the card
+    // style lays the groups out side by side, the list style one under the
+    // other.
     std::optional<ModuleToolbarFrame> paint(const std::vector<toolbar::ToolbarControlGroup>& groups,
                                             std::string_view chart_type, double scale,
                                             std::optional<std::size_t> hovered = std::nullopt,
-                                            std::optional<std::size_t> focused = std::nullopt);
+                                            std::optional<std::size_t> focused = std::nullopt, bool card = true);
 
 private:
     struct Impl;
