@@ -19,7 +19,7 @@ KG_FUZZ_TARGET(text_edit_input) {
     static const std::shared_ptr<FontSet> fonts = FontSet::create(installed_font_families()).value();
     if (size == 0) return 0;
     kg::platform::TestClock clock;
-    HeadlessWindow window(fonts, clock, {320, 200, 1, Color::rgb(0xFFFFFF)});
+    HeadlessWindow window(fonts, clock, {320, 200, 1, kg::Color::rgb(0xFFFFFF)});
     std::string text, clipboard;
     const bool multiline = data[0] & 1, password = data[0] & 2;
     window.ctx().set_clipboard({[&](const std::string& t, const std::string&) { clipboard = t; },
