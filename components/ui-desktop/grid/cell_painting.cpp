@@ -398,7 +398,8 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             } else {
                 // An empty cell in a plain style paints nothing of its own:
                 // no style is copied for it (most cells of a view at 10 %).
-                if (plain_sheet && cell_is_empty(s, r, c) && !s.comments.contains(CellRef{r, c})) {
+                if (plain_sheet && cell_is_empty(s, r, c) && !s.comments.contains(CellRef{r, c}) &&
+                    !filter_button_at(s, r, c)) {
                     const Style& base = wb.styles.get(effective_style_id(s, r, c));
                     const Borders& b = base.borders;
                     if (base.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
