@@ -398,7 +398,8 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             } else {
                 // An empty cell in a plain style paints nothing of its own:
                 // no style is copied for it (most cells of a view at 10 %).
-                if (plain_sheet && cell_is_empty(s, r, c) && !s.comments.contains(CellRef{r, c})) {
+                if (plain_sheet && cell_is_empty(s, r, c) && !s.comments.contains(CellRef{r, c}) &&
+                    !filter_button_at(s, r, c)) {
                     const Style& base = wb.styles.get(effective_style_id(s, r, c));
                     const Borders& b = base.borders;
                     if (base.fill.pattern == FillPattern::None && b.top.style == BorderStyle::None &&
@@ -538,16 +539,16 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
         const bool may_overflow = !numeric && !rec.merge && !has_button && (5 * sc + width > avail || across) &&
                                   5 * sc + width > span_right - span_left;
         if (may_overflow) {
-            if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify || a == HAlign::CenterAcross) {
+            // Text centred across keeps to its span.
+            if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify) {
                 std::uint32_t c = rec.col + 1;
-                if (across) c = column_at_x(layout, static_cast<float>(span_right - 0.5)) + 1;
                 while (5 * sc + width > span_right - cell.x && c < kGridColumns && c <= c1 + 20 &&
                        cell_is_empty(s, rec.row, c) && !merge_at(s, CellRef{rec.row, c})) {
                     span_right += column_width(s, c) * sc;
                     ++c;
                 }
             }
-            if (a == HAlign::Center || a == HAlign::Right || a == HAlign::CenterAcross) {
+            if (a == HAlign::Center || a == HAlign::Right) {
                 std::uint32_t c = rec.col;
                 while (5 * sc + width > right_limit - span_left && c > 0 && c + 20 > c0 &&
                        cell_is_empty(s, rec.row, c - 1) && !merge_at(s, CellRef{rec.row, c - 1})) {

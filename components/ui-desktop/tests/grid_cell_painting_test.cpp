@@ -122,7 +122,7 @@ TEST(CellPainting, CheckBoxesShowTheirStateAndTextStaysText) {
 
 TEST(CellPainting, HeaderTextLeavesRoomForItsFilterButtonAndNeverOverflows) {
     Book book;
-    book.set("A1", "A long header text").set("B1", "Units").set("A2", "x").set("B2", "1");
+    book.set("A1", "A long header text").set("B1", "Units").set("A2", "x").set("B2", "1").set("C2", "y");
     book.run("selection.set", R"({"range":"A1"})").run("data.filter", "{}");
     book.run("data.filterBy", R"({"column":"B","values":["1"]})");
     const Painted p = paint(book);
@@ -130,9 +130,10 @@ TEST(CellPainting, HeaderTextLeavesRoomForItsFilterButtonAndNeverOverflows) {
     const toolkit::TextShape* header = p.text("A long header text");
     ASSERT_TRUE(header && header->clip);
     EXPECT_NEAR(header->clip->right(), a1.right() - 0.8 * 16.666666, 1e-4);
-    // One button a header cell, the filtered column's marked with a funnel.
+    // One button a header cell (an empty one too), the filtered column's
+    // marked with a funnel.
     const auto buttons = p.rects_filled(toolkit::Color::rgb(0xFAFAFA));
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[0].rect, filter_button_rect(p.layout, book.sheet(), 0, 0));
     EXPECT_TRUE(filter_button_at(book.sheet(), 0, 1)->filtered);
     EXPECT_FALSE(filter_button_at(book.sheet(), 0, 0)->filtered);
