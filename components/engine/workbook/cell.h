@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
@@ -25,8 +26,35 @@ struct Expr;
 struct Formula;
 using SharedFormula = std::shared_ptr<const Formula>;
 
+// The first cell's tree of a shared formula as its followers hold it: one
+// pointer to a counted record of the tree, so that a follower's Formula is
+// no larger than a plain one.
+class SharedFirstTree {
+public:
+    SharedFirstTree() = default;
+    explicit SharedFirstTree(std::shared_ptr<const Expr> tree);
+    SharedFirstTree(const SharedFirstTree& other) noexcept;
+    SharedFirstTree(SharedFirstTree&& other) noexcept : record_(std::exchange(other.record_, nullptr)) {}
+    SharedFirstTree& operator=(SharedFirstTree other) noexcept {
+        std::swap(record_, other.record_);
+        return *this;
+    }
+    ~SharedFirstTree();
+
+    explicit operator bool() const { return record_ != nullptr; }
+    // The tree; null when none is held.
+    const std::shared_ptr<const Expr>& tree() const;
+
+private:
+    struct Record;
+    Record* record_ = nullptr;
+};
+
 struct Formula {
     std::optional<RangeRef> array;    // the range of an array formula
+private:
+    std::int32_t shared_drow_ = 0;  // beside `array`, in room its alignment leaves
+public:
     // Parsed tree; absent when the text does not parse, and for a cell that
     // follows a shared formula (`ast_shared` makes its tree).
     std::shared_ptr<const Expr> ast;
@@ -58,10 +86,10 @@ struct Formula {
 
     // Refers to the first cell's tree of a shared formula instead of holding
     // a tree of its own: its tree is that tree moved by its offset.
-    bool follows_shared() const { return shared_first_ != nullptr; }
+    bool follows_shared() const { return static_cast<bool>(shared_first_); }
     // The first cell's tree and this cell's offset from it (null when the
     // formula does not follow one).
-    const std::shared_ptr<const Expr>& shared_first_tree() const { return shared_first_; }
+    const std::shared_ptr<const Expr>& shared_first_tree() const { return shared_first_.tree(); }
     std::int32_t shared_row_offset() const { return shared_drow_; }
     std::int32_t shared_col_offset() const { return shared_dcol_; }
 
@@ -74,9 +102,8 @@ private:
     // after it is seen clear.
     mutable std::string text_;
     mutable std::atomic<bool> text_pending_{false};
-    std::int32_t shared_drow_ = 0;
     std::int32_t shared_dcol_ = 0;
-    std::shared_ptr<const Expr> shared_first_;
+    SharedFirstTree shared_first_;
 };
 
 // Same text bytes, same array range, and both trees absent or both present

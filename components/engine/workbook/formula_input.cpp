@@ -52,12 +52,34 @@ SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree,
     return f;
 }
 
+struct SharedFirstTree::Record {
+    std::atomic<std::uint32_t> refs{1};
+    std::shared_ptr<const Expr> tree;
+};
+
+SharedFirstTree::SharedFirstTree(std::shared_ptr<const Expr> tree) {
+    if (tree) record_ = new Record{{1}, std::move(tree)};
+}
+
+SharedFirstTree::SharedFirstTree(const SharedFirstTree& other) noexcept : record_(other.record_) {
+    if (record_ != nullptr) record_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+SharedFirstTree::~SharedFirstTree() {
+    if (record_ != nullptr && record_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record_;
+}
+
+const std::shared_ptr<const Expr>& SharedFirstTree::tree() const {
+    static const std::shared_ptr<const Expr> none;
+    return record_ != nullptr ? record_->tree : none;
+}
+
 SharedFormula shared_formula_follower(std::shared_ptr<const Expr> first, std::int32_t row_offset, std::int32_t col_offset) {
     auto f = std::make_shared<Formula>();
-    f->shared_first_ = std::move(first);
+    f->shared_first_ = SharedFirstTree(std::move(first));
     f->shared_drow_ = row_offset;
     f->shared_dcol_ = col_offset;
-    f->text_pending_.store(f->shared_first_ != nullptr, std::memory_order_relaxed);
+    f->text_pending_.store(static_cast<bool>(f->shared_first_), std::memory_order_relaxed);
     return f;
 }
 
@@ -75,17 +97,17 @@ Formula::Formula(std::string text, std::optional<RangeRef> array_range, std::sha
 
 Formula::Formula(const Formula& other)
     : array(other.array),
+      shared_drow_(other.shared_drow_),
       ast(other.ast),
       text_(other.text()),
-      shared_drow_(other.shared_drow_),
       shared_dcol_(other.shared_dcol_),
       shared_first_(other.shared_first_) {}
 
 Formula::Formula(Formula&& other) noexcept
     : array(std::move(other.array)),
+      shared_drow_(other.shared_drow_),
       ast(std::move(other.ast)),
       text_(std::move(other.text_)),
-      shared_drow_(other.shared_drow_),
       shared_dcol_(other.shared_dcol_),
       shared_first_(std::move(other.shared_first_)) {
     // A moved-from formula is not shared, so no other thread reads it.
@@ -138,14 +160,14 @@ void Formula::set_text(std::string text) {
 
 std::optional<Expr> Formula::ast_copy() const {
     if (ast) return *ast;
-    if (shared_first_) return offset_relative_refs_wrapping(*shared_first_, shared_drow_, shared_dcol_);
+    if (shared_first_) return offset_relative_refs_wrapping(*shared_first_.tree(), shared_drow_, shared_dcol_);
     return parse_plain(text());
 }
 
 std::shared_ptr<const Expr> Formula::ast_shared() const {
     if (ast) return ast;
     if (shared_first_)
-        return std::make_shared<const Expr>(offset_relative_refs_wrapping(*shared_first_, shared_drow_, shared_dcol_));
+        return std::make_shared<const Expr>(offset_relative_refs_wrapping(*shared_first_.tree(), shared_drow_, shared_dcol_));
     if (auto tree = parse_plain(text())) return std::make_shared<const Expr>(std::move(*tree));
     return nullptr;
 }
