@@ -2,6 +2,7 @@
 #include "components/core/cell_ref.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "components/core/value.h"
 
@@ -117,8 +118,20 @@ std::optional<RangeRef> parse_range_ref(std::string_view text) {
     return std::nullopt;
 }
 
+void append_cell_ref_a1(std::string& out, CellRef cell) {
+    char letters[8];
+    std::size_t n = 0;
+    for (std::uint64_t c = std::uint64_t{cell.col} + 1; c > 0 && n < sizeof letters; c = (c - 1) / 26)
+        letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+    while (n > 0) out += letters[--n];
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, std::uint64_t{cell.row} + 1).ptr);
+}
+
 std::string cell_ref_to_a1(CellRef cell) {
-    return column_letters(cell.col) + std::to_string(std::uint64_t{cell.row} + 1);
+    std::string out;
+    append_cell_ref_a1(out, cell);
+    return out;
 }
 
 std::string cell_to_absolute_a1(std::uint32_t row, std::uint32_t col) {

@@ -72,6 +72,8 @@ std::optional<CellRef> parse_cell_ref(std::string_view text);
 // Trimmed; "B7", "C5:A1" (normalised), "$A:$C", "5:3". Mixed forms refused.
 std::optional<RangeRef> parse_range_ref(std::string_view text);
 std::string cell_ref_to_a1(CellRef cell);
+// cell_ref_to_a1 appended to `out` (no string of its own).
+void append_cell_ref_a1(std::string& out, CellRef cell);
 // "$B$7" for row 6, column 1: both parts absolute, the row one-based.
 std::string cell_to_absolute_a1(std::uint32_t row, std::uint32_t col);
 // "3:5" for whole rows, "A:C" for whole columns, A1:XFD1048576 for the sheet,

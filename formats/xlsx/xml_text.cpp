@@ -242,6 +242,15 @@ std::string format_xml_number(double x) {
     return s;
 }
 
+void append_xml_number(std::string& out, double x) {
+    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15) {
+        char buf[32];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x)).ptr);
+        return;
+    }
+    out += format_xml_number(x);
+}
+
 Result<std::optional<opc::XmlNode>, SpreadsheetFileError> read_xml_part(const ZipPackage& package,
                                                                         std::string_view name) {
     auto bytes = package.read_part(name);

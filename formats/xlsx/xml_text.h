@@ -58,6 +58,9 @@ std::string write_text_element(std::string_view text);
 // exponent form ("1E16", "2.5E-5") at 1e16 and above or below 1e-4;
 // NaN and infinities "0".
 std::string format_xml_number(double x);
+// format_xml_number appended to `out`; whole numbers without a string of
+// their own.
+void append_xml_number(std::string& out, double x);
 
 // Reads and parses one part (none when missing). Errors: TooLarge, and Xml
 // with the part name in front.

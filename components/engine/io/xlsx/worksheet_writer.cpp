@@ -6,6 +6,7 @@
 // [SECTION] sizes (column widths, row heights)
 // [SECTION] cells
 // [SECTION] write_worksheet
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -94,7 +95,11 @@ struct CellWriter {
 
     void value_v(const Value& v) {
         switch (v.kind()) {
-        case ValueKind::Number: out += "<v>" + x::format_xml_number(v.as_number()) + "</v>"; break;
+        case ValueKind::Number:
+            out += "<v>";
+            x::append_xml_number(out, v.as_number());
+            out += "</v>";
+            break;
         case ValueKind::Text: out += "<v>" + x::escape_xml_text(x::escape_ooxml_string(v.as_text())) + "</v>"; break;
         case ValueKind::Bool: out += v.as_bool() ? "<v>1</v>" : "<v>0</v>"; break;
         case ValueKind::Error: out += "<v>" + x::escape_xml_text(cell_error_text(v.as_error())) + "</v>"; break;
@@ -102,11 +107,22 @@ struct CellWriter {
         }
     }
 
+    void append_index(std::uint32_t n) {
+        char buf[12];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+    }
+
     void write(CellRef at, const PositionSource& src) {
-        out += "<c r=\"" + cell_ref_to_a1(at) + "\"";
+        out += "<c r=\"";
+        append_cell_ref_a1(out, at);
+        out += '"';
         std::uint32_t style = src.cell != nullptr ? src.cell->style : 0;
         if (style >= style_count) style = 0;
-        if (style != 0) out += " s=\"" + std::to_string(style) + "\"";
+        if (style != 0) {
+            out += " s=\"";
+            append_index(style);
+            out += '"';
+        }
         if (src.picture != nullptr && state.pictures != nullptr) {
             const auto it = sheet.cell_pictures.find(at);
             out += " t=\"e\" vm=\"" + std::to_string(state.pictures->intern(it->second)) + "\"><v>#VALUE!</v></c>";
@@ -155,9 +171,15 @@ struct CellWriter {
             return;
         }
         switch (value.kind()) {
-        case ValueKind::Number: out += "><v>" + x::format_xml_number(value.as_number()) + "</v></c>"; return;
+        case ValueKind::Number:
+            out += "><v>";
+            x::append_xml_number(out, value.as_number());
+            out += "</v></c>";
+            return;
         case ValueKind::Text:
-            out += " t=\"s\"><v>" + std::to_string(state.strings.add(value.as_text())) + "</v></c>";
+            out += " t=\"s\"><v>";
+            append_index(state.strings.add(value.as_text()));
+            out += "</v></c>";
             return;
         case ValueKind::Bool: out += std::string(" t=\"b\"><v>") + (value.as_bool() ? "1" : "0") + "</v></c>"; return;
         case ValueKind::Error:
