@@ -1,5 +1,5 @@
-# What the data-sheet tests share: a kg-ppt script run, its replies one a
-# line, and the check of one reply.
+# What the data-sheet tests share: a kg-ppt script run and its replies one a
+# line, for line_is (cmake/KgCliCheck.cmake).
 
 # run_data_sheet_script(<deck> <script> <saved deck> [ENV <VAR=value>...]):
 # runs the script with the variables set and fails unless it exits 0; sets
@@ -18,17 +18,4 @@ function(run_data_sheet_script deck script saved)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
   set(_lines "${_lines}" PARENT_SCOPE)
-endfunction()
-
-# line_is(<n> <regex>): the reply to script line n (from 1) matches.
-function(line_is n regex)
-  set(_line "")
-  foreach(_each IN LISTS _lines)
-    if(_each MATCHES "\"line\":${n}[,}]")
-      set(_line "${_each}")
-    endif()
-  endforeach()
-  if(NOT _line MATCHES "${regex}")
-    message(FATAL_ERROR "reply ${n} does not match ${regex}:\n${_line}\n\nall:\n${out}\n${err}")
-  endif()
 endfunction()
