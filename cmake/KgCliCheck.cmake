@@ -32,6 +32,21 @@ function(drop_perf_log_lines var)
   set(${var} "${_text}" PARENT_SCOPE)
 endfunction()
 
+# line_is(<n> <regex>): the reply to line n (from 1) of a kg-ppt script
+# matches; the replies are the caller's _lines (one a line), its out and err
+# are shown when not.
+function(line_is n regex)
+  set(_line "")
+  foreach(_each IN LISTS _lines)
+    if(_each MATCHES "\"line\":${n}[,}]")
+      set(_line "${_each}")
+    endif()
+  endforeach()
+  if(NOT _line MATCHES "${regex}")
+    message(FATAL_ERROR "reply ${n} does not match ${regex}:\n${_line}\n\nall:\n${out}\n${err}")
+  endif()
+endfunction()
+
 # expect_helps(<tool name> <command>...): the tool's front door. `--version`
 # prints "<tool> <version>"; `--help` and each command's `--help` (and
 # `-h` right after it) exit 0 and print that usage, every line within 100

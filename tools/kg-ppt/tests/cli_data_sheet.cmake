@@ -6,6 +6,7 @@
 # is replaced at the next opening. Each state call asks the program and
 # waits for its answer, which arrives after the lines it sent before, so the
 # script depends on no timing; a wait of 0 ms lets the edit be written.
+include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
 file(REMOVE_RECURSE ds.pptx ds_out.pptx ds_broken.pptx helper.log home)
 expect_run(ARGS new ds.pptx --slides 1 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} insert ds.pptx --slide 1 --type stackedBar
@@ -29,34 +30,13 @@ file(WRITE edit.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"r
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"call\", \"method\": \"ToggleGridSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env KG_SIM_DATA_SHEET_PLAN=${CMAKE_CURRENT_BINARY_DIR}/plan.json
-                        KG_SIM_DATA_SHEET_LOG=${CMAKE_CURRENT_BINARY_DIR}/helper.log
-                        ${KG_TOOL} script ds.pptx edit.jsonl --out ds_out.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-endif()
-drop_perf_log_lines(out)
-# Chart documents hold ";" (in their text styles), CMake's list separator.
-string(REPLACE ";" "," out "${out}")
-string(REPLACE "\n" ";" _lines "${out}")
-# line_is(<n> <regex>): the reply to script line n (from 1) matches.
+run_data_sheet_script(ds.pptx edit.jsonl ds_out.pptx ENV KG_SIM_DATA_SHEET_PLAN=${CMAKE_CURRENT_BINARY_DIR}/plan.json
+                      KG_SIM_DATA_SHEET_LOG=${CMAKE_CURRENT_BINARY_DIR}/helper.log)
 # Lines the link's threads log land in the reply of whichever action ran
 # then: out_has(<regex>) looks for them in the whole output.
 function(out_has regex)
   if(NOT out MATCHES "${regex}")
     message(FATAL_ERROR "the output has no ${regex}:\n${out}\n${err}")
-  endif()
-endfunction()
-function(line_is n regex)
-  set(_line "")
-  foreach(_each IN LISTS _lines)
-    if(_each MATCHES "\"line\":${n}[,}]")
-      set(_line "${_each}")
-    endif()
-  endforeach()
-  if(NOT _line MATCHES "${regex}")
-    message(FATAL_ERROR "reply ${n} does not match ${regex}:\n${_line}\n\nall:\n${out}\n${err}")
   endif()
 endfunction()
 # A cold start with the first place, the open logged.
@@ -112,12 +92,7 @@ file(WRITE keep.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"r
 {\"action\": \"wait\", \"ms\": 0}
 {\"action\": \"save\"}
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env KG_SIM_DATA_SHEET_PLAN=${CMAKE_CURRENT_BINARY_DIR}/plan.json
-                        ${KG_TOOL} script ds.pptx keep.jsonl --out ds_kept.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-endif()
+run_data_sheet_script(ds.pptx keep.jsonl ds_kept.pptx ENV KG_SIM_DATA_SHEET_PLAN=${CMAKE_CURRENT_BINARY_DIR}/plan.json)
 execute_process(COMMAND ${KG_TOOL} call ds_kept.pptx GetChartDocument "{\"chart_ref\": \"${_ref}\"}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE _doc)
 if(NOT _doc MATCHES "\"Sales\",[\n ]*7,[\n ]*9[\n ]*\\]" OR NOT _doc MATCHES "\"sheetCells\"")
@@ -132,16 +107,7 @@ file(WRITE broken.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \
 {\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env KG_SIM_DATA_SHEET_PLAN=${CMAKE_CURRENT_BINARY_DIR}/broken.json
-                        ${KG_TOOL} script ds.pptx broken.jsonl --out ds_broken.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-endif()
-drop_perf_log_lines(out)
-# Chart documents hold ";" (in their text styles), CMake's list separator.
-string(REPLACE ";" "," out "${out}")
-string(REPLACE "\n" ";" _lines "${out}")
+run_data_sheet_script(ds.pptx broken.jsonl ds_broken.pptx ENV KG_SIM_DATA_SHEET_PLAN=${CMAKE_CURRENT_BINARY_DIR}/broken.json)
 line_is(1 "\"cold\":true")
 out_has("its pipe closed \\(the helper ended\\)")
 line_is(2 "\"sheet\":null")
@@ -165,14 +131,7 @@ file(WRITE follow.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph char
 {\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
-execute_process(COMMAND ${KG_TOOL} script two.pptx follow.jsonl --out two_out.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-endif()
-drop_perf_log_lines(out)
-string(REPLACE ";" "," out "${out}")
-string(REPLACE "\n" ";" _lines "${out}")
+run_data_sheet_script(two.pptx follow.jsonl two_out.pptx)
 line_is(1 "data sheet helper: preloading \\(hidden\\)")
 out_has("data sheet: open of ${_ref1} sent \\(cold (true|false), place first\\)")
 line_is(3 "\"showing\":\"${_ref1}\"")
@@ -186,13 +145,6 @@ file(WRITE button.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph char
 {\"action\": \"toolbar\", \"control\": \"generalChart.data\"}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
-execute_process(COMMAND ${KG_TOOL} script two.pptx button.jsonl --out two_button.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-endif()
-drop_perf_log_lines(out)
-string(REPLACE ";" "," out "${out}")
-string(REPLACE "\n" ";" _lines "${out}")
+run_data_sheet_script(two.pptx button.jsonl two_button.pptx)
 line_is(2 "data sheet: open of ${_ref1} sent")
 line_is(3 "\"showing\":\"${_ref1}\"")

@@ -11,6 +11,7 @@
 # own clock: the script lets half a second of wall-clock time pass (settle)
 # between its steps and checks the last answer.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
 find_program(PDFTOTEXT pdftotext REQUIRED)
 file(REMOVE_RECURSE real.pptx real_out.pptx home config)
 # The program inherits the port from the add-in's process and writes the
@@ -20,21 +21,6 @@ string(RANDOM LENGTH 4 ALPHABET 0123456789 _r)
 math(EXPR _port "30000 + ${_r}")
 set(_env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real CELLFORGE_CONTROL_PORT=${_port}
          XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
-# run_real_script(<deck> <script> <out deck>): the script run against the
-# real program; its replies (one a line, in _lines) and streams for line_is.
-function(run_real_script deck script saved)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${_env} ${KG_TOOL} script ${deck} ${script} --out ${saved}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
-  endif()
-  drop_perf_log_lines(out)
-  string(REPLACE ";" "," out "${out}")
-  string(REPLACE "\n" ";" _lines "${out}")
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-  set(_lines "${_lines}" PARENT_SCOPE)
-endfunction()
 expect_run(ARGS new real.pptx --slides 1 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} insert real.pptx --slide 1 --type stackedBar
                 RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
@@ -56,18 +42,7 @@ file(WRITE real.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"r
 {\"action\": \"wait\", \"ms\": 0}
 {\"action\": \"save\"}
 ")
-run_real_script(real.pptx real.jsonl real_out.pptx)
-function(line_is n regex)
-  set(_line "")
-  foreach(_each IN LISTS _lines)
-    if(_each MATCHES "\"line\":${n}[,}]")
-      set(_line "${_each}")
-    endif()
-  endforeach()
-  if(NOT _line MATCHES "${regex}")
-    message(FATAL_ERROR "reply ${n} does not match ${regex}:\n${_line}\n\nall:\n${out}\n${err}")
-  endif()
-endfunction()
+run_data_sheet_script(real.pptx real.jsonl real_out.pptx ENV ${_env})
 if(NOT out MATCHES "data sheet helper started: [^ ]*korvagraph-data \\(pid [0-9]+, opengl\\)")
   message(FATAL_ERROR "the real program did not start:\n${out}\n${err}")
 endif()
@@ -112,7 +87,7 @@ file(WRITE again.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"
 {\"action\": \"data_sheet\", \"method\": \"cell.get\", \"params\": {\"cell\": \"B2\"}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2\", \"rule\": {\"type\": \"blanks\", \"preset\": \"redText\"}}}}
 ")
-run_real_script(real_out.pptx again.jsonl again_out.pptx)
+run_data_sheet_script(real_out.pptx again.jsonl again_out.pptx ENV ${_env})
 line_is(3 "\"formula\":\"=B4\\+10\"")
 line_is(4 "\"fill\":{\"bg\":\"Auto\",\"fg\":{\"Rgb\":16776960},\"pattern\":\"Solid\"}")
 line_is(5 "\"rules\":2")
@@ -138,7 +113,7 @@ file(WRITE switch.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph char
 {\"action\": \"settle\", \"ms\": 500}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
-run_real_script(two.pptx switch.jsonl two_out.pptx)
+run_data_sheet_script(two.pptx switch.jsonl two_out.pptx ENV ${_env})
 line_is(4 "\"sheet\":\\{\"cells\":\\[\\[null,[^}]*\"chart_ref\":\"${_ref1}\"")
 line_is(4 "\"showing\":\"${_ref1}\"")
 line_is(8 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,15.0\\][^}]*\"chart_ref\":\"${_ref2}\"")

@@ -45,18 +45,6 @@ execute_process(COMMAND ${KG_TOOL} script linked.pptx link.jsonl --out linked_ou
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 drop_perf_log_lines(out)
 string(REPLACE "\n" ";" _lines "${out}")
-# line_is(<n> <regex>): the reply to script line n (from 1) matches.
-function(line_is n regex)
-  set(_line "")
-  foreach(_each IN LISTS _lines)
-    if(_each MATCHES "\"line\":${n}[,}]")
-      set(_line "${_each}")
-    endif()
-  endforeach()
-  if(NOT _line MATCHES "${regex}")
-    message(FATAL_ERROR "reply ${n} does not match ${regex}:\n${_line}\n\nall:\n${out}\n${err}")
-  endif()
-endfunction()
 # No chart selected: the Excel group's chart buttons are off.
 line_is(1 "\"code\":\"disabled\"")
 line_is(2 "\"events\":\\[\"open book.xlsx\"\\]")

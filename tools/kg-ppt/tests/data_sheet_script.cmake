@@ -1,0 +1,21 @@
+# What the data-sheet tests share: a kg-ppt script run and its replies one a
+# line, for line_is (cmake/KgCliCheck.cmake).
+
+# run_data_sheet_script(<deck> <script> <saved deck> [ENV <VAR=value>...]):
+# runs the script with the variables set and fails unless it exits 0; sets
+# out (";" in chart documents, CMake's list separator, read ","), err and
+# _lines (the reply lines).
+function(run_data_sheet_script deck script saved)
+  cmake_parse_arguments(R "" "" "ENV" ${ARGN})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${R_ENV} ${KG_TOOL} script ${deck} ${script} --out ${saved}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "script failed: exit ${rc}\n${out}\n${err}")
+  endif()
+  drop_perf_log_lines(out)
+  string(REPLACE ";" "," out "${out}")
+  string(REPLACE "\n" ";" _lines "${out}")
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(_lines "${_lines}" PARENT_SCOPE)
+endfunction()
