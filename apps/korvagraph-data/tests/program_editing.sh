@@ -92,6 +92,14 @@ input_of B6 | grep -q '"input":"=A6' && fail "undo left B6"
 ask '{"method":"edit.redo","params":{}}' >/dev/null
 input_of B6 | grep -q '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
 
+# The name box: a reference typed there and Enter go to it.
+ask '{"method":"ui.click","params":{"x":50,"y":44}}' >/dev/null
+sleep 0.3
+ask '{"method":"ui.text","params":{"text":"C7"}}' >/dev/null
+sleep 0.3
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"C7"' "the name box did not go to C7"
+
 # 8. A save into a folder that cannot be written (a file stands where its
 # folder would be: refused for every user) fails with its message; the
 # workbook stays open and changed.

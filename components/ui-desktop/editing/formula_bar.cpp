@@ -333,13 +333,30 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 // The name box: a reference to go to, or a name for the selection.
                 std::string shown = ui.name_box_edit.value_or(name_box_text(ui));
                 const toolkit::Id box = toolkit::Id::make(kNameBoxId);
-                const toolkit::Response nb = r.text_edit_singleline(shown, 96, box);
-                if (nb.gained_focus() && !ui.name_box_edit) ui.name_box_edit = name_box_text(ui);
+                // A box that took the focus in the last frame has its whole text
+                // selected, so that what is typed replaces it.
+                toolkit::TextEdit name_field = toolkit::TextEdit::singleline(shown);
+                name_field.id(box).desired_width(96).name("Name box");
+                if (ui.name_box_fresh && ctx.memory().has_focus(box)) name_field.cursor(toolkit::CharRange{count_scalars(shown), 0});
+                ui.name_box_fresh = false;
+                const toolkit::Response nb = name_field.show(r).response;
+                if (nb.gained_focus()) {
+                    ui.name_box_edit = name_box_text(ui);
+                    ui.name_box_fresh = true;
+                }
                 if (nb.changed()) ui.name_box_edit = shown;
                 if (nb.lost_focus()) {
+                    // The Enter that ended the entry is the box's, not the grid's.
+                    bool entered = false;
+                    std::erase_if(ctx.input_mut().events_mut(), [&](const toolkit::Event& e) {
+                        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+                        const bool enter = k && k->key == Key::Enter;
+                        entered |= enter && k->pressed;
+                        return enter;
+                    });
                     const std::string typed(trim_unicode_space(ui.name_box_edit.value_or("")));
                     ui.name_box_edit.reset();
-                    if (!typed.empty() && typed != name_box_text(ui)) {
+                    if (entered && !typed.empty() && typed != name_box_text(ui)) {
                         const std::size_t bang = typed.rfind('!');
                         const OpenWorkbook* doc = ui.engine.active_document();
                         const bool target = parse_range_ref(bang == std::string::npos ? typed : typed.substr(bang + 1)).has_value() ||

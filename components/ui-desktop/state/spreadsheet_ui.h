@@ -90,6 +90,7 @@ struct SpreadsheetUi {
     std::optional<Notice> notice;
     std::optional<std::string> host_request;
     std::optional<std::string> name_box_edit;
+    bool name_box_fresh = false;  // the name box took the focus in the last frame
     // The pending cell edit, in the cell or the formula bar.
     std::optional<CellEditState> cell_edit;
     // Set by a copy: the copied range shows its marker until Escape or a paste.
