@@ -65,14 +65,7 @@ void colour_repaint(ColourThread& t) {
         {work.left - dx, work.top - dy, work.right - dx, work.bottom - dy}, s);
     const kit::DrawList list = kit::color_swatch_panel(o.spec.sections, local, o.current, o.hovered, o.focused,
                                                        kit::current_kit_theme(), s, kit::kit_icon_source());
-    const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
-    auto pixels = t.painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", "kit colour picker: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    (void)pw::UpdateLayeredWindow(t.window, o.window_rect, pw::LayeredFrame{width, height, std::move(*pixels)});
-    pw::ShowWindow(t.window, true);
+    paint_kit_popup(t, list, o.window_rect, "kit colour picker");
 }
 
 void colour_set_focus(ColourThread& t, std::optional<std::size_t> focus) {

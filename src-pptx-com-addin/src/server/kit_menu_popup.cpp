@@ -73,14 +73,7 @@ void kit_menu_repaint(KitMenuThread& t) {
             ? kit::paint_kit_menu(o.request.items, local, o.highlighted, theme, o.request.scale, kit::kit_icon_source())
             : kit::paint_dropdown_menu(o.request.items, local, o.request.selected, o.highlighted, theme, o.request.scale,
                                        kit::kit_icon_source());
-    const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
-    auto pixels = t.painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", "kit menu: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    (void)pw::UpdateLayeredWindow(t.window, o.window_rect, pw::LayeredFrame{width, height, std::move(*pixels)});
-    pw::ShowWindow(t.window, true);
+    paint_kit_popup(t, list, o.window_rect, "kit menu");
 }
 
 void kit_menu_set_highlight(KitMenuThread& t, std::optional<std::size_t> row) {

@@ -101,14 +101,7 @@ void panel_repaint(PanelThread& t) {
     const double mx = o.x - o.window_rect.left, my = o.y - o.window_rect.top;
     const kit::DrawList list = kit::paint_kit_panel(o.panel.groups, o.panel.layout, kit::current_kit_theme(), o.hovered,
                                                     o.focused, o.request.scale, mx, my, kit::kit_icon_source());
-    const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
-    auto pixels = t.painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", "kit panel: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    (void)pw::UpdateLayeredWindow(t.window, o.window_rect, pw::LayeredFrame{width, height, std::move(*pixels)});
-    pw::ShowWindow(t.window, true);
+    paint_kit_popup(t, list, o.window_rect, "kit panel");
 }
 
 pw::Rect box_on_screen(const PanelThread::Open& o, std::size_t k) {

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/src/overlay/paint_regions.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/menu.h"
 
@@ -20,11 +22,25 @@ namespace kg::addin {
 struct KitPopupWindow {
     platform::window::Hwnd window = 0;
     std::unique_ptr<kit::KitPainter> painter;
+    // What was presented last: the window's place, its paint list and
+    // frame, and the region the last paint painted (0, 0, 0, 0: nothing).
+    std::optional<platform::window::Rect> shown_rect;
+    toolkit::PaintList shown_list;
+    toolkit::Image shown_frame;
+    RepaintRegion last_region;
 };
 // Makes the window of the class and the painter when missing; false when
 // either cannot be had (WARN "<what>: no painter (<reason>)").
 bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, platform::window::WindowProc proc,
                             std::string_view what);
+
+// Presents the draw list at `rect` and shows the window. While the window
+// keeps its place and size only the region of the shapes that appeared or
+// went since the last frame is painted again (nothing when none did);
+// otherwise the whole frame. A paint failure logs WARN "<what>: drawing
+// failed (<error>)" and leaves the window as it was.
+void paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const platform::window::Rect& rect,
+                     std::string_view what);
 
 // The work area of the monitor nearest the anchor; the anchor grown by
 // 2000 pixels on every side when the monitor cannot be read.

@@ -8,6 +8,8 @@
 #include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/server/colour_popup.h"
 #include "src-pptx-com-addin/src/server/kit_panel_window.h"
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
+#include "src-pptx-com-addin/src/server/kit_menu_popup.h"
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
 
 namespace kg::addin {
@@ -216,6 +218,37 @@ TEST_F(KitPopups, PanelShowsReplacedContentInPlace) {
     EXPECT_EQ(after["panel_px"]["top"], 228);
     EXPECT_EQ(after["rows"], Json::array({"Series 1"}));
     EXPECT_EQ(after["controls"][0]["pressed"], false);
+}
+
+// A popup repainted in place paints only the region of what changed (a
+// hovered row), with the same pixels a whole frame has; the same picture
+// again paints nothing.
+TEST_F(KitPopups, ARepaintInPlacePaintsOnlyTheChangedRegion) {
+    KitPopupWindow popup, whole;
+    ASSERT_TRUE(ready_kit_popup_window(popup, "KitRegionTest", {}, "test"));
+    ASSERT_TRUE(ready_kit_popup_window(whole, "KitRegionWhole", {}, "test"));
+    const std::vector<kit::KitMenuItem> items = plain_kit_menu_items({"Red", "Green", "Blue", "Black"});
+    const kit::KitMenuLayout layout = kit::place_dropdown_menu(items, {20, 10, 60, 30}, {0, 0, 400, 400}, 1,
+                                                               popup.painter->measure(), {});
+    const auto list = [&](std::optional<std::size_t> hovered) {
+        return kit::paint_dropdown_menu(items, layout, std::nullopt, hovered, kit::default_theme(), 1, {});
+    };
+    const pw::Rect rect{0, 0, 200, 200};
+    paint_kit_popup(popup, list(std::nullopt), rect, "test");
+    EXPECT_EQ(popup.last_region, (RepaintRegion{0, 0, 200, 200}));
+    paint_kit_popup(popup, list(2), rect, "test");
+    const RepaintRegion region = popup.last_region;
+    EXPECT_GT(region.x1, region.x0);
+    EXPECT_LT(region.y1 - region.y0, 80u) << "one row, not the menu";
+    auto full = whole.painter->paint(list(2), 200, 200);
+    ASSERT_TRUE(full);
+    const auto shown = pw::LayeredFrameOf(popup.window);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->pixels == *full);
+    paint_kit_popup(popup, list(2), rect, "test");
+    EXPECT_EQ(popup.last_region, RepaintRegion{});
+    pw::DestroyWindow(popup.window);
+    pw::DestroyWindow(whole.window);
 }
 
 }  // namespace
