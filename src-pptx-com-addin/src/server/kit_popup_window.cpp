@@ -4,6 +4,7 @@
 
 #include "platform/window/message_loop.h"
 #include "platform/window/monitors.h"
+#include "platform/window/uia.h"
 #include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin {
@@ -11,15 +12,21 @@ namespace kg::addin {
 namespace pw = platform::window;
 
 bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, pw::WindowProc proc,
-                            std::string_view what) {
+                            std::string_view what, AccessibilitySource accessibility) {
     if (!popup.window) {
         pw::WindowDesc desc;
         desc.class_name = std::string(class_name);
         desc.style = pw::WS_POPUP;
         desc.ex_style = pw::WS_EX_NOACTIVATE | pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_TOPMOST;
-        desc.proc = std::move(proc);
+        const bool accessible = bool(accessibility);
+        desc.proc = [proc = std::move(proc), accessible](pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) {
+            if (accessible && msg == pw::WM_GETOBJECT && std::int32_t(l) == pw::UiaRootObjectId)
+                return pw::UiaReturnRawElementProvider(hwnd, w, l, make_kit_root_provider(hwnd));
+            return proc ? proc(hwnd, msg, w, l) : pw::LResult(0);
+        };
         popup.window = pw::CreateWindow(desc);
         if (!popup.window) return false;
+        if (accessible) register_accessibility_source(popup.window, std::move(accessibility));
     }
     if (!popup.painter) {
         auto painter = kit::KitPainter::create();

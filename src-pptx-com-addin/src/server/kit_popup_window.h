@@ -13,6 +13,7 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/overlay/paint_regions.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/menu.h"
@@ -30,9 +31,12 @@ struct KitPopupWindow {
     RepaintRegion last_region;
 };
 // Makes the window of the class and the painter when missing; false when
-// either cannot be had (WARN "<what>: no painter (<reason>)").
+// either cannot be had (WARN "<what>: no painter (<reason>)"). With an
+// accessibility source the window answers UI Automation's WM_GETOBJECT
+// with the kit's root provider over it (activating an item posts WM_APP+75
+// with its index).
 bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, platform::window::WindowProc proc,
-                            std::string_view what);
+                            std::string_view what, AccessibilitySource accessibility = {});
 
 // Presents the draw list at `rect` and shows the window. While the window
 // keeps its place and size only the region of the shapes that appeared or

@@ -114,10 +114,24 @@ TEST_F(KitPopups, ColourPickerAnswersTheSwatchTheUserPicks) {
 
 TEST_F(KitPopups, ColourPickerOpenedByKeyStartsOnTheCurrentColour) {
     Json seen;
-    const auto look = [&] { seen = colour_popup_snapshot(); };
+    std::optional<AccessibilitySnapshot> read;
+    const auto look = [&] {
+        seen = colour_popup_snapshot();
+        for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+            if (pw::GetClassName(h) == kKitColourClass) read = accessibility_snapshot(h);
+    };
     // "#fff" is the standard swatch "#FFFFFF".
     EXPECT_EQ(pick({look, [] { key(0x0D); }}, true, "#fff"), "#FFFFFF");
     EXPECT_EQ(seen["focus"], 3);
+    // A screen reader sees a list named by the title, the current swatch selected and focused.
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, "Fill");
+    ASSERT_EQ(read->nodes.size(), 6u);
+    EXPECT_EQ(read->nodes[3].name, "Standard #FFFFFF");
+    EXPECT_EQ(read->nodes[3].selected, 1);
+    EXPECT_EQ(read->nodes[0].selected, 0);
+    EXPECT_EQ(read->nodes[5].name, "Custom Color...");
+    EXPECT_EQ(read->focused, 3u);
     EXPECT_EQ(seen["current"], "#FFFFFF");
     EXPECT_EQ(seen["class"], "KorvagraphKitColour");
     EXPECT_EQ(seen["cells"][3]["name"], "Standard #FFFFFF");
@@ -168,6 +182,13 @@ TEST_F(KitPopups, PanelHandsActivatedControlsToItsCallerUntilClosed) {
         {"tab from the last wraps to the first", {[] { key(0x23); }, [] { key(0x09); }, [] { key(0x20); }},
          PanelAnswer::Kind::Close, {0}},
         {"right press", {[] { click({10, 10}, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP); }}, PanelAnswer::Kind::Close, {}},
+        {"a screen reader's invoke",
+         {[] {
+             for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+                 if (pw::GetClassName(h) == kKitPanelClass) (void)pw::PostMessage(h, pw::WM_APP + 75, 3, 0);
+         }},
+         PanelAnswer::Kind::Close,
+         {3}},
     };
     for (const Case& c : cases) {
         pw::SetForegroundWindow(owner_);
