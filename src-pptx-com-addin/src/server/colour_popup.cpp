@@ -65,14 +65,7 @@ void colour_repaint(ColourThread& t) {
         {work.left - dx, work.top - dy, work.right - dx, work.bottom - dy}, s);
     const kit::DrawList list = kit::color_swatch_panel(o.spec.sections, local, o.current, o.hovered, o.focused,
                                                        kit::current_kit_theme(), s, kit::kit_icon_source());
-    const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
-    auto pixels = t.painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", "kit colour picker: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    (void)pw::UpdateLayeredWindow(t.window, o.window_rect, pw::LayeredFrame{width, height, std::move(*pixels)});
-    pw::ShowWindow(t.window, true);
+    paint_kit_popup(t, list, o.window_rect, "kit colour picker");
 }
 
 void colour_set_focus(ColourThread& t, std::optional<std::size_t> focus) {
@@ -212,7 +205,15 @@ pw::LResult colour_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw:
     return hit ? *hit : pw::HTTRANSPARENT;
 }
 
-bool colour_ready(ColourThread& t) { return ready_kit_popup_window(t, kKitColourClass, colour_window_proc, "kit colour picker"); }
+// What a screen reader sees of the open picker: a list named by its title,
+// one item per cell (the swatch's label, "Custom Color..."), the current
+// colour's swatch selected, the keyboard focus (or else the hovered cell)
+// focused.
+AccessibilitySnapshot colour_accessibility();
+
+bool colour_ready(ColourThread& t) {
+    return ready_kit_popup_window(t, kKitColourClass, colour_window_proc, "kit colour picker", colour_accessibility);
+}
 
 // Opened by a key: the focus starts on the first swatch of the current
 // colour (one that cannot be read matches a current colour that cannot
@@ -224,6 +225,28 @@ std::optional<std::size_t> keyboard_start(const ColourThread::Open& o) {
         if (popups::normalize_color_text(*colour) == o.current) return k;
     }
     return o.layout.cells.empty() ? std::nullopt : std::optional<std::size_t>(0);
+}
+
+AccessibilitySnapshot colour_accessibility() {
+    AccessibilitySnapshot out;
+    out.control_type = 50008;  // List
+    const ColourThread& t = colour_thread();
+    if (!t.open) return out;
+    const ColourThread::Open& o = *t.open;
+    out.name = o.spec.title;
+    out.focused = o.focused ? o.focused : o.hovered;
+    for (std::size_t k = 0; k < o.layout.cells.size(); ++k) {
+        const kit::ScreenRect& r = o.layout.cells[k].rect;
+        const std::optional<std::string> colour = cell_colour(o, k);
+        AccessibilityNode node;
+        node.name = colour ? colour_swatch_label(o.spec.sections[o.layout.cells[k].group].name, *colour) : "Custom Color...";
+        node.rect = {std::int32_t(std::lround(r.left)), std::int32_t(std::lround(r.top)), std::int32_t(std::lround(r.right)),
+                     std::int32_t(std::lround(r.bottom))};
+        node.control_type = 50007;  // ListItem
+        node.selected = colour && o.current && popups::normalize_color_text(*colour) == o.current ? 1 : 0;
+        out.nodes.push_back(std::move(node));
+    }
+    return out;
 }
 
 }  // namespace

@@ -73,14 +73,7 @@ void kit_menu_repaint(KitMenuThread& t) {
             ? kit::paint_kit_menu(o.request.items, local, o.highlighted, theme, o.request.scale, kit::kit_icon_source())
             : kit::paint_dropdown_menu(o.request.items, local, o.request.selected, o.highlighted, theme, o.request.scale,
                                        kit::kit_icon_source());
-    const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
-    auto pixels = t.painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", "kit menu: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    (void)pw::UpdateLayeredWindow(t.window, o.window_rect, pw::LayeredFrame{width, height, std::move(*pixels)});
-    pw::ShowWindow(t.window, true);
+    paint_kit_popup(t, list, o.window_rect, "kit menu");
 }
 
 void kit_menu_set_highlight(KitMenuThread& t, std::optional<std::size_t> row) {
@@ -281,14 +274,38 @@ Json open_kit_menu_json() {
     const std::optional<KitMenuOpen> open = open_kit_menu();
     if (!open) return nullptr;
     auto rect = [](const pw::Rect& r) { return Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}; };
-    Json labels = Json::array(), rows = Json::array();
-    for (const kit::KitMenuItem& item : kit_menu_thread().open->request.items) labels.push_back(item.label);
+    const KitMenuThread::Open& o = *kit_menu_thread().open;
+    Json labels = Json::array(), rows = Json::array(), items = Json::array();
+    for (std::size_t j = 0; j < o.request.items.size(); ++j) {
+        const kit::KitMenuItem& item = o.request.items[j];
+        labels.push_back(item.label);
+        const bool shown = j < open->rows.size() && open->rows[j] != pw::Rect{};
+        const char* role = item.kind == kit::KitMenuItemKind::Header      ? "Header"
+                           : item.kind == kit::KitMenuItemKind::Separator ? "Separator"
+                                                                          : "Item";
+        items.push_back(Json{{"label", item.label},
+                             {"enabled", item.enabled},
+                             {"role", role},
+                             {"rect_px", shown ? rect(open->rows[j]) : Json(nullptr)}});
+    }
     for (const pw::Rect& r : open->rows) rows.push_back(rect(r));
+    auto index = [](const std::optional<std::size_t>& v) { return v ? Json(*v) : Json(nullptr); };
+    const kit::KitMenuLayout& l = o.layout;
+    // The popup's rows and its panel as the kit menu's snapshot names them,
+    // besides the title, labels, highlight and rectangles.
     return Json{{"title", open->title},
                 {"labels", std::move(labels)},
-                {"highlighted", open->highlighted ? Json(*open->highlighted) : Json(nullptr)},
+                {"highlighted", index(open->highlighted)},
                 {"window_px", rect(open->window)},
-                {"rows_px", std::move(rows)}};
+                {"rows_px", std::move(rows)},
+                {"class", std::string(kKitMenuClass)},
+                {"items", std::move(items)},
+                {"current", index(o.request.selected)},
+                {"hot", index(open->highlighted)},
+                {"above", l.flipped},
+                {"context", o.request.open_point.has_value()},
+                {"panel_px", Json{{"left", std::lround(l.x)}, {"top", std::lround(l.y)}, {"right", std::lround(l.right)},
+                                  {"bottom", std::lround(l.bottom)}}}};
 }
 
 }  // namespace kg::addin

@@ -101,14 +101,7 @@ void panel_repaint(PanelThread& t) {
     const double mx = o.x - o.window_rect.left, my = o.y - o.window_rect.top;
     const kit::DrawList list = kit::paint_kit_panel(o.panel.groups, o.panel.layout, kit::current_kit_theme(), o.hovered,
                                                     o.focused, o.request.scale, mx, my, kit::kit_icon_source());
-    const int width = o.window_rect.right - o.window_rect.left, height = o.window_rect.bottom - o.window_rect.top;
-    auto pixels = t.painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", "kit panel: drawing failed (" + pixels.error().message + ")");
-        return;
-    }
-    (void)pw::UpdateLayeredWindow(t.window, o.window_rect, pw::LayeredFrame{width, height, std::move(*pixels)});
-    pw::ShowWindow(t.window, true);
+    paint_kit_popup(t, list, o.window_rect, "kit panel");
 }
 
 pw::Rect box_on_screen(const PanelThread::Open& o, std::size_t k) {
@@ -229,8 +222,8 @@ bool panel_message(PanelThread& t, const pw::Msg& m, KitPopupLoop& loop) {
         case kPanelNcMDown: return true;
         case kPanelActivate:
             if (!to_panel) break;
-            for (std::size_t k = 0; k < o.panel.flat.size(); ++k)
-                if (o.panel.flat[k] == std::size_t(m.wparam)) return panel_activate(t, k, false);
+            // The item as the accessibility view numbers them.
+            if (std::size_t(m.wparam) < o.panel.flat.size()) return panel_activate(t, std::size_t(m.wparam), false);
             return false;
         case pw::WM_TIMER:
             if (to_panel && m.wparam == kPanelForegroundTimer) return loop.foreground_lost();
@@ -256,7 +249,36 @@ pw::LResult panel_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw::
     return hit ? *hit : pw::HTTRANSPARENT;
 }
 
-bool panel_ready(PanelThread& t) { return ready_kit_popup_window(t, kKitPanelClass, panel_window_proc, "kit panel"); }
+// What a screen reader sees of the open panel: a pane named by its title,
+// one item per control (row title and label, enabled, a command's pressed
+// state as its toggle), the keyboard focus (or else the hovered control)
+// focused.
+AccessibilitySnapshot panel_accessibility();
+
+bool panel_ready(PanelThread& t) {
+    return ready_kit_popup_window(t, kKitPanelClass, panel_window_proc, "kit panel", panel_accessibility);
+}
+
+AccessibilitySnapshot panel_accessibility() {
+    AccessibilitySnapshot out;
+    const PanelThread& t = panel_thread();
+    if (!t.open) return out;
+    const PanelThread::Open& o = *t.open;
+    out.name = o.request.content.title;
+    out.focused = o.focused ? o.focused : o.hovered;
+    for (std::size_t k = 0; k < o.panel.flat.size(); ++k) {
+        AccessibilityNode node;
+        node.name = o.panel.names[k];
+        node.rect = box_on_screen(o, k);
+        node.enabled = o.panel.enabled[k];
+        for (const toolbar::ToolbarControlGroup& row : o.request.content.rows)
+            for (const toolbar::ToolbarControl& c : row.controls)
+                if (c.id == o.panel.ids[k] && std::holds_alternative<toolbar::CommandAction>(c.action))
+                    node.toggle = c.pressed ? 1 : 0;
+        out.nodes.push_back(std::move(node));
+    }
+    return out;
+}
 
 }  // namespace
 

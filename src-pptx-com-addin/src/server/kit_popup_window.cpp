@@ -4,6 +4,7 @@
 
 #include "platform/window/message_loop.h"
 #include "platform/window/monitors.h"
+#include "platform/window/uia.h"
 #include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin {
@@ -11,15 +12,21 @@ namespace kg::addin {
 namespace pw = platform::window;
 
 bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, pw::WindowProc proc,
-                            std::string_view what) {
+                            std::string_view what, AccessibilitySource accessibility) {
     if (!popup.window) {
         pw::WindowDesc desc;
         desc.class_name = std::string(class_name);
         desc.style = pw::WS_POPUP;
         desc.ex_style = pw::WS_EX_NOACTIVATE | pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_TOPMOST;
-        desc.proc = std::move(proc);
+        const bool accessible = bool(accessibility);
+        desc.proc = [proc = std::move(proc), accessible](pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) {
+            if (accessible && msg == pw::WM_GETOBJECT && std::int32_t(l) == pw::UiaRootObjectId)
+                return pw::UiaReturnRawElementProvider(hwnd, w, l, make_kit_root_provider(hwnd));
+            return proc ? proc(hwnd, msg, w, l) : pw::LResult(0);
+        };
         popup.window = pw::CreateWindow(desc);
         if (!popup.window) return false;
+        if (accessible) register_accessibility_source(popup.window, std::move(accessibility));
     }
     if (!popup.painter) {
         auto painter = kit::KitPainter::create();
@@ -30,6 +37,52 @@ bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, 
         popup.painter = std::move(*painter);
     }
     return true;
+}
+
+namespace {
+
+std::vector<PaintItem> paint_items(kit::KitPainter& painter, const toolkit::PaintList& list, int width, int height) {
+    std::vector<PaintItem> out;
+    out.reserve(list.shapes.size());
+    for (const toolkit::Shape& shape : list.shapes) out.push_back(PaintItem{shape, painter.shape_bounds(shape, width, height)});
+    return out;
+}
+
+}  // namespace
+
+void paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const pw::Rect& rect, std::string_view what) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    toolkit::PaintList now = popup.painter->paint_list(list);
+    const bool in_place = popup.shown_rect && *popup.shown_rect == rect && popup.shown_frame.width == width &&
+                          popup.shown_frame.height == height && pw::IsWindowVisible(popup.window);
+    toolkit::Image frame;
+    RepaintRegion region{0, 0, std::uint32_t(std::max(width, 0)), std::uint32_t(std::max(height, 0))};
+    if (in_place) {
+        region = changed_region(paint_items(*popup.painter, popup.shown_list, width, height),
+                                paint_items(*popup.painter, now, width, height), pw::Rect{0, 0, width, height});
+        popup.last_region = region;
+        if (region == RepaintRegion{}) return;  // the same picture
+        frame = popup.shown_frame;
+        auto painted = popup.painter->repaint_within(
+            now, frame, kg::BoxI{std::int32_t(region.x0), std::int32_t(region.y0), std::int32_t(region.x1), std::int32_t(region.y1)});
+        if (!painted) {
+            write_log("WARN", std::string(what) + ": drawing failed (" + painted.error().message + ")");
+            return;
+        }
+    } else {
+        auto pixels = popup.painter->paint(list, width, height);
+        if (!pixels) {
+            write_log("WARN", std::string(what) + ": drawing failed (" + pixels.error().message + ")");
+            return;
+        }
+        frame = toolkit::Image{width, height, std::move(*pixels)};
+        popup.last_region = region;
+    }
+    (void)pw::UpdateLayeredWindow(popup.window, rect, pw::LayeredFrame{width, height, frame.pixels});
+    pw::ShowWindow(popup.window, true);
+    popup.shown_rect = rect;
+    popup.shown_list = std::move(now);
+    popup.shown_frame = std::move(frame);
 }
 
 kit::ScreenRect kit_popup_work_area(const pw::Rect& anchor) {
@@ -53,7 +106,7 @@ KitPopupLoop::~KitPopupLoop() {
     if (hook_.installed) (void)pw::UnhookWindowsHook(hook_.hook);
     excel::kit_popup_hwnd_slot() = hook_.previous_key_window;
     (void)pw::KillWindowTimer(window_, timer_);
-    pw::ShowWindow(window_, false);
+    pw::ShowWindow(window_, false);  // the next popup starts with a whole frame
     if (owner_) (void)pw::PostMessage(owner_, 0, 0, 0);  // WM_NULL: the owner's loop wakes
 }
 

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
+#include "src-pptx-com-addin/src/overlay/paint_regions.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/menu.h"
 
@@ -20,11 +23,28 @@ namespace kg::addin {
 struct KitPopupWindow {
     platform::window::Hwnd window = 0;
     std::unique_ptr<kit::KitPainter> painter;
+    // What was presented last: the window's place, its paint list and
+    // frame, and the region the last paint painted (0, 0, 0, 0: nothing).
+    std::optional<platform::window::Rect> shown_rect;
+    toolkit::PaintList shown_list;
+    toolkit::Image shown_frame;
+    RepaintRegion last_region;
 };
 // Makes the window of the class and the painter when missing; false when
-// either cannot be had (WARN "<what>: no painter (<reason>)").
+// either cannot be had (WARN "<what>: no painter (<reason>)"). With an
+// accessibility source the window answers UI Automation's WM_GETOBJECT
+// with the kit's root provider over it (activating an item posts WM_APP+75
+// with its index).
 bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, platform::window::WindowProc proc,
-                            std::string_view what);
+                            std::string_view what, AccessibilitySource accessibility = {});
+
+// Presents the draw list at `rect` and shows the window. While the window
+// keeps its place and size only the region of the shapes that appeared or
+// went since the last frame is painted again (nothing when none did);
+// otherwise the whole frame. A paint failure logs WARN "<what>: drawing
+// failed (<error>)" and leaves the window as it was.
+void paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const platform::window::Rect& rect,
+                     std::string_view what);
 
 // The work area of the monitor nearest the anchor; the anchor grown by
 // 2000 pixels on every side when the monitor cannot be read.

@@ -142,5 +142,24 @@ TEST_F(KitMenuPopup, KeysWalkTheRowsAsEveryMenuDoes) {
     }
 }
 
+// A list under its control headed by a title row: the header takes no
+// highlight (Down goes to the first option), and the snapshot names the
+// rows by role, the drop-down as no context menu, the window's class.
+TEST_F(KitMenuPopup, AListHeadedByItsTitleRowReportsItsRows) {
+    std::vector<kit::KitMenuItem> items = plain_kit_menu_items({"FILL", "Red", "Blue"});
+    items[0].kind = kit::KitMenuItemKind::Header;
+    items[0].enabled = false;
+    Json seen;
+    EXPECT_EQ(run({[&] { seen = open_kit_menu_json(); }, [] { key(0x28); }, [] { key(0x0D); }}, items), 1u);
+    ASSERT_TRUE(seen.is_object());
+    EXPECT_EQ(seen["class"], "KorvagraphKitMenu");
+    EXPECT_EQ(seen["context"], false);
+    EXPECT_EQ(seen["items"][0]["role"], "Header");
+    EXPECT_EQ(seen["items"][1]["role"], "Item");
+    EXPECT_EQ(seen["items"][0]["enabled"], false);
+    EXPECT_TRUE(seen["items"][2]["rect_px"].is_object());
+    EXPECT_TRUE(seen["hot"].is_null());
+}
+
 }  // namespace
 }  // namespace kg::addin

@@ -8,6 +8,8 @@
 #include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/server/colour_popup.h"
 #include "src-pptx-com-addin/src/server/kit_panel_window.h"
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
+#include "src-pptx-com-addin/src/server/kit_menu_popup.h"
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
 
 namespace kg::addin {
@@ -112,10 +114,24 @@ TEST_F(KitPopups, ColourPickerAnswersTheSwatchTheUserPicks) {
 
 TEST_F(KitPopups, ColourPickerOpenedByKeyStartsOnTheCurrentColour) {
     Json seen;
-    const auto look = [&] { seen = colour_popup_snapshot(); };
+    std::optional<AccessibilitySnapshot> read;
+    const auto look = [&] {
+        seen = colour_popup_snapshot();
+        for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+            if (pw::GetClassName(h) == kKitColourClass) read = accessibility_snapshot(h);
+    };
     // "#fff" is the standard swatch "#FFFFFF".
     EXPECT_EQ(pick({look, [] { key(0x0D); }}, true, "#fff"), "#FFFFFF");
     EXPECT_EQ(seen["focus"], 3);
+    // A screen reader sees a list named by the title, the current swatch selected and focused.
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, "Fill");
+    ASSERT_EQ(read->nodes.size(), 6u);
+    EXPECT_EQ(read->nodes[3].name, "Standard #FFFFFF");
+    EXPECT_EQ(read->nodes[3].selected, 1);
+    EXPECT_EQ(read->nodes[0].selected, 0);
+    EXPECT_EQ(read->nodes[5].name, "Custom Color...");
+    EXPECT_EQ(read->focused, 3u);
     EXPECT_EQ(seen["current"], "#FFFFFF");
     EXPECT_EQ(seen["class"], "KorvagraphKitColour");
     EXPECT_EQ(seen["cells"][3]["name"], "Standard #FFFFFF");
@@ -166,6 +182,13 @@ TEST_F(KitPopups, PanelHandsActivatedControlsToItsCallerUntilClosed) {
         {"tab from the last wraps to the first", {[] { key(0x23); }, [] { key(0x09); }, [] { key(0x20); }},
          PanelAnswer::Kind::Close, {0}},
         {"right press", {[] { click({10, 10}, pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP); }}, PanelAnswer::Kind::Close, {}},
+        {"a screen reader's invoke",
+         {[] {
+             for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+                 if (pw::GetClassName(h) == kKitPanelClass) (void)pw::PostMessage(h, pw::WM_APP + 75, 3, 0);
+         }},
+         PanelAnswer::Kind::Close,
+         {3}},
     };
     for (const Case& c : cases) {
         pw::SetForegroundWindow(owner_);
@@ -216,6 +239,37 @@ TEST_F(KitPopups, PanelShowsReplacedContentInPlace) {
     EXPECT_EQ(after["panel_px"]["top"], 228);
     EXPECT_EQ(after["rows"], Json::array({"Series 1"}));
     EXPECT_EQ(after["controls"][0]["pressed"], false);
+}
+
+// A popup repainted in place paints only the region of what changed (a
+// hovered row), with the same pixels a whole frame has; the same picture
+// again paints nothing.
+TEST_F(KitPopups, ARepaintInPlacePaintsOnlyTheChangedRegion) {
+    KitPopupWindow popup, whole;
+    ASSERT_TRUE(ready_kit_popup_window(popup, "KitRegionTest", {}, "test"));
+    ASSERT_TRUE(ready_kit_popup_window(whole, "KitRegionWhole", {}, "test"));
+    const std::vector<kit::KitMenuItem> items = plain_kit_menu_items({"Red", "Green", "Blue", "Black"});
+    const kit::KitMenuLayout layout = kit::place_dropdown_menu(items, {20, 10, 60, 30}, {0, 0, 400, 400}, 1,
+                                                               popup.painter->measure(), {});
+    const auto list = [&](std::optional<std::size_t> hovered) {
+        return kit::paint_dropdown_menu(items, layout, std::nullopt, hovered, kit::default_theme(), 1, {});
+    };
+    const pw::Rect rect{0, 0, 200, 200};
+    paint_kit_popup(popup, list(std::nullopt), rect, "test");
+    EXPECT_EQ(popup.last_region, (RepaintRegion{0, 0, 200, 200}));
+    paint_kit_popup(popup, list(2), rect, "test");
+    const RepaintRegion region = popup.last_region;
+    EXPECT_GT(region.x1, region.x0);
+    EXPECT_LT(region.y1 - region.y0, 80u) << "one row, not the menu";
+    auto full = whole.painter->paint(list(2), 200, 200);
+    ASSERT_TRUE(full);
+    const auto shown = pw::LayeredFrameOf(popup.window);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->pixels == *full);
+    paint_kit_popup(popup, list(2), rect, "test");
+    EXPECT_EQ(popup.last_region, RepaintRegion{});
+    pw::DestroyWindow(popup.window);
+    pw::DestroyWindow(whole.window);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the kit's text measurer answers with the same fonts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/result.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
 #include "toolkit/fonts/font_set.h"
+#include "toolkit/image/image.h"
 #include "toolkit/paint/paint_list.h"
 
 namespace kg::addin::kit {
@@ -34,6 +36,15 @@ public:
     ~KitPainter();
     // Errors: the renderer's ("paint_failed", "image_too_large").
     Result<std::vector<std::uint32_t>> paint(const DrawList& list, int width, int height);
+    // For a repaint of a region: the list with the painter's fonts; a
+    // shape's bounds in a width x height frame (x0, y0, x1, y1: a stroke's
+    // width and a pixel of antialiasing around its figure, a text's laid-out
+    // box; a turned text, a clip and anything unmeasurable the whole
+    // frame); and the list painted anew inside the clip only (cleared
+    // there first; the pixels outside are kept).
+    toolkit::PaintList paint_list(const DrawList& list);
+    std::array<float, 4> shape_bounds(const toolkit::Shape& shape, int width, int height);
+    Result<void> repaint_within(const toolkit::PaintList& list, toolkit::Image& frame, const kg::BoxI& clip);
     // Text widths with the painter's fonts (valid while the painter lives).
     MeasureText measure() const;
 
