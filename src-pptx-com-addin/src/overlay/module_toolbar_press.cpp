@@ -5,10 +5,12 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 #include "base/utf8.h"
 
@@ -192,8 +194,45 @@ bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) 
 
 void clear_module_toolbar_live_value() { press_state().live.reset(); }
 
+bool press_module_toolbar_same_scale() {
+    ComPtr<IDispatch> app;
+    std::vector<std::string> refs;
+    std::string chart_ref;
+    bool enabled = false;
+    with_overlay_state([&](OverlayState& s) {
+        app = s.application;
+        chart_ref = s.toolbar.chart_ref;
+        for (const OtherChart& other : s.other_charts) refs.push_back(other.chart_id);
+        for (const toolbar::ToolbarControlGroup& g : s.toolbar.groups)
+            for (const toolbar::ToolbarControl& c : g.controls)
+                if (c.id == toolbar::kSameScaleItemId) enabled = !std::holds_alternative<std::monostate>(c.action);
+    });
+    Json record{{"control", toolbar::kSameScaleItemId}, {"option", nullptr}, {"writes", 0}, {"error", nullptr}};
+    if (!enabled || !app || refs.size() < 2) {
+        record["error"] = "disabled";
+        press_state().last_press = std::move(record);
+        return false;
+    }
+    auto linked = link_chart_scales(app.get(), refs);
+    if (linked.ok()) {
+        // Each linked chart's document is written.
+        record["writes"] = linked.value().value("charts", Json::array()).size();
+        record["same_scale"] = linked.value();
+    } else {
+        record["error"] = linked.error().message + " (" + linked.error().code + ")";
+        write_log("WARN", "module toolbar: Same scale failed: " + linked.error().message + " (" + linked.error().code + ")");
+    }
+    press_state().last_press = std::move(record);
+    if (linked.ok()) with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "toolbar_command"); });
+    return linked.ok();
+}
+
 void press_module_toolbar_control(const std::string& id) {
     close_module_toolbar_choice();
+    if (id == toolbar::kSameScaleItemId) {
+        (void)press_module_toolbar_same_scale();
+        return;
+    }
     (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
         const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
         if (item == nullptr) return true;
