@@ -175,7 +175,10 @@ void apply_scale_link_choice(const std::string& chart_ref, const std::string& ac
     outcome["write_ms"] = pw::message_clock_now_ms() - started;
     outcome["scale_link"] = done.ok() ? done.value() : Json(nullptr);
     outcome["error"] = nullptr;
-    Json record{{"chart_ref", chart_ref}, {"label", label}, {"scale_link", action}, {"writes", 0}, {"error", nullptr}};
+    // The documents written: the linked charts, or the one taken out.
+    const std::size_t writes =
+        !done.ok() ? 0 : action == "link" ? done.value().value("charts", Json::array()).size() : std::size_t(1);
+    Json record{{"chart_ref", chart_ref}, {"label", label}, {"scale_link", action}, {"writes", writes}, {"error", nullptr}};
     if (!done.ok()) {
         record["error"] = outcome["error"] = done.error().message + " (" + done.error().code + ")";
         write_log("WARN", "menu: scale " + action + " on " + chart_ref + " failed: " + done.error().message + " (" +

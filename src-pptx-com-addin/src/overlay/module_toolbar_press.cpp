@@ -10,12 +10,14 @@
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 #include "base/utf8.h"
 
@@ -460,8 +462,45 @@ void run_item_panel(const std::string& id, KitPanelContent content, const PopupP
 
 }  // namespace
 
+bool press_module_toolbar_same_scale() {
+    ComPtr<IDispatch> app;
+    std::vector<std::string> refs;
+    std::string chart_ref;
+    bool enabled = false;
+    with_overlay_state([&](OverlayState& s) {
+        app = s.application;
+        chart_ref = s.toolbar.chart_ref;
+        for (const OtherChart& other : s.other_charts) refs.push_back(other.chart_id);
+        for (const toolbar::ToolbarControlGroup& g : s.toolbar.groups)
+            for (const toolbar::ToolbarControl& c : g.controls)
+                if (c.id == toolbar::kSameScaleItemId) enabled = !std::holds_alternative<std::monostate>(c.action);
+    });
+    Json record{{"control", toolbar::kSameScaleItemId}, {"option", nullptr}, {"writes", 0}, {"error", nullptr}};
+    if (!enabled || !app || refs.size() < 2) {
+        record["error"] = "disabled";
+        press_state().last_press = std::move(record);
+        return false;
+    }
+    auto linked = link_chart_scales(app.get(), refs);
+    if (linked.ok()) {
+        // Each linked chart's document is written.
+        record["writes"] = linked.value().value("charts", Json::array()).size();
+        record["same_scale"] = linked.value();
+    } else {
+        record["error"] = linked.error().message + " (" + linked.error().code + ")";
+        write_log("WARN", "module toolbar: Same scale failed: " + linked.error().message + " (" + linked.error().code + ")");
+    }
+    press_state().last_press = std::move(record);
+    if (linked.ok()) with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "toolbar_command"); });
+    return linked.ok();
+}
+
 void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
     close_module_toolbar_choice();
+    if (id == toolbar::kSameScaleItemId) {
+        (void)press_module_toolbar_same_scale();
+        return;
+    }
     // A popup runs after the toolbar was built, with nothing borrowed.
     std::optional<PressTarget> popup_target;
     std::optional<toolbar::ToolbarItem> popup_item;

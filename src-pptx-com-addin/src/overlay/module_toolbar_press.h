@@ -36,6 +36,12 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard = fa
 // True when a change was written.
 bool run_module_toolbar_item(const std::string& id, std::optional<std::size_t> option);
 
+// "Same scale" on the toolbar of several charts: the selected charts are
+// linked under one new scale link (the last press records the link, or its
+// error); a disabled item records "disabled" and writes nothing. True when
+// linked.
+bool press_module_toolbar_same_scale();
+
 // Opens the text field of the text item with the id (also an item with no
 // box on screen, such as a cell of a table panel); false for an item that
 // takes no text.

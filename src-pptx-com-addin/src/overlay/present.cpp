@@ -27,7 +27,6 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
-#include "src-pptx-com-addin/ui-model/toolbar/general_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "toolkit/paint/renderer.h"
 
@@ -343,14 +342,7 @@ void place_module_toolbar(OverlayState& state) {
         for (const OtherChart& other : state.other_charts) entries.push_back(other.same_scale);
         if (!entries.empty()) {
             r.same_scale_status = toolbar::same_scale_status(entries);
-            std::string chart_type;
-            if (shown.model && shown.model->document.is_object())
-                chart_type = shown.model->document.value("chartType", std::string());
-            r.groups = toolbar::general_toolbar_stand_in(chart_type);
-            const bool shared = toolbar::same_scale_item_state(entries).checked;
-            for (toolbar::ToolbarControlGroup& g : r.groups)
-                for (toolbar::ToolbarControl& c : g.controls)
-                    if (c.id == "charts.sameScale") c.pressed = shared;
+            r.groups = {toolbar::same_scale_module(entries)};
         }
         toolbar::set_same_scale_status(r.same_scale_status);
         return;

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 
 namespace kg::addin {
@@ -19,7 +20,16 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
     std::string element = "plotArea";
     std::vector<std::string> selected{element};
     Json document;
+    std::optional<std::string> several_id;  // the item's id on the toolbar of several charts
     const bool read = with_overlay_state([&](OverlayState& s) {
+        if (s.toolbar.show && s.toolbar.same_scale_status) {
+            std::size_t k = 0;
+            for (const toolbar::ToolbarControlGroup& g : s.toolbar.groups)
+                for (const toolbar::ToolbarControl& c : g.controls)
+                    if (k++ == item) several_id = c.id;
+            if (!several_id) several_id = "";
+            return;
+        }
         if (!s.model || !s.model->model || !s.toolbar.show) return;
         document = s.model->model->document;
         if (s.toolbar.element) {
@@ -27,6 +37,7 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
             selected = s.toolbar.elements.empty() ? std::vector<std::string>{element} : s.toolbar.elements;
         }
     });
+    if (read && several_id) return *several_id == toolbar::kSameScaleItemId && press_module_toolbar_same_scale();
     if (!read || document.is_null()) return false;
     auto drawing = overlay::drawing_from_document_value(document);
     if (!drawing.ok()) return false;

@@ -618,12 +618,30 @@ pw::LResult module_toolbar_keyboard_hook(int code, pw::WParam vk, pw::LParam l) 
     return taken.value_or(false) ? 1 : 0;
 }
 
-// What a screen reader sees of the toolbar: its controls by label, their
-// boxes, the pressed state of those that keep one, and the focus.
+// The accessibility control type of a kit control's kind: a slider, a
+// check box, a list to choose from (the dropdowns, the chart type, the
+// previewed choices, the exponent), else a button.
+std::int32_t kit_control_type(toolbar::KitControlKind kind) {
+    using K = toolbar::KitControlKind;
+    switch (kind) {
+        case K::Slider: return 50015;
+        case K::CheckBox: return 50002;
+        case K::Dropdown:
+        case K::FontDropdown:
+        case K::ChartTypeDropdown:
+        case K::PreviewChoice:
+        case K::Exponent: return 50003;
+        default: return pw::UIA_ButtonControlTypeId;
+    }
+}
+
+// What a screen reader sees of the toolbar ("Chart formatting"): its
+// controls by their accessible text, their boxes and control types, the
+// toggle state of the two toggle kinds, and the focus.
 AccessibilitySnapshot toolbar_accessibility() {
     const ToolbarWindow& w = toolbar_window();
     AccessibilitySnapshot out;
-    out.name = "Korvagraph toolbar";
+    out.name = "Chart formatting";
     out.control_type = pw::UIA_ToolBarControlTypeId;
     out.focused = w.focused;
     for (const auto& [id, box] : w.controls) {
@@ -633,8 +651,11 @@ AccessibilitySnapshot toolbar_accessibility() {
         for (const auto& group : w.groups)
             for (const auto& control : group.controls)
                 if (control.id == id) {
-                    node.name = control.label;
-                    if (control.pressed) node.toggle = 1;
+                    const toolbar::KitControl kit = toolbar::build_kit_control(control);
+                    node.name = toolbar::control_accessible_text(control.label, kit);
+                    node.control_type = kit_control_type(kit.kind);
+                    if (kit.kind == toolbar::KitControlKind::StyleButton || kit.kind == toolbar::KitControlKind::Segment)
+                        node.toggle = control.pressed ? 1 : 0;
                 }
         out.nodes.push_back(std::move(node));
     }

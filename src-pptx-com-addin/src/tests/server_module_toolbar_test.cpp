@@ -236,7 +236,7 @@ protected:
 
 TEST_F(ToolbarView, AScreenReaderReadsItsControlsFromTheWindow) {
     const auto boxes = controls();
-    EXPECT_EQ(std::get<std::string>(root->GetPropertyValue(pw::UIA_NamePropertyId)), "Korvagraph toolbar");
+    EXPECT_EQ(std::get<std::string>(root->GetPropertyValue(pw::UIA_NamePropertyId)), "Chart formatting");
     EXPECT_EQ(std::get<std::int32_t>(root->GetPropertyValue(pw::UIA_ControlTypePropertyId)), pw::UIA_ToolBarControlTypeId);
     EXPECT_FALSE(std::get<bool>(root->GetPropertyValue(pw::UIA_HasKeyboardFocusPropertyId)));
     EXPECT_FALSE(root->GetFocus());
@@ -254,6 +254,14 @@ TEST_F(ToolbarView, AScreenReaderReadsItsControlsFromTheWindow) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->BoundingRectangle().x, boxes[1].second.left);
     EXPECT_TRUE(second->HasPattern(pw::UIA_InvokePatternId));
+    // Each child's control type follows its kit control's kind: the title's
+    // font family is a list to choose from, its other controls buttons.
+    std::vector<std::int32_t> types;
+    for (auto child = first; child; child = child->Navigate(pw::UiaNavigate::next_sibling))
+        types.push_back(std::get<std::int32_t>(child->GetPropertyValue(pw::UIA_ControlTypePropertyId)));
+    EXPECT_EQ(types.size(), boxes.size());
+    EXPECT_NE(std::find(types.begin(), types.end(), 50003), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), pw::UIA_ButtonControlTypeId), types.end());
     auto last = root->Navigate(pw::UiaNavigate::last_child);
     ASSERT_TRUE(last);
     EXPECT_FALSE(last->Navigate(pw::UiaNavigate::next_sibling));

@@ -278,6 +278,20 @@ TEST(SameScale, StatusTexts) {
         EXPECT_EQ(got.enabled, c.want.enabled) << c.entries.size() << " " << int(c.entries.back().value_direction);
         EXPECT_EQ(got.checked, c.want.checked) << c.entries.size() << " " << int(c.entries.back().value_direction);
     }
+    // The module of several charts: one group, one item, a command only while
+    // enabled.
+    const ToolbarControlGroup linked = same_scale_module({entry(0, "a"), entry(0, "a")});
+    ASSERT_EQ(linked.controls.size(), 1u);
+    EXPECT_EQ(linked.name, "Scale");
+    EXPECT_EQ(linked.controls[0].id, "charts.sameScale");
+    EXPECT_EQ(linked.controls[0].label, "Same scale");
+    EXPECT_TRUE(linked.controls[0].pressed);
+    const auto* write = std::get_if<CommandAction>(&linked.controls[0].action);
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->value, (Json{{"path", "scaleLink"}, {"value", nullptr}}));
+    const ToolbarControlGroup refused = same_scale_module({entry(0, "a"), entry(1, "a")});
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(refused.controls[0].action));
+    EXPECT_FALSE(refused.controls[0].pressed);
     const SameScaleEntry numeric = same_scale_entry("k", Json::parse(R"({"chartType": "stackedBar", "scaleLink": {"id": 3}})"));
     EXPECT_EQ(numeric.scale_link_id, std::nullopt);
     EXPECT_EQ(numeric.chart_key, "k");

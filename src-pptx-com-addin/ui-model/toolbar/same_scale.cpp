@@ -21,6 +21,13 @@ SameScaleItemState same_scale_item_state(const std::vector<SameScaleEntry>& entr
                                     [&](const SameScaleEntry& e) { return e.scale_link_id == id; })};
 }
 
+ToolbarControlGroup same_scale_module(const std::vector<SameScaleEntry>& entries) {
+    const SameScaleItemState state = same_scale_item_state(entries);
+    ToolbarControl item{kSameScaleItemId, "Same scale", std::nullopt, std::monostate{}, state.checked};
+    if (state.enabled) item.action = CommandAction{Json{{"path", "scaleLink"}, {"value", nullptr}}};
+    return ToolbarControlGroup{"Scale", {std::move(item)}};
+}
+
 std::string same_scale_status(const std::vector<SameScaleEntry>& entries) {
     if (entries.empty()) return "Give the selected charts one value axis range";
     const std::uint8_t first = entries.front().value_direction;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
 namespace kg::addin::toolbar {
 
@@ -27,6 +28,13 @@ struct SameScaleItemState {
     bool enabled = false, checked = false;
 };
 SameScaleItemState same_scale_item_state(const std::vector<SameScaleEntry>& entries);
+
+// The toolbar of several selected charts: one group "Scale" with the item
+// "charts.sameScale" ("Same scale"), a plain command (the write
+// {path "scaleLink", value null}, which the press turns into a link of the
+// charts) while enabled, no action while disabled; pressed when checked.
+inline constexpr const char* kSameScaleItemId = "charts.sameScale";
+ToolbarControlGroup same_scale_module(const std::vector<SameScaleEntry>& entries);
 
 // The hint for one or more selected charts.
 std::string same_scale_status(const std::vector<SameScaleEntry>& entries);

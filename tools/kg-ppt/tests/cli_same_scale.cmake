@@ -2,7 +2,8 @@
 # "Same scale" hint follows the selected charts' documents: two column-like
 # charts without a shared scale are offered one ("Give the selected charts
 # one value axis range", not pressed); once linked they share one (pressed);
-# a pie beside a bar chart gives the pie's refusal.
+# a pie beside a bar chart gives the pie's refusal. Pressed, the button
+# links the two charts; beside the pie it is disabled.
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 20,50,300,200 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type line --at 360,50,300,200 EXIT 0)
@@ -113,5 +114,46 @@ foreach(_deck linked deck)
   math(EXPR _below "${_top} + 4")
   if(NOT _text STREQUAL "Same scale" OR NOT _link STREQUAL "STRING" OR NOT _y EQUAL _below)
     message(FATAL_ERROR "the linked chart's mark: ${_s}")
+  endif()
+endforeach()
+
+# "Same scale" pressed with two charts selected links them: the saved
+# documents share one scale-link id. Beside a pie it is disabled: nothing is
+# written and the press records "disabled".
+foreach(_case "deck;Second chart;ON" "pie;Pie chart;OFF")
+  list(GET _case 0 _deck)
+  list(GET _case 1 _other)
+  list(GET _case 2 _written)
+  file(WRITE press-${_deck}.jsonl "{\"action\": \"slide\", \"index\": 1}
+{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\", \"${_other}\"]}
+{\"action\": \"wait\", \"ms\": 50}
+{\"action\": \"toolbar\", \"control\": \"charts.sameScale\"}
+{\"action\": \"wait\", \"ms\": 50, \"state\": true}
+{\"action\": \"save\"}
+")
+  execute_process(COMMAND ${KG_TOOL} script ${_deck}.pptx press-${_deck}.jsonl --out pressed-${_deck}.pptx
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "${_deck} press script failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+  list(GET _replies 4 _press)
+  string(JSON _got GET "${_press}" written)
+  list(GET _replies 5 _s)
+  string(JSON _error TYPE "${_s}" state overlay module_toolbar last_press error)
+  if(NOT _got STREQUAL "${_written}" OR (_written STREQUAL "ON" AND NOT _error STREQUAL "NULL"))
+    message(FATAL_ERROR "${_deck}: Same scale pressed wrote ${_got}: ${_s}")
+  endif()
+  execute_process(COMMAND ${KG_TOOL} charts pressed-${_deck}.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+  string(JSON _a ERROR_VARIABLE _no_a GET "${_charts}" charts 0 document scaleLink id)
+  string(JSON _b ERROR_VARIABLE _no_b GET "${_charts}" charts 1 document scaleLink id)
+  if(_written STREQUAL "ON" AND (_no_a OR NOT _a STREQUAL _b))
+    message(FATAL_ERROR "${_deck}: the pressed charts share no scale link: ${_charts}")
+  endif()
+  if(_written STREQUAL "OFF")
+    string(JSON _refused GET "${_s}" state overlay module_toolbar last_press error)
+    if(NOT _refused STREQUAL "disabled" OR NOT _no_a)
+      message(FATAL_ERROR "${_deck}: a disabled Same scale wrote or recorded ${_refused}: ${_charts}")
+    endif()
   endif()
 endforeach()
