@@ -163,6 +163,20 @@ std::string formula_bar_text(const SpreadsheetUi& ui) {
     return cell_edit_text(wb, si, at.row, at.col);
 }
 
+std::optional<FormulaReferences> grid_formula_references(const SpreadsheetUi& ui) {
+    if (!ui.cell_edit) return std::nullopt;
+    const CellEditState& edit = *ui.cell_edit;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || edit.sheet >= doc->workbook->sheets.size()) return std::nullopt;
+    FormulaReferences out;
+    out.editing_sheet = doc->workbook->sheets[edit.sheet]->name;
+    for (const ReferenceSpan& s : formula_references(edit.text))
+        out.references.push_back(
+            FormulaReferenceBox{s.sheet, RangeRef{{s.first_row, s.first_column}, {s.last_row, s.last_column}}, s.colour});
+    if (out.references.empty()) return std::nullopt;
+    return out;
+}
+
 std::string name_box_text(const SpreadsheetUi& ui, bool dragging) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return {};

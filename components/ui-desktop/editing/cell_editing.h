@@ -36,4 +36,8 @@ std::string formula_bar_text(const SpreadsheetUi& ui);
 // "3R x 2C" while a drag selects, else the active cell ("B7").
 std::string name_box_text(const SpreadsheetUi& ui, bool dragging = false);
 
+// The open edit's formula references as the grid outlines them (their
+// sheet, cells and colour); none when no edit is open or it names no cell.
+std::optional<FormulaReferences> grid_formula_references(const SpreadsheetUi& ui);
+
 }  // namespace kg::sheet::ui

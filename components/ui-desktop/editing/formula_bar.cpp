@@ -9,17 +9,13 @@
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
+#include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/text_edit.h"
 
 namespace kg::sheet::ui {
-
-const std::array<toolkit::Color, 8> kReferenceColors = {
-    toolkit::Color::rgb(0x2E6FD8), toolkit::Color::rgb(0xD03C3C), toolkit::Color::rgb(0x7A4FC9),
-    toolkit::Color::rgb(0x2B9A4A), toolkit::Color::rgb(0xC25E1E), toolkit::Color::rgb(0x1D92A6),
-    toolkit::Color::rgb(0xB83B8E), toolkit::Color::rgb(0x8A7A1F)};
 
 namespace {
 
@@ -242,7 +238,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     if (tall) field.desired_rows(4);
     field.colorer([](const std::string& t) {
         std::vector<toolkit::TextSpan> out;
-        for (const ReferenceSpan& s : formula_references(t)) out.push_back({s.start, s.end, kReferenceColors[s.colour % 8]});
+        for (const ReferenceSpan& s : formula_references(t)) out.push_back({s.start, s.end, reference_color(s.colour)});
         return out;
     });
     const bool requested = !mirror && (edit.focus_request || edit.cursor_changed);
@@ -281,7 +277,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
             const auto typed = ctx.layout_text(edit.text, font);
             const auto tail = ctx.layout_text(*rest, font);
             const toolkit::Rect at{out.text_rect.x + typed->size().width, out.text_rect.y, tail->size().width, tail->size().height};
-            region.painter().rect_filled(at, 0, kReferenceColors[0]);
+            region.painter().rect_filled(at, 0, reference_color(0));
             region.painter().text({at.x, at.y}, toolkit::Align2::left_top(), *rest, font, toolkit::Color::rgb(0xFFFFFF));
         }
 

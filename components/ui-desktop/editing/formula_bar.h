@@ -10,15 +10,11 @@
 // signature of the function around the cursor; the other place mirrors it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
-
-// The colours of a formula's distinct references, by first appearance.
-extern const std::array<toolkit::Color, 8> kReferenceColors;
 
 // The bar's panel: 30 points high (72 expanded).
 void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx);

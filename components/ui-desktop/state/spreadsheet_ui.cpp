@@ -148,6 +148,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             }
             return false;
         };
+        // The open edit's references are outlined on the cells, and the
+        // fill handle hides while an editor is open.
+        ui.grid.cell_editor_open = ui.cell_edit.has_value();
+        ui.grid.formula_references = grid_formula_references(ui);
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();

@@ -129,6 +129,25 @@ TEST(CellEditing, ReferencesAreColouredByFirstAppearance) {
     EXPECT_TRUE(formula_references("=\"unclosed").empty());  // no tokens, no spans
 }
 
+TEST(CellEditing, TheOpenEditsReferencesAreOutlinedOnTheGrid) {
+    SpreadsheetUi ui = editing_ui();
+    EXPECT_FALSE(grid_formula_references(ui));  // no edit open
+    ASSERT_TRUE(begin_cell_edit(ui, "=B2:C3+Sheet2!A1+b2:c3", false));
+    const auto refs = grid_formula_references(ui);
+    ASSERT_TRUE(refs);
+    EXPECT_EQ(refs->editing_sheet, ui.engine.active_document()->workbook->sheets[0]->name);
+    ASSERT_EQ(refs->references.size(), 3u);
+    EXPECT_EQ(refs->references[0].range, (RangeRef{{1, 1}, {2, 2}}));
+    EXPECT_FALSE(refs->references[0].sheet);
+    EXPECT_EQ(refs->references[1].sheet, "Sheet2");
+    EXPECT_EQ(refs->references[1].color, 1);
+    EXPECT_EQ(refs->references[2].color, 0);  // the same range again keeps its colour
+    cancel_cell_edit(ui);
+    EXPECT_FALSE(grid_formula_references(ui));
+    ASSERT_TRUE(begin_cell_edit(ui, "12", false));
+    EXPECT_FALSE(grid_formula_references(ui));  // a value names no cell
+}
+
 TEST(CellEditing, TheCursorInvitesReferencesAndNamesItsFunction) {
     struct Case {
         const char* text;

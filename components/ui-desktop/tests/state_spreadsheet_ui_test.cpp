@@ -4,6 +4,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -120,17 +121,14 @@ TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {
     EXPECT_EQ(handles(w.frame(ui)), 1);
 
     // "=A1+Sheet2!B2" edited on this sheet: only A1 gets a box.
-    ui.grid.formula_references = FormulaReferences{sheet.name, {{std::nullopt, RangeRef{{0, 0}, {0, 0}}, 0},
-                                                                {"Sheet2", RangeRef{{1, 1}, {1, 1}}, 1}}};
-    ui.grid.cell_editor_open = true;
+    ASSERT_TRUE(begin_cell_edit(ui, "=A1+Sheet2!B2", false));
     const toolkit::HeadlessFrame editing = w.frame(ui);
     const auto boxes = rects(editing, 1.5, reference_color(0));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rect, cell_screen_rect(*ui.grid.last_layout, sheet, 0, 0));
     EXPECT_TRUE(rects(editing, 1.5, reference_color(1)).empty());
     EXPECT_EQ(handles(editing), 0);  // no fill handle while the editor is open
-    ui.grid.formula_references.reset();
-    ui.grid.cell_editor_open = false;
+    cancel_cell_edit(ui);
 
     // Moving A1:B2 so that its top-left lands on C5 outlines C5:D6.
     ui.grid.drag = GridDrag{GridDrag::Kind::SelectionMove, {}, {4, 2}, 0, true};
