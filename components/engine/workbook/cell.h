@@ -94,7 +94,7 @@ public:
     std::int32_t shared_col_offset() const { return shared_dcol_; }
 
 private:
-    friend SharedFormula shared_formula_follower(std::shared_ptr<const Expr> first, std::int32_t row_offset,
+    friend SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset,
                                                  std::int32_t col_offset);
     friend Formula formula_from_expr_printed_on_demand(Expr tree);
     friend SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
@@ -122,12 +122,13 @@ Formula formula_from_expr(Expr tree);
 Formula formula_from_expr_printed_on_demand(Expr tree);
 // The same, made in its shared record at once (one allocation, no moves).
 SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
-// A cell of a shared formula that is not its first: `first` (never null) is
-// the first cell's tree, the offsets this cell's place minus that cell's.
+// A cell of a shared formula that is not its first: `first` (holding a tree;
+// made once for all the cells of the shared formula) is the first cell's
+// tree, the offsets this cell's place minus that cell's.
 // The tree and text are those of `first` with its relative references moved
 // by the offsets, wrapping around the sheet's edges as the file format has
 // it; they are made when read.
-SharedFormula shared_formula_follower(std::shared_ptr<const Expr> first, std::int32_t row_offset, std::int32_t col_offset);
+SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset);
 
 struct Cell {
     Value value;            // Empty, or the result of the formula

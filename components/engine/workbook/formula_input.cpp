@@ -74,9 +74,9 @@ const std::shared_ptr<const Expr>& SharedFirstTree::tree() const {
     return record_ != nullptr ? record_->tree : none;
 }
 
-SharedFormula shared_formula_follower(std::shared_ptr<const Expr> first, std::int32_t row_offset, std::int32_t col_offset) {
+SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset) {
     auto f = std::make_shared<Formula>();
-    f->shared_first_ = SharedFirstTree(std::move(first));
+    f->shared_first_ = first;
     f->shared_drow_ = row_offset;
     f->shared_dcol_ = col_offset;
     f->text_pending_.store(static_cast<bool>(f->shared_first_), std::memory_order_relaxed);

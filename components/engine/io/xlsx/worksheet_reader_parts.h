@@ -15,6 +15,7 @@ namespace kg::sheet::io {
 struct RowReadState {
     struct SharedMaster {
         std::shared_ptr<const Expr> tree;  // null when the master's text does not parse
+        SharedFirstTree first;             // the tree as every follower holds it
         std::string text;
         CellRef at;
     };

@@ -106,7 +106,7 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         if (!si) return nullptr;
         if (!text.empty()) {
             Formula formula = parse_formula_input(text);
-            state.shared_masters[*si] = RowReadState::SharedMaster{formula.ast, text, at};
+            state.shared_masters[*si] = RowReadState::SharedMaster{formula.ast, SharedFirstTree(formula.ast), text, at};
             return std::make_shared<const Formula>(std::move(formula));
         }
         auto it = state.shared_masters.find(*si);
@@ -119,7 +119,7 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         const auto drow = static_cast<std::int32_t>(static_cast<std::int64_t>(at.row) - master.at.row);
         const auto dcol = static_cast<std::int32_t>(static_cast<std::int64_t>(at.col) - master.at.col);
         // Kept once: the cell refers to the master's tree and its offset.
-        return shared_formula_follower(master.tree, drow, dcol);
+        return shared_formula_follower(master.first, drow, dcol);
     }
     if (text.empty()) return nullptr;
     Formula formula = parse_formula_input(text);
