@@ -3,9 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <set>
-#include <thread>
+
+#include "base/parallel_jobs.h"
 
 namespace kg::formats::opc {
 
@@ -168,31 +168,16 @@ Result<std::string> deflate_all(std::string_view data, const std::string& name) 
     const std::size_t pieces = (data.size() + kDeflatePiece - 1) / kDeflatePiece;
     std::vector<std::string> packed(pieces);
     std::vector<char> failed(pieces, 0);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < pieces; i = next++) {
-            try {
-                const std::size_t from = i * kDeflatePiece;
-                const std::size_t keep = std::min(from, kDeflateWindow);
-                auto piece = deflate_piece(data.substr(from, kDeflatePiece), data.substr(from - keep, keep),
-                                           i + 1 == pieces, name);
-                if (piece) packed[i] = std::move(*piece);
-                else failed[i] = 1;
-            } catch (...) {  // out of memory: the entry fails below
-                failed[i] = 1;
-            }
-        }
-    };
-    const std::size_t threads = std::min<std::size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), kMaxDeflateThreads, pieces});
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    } catch (...) {  // no thread to be had: this one deflates the rest
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return zip_bad("cannot deflate entry " + name);
+    const auto thrown = run_parallel_jobs(pieces, kMaxDeflateThreads, [&](std::size_t i) {
+        const std::size_t from = i * kDeflatePiece;
+        const std::size_t keep = std::min(from, kDeflateWindow);
+        auto piece = deflate_piece(data.substr(from, kDeflatePiece), data.substr(from - keep, keep), i + 1 == pieces, name);
+        if (piece) packed[i] = std::move(*piece);
+        else failed[i] = 1;
+    });
+    // A piece that threw ran out of memory.
+    if (!thrown.empty() || std::find(failed.begin(), failed.end(), 1) != failed.end())
+        return zip_bad("cannot deflate entry " + name);
     std::size_t total = 0;
     for (const std::string& p : packed) total += p.size();
     std::string out;

@@ -1,15 +1,14 @@
 #include "formats/pdf/pdf_writer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
-#include <thread>
 
 #include <zlib.h>
 
+#include "base/parallel_jobs.h"
 #include "base/utf8.h"
 
 namespace kg::formats::pdf {
@@ -198,24 +197,11 @@ std::optional<std::string> flate_encode(std::string_view bytes) {
 // that cannot start, leaves streams plain.
 std::vector<std::optional<std::string>> flate_encode_pages(const std::vector<PdfPage>& pages) {
     std::vector<std::optional<std::string>> out(pages.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        try {
-            for (std::size_t i = next++; i < pages.size(); i = next++) out[i] = flate_encode(pages[i].content);
-        } catch (...) {  // out of memory: the pages left stay plain
-        }
-    };
     std::size_t bytes = 0;
     for (const PdfPage& page : pages) bytes += page.content.size();
-    const std::size_t threads =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, pages.size(), 1 + bytes / (1u << 20)});
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    } catch (...) {  // no thread to be had: this one does it all
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    // Out of memory in a job leaves its page plain.
+    (void)run_parallel_jobs(pages.size(), std::min<std::size_t>(4, 1 + bytes / (1u << 20)),
+                            [&](std::size_t i) { out[i] = flate_encode(pages[i].content); });
     return out;
 }
 
