@@ -2,8 +2,9 @@
 # channel. Needs `program` and `client` (kg-sheet) set; gives a work folder
 # taken away on exit with the program, settings and logs inside it, `fail`,
 # `ask` (one request line, its reply line on stdout, the client's exit code
-# kept) and `start_program ARGS...`, which starts the program on a port the
-# system picks and sets `pid` and `port`.
+# kept), `wait_for REQUEST PATTERN` (asks until the reply matches) and
+# `start_program ARGS...`, which starts the program on a port the system
+# picks and sets `pid` and `port`.
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -11,6 +12,15 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=inf
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
 ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+
+# Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
+wait_for() {
+    for _ in $(seq 1 200); do
+        ask "$1" | grep -q "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # Port 0: the system picks a free port, which the log names.
 start_program() {

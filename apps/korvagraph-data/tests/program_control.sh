@@ -5,38 +5,15 @@
 # over the golden picture instead of comparing (review it before committing).
 set -euo pipefail
 program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6 golden_cells=$7 golden_rtl=$8
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
-unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
-fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
+. "$(dirname "$0")/control_session.sh"
 
-# One request line, its reply line on stdout; the client's exit code is kept.
-ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
-# Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
-wait_for() {
-    for _ in $(seq 1 200); do
-        ask "$1" | grep -q "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 # A click at the centre the last frame gave a cell selects that cell.
 click_selects() {
     ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | grep -q '"x":' || fail "click on $1"
     wait_for '{"method":"document.inspect"}' "\"activeCell\":\"$1\"" || fail "the click did not select $1"
 }
 
-# Port 0: the system picks a free port, which the log names.
-"$program" --control 0 "$book" >"$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-for _ in $(seq 1 400); do
-    grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
-    kill -0 $pid 2>/dev/null || fail "the program ended"
-    sleep 0.05
-done
-port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
+start_program "$book"
 secret_file=$(grep -o "control channel secret in .*" "$work/err.txt" | sed 's/control channel secret in //')
 [ "$secret_file" = "$XDG_CONFIG_HOME/CellForge/control-$port.secret" ] || fail "secret file $secret_file"
 [ "$(stat -c %a "$secret_file")" = 600 ] || fail "the secret file is readable by others"
