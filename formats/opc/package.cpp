@@ -116,6 +116,8 @@ std::optional<std::string> resolve_target(std::string_view source, std::string_v
     return out;
 }
 
+bool is_fragment_target(std::string_view target) { return !target.empty() && target.front() == '#'; }
+
 const Part* Package::part(std::string_view name) const {
     const auto it = index_.find(lower(name));
     return it == index_.end() ? nullptr : &parts_[it->second];
@@ -236,7 +238,7 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
         auto rels = parse_relationships(p.name, p.data, limits, budget);
         if (!rels) return rels.error();
         for (const Relationship& r : *rels) {
-            if (r.external) continue;
+            if (r.external || is_fragment_target(r.target)) continue;
             const auto target = resolve_target(*source == "/" ? "/" : *source, r.target);
             if (!target)
                 return bad("relationship " + r.id + " of " + *source + " points outside the package: " + r.target);

@@ -93,6 +93,9 @@ std::string relationships_part_name(std::string_view source);
 // folder (or absolute when it starts with "/"); none when it leaves the
 // package root.
 std::optional<std::string> resolve_target(std::string_view source, std::string_view target);
+// A target that is only a fragment ("#_ftn1", a bookmark or note inside the
+// source part's own document): it names no other part and stays as written.
+bool is_fragment_target(std::string_view target);
 
 inline constexpr std::string_view kRelationshipsType = "application/vnd.openxmlformats-package.relationships+xml";
 

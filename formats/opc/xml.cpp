@@ -149,6 +149,102 @@ void write_node(std::string& out, const XmlNode& node) {
     out += '>';
 }
 
+bool starts_with_at(std::string_view text, std::size_t at, std::string_view what) {
+    return text.substr(at, what.size()) == what;
+}
+
+// Where the markup that starts at `at` ("<?", "<!--", "<![CDATA[") ends, just
+// past its closing mark; npos when it is not closed.
+std::size_t end_of(std::string_view text, std::size_t at, std::string_view open, std::string_view close) {
+    const std::size_t end = text.find(close, at + open.size());
+    return end == std::string_view::npos ? end : end + close.size();
+}
+
+// The end of the document type declaration at `at` (just past its ">"):
+// quoted literals, comments and the internal subset's brackets are stepped
+// over. npos when it is not closed.
+std::size_t end_of_doctype(std::string_view text, std::size_t at) {
+    int depth = 0;
+    for (std::size_t i = at + 9; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            i = text.find(c, i + 1);
+            if (i == std::string_view::npos) return i;
+        } else if (starts_with_at(text, i, "<!--")) {
+            i = end_of(text, i, "<!--", "-->");
+            if (i == std::string_view::npos) return i;
+            --i;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            depth = std::max(0, depth - 1);
+        } else if (c == '>' && depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool predefined_or_character_reference(std::string_view name) {
+    return (!name.empty() && name.front() == '#') || name == "lt" || name == "gt" || name == "amp" ||
+           name == "quot" || name == "apos";
+}
+
+// The text with its document type declaration blanked out (positions kept)
+// and every reference to another entity written as literal text; none when
+// there is no declaration before the root. One pass over the text.
+std::optional<std::string> without_doctype(std::string_view text) {
+    std::size_t i = 0;
+    if (starts_with_at(text, 0, "\xEF\xBB\xBF")) i = 3;
+    std::size_t doctype = std::string_view::npos;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n') {
+            ++i;
+        } else if (starts_with_at(text, i, "<?")) {
+            i = end_of(text, i, "<?", "?>");
+        } else if (starts_with_at(text, i, "<!--")) {
+            i = end_of(text, i, "<!--", "-->");
+        } else {
+            if (starts_with_at(text, i, "<!DOCTYPE")) doctype = i;
+            break;
+        }
+    }
+    if (doctype == std::string_view::npos) return std::nullopt;
+    const std::size_t after = end_of_doctype(text, doctype);
+    if (after == std::string_view::npos) return std::nullopt;  // left to the reader to refuse
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    out.append(text.substr(0, doctype));
+    out.append(after - doctype, ' ');
+    for (i = after; i < text.size();) {
+        std::size_t skip = std::string_view::npos;
+        if (starts_with_at(text, i, "<![CDATA[")) skip = end_of(text, i, "<![CDATA[", "]]>");
+        else if (starts_with_at(text, i, "<!--")) skip = end_of(text, i, "<!--", "-->");
+        else if (starts_with_at(text, i, "<?")) skip = end_of(text, i, "<?", "?>");
+        if (skip != std::string_view::npos || text[i] == '<') {
+            const std::size_t to = skip != std::string_view::npos ? skip : i + 1;
+            out.append(text.substr(i, to - i));
+            i = to;
+            continue;
+        }
+        if (text[i] == '&') {
+            const std::size_t semi = text.find_first_of(";<&\"' \t\r\n", i + 1);
+            if (semi != std::string_view::npos && text[semi] == ';' &&
+                !predefined_or_character_reference(text.substr(i + 1, semi - i - 1)))
+                out += "&amp;";
+            else
+                out += '&';
+            ++i;
+            continue;
+        }
+        const std::size_t next = text.find_first_of("<&", i);
+        const std::size_t to = next == std::string_view::npos ? text.size() : next;
+        out.append(text.substr(i, to - i));
+        i = to;
+    }
+    return out;
+}
+
 }  // namespace
 
 namespace {
@@ -157,6 +253,8 @@ Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, st
                               const XmlStream* stream = nullptr) {
     if (text.size() > limits.max_bytes)
         return Error{"bad_xml", "the XML is larger than " + std::to_string(limits.max_bytes) + " bytes"};
+    std::optional<std::string> plain;
+    if (limits.skip_doctype && (plain = without_doctype(text))) text = *plain;
     ParseState st;
     st.limits = &limits;
     st.stream = stream;

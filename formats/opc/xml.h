@@ -1,8 +1,10 @@
 // A small XML tree for the office file parts: elements with their qualified
 // names as written (prefixes kept, namespaces not resolved), attributes in
 // document order, and text. Reading goes through expat with bounds on size,
-// depth, element and attribute counts, and refuses document type
-// declarations (office parts have none; entity tricks need one). Comments and
+// depth, element and attribute counts. A document type declaration is
+// refused, or with `skip_doctype` passed over: its entities are never
+// expanded, a reference to any but the five predefined ones stays in the
+// text as written ("&name;"). Comments and
 // processing instructions are dropped. Writing is deterministic: the standard
 // declaration, then the tree with the five special characters escaped (and
 // tab, line feed and carriage return inside attribute values).
@@ -47,6 +49,9 @@ struct XmlLimits {
     std::size_t max_depth = 256;
     std::size_t max_elements = 2'000'000;
     std::size_t max_attributes = 512;  // on one element
+    // Office programs read a part that carries a document type declaration
+    // by ignoring it; readers of their files do the same.
+    bool skip_doctype = false;
 };
 
 // The root element. Errors: "bad_xml" with the line and column.

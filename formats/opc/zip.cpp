@@ -290,15 +290,24 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
         return zip_bad("the file is larger than " + std::to_string(limits.max_archive_bytes) + " bytes");
     if (zip.size() < kEndSize) return zip_bad("not a zip file: too short");
 
-    // The end record: its signature within the last 64 KiB plus its own size.
-    std::size_t end = std::string_view::npos;
+    // The end record: its signature within the last 64 KiB plus its own
+    // size. One whose comment ends the file is taken first; else, as other
+    // readers do, the last one that fits in the file and closes its central
+    // directory (some tools leave a newline or padding after the record).
+    std::size_t end = std::string_view::npos, trailed = std::string_view::npos;
     const std::size_t lowest = zip.size() > kEndSize + 0xFFFF ? zip.size() - kEndSize - 0xFFFF : 0;
     for (std::size_t at = zip.size() - kEndSize + 1; at-- > lowest;) {
-        if (u32(zip, at) == kEndSig && at + kEndSize + u16(zip, at + 20) == zip.size()) {
+        if (u32(zip, at) != kEndSig) continue;
+        const std::size_t record_end = at + kEndSize + u16(zip, at + 20);
+        if (record_end == zip.size()) {
             end = at;
             break;
         }
+        const bool closes_directory = (at >= kZip64LocatorSize && u32(zip, at - kZip64LocatorSize) == kZip64LocatorSig) ||
+                                      std::uint64_t{u32(zip, at + 16)} + u32(zip, at + 12) == at;
+        if (trailed == std::string_view::npos && record_end < zip.size() && closes_directory) trailed = at;
     }
+    if (end == std::string_view::npos) end = trailed;
     if (end == std::string_view::npos) return zip_bad("not a zip file: no end of central directory");
     auto found = find_directory(zip, end);
     if (!found) return found.error();

@@ -144,6 +144,7 @@ opc::XmlLimits xml_part_limits() {
     limits.max_depth = 256;
     limits.max_elements = 2'000'000;
     limits.max_attributes = 512;
+    limits.skip_doctype = true;
     return limits;
 }
 

@@ -194,7 +194,8 @@ std::string escape_ooxml_string(std::string_view text) {
             continue;
         }
         const char32_t c = next_code_point(text, i);
-        const bool escaped = c != '\t' && c != '\n' && c != '\r' &&
+        // A carriage return too: XML reading turns a raw one into a line feed.
+        const bool escaped = c != '\t' && c != '\n' &&
                              (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF);
         if (escaped) {
             char buf[8];
@@ -207,13 +208,21 @@ std::string escape_ooxml_string(std::string_view text) {
     return out;
 }
 
-std::string write_text_element(std::string_view text) {
+bool text_needs_space_preserve(std::string_view text) {
     auto edge_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    const bool preserve = !text.empty() && (edge_space(text.front()) || edge_space(text.back()) ||
-                                            text.find('\n') != std::string_view::npos);
-    std::string out = preserve ? "<t xml:space=\"preserve\">" : "<t>";
+    return !text.empty() &&
+           (edge_space(text.front()) || edge_space(text.back()) || text.find('\n') != std::string_view::npos);
+}
+
+std::string write_text_element(std::string_view text, std::string_view element) {
+    std::string out = "<";
+    out += element;
+    if (text_needs_space_preserve(text)) out += " xml:space=\"preserve\"";
+    out += '>';
     out += escape_xml_text(escape_ooxml_string(text));
-    out += "</t>";
+    out += "</";
+    out += element;
+    out += '>';
     return out;
 }
 

@@ -48,12 +48,16 @@ std::string unescape_ooxml_string(std::string_view text);
 // ---- writing
 std::string escape_xml_attr(std::string_view text);
 std::string escape_xml_text(std::string_view text);
-// Characters XML cannot hold (and C1 controls) as "_xHHHH_"; a look-alike
+// Characters XML cannot hold (and C1 controls), and the carriage return
+// that XML reading would turn into a line feed, as "_xHHHH_"; a look-alike
 // escape's underscore as "_x005F_".
 std::string escape_ooxml_string(std::string_view text);
-// `<t>...</t>`, or `<t xml:space="preserve">` when white space at either end
-// or a line feed would otherwise be lost.
-std::string write_text_element(std::string_view text);
+// True when white space at either end or a line feed would be lost without
+// `xml:space="preserve"`.
+bool text_needs_space_preserve(std::string_view text);
+// `<t>...</t>` (or another element), with `xml:space="preserve"` when
+// `text_needs_space_preserve`.
+std::string write_text_element(std::string_view text, std::string_view element = "t");
 // Whole numbers below 1e15 without a point; else the shortest round trip,
 // exponent form ("1E16", "2.5E-5") at 1e16 and above or below 1e-4;
 // NaN and infinities "0".

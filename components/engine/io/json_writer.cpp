@@ -117,6 +117,34 @@ void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
+bool JsonWriter::flush() {
+    if (stopped()) return false;
+    if (sink_.drain && !out_.empty()) {
+        if (!sink_.drain(out_)) {
+            drain_failed_ = true;
+            out_.clear();
+            return false;
+        }
+        drained_ += out_.size();
+        out_.clear();
+    }
+    return true;
+}
+
+void JsonWriter::settle() {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    if (stopped()) {
+        out_.clear();
+        return;
+    }
+    if (drained_ + out_.size() > sink_.max_bytes) {
+        overflowed_ = true;
+        out_.clear();
+        return;
+    }
+    if (out_.size() >= kPiece) flush();
+}
+
 void JsonWriter::newline_indent(std::size_t depth) {
     out_.push_back('\n');
     out_.append(depth * 2, ' ');
@@ -138,12 +166,14 @@ void JsonWriter::key(std::string_view name) {
     append_json_string(out_, name);
     out_ += ": ";
     after_key_ = true;
+    settle();
 }
 
 void JsonWriter::begin_object() {
     before_value();
     out_.push_back('{');
     counts_.push_back(0);
+    settle();
 }
 
 void JsonWriter::end_object() {
@@ -151,12 +181,14 @@ void JsonWriter::end_object() {
     counts_.pop_back();
     if (any) newline_indent(counts_.size());
     out_.push_back('}');
+    settle();
 }
 
 void JsonWriter::begin_array() {
     before_value();
     out_.push_back('[');
     counts_.push_back(0);
+    settle();
 }
 
 void JsonWriter::end_array() {
@@ -164,16 +196,19 @@ void JsonWriter::end_array() {
     counts_.pop_back();
     if (any) newline_indent(counts_.size());
     out_.push_back(']');
+    settle();
 }
 
 void JsonWriter::null() {
     before_value();
     out_ += "null";
+    settle();
 }
 
 void JsonWriter::boolean(bool b) {
     before_value();
     out_ += b ? "true" : "false";
+    settle();
 }
 
 void JsonWriter::u64(std::uint64_t n) {
@@ -181,6 +216,7 @@ void JsonWriter::u64(std::uint64_t n) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
     out_.append(buf, r.ptr);
+    settle();
 }
 
 void JsonWriter::i64(std::int64_t n) {
@@ -188,21 +224,31 @@ void JsonWriter::i64(std::int64_t n) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
     out_.append(buf, r.ptr);
+    settle();
 }
 
 void JsonWriter::f64(double x) {
     before_value();
     append_f64(out_, x);
+    settle();
 }
 
 void JsonWriter::f32(float x) {
     before_value();
     append_f32(out_, x);
+    settle();
 }
 
 void JsonWriter::string(std::string_view text) {
     before_value();
+    // A long text is checked before it is copied: at least its own bytes.
+    if (stopped() || drained_ + out_.size() + text.size() > sink_.max_bytes) {
+        overflowed_ = overflowed_ || !drain_failed_;
+        out_.clear();
+        return;
+    }
     append_json_string(out_, text);
+    settle();
 }
 
 }  // namespace kg::sheet::io

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,24 @@ void append_f32(std::string& out, float x);
 // A JSON string with the escapes of the workbook file.
 void append_json_string(std::string& out, std::string_view text);
 
+// Where the text goes past the buffer: `drain` takes each full piece (and
+// answers false to stop), so a large text never sits in memory whole; a
+// text that would pass `max_bytes` stops before it does.
+struct JsonSink {
+    std::uint64_t max_bytes = UINT64_MAX;
+    std::function<bool(std::string_view)> drain;  // none: everything stays in the buffer
+};
+
 class JsonWriter {
 public:
-    explicit JsonWriter(std::string& out) : out_(out) {}
+    explicit JsonWriter(std::string& out, JsonSink sink = {}) : out_(out), sink_(std::move(sink)) {}
+
+    // The text would have passed `max_bytes`; what follows is not written.
+    bool overflowed() const { return overflowed_; }
+    // `drain` refused a piece.
+    bool drain_failed() const { return drain_failed_; }
+    // Hands what the buffer holds to `drain`; false when stopped.
+    bool flush();
 
     void begin_object();
     void end_object();
@@ -43,8 +59,14 @@ public:
 private:
     void before_value();
     void newline_indent(std::size_t depth);
+    // After each write: the bound checked, a full buffer drained.
+    void settle();
+    bool stopped() const { return overflowed_ || drain_failed_; }
 
     std::string& out_;
+    JsonSink sink_;
+    std::uint64_t drained_ = 0;  // bytes handed to `drain`
+    bool overflowed_ = false, drain_failed_ = false;
     std::vector<std::uint32_t> counts_;  // members written, per open container
     bool after_key_ = false;
 };

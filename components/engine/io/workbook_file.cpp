@@ -464,15 +464,26 @@ kg::Result<void> write_file_replacing(const std::string& path, std::string_view 
 }
 
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path) {
+    if (file_kind_from_extension(path) == WorkbookFileKind::Json) return save_workbook_json_file(workbook, path);
     auto bytes = save_workbook_as(workbook, path);
     if (!bytes.ok()) return bytes.error();
     return write_file_replacing(path, *bytes);
 }
 
-kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path) {
-    auto text = write_workbook_json(workbook);
-    if (!text.ok()) return text.error();
-    return write_file_replacing(path, *text);
+// Written in pieces into the safe save: the text is never held whole, and a
+// refused or failed write leaves the file as it was.
+kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path, std::uint64_t max_bytes) {
+    auto file = kg::FileReplacement::begin(path);
+    if (!file.ok()) return file.error();
+    std::optional<kg::Error> write_error;
+    auto written = write_workbook_json_to(workbook, [&](std::string_view piece) {
+        auto w = file->write(piece);
+        if (!w.ok()) write_error = w.error();
+        return w.ok();
+    }, max_bytes);
+    if (write_error) return *write_error;
+    if (!written.ok()) return written.error();
+    return file->commit();
 }
 
 }  // namespace kg::sheet::io

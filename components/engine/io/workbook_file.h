@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "components/engine/io/workbook_json.h"
 #include "components/engine/workbook/workbook.h"
 #include "formats/xlsx/file_kind.h"
 
@@ -34,8 +35,11 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // Saved as kg::replace_file saves (a fresh temporary file renamed over the
 // old one, which keeps its mode; links followed to their file; a target that
 // is not a regular file refused). Errors: the writer's, "io_error",
-// "not_regular_file", "link_loop".
-kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
+// "not_regular_file", "link_loop". The text goes to the file in pieces and
+// is never held whole; past `max_bytes` the save is refused
+// ("file_too_large") and the old file stays.
+kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path,
+                                         std::uint64_t max_bytes = kMaxWorkbookJsonBytes);
 
 // Loading reads the file (read_file_bytes_limited) and opens its bytes as
 // open_workbook_file does, by content first and extension second; the

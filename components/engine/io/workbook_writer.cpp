@@ -566,16 +566,38 @@ void write_range_ref(JsonWriter& w, const RangeRef& r) { Writer(w).range_ref(r);
 void write_color(JsonWriter& w, const Color& c) { Writer(w).color(c); }
 void write_style(JsonWriter& w, const Style& s) { Writer(w).style(s); }
 
-kg::Result<std::string> write_workbook_json(const Workbook& workbook) {
+namespace {
+
+kg::Error json_too_large(std::uint64_t max_bytes) {
+    return kg::Error{"file_too_large", "the workbook's JSON text would be larger than " + std::to_string(max_bytes) +
+                                           " bytes, the most a workbook file may hold"};
+}
+
+}  // namespace
+
+kg::Result<std::string> write_workbook_json(const Workbook& workbook, std::uint64_t max_bytes) {
     // About 230 bytes a cell in the pretty layout; reserving spares the
     // copies of a doubling buffer on large workbooks.
     std::uint64_t cells = 0;
     for (const SharedSheet& s : workbook.sheets) cells += s->cells.size();
     std::string out;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cells * 240 + 65536, std::uint64_t{1} << 31)));
-    JsonWriter w(out);
+    out.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>({cells * 240 + 65536, std::uint64_t{1} << 31, max_bytes})));
+    JsonWriter w(out, JsonSink{max_bytes, {}});
     Writer(w).workbook(workbook);
+    if (w.overflowed()) return json_too_large(max_bytes);
     return out;
+}
+
+kg::Result<void> write_workbook_json_to(const Workbook& workbook, const std::function<bool(std::string_view)>& drain,
+                                        std::uint64_t max_bytes) {
+    std::string piece;
+    JsonWriter w(piece, JsonSink{max_bytes, drain});
+    Writer(w).workbook(workbook);
+    w.flush();
+    if (w.overflowed()) return json_too_large(max_bytes);
+    if (w.drain_failed()) return kg::Error{"io_error", "the workbook's JSON text could not be written"};
+    return {};
 }
 
 std::string write_value_json(const Value& value) {

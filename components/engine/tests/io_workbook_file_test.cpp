@@ -41,6 +41,41 @@ TEST(IoWorkbookFile, SaveThenLoad) {
     EXPECT_EQ(slurp(path), *write_workbook_json(*back));
 }
 
+// One long text used by many cells is written at every use: the text is
+// written in pieces and bounded, and a refused save keeps the old file.
+TEST(IoWorkbookFile, JsonIsWrittenInPiecesWithinItsBound) {
+    Workbook wb = new_workbook();
+    const Value long_text = Value::text(std::string(100'000, 'x'));
+    for (std::uint32_t r = 0; r < 40; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{long_text, nullptr, 0});
+    const auto whole = write_workbook_json(wb);
+    ASSERT_TRUE(whole.ok());
+    std::string joined;
+    std::size_t pieces = 0;
+    ASSERT_TRUE(write_workbook_json_to(wb, [&](std::string_view piece) {
+                    ++pieces;
+                    EXPECT_LT(piece.size(), (std::size_t{1} << 20) + 200'000);
+                    joined += piece;
+                    return true;
+                }).ok());
+    EXPECT_EQ(joined, *whole);
+    EXPECT_GT(pieces, 2u);
+
+    const auto refused = write_workbook_json(wb, whole->size() - 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, "file_too_large");
+    EXPECT_EQ(write_workbook_json_to(wb, [](std::string_view) { return true; }, 1'000'000).error().code,
+              "file_too_large");
+
+    TempDir dir;
+    const std::string path = (dir.path / "book.json").string();
+    kg::test_files::write_text(path, "old");
+    const auto saved = save_workbook_json_file(wb, path, 1'000'000);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().code, "file_too_large");
+    EXPECT_EQ(slurp(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
 TEST(IoWorkbookFile, SaveOntoAFolderIsRefused) {
     TempDir dir;
     const std::string path = (dir.path / "book.json").string();

@@ -167,6 +167,29 @@ TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
     EXPECT_EQ(back.cell_styles[1].second.font.size, 15.0f);
 }
 
+std::string zip_entry(const std::string& zip, const std::string& name);
+
+// Carriage returns survive XML reading only escaped, and other programs drop
+// white space at the ends of a text not marked to keep it.
+TEST(XlsxWorkbook, KeepsCarriageReturnsAndEdgeSpacesOfTextsAndCachedResults) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("a\r\nb\rc"), nullptr, 0});
+    Cell f = cell_from_formula(parse_formula_input("=A1&\" \""));
+    f.value = Value::text("end\r ");
+    s.cells.set(0, 1, f);
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    EXPECT_NE(zip_entry(*bytes, "xl/sharedStrings.xml").find("<t xml:space=\"preserve\">a_x000D_\nb_x000D_c</t>"),
+              std::string::npos);
+    EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet1.xml").find("<v xml:space=\"preserve\">end_x000D_ </v>"),
+              std::string::npos);
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->workbook.sheet(0).cells.get(0, 0)->value.as_text(), "a\r\nb\rc");
+    EXPECT_EQ(read->workbook.sheet(0).cells.get(0, 1)->value.as_text(), "end\r ");
+}
+
 TEST(XlsxWorkbook, RefusesWhatTheFormatCannotHold) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("SHEET1"));

@@ -52,7 +52,11 @@ ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = ""
     };
     if (!sheet_rels.empty())
         entries.push_back({"xl/worksheets/_rels/sheet1.xml.rels", "<Relationships>" + sheet_rels + "</Relationships>"});
-    for (auto& e : more) entries.push_back(std::move(e));
+    for (auto& e : more) {
+        auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& have) { return have.name == e.name; });
+        if (same != entries.end()) *same = std::move(e);
+        else entries.push_back(std::move(e));
+    }
     auto read = read_xlsx_workbook(*formats::opc::write_zip(entries));
     EXPECT_TRUE(read) << (read ? "" : x::fmt_open_error(read.error()));
     if (!read) return {};
@@ -112,6 +116,31 @@ TEST(XlsxWorksheetRead, CellValuesByType) {
     EXPECT_TRUE(r.has_warning("some cells refer to missing shared strings"));
     EXPECT_TRUE(r.has_warning("some numeric cells could not be read"));
     EXPECT_TRUE(r.has_warning("sheet \"S\": 1 cells or rows outside the 1,048,576 × 16,384 grid were dropped"));
+}
+
+// Other programs' shared strings may carry a document type declaration:
+// it is passed over, the texts stay and no entity is expanded.
+TEST(XlsxWorksheetRead, SharedStringsWithADocumentTypeDeclarationKeepTheirTexts) {
+    const ReadSheet r = read_sheet(
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row></sheetData>", "",
+        {{"xl/sharedStrings.xml",
+          "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE sst [<!ENTITY big \"xxxxxxxx\">]>"
+          "<sst><si><t>one</t></si><si><r><t>&big; &amp; </t></r><r><t>&nodef;</t></r></si></sst>"}});
+    EXPECT_EQ(value_at(r.sheet, 0, 0).as_text(), "one");
+    EXPECT_EQ(value_at(r.sheet, 0, 1).as_text(), "&big; & &nodef;");
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+}
+
+// A rich value without the package's metadata for it (a linked data type,
+// say) keeps the cached error it was saved with.
+TEST(XlsxWorksheetRead, RichValueCellKeepsItsCachedError) {
+    const ReadSheet r = read_sheet(
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"e\" vm=\"1\"><v>#VALUE!</v></c>"
+        "<c r=\"B1\" t=\"e\" vm=\"2\"><v>#FIELD!</v></c></row></sheetData>");
+    EXPECT_EQ(value_at(r.sheet, 0, 0).as_error(), CellError::Value);
+    EXPECT_FALSE(value_at(r.sheet, 0, 1).is_empty());
+    EXPECT_TRUE(r.has_warning(
+        "some cells have unsupported or missing value metadata; kept their scalar fallback (cell pictures may be missing)"));
 }
 
 TEST(XlsxWorksheetRead, SharedAndArrayFormulas) {

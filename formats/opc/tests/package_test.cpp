@@ -98,6 +98,25 @@ TEST(Package, RefusesBrokenPackages) {
     }
 }
 
+// A hyperlink to a place inside the slide's own document names no part.
+TEST(Package, FragmentTargetsAreNoMissingParts) {
+    auto pkg = read_package(read_fixture("good.pptx"));
+    ASSERT_TRUE(pkg) << pkg.error().message;
+    auto rels = pkg->relationships("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(rels);
+    const Relationship note{"rId99", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink",
+                            "#_ftn1", false};
+    rels->push_back(note);
+    pkg->set_relationships("/ppt/slides/slide1.xml", *rels);
+    const auto saved = write_package(*pkg);
+    ASSERT_TRUE(saved) << saved.error().message;
+    const auto back = read_package(*saved);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(back->relationships("/ppt/slides/slide1.xml")->back(), note);
+    EXPECT_TRUE(is_fragment_target("#_ftn1"));
+    EXPECT_FALSE(is_fragment_target("slide2.xml#x"));
+}
+
 TEST(Package, NeedsContentTypesForEveryPart) {
     EXPECT_EQ(read_package(*write_zip({{"a.xml", "<a/>"}})).error().message, "the package has no [Content_Types].xml");
     const std::string types =

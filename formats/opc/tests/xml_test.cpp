@@ -51,5 +51,28 @@ TEST(Xml, RefusesHostileDocuments) {
     }
 }
 
+TEST(Xml, SkipsADocumentTypeDeclarationWhenAskedAndNeverExpandsItsEntities) {
+    XmlLimits limits;
+    limits.skip_doctype = true;
+    const struct {
+        std::string text;
+        std::string t;  // the text of <t>
+    } cases[] = {
+        {"<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE sst [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;\">]>"
+         "<sst><t>x &b; &lt;y&gt; &#65;</t></sst>",
+         "x &b; <y> A"},
+        {"<!-- note --><!DOCTYPE sst SYSTEM \"x.dtd\"><sst><t>&undeclared; &amp;</t></sst>", "&undeclared; &"},
+        {"<!DOCTYPE sst [<!-- ']' > --><!ENTITY q '\">'>]><sst><t><![CDATA[&q;]]>&q;</t></sst>", "&q;&q;"},
+        {"<sst><t>plain</t></sst>", "plain"},
+    };
+    for (const auto& c : cases) {
+        const auto root = parse_xml(c.text, limits);
+        ASSERT_TRUE(root) << c.text << ": " << root.error().message;
+        EXPECT_EQ(root->child("t")->children.front().text, c.t) << c.text;
+    }
+    // An unclosed declaration is still refused.
+    EXPECT_FALSE(parse_xml("<!DOCTYPE sst [<!ENTITY a 'x'><sst/>", limits));
+}
+
 }  // namespace
 }  // namespace kg::formats::opc

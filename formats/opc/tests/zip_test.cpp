@@ -50,6 +50,22 @@ TEST(Zip, LargeEntryDeflatedInPiecesIsOneStream) {
     EXPECT_EQ(*read, entries);
 }
 
+// Some tools leave bytes after the end record; readers search back for it.
+TEST(Zip, FindsTheEndRecordBeforeTrailingBytes) {
+    const std::vector<ZipEntry> entries = {{"a.xml", "<a/>"}, {"b.xml", "<b/>"}};
+    const auto zip = write_zip(entries);
+    ASSERT_TRUE(zip);
+    for (const std::string& trailer : {std::string("\n"), std::string(300, '\0'), std::string("PK\5\6 junk")}) {
+        const auto read = read_zip(*zip + trailer);
+        ASSERT_TRUE(read) << read.error().message;
+        EXPECT_EQ(*read, entries);
+    }
+    // A record that does not close its central directory is no end record.
+    std::string forged = zip->substr(0, zip->size() - 22);
+    forged += zip->substr(zip->size() - 22, 16) + std::string("\1\0\0\0", 4) + std::string(2, '\0') + "\n";
+    EXPECT_FALSE(read_zip(forged));
+}
+
 TEST(Zip, RefusesDamagedAndHostileArchives) {
     const struct {
         const char* file;

@@ -28,6 +28,9 @@ TEST(XlsxXmlText, EscapesAndTextElements) {
     EXPECT_EQ(write_text_element(" lead"), "<t xml:space=\"preserve\"> lead</t>");
     EXPECT_EQ(write_text_element("in\tner"), "<t>in\tner</t>");
     EXPECT_EQ(write_text_element("a\nb"), "<t xml:space=\"preserve\">a\nb</t>");
+    EXPECT_EQ(write_text_element("a\r\nb"), "<t xml:space=\"preserve\">a_x000D_\nb</t>");
+    EXPECT_EQ(write_text_element("a\rb"), "<t>a_x000D_b</t>");
+    EXPECT_EQ(write_text_element("end ", "v"), "<v xml:space=\"preserve\">end </v>");
     EXPECT_EQ(unescape_ooxml_string("_x005F_x0041_ _x0041_ _xD800_"), "_x0041_ A _xD800_");
 }
 

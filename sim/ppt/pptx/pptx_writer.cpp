@@ -324,7 +324,8 @@ private:
             std::vector<Relationship> keep;
             for (const auto& r : *rels) {
                 const auto t = r.external ? std::nullopt : formats::opc::resolve_target(source, r.target);
-                if (r.external || (t && names.count(lower_name(*t)))) keep.push_back(r);
+                if (r.external || formats::opc::is_fragment_target(r.target) || (t && names.count(lower_name(*t))))
+                    keep.push_back(r);
             }
             if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));
         }
@@ -408,7 +409,7 @@ private:
                 if (src->consumed_rels.count(r.id)) continue;
                 if (!own_part && r.type == rel_type("notesSlide")) continue;  // notes belong to the first copy
                 Relationship kept = r;
-                if (!own_part && !r.external) {
+                if (!own_part && !r.external && !formats::opc::is_fragment_target(r.target)) {
                     // The copy lives in another part: its targets are rewritten from there.
                     if (auto t = formats::opc::resolve_target(src->part, r.target)) kept.target = relative_target(name, *t);
                 }

@@ -239,6 +239,29 @@ TEST(PptxRoundTrip, WhatTheModelDoesNotReadIsKept) {
     EXPECT_TRUE(extra);
 }
 
+// Word-made decks link to notes inside the slide's own text ("#_ftn1").
+TEST(PptxRoundTrip, AFragmentHyperlinkIsReadAndSavedAsWritten) {
+    auto app = SimApp::create();
+    PresentationPtr p = add_sample_deck(*app);
+    auto pkg = formats::opc::read_package(*write_pptx(*p));
+    ASSERT_TRUE(pkg.ok());
+    auto rels = pkg->relationships("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(rels.ok());
+    rels->push_back({"rId98", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink", "#_ftn1",
+                     false});
+    pkg->set_relationships("/ppt/slides/slide1.xml", *rels);
+    PresentationPtr read = reread(*formats::opc::write_package(*pkg));
+    ASSERT_TRUE(read);
+    read->slides[0]->shapes[1]->rotation = 45;
+    auto saved = write_pptx(*read);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    auto out_rels = formats::opc::read_package(*saved)->relationships("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(out_rels.ok());
+    bool kept = false;
+    for (const auto& r : *out_rels) kept |= r.id == "rId98" && r.target == "#_ftn1";
+    EXPECT_TRUE(kept);
+}
+
 TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
     // A group whose child space is half its frame (members' numbers are
     // doubled on the slide), holding a shape and a table frame.

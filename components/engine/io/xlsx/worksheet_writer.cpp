@@ -100,7 +100,7 @@ struct CellWriter {
             x::append_xml_number(out, v.as_number());
             out += "</v>";
             break;
-        case ValueKind::Text: out += "<v>" + x::escape_xml_text(x::escape_ooxml_string(v.as_text())) + "</v>"; break;
+        case ValueKind::Text: out += x::write_text_element(v.as_text(), "v"); break;
         case ValueKind::Bool: out += v.as_bool() ? "<v>1</v>" : "<v>0</v>"; break;
         case ValueKind::Error: out += "<v>" + x::escape_xml_text(cell_error_text(v.as_error())) + "</v>"; break;
         default: break;
