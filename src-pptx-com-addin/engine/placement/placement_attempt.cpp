@@ -51,9 +51,10 @@ void place_chosen(const PlacementContext& context, LabelPlacement& placement, st
     if (known && label < known->size()) (*known)[label] = std::move(chosen);
 }
 
-LabelPlacement initial_placement(const PlacementContext& context, std::uint64_t attempt, KnownCandidates* known) {
+LabelPlacement initial_placement(const PlacementContext& context, std::uint64_t attempt,
+                                 std::span<const std::size_t> order, KnownCandidates* known) {
     LabelPlacement placement = new_label_placement(context.states.size(), context.bounds);
-    for (std::size_t label : free_label_order(context, attempt))
+    for (std::size_t label : order)
         place_chosen(context, placement, label,
                      choose_measured_label_candidate(context, label, placement, attempt, std::nullopt), known);
     return placement;
@@ -151,7 +152,7 @@ std::vector<std::size_t> free_label_order(const PlacementContext& context, std::
 }
 
 LabelPlacement initial_label_placement(const PlacementContext& context, std::uint64_t attempt) {
-    return initial_placement(context, attempt, nullptr);
+    return initial_placement(context, attempt, free_label_order(context, attempt), nullptr);
 }
 
 LabelBadness label_badness(const PlacementContext& context, const LabelPlacement& placement, std::size_t label) {
@@ -172,9 +173,10 @@ Result<AttemptResult> placement_attempt(const PlacementContext& context, std::ui
     KG_VERIFY(context.neighbourhoods.size() == context.states.size(), "one neighbourhood per free label");
     AttemptResult result;
     KnownCandidates known(context.states.size());
-    result.placement = initial_placement(context, attempt, &known);
-    resolve_overlaps(context, result.placement, attempt, &known);
+    // One order for the initial placement and the score (a sort of every label).
     const std::vector<std::size_t> order = free_label_order(context, attempt);
+    result.placement = initial_placement(context, attempt, order, &known);
+    resolve_overlaps(context, result.placement, attempt, &known);
     result.score = score_of(order, result.placement, context, &known);
     return result;
 }

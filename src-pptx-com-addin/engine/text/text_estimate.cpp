@@ -99,7 +99,10 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
     char32_t previous = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const bool has_previous = pos > 0;
-        const char32_t c = next_scalar(text, pos);
+        // ASCII is read in place; other characters are decoded.
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        const char32_t c = byte < 0x80 ? char32_t{byte} : next_scalar(text, pos);
+        pos += byte < 0x80 ? 1 : 0;
         sum += advance_of(c);
         // Every kerning pair is two ASCII characters.
         if (kerned && has_previous && previous < 0x80 && c < 0x80) sum += kerning[previous * 128 + c];
