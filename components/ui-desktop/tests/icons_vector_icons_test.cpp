@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "base/file_replace.h"
+#include "components/ui-desktop/icons/ribbon_icons.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/clock/clock.h"
@@ -98,16 +101,69 @@ TEST(VectorIcons, TranslucentColourShowsTheColourOverWhite) {
     EXPECT_EQ(translucent_color(200, 166, 220), (TranslucentColor{34, 0, 54, 89}));  // 200: t 98; 166: t 1
 }
 
-// All icons at 16 and 32 points, eight a row, ink #464646 on white.
+TEST(RibbonIcons, ThePenSnapsToPixelsAndGivesRoundJoinsFromTwoPixelsOn) {
+    struct Case {
+        toolkit::Rect rect;
+        double pixels_per_point;
+        int stroke_pixels;
+        toolkit::Point origin, mapped;  // the square's corner; design point (3, 3) on screen
+    };
+    const Case cases[] = {
+        // 16 points at 1 pixel a point: unit 2/3, one pixel, on pixel centres.
+        {{0.3, 0, 16, 16}, 1, 1, {0, 0}, {2.5, 2.5}},
+        // 24 points: two pixels, on pixel edges.
+        {{0, 0, 24, 24}, 1, 2, {0, 0}, {3, 3}},
+        // A wide rectangle: the centred square of its height; 1.5 pixels a point.
+        {{0, 0, 40, 16}, 1.5, 2, {12, 0}, {14, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect.width);
+        const IconPen pen = IconPen::for_rect(c.rect, c.pixels_per_point, kInk);
+        EXPECT_EQ(pen.stroke_pixels, c.stroke_pixels);
+        EXPECT_NEAR(pen.origin_x, c.origin.x, 1e-9);
+        EXPECT_NEAR(pen.origin_y, c.origin.y, 1e-9);
+        const toolkit::Point m = pen.map(3, 3);
+        EXPECT_NEAR(m.x, c.mapped.x, 1e-9);
+        EXPECT_NEAR(m.y, c.mapped.y, 1e-9);
+    }
+    // Round joins: a dot on each of the chevron's three vertices before its stroke.
+    const auto at = [](double side) {
+        return run(64, 64, [&](const toolkit::Painter& p) {
+            paint_ribbon_icon(p, {0, 0, side, side}, 38, kInk, toolkit::Color::rgb(0xFFFFFF));
+        }).pixels.shapes.size();
+    };
+    EXPECT_EQ(at(16), 1u);
+    EXPECT_EQ(at(24), 4u);
+}
+
+TEST(RibbonIcons, ArcsTakeASegmentEveryTenDegreesAndYPointsDown) {
+    const auto pts = icon_pen_arc_points(0, 0, 2, 0, 95);
+    ASSERT_EQ(pts.size(), 11u);  // ceil(9.5) = 10 segments
+    EXPECT_NEAR(pts.back().x, 2 * std::cos(95 * std::numbers::pi / 180), 1e-9);
+    EXPECT_GT(pts.back().y, 1.99);  // near 90 degrees: straight down
+    EXPECT_EQ(icon_pen_arc_points(0, 0, 1, 0, 5).size(), 3u);  // two segments at least
+}
+
+// All icons at 16 and 32 points, sixteen a row, ink #464646 on white: the
+// window's pictograms, then the compact ribbon's line icons.
 // KG_TOOLKIT_GOLDEN_UPDATE=1 writes the golden picture anew (look at it first).
 TEST(VectorIcons, SheetOfAllIconsMatchesItsGoldenPicture) {
-    const int per_row = 16, rows = (kIconKindCount + per_row - 1) / per_row;
-    const int width = per_row * 56 + 8, height = rows * 44 + 8;
+    const int per_row = 16;
+    const int rows = (kIconKindCount + per_row - 1) / per_row, ribbon_rows = (kRibbonIconCount + per_row - 1) / per_row;
+    const int width = per_row * 56 + 8, height = (rows + ribbon_rows) * 44 + 8;
+    const auto cell = [&](int row, int i) {
+        return toolkit::Point{8 + (i % per_row) * 56.0, 8 + (row + i / per_row) * 44.0};
+    };
     const auto frame = run(width, height, [&](const toolkit::Painter& p) {
         for (int i = 0; i < kIconKindCount; ++i) {
-            const double x = 8 + (i % per_row) * 56.0, y = 8 + (i / per_row) * 44.0;
-            paint_icon(p, {x, y + 8, 16, 16}, static_cast<IconKind>(i), kInk);
-            paint_icon(p, {x + 18, y, 32, 32}, static_cast<IconKind>(i), kInk);
+            const toolkit::Point at = cell(0, i);
+            paint_icon(p, {at.x, at.y + 8, 16, 16}, static_cast<IconKind>(i), kInk);
+            paint_icon(p, {at.x + 18, at.y, 32, 32}, static_cast<IconKind>(i), kInk);
+        }
+        for (int i = 0; i < kRibbonIconCount; ++i) {
+            const toolkit::Point at = cell(rows, i);
+            paint_ribbon_icon(p, {at.x, at.y + 8, 16, 16}, i, kInk, toolkit::Color::rgb(0xFFFFFF));
+            paint_ribbon_icon(p, {at.x + 18, at.y, 32, 32}, i, kInk, toolkit::Color::rgb(0xFFFFFF));
         }
     });
     const std::string path = std::string(KG_TEST_DATA_DIR) + "/icons_all.png";
