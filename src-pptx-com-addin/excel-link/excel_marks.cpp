@@ -624,6 +624,14 @@ KitHookDiagnostics& kit_hook_diagnostics() {
     return diagnostics;
 }
 
+Json kit_hook_counters_json() {
+    const KitHookDiagnostics& d = kit_hook_diagnostics();
+    return Json{{"seen", d.calls},
+                {"routed", d.key_downs},
+                {"last_vk", d.last_key},
+                {"routing", kit_popup_hwnd_slot() != 0 && !kit_keys_pass_through()}};
+}
+
 KitKeyboardHook install_kit_keyboard_hook(win::Hwnd key_window) {
     KitKeyboardHook out;
     out.previous_key_window = std::exchange(kit_popup_hwnd_slot(), key_window);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
@@ -131,5 +132,9 @@ struct KitHookDiagnostics {
     platform::window::WParam last_key = 0;
 };
 KitHookDiagnostics& kit_hook_diagnostics();
+// The hook's counters as the module toolbar's snapshot shows them:
+// {"seen": every call, "routed": the key-downs sent to a popup, "last_vk",
+//  "routing": whether a popup takes the keys now}.
+Json kit_hook_counters_json();
 
 }  // namespace kg::addin::excel

@@ -692,6 +692,16 @@ void set_module_toolbar_control_boxes(std::vector<std::pair<std::string, pw::Rec
 void set_module_toolbar_pointer_keys(ModuleToolbarPointerKeys keys) { toolbar_pointer_keys() = std::move(keys); }
 
 namespace {
+std::function<Json()>& keys_source() {
+    thread_local std::function<Json()> source;
+    return source;
+}
+}  // namespace
+
+void set_module_toolbar_keys_source(std::function<Json()> source) { keys_source() = std::move(source); }
+Json module_toolbar_keys_report() { return keys_source() ? keys_source()() : Json(nullptr); }
+
+namespace {
 ModuleToolbarShown& shown_cell() {
     thread_local ModuleToolbarShown shown;
     return shown;

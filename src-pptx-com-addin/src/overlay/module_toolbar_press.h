@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -97,6 +98,10 @@ struct ModuleToolbarPointerKeys {
     std::string focus_end;
 };
 void set_module_toolbar_pointer_keys(ModuleToolbarPointerKeys keys);
+// The kit keyboard hook's counters as the toolbar window reads them (set
+// while the window is installed): the snapshot's "keys", null without one.
+void set_module_toolbar_keys_source(std::function<Json()> source);
+Json module_toolbar_keys_report();
 
 // What the toolbar window shows: its status ("starting" before the first
 // show or hide, "" while shown, else why it is hidden), the toolbar's
@@ -106,6 +111,7 @@ struct ModuleToolbarShown {
     std::string status = "starting";
     std::optional<platform::window::Rect> rect;
     std::string kind;
+    double scale = 1;  // the UI scale it was laid out at
 };
 void set_module_toolbar_shown(ModuleToolbarShown shown);
 const ModuleToolbarShown& module_toolbar_shown();

@@ -35,6 +35,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
+#include "src-pptx-com-addin/ui/kit/controls.h"
 #include "src-pptx-com-addin/plan/label_cap.h"
 
 namespace kg::addin {
@@ -94,23 +95,53 @@ Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
     return out;
 }
 
-// One button of the shown toolbar: what its item does, its tip and where
-// it is on the screen (zero when it has no box).
-Json module_toolbar_button_json(const toolbar::ToolbarControl& c, const std::unordered_map<std::string, RectF>& boxes) {
+// A live slider's value and maximum with its thumb on the screen: the
+// thumb's centre for the value and for either end of the track inside the
+// item's box (screen pixels) at the toolbar's scale.
+Json slider_json(const ModuleToolbarSlider& slider, const RectF& r, double scale) {
+    const auto x_of = [&](std::size_t v) {
+        return std::round(kit::kit_slider_x(r.left, scale, std::int64_t(v), 0, std::int64_t(slider.max)));
+    };
+    return Json{{"value", slider.value},
+                {"max", slider.max},
+                {"thumb_px", Json{{"x", x_of(slider.value)},
+                                  {"y", (r.top + r.bottom) * 0.5},
+                                  {"x_min", x_of(0)},
+                                  {"x_max", x_of(slider.max)}}}};
+}
+
+// One button of the shown toolbar: what its item does, its colour swatch,
+// its tip and where it is on the screen (zero when it has no box).
+Json module_toolbar_button_json(const toolbar::ToolbarControl& c, const std::unordered_map<std::string, RectF>& boxes,
+                                double scale) {
     const bool choice = std::holds_alternative<toolbar::ChoiceAction>(c.action);
     const std::optional<ModuleToolbarSlider> slider = module_toolbar_slider(c.id);
     const toolbar::KitControl kit = toolbar::build_kit_control(c);
     const auto box = boxes.find(c.id);
     const RectF r = box != boxes.end() ? box->second : RectF{};
+    const std::optional<std::string> swatch = toolbar::current_swatch_color(c.action);
     return Json{{"id", c.id},
                 {"label", c.label},
                 {"enabled", !std::holds_alternative<std::monostate>(c.action)},
                 {"pressed", c.pressed},
                 {"choice", choice && !slider},
-                {"slider", slider ? Json{{"value", slider->value}, {"max", slider->max}} : Json(nullptr)},
+                {"slider", slider ? slider_json(*slider, r, scale) : Json(nullptr)},
                 {"panel", std::holds_alternative<toolbar::PanelAction>(c.action)},
                 {"text", std::holds_alternative<toolbar::TextEntryAction>(c.action)},
+                {"swatch", optional_text(swatch)},
                 {"tip", kit.tip ? Json(*kit.tip) : Json(nullptr)},
+                {"rect_px", Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}}};
+}
+
+// The text field of a text item while it is open: what it holds and where
+// it stands (over its item); null otherwise.
+Json editing_json(const Json& press, const std::unordered_map<std::string, RectF>& boxes) {
+    const Json field = press.value("text_field", Json());
+    if (!field.is_object()) return nullptr;
+    const std::string control = field.value("control", std::string());
+    const auto box = boxes.find(control);
+    const RectF r = box != boxes.end() ? box->second : RectF{};
+    return Json{{"text", field.value("text", std::string())},
                 {"rect_px", Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}}};
 }
 
@@ -127,6 +158,8 @@ void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordere
     out["setting_file"] = file ? Json(file->string()) : Json(nullptr);
     out["hidden_reason"] = visible ? Json(nullptr) : Json(shown.status);
     out["last"] = press.value("last_press", Json());
+    out["keys"] = module_toolbar_keys_report();
+    out["editing"] = editing_json(press, boxes);
     if (!visible) {
         out["shown"] = nullptr;
         return;
@@ -139,7 +172,7 @@ void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordere
         Json buttons = Json::array();
         for (const toolbar::ToolbarControl& c : g.controls) {
             if (keyboard.is_string() && keyboard.get<std::string>() == c.id) focus = flat;
-            buttons.push_back(module_toolbar_button_json(c, boxes));
+            buttons.push_back(module_toolbar_button_json(c, boxes, shown.scale));
             ++flat;
         }
         rows.push_back(Json{{"title", g.name}, {"buttons", std::move(buttons)}});

@@ -33,6 +33,7 @@ struct ColourThread : KitPopupWindow {
     struct Open {
         ColourPopupSpec spec;
         std::optional<std::string> current;  // normalised
+        bool dialog = false;                 // the colour dialog is open
         kit::SwatchPanelLayout layout;       // screen pixels
         std::optional<std::size_t> hovered, focused;
         pw::Rect window_rect;
@@ -86,17 +87,20 @@ std::optional<std::string> cell_colour(const ColourThread::Open& o, std::size_t 
 
 struct ColourEnd {
     std::optional<std::string> colour;
+    bool custom = false;  // the custom entry: the colour dialog answers
 };
 
 // Choosing a cell: a swatch ends the popup with its colour; the custom
-// entry ends it without one (the colour dialog has no stand-in here).
+// entry ends it for the colour dialog.
 std::optional<ColourEnd> colour_choose(const ColourThread::Open& o, std::size_t cell) {
     if (cell >= o.layout.cells.size()) return std::nullopt;
-    if (o.layout.cells[cell].custom) {
-        write_log("INFO", "kit colour picker: no colour dialog on this system");
-        return ColourEnd{};
-    }
-    return ColourEnd{cell_colour(o, cell)};
+    if (o.layout.cells[cell].custom) return ColourEnd{std::nullopt, true};
+    return ColourEnd{cell_colour(o, cell), false};
+}
+
+platform::ColourDialog*& colour_dialog_slot() {
+    thread_local platform::ColourDialog* dialog = &platform::machine_colour_dialog();
+    return dialog;
 }
 
 std::optional<ColourEnd> colour_key(ColourThread& t, std::uint32_t vk, bool alt) {
@@ -279,8 +283,21 @@ std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec) {
                 break;
             }
     }
+    if (end.custom) {
+        // The picker gives way to the system's dialog, which starts from
+        // the current colour; its colour is the answer as a swatch's is.
+        pw::ShowWindow(t.window, false);
+        t.open->dialog = true;
+        const std::string start = t.open->current.value_or("");
+        end.colour = colour_dialog_slot()->pick(start);
+        if (!end.colour) write_log("INFO", "kit colour picker: the colour dialog gave no colour");
+    }
     t.open.reset();
     return end.colour;
+}
+
+void set_colour_dialog(platform::ColourDialog* dialog) {
+    colour_dialog_slot() = dialog ? dialog : &platform::machine_colour_dialog();
 }
 
 Json colour_popup_snapshot() {
@@ -318,7 +335,7 @@ Json colour_popup_snapshot() {
                 {"above", o.layout.opened_above},
                 {"panel_px", Json{{"left", std::lround(p.left)}, {"top", std::lround(p.top)},
                                   {"right", std::lround(p.right)}, {"bottom", std::lround(p.bottom)}}},
-                {"dialog", false}};
+                {"dialog", o.dialog}};
 }
 
 }  // namespace kg::addin

@@ -9,8 +9,8 @@
 // non-client press dismisses it. Keys come through the kit's keyboard
 // hook: the arrows, Home and End move the keyboard focus over the swatches,
 // Enter and Space pick the focused one, Escape, Tab and Alt dismiss it.
-// "Custom Color..." answers nothing here: the system's colour dialog has no
-// stand-in on this platform (INFO logged).
+// "Custom Color..." closes the picker for the system's colour dialog, whose
+// colour is the answer as a picked swatch's is (none when it gives none).
 #pragma once
 
 #include <optional>
@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "platform/colour_dialog/colour_dialog.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 
 namespace kg::addin {
@@ -27,6 +28,10 @@ inline constexpr std::string_view kKitColourClass = "KorvagraphKitColour";
 // The chosen swatch's colour text as its section gives it; none when
 // dismissed (or without a window or painter).
 std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec);
+
+// The colour dialog "Custom Color..." opens on this thread (null: the
+// machine's again); a script or a test sets its own.
+void set_colour_dialog(platform::ColourDialog* dialog);
 
 // The open picker: {"class", "cells" ({"name", "colour", "rect_px"}, the
 // custom entry's colour null), "sections" ({"title", "count"}), "current",

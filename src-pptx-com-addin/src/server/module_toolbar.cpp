@@ -111,7 +111,7 @@ void report_marks(const ToolbarWindow& w) {
 // Hidden for `reason` (the overlay's, or "no_direct2d" and "data_sheet"),
 // which the snapshot reports.
 void hide(ToolbarWindow& w, std::string reason) {
-    set_module_toolbar_shown({std::move(reason), std::nullopt, {}});
+    set_module_toolbar_shown({std::move(reason), std::nullopt, {}, 1});
     if (w.hwnd && w.shown) pw::ShowWindow(w.hwnd, false);
     w.shown.reset();
     w.controls.clear();
@@ -399,6 +399,9 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     ToolbarWindow& w = toolbar_window();
     if (!w.hwnd) return;
     if (!request.show) return hide(w, request.reason);
+    // A selection without a module (or a chart the engine cannot draw) has
+    // nothing to offer.
+    if (request.groups.empty()) return hide(w, "no_modules");
     if (!w.painter) return hide(w, "no_direct2d");
     // The layout style is read anew each time: an edit of the settings file
     // shows at the next sync.
@@ -445,7 +448,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     w.body = pw::Rect{body.left, body.top, body.left + std::int32_t(std::ceil(frame->layout.width)),
                       body.top + std::int32_t(std::ceil(frame->layout.height))};
     set_module_toolbar_control_boxes(w.controls);
-    set_module_toolbar_shown({"", body, kind});
+    set_module_toolbar_shown({"", body, kind, scale});
     sync_module_toolbar_tooltips(w);
 }
 
@@ -453,13 +456,18 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
 // toolbar (the stand-in chart-level toolbar has none to act on).
 std::vector<bool> toolbar_focusable(const ToolbarWindow& w) { return std::vector<bool>(w.controls.size(), true); }
 
-// A control whose press opens a list of choices (its label ends in "▾").
-bool toolbar_item_opens_popup(const ToolbarWindow& w, std::size_t k) {
-    if (k >= w.controls.size()) return false;
+// Whether item k opens a pop-up when carried out: 1 for a choice or a
+// panel, 0 for any other item, 2 while hidden or for no such item.
+int item_opens_popup(const ToolbarWindow& w, std::size_t k) {
+    if (!w.shown || k >= w.controls.size()) return 2;
     for (const auto& group : w.groups)
         for (const auto& control : group.controls)
-            if (control.id == w.controls[k].first) return control.label.ends_with("\u25BE");
-    return false;
+            if (control.id == w.controls[k].first)
+                return std::holds_alternative<toolbar::ChoiceAction>(control.action) ||
+                               std::holds_alternative<toolbar::PanelAction>(control.action)
+                           ? 1
+                           : 0;
+    return 2;
 }
 
 void toolbar_focus_to(ToolbarWindow& w, std::optional<std::size_t> focus) {
@@ -510,7 +518,7 @@ std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, 
         case pw::VK_ESCAPE:
         case kToolbarVkF6: return std::string("key");
         case kToolbarVkDown:
-            if (!w.focused || !toolbar_item_opens_popup(w, *w.focused)) break;
+            if (!w.focused || item_opens_popup(w, *w.focused) != 1) break;
             [[fallthrough]];
         case kToolbarVkEnter:
         case kToolbarVkSpace: {
@@ -686,6 +694,7 @@ Result<void> install_module_toolbar() {
     tip.owner = w.hwnd;
     w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
+    set_module_toolbar_keys_source([] { return excel::kit_hook_counters_json(); });
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
     return {};
@@ -693,6 +702,7 @@ Result<void> install_module_toolbar() {
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
+    set_module_toolbar_keys_source({});
     set_module_toolbar_shown({});
     ToolbarWindow& w = toolbar_window();
     if (w.f6_hook) (void)pw::UnhookWindowsHook(w.f6_hook);

@@ -17,6 +17,23 @@ namespace {
 
 namespace pw = platform::window;
 
+// A colour dialog that answers as told and keeps the start colours it was
+// asked with and the picker's snapshot while it ran.
+class ScriptedColourDialog final : public platform::ColourDialog {
+public:
+    explicit ScriptedColourDialog(std::optional<std::string> answer) : answer_(std::move(answer)) {}
+    std::optional<std::string> pick(const std::string& initial) override {
+        asked.push_back(initial);
+        seen = colour_popup_snapshot();
+        return answer_;
+    }
+    std::vector<std::string> asked;
+    Json seen;
+
+private:
+    std::optional<std::string> answer_;
+};
+
 class KitPopups : public testing::LogHome {
 protected:
     void SetUp() override {
@@ -98,18 +115,35 @@ TEST_F(KitPopups, ColourPickerAnswersTheSwatchTheUserPicks) {
         {"tab", {[] { key(0x27); }, [] { key(0x09); }}, std::nullopt},
         {"right press on the picker", {[] { click(cell_centre(0), pw::WM_RBUTTONDOWN, pw::WM_RBUTTONUP); }}, std::nullopt},
         {"press outside", {[] { click({850, 650}); }}, std::nullopt},
-        {"custom colour (no dialog here)", {[] { click(cell_centre(5)); }}, std::nullopt},
+        {"custom colour: the dialog's", {[] { click(cell_centre(5)); }}, "#ABCDEF"},
         {"another program in front for three checks",
          {[] { pw::SetForegroundWindow(0); }, [this] { clock_.advance_ms(100); }, [this] { clock_.advance_ms(100); },
           [this] { clock_.advance_ms(100); }},
          std::nullopt},
     };
+    ScriptedColourDialog dialog("#ABCDEF");
+    set_colour_dialog(&dialog);
     for (const Case& c : cases) {
         pw::SetForegroundWindow(owner_);
         EXPECT_EQ(pick(c.steps), c.picked) << c.what;
         EXPECT_TRUE(colour_popup_snapshot().is_null()) << c.what;
         EXPECT_FALSE(modal_popup_flag_tls()) << c.what;
     }
+    set_colour_dialog(nullptr);
+}
+
+// "Custom Color...": the picker gives way to the colour dialog, which starts
+// from the current colour; a cancelled dialog picks nothing.
+TEST_F(KitPopups, CustomColourAsksTheColourDialog) {
+    ScriptedColourDialog dialog(std::nullopt);
+    set_colour_dialog(&dialog);
+    EXPECT_EQ(pick({[] { key(0x28); }, [] { click(cell_centre(5)); }}, false, "#ff0000"), std::nullopt);
+    ASSERT_EQ(dialog.asked, (std::vector<std::string>{"#FF0000"}));
+    EXPECT_EQ(dialog.seen["dialog"], true);
+    EXPECT_TRUE(colour_popup_snapshot().is_null());
+    EXPECT_EQ(pick({[] { click(cell_centre(5)); }}), std::nullopt);
+    EXPECT_EQ(dialog.asked.back(), "");  // no current colour: the dialog's own start
+    set_colour_dialog(nullptr);
 }
 
 TEST_F(KitPopups, ColourPickerOpenedByKeyStartsOnTheCurrentColour) {

@@ -20,8 +20,10 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/server/module_toolbar.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "toolkit/image/image_files.h"
@@ -156,6 +158,46 @@ TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTh
             box = pw::Rect{c["left"].get<std::int32_t>(), c["top"].get<std::int32_t>(), c["right"].get<std::int32_t>(),
                            c["bottom"].get<std::int32_t>()};
     ASSERT_TRUE(box) << shown.dump();
+    // The snapshot's slider: its value, its last step and the thumb between
+    // the track's ends, halfway down the item.
+    Json slider;
+    const Json state = overlay_state_reply(app_obj.get());
+    for (const Json& row : state["module_toolbar"]["shown"]["rows"])
+        for (const Json& b : row["buttons"])
+            if (b["id"] == "shadedRegion.opacity") slider = b;
+    ASSERT_TRUE(slider["slider"].is_object()) << slider;
+    EXPECT_FALSE(slider["choice"].get<bool>());
+    const Json thumb = slider["slider"]["thumb_px"];
+    EXPECT_GT(slider["slider"]["max"].get<int>(), 0);
+    EXPECT_LT(thumb["x_min"].get<double>(), thumb["x_max"].get<double>()) << thumb;
+    EXPECT_LE(thumb["x_min"].get<double>(), thumb["x"].get<double>()) << thumb;
+    EXPECT_LE(thumb["x"].get<double>(), thumb["x_max"].get<double>()) << thumb;
+    EXPECT_GE(thumb["x_min"].get<double>(), box->left);
+    EXPECT_LE(thumb["x_max"].get<double>(), box->right);
+    EXPECT_EQ(thumb["y"].get<double>(), (box->top + box->bottom) * 0.5);
+    // The region's label is a text item: while its field is open the
+    // snapshot shows what it holds, over the item.
+    Json label;
+    for (const Json& row : state["module_toolbar"]["shown"]["rows"])
+        for (const Json& b : row["buttons"])
+            if (b["id"] == "shadedRegion.labelText") label = b;
+    ASSERT_EQ(label["text"], true) << label;
+    // A colour choice shows its current colour as its swatch; other items none.
+    for (const Json& row : state["module_toolbar"]["shown"]["rows"])
+        for (const Json& b : row["buttons"]) {
+            if (b["id"] == "shadedRegion.fillColor") {
+                EXPECT_EQ(b["swatch"], "#7F7F7F") << b;
+            } else if (b["id"] == "shadedRegion.opacity" || b["id"] == "shadedRegion.labelText") {
+                EXPECT_TRUE(b["swatch"].is_null()) << b;
+            }
+        }
+    EXPECT_TRUE(state["module_toolbar"]["editing"].is_null());
+    ASSERT_TRUE(open_module_toolbar_text_field("shadedRegion.labelText"));
+    ASSERT_TRUE(module_toolbar_text_char(U'Q'));
+    const Json editing = overlay_state_reply(app_obj.get())["module_toolbar"]["editing"];
+    EXPECT_EQ(editing, (Json{{"text", "Q"}, {"rect_px", label["rect_px"]}}));
+    close_module_toolbar_choice();
+    EXPECT_TRUE(overlay_state_reply(app_obj.get())["module_toolbar"]["editing"].is_null());
     auto send = [&](std::uint32_t msg, std::int32_t dx) {
         const pw::Rect at = *pw::GetWindowRect(toolbar);
         pw::SendMessage(toolbar, msg, 0, pw::PackPoint({box->left + dx - at.left, (box->top + box->bottom) / 2 - at.top}));
@@ -189,6 +231,26 @@ TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTh
     EXPECT_EQ(app->undo_entries_started, undo + 2);
     EXPECT_EQ(module_toolbar_press_report()["last_press"]["joined"], false);
     EXPECT_NE(pw::GetCapture(), toolbar);
+}
+
+// A request without modules (a selection that offers none) hides the
+// shown toolbar and says why; nothing stands in for them.
+TEST_F(ModuleToolbar, ARequestWithoutModulesHidesTheToolbar) {
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), InsertOptions{}).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    ASSERT_TRUE(install_module_toolbar());
+    app->user_select(*pres, {chart});
+    settle();
+    ASSERT_TRUE(pw::IsWindowVisible(toolbar_window()));
+    OverlayState empty;
+    empty.toolbar.show = true;
+    notify_module_toolbar(empty);
+    const Json state = overlay_state_reply(app_obj.get())["module_toolbar"];
+    EXPECT_EQ(state["visible"], false) << state;
+    EXPECT_EQ(state["hidden_reason"], "no_modules") << state;
+    EXPECT_TRUE(state["shown"].is_null());
+    EXPECT_FALSE(pw::IsWindowVisible(toolbar_window()));
 }
 
 // The title of a chart selected in the overlay: its element toolbar shows.
@@ -323,7 +385,14 @@ TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewher
     });
     std::vector<Json> seen;
     auto look = [&] { seen.push_back(report("keyboard_focus")); };
+    // The snapshot's "keys": the kit hook routes the keys to the toolbar
+    // while the mode runs, and counts them.
+    const auto hook_keys = [&] { return overlay_state_reply(app_obj.get())["module_toolbar"]["keys"]; };
+    const Json keys_before = hook_keys();
+    EXPECT_EQ(keys_before["routing"], false) << keys_before;
+    Json keys_during;
     steps = {look,
+             [&] { keys_during = hook_keys(); },
              [&] { key(0x09, true); },  // Shift+Tab from the first: the last
              look,
              [&] { key(0x09); },  // and on to the first again
@@ -341,6 +410,10 @@ TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewher
     EXPECT_EQ(seen, (std::vector<Json>{boxes.front().first, boxes.back().first, boxes[1].first}));
     EXPECT_TRUE(report("keyboard_focus").is_null());
     EXPECT_EQ(report("focus_end"), "key");
+    EXPECT_EQ(keys_during["routing"], true) << keys_during;
+    EXPECT_GT(hook_keys()["routed"].get<std::uint64_t>(), keys_before["routed"].get<std::uint64_t>());
+    EXPECT_EQ(hook_keys()["last_vk"], pw::VK_ESCAPE);
+    EXPECT_EQ(hook_keys()["routing"], false);
     // Each focus change was told to screen readers.
     const auto events = pw::take_uia_events();
     ASSERT_GE(events.size(), 3u);

@@ -1,0 +1,95 @@
+#include "platform/colour_dialog/colour_dialog.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+namespace kg::platform {
+
+namespace {
+
+class NoColourDialog final : public ColourDialog {
+public:
+    std::optional<std::string> pick(const std::string&) override { return std::nullopt; }
+};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool all_hex(std::string_view s) {
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+std::string hex_text(std::array<unsigned, 3> rgb) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    return out;
+}
+
+// "r,g,b" or "r,g,b,a" with whole components 0 to 255 (the alpha any
+// number, dropped).
+std::optional<std::array<unsigned, 3>> rgb_components(std::string_view inner, bool alpha) {
+    std::array<unsigned, 3> rgb{};
+    const std::size_t wanted = alpha ? 4 : 3;
+    std::size_t k = 0;
+    while (k < wanted) {
+        const std::size_t comma = inner.find(',');
+        const std::string_view part = trimmed(inner.substr(0, comma));
+        if (k < 3) {
+            unsigned v = 0;
+            const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+            if (ec != std::errc() || end != part.data() + part.size() || part.empty() || v > 255) return std::nullopt;
+            rgb[k] = v;
+        } else if (part.empty()) {
+            return std::nullopt;
+        }
+        ++k;
+        if (comma == std::string_view::npos) break;
+        inner.remove_prefix(comma + 1);
+        if (k == wanted) return std::nullopt;  // more parts than the form has
+    }
+    if (k != wanted) return std::nullopt;
+    return rgb;
+}
+
+}  // namespace
+
+ColourDialog& no_colour_dialog() {
+    static NoColourDialog dialog;
+    return dialog;
+}
+
+std::optional<std::string> colour_dialog_answer(std::string_view text) {
+    text = trimmed(text);
+    if (text.size() > 64) return std::nullopt;
+    if (!text.empty() && text.front() == '#') {
+        const std::string_view digits = text.substr(1);
+        if (!all_hex(digits)) return std::nullopt;
+        const auto channel = [&](std::size_t at, std::size_t width) {
+            unsigned v = 0;
+            (void)std::from_chars(digits.data() + at, digits.data() + at + width, v, 16);
+            return v;
+        };
+        switch (digits.size()) {
+            case 3: return hex_text({channel(0, 1) * 17, channel(1, 1) * 17, channel(2, 1) * 17});
+            case 6: return hex_text({channel(0, 2), channel(2, 2), channel(4, 2)});
+            case 12: return hex_text({channel(0, 2), channel(4, 2), channel(8, 2)});  // the high byte of each
+            default: return std::nullopt;
+        }
+    }
+    for (const bool alpha : {false, true}) {
+        const std::string_view head = alpha ? "rgba(" : "rgb(";
+        if (text.size() > head.size() && text.substr(0, head.size()) == head && text.back() == ')')
+            if (auto rgb = rgb_components(text.substr(head.size(), text.size() - head.size() - 1), alpha))
+                return hex_text(*rgb);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kg::platform
