@@ -25,9 +25,6 @@ namespace pw = platform::window;
 constexpr std::uintptr_t kColourForegroundTimer = 1202;
 constexpr std::uint32_t kColourChooseItem = pw::WM_APP + 75;
 constexpr std::uint32_t kColourKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
-constexpr std::uint32_t kColourSysKeyDown = 0x0104, kColourSysKeyUp = 0x0105, kColourSysChar = 0x0106;
-constexpr std::uint32_t kColourMButtonDown = 0x0207, kColourLDouble = 0x0203, kColourRUp = 0x0205, kColourRDouble = 0x0206;
-constexpr std::uint32_t kColourNcLDown = 0x00A1, kColourNcRDown = 0x00A4, kColourNcMDown = 0x00A7;
 
 struct ColourThread : KitPopupWindow {
     struct Open {
@@ -151,11 +148,11 @@ std::optional<ColourEnd> colour_message(ColourThread& t, const pw::Msg& m, KitPo
             if (!to_popup) return std::nullopt;
             return colour_key(t, std::uint32_t(m.wparam), (m.lparam & 2) != 0);
         case pw::WM_KEYDOWN:
-        case kColourSysKeyDown: return colour_key(t, std::uint32_t(m.wparam), m.message == kColourSysKeyDown);
+        case pw::WM_SYSKEYDOWN: return colour_key(t, std::uint32_t(m.wparam), m.message == pw::WM_SYSKEYDOWN);
         case pw::WM_KEYUP:
         case pw::WM_CHAR:
-        case kColourSysKeyUp:
-        case kColourSysChar: return std::nullopt;
+        case pw::WM_SYSKEYUP:
+        case pw::WM_SYSCHAR: return std::nullopt;
         case pw::WM_MOUSEMOVE: {
             const std::optional<std::size_t> now = to_popup ? cell_under_cursor(o) : std::nullopt;
             if (now != o.hovered) {
@@ -173,10 +170,10 @@ std::optional<ColourEnd> colour_message(ColourThread& t, const pw::Msg& m, KitPo
             if (const auto cell = cell_under_cursor(o)) return colour_choose(o, *cell);
             return std::nullopt;
         case pw::WM_RBUTTONDOWN:
-        case kColourMButtonDown:
-        case kColourNcLDown:
-        case kColourNcRDown:
-        case kColourNcMDown: return ColourEnd{};
+        case pw::WM_MBUTTONDOWN:
+        case pw::WM_NCLBUTTONDOWN:
+        case pw::WM_NCRBUTTONDOWN:
+        case pw::WM_NCMBUTTONDOWN: return ColourEnd{};
         case kColourChooseItem:
             if (!to_popup) break;
             if (std::size_t(m.wparam) < o.layout.cells.size()) return colour_choose(o, std::size_t(m.wparam));
@@ -187,9 +184,9 @@ std::optional<ColourEnd> colour_message(ColourThread& t, const pw::Msg& m, KitPo
                 return std::nullopt;
             }
             break;
-        case kColourLDouble:
-        case kColourRUp:
-        case kColourRDouble:
+        case pw::WM_LBUTTONDBLCLK:
+        case pw::WM_RBUTTONUP:
+        case pw::WM_RBUTTONDBLCLK:
         default: break;
     }
     (void)pw::DispatchMessage(m);

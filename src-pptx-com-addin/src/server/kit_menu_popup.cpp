@@ -21,9 +21,6 @@ namespace pw = platform::window;
 
 constexpr std::uintptr_t kKitMenuForegroundTimer = 1201;
 constexpr std::uint32_t kKitMenuKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
-constexpr std::uint32_t kKitMenuSysKeyDown = 0x0104, kKitMenuSysKeyUp = 0x0105, kKitMenuSysChar = 0x0106;
-constexpr std::uint32_t kKitMenuMButtonDown = 0x0207, kKitMenuWheel = 0x020A;
-constexpr std::uint32_t kKitMenuNcLDown = 0x00A1, kKitMenuNcRDown = 0x00A4, kKitMenuNcMDown = 0x00A7;
 constexpr std::uint32_t kKitMenuVkTab = 0x09, kKitMenuVkReturn = 0x0D, kKitMenuVkSpace = 0x20, kKitMenuVkPageUp = 0x21,
                         kKitMenuVkPageDown = 0x22, kKitMenuVkEnd = 0x23, kKitMenuVkHome = 0x24, kKitMenuVkUp = 0x26,
                         kKitMenuVkDown = 0x28;
@@ -141,11 +138,11 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, K
         if (!to_popup) return std::nullopt;
         return kit_menu_key(t, std::uint32_t(m.wparam), (m.lparam & 2) != 0, true);
     case pw::WM_KEYDOWN:
-    case kKitMenuSysKeyDown:
-        return kit_menu_key(t, std::uint32_t(m.wparam), m.message == kKitMenuSysKeyDown, false);
+    case pw::WM_SYSKEYDOWN:
+        return kit_menu_key(t, std::uint32_t(m.wparam), m.message == pw::WM_SYSKEYDOWN, false);
     case pw::WM_KEYUP:
-    case kKitMenuSysKeyUp:
-    case kKitMenuSysChar:
+    case pw::WM_SYSKEYUP:
+    case pw::WM_SYSCHAR:
         return std::nullopt;
     case pw::WM_MOUSEMOVE:
         if (to_popup) {
@@ -161,15 +158,15 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, K
         if (to_popup) return std::nullopt;
         [[fallthrough]];
     case pw::WM_RBUTTONDOWN:
-    case kKitMenuMButtonDown:
-    case kKitMenuNcLDown:
-    case kKitMenuNcRDown:
-    case kKitMenuNcMDown: {
+    case pw::WM_MBUTTONDOWN:
+    case pw::WM_NCLBUTTONDOWN:
+    case pw::WM_NCRBUTTONDOWN:
+    case pw::WM_NCMBUTTONDOWN: {
         const pw::Point p = pw::GetCursorPos();
         return KitMenuEnd{std::nullopt, "press outside (message " + kit_menu_hex(m.message) + " at " + std::to_string(p.x) +
                                             "," + std::to_string(p.y) + " on window " + kit_menu_hex(m.hwnd) + ")"};
     }
-    case kKitMenuWheel: {
+    case pw::WM_MOUSEWHEEL: {
         const auto delta = static_cast<std::int16_t>((std::uint64_t(m.wparam) >> 16) & 0xFFFF);
         kit::scroll_menu_by(o.layout, delta > 0 ? -3 : 3, o.request.items.size());
         kit_menu_repaint(t);

@@ -24,9 +24,6 @@ namespace pw = platform::window;
 constexpr std::uintptr_t kPanelForegroundTimer = 1203;
 constexpr std::uint32_t kPanelActivate = pw::WM_APP + 75;
 constexpr std::uint32_t kPanelKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
-constexpr std::uint32_t kPanelSysKeyDown = 0x0104, kPanelSysKeyUp = 0x0105, kPanelSysChar = 0x0106;
-constexpr std::uint32_t kPanelMButtonDown = 0x0207;
-constexpr std::uint32_t kPanelNcLDown = 0x00A1, kPanelNcRDown = 0x00A4, kPanelNcMDown = 0x00A7;
 
 // The panel laid out: the kit's groups of its rows, their layout (boxes
 // from the panel's top-left corner) and, for each box, the control's
@@ -195,12 +192,12 @@ bool panel_message(PanelThread& t, const pw::Msg& m, KitPopupLoop& loop) {
             if (!to_panel) return false;
             return panel_key(t, std::uint32_t(m.wparam), (m.lparam & 1) != 0, (m.lparam & 2) != 0);
         case pw::WM_KEYDOWN:
-        case kPanelSysKeyDown:
-            return panel_key(t, std::uint32_t(m.wparam), pw::GetKeyState(pw::VK_SHIFT), m.message == kPanelSysKeyDown);
+        case pw::WM_SYSKEYDOWN:
+            return panel_key(t, std::uint32_t(m.wparam), pw::GetKeyState(pw::VK_SHIFT), m.message == pw::WM_SYSKEYDOWN);
         case pw::WM_KEYUP:
         case pw::WM_CHAR:
-        case kPanelSysKeyUp:
-        case kPanelSysChar: return false;
+        case pw::WM_SYSKEYUP:
+        case pw::WM_SYSCHAR: return false;
         case pw::WM_MOUSEMOVE: {
             std::optional<std::size_t> now = to_panel ? box_under_cursor(o) : std::nullopt;
             if (now && !o.panel.enabled[*now]) now.reset();
@@ -216,10 +213,10 @@ bool panel_message(PanelThread& t, const pw::Msg& m, KitPopupLoop& loop) {
             if (const auto k = box_under_cursor(o)) return panel_activate(t, *k, false);
             return false;
         case pw::WM_RBUTTONDOWN:
-        case kPanelMButtonDown:
-        case kPanelNcLDown:
-        case kPanelNcRDown:
-        case kPanelNcMDown: return true;
+        case pw::WM_MBUTTONDOWN:
+        case pw::WM_NCLBUTTONDOWN:
+        case pw::WM_NCRBUTTONDOWN:
+        case pw::WM_NCMBUTTONDOWN: return true;
         case kPanelActivate:
             if (!to_panel) break;
             // The item as the accessibility view numbers them.

@@ -41,8 +41,6 @@ constexpr std::uint32_t kToolbarNavTimerMs = 150;
 constexpr std::uint32_t kToolbarVkTab = 0x09, kToolbarVkEnter = 0x0D, kToolbarVkSpace = 0x20, kToolbarVkEnd = 0x23,
                         kToolbarVkHome = 0x24, kToolbarVkLeft = 0x25, kToolbarVkRight = 0x27, kToolbarVkDown = 0x28,
                         kToolbarVkF6 = 0x75;
-constexpr std::uint32_t kToolbarSysKeyDown = 0x0104, kToolbarSysKeyUp = 0x0105, kToolbarSysChar = 0x0106;
-constexpr std::uint32_t kToolbarMButtonDown = 0x0207, kToolbarNcLDown = 0x00A1, kToolbarNcRDown = 0x00A4;
 
 // What was shown last: the window repaints only when it changes.
 struct Shown {
@@ -566,9 +564,9 @@ void run_module_toolbar_loop(pw::Hwnd hwnd) {
         switch (m->message) {
             case pw::WM_LBUTTONDOWN:
             case pw::WM_RBUTTONDOWN:
-            case kToolbarMButtonDown:
-            case kToolbarNcLDown:
-            case kToolbarNcRDown:
+            case pw::WM_MBUTTONDOWN:
+            case pw::WM_NCLBUTTONDOWN:
+            case pw::WM_NCRBUTTONDOWN:
                 if (to_toolbar) {
                     (void)pw::DispatchMessage(*m);
                 } else {
@@ -579,9 +577,9 @@ void run_module_toolbar_loop(pw::Hwnd hwnd) {
             case pw::WM_KEYDOWN: reason = toolbar_nav_key(w, std::uint32_t(m->wparam), pw::GetKeyState(pw::VK_SHIFT)); break;
             case pw::WM_KEYUP:
             case pw::WM_CHAR:
-            case kToolbarSysKeyUp:
-            case kToolbarSysChar: break;
-            case kToolbarSysKeyDown:
+            case pw::WM_SYSKEYUP:
+            case pw::WM_SYSCHAR: break;
+            case pw::WM_SYSKEYDOWN:
                 reason = "sys_key";
                 ending = m;
                 break;
