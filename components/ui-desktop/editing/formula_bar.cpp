@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
+#include "components/engine/formula/printer.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -146,6 +147,57 @@ void insert_reference_at_cursor(SpreadsheetUi& ui, std::int64_t dr, std::int64_t
     edit.focus_request = true;
     ui.engine.edit_mode = EditMode::Point;
     ui.scroll_to_active_cell = true;
+}
+
+namespace {
+
+// The text of a pointed reference, prefixed with the shown sheet's name
+// when the edit belongs to another sheet.
+std::string pointed_text(const SpreadsheetUi& ui, const CellEditState& edit, const std::string& ref) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet == edit.sheet ||
+        doc->workbook->active_sheet >= doc->workbook->sheets.size())
+        return ref;
+    return quote_sheet_name(doc->workbook->sheets[doc->workbook->active_sheet]->name) + "!" + ref;
+}
+
+void note_pointing(SpreadsheetUi& ui, CellEditState& edit) {
+    edit.focus_request = true;
+    ui.engine.edit_mode = EditMode::Point;
+}
+
+}  // namespace
+
+bool point_at_cell(SpreadsheetUi& ui, CellRef cell) {
+    if (!ui.cell_edit || !cell_editor_accepts_reference(*ui.cell_edit)) return false;
+    CellEditState& edit = *ui.cell_edit;
+    cell_editor_insert_text(edit, pointed_text(ui, edit, cell_ref_to_a1(cell)));
+    edit.pointing = true;
+    edit.pointed_row = cell.row;
+    edit.pointed_column = cell.col;
+    note_pointing(ui, edit);
+    return true;
+}
+
+bool extend_pointed_reference(SpreadsheetUi& ui, CellRef target) {
+    if (!ui.cell_edit || !ui.cell_edit->pointing || !ui.cell_edit->inserted_reference) return false;
+    CellEditState& edit = *ui.cell_edit;
+    // The pointing cell stays where the drag began, so the range grows from it.
+    const CellRef from{edit.pointed_row, edit.pointed_column};
+    const RangeRef range{{std::min(from.row, target.row), std::min(from.col, target.col)},
+                         {std::max(from.row, target.row), std::max(from.col, target.col)}};
+    cell_editor_insert_text(edit, pointed_text(ui, edit, range_ref_to_a1(range)));
+    note_pointing(ui, edit);
+    return true;
+}
+
+bool insert_header_reference(SpreadsheetUi& ui, const RangeRef& range) {
+    if (!ui.cell_edit || !cell_editor_accepts_reference(*ui.cell_edit)) return false;
+    CellEditState& edit = *ui.cell_edit;
+    cell_editor_insert_text(edit, pointed_text(ui, edit, range_ref_to_a1(range)));
+    edit.pointing = false;
+    note_pointing(ui, edit);
+    return true;
 }
 
 void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit::FontRequest font, bool expanded,

@@ -18,7 +18,10 @@ SpreadsheetUi editing_ui() {
     return new_spreadsheet_ui(std::move(engine), {});
 }
 
-void run_on(SpreadsheetUi& ui, const char* id, Json args) { ASSERT_TRUE(execute_command_text_error(ui.engine, id, std::move(args))); }
+void run_on(SpreadsheetUi& ui, const char* id, Json args) {
+    const auto done = execute_command_text_error(ui.engine, id, std::move(args));
+    ASSERT_TRUE(done) << id << ": " << (done ? "" : done.error());
+}
 
 std::string input_at(const SpreadsheetUi& ui, const char* a1) {
     const auto cell = parse_cell_ref(a1);
@@ -184,6 +187,20 @@ TEST(CellEditing, PointingReplacesTheReferenceItInserted) {
     EXPECT_EQ(e.cursor, 9u);
 }
 
+TEST(CellEditing, APointedReferenceOnAnotherSheetNamesIt) {
+    SpreadsheetUi ui = editing_ui();
+    run_on(ui, "home.insertSheet", Json::object());
+    run_on(ui, "sheet.activate", Json{{"sheet", 0u}});
+    ASSERT_TRUE(begin_cell_edit(ui, "=1+", false));
+    put_cursor_at_end(ui);
+    run_on(ui, "sheet.activate", Json{{"sheet", 1u}});
+    ASSERT_TRUE(point_at_cell(ui, *parse_cell_ref("B2")));
+    const std::string shown = ui.engine.active_document()->workbook->sheets[1]->name;
+    EXPECT_EQ(ui.cell_edit->text, "=1+" + shown + "!B2");
+    ASSERT_TRUE(extend_pointed_reference(ui, *parse_cell_ref("A4")));
+    EXPECT_EQ(ui.cell_edit->text, "=1+" + shown + "!A2:B4");
+}
+
 TEST(CellEditing, F4CyclesTheReferenceAtTheCursor) {
     CellEditState e = edit_of("=A1+1", 2);
     const char* cycle[] = {"=$A$1+1", "=A$1+1", "=$A1+1", "=A1+1"};
@@ -265,6 +282,73 @@ TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     w.frame(ui);
     EXPECT_FALSE(ui.cell_edit);
     EXPECT_EQ(input_at(ui, "A2"), "7");
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+toolkit::Event pointer_at(toolkit::Point p) { return toolkit::PointerMoved{p}; }
+toolkit::Event button_at(toolkit::Point p, bool pressed) {
+    return toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, pressed, {}};
+}
+
+// Presses at `from`, moves in steps to `to` and releases there, a frame each.
+void drag(EditingWindow& w, SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to) {
+    w.frame(ui, {pointer_at(from)});
+    w.frame(ui, {button_at(from, true)});
+    for (int i = 1; i <= 4; ++i)
+        w.frame(ui, {pointer_at({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4})});
+    w.frame(ui, {button_at(to, false)});
+    w.frame(ui);
+}
+
+void click(EditingWindow& w, SpreadsheetUi& ui, toolkit::Point at) {
+    w.frame(ui, {pointer_at(at)});
+    w.frame(ui, {button_at(at, true)});
+    w.frame(ui, {button_at(at, false)});
+}
+
+toolkit::Point centre(const SpreadsheetUi& ui, const char* a1) {
+    const auto p = cell_screen_center(ui.grid, ui.engine, *parse_cell_ref(a1));
+    EXPECT_TRUE(p);
+    return p.value_or(toolkit::Point{});
+}
+
+}  // namespace
+
+TEST(CellEditing, DraggingAndHeaderClicksPointWhileTheFormulaInvitesAReference) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    run_on(ui, "selection.set", Json{{"cell", "E2"}});
+    w.frame(ui);
+    w.frame(ui, {toolkit::TextEvent{"="}});
+    w.frame(ui, {toolkit::TextEvent{"SUM("}});
+    ASSERT_TRUE(ui.cell_edit);
+    drag(w, ui, centre(ui, "A1"), centre(ui, "B3"));
+    ASSERT_TRUE(ui.cell_edit);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1:B3");
+    EXPECT_EQ(active_cell(ui), "E2");  // pointing leaves the selection
+    // Dragging back over the first cell narrows the range to it.
+    drag(w, ui, centre(ui, "A1"), centre(ui, "A1"));
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1");
+
+    w.frame(ui, {toolkit::TextEvent{","}});
+    const GridLayout layout = *ui.grid.last_layout;
+    const toolkit::Point c_header{centre(ui, "C1").x, layout.cell_area.y - layout.column_header_height / 2};
+    click(w, ui, c_header);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1,C:C");
+    w.frame(ui, {toolkit::TextEvent{","}});
+    const toolkit::Point row_4_header{layout.cell_area.x - layout.row_header_width / 2, centre(ui, "A4").y};
+    click(w, ui, row_4_header);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1,C:C,4:4");
+    // After a value the formula invites no reference: a header click is not typed.
+    w.frame(ui, {toolkit::TextEvent{"+1"}});
+    click(w, ui, c_header);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1,C:C,4:4+1");
 }
 
 }  // namespace kg::sheet::ui
