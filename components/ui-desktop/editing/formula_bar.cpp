@@ -357,8 +357,25 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
                                 if (auto d = function_description_text(edit.candidates[edit.selected_candidate], edit.spanish))
                                     in.small(*d);
                         } else {
-                            if (auto sig = function_signature_text(call->first, edit.spanish)) in.strong(*sig);
-                            if (auto d = function_description_text(call->first, edit.spanish)) in.small(*d);
+                            const auto sig = function_signature_text(call->first, edit.spanish);
+                            if (!sig) return;
+                            in.horizontal([&](toolkit::Ui& line) {
+                                line.spacing().item_spacing.x = 0;
+                                for (const SignaturePiece& piece : signature_tip_pieces(*sig, edit.spanish, call->second)) {
+                                    toolkit::LabelOptions label(piece.text);
+                                    label.font = toolkit::FontRequest{piece.bold ? "ui-bold" : "ui", 12};
+                                    line.add_label(label);
+                                }
+                            });
+                            if (auto d = function_description_text(call->first, edit.spanish)) {
+                                // The description wraps at the signature's width, at least 220 points.
+                                const double width = std::max(in.min_rect().width, 220.0);
+                                in.separator();
+                                toolkit::LabelOptions text(*d);
+                                text.wrap = true;
+                                text.wrap_width = width;
+                                in.add_label(text);
+                            }
                         }
                     });
                 });

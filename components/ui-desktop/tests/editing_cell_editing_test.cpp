@@ -233,6 +233,16 @@ TEST(CellEditing, FunctionNamesAreListedAndAccepted) {
     EXPECT_TRUE(whole.candidates.empty());  // the one match is the word itself
     EXPECT_EQ(function_signature_text("SUMA", true), "SUMA(n\xC3\xBAmero1; [n\xC3\xBAmero2]; ...)");
     EXPECT_FALSE(function_signature_text("SUMA", false));
+    // The signature tip: the argument under the caret is bold, a repeating
+    // tail stays bold past its place.
+    using P = SignaturePiece;
+    EXPECT_EQ(signature_tip_pieces("IF(test, [then], [else])", false, 2),
+              (std::vector<P>{{"IF(", false}, {"test", false}, {", ", false}, {"[then]", false}, {", ", false},
+                              {"[else]", true}, {")", false}}));
+    EXPECT_EQ(signature_tip_pieces("SUMA(n1; [n2]; ...)", true, 4),
+              (std::vector<P>{{"SUMA(", false}, {"n1", false}, {"; ", false}, {"[n2]", false}, {"; ", false},
+                              {"...", true}, {")", false}}));
+    EXPECT_EQ(signature_tip_pieces("PI()", false, 0), (std::vector<P>{{"PI(", false}, {")", false}}));
     const auto max = function_signature_text("MAX", true);
     ASSERT_TRUE(max);
     EXPECT_EQ(max->find(','), std::string::npos);
