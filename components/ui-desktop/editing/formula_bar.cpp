@@ -12,6 +12,7 @@
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/keys/grid_keys.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/text_edit.h"
@@ -434,6 +435,29 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                         ui.scroll_to_active_cell = true;
                     }
                 }
+                // The drop-down arrow at the box's right end lists the defined names.
+                const toolkit::Rect arrow_rect{nb.rect.right() - 16, nb.rect.y + 4, 14, 16};
+                const toolkit::Id drop = box.with("drop");
+                const toolkit::Response arrow = r.interact(arrow_rect, drop, toolkit::Sense::clickable());
+                const double ax = arrow_rect.x + arrow_rect.width / 2, ay = arrow_rect.y + arrow_rect.height / 2;
+                toolkit::PathShape triangle;
+                triangle.move_to({ax - 4, ay - 2}).line_to({ax + 4, ay - 2}).line_to({ax, ay + 3}).close();
+                triangle.fill = p.text_secondary;
+                r.painter().add(std::move(triangle));
+                if (arrow.clicked()) ctx.memory().toggle_popup(drop);
+                toolkit::popup_below_widget(r, drop, nb, [&](toolkit::Ui& list) {
+                    const std::vector<std::string> names = name_box_names(ui);
+                    if (names.empty()) list.label(std::string(translate(ui.ui_state.language, "No names defined")));
+                    for (const std::string& name : names) {
+                        toolkit::ButtonOptions b(name, {nb.rect.width, 0}, false);
+                        if (list.add_button(b).clicked()) {
+                            const UiCommandResult went = run_ui_command_result(ui, "edit.goTo", Json{{"reference", name}});
+                            if (!went) ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(went.error())};
+                            ui.scroll_to_active_cell = true;
+                            ctx.memory().close_popup(drop);
+                        }
+                    }
+                });
                 r.add_space(4);
                 // Cancel and Enter act on an open edit; Insert Function opens its dialog.
                 const toolkit::Color live = ui.cell_edit ? p.text : p.text_faint;

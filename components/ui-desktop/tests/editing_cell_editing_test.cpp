@@ -5,6 +5,7 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
+#include "components/ui-desktop/keys/grid_keys.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
 
@@ -359,6 +360,57 @@ TEST(CellEditing, DraggingAndHeaderClicksPointWhileTheFormulaInvitesAReference) 
     w.frame(ui, {toolkit::TextEvent{"+1"}});
     click(w, ui, c_header);
     EXPECT_EQ(ui.cell_edit->text, "=SUM(A1,C:C,4:4+1");
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+std::optional<toolkit::Rect> widget_rect(EditingWindow& w, const std::function<bool(const toolkit::WidgetRecord&)>& is) {
+    for (const toolkit::WidgetRecord& r : w.window.ctx().widgets())
+        if (is(r)) return r.rect;
+    return std::nullopt;
+}
+
+toolkit::Point middle(toolkit::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+}  // namespace
+
+TEST(CellEditing, TheNameBoxListsTheDefinedNamesAndGoesToOne) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    const toolkit::Id drop = toolkit::Id::make(kNameBoxId).with("drop");
+    const auto arrow = widget_rect(w, [&](const toolkit::WidgetRecord& r) { return r.id == drop; });
+    ASSERT_TRUE(arrow);
+    const auto shown = [&](const char* label) {
+        return widget_rect(w, [&](const toolkit::WidgetRecord& r) { return r.info && r.info->label == label; });
+    };
+    click(w, ui, middle(*arrow));
+    w.frame(ui);
+    EXPECT_TRUE(shown("No names defined"));
+    click(w, ui, middle(*arrow));  // closes it again
+    w.frame(ui);
+    EXPECT_FALSE(shown("No names defined"));
+
+    run_on(ui, "selection.set", Json{{"range", "B2:C4"}});
+    run_on(ui, "formulas.defineName", Json{{"name", "Sales"}});
+    run_on(ui, "home.insertSheet", Json::object());
+    run_on(ui, "formulas.defineName", Json{{"name", "Other"}, {"scope", "Sheet2"}});
+    run_on(ui, "sheet.activate", Json{{"sheet", 0u}});
+    run_on(ui, "selection.set", Json{{"cell", "A1"}});
+    EXPECT_EQ(name_box_names(ui), std::vector<std::string>{"Sales"});  // the other sheet's name is not listed here
+    w.frame(ui);
+    click(w, ui, middle(*arrow));
+    w.frame(ui);
+    const auto sales = shown("Sales");
+    ASSERT_TRUE(sales);
+    click(w, ui, middle(*sales));
+    w.frame(ui);
+    EXPECT_EQ(cell_ref_to_a1(ui.engine.active_document()->selection.ranges.back().start), "B2");
+    EXPECT_FALSE(shown("Sales"));
 }
 
 }  // namespace kg::sheet::ui
