@@ -515,10 +515,11 @@ void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     const std::string& text = ui.cell_edit->text;
     std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     const double text_width = region.ctx().layout_text(text, font)->size().width;
-    const double width = std::min(std::max(box.width, text_width + 14), grid.right() - box.x);
-    const double height = std::max(box.height, static_cast<double>(lines) * size * 1.3 + 4);
-    const toolkit::Rect rect{box.x, box.y, std::max(width, 8.0), height};
-    const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
+    const CellEditorFrame frame = cell_editor_frame(layout, cell, box, {text_width, static_cast<double>(lines) * size * 1.3 + 4},
+                                                    grid, ui.grid.mirror_sum);
+    const toolkit::Rect rect = frame.rect;
+    const toolkit::Rect clip = toolkit::intersect(region.clip_rect(), frame.clip);
+    const toolkit::Painter painter = region.painter().with_clip_rect(clip);
     // The cell's own solid fill under the text (white without one).
     toolkit::Color fill = toolkit::Color::rgb(0xFFFFFF);
     if (style.fill.pattern == FillPattern::Solid)
@@ -527,6 +528,7 @@ void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     painter.rect_stroke(rect.inflated(1), 0, toolkit::StrokeStyle{2, toolkit::Color::rgb(0x1A73E8)});
     toolkit::Ui child = region.child_ui({rect.x + 2, rect.y + 1, std::max(0.0, rect.width - 4), std::max(0.0, rect.height - 2)},
                                         toolkit::Layout::top_down(toolkit::Align::Min));
+    child.set_clip_rect(toolkit::intersect(child.clip_rect(), clip));
     formula_editor(ui, child, false, font, false, rect.width - 4);
 }
 
