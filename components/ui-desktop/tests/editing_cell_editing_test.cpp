@@ -2,6 +2,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
@@ -411,6 +412,46 @@ TEST(CellEditing, TheNameBoxListsTheDefinedNamesAndGoesToOne) {
     w.frame(ui);
     EXPECT_EQ(cell_ref_to_a1(ui.engine.active_document()->selection.ranges.back().start), "B2");
     EXPECT_FALSE(shown("Sales"));
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(CellEditing, SpaceTogglesACheckBoxAndDeleteRemovesTheSelectedObject) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    const auto sheet = [&]() -> const Sheet& {
+        const Workbook& wb = *ui.engine.active_document()->workbook;
+        return *wb.sheets[wb.active_sheet];
+    };
+    run_on(ui, "cell.set", Json{{"cell", "B1"}, {"input", "5"}});
+    run_on(ui, "selection.set", Json{{"cell", "A1"}});
+    run_on(ui, "insert.checkbox", Json::object());
+    const std::string unchecked = input_at(ui, "A1");
+    w.frame(ui, {press(toolkit::Key::Space)});
+    EXPECT_NE(input_at(ui, "A1"), unchecked);
+    EXPECT_FALSE(ui.cell_edit);
+    w.frame(ui, {press(toolkit::Key::Space)});
+    EXPECT_EQ(input_at(ui, "A1"), unchecked);
+    // On a plain cell Space changes nothing.
+    run_on(ui, "selection.set", Json{{"cell", "B1"}});
+    w.frame(ui, {press(toolkit::Key::Space)});
+    EXPECT_EQ(input_at(ui, "B1"), "5");
+    EXPECT_FALSE(ui.cell_edit);
+
+    // With a shape selected Delete removes it and leaves the cells; then it clears them.
+    run_on(ui, "insert.shape", Json{{"kind", "rectangle"}});
+    ASSERT_EQ(sheet().shapes.size(), 1u);
+    ui.selected_object = sheet().shapes[0].id;
+    run_on(ui, "selection.set", Json{{"cell", "B1"}});
+    w.frame(ui, {press(toolkit::Key::Delete)});
+    EXPECT_TRUE(sheet().shapes.empty());
+    EXPECT_FALSE(ui.selected_object);
+    EXPECT_EQ(input_at(ui, "B1"), "5");
+    w.frame(ui, {press(toolkit::Key::Delete)});
+    EXPECT_EQ(input_at(ui, "B1"), "");
 }
 
 }  // namespace kg::sheet::ui
