@@ -300,4 +300,27 @@ std::optional<std::string> function_description_text(std::string_view name, bool
     return catalog_text(name, spanish, "description");
 }
 
+std::vector<SignaturePiece> signature_tip_pieces(std::string_view signature, bool spanish, std::size_t argument) {
+    const std::size_t open = signature.find('(');
+    std::vector<SignaturePiece> pieces{{std::string(signature.substr(0, open)) + "(", false}};
+    std::string_view args = open == std::string_view::npos ? std::string_view() : signature.substr(open + 1);
+    while (args.ends_with(')')) args.remove_suffix(1);
+    const std::string_view separator = spanish ? "; " : ", ";
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0; !args.empty();) {
+        const std::size_t at = args.find(separator, from);
+        parts.push_back(args.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
+        from = at + separator.size();
+    }
+    const std::size_t highlighted = parts.empty() ? 0 : std::min(argument, parts.size() - 1);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool repeating = parts[i].find("...") != std::string_view::npos && argument >= i;
+        pieces.push_back({std::string(parts[i]), i == highlighted || repeating});
+        if (i + 1 < parts.size()) pieces.push_back({std::string(separator), false});
+    }
+    pieces.push_back({")", false});
+    return pieces;
+}
+
 }  // namespace kg::sheet::ui

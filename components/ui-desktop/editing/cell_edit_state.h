@@ -85,4 +85,15 @@ std::optional<Json> function_catalog_entry(std::string_view name);
 std::optional<std::string> function_signature_text(std::string_view name, bool spanish);
 std::optional<std::string> function_description_text(std::string_view name, bool spanish);
 
+// The signature tip's line as labels: the name and "(", the arguments with
+// their separators, ")". The argument under the caret is bold (the last
+// when the index runs past them), and a repeating "..." argument stays bold
+// from its place on.
+struct SignaturePiece {
+    std::string text;
+    bool bold = false;
+    friend bool operator==(const SignaturePiece&, const SignaturePiece&) = default;
+};
+std::vector<SignaturePiece> signature_tip_pieces(std::string_view signature, bool spanish, std::size_t argument);
+
 }  // namespace kg::sheet::ui

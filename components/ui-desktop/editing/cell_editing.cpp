@@ -202,4 +202,14 @@ std::string name_box_text(const SpreadsheetUi& ui, bool dragging) {
     return cell_ref_to_a1(sel.active_cell);
 }
 
+std::vector<std::string> name_box_names(const SpreadsheetUi& ui) {
+    std::vector<std::string> names;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return names;
+    const Workbook& wb = *doc->workbook;
+    for (const DefinedName& n : wb.names)
+        if (!n.hidden && (!n.scope || *n.scope == wb.active_sheet)) names.push_back(n.name);
+    return names;
+}
+
 }  // namespace kg::sheet::ui

@@ -35,6 +35,9 @@ std::string formula_bar_text(const SpreadsheetUi& ui);
 // The name box's text: a defined name naming exactly the selection, else
 // "3R x 2C" while a drag selects, else the active cell ("B7").
 std::string name_box_text(const SpreadsheetUi& ui, bool dragging = false);
+// The names the name box's drop-down lists, in the workbook's order: the
+// workbook's names and those of the active sheet, hidden ones left out.
+std::vector<std::string> name_box_names(const SpreadsheetUi& ui);
 
 // The open edit's formula references as the grid outlines them (their
 // sheet, cells and colour); none when no edit is open or it names no cell.

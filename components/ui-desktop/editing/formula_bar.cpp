@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
+#include "components/engine/formula/printer.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -11,6 +12,7 @@
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/keys/grid_keys.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/text_edit.h"
@@ -146,6 +148,57 @@ void insert_reference_at_cursor(SpreadsheetUi& ui, std::int64_t dr, std::int64_t
     edit.focus_request = true;
     ui.engine.edit_mode = EditMode::Point;
     ui.scroll_to_active_cell = true;
+}
+
+namespace {
+
+// The text of a pointed reference, prefixed with the shown sheet's name
+// when the edit belongs to another sheet.
+std::string pointed_text(const SpreadsheetUi& ui, const CellEditState& edit, const std::string& ref) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet == edit.sheet ||
+        doc->workbook->active_sheet >= doc->workbook->sheets.size())
+        return ref;
+    return quote_sheet_name(doc->workbook->sheets[doc->workbook->active_sheet]->name) + "!" + ref;
+}
+
+void note_pointing(SpreadsheetUi& ui, CellEditState& edit) {
+    edit.focus_request = true;
+    ui.engine.edit_mode = EditMode::Point;
+}
+
+}  // namespace
+
+bool point_at_cell(SpreadsheetUi& ui, CellRef cell) {
+    if (!ui.cell_edit || !cell_editor_accepts_reference(*ui.cell_edit)) return false;
+    CellEditState& edit = *ui.cell_edit;
+    cell_editor_insert_text(edit, pointed_text(ui, edit, cell_ref_to_a1(cell)));
+    edit.pointing = true;
+    edit.pointed_row = cell.row;
+    edit.pointed_column = cell.col;
+    note_pointing(ui, edit);
+    return true;
+}
+
+bool extend_pointed_reference(SpreadsheetUi& ui, CellRef target) {
+    if (!ui.cell_edit || !ui.cell_edit->pointing || !ui.cell_edit->inserted_reference) return false;
+    CellEditState& edit = *ui.cell_edit;
+    // The pointing cell stays where the drag began, so the range grows from it.
+    const CellRef from{edit.pointed_row, edit.pointed_column};
+    const RangeRef range{{std::min(from.row, target.row), std::min(from.col, target.col)},
+                         {std::max(from.row, target.row), std::max(from.col, target.col)}};
+    cell_editor_insert_text(edit, pointed_text(ui, edit, range_ref_to_a1(range)));
+    note_pointing(ui, edit);
+    return true;
+}
+
+bool insert_header_reference(SpreadsheetUi& ui, const RangeRef& range) {
+    if (!ui.cell_edit || !cell_editor_accepts_reference(*ui.cell_edit)) return false;
+    CellEditState& edit = *ui.cell_edit;
+    cell_editor_insert_text(edit, pointed_text(ui, edit, range_ref_to_a1(range)));
+    edit.pointing = false;
+    note_pointing(ui, edit);
+    return true;
 }
 
 void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit::FontRequest font, bool expanded,
@@ -305,8 +358,25 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
                                 if (auto d = function_description_text(edit.candidates[edit.selected_candidate], edit.spanish))
                                     in.small(*d);
                         } else {
-                            if (auto sig = function_signature_text(call->first, edit.spanish)) in.strong(*sig);
-                            if (auto d = function_description_text(call->first, edit.spanish)) in.small(*d);
+                            const auto sig = function_signature_text(call->first, edit.spanish);
+                            if (!sig) return;
+                            in.horizontal([&](toolkit::Ui& line) {
+                                line.spacing().item_spacing.x = 0;
+                                for (const SignaturePiece& piece : signature_tip_pieces(*sig, edit.spanish, call->second)) {
+                                    toolkit::LabelOptions label(piece.text);
+                                    label.font = toolkit::FontRequest{piece.bold ? "ui-bold" : "ui", 12};
+                                    line.add_label(label);
+                                }
+                            });
+                            if (auto d = function_description_text(call->first, edit.spanish)) {
+                                // The description wraps at the signature's width, at least 220 points.
+                                const double width = std::max(in.min_rect().width, 220.0);
+                                in.separator();
+                                toolkit::LabelOptions text(*d);
+                                text.wrap = true;
+                                text.wrap_width = width;
+                                in.add_label(text);
+                            }
                         }
                     });
                 });
@@ -365,6 +435,29 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
                         ui.scroll_to_active_cell = true;
                     }
                 }
+                // The drop-down arrow at the box's right end lists the defined names.
+                const toolkit::Rect arrow_rect{nb.rect.right() - 16, nb.rect.y + 4, 14, 16};
+                const toolkit::Id drop = box.with("drop");
+                const toolkit::Response arrow = r.interact(arrow_rect, drop, toolkit::Sense::clickable());
+                const double ax = arrow_rect.x + arrow_rect.width / 2, ay = arrow_rect.y + arrow_rect.height / 2;
+                toolkit::PathShape triangle;
+                triangle.move_to({ax - 4, ay - 2}).line_to({ax + 4, ay - 2}).line_to({ax, ay + 3}).close();
+                triangle.fill = p.text_secondary;
+                r.painter().add(std::move(triangle));
+                if (arrow.clicked()) ctx.memory().toggle_popup(drop);
+                toolkit::popup_below_widget(r, drop, nb, [&](toolkit::Ui& list) {
+                    const std::vector<std::string> names = name_box_names(ui);
+                    if (names.empty()) list.label(std::string(translate(ui.ui_state.language, "No names defined")));
+                    for (const std::string& name : names) {
+                        toolkit::ButtonOptions b(name, {nb.rect.width, 0}, false);
+                        if (list.add_button(b).clicked()) {
+                            const UiCommandResult went = run_ui_command_result(ui, "edit.goTo", Json{{"reference", name}});
+                            if (!went) ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(went.error())};
+                            ui.scroll_to_active_cell = true;
+                            ctx.memory().close_popup(drop);
+                        }
+                    }
+                });
                 r.add_space(4);
                 // Cancel and Enter act on an open edit; Insert Function opens its dialog.
                 const toolkit::Color live = ui.cell_edit ? p.text : p.text_faint;
@@ -422,10 +515,11 @@ void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     const std::string& text = ui.cell_edit->text;
     std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     const double text_width = region.ctx().layout_text(text, font)->size().width;
-    const double width = std::min(std::max(box.width, text_width + 14), grid.right() - box.x);
-    const double height = std::max(box.height, static_cast<double>(lines) * size * 1.3 + 4);
-    const toolkit::Rect rect{box.x, box.y, std::max(width, 8.0), height};
-    const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
+    const CellEditorFrame frame = cell_editor_frame(layout, cell, box, {text_width, static_cast<double>(lines) * size * 1.3 + 4},
+                                                    grid, ui.grid.mirror_sum);
+    const toolkit::Rect rect = frame.rect;
+    const toolkit::Rect clip = toolkit::intersect(region.clip_rect(), frame.clip);
+    const toolkit::Painter painter = region.painter().with_clip_rect(clip);
     // The cell's own solid fill under the text (white without one).
     toolkit::Color fill = toolkit::Color::rgb(0xFFFFFF);
     if (style.fill.pattern == FillPattern::Solid)
@@ -434,6 +528,7 @@ void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     painter.rect_stroke(rect.inflated(1), 0, toolkit::StrokeStyle{2, toolkit::Color::rgb(0x1A73E8)});
     toolkit::Ui child = region.child_ui({rect.x + 2, rect.y + 1, std::max(0.0, rect.width - 4), std::max(0.0, rect.height - 2)},
                                         toolkit::Layout::top_down(toolkit::Align::Min));
+    child.set_clip_rect(toolkit::intersect(child.clip_rect(), clip));
     formula_editor(ui, child, false, font, false, rect.width - 4);
 }
 

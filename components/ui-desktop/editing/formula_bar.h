@@ -29,6 +29,16 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
 // Inserts (or moves, or extends with `extend`) the pointed reference in the
 // editor by a step from the cell it last pointed at (the edited cell at first).
 void insert_reference_at_cursor(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool extend);
+// Pointing with the pointer while the formula invites a reference (each
+// false when it does not, or when no edit is open). A press on a cell
+// inserts its reference and starts pointing from it; a drag extends the
+// pointed reference from that cell to `target`; a click on a row or column
+// header inserts the whole line's reference. A reference to another sheet
+// than the edited one carries the shown sheet's name.
+bool point_at_cell(SpreadsheetUi& ui, CellRef cell);
+bool extend_pointed_reference(SpreadsheetUi& ui, CellRef target);
+bool insert_header_reference(SpreadsheetUi& ui, const RangeRef& range);
+
 // The F4 cycle of the reference at the cursor: A1 -> $A$1 -> A$1 -> $A1 -> A1.
 bool toggle_reference_at_cursor(CellEditState& edit);
 

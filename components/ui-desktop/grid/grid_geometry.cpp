@@ -178,4 +178,20 @@ toolkit::Rect filter_button_rect(const GridLayout& layout, const Sheet& sheet, s
     return {r.right() - side - 2 * layout.scale, r.bottom() - side - 2 * layout.scale, side, side};
 }
 
+CellEditorFrame cell_editor_frame(const GridLayout& layout, CellRef cell, toolkit::Rect box, toolkit::Size content,
+                                  toolkit::Rect grid, std::optional<double> mirror_sum) {
+    const double width = std::min(std::max(box.width, content.width + 14), grid.right() - box.x);
+    const toolkit::Rect rect{box.x, box.y, std::max(width, 8.0), std::max(box.height, content.height)};
+    const toolkit::Rect& area = layout.cell_area;
+    const double split_x = area.x + layout.frozen_width, split_y = area.y + layout.frozen_height;
+    const bool frozen_col = cell.col < layout.frozen_columns, frozen_row = cell.row < layout.frozen_rows;
+    const double left = frozen_col ? area.x : split_x, right = frozen_col ? split_x : grid.right();
+    const double top = frozen_row ? area.y : split_y, bottom = frozen_row ? split_y : grid.bottom();
+    toolkit::Rect clip{left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+    CellEditorFrame frame{rect, clip};
+    if (mirror_sum)
+        for (toolkit::Rect* r : {&frame.rect, &frame.clip}) r->x = *mirror_sum - r->right();
+    return frame;
+}
+
 }  // namespace kg::sheet::ui

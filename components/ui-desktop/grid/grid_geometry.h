@@ -92,4 +92,17 @@ toolkit::Rect filter_button_rect(const GridLayout& layout, const Sheet& sheet, s
 // parts left and right of it; the rectangle whole when they do not meet.
 std::array<toolkit::Rect, 4> rect_minus_hole(toolkit::Rect a, toolkit::Rect hole);
 
+// Where the in-cell editor sits over `box` (the edited cell or its merged
+// range, laid out left to right): as wide as the cell or the text needs
+// (`content`), never past the grid's right edge, and as high as its lines;
+// clipped to the pane that holds `cell`, so a frozen cell's editor stays in
+// the frozen strip. Both are mirrored about the grid's centre line when
+// `mirror_sum` is given (a right-to-left sheet).
+struct CellEditorFrame {
+    toolkit::Rect rect;
+    toolkit::Rect clip;
+};
+CellEditorFrame cell_editor_frame(const GridLayout& layout, CellRef cell, toolkit::Rect box, toolkit::Size content,
+                                  toolkit::Rect grid, std::optional<double> mirror_sum);
+
 }  // namespace kg::sheet::ui

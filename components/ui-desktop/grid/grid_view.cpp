@@ -510,6 +510,38 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 click_at = shown_x(c.origin);
                 click_count = c.count;
             }
+    // A click on a column or row header, offered first to the editor
+    // (whole-line references).
+    if (click_at && view.header_click && s.show_headings) {
+        const Point at = *click_at;
+        const Rect& area = layout.cell_area;
+        std::optional<RangeRef> lines;
+        if (at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x)
+            lines = RangeRef::whole_columns(column_at_x(layout, static_cast<float>(at.x)),
+                                            column_at_x(layout, static_cast<float>(at.x)));
+        else if (at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y)
+            lines = RangeRef::whole_rows(row_at_y(layout, static_cast<float>(at.y)), row_at_y(layout, static_cast<float>(at.y)));
+        if (lines && view.header_click(*lines)) {
+            ctx.request_repaint();
+            click_at.reset();
+        }
+    }
+    // A drag over the cells, offered to the editor: the press's cell when
+    // it starts, then the cell under the pointer (kept inside the cells).
+    if (response.drag_started() && view.cell_drag)
+        if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin)))
+            view.pointing_drag = view.cell_drag(cell_at_point(layout, shown_x(*origin)), true);
+    if (view.pointing_drag) {
+        const Rect& area = layout.cell_area;
+        if (const auto pos = input.hover_pos(); pos && response.dragged() && view.cell_drag && area.width >= 2 &&
+                                                area.height >= 2) {
+            const Point at = shown_x(*pos);
+            const Point inside{std::clamp(at.x, area.x + 1, area.right() - 1), std::clamp(at.y, area.y + 1, area.bottom() - 1)};
+            (void)view.cell_drag(cell_at_point(layout, inside), false);
+            ctx.request_repaint();
+        }
+        if (!response.dragged()) view.pointing_drag = false;
+    }
     if (click_at)
         if (const auto at = click_at; point_in_cells_area(layout, *at)) {
             const CellRef cell = cell_at_point(layout, *at);

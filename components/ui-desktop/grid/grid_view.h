@@ -125,6 +125,14 @@ struct GridViewState {
     // count and modifiers); true when it took the click (the selection then
     // stays). The cell editor points at cells through it.
     std::function<bool(CellRef cell, int count, toolkit::Modifiers modifiers)> cell_click;
+    // Offered a drag over the cells: its first cell when it starts
+    // (`started`), then the cell under the pointer each frame it moves;
+    // true when it took the drag.
+    std::function<bool(CellRef cell, bool started)> cell_drag;
+    // Offered a click on a column or row header with the whole line; true
+    // when it took the click.
+    std::function<bool(const RangeRef& lines)> header_click;
+    bool pointing_drag = false;  // the drag in progress points for the editor
 };
 
 // The next step of the zoom table up or down from a percent.

@@ -1,11 +1,14 @@
 #include "components/ui-desktop/keys/grid_keys.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -75,9 +78,13 @@ void handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEven
         case Key::Escape: ui.copy_marker.reset(); break;
         case Key::Space:
             if (m.shift || command) fallback();
+            else if (active_cell_is_checkbox(ui)) run_ui_command(ui, "cell.toggleCheckbox", Json::object());
             break;
-        case Key::Delete: run_ui_command(ui, "edit.clearContents", Json::object()); break;
+        case Key::Delete:
+            if (!delete_selected_object(ui)) run_ui_command(ui, "edit.clearContents", Json::object());
+            break;
         case Key::Backspace: {
+            if (delete_selected_object(ui)) break;
             run_ui_command(ui, "edit.clearContents", Json::object());
             const OpenWorkbook* d = ui.engine.active_document();
             if (d && d->selection.ranges.size() <= 1 &&
@@ -136,6 +143,28 @@ std::optional<int> clipboard_chord(const toolkit::KeyEvent& k) {
 }
 
 }  // namespace
+
+bool active_cell_is_checkbox(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    const Sheet* sheet = active_sheet_of(ui);
+    if (!sheet) return false;
+    const CellRef a = doc->selection.active_cell;
+    return doc->workbook->styles.get(effective_style_id(*sheet, a.row, a.col)).number_format() == "checkbox";
+}
+
+bool delete_selected_object(SpreadsheetUi& ui) {
+    const Sheet* sheet = active_sheet_of(ui);
+    if (!sheet || !ui.selected_object) return false;
+    const std::uint32_t id = *ui.selected_object;
+    const auto holds = [id](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [id](const auto& o) { return o.id == id; });
+    };
+    const char* kind = holds(sheet->charts) ? "chart" : holds(sheet->images) ? "image" : holds(sheet->shapes) ? "shape" : nullptr;
+    if (!kind) return false;
+    ui.selected_object.reset();
+    run_ui_command(ui, "object.delete", Json{{"id", id}, {"kind", kind}});
+    return true;
+}
 
 std::int64_t page_rows(const GridLayout& layout, float default_row_height) {
     const double rows = std::floor(layout.cell_area.height / layout.scale / default_row_height);

@@ -130,16 +130,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // While a formula invites a reference, a click on a cell points at
         // it instead of selecting it; a double click edits the cell.
         ui.grid.cell_click = [&ui](CellRef cell, int count, toolkit::Modifiers) {
-            if (ui.cell_edit && cell_editor_accepts_reference(*ui.cell_edit)) {
-                CellEditState& edit = *ui.cell_edit;
-                cell_editor_insert_text(edit, cell_ref_to_a1(cell));
-                edit.pointing = true;
-                edit.pointed_row = cell.row;
-                edit.pointed_column = cell.col;
-                edit.focus_request = true;
-                ui.engine.edit_mode = EditMode::Point;
-                return true;
-            }
+            if (point_at_cell(ui, cell)) return true;
             if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return true;
             if (count >= 2) {
                 (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
@@ -148,6 +139,13 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             }
             return false;
         };
+        // A drag that starts on a cell while the formula invites a
+        // reference points at the range it covers.
+        ui.grid.cell_drag = [&ui](CellRef cell, bool started) {
+            if (started) return point_at_cell(ui, cell);
+            return extend_pointed_reference(ui, cell);
+        };
+        ui.grid.header_click = [&ui](const RangeRef& lines) { return insert_header_reference(ui, lines); };
         // The open edit's references are outlined on the cells, and the
         // fill handle hides while an editor is open.
         ui.grid.cell_editor_open = ui.cell_edit.has_value();

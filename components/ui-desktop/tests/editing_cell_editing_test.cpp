@@ -2,9 +2,11 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
+#include "components/ui-desktop/keys/grid_keys.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
 
@@ -18,7 +20,10 @@ SpreadsheetUi editing_ui() {
     return new_spreadsheet_ui(std::move(engine), {});
 }
 
-void run_on(SpreadsheetUi& ui, const char* id, Json args) { ASSERT_TRUE(execute_command_text_error(ui.engine, id, std::move(args))); }
+void run_on(SpreadsheetUi& ui, const char* id, Json args) {
+    const auto done = execute_command_text_error(ui.engine, id, std::move(args));
+    ASSERT_TRUE(done) << id << ": " << (done ? "" : done.error());
+}
 
 std::string input_at(const SpreadsheetUi& ui, const char* a1) {
     const auto cell = parse_cell_ref(a1);
@@ -184,6 +189,20 @@ TEST(CellEditing, PointingReplacesTheReferenceItInserted) {
     EXPECT_EQ(e.cursor, 9u);
 }
 
+TEST(CellEditing, APointedReferenceOnAnotherSheetNamesIt) {
+    SpreadsheetUi ui = editing_ui();
+    run_on(ui, "home.insertSheet", Json::object());
+    run_on(ui, "sheet.activate", Json{{"sheet", 0u}});
+    ASSERT_TRUE(begin_cell_edit(ui, "=1+", false));
+    put_cursor_at_end(ui);
+    run_on(ui, "sheet.activate", Json{{"sheet", 1u}});
+    ASSERT_TRUE(point_at_cell(ui, *parse_cell_ref("B2")));
+    const std::string shown = ui.engine.active_document()->workbook->sheets[1]->name;
+    EXPECT_EQ(ui.cell_edit->text, "=1+" + shown + "!B2");
+    ASSERT_TRUE(extend_pointed_reference(ui, *parse_cell_ref("A4")));
+    EXPECT_EQ(ui.cell_edit->text, "=1+" + shown + "!A2:B4");
+}
+
 TEST(CellEditing, F4CyclesTheReferenceAtTheCursor) {
     CellEditState e = edit_of("=A1+1", 2);
     const char* cycle[] = {"=$A$1+1", "=A$1+1", "=$A1+1", "=A1+1"};
@@ -216,6 +235,16 @@ TEST(CellEditing, FunctionNamesAreListedAndAccepted) {
     EXPECT_TRUE(whole.candidates.empty());  // the one match is the word itself
     EXPECT_EQ(function_signature_text("SUMA", true), "SUMA(n\xC3\xBAmero1; [n\xC3\xBAmero2]; ...)");
     EXPECT_FALSE(function_signature_text("SUMA", false));
+    // The signature tip: the argument under the caret is bold, a repeating
+    // tail stays bold past its place.
+    using P = SignaturePiece;
+    EXPECT_EQ(signature_tip_pieces("IF(test, [then], [else])", false, 2),
+              (std::vector<P>{{"IF(", false}, {"test", false}, {", ", false}, {"[then]", false}, {", ", false},
+                              {"[else]", true}, {")", false}}));
+    EXPECT_EQ(signature_tip_pieces("SUMA(n1; [n2]; ...)", true, 4),
+              (std::vector<P>{{"SUMA(", false}, {"n1", false}, {"; ", false}, {"[n2]", false}, {"; ", false},
+                              {"...", true}, {")", false}}));
+    EXPECT_EQ(signature_tip_pieces("PI()", false, 0), (std::vector<P>{{"PI(", false}, {")", false}}));
     const auto max = function_signature_text("MAX", true);
     ASSERT_TRUE(max);
     EXPECT_EQ(max->find(','), std::string::npos);
@@ -265,6 +294,164 @@ TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     w.frame(ui);
     EXPECT_FALSE(ui.cell_edit);
     EXPECT_EQ(input_at(ui, "A2"), "7");
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+toolkit::Event pointer_at(toolkit::Point p) { return toolkit::PointerMoved{p}; }
+toolkit::Event button_at(toolkit::Point p, bool pressed) {
+    return toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, pressed, {}};
+}
+
+// Presses at `from`, moves in steps to `to` and releases there, a frame each.
+void drag(EditingWindow& w, SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to) {
+    w.frame(ui, {pointer_at(from)});
+    w.frame(ui, {button_at(from, true)});
+    for (int i = 1; i <= 4; ++i)
+        w.frame(ui, {pointer_at({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4})});
+    w.frame(ui, {button_at(to, false)});
+    w.frame(ui);
+}
+
+void click(EditingWindow& w, SpreadsheetUi& ui, toolkit::Point at) {
+    w.frame(ui, {pointer_at(at)});
+    w.frame(ui, {button_at(at, true)});
+    w.frame(ui, {button_at(at, false)});
+}
+
+toolkit::Point centre(const SpreadsheetUi& ui, const char* a1) {
+    const auto p = cell_screen_center(ui.grid, ui.engine, *parse_cell_ref(a1));
+    EXPECT_TRUE(p);
+    return p.value_or(toolkit::Point{});
+}
+
+}  // namespace
+
+TEST(CellEditing, DraggingAndHeaderClicksPointWhileTheFormulaInvitesAReference) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    run_on(ui, "selection.set", Json{{"cell", "E2"}});
+    w.frame(ui);
+    w.frame(ui, {toolkit::TextEvent{"="}});
+    w.frame(ui, {toolkit::TextEvent{"SUM("}});
+    ASSERT_TRUE(ui.cell_edit);
+    drag(w, ui, centre(ui, "A1"), centre(ui, "B3"));
+    ASSERT_TRUE(ui.cell_edit);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1:B3");
+    EXPECT_EQ(active_cell(ui), "E2");  // pointing leaves the selection
+    // Dragging back over the first cell narrows the range to it.
+    drag(w, ui, centre(ui, "A1"), centre(ui, "A1"));
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1");
+
+    w.frame(ui, {toolkit::TextEvent{","}});
+    const GridLayout layout = *ui.grid.last_layout;
+    const toolkit::Point c_header{centre(ui, "C1").x, layout.cell_area.y - layout.column_header_height / 2};
+    click(w, ui, c_header);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1,C:C");
+    w.frame(ui, {toolkit::TextEvent{","}});
+    const toolkit::Point row_4_header{layout.cell_area.x - layout.row_header_width / 2, centre(ui, "A4").y};
+    click(w, ui, row_4_header);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1,C:C,4:4");
+    // After a value the formula invites no reference: a header click is not typed.
+    w.frame(ui, {toolkit::TextEvent{"+1"}});
+    click(w, ui, c_header);
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1,C:C,4:4+1");
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+std::optional<toolkit::Rect> widget_rect(EditingWindow& w, const std::function<bool(const toolkit::WidgetRecord&)>& is) {
+    for (const toolkit::WidgetRecord& r : w.window.ctx().widgets())
+        if (is(r)) return r.rect;
+    return std::nullopt;
+}
+
+toolkit::Point middle(toolkit::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+}  // namespace
+
+TEST(CellEditing, TheNameBoxListsTheDefinedNamesAndGoesToOne) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    const toolkit::Id drop = toolkit::Id::make(kNameBoxId).with("drop");
+    const auto arrow = widget_rect(w, [&](const toolkit::WidgetRecord& r) { return r.id == drop; });
+    ASSERT_TRUE(arrow);
+    const auto shown = [&](const char* label) {
+        return widget_rect(w, [&](const toolkit::WidgetRecord& r) { return r.info && r.info->label == label; });
+    };
+    click(w, ui, middle(*arrow));
+    w.frame(ui);
+    EXPECT_TRUE(shown("No names defined"));
+    click(w, ui, middle(*arrow));  // closes it again
+    w.frame(ui);
+    EXPECT_FALSE(shown("No names defined"));
+
+    run_on(ui, "selection.set", Json{{"range", "B2:C4"}});
+    run_on(ui, "formulas.defineName", Json{{"name", "Sales"}});
+    run_on(ui, "home.insertSheet", Json::object());
+    run_on(ui, "formulas.defineName", Json{{"name", "Other"}, {"scope", "Sheet2"}});
+    run_on(ui, "sheet.activate", Json{{"sheet", 0u}});
+    run_on(ui, "selection.set", Json{{"cell", "A1"}});
+    EXPECT_EQ(name_box_names(ui), std::vector<std::string>{"Sales"});  // the other sheet's name is not listed here
+    w.frame(ui);
+    click(w, ui, middle(*arrow));
+    w.frame(ui);
+    const auto sales = shown("Sales");
+    ASSERT_TRUE(sales);
+    click(w, ui, middle(*sales));
+    w.frame(ui);
+    EXPECT_EQ(cell_ref_to_a1(ui.engine.active_document()->selection.ranges.back().start), "B2");
+    EXPECT_FALSE(shown("Sales"));
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(CellEditing, SpaceTogglesACheckBoxAndDeleteRemovesTheSelectedObject) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    const auto sheet = [&]() -> const Sheet& {
+        const Workbook& wb = *ui.engine.active_document()->workbook;
+        return *wb.sheets[wb.active_sheet];
+    };
+    run_on(ui, "cell.set", Json{{"cell", "B1"}, {"input", "5"}});
+    run_on(ui, "selection.set", Json{{"cell", "A1"}});
+    run_on(ui, "insert.checkbox", Json::object());
+    const std::string unchecked = input_at(ui, "A1");
+    w.frame(ui, {press(toolkit::Key::Space)});
+    EXPECT_NE(input_at(ui, "A1"), unchecked);
+    EXPECT_FALSE(ui.cell_edit);
+    w.frame(ui, {press(toolkit::Key::Space)});
+    EXPECT_EQ(input_at(ui, "A1"), unchecked);
+    // On a plain cell Space changes nothing.
+    run_on(ui, "selection.set", Json{{"cell", "B1"}});
+    w.frame(ui, {press(toolkit::Key::Space)});
+    EXPECT_EQ(input_at(ui, "B1"), "5");
+    EXPECT_FALSE(ui.cell_edit);
+
+    // With a shape selected Delete removes it and leaves the cells; then it clears them.
+    run_on(ui, "insert.shape", Json{{"kind", "rectangle"}});
+    ASSERT_EQ(sheet().shapes.size(), 1u);
+    ui.selected_object = sheet().shapes[0].id;
+    run_on(ui, "selection.set", Json{{"cell", "B1"}});
+    w.frame(ui, {press(toolkit::Key::Delete)});
+    EXPECT_TRUE(sheet().shapes.empty());
+    EXPECT_FALSE(ui.selected_object);
+    EXPECT_EQ(input_at(ui, "B1"), "5");
+    w.frame(ui, {press(toolkit::Key::Delete)});
+    EXPECT_EQ(input_at(ui, "B1"), "");
 }
 
 }  // namespace kg::sheet::ui

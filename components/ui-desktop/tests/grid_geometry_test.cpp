@@ -67,6 +67,36 @@ TEST(GridGeometry, FrozenPanesDoNotScroll) {
     EXPECT_EQ(column_at_x(l, static_cast<float>(l.cell_area.x + l.frozen_width + 1)), 13u);
 }
 
+TEST(GridGeometry, TheCellEditorGrowsRightwardAndStaysInItsPane) {
+    Sheet sheet;
+    sheet.freeze = std::make_pair(2u, 1u);
+    const GridLayout l = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    const double split_x = l.cell_area.x + l.frozen_width, split_y = l.cell_area.y + l.frozen_height;
+    const auto box = [&](std::uint32_t row, std::uint32_t col) { return cell_screen_rect(l, sheet, row, col); };
+    // A short text keeps the cell's size; a long one widens the editor 14
+    // points past the text, up to the grid's right edge; it never grows left.
+    const toolkit::Rect d5 = box(4, 3);
+    CellEditorFrame f = cell_editor_frame(l, {4, 3}, d5, {10, 5}, kView, std::nullopt);
+    EXPECT_EQ(f.rect, d5);
+    f = cell_editor_frame(l, {4, 3}, d5, {100, 40}, kView, std::nullopt);
+    EXPECT_EQ(f.rect, (toolkit::Rect{d5.x, d5.y, 114, 40}));
+    EXPECT_EQ(f.clip, (toolkit::Rect{split_x, split_y, kView.right() - split_x, kView.bottom() - split_y}));
+    f = cell_editor_frame(l, {4, 3}, d5, {5000, 5}, kView, std::nullopt);
+    EXPECT_DOUBLE_EQ(f.rect.right(), kView.right());
+    // A cell of the frozen rows and columns keeps its editor in that corner.
+    f = cell_editor_frame(l, {0, 0}, box(0, 0), {300, 5}, kView, std::nullopt);
+    EXPECT_EQ(f.clip, (toolkit::Rect{l.cell_area.x, l.cell_area.y, l.frozen_width, l.frozen_height}));
+    // A frozen row over a scrolling column: the row's strip right of the frozen column.
+    f = cell_editor_frame(l, {1, 5}, box(1, 5), {10, 5}, kView, std::nullopt);
+    EXPECT_EQ(f.clip, (toolkit::Rect{split_x, l.cell_area.y, kView.right() - split_x, l.frozen_height}));
+    // Right to left: both mirrored about the grid's centre line.
+    const double sum = kView.left() + kView.right();
+    f = cell_editor_frame(l, {4, 3}, d5, {100, 40}, kView, sum);
+    EXPECT_EQ(f.rect, (toolkit::Rect{sum - d5.x - 114, d5.y, 114, 40}));
+    EXPECT_DOUBLE_EQ(f.clip.x, sum - kView.right());
+    EXPECT_DOUBLE_EQ(f.clip.right(), sum - split_x);
+}
+
 TEST(GridGeometry, RectMinusHoleLeavesTheActiveCellOut) {
     const auto parts = rect_minus_hole({0, 0, 100, 100}, {20, 30, 10, 10});
     EXPECT_EQ(parts[0], (toolkit::Rect{0, 0, 100, 30}));
