@@ -495,6 +495,15 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         painter.add(toolkit::LineShape{{cx, cy + layout.frozen_height}, {grid.right(), cy + layout.frozen_height}, split});
     if (layout.frozen_columns > 0)
         painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
+    // Overlays over the cells: the active cell's validation button (not
+    // while an editor covers it), the trace arrows, the page marks.
+    {
+        const toolkit::Painter over = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.cell_area));
+        if (!view.cell_editor_open) paint_validation_button(over, layout, s, selection.active_cell);
+        if (view.trace_arrows) paint_trace_arrows(over, layout, s, *view.trace_arrows, selection.active_cell);
+        if (s.view == SheetView::PageBreakPreview)
+            paint_page_breaks(over, layout, s, page_break_pages(view.page_break_cache, engine));
+    }
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
     if (s.right_to_left)
         ctx.change_shapes(painter.layer(), first_mirrored,
