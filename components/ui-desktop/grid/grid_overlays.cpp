@@ -57,7 +57,60 @@ void arrow(const toolkit::Painter& p, Point from, Point to) {
     p.add(std::move(head));
 }
 
+// A tag in a cell's corner: its text, an arrow after it, on a light
+// rounded box outlined in the kind's colour.
+void paint_tag(const toolkit::Painter& p, const CellTag& tag, const Rect& cell, double s) {
+    const TkColor text_color = TkColor::rgb(tag.blue ? 0x0369A1 : 0x92400E);
+    const TkColor border = TkColor::rgb(tag.blue ? 0x0EA5E9 : 0xF59E0B);
+    const toolkit::FontRequest font{"ui", std::max(7.2 * s, 6.0)};
+    const auto laid = p.ctx().layout_text(tag.text, font);
+    const double tw = laid ? laid->size().width : 0, th = laid ? laid->size().height : font.size;
+    const double w = tw + 11 * s, h = th + 2 * s;
+    const double left = tag.top_right ? cell.right() - w - 0.5 : cell.x + 0.5;
+    const double top = tag.top_right ? cell.y + 0.5 : cell.bottom() - h - 0.5;
+    const Rect box{left, top, w, h};
+    p.add(toolkit::RectShape{box, toolkit::CornerRadii::all(3), TkColor::rgb(0xF0F0F0), toolkit::solid_stroke(border, 1)});
+    const double cy = top + h / 2;
+    p.text({left + 2 * s, cy - th / 2}, toolkit::Align2::left_top(), tag.text, font, text_color);
+    const toolkit::Stroke line = toolkit::solid_stroke(text_color, 1);
+    if (tag.right_arrow) {
+        const double tip = box.right() - 2 * s;
+        p.add(toolkit::LineShape{{tip - 5 * s, cy}, {tip, cy}, line});
+        p.add(toolkit::LineShape{{tip, cy}, {tip - 2, cy - 2}, line});
+        p.add(toolkit::LineShape{{tip, cy}, {tip - 2, cy + 2}, line});
+    } else {
+        const double x = box.right() - 4.5 * s, low = cy + 2.5 * s;
+        p.add(toolkit::LineShape{{x, cy - 2.5 * s}, {x, low}, line});
+        p.add(toolkit::LineShape{{x, low}, {x - 2, low - 2}, line});
+        p.add(toolkit::LineShape{{x, low}, {x + 2, low - 2}, line});
+    }
+}
+
 }  // namespace
+
+void paint_cell_decorations(const toolkit::Painter& p, const GridLayout& layout, const Sheet& sheet,
+                            const CellDecorationProvider& provider, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0,
+                            std::uint32_t c1) {
+    if (r0 > r1 || c0 > c1) return;
+    std::vector<std::pair<CellTag, Rect>> tags;
+    for (std::uint32_t r = r0; r <= r1; ++r) {
+        if (row_height(sheet, r) <= 0) continue;
+        for (std::uint32_t c = c0; c <= c1; ++c) {
+            if (column_width(sheet, c) <= 0) continue;
+            const CellDecoration d = provider(r, c);
+            if (d.empty()) continue;
+            const Rect box = cell_screen_rect(layout, sheet, r, c);
+            if (d.fill) p.rect_filled(box, 0, *d.fill);
+            if (d.bottom_rule)
+                p.add(toolkit::LineShape{{box.x, box.bottom() - 1}, {box.right(), box.bottom() - 1}, toolkit::solid_stroke(*d.bottom_rule, 2)});
+            if (d.right_rule)
+                p.add(toolkit::LineShape{{box.right() - 1, box.y}, {box.right() - 1, box.bottom()}, toolkit::solid_stroke(*d.right_rule, 2)});
+            for (const auto& tag : d.tags)
+                if (tag) tags.emplace_back(*tag, box);
+        }
+    }
+    for (const auto& [tag, box] : tags) paint_tag(p, tag, box, layout.scale);
+}
 
 std::vector<PageMark> page_marks_from_preview(const Json& preview, const std::string& sheet_name) {
     std::vector<PageMark> out;

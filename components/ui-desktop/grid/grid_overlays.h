@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
+#include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "toolkit/core/ui.h"
 
@@ -40,6 +41,13 @@ std::vector<PageMark> page_marks_from_preview(const Json& preview, const std::st
 // The cached pages of the active sheet, the preview run again when the
 // key moved (a failed preview gives no pages).
 const std::vector<PageMark>& page_break_pages(PageBreakCache& cache, Engine& engine);
+
+// The marks a provider puts over the visible cells of a pane (rows r0..r1,
+// columns c0..c1; hidden rows and columns asked nothing): fills and rules
+// first, then every cell's tags, so that no neighbour's fill covers a tag.
+void paint_cell_decorations(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
+                            const CellDecorationProvider& provider, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0,
+                            std::uint32_t c1);
 
 // The button of a list validation with an in-cell drop-down on the active
 // cell, drawn over it.

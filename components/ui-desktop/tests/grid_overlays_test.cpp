@@ -55,6 +55,47 @@ std::vector<T> shapes_of(const std::vector<toolkit::Shape>& shapes) {
     return out;
 }
 
+TEST(CellDecorations, RulesSitInsideTheCellAndTagsInTheirCorners) {
+    OverlayBook book;
+    book.run("home.columnWidth", Json{{"cols", "C:C"}, {"width", 0}});
+    const GridLayout l = book.layout();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> asked;
+    const CellDecorationProvider provider = [&](std::uint32_t r, std::uint32_t c) {
+        asked.emplace_back(r, c);
+        CellDecoration d;
+        if (r == 1 && c == 1) d.right_rule = toolkit::Color::rgb(0x112233);
+        if (r == 1 && c == 3) {
+            d.fill = toolkit::Color::rgb(0xEEEEEE);
+            d.tags = {CellTag{"Series", true, true, true}, CellTag{"X", false, false, false}};
+        }
+        return d;
+    };
+    const auto shapes = overlay_shapes([&](const toolkit::Painter& p) {
+        paint_cell_decorations(p, l, book.sheet(), provider, 1, 1, 1, 3);
+    });
+    EXPECT_EQ(asked, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {1, 3}}));  // C is hidden
+    const toolkit::Rect b2 = cell_screen_rect(l, book.sheet(), 1, 1), d2 = cell_screen_rect(l, book.sheet(), 1, 3);
+    const auto lines = shapes_of<toolkit::LineShape>(shapes);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].from, (toolkit::Point{b2.right() - 1, b2.y}));
+    EXPECT_EQ(lines[0].to, (toolkit::Point{b2.right() - 1, b2.bottom()}));
+    EXPECT_EQ(lines[0].stroke.width, 2);
+    // The fill, then the two tags over it: blue top right, amber bottom left.
+    const auto rects = shapes_of<toolkit::RectShape>(shapes);
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0].fill, toolkit::Color::rgb(0xEEEEEE));
+    EXPECT_DOUBLE_EQ(rects[1].rect.right(), d2.right() - 0.5);
+    EXPECT_DOUBLE_EQ(rects[1].rect.y, d2.y + 0.5);
+    EXPECT_EQ(rects[1].stroke->color, toolkit::Color::rgb(0x0EA5E9));
+    EXPECT_DOUBLE_EQ(rects[2].rect.x, d2.x + 0.5);
+    EXPECT_DOUBLE_EQ(rects[2].rect.bottom(), d2.bottom() - 0.5);
+    EXPECT_EQ(rects[2].stroke->color, toolkit::Color::rgb(0xF59E0B));
+    const auto texts = shapes_of<toolkit::TextShape>(shapes);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].color, toolkit::Color::rgb(0x0369A1));
+    EXPECT_EQ(texts[1].color, toolkit::Color::rgb(0x92400E));
+}
+
 TEST(TraceArrows, EachTracedReferenceOfTheSheetIsDrawnOthersSkipped) {
     struct Case {
         const char* arrows;
