@@ -71,4 +71,16 @@ GpuBackends choose_graphics_backend(RendererOptions& options, std::optional<GpuB
     return chosen;
 }
 
+GpuBackends choose_host_renderer(RendererOptions& options, bool gpu, std::optional<GpuBackends> override_set,
+                                 const std::vector<platform::GpuAdapterInfo>& adapters) {
+    GpuBackends chosen{false, true};
+    if (gpu) chosen = choose_graphics_backend(options, override_set, adapters);
+    else apply_graphics_backends(options, chosen);
+    log_info(kGraphicsLogTarget, std::string("graphics: renderer ") + (gpu ? "gpu" : "opengl") + ", backends " +
+                                     backends_text(chosen) +
+                                     "; only the CPU renderer exists here (Cairo into the window's SDL texture), "
+                                     "so the choice changes no pixel");
+    return chosen;
+}
+
 }  // namespace kg::data

@@ -53,5 +53,11 @@ Dx12Adapter describe_dx12_adapter(const RendererOptions& options, const platform
 // both when every adapter is a software one.
 GpuBackends choose_graphics_backend(RendererOptions& options, std::optional<GpuBackends> override_set,
                                     const std::vector<platform::GpuAdapterInfo>& adapters);
+// The renderer of the PowerPoint-host mode: with `gpu`, the GPU renderer
+// with the back ends chosen as above; else the OpenGL renderer (the GL back
+// end alone). No fallback is tried in that mode. The log line names the
+// choice and that only the CPU renderer paints here.
+GpuBackends choose_host_renderer(RendererOptions& options, bool gpu, std::optional<GpuBackends> override_set,
+                                 const std::vector<platform::GpuAdapterInfo>& adapters);
 
 }  // namespace kg::data

@@ -43,9 +43,28 @@ std::optional<PptxHostArgs> parse_pptx_host_args(const std::vector<std::string>&
     parsed.pipe_base = *(host + 1);
     if (const auto owner = at("--owner"); owner != args.end() && owner + 1 != args.end())
         parsed.owner = parse_window_handle(*(owner + 1)).value_or(0);
-    if (const auto renderer = at("--renderer"); renderer != args.end() && renderer + 1 != args.end())
-        parsed.gpu_renderer = *(renderer + 1) == kGpuRendererName;
+    if (const auto renderer = at("--renderer"); renderer != args.end() && renderer + 1 != args.end()) {
+        parsed.renderer_name = *(renderer + 1);
+        parsed.gpu_renderer = *parsed.renderer_name == kGpuRendererName;
+    }
     return parsed;
+}
+
+std::optional<std::string> unknown_renderer_message(const PptxHostArgs& args) {
+    if (!args.renderer_name || *args.renderer_name == kGpuRendererName || *args.renderer_name == kOpenGlRendererName)
+        return std::nullopt;
+    std::string shown;
+    for (const char c : *args.renderer_name) {
+        // Control bytes would break the log line; the name is outside input.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) shown += '?';
+        else shown += c;
+        if (shown.size() >= 64) {
+            shown += "...";
+            break;
+        }
+    }
+    return "--renderer \"" + shown + "\": not a renderer (" + std::string(kGpuRendererName) + " or " +
+           std::string(kOpenGlRendererName) + "); using " + std::string(kOpenGlRendererName);
 }
 
 }  // namespace kg::data::pptx

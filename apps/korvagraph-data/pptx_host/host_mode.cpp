@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
 #include "apps/korvagraph-data/control/control_start.h"
+#include "apps/korvagraph-data/graphics/graphics_backend.h"
 #include "apps/korvagraph-data/host/host_callbacks.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
@@ -360,6 +362,13 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     ui.data_sheet = true;
     ui.title_bar_shown = false;
     ui.backstage_enabled = false;
+
+    if (const auto unknown = unknown_renderer_message(args)) log_warn(kHostLogTarget, *unknown);
+    RendererOptions renderer;
+    const char* backend_override = std::getenv(kGpuBackendVariable);
+    choose_host_renderer(renderer, args.gpu_renderer,
+                         backend_override ? parse_backends(backend_override) : std::nullopt,
+                         platform::list_system_gpu_adapters());
 
     auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
     if (!fonts) {

@@ -38,4 +38,15 @@ TEST(GraphicsBackend, TheChoiceOverTheAdapters) {
               "Dx12Adapter { device_type: IntegratedGpu, meets_limits: false }");
 }
 
+TEST(GraphicsBackend, TheHostModesRendererIsTheGpusChoiceOrOpenGlAlone) {
+    const GpuAdapterInfo discrete{"Discrete", GpuDeviceType::DiscreteGpu, "1", {}};
+    RendererOptions gpu;
+    EXPECT_EQ(choose_host_renderer(gpu, true, std::nullopt, {discrete}), (GpuBackends{true, false}));
+    EXPECT_EQ(gpu.backends, (GpuBackends{true, false}));
+    // OpenGL takes no override and no adapter into account.
+    RendererOptions gl;
+    EXPECT_EQ(choose_host_renderer(gl, false, parse_backends("dx12"), {discrete}), (GpuBackends{false, true}));
+    EXPECT_EQ(gl.backends, (GpuBackends{false, true}));
+}
+
 }  // namespace kg::data

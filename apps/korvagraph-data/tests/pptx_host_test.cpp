@@ -51,6 +51,28 @@ TEST(PptxHostArgs, CommandLines) {
     EXPECT_EQ(window_handle_hex(-5), "0xfffffffffffffffb");
 }
 
+TEST(PptxHostArgs, AnUnknownRendererIsNamedAndFallsBackToOpenGl) {
+    const struct {
+        std::vector<std::string> args;
+        bool gpu;
+        std::optional<std::string> message;
+    } cases[] = {
+        {{"--pptx-host", "B", "--renderer", "gpu"}, true, std::nullopt},
+        {{"--pptx-host", "B", "--renderer", "opengl"}, false, std::nullopt},
+        {{"--pptx-host", "B"}, false, std::nullopt},
+        {{"--pptx-host", "B", "--renderer", "GPU"}, false,
+         "--renderer \"GPU\": not a renderer (gpu or opengl); using opengl"},
+        {{"--pptx-host", "B", "--renderer", "v\nk"}, false,  // a control byte stays out of the log line
+         "--renderer \"v?k\": not a renderer (gpu or opengl); using opengl"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_pptx_host_args(c.args);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->gpu_renderer, c.gpu) << c.args.back();
+        EXPECT_EQ(unknown_renderer_message(*parsed), c.message);
+    }
+}
+
 TEST(ChartSheetRoles, LayoutsAndPaints) {
     const CellRole corner = cell_role("stackedBar", false, 0, 0);
     EXPECT_TRUE(corner.fixed && corner.label && corner.header == HeaderKind::Both);

@@ -278,6 +278,9 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         if (const auto it = result->find("chart"); it != result->end() && it->is_number_unsigned() &&
                                                    it->get<std::uint64_t>() < (std::uint64_t{1} << 32))
             ui.selected_object = static_cast<std::uint32_t>(it->get<std::uint64_t>());
+    // The grid draws the last trace until Remove Arrows or the next trace.
+    if (id == "formulas.tracePrecedents" || id == "formulas.traceDependents") ui.grid.trace_arrows = *result;
+    else if (id == "formulas.removeArrows") ui.grid.trace_arrows.reset();
     return std::move(*result);
 }
 

@@ -195,3 +195,39 @@ CellEditorFrame cell_editor_frame(const GridLayout& layout, CellRef cell, toolki
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+std::vector<toolkit::Rect> pane_rects_for_range(const GridLayout& l, const RangeRef& range) {
+    const double left = l.cell_area.x, top = l.cell_area.y;
+    const double split_x = left + l.frozen_width, split_y = top + l.frozen_height;
+    std::vector<std::pair<double, double>> columns, rows;
+    if (range.start.col < l.frozen_columns) columns.emplace_back(left, split_x);
+    if (range.end.col >= l.frozen_columns) columns.emplace_back(split_x, l.cell_area.right());
+    if (range.start.row < l.frozen_rows) rows.emplace_back(top, split_y);
+    if (range.end.row >= l.frozen_rows) rows.emplace_back(split_y, l.cell_area.bottom());
+    std::vector<toolkit::Rect> out;
+    for (const auto& [y0, y1] : rows)
+        for (const auto& [x0, x1] : columns) out.push_back({x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)});
+    return out;
+}
+
+std::optional<toolkit::Rect> validation_dropdown_rect(const Sheet& sheet, const GridLayout& l, std::uint32_t row,
+                                                      std::uint32_t column) {
+    const CellRef cell{row, column};
+    for (const Validation& rule : sheet.validations)
+        for (const RangeRef& r : rule.ranges) {
+            if (!r.contains(cell)) continue;
+            if (rule.kind != ValidationKind::List || !rule.in_cell_dropdown) return std::nullopt;
+            const toolkit::Rect box = cell_screen_rect(l, sheet, row, column);
+            // A scrolling cell pushed under the frozen rows or columns shows no button.
+            if ((row >= l.frozen_rows && box.y < l.cell_area.y + l.frozen_height) ||
+                (column >= l.frozen_columns && box.x < l.cell_area.x + l.frozen_width))
+                return std::nullopt;
+            const double side = std::clamp(box.height, 14.0, 22.0);
+            return toolkit::Rect{box.right() + 1, box.bottom() - side, side, side};
+        }
+    return std::nullopt;
+}
+
+}  // namespace kg::sheet::ui

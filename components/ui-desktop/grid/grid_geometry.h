@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "components/core/cell_ref.h"
 #include "components/engine/workbook/sheet_geometry.h"
@@ -104,5 +105,20 @@ struct CellEditorFrame {
 };
 CellEditorFrame cell_editor_frame(const GridLayout& layout, CellRef cell, toolkit::Rect box, toolkit::Size content,
                                   toolkit::Rect grid, std::optional<double> mirror_sum);
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+// The pieces of a range's place, one for each pane it reaches (frozen
+// columns and scrolling columns by frozen rows and scrolling rows): the
+// bands of the cell area that clip its painting.
+std::vector<toolkit::Rect> pane_rects_for_range(const GridLayout& layout, const RangeRef& range);
+// The drop-down button of a list validation with an in-cell drop-down on
+// a cell (the first rule whose range holds the cell decides): a square of
+// the cell's height (14 to 22 points) just right of the cell, bottoms
+// aligned; none for other rules or a cell scrolled under the frozen panes.
+std::optional<toolkit::Rect> validation_dropdown_rect(const Sheet& sheet, const GridLayout& layout, std::uint32_t row,
+                                                      std::uint32_t column);
 
 }  // namespace kg::sheet::ui

@@ -303,34 +303,6 @@ Rect glide_selection(SelectionGlide& g, std::uint64_t doc, std::uint32_t sheet, 
     return g.drawn;
 }
 
-// The marks a provider puts over the visible cells: a fill over the whole
-// cell, 2-point rules along its bottom and right edges, the tags' texts in
-// their corners.
-static void paint_cell_decorations(const toolkit::Painter& p, const GridLayout& layout, const Sheet& sheet,
-                            const CellDecorationProvider& provider, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0,
-                            std::uint32_t c1) {
-    if (r0 > r1 || c0 > c1) return;
-    for (std::uint32_t r = r0; r <= r1; ++r)
-        for (std::uint32_t c = c0; c <= c1; ++c) {
-            const CellDecoration d = provider(r, c);
-            if (d.empty()) continue;
-            const toolkit::Rect box = cell_screen_rect(layout, sheet, r, c);
-            if (d.fill) p.rect_filled(box, 0, *d.fill);
-            if (d.bottom_rule)
-                p.add(toolkit::LineShape{{box.x, box.bottom() - 1}, {box.right(), box.bottom() - 1}, toolkit::solid_stroke(*d.bottom_rule, 2)});
-            if (d.right_rule)
-                p.add(toolkit::LineShape{{box.right() - 1, box.y}, {box.right() - 1, box.bottom()}, toolkit::solid_stroke(*d.right_rule, 2)});
-            for (const auto& tag : d.tags) {
-                if (!tag) continue;
-                const toolkit::Color color = tag->blue ? TkColor::rgb(0x1A73E8) : TkColor::rgb(0xB06000);
-                const std::string text = tag->text + (tag->right_arrow ? " \xE2\x86\x92" : " \xE2\x86\x93");
-                const toolkit::Point at = tag->top_right ? toolkit::Point{box.right() - 3, box.y + 2} : toolkit::Point{box.x + 3, box.bottom() - 2};
-                p.text(at, tag->top_right ? toolkit::Align2::right_top() : toolkit::Align2::left_bottom(), text,
-                       toolkit::FontRequest{"ui", 9 * layout.scale}, color);
-            }
-        }
-}
-
 void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, std::pair<float, float>& scroll,
                      const UiPalette& palette, const std::function<double()>& now_ms,
                      const CellDecorationProvider* decorations) {
@@ -495,6 +467,15 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         painter.add(toolkit::LineShape{{cx, cy + layout.frozen_height}, {grid.right(), cy + layout.frozen_height}, split});
     if (layout.frozen_columns > 0)
         painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
+    // Overlays over the cells: the active cell's validation button (not
+    // while an editor covers it), the trace arrows, the page marks.
+    {
+        const toolkit::Painter over = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.cell_area));
+        if (!view.cell_editor_open) paint_validation_button(over, layout, s, selection.active_cell);
+        if (view.trace_arrows) paint_trace_arrows(over, layout, s, *view.trace_arrows, selection.active_cell);
+        if (s.view == SheetView::PageBreakPreview)
+            paint_page_breaks(over, layout, s, page_break_pages(view.page_break_cache, engine));
+    }
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
     if (s.right_to_left)
         ctx.change_shapes(painter.layer(), first_mirrored,

@@ -16,6 +16,7 @@
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
+#include "components/ui-desktop/grid/grid_overlays.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/ui.h"
 
@@ -121,6 +122,10 @@ struct GridViewState {
     std::optional<FormulaReferences> formula_references;
     bool cell_editor_open = false;
     std::optional<GridDrag> drag;
+    // The result of the last Trace Precedents or Trace Dependents, drawn as
+    // arrows until Remove Arrows; the pages of the page-break preview.
+    std::optional<Json> trace_arrows;
+    PageBreakCache page_break_cache;
     // Set by the window: offered each click on a cell first (its click
     // count and modifiers); true when it took the click (the selection then
     // stays). The cell editor points at cells through it.
