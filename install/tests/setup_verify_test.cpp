@@ -79,6 +79,8 @@ TEST(Minisign, RefusesMalformedKeysAndSignatures) {
         {"signature one byte long", key_file, with_line(sig_file, 1, grow), bad_sig},
         {"global signature one byte short", key_file, with_line(sig_file, 3, chop), bad_sig},
         {"global signature missing", key_file, with_line(sig_file, 3, nullptr, ""), bad_sig},
+        {"cut after the trusted comment", key_file,
+         sig_file.substr(0, sig_file.find('\n', sig_file.find("trusted comment: ")) + 1), bad_sig},
         {"no trusted comment", key_file, with_line(sig_file, 2, nullptr, "comment: x"), bad_sig},
         {"signature of another key", key_file, with_line(sig_file, 1, [](std::string b) {
              b[2] = static_cast<char>(b[2] ^ 1);  // the key id
