@@ -40,6 +40,58 @@ TEST(Minisign, VerifiesSignaturesOfTheIndependentSigner) {
     EXPECT_EQ(message_of(verify_minisign(payload, base64_encode(file), key())), mismatch);
 }
 
+// The line `index` of a minisign file, its base64 decoded and passed through
+// `edit` (or replaced by `raw` text when given).
+std::string with_line(std::string file, std::size_t index, std::string (*edit)(std::string),
+                      const char* raw = nullptr) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < file.size(); start = end + 1) {
+        end = file.find('\n', start);
+        if (end == std::string::npos) end = file.size();
+        lines.push_back(file.substr(start, end - start));
+    }
+    if (index < lines.size()) lines[index] = raw ? std::string(raw) : base64_encode(edit(*base64_decode(lines[index])));
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+TEST(Minisign, RefusesMalformedKeysAndSignatures) {
+    const std::string payload = slurp(signed_data("payload-ok.json"));
+    const std::string key_file = slurp(signed_data("update-test.pub"));
+    const std::string sig_file = slurp(signed_data("payload-ok.json.minisig"));
+    const std::string bad_key = "update key: not a minisign public key";
+    const std::string bad_sig = "signature: not a minisign signature";
+    auto chop = [](std::string b) { return b.substr(0, b.size() - 1); };
+    auto grow = [](std::string b) { return b + "x"; };
+    auto algorithm = [](std::string b) { return "Xd" + b.substr(2); };
+    struct Case {
+        const char* what;
+        std::string key;
+        std::string sig;
+        std::string message;
+    } cases[] = {
+        {"key one byte short", with_line(key_file, 1, chop), sig_file, bad_key},
+        {"key one byte long", with_line(key_file, 1, grow), sig_file, bad_key},
+        {"key of another algorithm", with_line(key_file, 1, algorithm), sig_file, bad_key},
+        {"key without its key line", key_file.substr(0, key_file.find('\n') + 1), sig_file, bad_key},
+        {"signature one byte short", key_file, with_line(sig_file, 1, chop), bad_sig},
+        {"signature one byte long", key_file, with_line(sig_file, 1, grow), bad_sig},
+        {"global signature one byte short", key_file, with_line(sig_file, 3, chop), bad_sig},
+        {"global signature missing", key_file, with_line(sig_file, 3, nullptr, ""), bad_sig},
+        {"cut after the trusted comment", key_file,
+         sig_file.substr(0, sig_file.find('\n', sig_file.find("trusted comment: ")) + 1), bad_sig},
+        {"no trusted comment", key_file, with_line(sig_file, 2, nullptr, "comment: x"), bad_sig},
+        {"signature of another key", key_file, with_line(sig_file, 1, [](std::string b) {
+             b[2] = static_cast<char>(b[2] ^ 1);  // the key id
+             return b;
+         }), "the minisign signature does not match; not installed"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(message_of(verify_minisign(payload, base64_encode(c.sig), base64_encode(c.key))), c.message) << c.what;
+    }
+}
+
 TEST(Versions, CompareAsDottedNumbers) {
     EXPECT_TRUE(version_is_newer("1.9.16", "1.9.9"));
     EXPECT_TRUE(version_is_newer("1.10", "1.9.16"));

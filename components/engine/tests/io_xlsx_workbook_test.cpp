@@ -101,8 +101,12 @@ Workbook sample_workbook() {
     f.style = pct_id;
     s.cells.set(1, 0, f);
     s.cells.set(1, 1, cell_from_formula(parse_formula_input("=A1*2")));
+    s.cells.set(2, 0, Cell{Value::boolean(false), nullptr, 0});
+    s.cells.set(2, 1, Cell{Value::number(-0.1), nullptr, 0});
     s.cols[2] = LineInfo{120.0f, false, 0, false, std::nullopt, true};
+    s.cols[4] = LineInfo{std::nullopt, true, 2, false, std::nullopt, false};
     s.rows[4] = LineInfo{40.0f, false, 0, false, std::nullopt, true};
+    s.rows[6] = LineInfo{std::nullopt, true, 1, false, std::nullopt, false};
     s.merges.push_back(*parse_range_ref("E1:F2"));
     s.print.print_area = parse_range_ref("A1:D10");
     s.print.title_rows = {{0, 1}};
@@ -139,7 +143,7 @@ TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
     s.cells.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
         const Cell* orig = wb.sheet(0).cells.get(r, c);
         ASSERT_NE(orig, nullptr) << r << "," << c;
-        EXPECT_TRUE(cell.value.kind() == orig->value.kind()) << r << "," << c;
+        EXPECT_TRUE(values_equal(cell.value, orig->value)) << r << "," << c;
         EXPECT_EQ(cell.formula != nullptr, orig->formula != nullptr);
         if (cell.formula) {
             EXPECT_EQ(cell.formula->text(), orig->formula->text());
@@ -149,8 +153,12 @@ TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
     EXPECT_EQ(s.cells.size(), wb.sheet(0).cells.size());
     EXPECT_EQ(s.cells.get(0, 1)->value.as_text(), " text & <more>\n");
     EXPECT_EQ(s.cells.get(0, 3)->value.as_error(), CellError::Div0);
+    EXPECT_TRUE(s.cells.get(0, 2)->value.as_bool());
+    EXPECT_FALSE(s.cells.get(2, 0)->value.as_bool());
     EXPECT_EQ(s.cols.at(2).size, 120.0f);
     EXPECT_EQ(s.rows.at(4).size, 40.0f);
+    EXPECT_EQ(s.cols.at(4), wb.sheet(0).cols.at(4));  // hidden, outlined
+    EXPECT_EQ(s.rows.at(6), wb.sheet(0).rows.at(6));
     EXPECT_EQ(s.merges, wb.sheet(0).merges);
     EXPECT_EQ(s.print.print_area, wb.sheet(0).print.print_area);
     EXPECT_EQ(s.print.title_rows, wb.sheet(0).print.title_rows);
@@ -939,7 +947,8 @@ TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
         const Cell* cell = wb.sheet(*sheet).cells.get(at.row, at.col);
         ASSERT_NE(cell, nullptr);
         if (f[5] == "BOOLEAN") {  // Calc's TRUE() is a logical value in the file
-            EXPECT_TRUE(cell->value.is_bool());
+            ASSERT_TRUE(cell->value.is_bool());
+            EXPECT_EQ(cell->value.as_bool(), std::stod(f[3]) != 0);
         } else if (f[2] == "n") {
             ASSERT_TRUE(cell->value.is_number());
             EXPECT_EQ(cell->value.as_number(), std::stod(f[3]));

@@ -143,6 +143,49 @@ TEST(XlsxWorksheetRead, RichValueCellKeepsItsCachedError) {
         "some cells have unsupported or missing value metadata; kept their scalar fallback (cell pictures may be missing)"));
 }
 
+// What Excel and other producers write: booleans as 1 and 0, inline strings
+// with a single text, shared formulas whose children sit right of and below
+// the master, and rows that carry a single attribute.
+TEST(XlsxWorksheetRead, TheFormsOtherProducersWrite) {
+    const ReadSheet r = read_sheet(
+        "<sheetData><row r=\"1\" spans=\"1:5\">"
+        "<c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"b\"><v>0</v></c><c r=\"C1\" t=\"b\"><v>true</v></c>"
+        "<c r=\"D1\" t=\"b\"><v>false</v></c><c r=\"E1\" t=\"b\"><f>1=1</f><v>1</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> one </t></is></c>"
+        "<c r=\"B2\"><f t=\"shared\" ref=\"B2:C3\" si=\"0\">A2*$D$1+A$1</f><v>0</v></c>"
+        "<c r=\"C2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+        "<row r=\"3\"><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c>"
+        "<c r=\"C3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+        "<row r=\"4\" hidden=\"1\"/><row r=\"5\" outlineLevel=\"2\"/><row r=\"6\" ht=\"30\"/>"
+        "<row r=\"7\" collapsed=\"1\"/></sheetData>");
+    const Sheet& s = r.sheet;
+    const struct {
+        std::uint32_t col;
+        bool value;
+    } booleans[] = {{0, true}, {1, false}, {2, true}, {3, false}, {4, true}};
+    for (const auto& b : booleans) {
+        ASSERT_TRUE(value_at(s, 0, b.col).is_bool()) << b.col;
+        EXPECT_EQ(value_at(s, 0, b.col).as_bool(), b.value) << b.col;
+    }
+    EXPECT_EQ(value_at(s, 1, 0).as_text(), " one ");
+    const struct {
+        std::uint32_t row, col;
+        const char* formula;
+    } shared[] = {{1, 1, "A2*$D$1+A$1"}, {1, 2, "B2*$D$1+B$1"}, {2, 1, "A3*$D$1+A$1"}, {2, 2, "B3*$D$1+B$1"}};
+    for (const auto& f : shared) {
+        const Cell* cell = s.cells.get(f.row, f.col);
+        ASSERT_TRUE(cell != nullptr && cell->formula) << f.formula;
+        EXPECT_EQ(cell->formula->text(), f.formula);
+    }
+    EXPECT_TRUE(s.rows.at(3).hidden);
+    EXPECT_EQ(s.rows.at(3).size, std::nullopt);
+    EXPECT_EQ(s.rows.at(4).outline, 2);
+    EXPECT_FALSE(s.rows.at(4).hidden);
+    EXPECT_EQ(s.rows.at(5).size, 40.0f);  // 30 points
+    EXPECT_TRUE(s.rows.at(6).collapsed);
+    EXPECT_TRUE(r.warnings.empty());
+}
+
 TEST(XlsxWorksheetRead, SharedAndArrayFormulas) {
     const ReadSheet r = read_sheet(
         "<sheetData><row r=\"1\"><c r=\"A1\"><f t=\"array\" ref=\"A1:A3\">ROW(B1:B3)</f><v>1</v></c>"

@@ -122,6 +122,32 @@ TEST(CustomBounds, TakenOnlyWhenTheyKeepTheData) {
     }
 }
 
+// A bound equal to the end of the data keeps it, at either end; infinite
+// bounds never apply.
+TEST(CustomBounds, BoundsAtTheEndsOfTheData) {
+    const struct {
+        std::optional<double> min, max;
+        double lo, hi;
+        bool min_set, max_set;
+    } cases[] = {
+        {-5, 40, -5, 40, true, true},
+        {-5, std::nullopt, -5, 40, true, false},
+        {std::nullopt, 40, -5, 40, false, true},
+        {-5.5, 40.5, -5, 40, true, true},
+        {-4.5, 40, -5, 40, false, true},
+        {-5, 39.5, -5, 40, true, false},
+        {-INFINITY, INFINITY, 0, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        AxisLabelOptions labels;
+        labels.custom_min = c.min;
+        labels.custom_max = c.max;
+        const CustomBounds b = axis_custom_bounds(labels, c.lo, c.hi);
+        EXPECT_EQ(b.min_set, c.min_set) << c.min.value_or(NAN) << " " << c.max.value_or(NAN);
+        EXPECT_EQ(b.max_set, c.max_set) << c.min.value_or(NAN) << " " << c.max.value_or(NAN);
+    }
+}
+
 TEST(CustomBounds, PrimaryAxisChecksAgainstTheDrawnValues) {
     Json rows = Json::array({Json::array({"A", 5, 7, 9})});
     auto with_min = [&](double v) {

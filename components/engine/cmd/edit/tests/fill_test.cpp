@@ -85,6 +85,10 @@ TEST(AutoFill, SeriesOfNumbersTextsAndLists) {
         {{"\"File 007\""}, "series", "File 008, File 009, File 010, File 011, File 012, File 013"},
         {{"\"1st\""}, "series", "2nd, 3rd, 4th, 5th, 6th, 7th"},
         {{"\"3RD\""}, "series", "4TH, 5TH, 6TH, 7TH, 8TH, 9TH"},
+        // The teens take "th" in every hundred; the endings come back after them.
+        {{"\"9th\""}, "series", "10th, 11th, 12th, 13th, 14th, 15th"},
+        {{"\"19th\""}, "series", "20th, 21st, 22nd, 23rd, 24th, 25th"},
+        {{"\"109th\""}, "series", "110th, 111th, 112th, 113th, 114th, 115th"},
         {{"\"Qtr 3\""}, "series", "Qtr 4, Qtr 1, Qtr 2, Qtr 3, Qtr 4, Qtr 1"},
         {{"\"1st\"", "\"2nd\""}, "series", "2nd, 3rd, 3rd, 4th, 4th, 5th"},
         {{"\"Mon\"", "\"Item 1\""}, "series", "Tue, Item 2, Wed, Item 3, Thu, Item 4"},
