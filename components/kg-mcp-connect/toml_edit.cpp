@@ -133,7 +133,13 @@ std::optional<std::string> unsafe_character_place(std::string_view text) {
                 std::size_t p = pos;
                 while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
                 if (p < text.size() && (text[p] == '\n' || text[p] == '\r')) after_line_ending_backslash = true;
-                else if (pos < text.size()) pos += 1, column += 1;  // an escaped character
+                else if (pos < text.size()) {
+                    // The library puts the character after any backslash
+                    // to the white-space test before it reads the escape.
+                    ++column;
+                    if (breaks_white_space_test(next_scalar(text, pos)))
+                        return "line " + std::to_string(line) + ", column " + std::to_string(here + 1);
+                }
             }
             break;
         case In::MultiLiteral:
