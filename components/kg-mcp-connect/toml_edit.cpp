@@ -134,11 +134,14 @@ std::optional<std::string> unsafe_character_place(std::string_view text) {
                 while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
                 if (p < text.size() && (text[p] == '\n' || text[p] == '\r')) after_line_ending_backslash = true;
                 else if (pos < text.size()) {
-                    // The library puts the character after any backslash
-                    // to the white-space test before it reads the escape.
+                    // The library puts the character after any backslash,
+                    // and after the spaces and tabs that follow it, to the
+                    // white-space test before it reads the escape.
+                    std::size_t q = p;
+                    if (breaks_white_space_test(next_scalar(text, q)))
+                        return "line " + std::to_string(line) + ", column " + std::to_string(here + 1 + (p - pos));
                     ++column;
-                    if (breaks_white_space_test(next_scalar(text, pos)))
-                        return "line " + std::to_string(line) + ", column " + std::to_string(here + 1);
+                    next_scalar(text, pos);
                 }
             }
             break;
