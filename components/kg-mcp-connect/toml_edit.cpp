@@ -33,15 +33,43 @@ bool breaks_white_space_test(char32_t c) {
     return block == 0 || block == 11 || block == 63;
 }
 
+// A value that is not a string, array or table (a number, date, boolean) is
+// scanned ahead by the library up to the next value terminator, through
+// quotes and all: every character on the way meets the white-space test.
+// The run of such a value starting at start, as the library scans it (a
+// date followed by a space and a digit is read on as a date-time); the
+// column of a character the test cannot take, if any.
+std::optional<std::size_t> unsafe_in_bare_value(std::string_view text, std::size_t start, std::size_t column) {
+    const auto terminates = [](char32_t c) {
+        return c == ' ' || c == '\t' || (c >= '\n' && c <= '\r') || c == ']' || c == '}' || c == ',' || c == '#';
+    };
+    std::size_t pos = start, count = 0;
+    while (pos < text.size()) {
+        const char32_t c = next_scalar(text, pos);
+        if (c == ' ' && count == 10 && pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            ++count;
+            continue;
+        }
+        if (terminates(c)) break;
+        if (breaks_white_space_test(c)) return column + count;
+        ++count;
+    }
+    return std::nullopt;
+}
+
 // Where such a character stands in one of those places, as "line L, column
 // C" (columns in characters); none when the text is safe to parse. Outside
-// strings and comments no character past ASCII is valid TOML, so only texts
-// the reader would refuse, and continuation lines starting with one, are
-// stopped here.
+// strings and comments, and in a value that is not a string, no character
+// past ASCII is valid TOML, so only texts the reader would refuse, and
+// continuation lines starting with one, are stopped here.
 std::optional<std::string> unsafe_character_place(std::string_view text) {
     enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral };
     In in = In::Code;
     bool after_line_ending_backslash = false;
+    // Where a value may start (after '=', and in an array after '[' or
+    // ','), and the arrays ('[') and inline tables ('{') open around it.
+    bool value_next = false;
+    std::string nest;
     std::size_t line = 1, column = 1;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -58,6 +86,23 @@ std::optional<std::string> unsafe_character_place(std::string_view text) {
         switch (in) {
         case In::Code:
             if (breaks_white_space_test(c)) return "line " + std::to_string(line) + ", column " + std::to_string(here);
+            if (value_next && c != ' ' && c != '\t' && c != '#' && !((c == '\n' || c == '\r') && !nest.empty())) {
+                value_next = false;
+                if (c == '[' || c == '{') {
+                    nest.push_back(char(c));
+                    value_next = c == '[';
+                } else if (c != '"' && c != '\'') {
+                    if (const auto found = unsafe_in_bare_value(text, at, here))
+                        return "line " + std::to_string(line) + ", column " + std::to_string(*found);
+                }
+            }
+            if (c == '=') {
+                value_next = true;
+            } else if ((c == ']' || c == '}') && !nest.empty()) {
+                nest.pop_back();
+            } else if (c == ',' && !nest.empty()) {
+                value_next = nest.back() == '[';
+            }
             if (c == '#') in = In::Comment;
             else if (next_is("\"\"\"")) in = In::MultiBasic, pos = at + 3, column += 2;
             else if (next_is("'''")) in = In::MultiLiteral, pos = at + 3, column += 2;
@@ -88,7 +133,16 @@ std::optional<std::string> unsafe_character_place(std::string_view text) {
                 std::size_t p = pos;
                 while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
                 if (p < text.size() && (text[p] == '\n' || text[p] == '\r')) after_line_ending_backslash = true;
-                else if (pos < text.size()) pos += 1, column += 1;  // an escaped character
+                else if (pos < text.size()) {
+                    // The library puts the character after any backslash,
+                    // and after the spaces and tabs that follow it, to the
+                    // white-space test before it reads the escape.
+                    std::size_t q = p;
+                    if (breaks_white_space_test(next_scalar(text, q)))
+                        return "line " + std::to_string(line) + ", column " + std::to_string(here + 1 + (p - pos));
+                    ++column;
+                    next_scalar(text, pos);
+                }
             }
             break;
         case In::MultiLiteral:

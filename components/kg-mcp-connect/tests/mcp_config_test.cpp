@@ -92,6 +92,18 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
         {"TOML: a continuation line starting with such a character", McpProvider::Codex, true,
          "a = \"\"\"x\\\n  \u0416\"\"\"\n", "a = \"\"\"x\\\n  \u0416\"\"\"\n",
          "Existing @ is not valid TOML: unexpected character at line 2, column 3", false},
+        {"TOML: such a character in the scan of a number, past a quote", McpProvider::Codex, true,
+         "a = 1\"\u00c9\"\n", "a = 1\"\u00c9\"\n",
+         "Existing @ is not valid TOML: unexpected character at line 1, column 7", false},
+        {"TOML: the same in an array, after a date and a time", McpProvider::Codex, true,
+         "a = [\r\n 2, 1979-05-27 07:32'\u00c9']\n", "a = [\r\n 2, 1979-05-27 07:32'\u00c9']\n",
+         "Existing @ is not valid TOML: unexpected character at line 2, column 22", false},
+        {"TOML: such a character escaped in a multi-line string", McpProvider::Codex, true,
+         "a = \"\"\"x\\\u0416\"\"\"\n", "a = \"\"\"x\\\u0416\"\"\"\n",
+         "Existing @ is not valid TOML: unexpected character at line 1, column 10", false},
+        {"TOML: the same after a backslash, a space and a tab", McpProvider::Codex, true,
+         "a = \"\"\"x\\ \t\u0416\"\"\"\n", "a = \"\"\"x\\ \t\u0416\"\"\"\n",
+         "Existing @ is not valid TOML: unexpected character at line 1, column 12", false},
         {"damaged JSON", McpProvider::Cursor, true, "{\"mcpServers\": {", "{\"mcpServers\": {",
          "Existing @ is not valid JSON/JSONC: ", false},
         {"root not an object", McpProvider::Antigravity, true, "[1]", "[1]", "@ root must be an object.", false},
@@ -123,9 +135,14 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
 // Inside strings and comments those characters are read as they stand.
 TEST(McpConfigEdits, CharactersPastAsciiInStringsAndComments) {
     const std::string text = "# \u00e9 \u3001\nname = \"\u00e9\\\"\u2c60\"\nlit = '\u00a1'\n"
-                             "multi = \"\"\"\\\"\u0416\\\n  \\u0416\u0416\"\"\"\nraw = '''\u00a1\\\n\u00a1'''\n";
+                             "multi = \"\"\"\\\"\u0416\\\n  \\u0416\u0416\"\"\"\nraw = '''\u00a1\\\n\u00a1'''\n"
+                             // Strings right after '=', '[' and ',', and a key after ',' in a table.
+                             "tight=\"\u00e9\"\narr = [1,\n  \"\u00a1\",'\u0416']\ninl = {k=\"\u00a1\",j=\"\u00e9\"}\n";
     auto value = config_value_from_text(McpProvider::Codex, text, "config");
     ASSERT_TRUE(value.ok()) << value.error().message;
+    EXPECT_EQ((*value)["tight"], "\u00e9");
+    EXPECT_EQ((*value)["arr"], Json::parse("[1, \"\u00a1\", \"\u0416\"]"));
+    EXPECT_EQ((*value)["inl"]["j"], "\u00e9");
     EXPECT_EQ((*value)["name"], "\u00e9\"\u2c60");
     EXPECT_EQ((*value)["lit"], "\u00a1");
     EXPECT_EQ((*value)["multi"], "\"\u0416\u0416\u0416");

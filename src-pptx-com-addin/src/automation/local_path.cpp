@@ -1,14 +1,17 @@
 #include "src-pptx-com-addin/src/automation/local_path.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/unicode_text.h"
@@ -27,7 +30,55 @@ bool under(std::string_view path, std::string_view folder) {
     return path == folder || (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
 }
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+bool is_render_name(std::string_view name) {
+    if (!name.ends_with(".png")) return false;
+    name.remove_suffix(4);
+    if (name.starts_with("chart-")) return all_digits(name.substr(6));
+    if (!name.starts_with("slide-")) return false;
+    name.remove_prefix(6);
+    const std::size_t dash = name.find('-');
+    return dash != std::string_view::npos && all_digits(name.substr(0, dash)) && all_digits(name.substr(dash + 1));
+}
+
+void remove_old_renders(const std::string& folder, std::size_t keep, std::int64_t now_seconds) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return;
+    }
+    struct Render {
+        std::int64_t seconds;
+        long nanoseconds;
+        std::string name;
+    };
+    std::vector<Render> renders;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!is_render_name(name)) continue;
+        // Only a plain file of this user's under one of our names: never a
+        // link, a folder or a file someone else left here.
+        struct stat info {};
+        if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        renders.push_back({info.st_mtim.tv_sec, info.st_mtim.tv_nsec, std::string(name)});
+    }
+    // Newest first; the name settles equal times so the choice is stable.
+    std::sort(renders.begin(), renders.end(), [](const Render& a, const Render& b) {
+        return std::tie(b.seconds, b.nanoseconds, b.name) < std::tie(a.seconds, a.nanoseconds, a.name);
+    });
+    for (std::size_t i = 0; i < renders.size(); ++i)
+        if (i >= keep || now_seconds - renders[i].seconds > kRenderMaxAgeSeconds)
+            ::unlinkat(dir, renders[i].name.c_str(), 0);
+    ::closedir(listing);  // closes dir too
+}
 
 OpResult<void> check_local_path(std::string_view key, std::string_view path) {
     const auto refuse = [&](std::string_view why) {
@@ -79,6 +130,12 @@ OpResult<std::string> render_folder() {
 
 OpResult<std::string> temporary_picture_path(std::string_view prefix) {
     KG_TRY_ASSIGN(const std::string folder, render_folder());
+    // Callers read a render from its path when they like, so none is removed
+    // when handed back; the folder is bounded here instead, room made for
+    // the one about to be written.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count();
+    remove_old_renders(folder, kKeptRenders - 1, now);
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     const auto ns = since.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
     return folder + "/" + std::string(prefix) + std::to_string(ns) + ".png";

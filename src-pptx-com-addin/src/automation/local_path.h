@@ -5,6 +5,8 @@
 // names (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,21 @@ OpResult<void> check_local_path(std::string_view key, std::string_view path);
 // "could not create <folder>: …" when it cannot be made).
 OpResult<std::string> render_folder();
 
-// "<render folder>/<prefix><nanoseconds since 1970>.png".
+// "<render folder>/<prefix><nanoseconds since 1970>.png". Each call first
+// bounds the folder (remove_old_renders with room for the new render).
 OpResult<std::string> temporary_picture_path(std::string_view prefix);
+
+// Renders kept in the folder, and the age past which one is removed.
+inline constexpr std::size_t kKeptRenders = 64;
+inline constexpr std::int64_t kRenderMaxAgeSeconds = 24 * 60 * 60;
+
+// A name temporary_picture_path gives: "slide-<id>-<n>.png", "chart-<n>.png".
+bool is_render_name(std::string_view name);
+
+// Removes renders of the folder older than kRenderMaxAgeSeconds at
+// now_seconds (since 1970), and all but the newest keep of the rest. Only
+// regular files of this user under a render name are touched: links,
+// folders, other names and other users' files stay.
+void remove_old_renders(const std::string& folder, std::size_t keep, std::int64_t now_seconds);
 
 }  // namespace kg::addin

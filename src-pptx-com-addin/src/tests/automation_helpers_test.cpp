@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,6 +19,7 @@
 #include "src-pptx-com-addin/src/automation/request_headers.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/native/list_steps.h"
+#include "base/test_files.h"
 
 namespace kg::addin {
 namespace {
@@ -162,6 +166,86 @@ TEST(AutomationPaths, RendersGoToAPrivateFolderOfThisUser) {
         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
         EXPECT_FALSE(temporary_picture_path("slide-"));
     }
+    if (old) ::setenv("TMPDIR", kept.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(temp);
+}
+
+// A file (or link) of the render folder with its time set seconds_ago.
+void plant(const std::filesystem::path& path, std::int64_t now, std::int64_t seconds_ago) {
+    if (!std::filesystem::is_symlink(path) && !std::filesystem::exists(path)) test_files::write_text(path, "png");
+    const timespec when{static_cast<time_t>(now - seconds_ago), 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The folder is bounded: renders past a day go, then all but the newest;
+// nothing that is not one of ours is touched, whatever its age or name.
+TEST(AutomationPaths, OldRendersAreRemovedButNothingElse) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kg-prune-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path victim = folder.string() + "-victim.png";
+    test_files::write_text(victim, "keep me");
+    const std::int64_t now = 2'000'000'000;
+    const std::int64_t day = kRenderMaxAgeSeconds;
+    for (int i = 1; i <= 5; ++i) plant(folder / ("slide-7-" + std::to_string(i) + ".png"), now, 100 - i);  // 5 is newest
+    plant(folder / "chart-1.png", now, day + 1);  // newest of none but past a day
+    plant(folder / "chart-2.png", now, day);      // exactly a day: kept
+    const std::vector<std::string> foreign{"notes.png", "chart-.png", "chart-1x.png", "slide-7.png", "slide--1.png", "chart-9.PNG"};
+    for (const std::string& name : foreign) plant(folder / name, now, 10 * day);
+    std::filesystem::create_directory(folder / "chart-3.png");
+    plant(folder / "chart-3.png", now, 10 * day);
+    std::filesystem::create_symlink(victim, folder / "chart-4.png");
+    plant(folder / "chart-4.png", now, 10 * day);
+    if (::geteuid() == 0) {  // another user's file under our name
+        plant(folder / "chart-5.png", now, 10 * day);
+        ASSERT_EQ(::lchown((folder / "chart-5.png").c_str(), 65534, 65534), 0);
+    }
+
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto with_ours = [&](std::vector<std::string> ours) {
+        for (const std::string& name : foreign) ours.push_back(name);
+        for (const char* name : {"chart-3.png", "chart-4.png"}) ours.push_back(name);
+        if (::geteuid() == 0) ours.push_back("chart-5.png");
+        std::sort(ours.begin(), ours.end());
+        return ours;
+    };
+    remove_old_renders(folder.string(), 100, now);  // by age only
+    EXPECT_EQ(left(), with_ours({"chart-2.png", "slide-7-1.png", "slide-7-2.png", "slide-7-3.png", "slide-7-4.png",
+                                 "slide-7-5.png"}));
+    remove_old_renders(folder.string(), 3, now);  // the newest three stay
+    EXPECT_EQ(left(), with_ours({"slide-7-3.png", "slide-7-4.png", "slide-7-5.png"}));
+    EXPECT_EQ(test_files::slurp(victim), "keep me");
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(victim);
+}
+
+// Each new render makes room: the folder never holds more than kKeptRenders.
+TEST(AutomationPaths, ANewRenderBoundsTheFolder) {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("kg-bound-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(temp);
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    auto first = temporary_picture_path("chart-");
+    ASSERT_TRUE(first) << first.error().message;
+    const std::filesystem::path folder = std::filesystem::path(*first).parent_path();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    for (std::size_t i = 0; i < kKeptRenders + 3; ++i) plant(folder / ("chart-" + std::to_string(i) + ".png"), now, 1000 - i);
+    auto next = temporary_picture_path("slide-1-");
+    ASSERT_TRUE(next) << next.error().message;
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    EXPECT_EQ(count, kKeptRenders - 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "chart-3.png"));  // the oldest went first
+    EXPECT_TRUE(std::filesystem::exists(folder / "chart-4.png"));
     if (old) ::setenv("TMPDIR", kept.c_str(), 1);
     else ::unsetenv("TMPDIR");
     std::filesystem::remove_all(temp);
