@@ -234,6 +234,20 @@ bool has_header(const toml::table& t, const Lines& lines) {
     return !t.is_inline() && lines.is_header(t.source().begin.line);
 }
 
+// A table that only its sub-tables' headers made ([a.b.c] without [a.b])
+// carries the first sub-table's place: that header is not its own.
+bool made_by_sub_tables(const toml::table& t) {
+    if (t.is_inline()) return false;
+    const std::size_t line = t.source().begin.line;
+    for (auto&& [k, v] : t) {
+        if (const auto* sub = v.as_table(); sub && !sub->is_inline() && sub->source().begin.line == line) return true;
+        if (const auto* a = v.as_array(); a && a->is_array_of_tables())
+            for (const toml::node& e : *a)
+                if (e.source().begin.line == line) return true;
+    }
+    return false;
+}
+
 std::string toml_key(std::string_view key) {
     const bool bare = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -363,6 +377,13 @@ Result<std::string> toml_with_entry(std::string_view original, const McpServerSp
         return checked(std::move(text));
     }
     const auto* entry = existing->as_table();
+    if (entry && made_by_sub_tables(*entry)) {
+        // Its own header goes after the others: TOML takes a table's header
+        // after its sub-tables', and the sub-tables (its env, say) stay.
+        text += "\n[mcp_servers." + toml_key(wanted.server_name) + "]\ncommand = " + toml_string(wanted.command) +
+                "\nargs = []\n";
+        return checked(std::move(text));
+    }
     if (!entry || !has_header(*entry, Lines(text))) return config_failure(wanted.server_name + " must be a table.");
     auto with_args = set_key(Lines(text), *entry, "args", "[]", wanted.server_name);
     if (!with_args.ok()) return with_args.error();

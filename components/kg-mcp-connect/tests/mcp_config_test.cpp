@@ -75,6 +75,11 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "Removed Korvagraph for PowerPoint from @"},
         {"TOML: a foreign entry stays on disconnect", McpProvider::Codex, false, codex, codex,
          "Removed Korvagraph for PowerPoint from @"},
+        {"TOML: an entry only its env table made gains its own header after it", McpProvider::Codex, true,
+         "[mcp_servers.korvagraph-powerpoint.env]\nLOG = \"0\"\n\n[mcp_servers.docs]\ncommand = \"docs-server\"\n",
+         "[mcp_servers.korvagraph-powerpoint.env]\nLOG = \"0\"\n\n[mcp_servers.docs]\ncommand = \"docs-server\"\n\n"
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nargs = []\n",
+         "Connected ChatGPT/Codex to @"},
         {"TOML: new file", McpProvider::Codex, true, "",
          "[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nargs = []\n",
          "Connected ChatGPT/Codex to @"},
