@@ -57,6 +57,14 @@ std::optional<std::size_t> unsafe_in_bare_value(std::string_view text, std::size
     return std::nullopt;
 }
 
+// The quotes that close a multi-line string starting at `at`: three, and
+// up to two more before them that the string still holds.
+std::size_t closing_quote_run(std::string_view text, std::size_t at, char quote) {
+    std::size_t run = 0;
+    while (run < 5 && at + run < text.size() && text[at + run] == quote) ++run;
+    return run;
+}
+
 // Where such a character stands in one of those places, as "line L, column
 // C" (columns in characters); none when the text is safe to parse. Outside
 // strings and comments, and in a value that is not a string, no character
@@ -126,9 +134,12 @@ std::optional<std::string> unsafe_character_place(std::string_view text) {
                 if (breaks_white_space_test(c)) return "line " + std::to_string(line) + ", column " + std::to_string(here);
             }
             if (next_is("\"\"\"")) {
+                // One or two quotes before the closing three are the
+                // string's own: the string ends after the whole run.
+                const std::size_t run = closing_quote_run(text, at, '"');
                 in = In::Code;
-                pos = at + 3;
-                column += 2;
+                pos = at + run;
+                column += run - 1;
             } else if (c == '\\') {
                 std::size_t p = pos;
                 while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
@@ -146,7 +157,12 @@ std::optional<std::string> unsafe_character_place(std::string_view text) {
             }
             break;
         case In::MultiLiteral:
-            if (next_is("'''")) in = In::Code, pos = at + 3, column += 2;
+            if (next_is("'''")) {
+                const std::size_t run = closing_quote_run(text, at, '\'');
+                in = In::Code;
+                pos = at + run;
+                column += run - 1;
+            }
             break;
         }
     }
