@@ -7,13 +7,7 @@
 # of comparing (review them before committing).
 set -euo pipefail
 program=$1 client=$2 compare=$3 golden_trace=$4 golden_pages=$5
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
-unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
-fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
-ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+. "$(dirname "$0")/control_session.sh"
 run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
@@ -21,14 +15,7 @@ shot() {
     "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
 }
 
-"$program" --control 0 >"$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-for _ in $(seq 1 400); do
-    grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
-    kill -0 $pid 2>/dev/null || fail "the program ended"
-    sleep 0.05
-done
-port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
+start_program
 
 # Four numbers, a total of them and of B9, a list of choices on the total's cell.
 for cell in A2:10 A3:20 A4:30 A5:40 B9:5 D6:"=SUM(A2:A5)+B9"; do
