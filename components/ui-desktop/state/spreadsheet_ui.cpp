@@ -15,6 +15,7 @@
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/message_bodies.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/ui.h"
 
@@ -42,8 +43,6 @@ bool is_japanese(const SpreadsheetUi& ui) { return ui.ui_state.language == UiLan
 // An interface text in the window's language; the English text is the key.
 std::string tr(const SpreadsheetUi& ui, std::string_view key) { return std::string(translate(ui.ui_state.language, key)); }
 
-const toolkit::Id kLanguageMemory = toolkit::Id::make("cellforge.language");
-
 void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
     using toolkit::ThemePreference;
     if (const DesktopTheme d = latest_desktop_theme(ui.theme_watcher); d != DesktopTheme::Unknown)
@@ -60,6 +59,59 @@ void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ctx.request_repaint();
     }
     ui.dark_effective = ctx.theme() == toolkit::Theme::Dark;
+}
+
+// The notice bar along the window's top: a warning's lock or a note, the
+// text, and at the right Dismiss and the notice's action (which opens its
+// dialog and leaves the notice).
+void show_notice_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.notice) return;
+    const UiPalette p = ui_palette(ctx);
+    const Notice notice = *ui.notice;
+    const NoticeBarLook look{notice.warning ? p.warning_accent : p.info_accent, p.text, p.text_secondary, notice.warning};
+    NoticeBarClicks clicks;
+    toolkit::TopBottomPanel::top("notice_bar")
+        .min_height(20)
+        .frame(toolkit::Frame::none()
+                   .with_fill(notice.warning ? p.warning_fill : p.info_fill)
+                   .with_margin(toolkit::Margin{12, 12, 0, 0}))
+        .show(ctx, [&](toolkit::Ui& bar) { notice_bar_content(bar, look, notice.text, notice.action, clicks); });
+    if (clicks.action) open_dialog(ui, clicks.action->second, Json::object());
+    if (clicks.dismissed) ui.notice.reset();
+}
+
+// The pending message over a dimmed window until OK, Enter or Escape.
+void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.message_box) return;
+    // Copies, not a structured binding: the lambda below captures them.
+    const std::string title = ui.message_box->first, body = ui.message_box->second;
+    bool closed = false;
+    toolkit::Modal(toolkit::Id::make("message_box"))
+        .backdrop_color(toolkit::Color{0, 0, 0, 100.0f / 255.0f})
+        .content_width(380)
+        .show(ctx, [&](toolkit::Ui& m) { message_box_body(title, body, closed, m); });
+    if (closed) ui.message_box.reset();
+}
+
+// A short message above the window's bottom edge for 2.5 seconds.
+void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.toast) return;
+    const double shown_for = ui.now_ms() - ui.toast_shown_at;
+    if (shown_for > kToastMillis) {
+        ui.toast.reset();
+        return;
+    }
+    if (!ui.screen_rect) return;
+    const toolkit::Rect screen = *ui.screen_rect;
+    const std::string text = *ui.toast;
+    toolkit::Area(toolkit::Id::make("toast"))
+        .order(toolkit::Order::Tooltip)
+        .interactable(false)
+        .fixed_pos({screen.x + screen.width / 2 - 160, screen.bottom() - 48})
+        .show(ctx, [&](toolkit::Ui& t) {
+            toolkit::Frame::popup(ctx.style()).show(t, [&](toolkit::Ui& in) { toast_body(text, in); });
+        });
+    ctx.request_repaint_after(0.2);
 }
 
 // The window's body until the grid arrives: the open workbooks, the active
@@ -85,19 +137,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 });
             });
     }
-    if (ui.notice) {
-        const Color fill = ui.notice->warning ? p.warning_fill : p.info_fill;
-        toolkit::TopBottomPanel::top("notice_bar")
-            .frame(Frame::none().with_fill(fill).with_margin(Margin::symmetric(8, 4)))
-            .show(ctx, [&](toolkit::Ui& row) {
-                row.horizontal([&](toolkit::Ui& r) {
-                    r.label(ui.notice->text);
-                    if (ui.notice->action && r.button(ui.notice->action->first).clicked())
-                        open_dialog(ui, ui.notice->action->second, Json::object());
-                    if (ui.notice && r.button("\xC3\x97").clicked()) ui.notice.reset();
-                });
-            });
-    }
+    show_notice_bar(ui, ctx);
     if (ui.ui_state.statusBar) {
         toolkit::TopBottomPanel::bottom("status_bar")
             .exact_height(24)
@@ -161,38 +201,6 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             });
         show_cell_editor(ui, body);
     });
-}
-
-void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
-    if (!ui.message_box) return;
-    // Copies, not a structured binding: the lambda below captures them.
-    const std::string title = ui.message_box->first, body = ui.message_box->second;
-    bool close = false;
-    const toolkit::ModalResponse shown =
-        toolkit::Modal(toolkit::Id::make("message_box")).content_width(420).show(ctx, [&](toolkit::Ui& m) {
-            m.add_label(toolkit::LabelOptions(tr(ui, title), toolkit::TextStyle::Heading));
-            m.label(body);
-            if (m.button(tr(ui, "OK")).clicked()) close = true;
-        });
-    if (close || shown.escape_pressed) ui.message_box.reset();
-}
-
-void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
-    if (!ui.toast) return;
-    const double now = ui.now_ms();
-    if (now - ui.toast_shown_at > 4000) {
-        ui.toast.reset();
-        return;
-    }
-    const toolkit::Rect screen = ctx.screen_rect();
-    toolkit::Area(toolkit::Id::make("toast"))
-        .order(toolkit::Order::Foreground)
-        .fixed_pos({screen.x + screen.width / 2, screen.y + screen.height - 48})
-        .pivot(toolkit::Align2::center_bottom())
-        .show(ctx, [&](toolkit::Ui& t) {
-            toolkit::Frame::popup(ctx.style()).show(t, [&](toolkit::Ui& in) { in.label(*ui.toast); });
-        });
-    ctx.request_repaint_after((4000 - (now - ui.toast_shown_at)) / 1000.0);
 }
 
 }  // namespace
@@ -262,11 +270,6 @@ std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
     return title;
 }
 
-UiLanguage current_ui_language(toolkit::Context& ctx) {
-    const auto byte = ctx.data().get_temp<std::uint8_t>(kLanguageMemory).value_or(kNoUiLanguage);
-    return ui_language_from_byte(byte).value_or(UiLanguage::En);
-}
-
 void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.fonts_ready) {
         ctx.request_repaint();
@@ -274,7 +277,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     const double t0 = ui.now_ms();
     ui.screen_rect = ctx.screen_rect();
-    ctx.data().insert_temp(kLanguageMemory, static_cast<std::uint8_t>(ui.ui_state.language));
+    remember_ui_language(ctx, ui.ui_state.language);
     if (!ui.backstage_enabled) ui.backstage.reset();
     show_workbook_view(ui, ctx);
     show_message_box(ui, ctx);

@@ -21,6 +21,7 @@
 #include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/editing/cell_edit_state.h"
+#include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -31,6 +32,8 @@ namespace kg::sheet::ui {
 
 inline constexpr const char* kUiLogTarget = "cellforge_ui";
 inline constexpr const char* kMessageBoxTitle = "Spreadsheet editor";
+// How long a toast shows, in milliseconds.
+inline constexpr double kToastMillis = 2500;
 
 // The host operations, each optional; the UI calls a slot only when it is
 // present. The program fills all nine in both of its modes.
@@ -149,10 +152,6 @@ SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
 void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
-// The interface language of the frame being drawn, as show_spreadsheet_ui
-// keeps it in the context's memory (one byte under "cellforge.language");
-// English when none was chosen.
-UiLanguage current_ui_language(toolkit::Context& ctx);
 void process_pending_ui_requests(SpreadsheetUi& ui);
 // Appends the front batch of synthetic input to the frame's events.
 void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events);

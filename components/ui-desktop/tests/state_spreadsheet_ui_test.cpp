@@ -263,18 +263,17 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     auto f = w.frame(ui);
     EXPECT_TRUE(shows(f, "Ready")) << ::testing::PrintToString(labels_of(f));
     EXPECT_TRUE(shows(f, "File"));
-    EXPECT_TRUE(shows(f, "OK"));
+    EXPECT_TRUE(shows(f, "  OK  "));
     struct Case {
         UiLanguage language;
         const char* file;
         const char* ready;
-        const char* ok;
     };
     const Case cases[] = {
-        {UiLanguage::De, "Datei", "Bereit", "OK"},
-        {UiLanguage::Pt, "Arquivo", "Pronto", "OK"},
-        {UiLanguage::Ru, "Файл", "Готово", "OK"},
-        {UiLanguage::Ko, "파일", "준비", "OK"},
+        {UiLanguage::De, "Datei", "Bereit"},
+        {UiLanguage::Pt, "Arquivo", "Pronto"},
+        {UiLanguage::Ru, "Файл", "Готово"},
+        {UiLanguage::Ko, "파일", "준비"},
     };
     for (const Case& c : cases) {
         ui.ui_state.language = c.language;
@@ -283,7 +282,7 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
         EXPECT_EQ(current_ui_language(w.window.ctx()), c.language);
         EXPECT_TRUE(shows(f, c.file)) << language_code(c.language) << ::testing::PrintToString(labels_of(f));
         EXPECT_TRUE(shows(f, c.ready)) << language_code(c.language);
-        EXPECT_TRUE(shows(f, c.ok)) << language_code(c.language);
+        EXPECT_TRUE(shows(f, "  OK  ")) << "the message box's button is the same in every language";
         EXPECT_TRUE(shows(f, "Spreadsheet editor")) << "the product name stays in English";
     }
 }
