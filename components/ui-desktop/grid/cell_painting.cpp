@@ -11,6 +11,7 @@
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
+#include "components/ui-desktop/icons/vector_icons.h"
 
 namespace kg::sheet::ui {
 
@@ -224,7 +225,7 @@ void paint_check_box(const toolkit::Painter& painter, const Rect& cell, bool tic
                                              tick));
 }
 
-// A filter button: a light rounded square with a drop-down arrow, or a
+// A filter button: a light rounded square with the drop-down icon, or the
 // funnel when the column is filtered.
 void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool filtered) {
     if (r.empty()) return;
@@ -234,17 +235,7 @@ void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool fi
     button.fill = TkColor::rgb(0xFAFAFA);
     button.stroke = toolkit::solid_stroke(TkColor::rgb(0xAAAAAA), 1, toolkit::StrokePosition::Inside);
     painter.add(std::move(button));
-    const Rect in = r.inflated(-1.5);
-    toolkit::PathShape icon;
-    const auto at = [&](double fx, double fy) { return Point{in.x + in.width * fx, in.y + in.height * fy}; };
-    if (filtered)
-        icon.move_to(at(0.18, 0.24)).line_to(at(0.82, 0.24)).line_to(at(0.57, 0.52)).line_to(at(0.57, 0.8))
-            .line_to(at(0.43, 0.7)).line_to(at(0.43, 0.52));
-    else
-        icon.move_to(at(0.25, 0.38)).line_to(at(0.75, 0.38)).line_to(at(0.5, 0.66));
-    icon.close();
-    icon.fill = TkColor::rgb(0x464646);
-    painter.add(std::move(icon));
+    paint_icon(painter, r.inflated(-1.5), filtered ? IconKind::Filter : IconKind::DropDown, TkColor::rgb(0x464646));
 }
 
 // Text turned by the cell's rotation (degrees counter-clockwise): one line,
