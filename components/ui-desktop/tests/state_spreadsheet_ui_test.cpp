@@ -288,3 +288,145 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+const toolkit::WidgetRecord* widget_named(const toolkit::HeadlessFrame& f, const std::string& name) {
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.info && r.info->label == name) return &r;
+    return nullptr;
+}
+
+std::vector<toolkit::Event> click_on(toolkit::Point p) {
+    return {toolkit::PointerMoved{p}, toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, true, {}},
+            toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, false, {}}};
+}
+std::vector<toolkit::Event> click_on(const toolkit::WidgetRecord& r) {
+    return click_on({r.rect.x + r.rect.width / 2, r.rect.y + r.rect.height / 2});
+}
+
+const toolkit::TextShape* text_shape(const toolkit::HeadlessFrame& f, const std::string& text) {
+    for (const toolkit::Shape& s : f.output.shapes.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == text) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(MessageSurfaces, NoticeActionOpensItsDialogAndDismissDropsTheNotice) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    ui.notice = Notice{"Read only.", std::nullopt, false};
+    auto f = w.frame(ui);
+    ASSERT_NE(widget_named(f, "Dismiss"), nullptr);
+    EXPECT_NE(text_shape(f, "Read only."), nullptr);
+    EXPECT_EQ(widget_named(f, "What this means"), nullptr) << "no action, no action button";
+
+    ui.notice = Notice{"Macros were removed.", std::make_pair(std::string("What this means"), std::string("macros")), true};
+    f = w.frame(ui);
+    const toolkit::WidgetRecord* action = widget_named(f, "What this means");
+    const toolkit::WidgetRecord* dismiss = widget_named(f, "Dismiss");
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(dismiss, nullptr);
+    EXPECT_LT(action->rect.right(), dismiss->rect.x) << "the action stands left of Dismiss";
+    EXPECT_NEAR(dismiss->rect.right(), w.window.ctx().screen_rect().right() - 12, 1e-9) << "inside the bar's margin";
+    const toolkit::Rect dismiss_rect = dismiss->rect;
+    w.frame(ui, click_on(*action));
+    ASSERT_TRUE(ui.dialog.has_value());
+    EXPECT_EQ(ui.dialog->kind, "macros");
+    EXPECT_EQ(ui.dialog->args, Json::object());
+    EXPECT_TRUE(ui.notice.has_value()) << "the action leaves the notice";
+    ui.dialog.reset();
+    w.frame(ui);
+    w.frame(ui, click_on({dismiss_rect.x + 10, dismiss_rect.y + 10}));
+    EXPECT_FALSE(ui.notice.has_value());
+}
+
+TEST(MessageSurfaces, MessageBoxClosesByOkEnterOrEscapeButNotByTheBackdrop) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const std::string long_text(60, 'x');
+    for (const int way : {0, 1, 2}) {
+        SCOPED_TRACE(way);
+        ui.message_box = {"Text Box", long_text + " " + long_text + " " + long_text};
+        w.frame(ui);
+        auto f = w.frame(ui);
+        const toolkit::WidgetRecord* ok = widget_named(f, "  OK  ");
+        ASSERT_NE(ok, nullptr);
+        w.frame(ui, click_on({5, 300}));
+        ASSERT_TRUE(ui.message_box.has_value()) << "a click on the dimmed window does nothing";
+        // OK stays where it was: the box does not follow its own size of the last frame.
+        if (way == 0) w.frame(ui, click_on(*ok));
+        else w.frame(ui, {toolkit::KeyEvent{way == 1 ? toolkit::Key::Enter : toolkit::Key::Escape, std::nullopt, true, false, {}}});
+        EXPECT_FALSE(ui.message_box.has_value());
+    }
+    // The body wraps beside the badge within the 380-point box; OK at its right edge.
+    ui.message_box = {"Text Box", long_text + " " + long_text};
+    w.frame(ui);
+    const auto f = w.frame(ui);
+    const toolkit::WidgetRecord* ok = widget_named(f, "  OK  ");
+    ASSERT_NE(ok, nullptr);
+    const double box_left = w.window.ctx().screen_rect().width / 2 - 190;
+    for (const toolkit::Shape& s : f.output.shapes.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text.starts_with("xxx")) {
+            ASSERT_GT(t->layout.max_width, 0) << "wrapped";
+            EXPECT_LE(t->origin.x + t->layout.max_width, box_left + 380 + 1e-6);
+            EXPECT_GE(t->origin.x, box_left + 36);
+        }
+    EXPECT_NEAR(ok->rect.right(), box_left + 380, 1e-6);
+}
+
+TEST(MessageSurfaces, ToastShowsForTwoAndAHalfSecondsAboveTheBottomEdge) {
+    SpreadsheetUi ui = make_ui();
+    double now = 1e12;
+    ui.now_ms = [&] { return now; };
+    Window w;
+    w.settle(ui);
+    ui.toast = "Saved.";
+    ui.toast_shown_at = now;
+    now += 2500;
+    w.frame(ui);
+    auto f = w.frame(ui);
+    ASSERT_TRUE(ui.toast.has_value());
+    const toolkit::TextShape* text = text_shape(f, "Saved.");
+    ASSERT_NE(text, nullptr);
+    const toolkit::Rect screen = w.window.ctx().screen_rect();
+    EXPECT_GE(text->origin.x, screen.width / 2 - 160);
+    EXPECT_LT(text->origin.x, screen.width / 2 - 140);
+    EXPECT_GE(text->origin.y, screen.bottom() - 48);
+    ASSERT_TRUE(f.output.repaint_after.has_value());
+    EXPECT_LE(*f.output.repaint_after, 0.2 + 1e-9) << "asks again so that it goes on time";
+    now += 1;
+    f = w.frame(ui);
+    EXPECT_FALSE(ui.toast.has_value());
+    EXPECT_EQ(text_shape(f, "Saved."), nullptr);
+
+    // A new toast starts its time anew; a long one wraps at 320 points.
+    ui.toast = "command `x` is not available right now: " + std::string(80, 'y');
+    ui.toast_shown_at = now;
+    f = w.frame(ui);
+    text = text_shape(f, *ui.toast);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->layout.max_width, 320);
+}
+
+TEST(MessageSurfaces, UiLanguageOfTheUiStateDocument) {
+    const struct {
+        const char* document;
+        std::uint8_t language;
+    } cases[] = {
+        {R"({"language": "de"})", static_cast<std::uint8_t>(UiLanguage::De)},
+        {R"({"language": "pt-BR"})", static_cast<std::uint8_t>(UiLanguage::Pt)},
+        {R"({"language": "xx"})", 255},
+        {R"({"language": 7})", 255},
+        {R"({"dark": true})", 255},
+        {R"(["de"])", 255},
+    };
+    for (const auto& c : cases) EXPECT_EQ(set_ui_language(Json::parse(c.document)), c.language) << c.document;
+}
+
+}  // namespace kg::sheet::ui

@@ -22,7 +22,9 @@ void notice_bar_buttons(toolkit::Ui& ui, toolkit::Color icon_color, const std::o
 void notice_bar_content(toolkit::Ui& ui, const NoticeBarLook& look, const std::string& text,
                         const std::optional<NoticeAction>& action, NoticeBarClicks& clicks) {
     ui.painter().rect_stroke(ui.max_rect(), 0, {1, look.outline});
-    ui.with_layout(toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
+    // Rows of a fixed least height: aligned within the room left, they would
+    // follow the panel's height of the last frame.
+    ui.scope_with(toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
         auto [icon_rect, icon] = row.allocate_exact_size({16, 16}, toolkit::Sense::hover());
         (void)icon;
         paint_icon(row.painter(), icon_rect, look.warning ? IconKind::Lock : IconKind::Note, look.outline);
@@ -31,9 +33,9 @@ void notice_bar_content(toolkit::Ui& ui, const NoticeBarLook& look, const std::s
         message.font = kNoticeFont;
         message.color = look.text;
         row.add_label(message);
-        row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center),
-                        [&](toolkit::Ui& right) { notice_bar_buttons(right, look.button_icon, action, clicks); });
-    });
+        row.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center),
+                       [&](toolkit::Ui& right) { notice_bar_buttons(right, look.button_icon, action, clicks); }, 20.0);
+    }, 20.0);
 }
 
 void message_box_header(const std::string& title, const std::string& text, toolkit::Ui& ui) {
@@ -55,9 +57,9 @@ void message_box_header(const std::string& title, const std::string& text, toolk
 void message_box_body(const std::string& title, const std::string& text, bool& closed, toolkit::Ui& ui) {
     message_box_header(title, text, ui);
     ui.add_space(8);
-    ui.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& row) {
+    ui.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& row) {
         if (row.button("  OK  ").clicked()) closed = true;
-    });
+    }, ui.spacing().interact_size_y);
     if (ui.input().key_pressed(toolkit::Key::Enter) || ui.input().key_pressed(toolkit::Key::Escape)) closed = true;
 }
 
