@@ -1,4 +1,4 @@
-// The program's window icon: a sheet with a bar chart, 256 x 256 pixels,
+// The program's window icon: the logo (a sheet with a bar chart) at 256 x 256,
 // drawn with the toolkit's painter (the same picture on every machine).
 #pragma once
 

@@ -27,6 +27,8 @@
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/language/current_language.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "platform/clock/clock.h"
 #include "platform/desktop_theme/desktop_theme.h"
@@ -97,9 +99,8 @@ void load_settings(SpreadsheetUi& ui, const std::optional<std::string>& folder) 
         if (auto state = ui_state_from_json_text(*text)) {
             ui.ui_state = std::move(*state);
             ui.ui_state.language = os_language;
-            if (auto value = json_value_from_text(*text); value && value->is_object())
-                if (auto it = value->find("language"); it != value->end() && it->is_string())
-                    if (auto lang = sheet::ui::parse_language_code(it->get<std::string>())) ui.ui_state.language = *lang;
+            if (auto value = json_value_from_text(*text))
+                if (auto lang = sheet::ui::ui_language_from_byte(sheet::ui::set_ui_language(*value))) ui.ui_state.language = *lang;
         } else {
             log_warn(kLogTarget, ui_path + ": " + state.error().message + "; the defaults are used");
         }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/file_replace.h"
+#include "components/ui-desktop/icons/app_logo.h"
+#include "toolkit/paint/renderer.h"
 #include "components/ui-desktop/icons/ribbon_icons.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -176,6 +178,33 @@ TEST(VectorIcons, SheetOfAllIconsMatchesItsGoldenPicture) {
     const toolkit::Image golden = toolkit::read_golden(path);
     ASSERT_GT(golden.width, 0) << "missing golden picture";
     EXPECT_EQ(toolkit::mismatch(frame.image, golden), "");
+}
+
+// The built-in logo is its vector shapes painted at 64 pixels; it is decoded
+// once per context. KG_TOOLKIT_GOLDEN_UPDATE=1 paints the PNG anew.
+TEST(AppLogo, BuiltInPictureIsTheLogoPaintedAt64PixelsAndDecodedOnce) {
+    toolkit::Renderer renderer(icon_fonts());
+    auto painted = renderer.render(app_logo_shapes(64), 64, 64);
+    ASSERT_TRUE(painted.ok());
+    if (std::getenv("KG_TOOLKIT_GOLDEN_UPDATE")) {
+        auto png = toolkit::write_png(*painted);
+        ASSERT_TRUE(png.ok());
+        ASSERT_TRUE(replace_file(std::string(KG_TEST_DATA_DIR) + "/../../icons/data/app_logo.png", *png).ok());
+        return;
+    }
+    auto built_in = toolkit::read_png(app_logo_png());
+    ASSERT_TRUE(built_in.ok());
+    EXPECT_EQ(built_in->width, 64);
+    EXPECT_EQ(built_in->height, 64);
+    EXPECT_EQ(toolkit::mismatch(*painted, *built_in), "");
+
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(icon_fonts(), clock, {});
+    const auto first = app_logo(window.ctx());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(app_logo(window.ctx()), first) << "the same picture, not a second one";
+    toolkit::HeadlessWindow other(icon_fonts(), clock, {});
+    EXPECT_NE(app_logo(other.ctx()), first) << "one per context";
 }
 
 }  // namespace
