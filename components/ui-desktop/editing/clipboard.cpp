@@ -2,17 +2,11 @@
 
 #include "base/log.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 
 namespace kg::sheet::ui {
 
 namespace {
-
-std::string without_cr(std::string_view text) {
-    std::string out;
-    for (const char c : text)
-        if (c != '\r') out += c;
-    return out;
-}
 
 std::string_view trim_line_ends(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
@@ -69,7 +63,7 @@ void paste_internal_or_clipboard(SpreadsheetUi& ui) {
 
 void paste_external_clipboard(SpreadsheetUi& ui, const std::string& text) {
     if (ui.cut_text) {
-        if (without_cr(trim_line_ends(*ui.cut_text)) != without_cr(trim_line_ends(text))) {
+        if (!texts_equal_ignoring_cr(trim_line_ends(*ui.cut_text), trim_line_ends(text))) {
             ui.cut_text.reset();
         } else if (!ui.engine.clipboard) {
             run_ui_command(ui, "edit.paste", Json::object());
