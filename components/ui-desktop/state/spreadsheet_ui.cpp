@@ -91,6 +91,12 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .content_width(380)
         .show(ctx, [&](toolkit::Ui& m) { message_box_body(title, body, closed, m); });
     if (closed) ui.message_box.reset();
+    // The box is modal: the keys of this frame are its own, so the grid and
+    // an open editor below it never act on them (Escape closes the box and
+    // leaves the edit).
+    std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
+        return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
+    });
 }
 
 // A short message above the window's bottom edge for 2.5 seconds.
@@ -279,8 +285,9 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.screen_rect = ctx.screen_rect();
     remember_ui_language(ctx, ui.ui_state.language);
     if (!ui.backstage_enabled) ui.backstage.reset();
-    show_workbook_view(ui, ctx);
+    // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
+    show_workbook_view(ui, ctx);
     show_toast(ui, ctx);
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
 

@@ -364,6 +364,16 @@ TEST(MessageSurfaces, MessageBoxClosesByOkEnterOrEscapeButNotByTheBackdrop) {
         else w.frame(ui, {toolkit::KeyEvent{way == 1 ? toolkit::Key::Enter : toolkit::Key::Escape, std::nullopt, true, false, {}}});
         EXPECT_FALSE(ui.message_box.has_value());
     }
+    // Its keys are its own: Escape closes the box and leaves the open edit below it.
+    ASSERT_TRUE(begin_cell_edit(ui, std::string("=1+"), false));
+    ui.message_box = {"Text Box", "There's a problem with this formula."};
+    w.frame(ui);
+    w.frame(ui, {toolkit::KeyEvent{toolkit::Key::Escape, std::nullopt, true, false, {}}});
+    EXPECT_FALSE(ui.message_box.has_value());
+    ASSERT_TRUE(ui.cell_edit.has_value());
+    EXPECT_EQ(ui.cell_edit->text, "=1+");
+    cancel_cell_edit(ui);
+
     // The body wraps beside the badge within the 380-point box; OK at its right edge.
     ui.message_box = {"Text Box", long_text + " " + long_text};
     w.frame(ui);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The window's three message surfaces in the real program (SDL's dummy video
+# driver, driven through the control channel): a toast for a command that
+# cannot run, the message box of a refused edit, and the warning notice of
+# a workbook whose macros were removed, each against its reviewed picture;
+# then what their buttons and keys do.
+# KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures instead
+# of comparing (review them before committing).
+set -euo pipefail
+program=$1 client=$2 compare=$3 golden_toast=$4 golden_box=$5 golden_notice=$6
+. "$(dirname "$0")/control_session.sh"
+call() { ask "$1" >"$work/reply.txt" || fail "$1: $(cat "$work/reply.txt")"; }
+run() { call "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}"; }
+screenshot() { ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"; }
+shot() {
+    screenshot "$1"
+    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
+    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
+}
+click() { call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"; sleep 0.2; }
+
+start_program
+
+# Ctrl+Z with nothing to undo: a toast above the bottom edge, gone after 2.5 s.
+call '{"method":"ui.key","params":{"key":"Z","ctrl":true}}'
+shot messages_toast "$golden_toast"
+sleep 3
+screenshot after_toast
+if cmp -s "$work/after_toast.png" "$work/messages_toast.png"; then fail "the toast stayed"; fi
+
+# A formula the editor refuses: the message box over the dimmed window. A
+# click on the backdrop leaves it; Escape closes it.
+call '{"method":"ui.edit.begin","params":{"text":"=1+"}}'
+if ask '{"method":"ui.edit.commit","params":{}}' | grep -q '"ok":true'; then fail "the broken formula was taken"; fi
+wait_for '{"method":"ui.inspect"}' '"message":{' || fail "no message box"
+shot messages_box "$golden_box"
+click 20 600
+ask '{"method":"ui.inspect"}' | grep -q '"message":{' || fail "a click on the backdrop closed the message box"
+call '{"method":"ui.key","params":{"key":"Escape"}}'
+wait_for '{"method":"ui.inspect"}' '"message":null' || fail "Escape left the message box"
+call '{"method":"ui.edit.cancel","params":{}}'
+
+# A workbook that carried a VBA project: the warning notice with its action.
+run cell.set '{"cell":"A1","input":"macro book"}'
+call "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/macros.xlsx\"}}"
+# A copy under another name: opening the saved path again would only show it.
+python3 - "$work/macros.xlsx" "$work/with-macros.xlsx" <<'PY'
+import sys, zipfile
+path = sys.argv[1]
+with zipfile.ZipFile(path) as z:
+    parts = {n: z.read(n) for n in z.namelist()}
+rels = parts["xl/_rels/workbook.xml.rels"].decode()
+rel = ('<Relationship Id="rIdVba" Type="http://schemas.microsoft.com/office/2006/relationships/vbaProject" '
+       'Target="vbaProject.bin"/>')
+parts["xl/_rels/workbook.xml.rels"] = rels.replace("</Relationships>", rel + "</Relationships>").encode()
+parts["xl/vbaProject.bin"] = b"\0" * 16
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    for name, data in parts.items():
+        z.writestr(name, data)
+PY
+# The channel answers with the removal as the open's message; the window shows the notice.
+ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/with-macros.xlsx\"}}" >"$work/reply.txt" || true
+grep -q 'macros' "$work/reply.txt" || fail "open: $(cat "$work/reply.txt")"
+run ui.notice '{}'
+grep -q '"kind":"warning"' "$work/reply.txt" || fail "no warning notice: $(cat "$work/reply.txt")"
+call '{"method":"ui.move","params":{"x":700,"y":500}}'
+shot messages_notice "$golden_notice"
+# The action opens its dialog and the notice stays; Dismiss drops it.
+click "${NOTICE_ACTION_X:-1345}" 42
+wait_for '{"method":"ui.inspect"}' '"name":"macros"' || fail "the action did not open its dialog"
+run ui.notice '{}'
+grep -q '"kind":"warning"' "$work/reply.txt" || fail "the action dismissed the notice"
+call '{"method":"ui.dialog.cancel","params":{}}'
+click 1418 42
+run ui.notice '{}'
+grep -q '"result":null' "$work/reply.txt" || fail "Dismiss left the notice: $(cat "$work/reply.txt")"
+echo ok
