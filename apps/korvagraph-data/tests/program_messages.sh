@@ -23,6 +23,7 @@ start_program
 
 # Ctrl+Z with nothing to undo: a toast above the bottom edge, gone after 2.5 s.
 call '{"method":"ui.key","params":{"key":"Z","ctrl":true}}'
+sleep 0.3  # the key is typed in a later frame than the request's
 shot messages_toast "$golden_toast"
 sleep 3
 screenshot after_toast
@@ -72,6 +73,5 @@ run ui.notice '{}'
 grep -q '"kind":"warning"' "$work/reply.txt" || fail "the action dismissed the notice"
 call '{"method":"ui.dialog.cancel","params":{}}'
 click 1418 42
-run ui.notice '{}'
-grep -q '"result":null' "$work/reply.txt" || fail "Dismiss left the notice: $(cat "$work/reply.txt")"
+wait_for '{"method":"command","params":{"command":"ui.notice","params":{}}}' '"result":null' || fail "Dismiss left the notice"
 echo ok

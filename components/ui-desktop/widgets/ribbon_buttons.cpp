@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -30,17 +31,6 @@ double text_width(toolkit::Ui& ui, const std::string& text, const toolkit::FontR
 
 Rect square_at(Point centre, double side) { return {centre.x - side / 2, centre.y - side / 2, side, side}; }
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) return lines;
-        start = nl + 1;
-    }
-}
-
 // The tooltip and the name inspection and accessibility see.
 void finish(toolkit::Ui& ui, Response& response, const std::string& tooltip, const std::string& label) {
     const std::string tip = tooltip.empty() ? std::string() : tr(ui, tooltip);
@@ -59,7 +49,9 @@ void paint_button_state(toolkit::Ui& ui, const Response& response, double roundi
 Response ribbon_large_button(toolkit::Ui& ui, IconKind kind, const std::string& label, const std::string& tooltip,
                              bool has_dropdown) {
     const UiPalette p = ui_palette(ui.ctx());
-    const std::vector<std::string> lines = split_lines(tr(ui, label));
+    const std::string text = tr(ui, label);
+    std::vector<std::string> lines;
+    for (const std::string_view line : split_at(text, '\n')) lines.emplace_back(line);
     const double arrow_width = has_dropdown ? 14 : 0;
     std::vector<double> widths;
     double widest = 0;
