@@ -9,11 +9,13 @@
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/ui.h"
@@ -84,6 +86,14 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
                     }
                 });
             });
+    }
+    // The data sheet's compact ribbon (the full ribbon's tab bodies are not
+    // shown in this window).
+    if (ui.data_sheet) {
+        toolkit::TopBottomPanel::top("ribbon")
+            .exact_height(98)
+            .frame(Frame::none().with_fill(p.icon_paper).with_margin(Margin{10, 10, 10, 6}))
+            .show(ctx, [&](toolkit::Ui& body) { show_data_sheet_ribbon(ui, body); });
     }
     if (ui.notice) {
         const Color fill = ui.notice->warning ? p.warning_fill : p.info_fill;
@@ -276,6 +286,11 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.screen_rect = ctx.screen_rect();
     ctx.data().insert_temp(kLanguageMemory, static_cast<std::uint8_t>(ui.ui_state.language));
     if (!ui.backstage_enabled) ui.backstage.reset();
+    // Key tips read the keys before any widget; a modal view or a focused
+    // field keeps them off.
+    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ctx.memory().focused && !ui.cell_edit;
+    for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
+        carry_out_key_tip(ui, ctx, action);
     show_workbook_view(ui, ctx);
     show_message_box(ui, ctx);
     show_toast(ui, ctx);
