@@ -414,12 +414,9 @@ void data_sheet_ribbon_item(SpreadsheetUi& ui, toolkit::Ui& area, int item, std:
             return;
         }
         case ItemControl::Button: {
-            // Undo and Redo follow the open workbook's lists.
-            bool enabled = area.is_enabled();
-            if (item == 1 || item == 2) {
-                const OpenWorkbook* doc = ui.engine.active_document();
-                enabled = enabled && doc && !(item == 1 ? doc->undo : doc->redo).empty();
-            }
+            // Undo and Redo follow the open workbook's lists (the engine's
+            // enabled check says whether they hold an entry).
+            const bool enabled = area.is_enabled() && ribbon_command_enabled(ui, command);
             const bool was = area.is_enabled();
             area.set_enabled(enabled);
             const std::optional<std::string> label = level == 0 ? std::optional<std::string>(s.label) : std::nullopt;
@@ -434,9 +431,12 @@ void data_sheet_ribbon_item(SpreadsheetUi& ui, toolkit::Ui& area, int item, std:
             return;
         }
         case ItemControl::Command: {
+            const bool was = area.is_enabled();
+            area.set_enabled(was && ribbon_command_enabled(ui, command));
             const toolkit::Response r =
                 data_sheet_small_button(ui, area, s.icon, std::nullopt, false, is_selected(item, style), s.hover, s.hover);
-            if (r.clicked()) run_ui_command(ui, command, Json::object());
+            area.set_enabled(was);
+            if (r.clicked() && r.enabled) run_ui_command(ui, command, Json::object());
             keytip_badge_for_control(ui, area, r, command);
             return;
         }
@@ -445,8 +445,11 @@ void data_sheet_ribbon_item(SpreadsheetUi& ui, toolkit::Ui& area, int item, std:
             std::optional<toolkit::Color> colour;
             if (s.control == ItemControl::SplitColour)
                 colour = colour_of_hex(item == 15 ? ui.last_fill_color : ui.last_font_color);
+            const bool was = area.is_enabled();
+            area.set_enabled(was && ribbon_command_enabled(ui, command));
             auto [main, arrow] = data_sheet_split_button(ui, area, s.icon, colour, s.hover);
-            if (main) {
+            area.set_enabled(was);
+            if (main && arrow.enabled) {
                 if (item == 14) run_ui_command(ui, command, Json{{"preset", ui.last_border}});
                 else if (item == 15) run_ui_command(ui, command, Json{{"color", ui.last_fill_color}});
                 else if (item == 16) run_ui_command(ui, command, Json{{"color", ui.last_font_color}});

@@ -89,6 +89,11 @@ void keytip_badge_for_menu_button(SpreadsheetUi& ui, toolkit::Ui& at, const tool
         ribbon_key_tips(ui, at, *badge, control.rect.x + control.rect.width / 2, control.rect.bottom() - 6);
 }
 
+bool ribbon_command_enabled(const SpreadsheetUi& ui, std::string_view id) {
+    const CommandSpec* spec = find_command_spec(ui.engine.commands, id);
+    return !spec || !spec->enabled || !spec->enabled(ui.engine);
+}
+
 Style ribbon_active_style(const SpreadsheetUi& ui) {
     const OpenWorkbook* doc = ui.engine.active_document();
     const Workbook* wb = services_workbook(ui);

@@ -48,6 +48,11 @@ void keytip_badge_for_menu_button(SpreadsheetUi& ui, toolkit::Ui& at, const tool
 // letters typed so far; the typed part is left off.
 void ribbon_key_tips(SpreadsheetUi& ui, toolkit::Ui& at, const std::string& badge, double x, double y);
 
+// Whether the engine would run the command now (its registry's enabled
+// check); an id the registry does not know counts as enabled, so that the
+// command road answers it.
+bool ribbon_command_enabled(const SpreadsheetUi& ui, std::string_view id);
+
 // The effective style of the active cell of the active sheet; a default
 // style with no workbook open.
 Style ribbon_active_style(const SpreadsheetUi& ui);

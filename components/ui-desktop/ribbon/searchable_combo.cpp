@@ -117,6 +117,11 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
         combo_filter_list(body, combo_id, popup, state.filter, state.highlighted, list, pick);
     });
     ui.ctx().data().insert_temp(combo_id, state);
+    // While the list is open the typing is the filter's: nothing typed
+    // reaches the grid below.
+    std::erase_if(ui.ctx().input_mut().events_mut(), [](const toolkit::Event& e) {
+        return std::holds_alternative<toolkit::TextEvent>(e) || std::holds_alternative<toolkit::KeyEvent>(e);
+    });
     if (!pick) return std::nullopt;
     return pick->text;
 }

@@ -173,6 +173,15 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     });
 }
 
+// A text field holds the keyboard focus (a focused button does not keep
+// the letters from key tips).
+bool text_field_focused(const toolkit::Context& ctx) {
+    if (!ctx.memory().focused) return false;
+    for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
+        if (w.id == *ctx.memory().focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
+    return false;
+}
+
 void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.message_box) return;
     // Copies, not a structured binding: the lambda below captures them.
@@ -288,7 +297,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.backstage_enabled) ui.backstage.reset();
     // Key tips read the keys before any widget; a modal view or a focused
     // field keeps them off.
-    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ctx.memory().focused && !ui.cell_edit;
+    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !text_field_focused(ctx);
     for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
         carry_out_key_tip(ui, ctx, action);
     show_workbook_view(ui, ctx);
