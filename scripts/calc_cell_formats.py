@@ -13,18 +13,11 @@ import importlib.util
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(bridge_module)
-bridge_module.loader.exec_module(bridge)
-
-
-def a1(col, row):
-    name = ""
-    col += 1
-    while col:
-        col, rest = divmod(col - 1, 26)
-        name = chr(65 + rest) + name
-    return "%s%d" % (name, row + 1)
+# The bridge and the A1 names are calc_sheet_cells.py's.
+cells_module = importlib.util.spec_from_file_location("calc_sheet_cells", os.path.join(HERE, "calc_sheet_cells.py"))
+sheet_cells = importlib.util.module_from_spec(cells_module)
+cells_module.loader.exec_module(sheet_cells)
+a1 = sheet_cells.a1
 
 
 def hex_colour(v):
@@ -65,7 +58,7 @@ def features(doc):
 
 
 def main():
-    bridge.dump_document_json(features)
+    sheet_cells.bridge.dump_document_json(features)
 
 
 if __name__ == "__main__":
