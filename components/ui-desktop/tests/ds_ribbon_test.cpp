@@ -11,6 +11,7 @@
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/clock/clock.h"
+#include "toolkit/core/containers.h"
 #include "toolkit/core/headless.h"
 
 namespace kg::sheet::ui {
@@ -77,6 +78,54 @@ TEST(DataSheetRibbon, NarrowingFoldsTheGroupsInTheirOrderAndDataNeverFolds) {
         EXPECT_EQ(data_sheet_button_width(ctx, ui, 3, 2), 26);
         EXPECT_GT(data_sheet_button_width(ctx, ui, 3, 0), 26);
     });
+}
+
+// The ribbon drawn in one frame 1440 wide: its widgets and shapes.
+toolkit::HeadlessFrame ribbon_shown(SpreadsheetUi& ui) {
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(fonts, clock, {1440, 120, 1, toolkit::Color::rgb(0xFFFFFF)});
+    auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+        toolkit::CentralPanel().show(ctx, [&](toolkit::Ui& area) { show_data_sheet_ribbon(ui, area); });
+    });
+    EXPECT_TRUE(f.ok());
+    return f.ok() ? std::move(*f) : toolkit::HeadlessFrame{};
+}
+
+const toolkit::WidgetRecord* ribbon_widget(const toolkit::HeadlessFrame& f, const std::string& name) {
+    for (const toolkit::WidgetRecord& w : f.output.widgets)
+        if (w.info && w.info->label == name) return &w;
+    return nullptr;
+}
+
+TEST(DataSheetRibbon, UndoFollowsTheEngineAndTheActiveCellsStyleMarksItsButtons) {
+    SpreadsheetUi ui = ribbon_ui();
+    toolkit::HeadlessFrame f = ribbon_shown(ui);
+    ASSERT_NE(ribbon_widget(f, "Undo"), nullptr);
+    EXPECT_FALSE(ribbon_widget(f, "Undo")->info->enabled);
+    EXPECT_FALSE(ribbon_widget(f, "Redo")->info->enabled);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "1"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "home.bold", Json::object()).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "home.alignRight", Json::object()).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "home.alignTop", Json::object()).ok());
+    f = ribbon_shown(ui);
+    EXPECT_TRUE(ribbon_widget(f, "Undo")->info->enabled);
+    // The selected background (#E3EBFD) lies under Bold, Align Right and
+    // Top Align and under no other button.
+    std::vector<toolkit::Rect> selected;
+    for (const toolkit::Shape& s : f.output.shapes.shapes)
+        if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->fill == toolkit::Color::rgb(0xE3EBFD))
+            selected.push_back(r->rect);
+    std::vector<std::string> marked;
+    for (const char* name : {"Bold (Ctrl+B)", "Italic (Ctrl+I)", "Align Left", "Center", "Align Right", "Top Align",
+                             "Middle Align", "Bottom Align", "Wrap Text"}) {
+        const toolkit::WidgetRecord* w = ribbon_widget(f, name);
+        ASSERT_NE(w, nullptr) << name;
+        for (const toolkit::Rect& r : selected)
+            if (r == w->rect) marked.push_back(name);
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{"Bold (Ctrl+B)", "Align Right", "Top Align"}));
 }
 
 TEST(DataSheetRibbon, FieldTexts) {
