@@ -11,7 +11,8 @@ constexpr const char* kKeyNames[kKeyCount] = {
     "Period", "Semicolon", "Slash", "Backslash", "Quote", "Backtick", "OpenBracket", "CloseBracket", "0", "1", "2",
     "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
     "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-    "F10", "F11", "F12",
+    "F10", "F11", "F12", "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight",
+    "SuperLeft", "SuperRight",
 };
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }

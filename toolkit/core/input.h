@@ -42,8 +42,12 @@ enum class Key : std::uint16_t {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    // The modifier keys themselves (their presses and releases arrive as
+    // key events too; the modifiers of other events say which are held).
+    ShiftLeft, ShiftRight, ControlLeft, ControlRight, AltLeft, AltRight, SuperLeft, SuperRight,
 };
-inline constexpr int kKeyCount = static_cast<int>(Key::F12) + 1;
+inline constexpr int kKeyCount = static_cast<int>(Key::SuperRight) + 1;
+inline constexpr bool is_modifier_key(Key key) { return key >= Key::ShiftLeft; }
 
 // The key's name ("Enter", "A", "F2", "ArrowLeft"), and the key of a name
 // (exact names, then letters and digits in either case).

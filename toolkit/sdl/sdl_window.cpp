@@ -48,6 +48,14 @@ std::optional<Key> key_of(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
+        case SDLK_LSHIFT: return Key::ShiftLeft;
+        case SDLK_RSHIFT: return Key::ShiftRight;
+        case SDLK_LCTRL: return Key::ControlLeft;
+        case SDLK_RCTRL: return Key::ControlRight;
+        case SDLK_LALT: return Key::AltLeft;
+        case SDLK_RALT: return Key::AltRight;
+        case SDLK_LGUI: return Key::SuperLeft;
+        case SDLK_RGUI: return Key::SuperRight;
         case SDLK_DOWN: return Key::ArrowDown;
         case SDLK_LEFT: return Key::ArrowLeft;
         case SDLK_RIGHT: return Key::ArrowRight;
@@ -463,7 +471,8 @@ SDL_Keycode keycode_of(Key key) {
     if (key >= Key::F1 && key <= Key::F12) return SDLK_F1 + (k - static_cast<int>(Key::F1));
     for (SDL_Keycode c : {SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_ESCAPE, SDLK_TAB, SDLK_BACKSPACE, SDLK_RETURN,
                           SDLK_SPACE, SDLK_INSERT, SDLK_DELETE, SDLK_HOME, SDLK_END, SDLK_PAGEUP, SDLK_PAGEDOWN,
-                          SDLK_COPY, SDLK_CUT, SDLK_PASTE})
+                          SDLK_COPY, SDLK_CUT, SDLK_PASTE, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL,
+                          SDLK_LALT, SDLK_RALT, SDLK_LGUI, SDLK_RGUI})
         if (key_of(c) == key) return c;
     return SDLK_UNKNOWN;
 }

@@ -301,6 +301,9 @@ TEST(CoreInput, WheelScrollsAndZoomsWithTheCommandKey) {
     EXPECT_EQ(key_from_name("f2"), std::nullopt);
     EXPECT_EQ(key_from_name("F2"), Key::F2);
     EXPECT_EQ(key_from_name("q"), Key::Q);
+    EXPECT_EQ(key_from_name("AltLeft"), Key::AltLeft);
+    EXPECT_STREQ(key_name(Key::SuperRight), "SuperRight");
+    EXPECT_TRUE(is_modifier_key(Key::ShiftLeft) && !is_modifier_key(Key::F12));
 }
 
 }  // namespace

@@ -125,6 +125,16 @@ TEST(SdlWindow, TranslatesSdlEventsIntoTheCoresEvents) {
     EXPECT_EQ(k->physical_key, Key::Z);
     EXPECT_TRUE(k->pressed && k->repeat && k->modifiers.ctrl && k->modifiers.command && k->modifiers.shift);
 
+    // The modifier keys arrive as keys of their own (key tips watch Alt).
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = SDLK_LALT;
+    e.key.keysym.scancode = SDL_SCANCODE_LALT;
+    got = g.window->translate(e, close, resized);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<KeyEvent>(got[0]).key, Key::AltLeft);
+    EXPECT_FALSE(std::get<KeyEvent>(got[0]).pressed);
+
     e = {};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.preciseY = 1;  // one notch away from the user

@@ -182,6 +182,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     auto clipboard = std::make_shared<SharedClipboard>();
     SpreadsheetUi ui = sheet::ui::new_spreadsheet_ui(
         std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {}}));
+    ui.data_sheet = options.data_sheet;
     sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
     sheet::ui::process_pending_ui_requests(ui);
     if (prefs_on) load_settings(ui, folder);

@@ -69,6 +69,8 @@ StartOptions parse_start_options(const std::vector<std::string>& args, const Env
             o.sample = i + 1 < args.size() ? args[++i] : std::string("sales");
         } else if (a == "--lang") {
             if (i + 1 < args.size()) o.language = args[++i];
+        } else if (a == "--data-sheet") {
+            o.data_sheet = true;
         } else if (a == "--control") {
             o.control_port = i + 1 < args.size() ? parse_control_port(args[++i]) : std::nullopt;
         } else if (a.size() >= 5 && a.compare(0, 5, "-psn_") == 0) {

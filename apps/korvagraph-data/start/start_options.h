@@ -16,12 +16,13 @@ namespace kg::data {
 inline constexpr const char* kVersionLine = "korvagraph-data 0.10.0";
 // What --help prints (the program opens nothing then).
 inline constexpr const char* kUsageText =
-    "usage: korvagraph-data [BOOK...] [--sample [NAME]] [--control PORT]\n"
+    "usage: korvagraph-data [BOOK...] [--sample [NAME]] [--control PORT] [--data-sheet]\n"
     "       korvagraph-data --help | --version\n"
     "\n"
     "The data sheet: opens each BOOK (.xlsx, .json, .csv, ...) in a window of its own, or an\n"
     "empty workbook; --sample opens a sample book (NAME, \"sales\" by default); --control PORT\n"
-    "serves the control channel on that port (also CELLFORGE_CONTROL_PORT).\n"
+    "serves the control channel on that port (also CELLFORGE_CONTROL_PORT); --data-sheet shows\n"
+    "the window as a chart's data sheet shows it (the compact ribbon, editing commands only).\n"
     "example:\n"
     "  korvagraph-data book.xlsx\n";
 inline constexpr const char* kWindowTitle = "korvagraph-data";
@@ -35,6 +36,7 @@ struct StartOptions {
     std::optional<std::uint16_t> control_port;  // the control channel is wanted on this port
     std::optional<std::string> sample;
     std::optional<std::string> language;  // --lang: a language code, applied over the stored settings
+    bool data_sheet = false;  // --data-sheet: the window of a chart's data sheet, without a chart
     std::vector<std::string> files;  // in command-line order
 };
 

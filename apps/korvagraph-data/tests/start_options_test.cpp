@@ -27,6 +27,7 @@ TEST(StartOptions, CommandLineAndEnvironmentCases) {
         std::optional<std::string> sample;
         std::vector<std::string> files;
         std::optional<std::string> language = std::nullopt;
+        bool data_sheet = false;
     };
     const Case cases[] = {
         {{"book.xlsx", "-V"}, {}, Mode::Version, {}, {}, {}},
@@ -50,6 +51,7 @@ TEST(StartOptions, CommandLineAndEnvironmentCases) {
         {{"--lang", "xx", "--lang", "ja"}, {}, Mode::Editor, {}, {}, {}, "ja"},
         {{"--lang", "--sample"}, {}, Mode::Editor, {}, {}, {}, "--sample"},
         {{"a.xlsx", "--lang"}, {}, Mode::Editor, {}, {}, {"a.xlsx"}},
+        {{"a.xlsx", "--data-sheet"}, {}, Mode::Editor, {}, {}, {"a.xlsx"}, std::nullopt, true},
     };
     for (const Case& c : cases) {
         const StartOptions o = parse_start_options(c.args, env_of(c.env));
@@ -58,6 +60,7 @@ TEST(StartOptions, CommandLineAndEnvironmentCases) {
         EXPECT_EQ(o.control_port, c.port) << what;
         EXPECT_EQ(o.sample, c.sample) << what;
         EXPECT_EQ(o.files, c.files) << what;
+        EXPECT_EQ(o.data_sheet, c.data_sheet) << what;
         EXPECT_EQ(o.language, c.language) << what;
     }
 }

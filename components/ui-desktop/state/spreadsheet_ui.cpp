@@ -4,16 +4,19 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/log.h"
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/message_bodies.h"
 #include "toolkit/core/containers.h"
@@ -143,6 +146,14 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 });
             });
     }
+    // The data sheet's compact ribbon (the full ribbon's tab bodies are not
+    // shown in this window).
+    if (ui.data_sheet) {
+        toolkit::TopBottomPanel::top("ribbon")
+            .exact_height(98)
+            .frame(Frame::none().with_fill(p.icon_paper).with_margin(Margin{10, 10, 10, 6}))
+            .show(ctx, [&](toolkit::Ui& body) { show_data_sheet_ribbon(ui, body); });
+    }
     show_notice_bar(ui, ctx);
     if (ui.ui_state.statusBar) {
         toolkit::TopBottomPanel::bottom("status_bar")
@@ -207,6 +218,15 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             });
         show_cell_editor(ui, body);
     });
+}
+
+// A text field holds the keyboard focus (a focused button does not keep
+// the letters from key tips).
+bool text_field_focused(const toolkit::Context& ctx) {
+    if (!ctx.memory().focused) return false;
+    for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
+        if (w.id == *ctx.memory().focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
+    return false;
 }
 
 }  // namespace
@@ -285,6 +305,11 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.screen_rect = ctx.screen_rect();
     remember_ui_language(ctx, ui.ui_state.language);
     if (!ui.backstage_enabled) ui.backstage.reset();
+    // Key tips read the keys before any widget; a modal view or a focused
+    // field keeps them off.
+    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !text_field_focused(ctx);
+    for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
+        carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
     show_workbook_view(ui, ctx);

@@ -22,6 +22,7 @@
 #include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/editing/cell_edit_state.h"
 #include "components/ui-desktop/language/current_language.h"
+#include "components/ui-desktop/keytips/keytip_input.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -114,6 +115,8 @@ struct SpreadsheetUi {
     // automation sees a change take effect.
     bool control_busy = false;
     GridViewState grid;
+    // Key-tip mode: the letters typed since Alt, the keys it swallowed.
+    KeyTipInput key_tips;
     std::optional<ThemeWatcher> theme_watcher;
     // Attached by the PowerPoint-host mode while a chart's data is shown;
     // the grid draws its marks over the cells.

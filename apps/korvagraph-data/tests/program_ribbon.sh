@@ -1,0 +1,255 @@
+#!/usr/bin/env bash
+# The data sheet's compact ribbon in the real program (SDL's dummy video
+# driver, driven through the control channel; --data-sheet shows the window
+# as a chart's data sheet does). Every button is clicked where `ui.inspect`
+# says it is, menus open and their entries are clicked, and the engine's
+# journal must show the command each ran with its arguments; then key tips
+# (Alt, then the letters) run the same commands. The ribbon is compared at
+# three window widths (its groups folding) and with the conditional
+# formatting menu and a submenu open; the saved book is opened by
+# LibreOffice Calc, which must show the formats the buttons applied.
+# KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures.
+set -euo pipefail
+program=$1 client=$2 root=$3 compare=$4 golden_wide=$5 golden_middle=$6 golden_narrow=$7 golden_menu=$8
+. "$(dirname "$0")/control_session.sh"
+
+run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
+select_range() { run selection.set "{\"range\":\"$1\"}"; }
+shot() {
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"path"' || fail "screenshot $1"
+    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
+    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
+}
+resize() {
+    ask "{\"method\":\"ui.resize\",\"params\":{\"width\":$1,\"height\":$2}}" >/dev/null
+    wait_for '{"method":"ui.inspect"}' "\"window\":\[$1\(\.0\)\?,$2" || fail "the window is not $1 x $2"
+}
+
+# The centre of the named widget of the last frame: the first of that name
+# (a ribbon control) or, with "last", the last (an entry of an open menu).
+# Asks again for up to 5 s while the widget is not there yet (input waits
+# for its frame).
+centre_of() {
+    for _ in $(seq 1 50); do
+        centre_now "$@" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    centre_now "$@"
+}
+centre_now() {
+    ask '{"method":"ui.inspect"}' >"$work/inspect.json"
+    /usr/bin/python3 - "$work/inspect.json" "$1" "${2:-first}" <<'PY'
+import json, sys
+widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
+hits = [w for w in widgets if w.get("name") == sys.argv[2] and w["state"]["enabled"]]
+if not hits:
+    sys.exit("no widget " + sys.argv[2])
+l, t, r, b = (hits[-1] if sys.argv[3] == "last" else hits[0])["rect"]
+print('"x":%s,"y":%s' % ((l + r) / 2, (t + b) / 2))
+PY
+}
+click() {
+    local at
+    at=$(centre_of "$1" "${2:-first}") || fail "no control \"$1\" on screen"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+    sleep 0.15
+}
+key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"}}" >/dev/null; }
+text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
+
+# Waits until the journal's last command is this one (id and arguments).
+expect_ran() {
+    local what=$1 expected=$2
+    for _ in $(seq 1 50); do
+        ask '{"method":"engine.journal"}' >"$work/journal.json"
+        /usr/bin/python3 - "$work/journal.json" "$expected" <<'PY' && return 0
+import json, sys
+entries = json.load(open(sys.argv[1]))["result"]
+want = json.loads(sys.argv[2])
+last = entries[-1] if entries else {}
+# Without "params" only the id counts (copy and cut log the clipboard form).
+sys.exit(0 if last.get("command") == want["command"] and ("params" not in want or last.get("params") == want["params"]) else 1)
+PY
+        sleep 0.1
+    done
+    fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
+}
+
+start_program --data-sheet
+resize 1440 900
+for cell in A1:10 A2:20 A3:30 B1:Name C1:0.25 D1:5 F1:c F2:a F3:b G1:moved; do
+    run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
+done
+select_range A1
+shot ribbon_wide "$golden_wide"
+
+# 1. Clicks. Each row: the range to select, the control, the menu entry
+# it opens (or -), and the command with the arguments it must run.
+while IFS='|' read -r range control entry expected; do
+    [ -z "$range" ] && continue
+    select_range "$range"
+    click "$control"
+    if [[ $entry == typed:* ]]; then
+        text "${entry#typed:}"
+        key Enter
+    elif [ "$entry" != - ]; then
+        for step in ${entry//>/ }; do click "${step//_/ }" last; done
+    fi
+    expect_ran "$control $entry" "$expected"
+done <<'TABLE'
+A1|Bold (Ctrl+B)|-|{"command":"home.bold","params":{}}
+A2|Italic (Ctrl+I)|-|{"command":"home.italic","params":{}}
+A3|Underline (Ctrl+U)|-|{"command":"home.underline","params":{}}
+A3|Underline (Ctrl+U) options|Double_Underline|{"command":"home.underline","params":{"style":"double"}}
+B1|Strikethrough|-|{"command":"home.strikethrough","params":{}}
+B1|Font|typed:ari|{"command":"home.fontName","params":{"name":"Arial"}}
+B1|Font Size|typed:14|{"command":"home.fontSize","params":{"size":14.0}}
+B1|Increase Font Size|-|{"command":"home.increaseFontSize","params":{}}
+B1|Decrease Font Size|-|{"command":"home.decreaseFontSize","params":{}}
+A1|Borders|-|{"command":"home.borders","params":{"preset":"bottom"}}
+A1|Borders options|Thick_Bottom_Border|{"command":"home.borders","params":{"preset":"thickBottom"}}
+A2|Fill Color|-|{"command":"home.fillColor","params":{"color":"#FFFF00"}}
+A2|Fill Color options|#00B050|{"command":"home.fillColor","params":{"color":"#00B050"}}
+A3|Font Color|-|{"command":"home.fontColor","params":{"color":"#C00000"}}
+A3|Font Color options|Automatic|{"command":"home.fontColor","params":{"color":"auto"}}
+A3|Font Color|-|{"command":"home.fontColor","params":{"color":"#C00000"}}
+B1|Top Align|-|{"command":"home.alignTop","params":{}}
+B1|Bottom Align|-|{"command":"home.alignBottom","params":{}}
+B1|Middle Align|-|{"command":"home.alignMiddle","params":{}}
+B1|Align Left|-|{"command":"home.alignLeft","params":{}}
+B1|Align Right|-|{"command":"home.alignRight","params":{}}
+B1|Center|-|{"command":"home.alignCenter","params":{}}
+B1|Wrap Text|-|{"command":"home.wrapText","params":{}}
+C1|Number Format|typed:perc|{"command":"home.numberFormat","params":{"format":"Percentage"}}
+C1|Accounting Number Format|-|{"command":"home.accounting","params":{}}
+C1|Accounting Number Format options|$_English_(United_States)|{"command":"home.numberFormat","params":{"code":"_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"??_);_(@_)"}}
+C1|Percent Style|-|{"command":"home.percent","params":{}}
+C1|Increase Decimal|-|{"command":"home.increaseDecimal","params":{}}
+C1|Decrease Decimal|-|{"command":"home.decreaseDecimal","params":{}}
+A3|Comma Style|-|{"command":"home.comma","params":{}}
+A1:A3|Conditional Formatting|Top/Bottom_Rules>Top_10_Items|{"command":"home.conditionalFormat","params":{"rule":{"rank":10,"type":"top10"}}}
+A6|Insert|Insert_Sheet_Rows|{"command":"home.insertRows","params":{}}
+A6|Delete|Delete_Sheet_Rows|{"command":"home.deleteRows","params":{}}
+B1|Format|AutoFit_Column_Width|{"command":"home.autofitColumnWidth","params":{}}
+A4|AutoSum|SUM|{"command":"formulas.autoSum","params":{"function":"SUM"}}
+D1:D2|Fill|Down|{"command":"edit.fillDown","params":{}}
+E1|Clear|Clear_Formats|{"command":"edit.clearFormats","params":{}}
+F1:F3|Sort & Filter|Sort_A_to_Z|{"command":"data.sortAscending","params":{}}
+G1|Cut|-|{"command":"edit.cut"}
+G2|Paste|-|{"command":"edit.paste"}
+G2|Undo|-|{"command":"edit.undo","params":{}}
+G2|Redo|-|{"command":"edit.redo","params":{}}
+H1|Copy|-|{"command":"edit.copy"}
+TABLE
+
+# A menu entry that opens a dialog: Find, Go To… opens the Go To dialog.
+click Find
+click "Go To…" last
+wait_for '{"method":"ui.inspect"}' '"dialog":{"name":"goTo"' || fail "Go To… did not open its dialog"
+ask '{"method":"ui.dialog.cancel"}' >/dev/null
+
+# 2. Key tips: Alt, then the letters; the badges show while the mode is on.
+while IFS='|' read -r range letters expected; do
+    [ -z "$range" ] && continue
+    select_range "$range"
+    key AltLeft
+    wait_for '{"method":"ui.inspect"}' '"keyTips":""' || fail "Alt did not start key tips: $(ask '{"method":"ui.inspect"}' | grep -o '"dialog":[^,]*\|"keyTips":[^,]*\|"message":[^,]*\|"edit":[^,]*')"
+    for ((i = 0; i < ${#letters}; i++)); do
+        letter=${letters:i:1}
+        key "$letter"
+    done
+    expect_ran "key tip $letters" "$expected"
+done <<'TABLE'
+H1|H1|{"command":"home.bold","params":{}}
+H1|H2|{"command":"home.italic","params":{}}
+H1|H3|{"command":"home.underline","params":{}}
+H1|HFG|{"command":"home.increaseFontSize","params":{}}
+H1|HFK|{"command":"home.decreaseFontSize","params":{}}
+H2|HAT|{"command":"home.alignTop","params":{}}
+H2|HAM|{"command":"home.alignMiddle","params":{}}
+H2|HAB|{"command":"home.alignBottom","params":{}}
+H2|HAL|{"command":"home.alignLeft","params":{}}
+H2|HAR|{"command":"home.alignRight","params":{}}
+H2|HAC|{"command":"home.alignCenter","params":{}}
+H2|HWW|{"command":"home.wrapText","params":{}}
+H3|HP|{"command":"home.percent","params":{}}
+H3|HK|{"command":"home.comma","params":{}}
+H3|H0|{"command":"home.increaseDecimal","params":{}}
+H3|H9|{"command":"home.decreaseDecimal","params":{}}
+H3|HAN|{"command":"home.accounting","params":{}}
+A7|HIR|{"command":"home.insertRows","params":{}}
+A7|HDR|{"command":"home.deleteRows","params":{}}
+H3|HOI|{"command":"home.autofitColumnWidth","params":{}}
+H4|HEF|{"command":"edit.clearFormats","params":{}}
+F1:F3|HSO|{"command":"data.sortDescending","params":{}}
+F1:F3|HSS|{"command":"data.sortAscending","params":{}}
+H1|HC|{"command":"edit.copy"}
+H5|HVP|{"command":"edit.paste"}
+TABLE
+# Key tips that open a control's list: the fill colour palette (HH) takes
+# a click on a swatch, the font size box (HFS) a typed size.
+select_range H2
+key AltLeft; key H; key H
+click "#FFC000" last
+expect_ran "key tip HH" '{"command":"home.fillColor","params":{"color":"#FFC000"}}'
+key AltLeft; key H; key F; key S
+sleep 0.3
+text 16; key Enter
+expect_ran "key tip HFS" '{"command":"home.fontSize","params":{"size":16.0}}'
+# Alt, H shows the badges under the Home controls; Escape twice leaves.
+key AltLeft; key H
+wait_for '{"method":"ui.inspect"}' '"keyTips":"H"' || fail "H did not stay in key-tip mode"
+key Escape; key Escape
+wait_for '{"method":"ui.inspect"}' '"keyTips":null' || fail "Escape did not leave key-tip mode"
+
+# 3. The groups fold as the window narrows, and the conditional
+# formatting menu opens with a submenu. The pointer rests on the grid, away
+# from any tooltip.
+select_range A1
+ask '{"method":"ui.move","params":{"x":600,"y":500}}' >/dev/null
+resize 1000 700
+shot ribbon_middle "$golden_middle"
+resize 700 600
+shot ribbon_narrow "$golden_narrow"
+resize 1440 900
+click "Conditional Formatting"
+click "Highlight Cells Rules" last
+sleep 0.3
+shot ribbon_menu "$golden_menu"
+key Escape; key Escape
+
+# 4. Saved as .xlsx; LibreOffice Calc shows what the buttons did.
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
+ask '{"method":"app.quit"}' >/dev/null || true
+rc=0; wait $pid || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "exit code $rc"
+/usr/bin/python3 "$root/scripts/calc_cell_formats.py" "$work/book.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+/usr/bin/python3 - "$work/calc.json" <<'PY' 2>"$work/check.txt" || fail "Calc reads other formats: $(cat "$work/check.txt")"
+import json, sys
+book = json.load(open(sys.argv[1]))
+cells = book["cells"]
+def check(cell, **want):
+    got = cells.get(cell, {})
+    for k, v in want.items():
+        if got.get(k) != v:
+            sys.exit("%s %s: %r, not %r" % (cell, k, got.get(k), v))
+check("A1", bold=True)
+assert cells["A1"]["bottom"] > 0, "A1 has no bottom border"
+check("A2", italic=True, fill="#00B050")
+check("A3", color="#C00000")
+# Comma Style pads the number on both sides.
+assert cells["A3"]["text"].strip() == "30.00", "A3 shows %r" % cells["A3"]["text"]
+assert cells["A3"]["underline"] != 0, "A3 is not underlined"
+check("B1", strike=True, font="Arial", size=14.0, wrap=True, hori="CENTER")
+check("C1", text="25%")
+check("A4", formula="=SUM(A1:A3)", text="60")
+check("D2", text="5")
+check("F1", text="a")
+check("G2", text="moved")
+assert "G1" not in cells, "the cut left G1 holding something"
+if book["conditionalFormats"] < 1:
+    sys.exit("no conditional format")
+PY
+echo "ribbon session passed"

@@ -1,0 +1,60 @@
+// The searchable combo box of the ribbons (font name, font size, number
+// format) and the status bar's sheet list: a field that opens a pop-up with
+// a filter box on top and the matching choices below. Typing filters (letter
+// case ignored), Up and Down move a highlight round the matches, Enter or a
+// click picks, and Enter on a text that matches nothing hands it back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "toolkit/core/ui.h"
+
+namespace kg::sheet::ui {
+
+struct ComboOption {
+    std::string value;   // handed back when picked
+    std::string label;   // shown
+    std::string search;  // what the filter is matched against
+};
+
+// What the pop-up handed back this frame.
+struct ComboPick {
+    enum class Kind : std::uint8_t { Option, Typed };
+    Kind kind = Kind::Option;
+    std::string text;  // the option's value, or the trimmed typed text
+    friend bool operator==(const ComboPick&, const ComboPick&) = default;
+};
+
+// The option's search text, lower-cased, contains the lower-cased filter
+// (an empty filter matches every option).
+bool combo_option_matches(std::string_view filter, const ComboOption& option);
+// Positions of the matching options, in list order.
+std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const ComboOption> options);
+
+// The keys of one frame over the matches: Down and Up move `highlighted`
+// round them; Enter picks the highlighted match (clamped into range), or
+// with no match hands back the trimmed filter when it is not empty.
+std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
+                                           std::span<const ComboOption> options, bool down, bool up, bool enter);
+
+// The pop-up body: filter box, separator, the matching rows. Fills `pick`
+// and closes the pop-up `popup` when something is chosen.
+void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup, std::string& filter,
+                       std::int32_t& highlighted, std::span<const ComboOption> options,
+                       std::optional<ComboPick>& pick);
+
+// The combo itself over a field the caller drew: opens on a click on the
+// field or at once with `open_now`, keeps its filter and highlight under
+// the field's id, and in the frame of a choice returns the picked key or
+// the typed text.
+std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Response& field, std::string_view list_id,
+                                            std::span<const std::pair<std::string, std::string>> options,
+                                            bool open_now);
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/ds_ribbon/ds_menus.h"
+#include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
+#include "components/ui-desktop/ribbon/font_pickers.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/headless.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+SpreadsheetUi ribbon_ui() {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
+    ui.data_sheet = true;
+    return ui;
+}
+
+// Runs `body` in a frame whose fonts hold the "ui" family.
+void ribbon_frame(const std::function<void(toolkit::Context&)>& body) {
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(fonts, clock, {800, 200, 1, toolkit::Color::rgb(0xFFFFFF)});
+    ASSERT_TRUE(window.run_frame({}, body).ok());
+}
+
+// The last command the engine logged, as {"command", "params"}.
+Json ribbon_last_command(const SpreadsheetUi& ui) {
+    if (ui.engine.command_log.empty()) return nullptr;
+    const CommandLogEntry& e = ui.engine.command_log.back();
+    return Json{{"command", e.id}, {"params", e.args}};
+}
+
+TEST(DataSheetRibbon, NarrowingFoldsTheGroupsInTheirOrderAndDataNeverFolds) {
+    SpreadsheetUi ui = ribbon_ui();
+    ribbon_frame([&](toolkit::Context& ctx) {
+        EXPECT_EQ(data_sheet_fit_levels(ctx, ui, 5000), FitLevels{});
+        // The levels after each number of reduction steps; as the width
+        // shrinks the ribbon only ever moves on along this list (a step
+        // that does not make the row narrower enough is passed at once).
+        const std::pair<std::size_t, std::uint8_t> steps[] = {
+            {6, 1}, {5, 1}, {3, 1}, {2, 1}, {4, 1}, {1, 1}, {0, 1}, {6, 3},
+            {5, 3}, {4, 3}, {3, 3}, {1, 2}, {0, 2}, {1, 3}, {2, 3}};
+        std::vector<FitLevels> after{FitLevels{}};
+        for (const auto& step : steps) {
+            FitLevels next = after.back();
+            next[step.first] = step.second;
+            after.push_back(next);
+        }
+        std::size_t reached = 0;
+        for (double width = 1600; width >= 0; width -= 1) {
+            const FitLevels got = data_sheet_fit_levels(ctx, ui, width);
+            std::size_t k = reached;
+            while (k < after.size() && after[k] != got) ++k;
+            ASSERT_LT(k, after.size()) << "at " << width << " the levels are off the list";
+            reached = k;
+        }
+        EXPECT_EQ(reached, after.size() - 1);
+        const FitLevels expected = after.back();
+        EXPECT_EQ(expected[0], 2);  // Data shrinks but stays a group
+        // Widths: icon buttons, split buttons, fields, the narrow levels.
+        EXPECT_EQ(data_sheet_button_width(ctx, ui, 10, 0), 26);
+        EXPECT_EQ(data_sheet_button_width(ctx, ui, 25, 0), 36);
+        EXPECT_EQ(data_sheet_button_width(ctx, ui, 14, 2), 36);
+        EXPECT_EQ(data_sheet_button_width(ctx, ui, 6, 0), 132);
+        EXPECT_EQ(data_sheet_button_width(ctx, ui, 6, 1), 92);
+        EXPECT_EQ(data_sheet_button_width(ctx, ui, 31, 1), 36);
+        EXPECT_EQ(data_sheet_button_width(ctx, ui, 3, 2), 26);
+        EXPECT_GT(data_sheet_button_width(ctx, ui, 3, 0), 26);
+    });
+}
+
+// The ribbon drawn in one frame 1440 wide: its widgets and shapes.
+toolkit::HeadlessFrame ribbon_shown(SpreadsheetUi& ui) {
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(fonts, clock, {1440, 120, 1, toolkit::Color::rgb(0xFFFFFF)});
+    auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+        toolkit::CentralPanel().show(ctx, [&](toolkit::Ui& area) { show_data_sheet_ribbon(ui, area); });
+    });
+    EXPECT_TRUE(f.ok());
+    return f.ok() ? std::move(*f) : toolkit::HeadlessFrame{};
+}
+
+const toolkit::WidgetRecord* ribbon_widget(const toolkit::HeadlessFrame& f, const std::string& name) {
+    for (const toolkit::WidgetRecord& w : f.output.widgets)
+        if (w.info && w.info->label == name) return &w;
+    return nullptr;
+}
+
+TEST(DataSheetRibbon, UndoFollowsTheEngineAndTheActiveCellsStyleMarksItsButtons) {
+    SpreadsheetUi ui = ribbon_ui();
+    toolkit::HeadlessFrame f = ribbon_shown(ui);
+    ASSERT_NE(ribbon_widget(f, "Undo"), nullptr);
+    EXPECT_FALSE(ribbon_widget(f, "Undo")->info->enabled);
+    EXPECT_FALSE(ribbon_widget(f, "Redo")->info->enabled);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "1"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "home.bold", Json::object()).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "home.alignRight", Json::object()).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "home.alignTop", Json::object()).ok());
+    f = ribbon_shown(ui);
+    EXPECT_TRUE(ribbon_widget(f, "Undo")->info->enabled);
+    // The selected background (#E3EBFD) lies under Bold, Align Right and
+    // Top Align and under no other button.
+    std::vector<toolkit::Rect> selected;
+    for (const toolkit::Shape& s : f.output.shapes.shapes)
+        if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->fill == toolkit::Color::rgb(0xE3EBFD))
+            selected.push_back(r->rect);
+    std::vector<std::string> marked;
+    for (const char* name : {"Bold (Ctrl+B)", "Italic (Ctrl+I)", "Align Left", "Center", "Align Right", "Top Align",
+                             "Middle Align", "Bottom Align", "Wrap Text"}) {
+        const toolkit::WidgetRecord* w = ribbon_widget(f, name);
+        ASSERT_NE(w, nullptr) << name;
+        for (const toolkit::Rect& r : selected)
+            if (r == w->rect) marked.push_back(name);
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{"Bold (Ctrl+B)", "Align Right", "Top Align"}));
+}
+
+TEST(DataSheetRibbon, FieldTexts) {
+    EXPECT_EQ(font_size_text(11.0f), "11");
+    EXPECT_EQ(font_size_text(10.5f), "10.5");
+    EXPECT_EQ(font_size_text(10.3f), "10.3");
+    SpreadsheetUi ui = ribbon_ui();
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "0.5"}}).ok());
+    const auto options = number_format_options(ui);
+    ASSERT_EQ(options.size(), 12u);
+    EXPECT_EQ(options[4].first, "Short Date");
+    EXPECT_EQ(options[7].second, "Percentage     50.00%");
+    EXPECT_EQ(options.back().first, "__more");
+    EXPECT_EQ(font_picker_families().front(), "Aptos");
+}
+
+TEST(DataSheetRibbon, MenusRememberTheirChoiceForTheSplitButtons) {
+    SpreadsheetUi ui = ribbon_ui();
+    data_sheet_colour_chosen(ui, false, "none");
+    EXPECT_EQ(ribbon_last_command(ui), (Json{{"command", "home.fontColor"}, {"params", {{"color", "auto"}}}}));
+    EXPECT_EQ(ui.last_font_color, "#C00000");
+    data_sheet_colour_chosen(ui, true, "none");
+    EXPECT_EQ(ribbon_last_command(ui), (Json{{"command", "home.fillColor"}, {"params", {{"color", "none"}}}}));
+    EXPECT_EQ(ui.last_fill_color, "#FFFF00");
+    data_sheet_colour_chosen(ui, true, "#00B050");
+    EXPECT_EQ(ui.last_fill_color, "#00B050");
+    // The preset is kept even when the command then fails.
+    ui.engine.workbooks.clear();
+    data_sheet_border_chosen(ui, "thickBottom");
+    EXPECT_EQ(ui.last_border, "thickBottom");
+}
+
+TEST(DataSheetRibbon, FontSizeBoxText) {
+    SpreadsheetUi ui = ribbon_ui();
+    font_size_command(ui, "abc");
+    EXPECT_EQ(ribbon_last_command(ui), nullptr);
+    font_size_command(ui, "11");
+    EXPECT_EQ(ribbon_last_command(ui), (Json{{"command", "home.fontSize"}, {"params", {{"size", 11.0}}}}));
+    ui.engine.command_log.clear();
+    font_size_command(ui, "inf");  // sent as null, which the command refuses with its message
+    EXPECT_TRUE(ui.message_box.has_value());
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui
