@@ -491,6 +491,48 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 click_at = shown_x(c.origin);
                 click_count = c.count;
             }
+    // The sizing, freezing, filling and moving drags; a press or click they
+    // take selects nothing.
+    if (!view.pointing_drag) {
+        std::optional<Point> press;
+        bool double_click = false;
+        for (const toolkit::Click& c : input.clicks())
+            if (c.button == toolkit::PointerButton::Primary && c.count >= 2 && grid.contains(c.origin)) {
+                double_click = true;
+                press = shown_x(c.origin);
+            }
+        if (!press)
+            if (const auto origin = input.press_origin(); origin && grid.contains(*origin)) press = shown_x(*origin);
+        std::optional<Point> pointer;
+        if (const auto pos = input.hover_pos()) pointer = shown_x(*pos);
+        const GridDragInput drag_in{layout, s, selection, response, press, pointer, double_click && response.clicked(),
+                                    input.modifiers().ctrl || input.modifiers().command, view.freeze_allowed,
+                                    view.cell_editor_open};
+        const bool took = handle_grid_drags(view.drag_state, drag_in, view.commands, view.drag_tip);
+        if (took) {
+            click_at.reset();
+            ctx.request_repaint();
+        }
+        const GridDragState& d = view.drag_state;
+        using DK = GridDragState::Kind;
+        if (took) view.drag.reset();
+        if (d.kind == DK::Fill) view.drag = GridDrag{GridDrag::Kind::Fill, d.target_range, {}, 0, d.has_target};
+        else if (d.kind == DK::SelectionMove) view.drag = GridDrag{GridDrag::Kind::SelectionMove, {}, d.target_cell, 0, d.has_target};
+        else if (d.kind == DK::ColumnMove) view.drag = GridDrag{GridDrag::Kind::ColumnMove, {}, {}, d.insertion, d.has_target};
+        else if (d.kind == DK::Freeze && d.has_target) {
+            // The freeze guide: where the frozen edge would fall, unscrolled.
+            const toolkit::Painter guide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.viewport));
+            if (d.columns_axis) {
+                const double x = cx + cols->offset_of(d.target_count) * scale;
+                guide.add(toolkit::LineShape{{x, cy - layout.column_header_height}, {x, grid.bottom()},
+                                             toolkit::solid_stroke(palette.sheet_accent, 2)});
+            } else {
+                const double y = cy + rows->offset_of(d.target_count) * scale;
+                guide.add(toolkit::LineShape{{cx - layout.row_header_width, y}, {grid.right(), y},
+                                             toolkit::solid_stroke(palette.sheet_accent, 2)});
+            }
+        }
+    }
     // A click on a column or row header, offered first to the editor
     // (whole-line references).
     if (click_at && view.header_click && s.show_headings) {
@@ -509,7 +551,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     }
     // A drag over the cells, offered to the editor: the press's cell when
     // it starts, then the cell under the pointer (kept inside the cells).
-    if (response.drag_started() && view.cell_drag)
+    if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None)
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin)))
             view.pointing_drag = view.cell_drag(cell_at_point(layout, shown_x(*origin)), true);
     if (view.pointing_drag) {

@@ -62,6 +62,41 @@ void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.dark_effective = ctx.theme() == toolkit::Theme::Dark;
 }
 
+// The commands the grid's drags asked for in this frame, along the road
+// each names. A live resize step after the first of its drag folds its undo
+// entry into the one before (both hold the sizes before the drag), so one
+// undo takes the drag back; the first step of a drag never folds into an
+// earlier drag's.
+void run_grid_commands(SpreadsheetUi& ui) {
+    std::vector<GridCommand> commands;
+    commands.swap(ui.grid.commands);
+    for (GridCommand& c : commands) {
+        switch (c.road) {
+        case GridCommand::Road::Ui: run_ui_command(ui, c.id, std::move(c.args)); break;
+        case GridCommand::Road::Execute: {
+            const UiCommandResult r = execute_ui_command(ui, c.id, std::move(c.args));
+            if (!r && c.report) ui.message_box = {"Spreadsheet editor", text_after_backtick_colon(r.error())};
+            break;
+        }
+        case GridCommand::Road::Engine: {
+            const OpenWorkbook* before = ui.engine.active_document();
+            const std::size_t entries = before ? before->undo.size() : 0;
+            (void)execute_command_text_error(ui.engine, c.id, std::move(c.args));
+            OpenWorkbook* doc = ui.engine.active_document();
+            if (c.coalesce && doc && doc == before && doc->undo.size() == entries + 1 && doc->undo.size() >= 2 &&
+                doc->undo[doc->undo.size() - 1].label == doc->undo[doc->undo.size() - 2].label)
+                doc->undo.pop_back();
+            break;
+        }
+        }
+    }
+    if (ui.grid.drag_tip) {
+        ui.toast = std::move(*ui.grid.drag_tip);
+        ui.toast_shown_at = ui.now_ms();
+        ui.grid.drag_tip.reset();
+    }
+}
+
 // The window's body until the grid arrives: the open workbooks, the active
 // one's sheets, the notice bar and the status line.
 void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
@@ -150,7 +185,9 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // fill handle hides while an editor is open.
         ui.grid.cell_editor_open = ui.cell_edit.has_value();
         ui.grid.formula_references = grid_formula_references(ui);
+        ui.grid.freeze_allowed = !ui.data_sheet || is_data_sheet_command("view.freezePanes");
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
+        run_grid_commands(ui);
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();
         handle_grid_keys(ui, ctx);
