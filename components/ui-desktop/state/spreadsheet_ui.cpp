@@ -8,6 +8,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
@@ -133,30 +134,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 });
             });
     }
-    if (ui.ui_state.statusBar) {
-        toolkit::TopBottomPanel::bottom("status_bar")
-            .exact_height(24)
-            .frame(Frame::none().with_fill(p.status_bar_fill).with_margin(Margin::symmetric(8, 2)))
-            .show(ctx, [&](toolkit::Ui& row) {
-                static const char* kModeNames[] = {"Ready", "Enter", "Edit", "Point"};
-                row.label(tr(ui, kModeNames[static_cast<int>(ui.engine.edit_mode) & 3]));
-            });
-    }
-    if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->sheets.size() > 1) {
-        toolkit::TopBottomPanel::bottom("sheet_tabs")
-            .frame(Frame::none().with_fill(p.sheet_tabs_fill).with_margin(Margin::symmetric(8, 2)))
-            .show(ctx, [&](toolkit::Ui& row) {
-                row.horizontal([&](toolkit::Ui& tabs) {
-                    const Workbook& wb = *doc->workbook;
-                    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
-                        if (wb.sheets[i]->visibility != SheetVisibility::Visible) continue;
-                        toolkit::ButtonOptions tab(wb.sheets[i]->name);
-                        tab.selected = i == wb.active_sheet;
-                        if (tabs.add_button(tab).clicked()) run_ui_command(ui, "sheet.activate", Json{{"sheet", i}});
-                    }
-                });
-            });
-    }
+    // The status bar lies below the tab bar: it is placed first.
+    if (ui.ui_state.statusBar) show_status_bar(ui, ctx);
+    else ui.bars_shown.status.clear();
+    if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
     if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
