@@ -9,6 +9,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/grid/cell_painting.h"
+#include "components/ui-desktop/grid/outline_gutter.h"
 
 namespace kg::sheet::ui {
 
@@ -477,6 +478,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             paint_page_breaks(over, layout, s, page_break_pages(view.page_break_cache, engine));
     }
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
+    paint_outline_gutter(painter, layout, s, palette);
     if (s.right_to_left)
         ctx.change_shapes(painter.layer(), first_mirrored,
                           [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, mirror_sum, ctx.fonts()); });
@@ -491,6 +493,14 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 click_at = shown_x(c.origin);
                 click_count = c.count;
             }
+    // A click on an outline button shows a level or hides or shows a group.
+    if (click_at)
+        if (const auto button = outline_hit(layout, s, *click_at)) {
+            auto [id, args] = outline_button_command(*button);
+            view.commands.push_back({GridCommand::Road::Ui, std::move(id), std::move(args)});
+            click_at.reset();
+            ctx.request_repaint();
+        }
     // The sizing, freezing, filling and moving drags; a press or click they
     // take selects nothing.
     if (!view.pointing_drag) {
