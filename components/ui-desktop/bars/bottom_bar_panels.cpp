@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
@@ -13,6 +14,7 @@
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
+#include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
@@ -150,7 +152,8 @@ void sheet_tab_menu(SpreadsheetUi& ui, toolkit::Ui& menu, std::uint32_t sheet, c
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return;
     using A = SheetTabMenuEntry::Action;
-    toolkit::menu_column(menu, [&](toolkit::Ui& m) {
+    toolkit::Ui& m = menu;
+    {
         for (const SheetTabMenuEntry& e : sheet_tab_menu_entries(*doc->workbook, sheet)) {
             switch (e.action) {
             case A::Separator: m.separator(); break;
@@ -174,7 +177,7 @@ void sheet_tab_menu(SpreadsheetUi& ui, toolkit::Ui& menu, std::uint32_t sheet, c
                 break;
             }
         }
-    });
+    }
 }
 
 std::uint64_t entries_hash(const std::vector<SheetTabEntry>& entries) {
@@ -233,6 +236,9 @@ void sheet_tab_row(SpreadsheetUi& ui, toolkit::Ui& bar, Rect area, const std::ve
         const Rect hit = toolkit::intersect(tab, area);
         if (hit.width <= 0) continue;
         toolkit::Response resp = bar.interact(hit, bar.id().with("sheet_tab").with(e.sheet), toolkit::Sense::click_and_drag());
+        toolkit::WidgetInfo info{toolkit::WidgetType::Tab, e.name};
+        info.selected = e.active;
+        resp.widget_info(info);
         const double L = tab.left(), T = tab.top(), R = tab.right(), B = tab.bottom();
         const toolkit::FontRequest font{e.active ? "ui-bold" : "ui", 13, 400, false};
         const double name_w = text_width(ctx, e.name, font);
@@ -253,8 +259,11 @@ void sheet_tab_row(SpreadsheetUi& ui, toolkit::Ui& bar, Rect area, const std::ve
                          e.active ? p.accent : p.text);
         } else {
             toolkit::Ui field = bar.child_ui(bar_rect(L + 6, T + 6, R - 6, B - 6), toolkit::Layout::left_to_right(toolkit::Align::Center));
-            toolkit::Response edit =
-                field.text_edit_singleline(ui.tab_rename->text, w - 12, bar.id().with("sheet_tab_rename"));
+            // The whole name is selected when renaming starts.
+            toolkit::TextEdit te = toolkit::TextEdit::singleline(ui.tab_rename->text);
+            te.id(bar.id().with("sheet_tab_rename")).desired_width(w - 12).font({"ui", 13, 400, false});
+            if (!ui.tab_rename->focused) te.cursor({count_scalars(ui.tab_rename->text), 0});
+            toolkit::Response edit = te.show(field).response;
             if (!edit.has_focus() && !ui.tab_rename->focused) edit.request_focus();
             if (edit.has_focus()) ui.tab_rename->focused = true;
             else if (ui.tab_rename->focused) {

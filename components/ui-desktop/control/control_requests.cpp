@@ -306,6 +306,9 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         ui.ui_state.ribbonCollapsed = false;
         return done(ok_null());
     }
+    // The widgets of the last frame that carry inspection information (menu
+    // entries, buttons, tabs) with their rectangles.
+    if (method == "ui.widgets") return done(control_success_reply(toolkit::widget_records_json(ctx.previous_widgets())));
     if (method == "ui.dialog") {
         const std::string name = text_param(params, "name").value_or("");
         open_dialog(ui, name, params);
