@@ -23,7 +23,12 @@ until_reply() {
 # The value at a JSON path of a reply, read with Python.
 field() { /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); print(eval('d' + sys.argv[1]))" "$1"; }
 inspect() { ask '{"method":"ui.inspect"}' | field "$1"; }
-centre() { ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | field "['result']['$2']"; }
+# The centre of a cell on screen (the cell is clicked: the selection moves
+# there before the next request).
+centre() {
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | field "['result']['$2']"
+    until_reply '{"method":"document.inspect"}' "\"activeCell\":\"$1\"" "$1 not selected" >&2
+}
 calc() { /usr/bin/python3 -c "print($1)"; }
 drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4,\"steps\":${5:-8}}}" >/dev/null; }
 journal_has() { ask '{"method":"engine.journal","params":{}}' | grep -q "$1"; }
@@ -74,7 +79,7 @@ undo_redo "the autofit"
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D3"}}}' >/dev/null
 xd=$(centre D2 x); y3=$(centre A3 y); y6=$(centre A6 y)
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D3"}}}' >/dev/null
-sleep 0.2
+until_reply '{"method":"ui.inspect"}' '"Sum: 3"' "D2:D3 not selected"
 mark
 drag "$(calc "$xd + $w / 2 - 1")" "$(calc "$y3 + $h / 2 - 1")" "$xd" "$y6"
 until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the fill"
