@@ -57,10 +57,15 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
     const double cy = mid(room).y;
     const toolkit::Painter painter = row.painter();
     std::vector<std::string> shown;
+    // A text of the bar, named for inspection and accessibility.
+    std::uint64_t texts = 0;
     const auto put_text = [&](double x, const std::string& text, toolkit::Color color) {
+        const double w = text_width(ctx, text, kStatusFont);
         painter.text({x, cy}, toolkit::Align2::left_center(), text, kStatusFont, color);
+        row.interact({x, cy - 8, w, 16}, row.id().with("status_text").with(texts++), toolkit::Sense::hover())
+            .widget_info({toolkit::WidgetType::Label, text});
         shown.push_back(text);
-        return text_width(ctx, text, kStatusFont);
+        return w;
     };
     // Left: the mode word and the workbook's notices, 12 points apart.
     static const char* kModeNames[] = {"Ready", "Enter", "Edit", "Point"};
@@ -137,8 +142,9 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         std::vector<std::string> stats = status_statistics_texts(*doc->workbook, *sheet, doc->selection);
         for (auto it = stats.rbegin(); it != stats.rend(); ++it) {
             const double w = text_width(ctx, *it, kStatusFont);
-            painter.text({r - w, cy}, toolkit::Align2::left_center(), *it, kStatusFont, p.text_secondary);
+            (void)put_text(r - w, *it, p.text_secondary);
             right.push_back(*it);
+            shown.pop_back();
             r -= w + 10;
         }
     }
