@@ -163,6 +163,21 @@ std::string resized_rows_text(const Selection& selection, std::uint32_t row) {
     return out;
 }
 
+GridCommand autofit_column_width_command(const Selection& selection, std::uint32_t column) {
+    GridCommand fit{GridCommand::Road::Ui, "home.autofitColumnWidth", Json::object()};
+    if (!selected_whole_column_holds(selection, column))
+        fit.args = Json{{"cols", range_ref_to_a1(RangeRef::whole_columns(column, column))}};
+    fit.focus_grid = true;
+    return fit;
+}
+
+GridCommand autofit_row_height_command(const Selection& selection, std::uint32_t row) {
+    GridCommand fit{GridCommand::Road::Ui, "home.autofitRowHeight", Json::object()};
+    if (!selected_whole_row_holds(selection, row)) fit.args = Json{{"rows", range_ref_to_a1(RangeRef::whole_rows(row, row))}};
+    fit.focus_grid = true;
+    return fit;
+}
+
 RangeRef fill_target_range(const RangeRef& source, CellRef p) {
     const auto outside = [](std::uint32_t v, std::uint32_t lo, std::uint32_t hi) -> std::uint32_t {
         return v < lo ? lo - v : v > hi ? v - hi : 0;
@@ -235,17 +250,9 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
         const Point p = *in.press;
         std::optional<GridCommand> fit;
         if (in_column_band(p)) {
-            if (const auto hit = column_border_hit(L, in.sheet, p.x)) {
-                fit = GridCommand{GridCommand::Road::Ui, "home.autofitColumnWidth", Json::object()};
-                if (!selected_whole_column_holds(in.selection, hit->line))
-                    fit->args = Json{{"cols", range_ref_to_a1(RangeRef::whole_columns(hit->line, hit->line))}};
-            }
+            if (const auto hit = column_border_hit(L, in.sheet, p.x)) fit = autofit_column_width_command(in.selection, hit->line);
         } else if (in_row_band(p)) {
-            if (const auto hit = row_border_hit(L, in.sheet, p.y)) {
-                fit = GridCommand{GridCommand::Road::Ui, "home.autofitRowHeight", Json::object()};
-                if (!selected_whole_row_holds(in.selection, hit->line))
-                    fit->args = Json{{"rows", range_ref_to_a1(RangeRef::whole_rows(hit->line, hit->line))}};
-            }
+            if (const auto hit = row_border_hit(L, in.sheet, p.y)) fit = autofit_row_height_command(in.selection, hit->line);
         } else if (!in.editor_open && fill_handle_hit(L, in.sheet, source, p)) {
             fit = GridCommand{GridCommand::Road::Execute, "", Json()};
             if (const auto last = fill_down_last_row(in.sheet, source)) {

@@ -94,6 +94,11 @@ std::string resized_rows_text(const Selection& selection, std::uint32_t row);
 // Whether a selected whole-column (whole-row) range holds the line.
 bool selected_whole_column_holds(const Selection& selection, std::uint32_t column);
 bool selected_whole_row_holds(const Selection& selection, std::uint32_t row);
+// The fit of a double-clicked header border: every selected line when a
+// selected whole-line range holds it ({}), else that line alone
+// ({"cols": "C:C"}, {"rows": "5:5"}).
+GridCommand autofit_column_width_command(const Selection& selection, std::uint32_t column);
+GridCommand autofit_row_height_command(const Selection& selection, std::uint32_t row);
 // The fill target: the source extended along the axis on which the pointer
 // lies farther outside it (ties vertical); the source while it is inside.
 RangeRef fill_target_range(const RangeRef& source, CellRef pointer);

@@ -501,9 +501,39 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             click_at.reset();
             ctx.request_repaint();
         }
+    // A drag over the column or row headers while the formula invites a
+    // reference: the whole line pressed, then every line up to the pointer.
+    if (response.drag_started() && view.header_click && s.show_headings && !view.pointing_drag)
+        if (const auto origin = input.press_origin()) {
+            const Point at = shown_x(*origin);
+            const Rect& area = layout.cell_area;
+            const bool on_columns = at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x;
+            const bool on_rows = at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y;
+            const bool on_border = (on_columns && column_border_hit(layout, s, at.x)) || (on_rows && row_border_hit(layout, s, at.y));
+            if ((on_columns || on_rows) && !on_border) {
+                const std::uint32_t line = on_columns ? column_at_x(layout, static_cast<float>(at.x))
+                                                      : row_at_y(layout, static_cast<float>(at.y));
+                const RangeRef lines = on_columns ? RangeRef::whole_columns(line, line) : RangeRef::whole_rows(line, line);
+                if (view.header_click(lines)) view.header_pointing = std::pair<bool, std::uint32_t>{on_columns, line};
+            }
+        }
+    if (view.header_pointing) {
+        const auto [columns, from] = *view.header_pointing;
+        const Rect& area = layout.cell_area;
+        if (const auto pos = input.hover_pos(); pos && response.dragged() && area.width >= 2 && area.height >= 2) {
+            const Point at = shown_x(*pos);
+            const std::uint32_t to = columns ? column_at_x(layout, static_cast<float>(std::clamp(at.x, area.x + 1, area.right() - 1)))
+                                             : row_at_y(layout, static_cast<float>(std::clamp(at.y, area.y + 1, area.bottom() - 1)));
+            const std::uint32_t lo = std::min(from, to), hi = std::max(from, to);
+            (void)view.header_click(columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi));
+            ctx.request_repaint();
+        }
+        if (!response.dragged()) view.header_pointing.reset();
+        click_at.reset();
+    }
     // The sizing, freezing, filling and moving drags; a press or click they
     // take selects nothing.
-    if (!view.pointing_drag) {
+    if (!view.pointing_drag && !view.header_pointing) {
         std::optional<Point> press;
         bool double_click = false;
         for (const toolkit::Click& c : input.clicks())

@@ -139,6 +139,9 @@ struct GridViewState {
     // when it took the click.
     std::function<bool(const RangeRef& lines)> header_click;
     bool pointing_drag = false;  // the drag in progress points for the editor
+    // A drag over the headers that points for the editor: the axis
+    // (columns when true) and the line it started on.
+    std::optional<std::pair<bool, std::uint32_t>> header_pointing;
     // The sizing, freezing, filling and moving drags: the one in progress,
     // the commands this frame's steps ask for (the window runs and clears
     // them) and the resize tip to show. The freeze grips work only while

@@ -68,10 +68,12 @@ void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
 // entry into the one before (both hold the sizes before the drag), so one
 // undo takes the drag back; the first step of a drag never folds into an
 // earlier drag's.
-void run_grid_commands(SpreadsheetUi& ui) {
+void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
     std::vector<GridCommand> commands;
     commands.swap(ui.grid.commands);
     for (GridCommand& c : commands) {
+        // The grid takes the keys back from any field that held them.
+        if (c.focus_grid) ctx.memory().focused.reset();
         switch (c.road) {
         case GridCommand::Road::Ui: run_ui_command(ui, c.id, std::move(c.args)); break;
         case GridCommand::Road::Execute: {
@@ -168,7 +170,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ui.grid.formula_references = grid_formula_references(ui);
         ui.grid.freeze_allowed = !ui.data_sheet || is_data_sheet_command("view.freezePanes");
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
-        run_grid_commands(ui);
+        run_grid_commands(ui, ctx);
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();
         handle_grid_keys(ui, ctx);

@@ -38,6 +38,15 @@ TEST(GridDrags, ResizedLinesFollowTheWholeLineSelection) {
     EXPECT_FALSE(selected_whole_column_holds(drag_selection({RangeRef::whole_rows(1, 7)}), 4));
 }
 
+TEST(GridDrags, AutofitFitsTheSelectedLinesOrTheOneClicked) {
+    // Row 5's border with rows 2 to 8 selected whole: every selected row.
+    EXPECT_EQ(autofit_row_height_command(drag_selection({RangeRef::whole_rows(1, 7)}), 4).args, Json::object());
+    EXPECT_EQ(autofit_row_height_command(drag_selection({RangeRef::cell({4, 2})}), 4).args, (Json{{"rows", "5:5"}}));
+    const GridCommand c = autofit_column_width_command(drag_selection({RangeRef::whole_rows(1, 7)}), 2);
+    EXPECT_EQ(c.id, "home.autofitColumnWidth");
+    EXPECT_EQ(c.args, (Json{{"cols", "C:C"}}));
+}
+
 TEST(GridDrags, FillTargetGrowsAlongTheFartherAxis) {
     const RangeRef a1a3{{0, 0}, {2, 0}};
     EXPECT_EQ(range_ref_to_a1(fill_target_range(a1a3, {9, 0})), "A1:A10");

@@ -180,6 +180,35 @@ TEST(SpreadsheetUi, EachResizeDragUndoesInOneStep) {
     EXPECT_EQ(ui.engine.active_document()->workbook, original);
 }
 
+TEST(SpreadsheetUi, AHeaderDragPointsAtTheWholeLinesItCovers) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(begin_cell_edit(ui, "=SUM(", false));
+    w.frame(ui);
+    const Sheet& sheet = ui.engine.active_document()->workbook->sheet(0);
+    const auto header_centre = [&](std::uint32_t column) {
+        const GridLayout& l = *ui.grid.last_layout;
+        const toolkit::Rect r = cell_screen_rect(l, sheet, 0, column);
+        return toolkit::Point{r.x + r.width / 2, l.cell_area.y - l.column_header_height / 2};
+    };
+    drag_pointer(w, ui, header_centre(1), header_centre(3));
+    ASSERT_TRUE(ui.cell_edit.has_value());
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(B:D");
+    // Rows, dragged upwards.
+    ui.cell_edit->text = "=SUM(";
+    ui.cell_edit->cursor = 5;
+    ui.cell_edit->inserted_reference = false;
+    const GridLayout& l = *ui.grid.last_layout;
+    const double x = l.cell_area.x - l.row_header_width / 2;
+    const auto row_centre = [&](std::uint32_t row) {
+        const toolkit::Rect r = cell_screen_rect(*ui.grid.last_layout, sheet, row, 0);
+        return r.y + r.height / 2;
+    };
+    drag_pointer(w, ui, {x, row_centre(5)}, {x, row_centre(2)});
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(3:6");
+}
+
 TEST(SpreadsheetUi, FontsAreInstalledOnceAndRebuiltOnlyForJapanese) {
     SpreadsheetUi ui = make_ui();
     Window w;
