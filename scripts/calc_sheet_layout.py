@@ -13,33 +13,24 @@ import importlib.util
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bridge)
 
 
-def a1(col, row):
-    name = ""
-    col += 1
-    while col:
-        col, rest = divmod(col - 1, 26)
-        name = chr(65 + rest) + name
-    return "%s%d" % (name, row + 1)
+def load(name):
+    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, name + ".py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+bridge = load("calc_bridge")
+cells_module = load("calc_sheet_cells")
 
 
 def layout(doc):
     sheets = []
     for i in range(doc.Sheets.Count):
         sheet = doc.Sheets.getByIndex(i)
-        cursor = sheet.createCursor()
-        cursor.gotoEndOfUsedArea(False)
-        end = cursor.getRangeAddress()
-        cells = {}
-        for row in range(end.EndRow + 1):
-            for col in range(end.EndColumn + 1):
-                cell = sheet.getCellByPosition(col, row)
-                if cell.getFormula() != "":
-                    cells[a1(col, row)] = cell.getString()
+        cells = {name: cell.getString() for name, cell in cells_module.used_cells(sheet)}
         sheets.append({"name": sheet.Name,
                        "widths": [sheet.Columns.getByIndex(c).Width for c in range(8)],
                        "heights": [sheet.Rows.getByIndex(r).Height for r in range(12)],

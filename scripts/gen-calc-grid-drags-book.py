@@ -26,15 +26,7 @@ spec.loader.exec_module(bridge)
 prop = bridge.prop
 
 
-def fill(sheet, cells):
-    for ref, content in cells.items():
-        cell = sheet.getCellRangeByName(ref)
-        if isinstance(content, str) and content.startswith("="):
-            cell.Formula = content
-        elif isinstance(content, str):
-            cell.String = content
-        else:
-            cell.Value = content
+fill = bridge.fill_cells
 
 
 def main():

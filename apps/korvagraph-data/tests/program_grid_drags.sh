@@ -13,13 +13,6 @@
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7
 . "$(dirname "$0")/control_session.sh"
-until_reply() {
-    for _ in $(seq 1 300); do
-        ask "$1" | grep -qE "$2" && return 0
-        sleep 0.05
-    done
-    fail "$3: $(ask "$1")"
-}
 # The value at a JSON path of a reply, read with Python.
 field() { /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); print(eval('d' + sys.argv[1]))" "$1"; }
 inspect() { ask '{"method":"ui.inspect"}' | field "$1"; }
