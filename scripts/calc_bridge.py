@@ -16,6 +16,19 @@ def prop(name, value):
     return p
 
 
+def fill_cells(sheet, cells):
+    """Puts {"A1": content} into a sheet: a text starting with "=" as a
+    formula, other texts as texts, numbers as values."""
+    for ref, content in cells.items():
+        cell = sheet.getCellRangeByName(ref)
+        if isinstance(content, str) and content.startswith("="):
+            cell.Formula = content
+        elif isinstance(content, str):
+            cell.String = content
+        else:
+            cell.Value = content
+
+
 def connect(port, wait_seconds=120):
     """Starts soffice with a fresh profile listening on `port`; returns the
     process and the component context once it answers. A first start makes

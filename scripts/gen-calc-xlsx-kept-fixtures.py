@@ -46,15 +46,7 @@ prop = bridge.prop
 import uno  # noqa: E402  (the bridge module has set up the path)
 
 
-def fill(sheet, cells):
-    for ref, content in cells.items():
-        cell = sheet.getCellRangeByName(ref)
-        if isinstance(content, str) and content.startswith("="):
-            cell.Formula = content
-        elif isinstance(content, str):
-            cell.String = content
-        else:
-            cell.Value = content
+fill = bridge.fill_cells
 
 
 def png_bytes(width, height):

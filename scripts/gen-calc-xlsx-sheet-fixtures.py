@@ -49,15 +49,7 @@ def range_address(sheet, ref):
     return sheet.getCellRangeByName(ref).getRangeAddress()
 
 
-def fill(sheet, cells):
-    for ref, content in cells.items():
-        cell = sheet.getCellRangeByName(ref)
-        if isinstance(content, str) and content.startswith("="):
-            cell.Formula = content
-        elif isinstance(content, str):
-            cell.String = content
-        else:
-            cell.Value = content
+fill = bridge.fill_cells
 
 
 def make_cells(doc, sheet):

@@ -182,7 +182,8 @@ Response Area::show(Context& ctx, const std::function<void(Ui&)>& add) const {
     const Size now{width_.value_or(std::max(0.0, used.right() - rect.x)), std::max(0.0, used.bottom() - rect.y)};
     if (!known || !(*known == now)) {
         ctx.data().insert_temp(size_id, now);
-        if (!(pivot_ == Align2::left_top())) ctx.request_repaint();
+        // Another frame places it anew: by its pivot, or kept on the screen.
+        if (!(pivot_ == Align2::left_top()) || constrain_) ctx.request_repaint();
     }
     if (sizing) ctx.discard_layer(layer, first);
     const Rect shown{rect.x, rect.y, now.width, now.height};

@@ -204,5 +204,27 @@ TEST(CoreWidgets, TableRowsAreChosenByClicksAndSwatchesByName) {
     EXPECT_EQ(swatch, 0);
 }
 
+TEST(CoreWidgets, AContextMenuNearTheBottomEdgeMovesOntoTheScreen) {
+    Widgets w([&](Ui& ui) {
+        ui.add_space(180);  // the window is 200 points high
+        LabelOptions label{"Tab"};
+        label.sense_click = true;
+        Response tab = ui.add_label(label);
+        context_menu(ui, tab, [&](Ui& m) {
+            for (const char* item : {"Insert", "Delete", "Rename", "Hide"}) menu_item(m, item);
+        });
+    });
+    FullOutput out = w.frame();
+    out = w.click(out, "Tab", PointerButton::Secondary);
+    // Placed at the pointer first, its size now known: another frame is
+    // asked for at once, and there it lies inside the window.
+    ASSERT_TRUE(out.repaint_after.has_value());
+    EXPECT_EQ(*out.repaint_after, 0);
+    out = w.frame();
+    const WidgetRecord* hide = find_widget(out, "Hide");
+    ASSERT_NE(hide, nullptr);
+    EXPECT_LE(hide->rect.bottom(), 200);
+}
+
 }  // namespace
 }  // namespace kg::toolkit

@@ -2,7 +2,8 @@
 # channel. Needs `program` and `client` (kg-sheet) set; gives a work folder
 # taken away on exit with the program, settings and logs inside it, `fail`,
 # `ask` (one request line, its reply line on stdout, the client's exit code
-# kept), `wait_for REQUEST PATTERN` (asks until the reply matches) and
+# kept), `wait_for REQUEST PATTERN` (asks until the reply matches),
+# `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT) and
 # `start_program ARGS...`, which starts the program on a port the system
 # picks and sets `pid` and `port`.
 work=$(mktemp -d)
@@ -22,6 +23,16 @@ wait_for() {
         sleep 0.1
     done
     return 1
+}
+
+# Waits until the reply to the request matches (synthetic input takes a
+# frame or more; up to 15 s on a loaded machine).
+until_reply() {
+    for _ in $(seq 1 300); do
+        ask "$1" | grep -qE "$2" && return 0
+        sleep 0.05
+    done
+    fail "$3: $(ask "$1")"
 }
 
 # Port 0: the system picks a free port, which the log names.

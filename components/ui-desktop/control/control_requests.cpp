@@ -236,8 +236,17 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
                     {"formulaBar", ui.cell_edit->in_formula_bar},
                     {"point", cell_editor_accepts_reference(*ui.cell_edit)},
                     {"text", ui.cell_edit->text}};
+    Json tabs = Json::array();
+    for (const BottomBarsShown::Tab& t : ui.bars_shown.tabs)
+        tabs.push_back(Json{{"name", t.name},
+                            {"rect", Json::array({finite_or_null(t.rect.x), finite_or_null(t.rect.y),
+                                                  finite_or_null(t.rect.width), finite_or_null(t.rect.height)})},
+                            {"sheet", t.sheet}});
     Json snapshot{
         {"activeDocument", ui.engine.active},
+        {"sheetTabs", tabs},
+        {"statusBar", ui.bars_shown.status},
+        {"tabRename", ui.tab_rename ? Json(ui.tab_rename->text) : Json(nullptr)},
         {"backstage", backstage ? Json(*backstage) : Json(nullptr)},
         {"dialog", dialog},
         {"documents", documents},
@@ -301,6 +310,9 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         ui.ui_state.ribbonCollapsed = false;
         return done(ok_null());
     }
+    // The widgets of the last frame that carry inspection information (menu
+    // entries, buttons, tabs) with their rectangles.
+    if (method == "ui.widgets") return done(control_success_reply(toolkit::widget_records_json(ctx.previous_widgets())));
     if (method == "ui.dialog") {
         const std::string name = text_param(params, "name").value_or("");
         open_dialog(ui, name, params);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "components/engine/cmd/support/data/outline_groups.h"
+
 namespace kg::sheet::ui {
 
 float grid_zoom_factor(std::uint16_t zoom) { return std::clamp(static_cast<float>(zoom) / 100.0f, 0.1f, 4.0f); }
@@ -42,9 +44,19 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
     }
     l.frozen_width = static_cast<float>(l.column_offsets->offset_of(l.frozen_columns)) * l.scale;
     l.frozen_height = static_cast<float>(l.row_offsets->offset_of(l.frozen_rows)) * l.scale;
-    l.cell_area = {viewport.x + l.row_header_width, viewport.y + l.column_header_height,
-                   std::max(0.0, viewport.width - l.row_header_width),
-                   std::max(0.0, viewport.height - l.column_header_height)};
+    // The outline gutters: one slot a level and one more, and room in the
+    // corner for the other axis's level buttons when its headers are off.
+    l.row_outline_level = max_outline_level(sheet.rows);
+    l.column_outline_level = max_outline_level(sheet.cols);
+    const float slot = grid_round(15 * h);
+    if (l.row_outline_level > 0) l.row_outline_width = slot * static_cast<float>(l.row_outline_level + 1) + 3;
+    if (l.column_outline_level > 0) l.column_outline_height = slot * static_cast<float>(l.column_outline_level + 1) + 3;
+    if (l.row_outline_level > 0 && l.column_header_height == 0) l.column_outline_height = std::max(l.column_outline_height, slot + 3);
+    if (l.column_outline_level > 0 && l.row_header_width == 0) l.row_outline_width = std::max(l.row_outline_width, slot + 3);
+    const double left_room = l.row_outline_width + l.row_header_width;
+    const double top_room = l.column_outline_height + l.column_header_height;
+    l.cell_area = {viewport.x + left_room, viewport.y + top_room, std::max(0.0, viewport.width - left_room),
+                   std::max(0.0, viewport.height - top_room)};
     l.right_to_left = sheet.right_to_left;
     return l;
 }

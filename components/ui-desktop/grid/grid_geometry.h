@@ -38,6 +38,12 @@ struct GridLayout {
     std::uint32_t frozen_columns = 0;
     float frozen_width = 0;
     float frozen_height = 0;
+    // The outline gutters left of the row headers and above the column
+    // headers, and the deepest group level of each axis (0: no outline).
+    float row_outline_width = 0;
+    float column_outline_height = 0;
+    std::uint8_t row_outline_level = 0;
+    std::uint8_t column_outline_level = 0;
     bool right_to_left = false;
 };
 

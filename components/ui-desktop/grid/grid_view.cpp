@@ -9,6 +9,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/grid/cell_painting.h"
+#include "components/ui-desktop/grid/outline_gutter.h"
 
 namespace kg::sheet::ui {
 
@@ -477,6 +478,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             paint_page_breaks(over, layout, s, page_break_pages(view.page_break_cache, engine));
     }
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
+    paint_outline_gutter(painter, layout, s, palette);
     if (s.right_to_left)
         ctx.change_shapes(painter.layer(), first_mirrored,
                           [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, mirror_sum, ctx.fonts()); });
@@ -491,6 +493,86 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 click_at = shown_x(c.origin);
                 click_count = c.count;
             }
+    // A click on an outline button shows a level or hides or shows a group.
+    if (click_at)
+        if (const auto button = outline_hit(layout, s, *click_at)) {
+            auto [id, args] = outline_button_command(*button);
+            view.commands.push_back({GridCommand::Road::Ui, std::move(id), std::move(args)});
+            click_at.reset();
+            ctx.request_repaint();
+        }
+    // A drag over the column or row headers while the formula invites a
+    // reference: the whole line pressed, then every line up to the pointer.
+    if (response.drag_started() && view.header_click && s.show_headings && !view.pointing_drag)
+        if (const auto origin = input.press_origin()) {
+            const Point at = shown_x(*origin);
+            const Rect& area = layout.cell_area;
+            const bool on_columns = at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x;
+            const bool on_rows = at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y;
+            const bool on_border = (on_columns && column_border_hit(layout, s, at.x)) || (on_rows && row_border_hit(layout, s, at.y));
+            if ((on_columns || on_rows) && !on_border) {
+                const std::uint32_t line = on_columns ? column_at_x(layout, static_cast<float>(at.x))
+                                                      : row_at_y(layout, static_cast<float>(at.y));
+                const RangeRef lines = on_columns ? RangeRef::whole_columns(line, line) : RangeRef::whole_rows(line, line);
+                if (view.header_click(lines)) view.header_pointing = std::pair<bool, std::uint32_t>{on_columns, line};
+            }
+        }
+    if (view.header_pointing) {
+        const auto [columns, from] = *view.header_pointing;
+        const Rect& area = layout.cell_area;
+        if (const auto pos = input.hover_pos(); pos && response.dragged() && area.width >= 2 && area.height >= 2) {
+            const Point at = shown_x(*pos);
+            const std::uint32_t to = columns ? column_at_x(layout, static_cast<float>(std::clamp(at.x, area.x + 1, area.right() - 1)))
+                                             : row_at_y(layout, static_cast<float>(std::clamp(at.y, area.y + 1, area.bottom() - 1)));
+            const std::uint32_t lo = std::min(from, to), hi = std::max(from, to);
+            (void)view.header_click(columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi));
+            ctx.request_repaint();
+        }
+        if (!response.dragged()) view.header_pointing.reset();
+        click_at.reset();
+    }
+    // The sizing, freezing, filling and moving drags; a press or click they
+    // take selects nothing.
+    if (!view.pointing_drag && !view.header_pointing) {
+        std::optional<Point> press;
+        bool double_click = false;
+        for (const toolkit::Click& c : input.clicks())
+            if (c.button == toolkit::PointerButton::Primary && c.count >= 2 && grid.contains(c.origin)) {
+                double_click = true;
+                press = shown_x(c.origin);
+            }
+        if (!press)
+            if (const auto origin = input.press_origin(); origin && grid.contains(*origin)) press = shown_x(*origin);
+        std::optional<Point> pointer;
+        if (const auto pos = input.hover_pos()) pointer = shown_x(*pos);
+        const GridDragInput drag_in{layout, s, selection, response, press, pointer, double_click && response.clicked(),
+                                    input.modifiers().ctrl || input.modifiers().command, view.freeze_allowed,
+                                    view.cell_editor_open};
+        const bool took = handle_grid_drags(view.drag_state, drag_in, view.commands, view.drag_tip);
+        if (took) {
+            click_at.reset();
+            ctx.request_repaint();
+        }
+        const GridDragState& d = view.drag_state;
+        using DK = GridDragState::Kind;
+        if (took) view.drag.reset();
+        if (d.kind == DK::Fill) view.drag = GridDrag{GridDrag::Kind::Fill, d.target_range, {}, 0, d.has_target};
+        else if (d.kind == DK::SelectionMove) view.drag = GridDrag{GridDrag::Kind::SelectionMove, {}, d.target_cell, 0, d.has_target};
+        else if (d.kind == DK::ColumnMove) view.drag = GridDrag{GridDrag::Kind::ColumnMove, {}, {}, d.insertion, d.has_target};
+        else if (d.kind == DK::Freeze && d.has_target) {
+            // The freeze guide: where the frozen edge would fall, unscrolled.
+            const toolkit::Painter guide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.viewport));
+            if (d.columns_axis) {
+                const double x = cx + cols->offset_of(d.target_count) * scale;
+                guide.add(toolkit::LineShape{{x, cy - layout.column_header_height}, {x, grid.bottom()},
+                                             toolkit::solid_stroke(palette.sheet_accent, 2)});
+            } else {
+                const double y = cy + rows->offset_of(d.target_count) * scale;
+                guide.add(toolkit::LineShape{{cx - layout.row_header_width, y}, {grid.right(), y},
+                                             toolkit::solid_stroke(palette.sheet_accent, 2)});
+            }
+        }
+    }
     // A click on a column or row header, offered first to the editor
     // (whole-line references).
     if (click_at && view.header_click && s.show_headings) {
@@ -509,7 +591,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     }
     // A drag over the cells, offered to the editor: the press's cell when
     // it starts, then the cell under the pointer (kept inside the cells).
-    if (response.drag_started() && view.cell_drag)
+    if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None)
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin)))
             view.pointing_drag = view.cell_drag(cell_at_point(layout, shown_x(*origin)), true);
     if (view.pointing_drag) {

@@ -15,6 +15,7 @@
 
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
+#include "components/ui-desktop/grid/grid_drags.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/grid/grid_overlays.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -138,6 +139,17 @@ struct GridViewState {
     // when it took the click.
     std::function<bool(const RangeRef& lines)> header_click;
     bool pointing_drag = false;  // the drag in progress points for the editor
+    // A drag over the headers that points for the editor: the axis
+    // (columns when true) and the line it started on.
+    std::optional<std::pair<bool, std::uint32_t>> header_pointing;
+    // The sizing, freezing, filling and moving drags: the one in progress,
+    // the commands this frame's steps ask for (the window runs and clears
+    // them) and the resize tip to show. The freeze grips work only while
+    // the window allows freezing (the data sheet may not).
+    GridDragState drag_state;
+    std::vector<GridCommand> commands;
+    std::optional<std::string> drag_tip;
+    bool freeze_allowed = true;
 };
 
 // The next step of the zoom table up or down from a percent.

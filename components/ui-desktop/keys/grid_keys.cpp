@@ -177,6 +177,7 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;  // the name box has the keys
+    if (ui.tab_rename) return;  // so has a sheet tab being renamed
 
     // Ctrl (without Alt) or Shift+Space in this frame: its text is no typing.
     bool text_guard = false;

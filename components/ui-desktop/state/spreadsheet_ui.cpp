@@ -9,6 +9,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -121,6 +122,41 @@ void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
             toolkit::Frame::popup(ctx.style()).show(t, [&](toolkit::Ui& in) { toast_body(text, in); });
         });
     ctx.request_repaint_after(0.2);
+// The commands the grid's drags asked for in this frame, along the road
+// each names. A live resize step after the first of its drag folds its undo
+// entry into the one before (both hold the sizes before the drag), so one
+// undo takes the drag back; the first step of a drag never folds into an
+// earlier drag's.
+void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    std::vector<GridCommand> commands;
+    commands.swap(ui.grid.commands);
+    for (GridCommand& c : commands) {
+        // The grid takes the keys back from any field that held them.
+        if (c.focus_grid) ctx.memory().focused.reset();
+        switch (c.road) {
+        case GridCommand::Road::Ui: run_ui_command(ui, c.id, std::move(c.args)); break;
+        case GridCommand::Road::Execute: {
+            const UiCommandResult r = execute_ui_command(ui, c.id, std::move(c.args));
+            if (!r && c.report) ui.message_box = {"Spreadsheet editor", text_after_backtick_colon(r.error())};
+            break;
+        }
+        case GridCommand::Road::Engine: {
+            const OpenWorkbook* before = ui.engine.active_document();
+            const std::size_t entries = before ? before->undo.size() : 0;
+            (void)execute_command_text_error(ui.engine, c.id, std::move(c.args));
+            OpenWorkbook* doc = ui.engine.active_document();
+            if (c.coalesce && doc && doc == before && doc->undo.size() == entries + 1 && doc->undo.size() >= 2 &&
+                doc->undo[doc->undo.size() - 1].label == doc->undo[doc->undo.size() - 2].label)
+                doc->undo.pop_back();
+            break;
+        }
+        }
+    }
+    if (ui.grid.drag_tip) {
+        ui.toast = std::move(*ui.grid.drag_tip);
+        ui.toast_shown_at = ui.now_ms();
+        ui.grid.drag_tip.reset();
+    }
 }
 
 // The window's body until the grid arrives: the open workbooks, the active
@@ -155,30 +191,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             .show(ctx, [&](toolkit::Ui& body) { show_data_sheet_ribbon(ui, body); });
     }
     show_notice_bar(ui, ctx);
-    if (ui.ui_state.statusBar) {
-        toolkit::TopBottomPanel::bottom("status_bar")
-            .exact_height(24)
-            .frame(Frame::none().with_fill(p.status_bar_fill).with_margin(Margin::symmetric(8, 2)))
-            .show(ctx, [&](toolkit::Ui& row) {
-                static const char* kModeNames[] = {"Ready", "Enter", "Edit", "Point"};
-                row.label(tr(ui, kModeNames[static_cast<int>(ui.engine.edit_mode) & 3]));
-            });
-    }
-    if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->sheets.size() > 1) {
-        toolkit::TopBottomPanel::bottom("sheet_tabs")
-            .frame(Frame::none().with_fill(p.sheet_tabs_fill).with_margin(Margin::symmetric(8, 2)))
-            .show(ctx, [&](toolkit::Ui& row) {
-                row.horizontal([&](toolkit::Ui& tabs) {
-                    const Workbook& wb = *doc->workbook;
-                    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
-                        if (wb.sheets[i]->visibility != SheetVisibility::Visible) continue;
-                        toolkit::ButtonOptions tab(wb.sheets[i]->name);
-                        tab.selected = i == wb.active_sheet;
-                        if (tabs.add_button(tab).clicked()) run_ui_command(ui, "sheet.activate", Json{{"sheet", i}});
-                    }
-                });
-            });
-    }
+    // The status bar lies below the tab bar: it is placed first.
+    if (ui.ui_state.statusBar) show_status_bar(ui, ctx);
+    else ui.bars_shown.status.clear();
+    if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
     if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
@@ -207,7 +223,9 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // fill handle hides while an editor is open.
         ui.grid.cell_editor_open = ui.cell_edit.has_value();
         ui.grid.formula_references = grid_formula_references(ui);
+        ui.grid.freeze_allowed = !ui.data_sheet || is_data_sheet_command("view.freezePanes");
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
+        run_grid_commands(ui, ctx);
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();
         handle_grid_keys(ui, ctx);

@@ -74,6 +74,24 @@ struct BackstageState {
 // runs).
 struct ControlRequestQueue;
 
+// A sheet tab being renamed in place: the sheet and the name typed so far.
+struct SheetTabRename {
+    std::uint32_t sheet = 0;
+    std::string text;
+    bool focused = false;  // the field has had the keyboard focus
+};
+// What the bottom bars showed in the last frame, for the control channel.
+struct BottomBarsShown {
+    struct Tab {
+        std::uint32_t sheet = 0;
+        std::string name;
+        toolkit::Rect rect;
+    };
+    std::vector<Tab> tabs;
+    std::vector<std::string> status;  // the status bar's texts, left to right
+    std::optional<toolkit::Rect> hscroll;
+};
+
 struct SpreadsheetUi {
     Engine engine;
     UiHostCallbacks host;
@@ -117,6 +135,11 @@ struct SpreadsheetUi {
     GridViewState grid;
     // Key-tip mode: the letters typed since Alt, the keys it swallowed.
     KeyTipInput key_tips;
+    std::optional<SheetTabRename> tab_rename;
+    BottomBarsShown bars_shown;
+    double tab_row_offset = 0;          // how far the tab row is scrolled, points
+    std::uint64_t tab_entries_hash = 0;  // the tabs of the last frame (a change reveals the active one)
+    double hscroll_extent = 0;          // the scroll range held while the bar is dragged
     std::optional<ThemeWatcher> theme_watcher;
     // Attached by the PowerPoint-host mode while a chart's data is shown;
     // the grid draws its marks over the cells.

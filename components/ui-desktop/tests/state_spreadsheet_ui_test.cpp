@@ -4,6 +4,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -142,6 +143,70 @@ TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {
     EXPECT_EQ(fill[0].stroke->dashes, (std::vector<double>{4, 3}));
     ui.grid.drag->valid = false;
     EXPECT_TRUE(rects(w.frame(ui), 1.5, toolkit::Color::rgb(0x5A5A5A)).empty());
+}
+
+// Presses at `from`, moves to `to` in four steps and releases there.
+void drag_pointer(Window& w, SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to) {
+    w.frame(ui, {toolkit::PointerMoved{from}, toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, {}}});
+    for (int i = 1; i <= 4; ++i)
+        w.frame(ui, {toolkit::PointerMoved{{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}}});
+    w.frame(ui, {toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, {}}});
+    w.frame(ui);
+}
+
+TEST(SpreadsheetUi, EachResizeDragUndoesInOneStep) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const auto row1 = [&] { return row_height(ui.engine.active_document()->workbook->sheet(0), 0); };
+    const auto border = [&] {
+        const GridLayout& l = *ui.grid.last_layout;
+        return toolkit::Point{l.cell_area.x - l.row_header_width / 2, grid_row_offset(l, 1)};
+    };
+    const std::shared_ptr<const Workbook> original = ui.engine.active_document()->workbook;
+    // Two drags of row 1's border, each over several frames (a command each).
+    toolkit::Point at = border();
+    drag_pointer(w, ui, at, {at.x, at.y + 24});
+    EXPECT_EQ(row1(), 50);  // 20 + 24 points / 0.8
+    const std::shared_ptr<const Workbook> after_first = ui.engine.active_document()->workbook;
+    at = border();
+    drag_pointer(w, ui, at, {at.x, at.y + 16});
+    EXPECT_EQ(row1(), 70);
+    // One undo takes the second drag back whole, the next the first: the
+    // very workbook from before.
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "edit.undo", Json::object()).ok());
+    EXPECT_EQ(ui.engine.active_document()->workbook, after_first);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "edit.undo", Json::object()).ok());
+    EXPECT_EQ(ui.engine.active_document()->workbook, original);
+}
+
+TEST(SpreadsheetUi, AHeaderDragPointsAtTheWholeLinesItCovers) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(begin_cell_edit(ui, "=SUM(", false));
+    w.frame(ui);
+    const Sheet& sheet = ui.engine.active_document()->workbook->sheet(0);
+    const auto header_centre = [&](std::uint32_t column) {
+        const GridLayout& l = *ui.grid.last_layout;
+        const toolkit::Rect r = cell_screen_rect(l, sheet, 0, column);
+        return toolkit::Point{r.x + r.width / 2, l.cell_area.y - l.column_header_height / 2};
+    };
+    drag_pointer(w, ui, header_centre(1), header_centre(3));
+    ASSERT_TRUE(ui.cell_edit.has_value());
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(B:D");
+    // Rows, dragged upwards.
+    ui.cell_edit->text = "=SUM(";
+    ui.cell_edit->cursor = 5;
+    ui.cell_edit->inserted_reference = false;
+    const GridLayout& l = *ui.grid.last_layout;
+    const double x = l.cell_area.x - l.row_header_width / 2;
+    const auto row_centre = [&](std::uint32_t row) {
+        const toolkit::Rect r = cell_screen_rect(*ui.grid.last_layout, sheet, row, 0);
+        return r.y + r.height / 2;
+    };
+    drag_pointer(w, ui, {x, row_centre(5)}, {x, row_centre(2)});
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(3:6");
 }
 
 TEST(SpreadsheetUi, FontsAreInstalledOnceAndRebuiltOnlyForJapanese) {

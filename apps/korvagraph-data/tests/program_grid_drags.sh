@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The grid's drags and the bottom bars in the real program under SDL's dummy
+# video driver, driven through its control channel on a Calc-made workbook
+# (scripts/gen-calc-grid-drags-book.py): a column widened by dragging its
+# header border and another fitted by a double click, a series filled with
+# the fill handle, panes frozen by dragging the freeze grips, each drag
+# undone in one step and redone; a sheet renamed through its tab menu and
+# moved by dragging its tab; the status bar's sum of a selection; the status
+# bar and the outline gutter against their reviewed pictures; saved, and
+# LibreOffice Calc reads the widths, the frozen panes, the series and the
+# sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
+# the golden pictures instead of comparing (review them before committing).
+set -euo pipefail
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7
+. "$(dirname "$0")/control_session.sh"
+# The value at a JSON path of a reply, read with Python.
+field() { /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); print(eval('d' + sys.argv[1]))" "$1"; }
+inspect() { ask '{"method":"ui.inspect"}' | field "$1"; }
+# The centre of a cell on screen (the cell is clicked: the selection moves
+# there before the next request).
+centre() {
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | field "['result']['$2']"
+    until_reply '{"method":"document.inspect"}' "\"activeCell\":\"$1\"" "$1 not selected" >&2
+}
+calc() { /usr/bin/python3 -c "print($1)"; }
+drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4,\"steps\":${5:-8}}}" >/dev/null; }
+journal_has() { ask '{"method":"engine.journal","params":{}}' | grep -q "$1"; }
+shot() {
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
+    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
+}
+# The book as it is before a drag (saved), and after it: one undo takes the
+# drag back (the book saves as it did before), one redo brings it again.
+mark() { ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/last.xlsx\"}}" >/dev/null || fail "save"; }
+undo_redo() {
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.xlsx\"}}" >/dev/null || fail "save before $1"
+    ask '{"method":"edit.undo","params":{}}' >/dev/null
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.xlsx\"}}" >/dev/null || fail "save after undoing $1"
+    ask '{"method":"edit.redo","params":{}}' >/dev/null
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/redone.xlsx\"}}" >/dev/null || fail "save after redoing $1"
+    cmp -s "$work/before.xlsx" "$work/redone.xlsx" || fail "redo did not bring $1 back whole"
+    cmp -s "$work/before.xlsx" "$work/undone.xlsx" && fail "undo did not take $1 back"
+    cmp -s "$work/undone.xlsx" "$work/last.xlsx" || { cp "$work/undone.xlsx" "$work/last.xlsx" /tmp/w128a/; fail "one undo did not restore the book as it was before $1"; }
+}
+
+cp "$book" "$work/book.xlsx"
+start_program "$work/book.xlsx"
+until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
+
+# Where the cells are: the centres of A1, B1 and A2 give the column width,
+# the row height and the edges of the cells.
+xa=$(centre A1 x); xb=$(centre B1 x); y1=$(centre A1 y); y2=$(centre A2 y)
+w=$(calc "$xb - $xa"); h=$(calc "$y2 - $y1")
+left=$(calc "$xa - $w / 2"); top=$(calc "$y1 - $h / 2"); header=$(calc "$top - 10")
+
+# 1. Column A widened by 40 points: its border dragged right.
+border=$(calc "$xa + $w / 2")
+mark
+drag "$border" "$header" "$(calc "$border + 40")" "$header"
+until_reply '{"method":"engine.journal","params":{}}' '"cols":"A:A","width":'"$(calc "round(($w + 40) / 0.8)")" "the widening drag"
+undo_redo "the widening"
+
+# 2. Column C fitted to its long note by a double click on its right border.
+xc=$(centre C1 x)
+mark
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(calc "$xc + $w / 2"),\"y\":$header,\"count\":2}}" >/dev/null
+until_reply '{"method":"engine.journal","params":{}}' 'home.autofitColumnWidth","params":\{"cols":"C:C"' "the autofit"
+undo_redo "the autofit"
+
+# 3. The series 1, 2 in D2:D3 filled down to D6 with the fill handle.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D3"}}}' >/dev/null
+xd=$(centre D2 x); y3=$(centre A3 y); y6=$(centre A6 y)
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D3"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 3"' "D2:D3 not selected"
+mark
+drag "$(calc "$xd + $w / 2 - 1")" "$(calc "$y3 + $h / 2 - 1")" "$xd" "$y6"
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the fill"
+undo_redo "the fill"
+
+# 4. Panes frozen: the column grip dragged to the border of B and C, the
+# row grip to the border of rows 2 and 3; each one command.
+xb=$(centre B1 x)
+mark
+drag "$left" "$(calc "$top - 19")" "$(calc "$xb + $w / 2")" "$(calc "$top + 100")"
+until_reply '{"method":"engine.journal","params":{}}' '"view.freezePanes","params":\{"cell":"C1"' "the column freeze"
+undo_redo "the column freeze"
+rows_grip_x=$(calc "$left - 28 + 3")
+mark
+drag "$rows_grip_x" "$top" "$rows_grip_x" "$(calc "$y2 + $h / 2")"
+until_reply '{"method":"engine.journal","params":{}}' '"view.freezePanes","params":\{"cell":"C3"' "the row freeze"
+undo_redo "the row freeze"
+
+# 5. The status bar sums a selection: B2:B5 holds 10, 7, 4 and 9.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B2:B5"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 30"' "the status bar's sum"
+inspect "['result']['statusBar']" | grep -q "'Average: 7.5', 'Count: 4', 'Sum: 30'" || fail "status: $(inspect "['result']['statusBar']")"
+shot grid_status_bar "$golden_status"
+
+# 6. "Sales" renamed "Revenue" through its tab menu (the name is selected
+# when renaming starts: typing replaces it).
+tab_x=$(inspect "['result']['sheetTabs'][0]['rect'][0] + 20"); tab_y=$(inspect "['result']['sheetTabs'][0]['rect'][1] + 15")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$tab_x,\"y\":$tab_y,\"button\":\"right\"}}" >/dev/null
+for _ in $(seq 1 100); do
+    rename=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+import json, sys
+for w in json.load(sys.stdin)['result']:
+    if w.get('name') == 'Rename' and w.get('role') == 'menu_item' and w['rect'][3] < 900:
+        r = w['rect']; print((r[0] + r[2]) / 2, (r[1] + r[3]) / 2); break")
+    [ -n "$rename" ] && break
+    sleep 0.05
+done
+[ -n "$rename" ] || fail "the tab menu has no Rename entry"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":${rename% *},\"y\":${rename#* }}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"tabRename":"Sales"' "Rename did not start renaming"
+sleep 0.2
+ask '{"method":"ui.text","params":{"text":"Revenue"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"tabRename":"Revenue"' "typing the new name"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"name":"Revenue"' "the rename"
+
+# 7. "Revenue" dragged one tab to the right: it moves after "Notes".
+x0=$(inspect "['result']['sheetTabs'][0]['rect'][0] + 20"); w0=$(inspect "['result']['sheetTabs'][0]['rect'][2]")
+drag "$x0" "$tab_y" "$(calc "$x0 + $w0")" "$tab_y"
+until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes"' "the tab move"
+
+# 8. The outline gutter of the rows 8 to 10 grouped under their total.
+ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":1}}}' >/dev/null
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B11"}}}' >/dev/null
+shot grid_outline_gutter "$golden_outline"
+
+# Saved; LibreOffice Calc reads the widths, panes, series and names.
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
+ask '{"method":"app.quit"}' >/dev/null || true
+rc=0; wait $pid || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "exit code $rc"
+/usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/book.xlsx" "$work/calc_before.json" $((23000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the first book"
+/usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/saved.xlsx" "$work/calc.json" $((24000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+/usr/bin/python3 - "$work/calc_before.json" "$work/calc.json" <<'EOF' 2>"$work/check.txt" || fail "Calc reads: $(cat "$work/check.txt")"
+import json, sys
+before, after = (json.load(open(p)) for p in sys.argv[1:3])
+names = [s["name"] for s in after["sheets"]]
+assert names == ["Notes", "Revenue"], names
+old, new = before["sheets"][0], after["sheets"][1]
+# Column A 50 pixels (7 characters of the book's font: 13 to 15 mm as Calc
+# sizes characters) wider, C twice as wide after the fit, B as it was.
+assert 1300 < new["widths"][0] - old["widths"][0] < 1500, (old["widths"], new["widths"])
+assert new["widths"][2] > old["widths"][2] * 2, new["widths"]
+assert abs(new["widths"][1] - old["widths"][1]) < 30, new["widths"]
+for cell, text in {"D2": "1", "D3": "2", "D4": "3", "D5": "4", "D6": "5"}.items():
+    assert new["cells"].get(cell) == text, (cell, new["cells"].get(cell))
+assert after["frozen"]["sheet"] == "Revenue" and after["frozen"]["column"] == 2 and after["frozen"]["row"] == 2, after["frozen"]
+EOF
+echo "grid drags session passed"

@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""A small workbook made by LibreOffice Calc (headless, through its Python
+bridge) for the data-sheet program's session of the grid's drags, bars and
+outline, written once to components/ui-desktop/tests/data/grid_drags_book.xlsx:
+
+- sheet "Sales": a header row, four regions with amounts (B2:B5) and a long
+  note in C2 (for the column autofit), the start of a series in D2:D3 (for
+  the fill handle) and rows 8 to 10 grouped under the total in row 11 (the
+  outline gutter);
+- sheet "Notes": one text.
+
+Run by hand with the Debian python (python3-uno, libreoffice-calc):
+    /usr/bin/python3 scripts/gen-calc-grid-drags-book.py
+"""
+import importlib.util
+import os
+
+import uno
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "components", "ui-desktop", "tests", "data")
+
+spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(bridge)
+prop = bridge.prop
+
+
+fill = bridge.fill_cells
+
+
+def main():
+    office, ctx = bridge.connect(2097)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+        sheets = doc.Sheets
+        sheets.getByIndex(0).Name = "Sales"
+        sheets.insertNewByName("Notes", 1)
+        sales = sheets.getByName("Sales")
+        fill(sales, {"A1": "Region", "B1": "Amount", "C1": "Note", "D1": "Step",
+                     "A2": "North", "B2": 10, "C2": "a much longer note than the column holds", "D2": 1,
+                     "A3": "South", "B3": 7, "D3": 2,
+                     "A4": "West", "B4": 4,
+                     "A5": "East", "B5": 9,
+                     "A8": "detail 1", "B8": 1, "A9": "detail 2", "B9": 2, "A10": "detail 3", "B10": 3,
+                     "A11": "Total", "B11": "=SUM(B8:B10)"})
+        sales.group(sales.getCellRangeByName("A8:A10").getRangeAddress(), uno.Enum("com.sun.star.table.TableOrientation", "ROWS"))
+        fill(sheets.getByName("Notes"), {"A1": "kept"})
+        os.makedirs(OUT, exist_ok=True)
+        book = os.path.abspath(os.path.join(OUT, "grid_drags_book.xlsx"))
+        doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+        doc.close(True)
+    finally:
+        office.terminate()
+        office.wait()
+
+
+if __name__ == "__main__":
+    main()
