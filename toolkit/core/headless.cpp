@@ -91,6 +91,12 @@ void HeadlessWindow::resize(int width, int height, double native_pixels_per_poin
         options_.native_pixels_per_point = std::clamp(native_pixels_per_point, 0.25, 8.0);
 }
 
+const WidgetRecord* widget_labelled(const HeadlessFrame& frame, std::string_view label) {
+    for (const WidgetRecord& w : frame.output.widgets)
+        if (w.info && w.info->label == label) return &w;
+    return nullptr;
+}
+
 Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const std::function<void(Context&)>& app,
                                                 bool render) {
     RawInput raw;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -30,6 +31,10 @@ struct HeadlessFrame {
     PaintList pixels;  // the output's shapes in pixels
     Image image;       // empty when the frame was not rendered
 };
+
+// The first widget of the frame whose accessible label is `label` (what a
+// test or a client clicks by name); null when none has it.
+const WidgetRecord* widget_labelled(const HeadlessFrame& frame, std::string_view label);
 
 class HeadlessWindow {
 public:

@@ -214,6 +214,24 @@ TEST(CoreRepaint, RequestsFromAnotherThreadReachTheWindow) {
     EXPECT_FALSE(handle.wait_for(0.01));
 }
 
+TEST(CoreWindow, AFrameFindsItsWidgetsByTheirLabels) {
+    platform::TestClock clock;
+    HeadlessWindow window(test_fonts(), clock, {200, 100, 1, Color::rgb(0xFFFFFF)});
+    const auto frame = window.run_frame({}, [](Context& ctx) {
+        CentralPanel().show(ctx, [](Ui& ui) {
+            ui.button("Save");
+            ui.button("Save As");
+        });
+    }, false);
+    ASSERT_TRUE(frame.ok());
+    const WidgetRecord* save = widget_labelled(*frame, "Save");
+    const WidgetRecord* save_as = widget_labelled(*frame, "Save As");
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(save_as, nullptr);
+    EXPECT_LT(save->rect.y, save_as->rect.y);  // whole labels, not prefixes
+    EXPECT_EQ(widget_labelled(*frame, "Sav"), nullptr);
+}
+
 TEST(CoreWindow, CommandsActOnTheHeadlessWindow) {
     platform::TestClock clock;
     HeadlessWindow window(test_fonts(), clock, {200, 100, 1, Color::rgb(0xFFFFFF)});

@@ -5,7 +5,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
 #include "components/ui-desktop/language/translate.h"
-#include "components/ui-desktop/ribbon/colour_palette.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/ribbon/home_menus.h"
 #include "toolkit/core/context.h"
 

@@ -14,7 +14,7 @@
 #include "components/ui-desktop/ds_ribbon/ds_menus.h"
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/language/translate.h"
-#include "components/ui-desktop/ribbon/colour_palette.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/ribbon/font_pickers.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/ribbon/searchable_combo.h"

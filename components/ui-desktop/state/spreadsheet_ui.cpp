@@ -122,6 +122,8 @@ void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
             toolkit::Frame::popup(ctx.style()).show(t, [&](toolkit::Ui& in) { toast_body(text, in); });
         });
     ctx.request_repaint_after(0.2);
+}
+
 // The commands the grid's drags asked for in this frame, along the road
 // each names. A live resize step after the first of its drag folds its undo
 // entry into the one before (both hold the sizes before the drag), so one

@@ -93,24 +93,18 @@ toolkit::HeadlessFrame ribbon_shown(SpreadsheetUi& ui) {
     return f.ok() ? std::move(*f) : toolkit::HeadlessFrame{};
 }
 
-const toolkit::WidgetRecord* ribbon_widget(const toolkit::HeadlessFrame& f, const std::string& name) {
-    for (const toolkit::WidgetRecord& w : f.output.widgets)
-        if (w.info && w.info->label == name) return &w;
-    return nullptr;
-}
-
 TEST(DataSheetRibbon, UndoFollowsTheEngineAndTheActiveCellsStyleMarksItsButtons) {
     SpreadsheetUi ui = ribbon_ui();
     toolkit::HeadlessFrame f = ribbon_shown(ui);
-    ASSERT_NE(ribbon_widget(f, "Undo"), nullptr);
-    EXPECT_FALSE(ribbon_widget(f, "Undo")->info->enabled);
-    EXPECT_FALSE(ribbon_widget(f, "Redo")->info->enabled);
+    ASSERT_NE(toolkit::widget_labelled(f, "Undo"), nullptr);
+    EXPECT_FALSE(toolkit::widget_labelled(f, "Undo")->info->enabled);
+    EXPECT_FALSE(toolkit::widget_labelled(f, "Redo")->info->enabled);
     ASSERT_TRUE(execute_command_text_error(ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "1"}}).ok());
     ASSERT_TRUE(execute_command_text_error(ui.engine, "home.bold", Json::object()).ok());
     ASSERT_TRUE(execute_command_text_error(ui.engine, "home.alignRight", Json::object()).ok());
     ASSERT_TRUE(execute_command_text_error(ui.engine, "home.alignTop", Json::object()).ok());
     f = ribbon_shown(ui);
-    EXPECT_TRUE(ribbon_widget(f, "Undo")->info->enabled);
+    EXPECT_TRUE(toolkit::widget_labelled(f, "Undo")->info->enabled);
     // The selected background (#E3EBFD) lies under Bold, Align Right and
     // Top Align and under no other button.
     std::vector<toolkit::Rect> selected;
@@ -120,7 +114,7 @@ TEST(DataSheetRibbon, UndoFollowsTheEngineAndTheActiveCellsStyleMarksItsButtons)
     std::vector<std::string> marked;
     for (const char* name : {"Bold (Ctrl+B)", "Italic (Ctrl+I)", "Align Left", "Center", "Align Right", "Top Align",
                              "Middle Align", "Bottom Align", "Wrap Text"}) {
-        const toolkit::WidgetRecord* w = ribbon_widget(f, name);
+        const toolkit::WidgetRecord* w = toolkit::widget_labelled(f, name);
         ASSERT_NE(w, nullptr) << name;
         for (const toolkit::Rect& r : selected)
             if (r == w->rect) marked.push_back(name);

@@ -5,7 +5,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
-#include "components/ui-desktop/ribbon/colour_palette.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/ribbon/pane_rows.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/clock/clock.h"
@@ -40,29 +40,23 @@ std::vector<toolkit::Rect> highlights(const toolkit::HeadlessFrame& f) {
     return out;
 }
 
-const toolkit::WidgetRecord* widget_named(const toolkit::HeadlessFrame& f, const std::string& name) {
-    for (const toolkit::WidgetRecord& w : f.output.widgets)
-        if (w.info && w.info->label == name) return &w;
-    return nullptr;
-}
-
 TEST(StandardColourRow, TheCursorOutlinesItsSwatchAndAClickReturnsTheColour) {
     RowWindow w;
     std::optional<std::string> out;
-    PaletteCursor cursor{true, 6, 2};
-    const auto first = w.frame({}, [&](toolkit::Ui& ui) { standard_colour_row(ui, kStandardColours, cursor, out); });
-    const toolkit::WidgetRecord* third = widget_named(first, "#FFC000");
+    std::optional<PaletteCursor> cursor = PaletteCursor{6, 2};
+    const auto first = w.frame({}, [&](toolkit::Ui& ui) { standard_colour_row(ui, cursor, out); });
+    const toolkit::WidgetRecord* third = toolkit::widget_labelled(first, "#FFC000");
     ASSERT_NE(third, nullptr);
     // Outlined one point outside the 16 x 14 swatch, with no pointer near.
     ASSERT_EQ(highlights(first).size(), 1u);
     EXPECT_EQ(highlights(first)[0].width, 18);
     EXPECT_EQ(highlights(first)[0].x, third->rect.x - 1);
-    cursor.row = 5;  // a theme row: nothing on this row is outlined
-    EXPECT_TRUE(highlights(w.frame({}, [&](toolkit::Ui& ui) { standard_colour_row(ui, kStandardColours, cursor, out); })).empty());
+    cursor->row = 5;  // a theme row: nothing on this row is outlined
+    EXPECT_TRUE(highlights(w.frame({}, [&](toolkit::Ui& ui) { standard_colour_row(ui, cursor, out); })).empty());
     const toolkit::Point at{third->rect.x + 8, third->rect.y + 7};
     w.frame({toolkit::PointerMoved{at}, toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, {}},
              toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, {}}},
-            [&](toolkit::Ui& ui) { standard_colour_row(ui, kStandardColours, cursor, out); });
+            [&](toolkit::Ui& ui) { standard_colour_row(ui, cursor, out); });
     EXPECT_EQ(out, std::optional<std::string>("#FFC000"));
     EXPECT_EQ(colour_of_hex("nonsense"), std::nullopt);
 }
@@ -84,7 +78,7 @@ TEST(WatchWindowList, ShowsStringsOnlyAndRemovesThroughTheEngine) {
     toolkit::HeadlessFrame shown = w.frame({}, [&](toolkit::Ui& ui) { watch_window_list(ui, watches, engine); });
     shown = w.frame({}, [&](toolkit::Ui& ui) { watch_window_list(ui, watches, engine); });  // the grid settles
     EXPECT_EQ(labels(shown), (std::vector<std::string>{"Cell", "Value", "Formula", "Sheet1!A1", "=2+3"}));
-    const toolkit::WidgetRecord* cross = widget_named(shown, "\xE2\x9C\x95");
+    const toolkit::WidgetRecord* cross = toolkit::widget_labelled(shown, "\xE2\x9C\x95");
     ASSERT_NE(cross, nullptr);
     const toolkit::Point at{cross->rect.x + cross->rect.width / 2, cross->rect.y + cross->rect.height / 2};
     ASSERT_TRUE(execute_command(engine, "formulas.watchWindow", Json{{"add", "Sheet1!A1"}}).ok());

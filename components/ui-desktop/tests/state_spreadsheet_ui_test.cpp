@@ -358,12 +358,6 @@ namespace kg::sheet::ui {
 
 namespace {
 
-const toolkit::WidgetRecord* widget_named(const toolkit::HeadlessFrame& f, const std::string& name) {
-    for (const toolkit::WidgetRecord& r : f.output.widgets)
-        if (r.info && r.info->label == name) return &r;
-    return nullptr;
-}
-
 std::vector<toolkit::Event> click_on(toolkit::Point p) {
     return {toolkit::PointerMoved{p}, toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, true, {}},
             toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, false, {}}};
@@ -386,14 +380,14 @@ TEST(MessageSurfaces, NoticeActionOpensItsDialogAndDismissDropsTheNotice) {
     w.settle(ui);
     ui.notice = Notice{"Read only.", std::nullopt, false};
     auto f = w.frame(ui);
-    ASSERT_NE(widget_named(f, "Dismiss"), nullptr);
+    ASSERT_NE(toolkit::widget_labelled(f, "Dismiss"), nullptr);
     EXPECT_NE(text_shape(f, "Read only."), nullptr);
-    EXPECT_EQ(widget_named(f, "What this means"), nullptr) << "no action, no action button";
+    EXPECT_EQ(toolkit::widget_labelled(f, "What this means"), nullptr) << "no action, no action button";
 
     ui.notice = Notice{"Macros were removed.", std::make_pair(std::string("What this means"), std::string("macros")), true};
     f = w.frame(ui);
-    const toolkit::WidgetRecord* action = widget_named(f, "What this means");
-    const toolkit::WidgetRecord* dismiss = widget_named(f, "Dismiss");
+    const toolkit::WidgetRecord* action = toolkit::widget_labelled(f, "What this means");
+    const toolkit::WidgetRecord* dismiss = toolkit::widget_labelled(f, "Dismiss");
     ASSERT_NE(action, nullptr);
     ASSERT_NE(dismiss, nullptr);
     EXPECT_LT(action->rect.right(), dismiss->rect.x) << "the action stands left of Dismiss";
@@ -420,7 +414,7 @@ TEST(MessageSurfaces, MessageBoxClosesByOkEnterOrEscapeButNotByTheBackdrop) {
         ui.message_box = {"Text Box", long_text + " " + long_text + " " + long_text};
         w.frame(ui);
         auto f = w.frame(ui);
-        const toolkit::WidgetRecord* ok = widget_named(f, "  OK  ");
+        const toolkit::WidgetRecord* ok = toolkit::widget_labelled(f, "  OK  ");
         ASSERT_NE(ok, nullptr);
         w.frame(ui, click_on({5, 300}));
         ASSERT_TRUE(ui.message_box.has_value()) << "a click on the dimmed window does nothing";
@@ -443,7 +437,7 @@ TEST(MessageSurfaces, MessageBoxClosesByOkEnterOrEscapeButNotByTheBackdrop) {
     ui.message_box = {"Text Box", long_text + " " + long_text};
     w.frame(ui);
     const auto f = w.frame(ui);
-    const toolkit::WidgetRecord* ok = widget_named(f, "  OK  ");
+    const toolkit::WidgetRecord* ok = toolkit::widget_labelled(f, "  OK  ");
     ASSERT_NE(ok, nullptr);
     const double box_left = w.window.ctx().screen_rect().width / 2 - 190;
     for (const toolkit::Shape& s : f.output.shapes.shapes)

@@ -22,16 +22,19 @@ Rgb8 rgb8(std::uint32_t rgb) {
     return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
 }
 
-Color color_of_text(const std::string& text) {
+Color color_of_text(std::string_view text) {
     const auto rgb = parse_hex_color(text);
     return Color::rgb(rgb ? *rgb & 0xFFFFFF : 0);
 }
 
 // One swatch: its fill, the grey outline of the theme rows and the orange
-// mark while hovered or under the cursor. True when clicked.
-bool swatch(toolkit::Ui& ui, Color fill, bool outlined, bool marked) {
-    auto [rect, response] = ui.allocate_exact_size({16, 14}, toolkit::Sense::clickable());
+// mark while hovered or under the cursor, named by its colour's text. True
+// when clicked.
+bool swatch(toolkit::Ui& ui, const std::string& text, bool outlined, bool marked) {
+    Color fill = color_of_text(text);
     fill.a = 1;
+    auto [rect, response] = ui.allocate_exact_size({16, 14}, toolkit::Sense::clickable());
+    response.widget_info(toolkit::WidgetInfo{toolkit::WidgetType::Button, text, response.enabled});
     ui.painter().rect_filled(rect, 1, fill);
     if (outlined) ui.painter().rect_stroke(rect, 1, {1, Color::rgb(0xC8C8C8)});
     if (response.hovered() || marked) {
@@ -45,6 +48,20 @@ bool swatch(toolkit::Ui& ui, Color fill, bool outlined, bool marked) {
 }
 
 }  // namespace
+
+std::optional<toolkit::Color> colour_of_hex(std::string_view text) {
+    const auto rgb = parse_hex_color(text);
+    if (!rgb) return std::nullopt;
+    return Color::rgb(*rgb & 0xFFFFFF);
+}
+
+void standard_colour_row(toolkit::Ui& ui, std::optional<PaletteCursor> cursor, std::optional<std::string>& output) {
+    ui.scope_with(toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
+        row.spacing().item_spacing = {2, 2};
+        for (unsigned c = 0; c < 10; ++c)
+            if (swatch(row, kStandardColors[c], false, cursor == PaletteCursor{6, c})) output = kStandardColors[c];
+    });
+}
 
 std::optional<PaletteCursor> palette_cursor_after_keys(std::optional<PaletteCursor> cursor, ArrowKeys keys) {
     if (!keys.any()) return cursor;
@@ -92,17 +109,13 @@ std::optional<std::string> color_palette_popup(toolkit::Ui& ui, const std::array
         for (unsigned r = 0; r < 6; ++r) {
             for (unsigned c = 0; c < 10; ++c) {
                 const std::string text = palette_color_text(theme_colors, {r, c});
-                if (swatch(grid, color_of_text(text), true, cursor == PaletteCursor{r, c})) result = text;
+                if (swatch(grid, text, true, cursor == PaletteCursor{r, c})) result = text;
             }
             grid.end_row();
         }
     });
     ui.small("Standard Colors");
-    ui.scope_with(toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
-        row.spacing().item_spacing = {2, 2};
-        for (unsigned c = 0; c < 10; ++c)
-            if (swatch(row, color_of_text(kStandardColors[c]), false, cursor == PaletteCursor{6, c})) result = kStandardColors[c];
-    });
+    standard_colour_row(ui, cursor, result);
     ui.ctx().data().insert_temp(cursor_id, cursor);
     return result;
 }

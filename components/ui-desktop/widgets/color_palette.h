@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/core/input.h"
 #include "toolkit/core/ui.h"
@@ -40,6 +41,15 @@ std::optional<PaletteCursor> palette_cursor_after_keys(std::optional<PaletteCurs
 // (0xRRGGBB; past the twelve given: black) with the row's tint, or the
 // standard colour's text in row 6.
 std::string palette_color_text(const std::array<std::uint32_t, 12>& theme_colors, PaletteCursor cell);
+
+// The row of ten standard colours (16 x 14 swatches, each named by its
+// "#RRGGBB" text for accessibility); the swatch under the pointer or the
+// cursor (row 6) is marked in #E87D2B one point outside it. A click sets
+// `output` to the colour's text.
+void standard_colour_row(toolkit::Ui& ui, std::optional<PaletteCursor> cursor, std::optional<std::string>& output);
+
+// An opaque colour of a "#RRGGBB" text; none when the text does not parse.
+std::optional<toolkit::Color> colour_of_hex(std::string_view text);
 
 // Draws the palette into the caller's pop-up; the chosen colour ("#RRGGBB"
 // or "none") in the frame of the choice. The cursor lives in the context's
