@@ -23,7 +23,9 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
+#include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 
 namespace kg::addin {
@@ -67,7 +69,10 @@ std::string controls_signature(const ModuleToolbarRequest& request) {
 
 struct ToolbarWindow {
     pw::Hwnd hwnd = 0;
-    std::unique_ptr<kit::ModuleToolbarPainter> painter;
+    std::unique_ptr<kit::ModuleToolbarPainter> painter;  // lays the toolbar out
+    // What presents the frames: the window's last frame, and the painter
+    // that repaints only the region a change touched.
+    KitPopupWindow surface;
     std::optional<Shown> shown;
     // What the shown frame was painted from and where it stands, for a
     // repaint of the pointer's or the keys' marks alone.
@@ -130,9 +135,9 @@ void hide(ToolbarWindow& w, std::string reason) {
 void repaint(ToolbarWindow& w) {
     report_marks(w);
     if (!w.hwnd || !w.painter || !w.shown) return;
-    auto frame = w.painter->paint(w.groups, w.shown->chart_type, w.shown->scale, w.hovered, w.focused);
-    if (!frame) return;
-    (void)pw::UpdateLayeredWindow(w.hwnd, w.rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)});
+    const kit::ModuleToolbarFrame frame =
+        w.painter->lay_out(w.groups, w.shown->chart_type, w.shown->scale, w.hovered, w.focused, w.shown->card);
+    (void)paint_kit_popup(w.surface, frame.list, w.rect, "module toolbar");
 }
 
 std::optional<std::size_t> control_index_at(const ToolbarWindow& w, pw::Point p) {
@@ -415,36 +420,33 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     if (w.shown == now) return;
     // A new toolbar: the pointer's mark is taken again at its next move.
     if (!w.shown || w.shown->controls != now.controls) w.hovered.reset();
-    auto frame = w.painter->paint(request.groups, now.chart_type, scale, w.hovered, w.focused, card);
-    if (!frame) {
-        write_log("WARN", "module toolbar: the toolbar could not be painted");
-        return hide(w, "no_direct2d");
-    }
-    const std::int32_t margin = std::int32_t(frame->margin);
+    const kit::ModuleToolbarFrame frame =
+        w.painter->lay_out(request.groups, now.chart_type, scale, w.hovered, w.focused, card);
+    const std::int32_t margin = std::int32_t(frame.margin);
     const std::string kind = toolbar_kind(request);
     const pw::Rect area = toolbar_work_area().value_or(pw::Rect{0, 0, INT32_MAX / 2, INT32_MAX / 2});
     const auto box_rect = [](const pw::Rect& r) { return kg::Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)}; };
     const pw::Rect body = toolbar::place_module_toolbar(
         toolbar::ToolbarPlacement{box_rect(clear), box_rect(request.frame_px), area, scale}, kind,
-        toolbar::toolbar_extent_px(frame->layout.width), toolbar::toolbar_extent_px(frame->layout.height), card);
+        toolbar::toolbar_extent_px(frame.layout.width), toolbar::toolbar_extent_px(frame.layout.height), card);
     if (sheet_window_covers(toolbar_owner_root(), body)) return hide(w, "data_sheet");
-    const pw::Rect rect{body.left - margin, body.top - margin, body.left - margin + frame->width,
-                        body.top - margin + frame->height};
-    if (!pw::UpdateLayeredWindow(w.hwnd, rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)})) {
-        write_log("WARN", "module toolbar: the layered window refused the frame");
+    const pw::Rect rect{body.left - margin, body.top - margin, body.left - margin + frame.width,
+                        body.top - margin + frame.height};
+    if (!paint_kit_popup(w.surface, frame.list, rect, "module toolbar")) {
+        write_log("WARN", "module toolbar: the toolbar could not be painted");
         return hide(w, "no_direct2d");
     }
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
     w.groups = request.groups;
     w.rect = rect;
-    w.controls = control_boxes(*frame, rect);
+    w.controls = control_boxes(frame, rect);
     w.control_lefts.clear();
-    for (std::size_t k = 0; k < w.controls.size() && k < frame->layout.controls.size(); ++k)
-        w.control_lefts.push_back(rect.left + frame->margin + frame->layout.controls[k].x0);
+    for (std::size_t k = 0; k < w.controls.size() && k < frame.layout.controls.size(); ++k)
+        w.control_lefts.push_back(rect.left + frame.margin + frame.layout.controls[k].x0);
     report_marks(w);
-    w.body = pw::Rect{body.left, body.top, body.left + std::int32_t(std::ceil(frame->layout.width)),
-                      body.top + std::int32_t(std::ceil(frame->layout.height))};
+    w.body = pw::Rect{body.left, body.top, body.left + std::int32_t(std::ceil(frame.layout.width)),
+                      body.top + std::int32_t(std::ceil(frame.layout.height))};
     set_module_toolbar_control_boxes(w.controls);
     set_module_toolbar_shown({"", body, kind, scale});
     sync_module_toolbar_tooltips(w);
@@ -674,7 +676,12 @@ Result<void> install_module_toolbar() {
     ToolbarWindow& w = toolbar_window();
     if (w.hwnd) return {};
     w.painter = kit::ModuleToolbarPainter::create();
-    if (!w.painter) return Error{"no_painter", "the module toolbar has no fonts to paint with"};
+    auto surface_painter = kit::KitPainter::create();
+    if (!w.painter || !surface_painter) {
+        w.painter.reset();
+        return Error{"no_painter", "the module toolbar has no fonts to paint with"};
+    }
+    w.surface.painter = std::move(*surface_painter);
     pw::WindowDesc desc;
     desc.class_name = kToolbarClass;
     desc.style = pw::WS_POPUP;
@@ -683,8 +690,10 @@ Result<void> install_module_toolbar() {
     w.hwnd = pw::CreateWindow(desc);
     if (!w.hwnd) {
         w.painter.reset();
+        w.surface.painter.reset();
         return Error{"no_window", "the module toolbar window could not be created"};
     }
+    w.surface.window = w.hwnd;
     pw::WindowDesc tip;
     tip.class_name = std::string(pw::TOOLTIPS_CLASS);
     tip.style = pw::WS_POPUP | pw::TTS_NOPREFIX | pw::TTS_ALWAYSTIP;
@@ -697,6 +706,8 @@ Result<void> install_module_toolbar() {
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
     return {};
 }
+
+RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.last_region; }
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});

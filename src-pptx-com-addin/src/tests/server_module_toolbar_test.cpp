@@ -362,6 +362,33 @@ TEST_F(ToolbarView, ThePointerMarksTheControlUnderItUntilItLeaves) {
     EXPECT_EQ(pw::LayeredFrameOf(toolbar)->pixels, before->pixels);
 }
 
+// A mark that moves repaints only the region it touched, and that region
+// repaint leaves the bytes a whole new frame of the same state has.
+TEST_F(ToolbarView, AMovedMarkRepaintsItsRegionToTheBytesOfAWholeFrame) {
+    const auto boxes = controls();
+    const pw::Rect at = *pw::GetWindowRect(toolbar);
+    const std::uint32_t width = std::uint32_t(at.right - at.left), height = std::uint32_t(at.bottom - at.top);
+    auto move = [&](const pw::Rect& b) {
+        pw::SendMessage(toolbar, pw::WM_MOUSEMOVE, 0, pw::PackPoint({b.left + 2 - at.left, b.top + 2 - at.top}));
+    };
+    move(boxes[2].second);
+    move(boxes[1].second);
+    const RepaintRegion region = module_toolbar_last_repaint();
+    EXPECT_NE(region, RepaintRegion{});
+    EXPECT_LT((region.x1 - region.x0) * (region.y1 - region.y0), width * height) << "a region, not the frame";
+    EXPECT_LE(region.x0, std::uint32_t(boxes[1].second.left - at.left));
+    EXPECT_GE(region.x1, std::uint32_t(boxes[2].second.right - at.left)) << "both controls' marks changed";
+    const auto partial = pw::LayeredFrameOf(toolbar);
+    // Hidden, the window is painted whole at the next paint.
+    move(boxes[2].second);
+    pw::ShowWindow(toolbar, false);
+    move(boxes[1].second);
+    EXPECT_EQ(module_toolbar_last_repaint(), (RepaintRegion{0, 0, width, height}));
+    const auto whole = pw::LayeredFrameOf(toolbar);
+    ASSERT_TRUE(partial && whole);
+    EXPECT_TRUE(partial->pixels == whole->pixels);
+}
+
 TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewhere) {
     const auto boxes = controls();
     auto key = [](std::uint32_t vk, bool shift = false) {
