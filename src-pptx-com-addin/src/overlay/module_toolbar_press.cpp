@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 
+#include "toolkit/core/line_edit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -28,7 +30,8 @@ namespace pw = platform::window;
 namespace {
 
 constexpr std::uint32_t kToolbarKeyEnter = 0x0D, kToolbarKeyEscape = 0x1B, kToolbarKeyUp = 0x26, kToolbarKeyDown = 0x28,
-                        kToolbarKeyBack = 0x08;
+                        kToolbarKeyBack = 0x08, kToolbarKeyLeft = 0x25, kToolbarKeyRight = 0x27, kToolbarKeyHome = 0x24,
+                        kToolbarKeyEnd = 0x23, kToolbarKeyDelete = 0x2E, kToolbarKeyA = 0x41;
 // A typed value is as long as a chart text may be.
 constexpr std::size_t kToolbarTypedLimit = 64 * 1024;
 
@@ -43,11 +46,12 @@ struct OpenChoice {
     std::optional<std::vector<toolbar::RowSource>> popup_rows;
 };
 
-// The text field of a text item: what has been typed so far.
+// The text field of a text item: its text, cursor and selection (it opens
+// on the item's text, all of it selected).
 struct OpenTextField {
     std::string chart_ref, element, control;
     Json document;
-    std::string text;
+    toolkit::LineEdit edit;
     std::vector<std::string> selected;
 };
 
@@ -68,6 +72,8 @@ struct LiveValue {
 struct ToolbarPressState {
     std::optional<OpenChoice> open;
     std::optional<OpenTextField> typing;
+    std::optional<pw::Rect> field_box;           // the open field on the screen, as the window shows it
+    std::function<void()> field_changed;         // the window's repaint of the field
     std::optional<PreparedPress> prepared;
     std::vector<std::pair<std::string, pw::Rect>> boxes;
     Json last_press;
@@ -77,6 +83,12 @@ struct ToolbarPressState {
 ToolbarPressState& press_state() {
     thread_local ToolbarPressState state;
     return state;
+}
+
+// The field opened, changed or closed: the window shows it as it is now.
+void field_changed() {
+    const std::function<void()> changed = press_state().field_changed;  // a copy: the repaint may reset the state
+    if (changed) changed();
 }
 
 // The toolbar's chart and the element it was built for; `selected`: the
@@ -505,6 +517,7 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
     std::optional<PressTarget> popup_target;
     std::optional<toolbar::ToolbarItem> popup_item;
     std::optional<KitPanelContent> panel;
+    bool opened_field = false;
     (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
         const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
         if (item == nullptr) return true;
@@ -528,13 +541,15 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
             return true;
         }
         if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
-            press_state().typing =
-                OpenTextField{target.chart_ref, target.element, id, target.document, edit->text, target.selected};
+            press_state().typing = OpenTextField{target.chart_ref, target.element, id, target.document,
+                                                 toolkit::LineEdit::all_selected(edit->text), target.selected};
+            opened_field = true;
             return true;
         }
         prepare_press(target.chart_ref, id, std::nullopt, target.document, target.element, target.selected);
         return true;
     });
+    if (opened_field) field_changed();
     if (!popup_target) return;
     const PopupPlace place = popup_place(id, from_keyboard).value_or(PopupPlace{{}, 1, 0, from_keyboard});
     if (panel) return run_item_panel(id, std::move(*panel), place);
@@ -558,39 +573,77 @@ bool run_module_toolbar_item(const std::string& id, std::optional<std::size_t> o
 
 bool open_module_toolbar_text_field(const std::string& id) {
     close_module_toolbar_choice();
-    return with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
+    const bool opened = with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
         const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
         if (item == nullptr || !toolbar::toolbar_item_takes_text(*item)) return false;
         const auto* edit = std::get_if<toolbar::TextValue>(&item->value);
         press_state().typing =
-            OpenTextField{target.chart_ref, target.element, id, target.document, edit ? edit->text : std::string(),
-                          target.selected};
+            OpenTextField{target.chart_ref, target.element, id, target.document,
+                          toolkit::LineEdit::all_selected(edit ? edit->text : std::string()), target.selected};
         return true;
     });
+    if (opened) field_changed();
+    return opened;
 }
 
 bool module_toolbar_text_char(char32_t c) {
     ToolbarPressState& ps = press_state();
     if (!ps.typing) return false;
-    // Control characters come as keys (Enter, Escape, Backspace).
-    if (c < 0x20 || c == 0x7F || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return true;
-    std::string& text = ps.typing->text;
-    if (text.size() + 4 > kToolbarTypedLimit) return true;
-    kg::append_utf8(text, c);
+    // Control characters come as keys (Enter, Escape, Backspace); a
+    // character past the limit is dropped.
+    if (toolkit::line_edit_type(ps.typing->edit, c, kToolbarTypedLimit)) field_changed();
     return true;
 }
+
+void place_module_toolbar_text_cursor(std::size_t index, bool extend) {
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return;
+    toolkit::line_edit_place(ps.typing->edit, index, extend);
+    field_changed();
+}
+
+std::optional<ModuleToolbarTextField> module_toolbar_text_field() {
+    const ToolbarPressState& ps = press_state();
+    if (!ps.typing) return std::nullopt;
+    return ModuleToolbarTextField{ps.typing->control, ps.typing->edit};
+}
+
+void set_module_toolbar_text_field_box(std::optional<pw::Rect> box) { press_state().field_box = box; }
+
+void set_module_toolbar_text_field_sink(std::function<void()> changed) { press_state().field_changed = std::move(changed); }
 
 bool module_toolbar_choice_open() { return press_state().open.has_value(); }
 
 void close_module_toolbar_choice() {
     press_state().open.reset();
-    press_state().typing.reset();
+    if (press_state().typing) {
+        press_state().typing.reset();
+        field_changed();
+    }
 }
 
 namespace {
 
-// Keys while a text field is open: it takes them all. Enter writes the
-// typed text, Escape drops it, Backspace takes back the last character.
+// Keys while a text field is open: it takes them all, as an edit box
+// does. Enter writes the text, Escape drops it; the arrows, Home, End,
+// Backspace, Delete and Ctrl+A edit it (Shift extends the selection, Ctrl
+// goes by words).
+std::optional<toolkit::LineEditKey> field_key(std::uint32_t key, bool ctrl) {
+    using K = toolkit::LineEditKey;
+    switch (key) {
+        case kToolbarKeyLeft: return K::left;
+        case kToolbarKeyRight: return K::right;
+        case kToolbarKeyHome: return K::home;
+        case kToolbarKeyEnd: return K::end;
+        case kToolbarKeyBack: return K::backspace;
+        case kToolbarKeyDelete: return K::del;
+        case kToolbarKeyA:
+            if (ctrl) return K::select_all;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
 bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
     ToolbarPressState& ps = press_state();
     if (!pressed) return true;
@@ -598,15 +651,17 @@ bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
         ps.last_press = Json{{"control", ps.typing->control}, {"option", nullptr}, {"writes", 0},
                              {"error", nullptr}, {"typed", nullptr}};
         ps.typing.reset();
+        field_changed();
     } else if (key == kToolbarKeyEnter) {
         OpenTextField field = std::move(*ps.typing);
         ps.typing.reset();
+        field_changed();
         prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.selected,
-                          field.text);
-    } else if (key == kToolbarKeyBack) {
-        std::string& text = ps.typing->text;
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-        if (!text.empty()) text.pop_back();
+                      field.edit.utf8());
+    } else {
+        const toolkit::KeyMods mods{pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_CONTROL)};
+        if (const auto edit_key = field_key(key, mods.ctrl))
+            if (toolkit::line_edit_key(ps.typing->edit, *edit_key, mods)) field_changed();
     }
     return true;
 }
@@ -733,7 +788,18 @@ Json module_toolbar_press_report() {
                       {"highlighted", highlighted ? Json(*highlighted) : Json(nullptr)}};
     }
     Json text_field = nullptr;
-    if (ps.typing) text_field = Json{{"control", ps.typing->control}, {"text", ps.typing->text}};
+    if (ps.typing) {
+        const toolkit::LineEdit& e = ps.typing->edit;
+        auto rect = [](const pw::Rect& r) {
+            return Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
+        };
+        text_field = Json{{"control", ps.typing->control},
+                          {"text", e.utf8()},
+                          {"caret", e.cursor.primary},
+                          {"selection", Json{{"start", e.cursor.min()}, {"end", e.cursor.max()}}},
+                          {"selected_text", e.utf8_selected()},
+                          {"rect_px", ps.field_box ? rect(*ps.field_box) : Json(nullptr)}};
+    }
     const ModuleToolbarPointerKeys& keys = toolbar_pointer_keys();
     auto id_or_null = [](const std::optional<std::string>& id) { return id ? Json(*id) : Json(nullptr); };
     return Json{{"controls_px", std::move(boxes)},

@@ -27,6 +27,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
+#include "src-pptx-com-addin/ui/kit/text_field.h"
 
 namespace kg::addin {
 
@@ -91,6 +92,7 @@ struct ToolbarWindow {
     // slider's track starts.
     std::vector<double> control_lefts;
     std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
+    std::optional<pw::Rect> field;  // the open text field on the screen, while shown
     // The items' tooltips: the tooltip window and the highest tool id
     // registered on it (tools 1..n are the items in layout order).
     pw::Hwnd tooltip = 0;
@@ -120,6 +122,8 @@ void hide(ToolbarWindow& w, std::string reason) {
     w.controls.clear();
     w.control_lefts.clear();
     w.body.reset();
+    w.field.reset();
+    set_module_toolbar_text_field_box(std::nullopt);
     w.hovered.reset();
     clear_module_toolbar_live_value();
     // A slider held with the mouse lets the capture go.
@@ -131,13 +135,66 @@ void hide(ToolbarWindow& w, std::string reason) {
     report_marks(w);
 }
 
-// The shown frame painted again with the current marks, in place.
+// The open text field's box on the screen: under its item, or under the
+// toolbar's left edge for an item the toolbar does not show (a cell of a
+// table panel).
+std::optional<pw::Rect> text_field_rect(const ToolbarWindow& w, const std::string& control, double scale) {
+    std::optional<kit::KitRect> item;
+    for (const auto& [id, box] : w.controls)
+        if (id == control) item = kit::KitRect{float(box.left), float(box.top), float(box.right), float(box.bottom)};
+    if (!item && w.body) item = kit::KitRect{float(w.body->left), float(w.body->top), float(w.body->left), float(w.body->bottom)};
+    if (!item) return std::nullopt;
+    const kit::KitRect f = kit::text_field_box(*item, scale);
+    return pw::Rect{std::int32_t(std::floor(f.left)), std::int32_t(std::floor(f.top)), std::int32_t(std::ceil(f.right)),
+                    std::int32_t(std::ceil(f.bottom))};
+}
+
+// Presents the toolbar's frame at `rect` with the open text field over
+// it: the window then reaches down (and right) to hold the field too. The
+// field's box is handed to the snapshot. False when the frame could not
+// be shown.
+bool present(ToolbarWindow& w, kit::DrawList list, const pw::Rect& rect, double scale) {
+    pw::Rect window = rect;
+    std::optional<pw::Rect> field_box;
+    const std::optional<ModuleToolbarTextField> field = module_toolbar_text_field();
+    if (field) field_box = text_field_rect(w, field->control, scale);
+    if (field_box) {
+        window.right = std::max(window.right, field_box->right);
+        window.bottom = std::max(window.bottom, field_box->bottom);
+        const kit::KitRect box{float(field_box->left - window.left), float(field_box->top - window.top),
+                               float(field_box->right - window.left), float(field_box->bottom - window.top)};
+        kit::DrawList drawn =
+            kit::paint_text_field(box, field->edit, scale, kit::current_kit_theme(), w.surface.painter->measure());
+        list.insert(list.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
+    }
+    set_module_toolbar_text_field_box(field_box);
+    w.field = field_box;
+    return paint_kit_popup(w.surface, list, window, "module toolbar");
+}
+
+// The shown frame painted again with the current marks (and the text
+// field as it is now), in place.
 void repaint(ToolbarWindow& w) {
     report_marks(w);
     if (!w.hwnd || !w.painter || !w.shown) return;
     const kit::ModuleToolbarFrame frame =
         w.painter->lay_out(w.groups, w.shown->chart_type, w.shown->scale, w.hovered, w.focused, w.shown->card);
-    (void)paint_kit_popup(w.surface, frame.list, w.rect, "module toolbar");
+    (void)present(w, frame.list, w.rect, w.shown->scale);
+}
+
+// A press in the open text field puts its cursor there (Shift: extends
+// the selection); false for a press elsewhere.
+bool press_in_text_field(ToolbarWindow& w, pw::Point screen) {
+    if (!w.field || !w.shown || screen.x < w.field->left || screen.x >= w.field->right || screen.y < w.field->top ||
+        screen.y >= w.field->bottom)
+        return false;
+    const std::optional<ModuleToolbarTextField> field = module_toolbar_text_field();
+    if (!field) return false;
+    const kit::KitRect box{float(w.field->left), float(w.field->top), float(w.field->right), float(w.field->bottom)};
+    place_module_toolbar_text_cursor(
+        kit::text_field_index_at(box, field->edit, double(screen.x), w.shown->scale, w.surface.painter->measure()),
+        pw::GetKeyState(pw::VK_SHIFT));
+    return true;
 }
 
 std::optional<std::size_t> control_index_at(const ToolbarWindow& w, pw::Point p) {
@@ -249,11 +306,12 @@ pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_p
 
 std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
     if (msg == pw::WM_NCHITTEST) {
-        const std::optional<pw::Rect>& body = toolbar_window().body;
         const pw::Point p = pw::UnpackPoint(l);
-        if (!body || p.x < body->left || p.x >= body->right || p.y < body->top || p.y >= body->bottom)
-            return pw::HTTRANSPARENT;
-        return pw::HTCLIENT;
+        auto inside = [&](const std::optional<pw::Rect>& r) {
+            return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
+        };
+        const ToolbarWindow& tw = toolbar_window();
+        return inside(tw.body) || inside(tw.field) ? pw::HTCLIENT : pw::HTTRANSPARENT;
     }
     if (msg == kRunToolbarItemMessage) {
         const std::optional<std::size_t> option =
@@ -296,6 +354,7 @@ std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t m
         }
         return pw::LResult(0);
     }
+    if (press_in_text_field(w, p)) return pw::LResult(0);
     clear_module_toolbar_live_value();
     if (const auto k = control_index_at(w, p); k && slider_at(w, *k)) {
         // A slider is held: it takes the mouse until the release.
@@ -432,7 +491,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     if (sheet_window_covers(toolbar_owner_root(), body)) return hide(w, "data_sheet");
     const pw::Rect rect{body.left - margin, body.top - margin, body.left - margin + frame.width,
                         body.top - margin + frame.height};
-    if (!paint_kit_popup(w.surface, frame.list, rect, "module toolbar")) {
+    if (!present(w, frame.list, rect, scale)) {
         write_log("WARN", "module toolbar: the toolbar could not be painted");
         return hide(w, "no_direct2d");
     }
@@ -701,6 +760,7 @@ Result<void> install_module_toolbar() {
     tip.owner = w.hwnd;
     w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
+    set_module_toolbar_text_field_sink([] { repaint(toolbar_window()); });
     set_module_toolbar_keys_source([] { return excel::kit_hook_counters_json(); });
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
@@ -711,6 +771,8 @@ RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.la
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
+    set_module_toolbar_text_field_sink({});
+    set_module_toolbar_text_field_box(std::nullopt);
     set_module_toolbar_keys_source({});
     set_module_toolbar_shown({});
     ToolbarWindow& w = toolbar_window();
