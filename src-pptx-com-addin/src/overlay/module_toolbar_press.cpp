@@ -53,6 +53,8 @@ struct OpenTextField {
     Json document;
     toolkit::LineEdit edit;
     std::vector<std::string> selected;
+    bool combo = false;    // the field of an editable combo, over its item
+    bool entered = false;  // the combo's Enter took the field's text
 };
 
 struct PreparedPress {
@@ -90,6 +92,48 @@ void field_changed() {
     const std::function<void()> changed = press_state().field_changed;  // a copy: the repaint may reset the state
     if (changed) changed();
 }
+
+// The edit keys of an open field, as an edit box has them: the arrows,
+// Home, End, Backspace, Delete and Ctrl+A (Shift extends the selection,
+// Ctrl goes by words).
+std::optional<toolkit::LineEditKey> field_key(std::uint32_t key, bool ctrl) {
+    using K = toolkit::LineEditKey;
+    switch (key) {
+        case kToolbarKeyLeft: return K::left;
+        case kToolbarKeyRight: return K::right;
+        case kToolbarKeyHome: return K::home;
+        case kToolbarKeyEnd: return K::end;
+        case kToolbarKeyBack: return K::backspace;
+        case kToolbarKeyDelete: return K::del;
+        case kToolbarKeyA:
+            if (ctrl) return K::select_all;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+// An edit key for the open field (any other key does nothing).
+void edit_field_key(std::uint32_t key) {
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return;
+    const toolkit::KeyMods mods{pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_CONTROL)};
+    if (const auto edit_key = field_key(key, mods.ctrl))
+        if (toolkit::line_edit_key(ps.typing->edit, *edit_key, mods)) field_changed();
+}
+
+// A key for an editable combo's field while its list runs: Enter takes
+// the field's text and ends the list; other keys edit it.
+bool combo_field_key(std::uint32_t key) {
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return true;
+    if (key == kToolbarKeyEnter) {
+        ps.typing->entered = true;
+        return true;
+    }
+    edit_field_key(key);
+    return false;
+}
+
 
 // The toolbar's chart and the element it was built for; `selected`: the
 // whole selection it acts on (the element is one of them).
@@ -275,6 +319,7 @@ bool colour_choice(const toolbar::ListValue& list) {
 struct PopupChoice {
     std::optional<std::size_t> option;
     std::optional<std::string> colour;
+    std::optional<std::string> typed;  // typed into an editable combo's field
 };
 
 // Opens the choice's popup at `place` (the kit's list, or the colour
@@ -304,34 +349,57 @@ std::optional<PopupChoice> run_choice_popup(const PressTarget& target, const too
         }
         press_state().open.reset();
         if (!colour) return std::nullopt;
-        return PopupChoice{std::nullopt, colour};
+        return PopupChoice{std::nullopt, colour, std::nullopt};
     }
-    // The list, headed by its title row; the previews follow the path.
+    // A list of sizes is an editable combo: its field over the item, opened
+    // on the title with all of it selected, and the list without previews
+    // under it; Enter takes the highlighted row, else what the field holds.
+    const bool combo = toolbar::takes_typed_number(list);
+    // Any other list is headed by its title row; the previews follow the path.
     const bool chart_type = list.path == "chartType";
-    auto [rows, sources] = toolbar::dropdown_items(list.options, chart_type, list.path.ends_with("fontFamily"),
-                                                   list.path.ends_with("dashArray"));
-    toolbar::KitMenuItem heading;
-    heading.label = title;
-    heading.kind = toolbar::KitMenuItemKind::Header;
-    heading.enabled = false;
-    rows.insert(rows.begin(), std::move(heading));
-    sources.insert(sources.begin(), std::nullopt);
+    auto [rows, sources] = toolbar::dropdown_items(list.options, chart_type && !combo,
+                                                   !combo && list.path.ends_with("fontFamily"),
+                                                   !combo && list.path.ends_with("dashArray"));
+    if (!combo) {
+        toolbar::KitMenuItem heading;
+        heading.label = title;
+        heading.kind = toolbar::KitMenuItemKind::Header;
+        heading.enabled = false;
+        rows.insert(rows.begin(), std::move(heading));
+        sources.insert(sources.begin(), std::nullopt);
+    }
     std::optional<std::size_t> selected;
     for (std::size_t r = 0; r < sources.size() && list.current; ++r)
         if (sources[r] == list.current) selected = r;
     open.popup_rows = sources;
     press_state().open = std::move(open);
-    OverlayPopupMenu request{title, std::move(rows), place.anchor, place.scale, place.owner, std::nullopt, selected, place.from_keyboard};
+    OverlayPopupMenu request{title,         std::move(rows), place.anchor, place.scale, place.owner, std::nullopt,
+                             selected,      place.from_keyboard && !combo, {}};
+    if (combo) {
+        press_state().typing = OpenTextField{target.chart_ref, target.element, item.id, target.document,
+                                             toolkit::LineEdit::all_selected(title), target.selected, true, false};
+        request.field_key = [](std::uint32_t vk) { return combo_field_key(vk); };
+        field_changed();
+    }
     const OverlayPopupRun run = run_overlay_popup(request, "toolbar list");
     press_state().open.reset();
-    if (!run.picked || *run.picked >= sources.size() || !sources[*run.picked]) return std::nullopt;
-    return PopupChoice{*sources[*run.picked], std::nullopt};
+    std::optional<std::string> typed;
+    if (combo && press_state().typing) {
+        if (press_state().typing->entered) typed = press_state().typing->edit.utf8();
+        press_state().typing.reset();
+        field_changed();
+    }
+    if (run.picked && *run.picked < sources.size() && sources[*run.picked])
+        return PopupChoice{*sources[*run.picked], std::nullopt, std::nullopt};
+    if (typed) return PopupChoice{std::nullopt, std::nullopt, std::move(typed)};
+    return std::nullopt;
 }
 
 // The edit of a choice made in a popup, for the item as the toolbar has it
 // now: an option by its index, or a colour as the one option of the list.
 std::optional<EditCommand> choice_edit(const toolbar::ToolbarView& built, const std::string& id, const PopupChoice& choice) {
     if (choice.option) return toolbar::element_toolbar_press(built, id, choice.option);
+    if (choice.typed) return toolbar::element_toolbar_press(built, id, std::nullopt, *choice.typed);
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     const auto* list = item ? std::get_if<toolbar::ListValue>(&item->value) : nullptr;
     if (!list || !choice.colour || built.context.document == nullptr) return std::nullopt;
@@ -350,13 +418,15 @@ bool write_popup_choice(const std::string& id, const PopupChoice& choice) {
         command = choice_edit(built, id, choice);
         return true;
     });
-    const std::optional<std::size_t> option = choice.option ? choice.option : std::optional<std::size_t>(0);
+    const std::optional<std::size_t> option =
+        choice.option ? choice.option : choice.typed ? std::nullopt : std::optional<std::size_t>(0);
     if (!command) {
         press_state().last_press =
             Json{{"control", id}, {"option", option ? Json(*option) : Json(nullptr)}, {"writes", 0}, {"error", "nothing to change"}};
+        if (choice.typed) press_state().last_press["typed"] = *choice.typed;
         return false;
     }
-    const bool written = write_module_toolbar_edit(chart_ref, id, option, std::nullopt, *command);
+    const bool written = write_module_toolbar_edit(chart_ref, id, option, choice.typed, *command);
     if (choice.colour) press_state().last_press["colour"] = *choice.colour;
     return written;
 }
@@ -541,8 +611,9 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
             return true;
         }
         if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
-            press_state().typing = OpenTextField{target.chart_ref, target.element, id, target.document,
-                                                 toolkit::LineEdit::all_selected(edit->text), target.selected};
+            press_state().typing = OpenTextField{target.chart_ref, target.element, id,   target.document,
+                                                 toolkit::LineEdit::all_selected(edit->text), target.selected,
+                                                 false,           false};
             opened_field = true;
             return true;
         }
@@ -579,7 +650,8 @@ bool open_module_toolbar_text_field(const std::string& id) {
         const auto* edit = std::get_if<toolbar::TextValue>(&item->value);
         press_state().typing =
             OpenTextField{target.chart_ref, target.element, id, target.document,
-                          toolkit::LineEdit::all_selected(edit ? edit->text : std::string()), target.selected};
+                          toolkit::LineEdit::all_selected(edit ? edit->text : std::string()), target.selected, false,
+                          false};
         return true;
     });
     if (opened) field_changed();
@@ -605,7 +677,7 @@ void place_module_toolbar_text_cursor(std::size_t index, bool extend) {
 std::optional<ModuleToolbarTextField> module_toolbar_text_field() {
     const ToolbarPressState& ps = press_state();
     if (!ps.typing) return std::nullopt;
-    return ModuleToolbarTextField{ps.typing->control, ps.typing->edit};
+    return ModuleToolbarTextField{ps.typing->control, ps.typing->edit, ps.typing->combo};
 }
 
 void set_module_toolbar_text_field_box(std::optional<pw::Rect> box) { press_state().field_box = box; }
@@ -624,26 +696,8 @@ void close_module_toolbar_choice() {
 
 namespace {
 
-// Keys while a text field is open: it takes them all, as an edit box
-// does. Enter writes the text, Escape drops it; the arrows, Home, End,
-// Backspace, Delete and Ctrl+A edit it (Shift extends the selection, Ctrl
-// goes by words).
-std::optional<toolkit::LineEditKey> field_key(std::uint32_t key, bool ctrl) {
-    using K = toolkit::LineEditKey;
-    switch (key) {
-        case kToolbarKeyLeft: return K::left;
-        case kToolbarKeyRight: return K::right;
-        case kToolbarKeyHome: return K::home;
-        case kToolbarKeyEnd: return K::end;
-        case kToolbarKeyBack: return K::backspace;
-        case kToolbarKeyDelete: return K::del;
-        case kToolbarKeyA:
-            if (ctrl) return K::select_all;
-            return std::nullopt;
-        default: return std::nullopt;
-    }
-}
-
+// Keys while a text field is open: it takes them all. Enter writes the
+// text, Escape drops it, the edit keys edit it (`edit_field_key`).
 bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
     ToolbarPressState& ps = press_state();
     if (!pressed) return true;
@@ -659,9 +713,7 @@ bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
         prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.selected,
                       field.edit.utf8());
     } else {
-        const toolkit::KeyMods mods{pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_CONTROL)};
-        if (const auto edit_key = field_key(key, mods.ctrl))
-            if (toolkit::line_edit_key(ps.typing->edit, *edit_key, mods)) field_changed();
+        edit_field_key(key);
     }
     return true;
 }
@@ -794,6 +846,7 @@ Json module_toolbar_press_report() {
             return Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
         };
         text_field = Json{{"control", ps.typing->control},
+                          {"combo", ps.typing->combo},
                           {"text", e.utf8()},
                           {"caret", e.cursor.primary},
                           {"selection", Json{{"start", e.cursor.min()}, {"end", e.cursor.max()}}},

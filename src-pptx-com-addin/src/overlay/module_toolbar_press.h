@@ -56,6 +56,7 @@ bool module_toolbar_text_char(char32_t c);
 struct ModuleToolbarTextField {
     std::string control;
     toolkit::LineEdit edit;
+    bool combo = false;  // an editable combo's field (over its item, its list open under it)
 };
 std::optional<ModuleToolbarTextField> module_toolbar_text_field();
 // A press in the open field: the cursor to that character (Shift: the
@@ -134,7 +135,7 @@ void set_module_toolbar_shown(ModuleToolbarShown shown);
 const ModuleToolbarShown& module_toolbar_shown();
 
 // {"controls_px", "choice" (null or {"control", "options", "highlighted"}),
-//  "text_field" (null or {"control", "text", "caret", "selection" {"start",
+//  "text_field" (null or {"control", "combo", "text", "caret", "selection" {"start",
 //  "end"}, "selected_text", "rect_px": the field's box on the screen, null
 //  while the window shows it nowhere}),
 //  "last_press" (null or {"control", "option", "writes", "error"}, with

@@ -140,6 +140,7 @@ Json editing_json(const Json& press) {
     const Json field = press.value("text_field", Json());
     if (!field.is_object()) return nullptr;
     return Json{{"control", field.value("control", Json())},
+                {"combo", field.value("combo", false)},
                 {"text", field.value("text", std::string())},
                 {"caret", field.value("caret", Json())},
                 {"selection", field.value("selection", Json())},

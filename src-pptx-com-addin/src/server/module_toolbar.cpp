@@ -135,16 +135,18 @@ void hide(ToolbarWindow& w, std::string reason) {
     report_marks(w);
 }
 
-// The open text field's box on the screen: under its item, or under the
-// toolbar's left edge for an item the toolbar does not show (a cell of a
-// table panel).
-std::optional<pw::Rect> text_field_rect(const ToolbarWindow& w, const std::string& control, double scale) {
+// The open text field's box on the screen: under its item (over it for an
+// editable combo), or at the toolbar's left edge for an item the toolbar
+// does not show (a cell of a table panel).
+std::optional<pw::Rect> text_field_rect(const ToolbarWindow& w, const ModuleToolbarTextField& field, double scale) {
+    const std::string& control = field.control;
     std::optional<kit::KitRect> item;
     for (const auto& [id, box] : w.controls)
         if (id == control) item = kit::KitRect{float(box.left), float(box.top), float(box.right), float(box.bottom)};
     if (!item && w.body) item = kit::KitRect{float(w.body->left), float(w.body->top), float(w.body->left), float(w.body->bottom)};
     if (!item) return std::nullopt;
-    const kit::KitRect f = kit::text_field_box(*item, scale);
+    // An editable combo's field covers its item; a text item's lies under it.
+    const kit::KitRect f = field.combo ? kit::combo_field_box(*item, scale) : kit::text_field_box(*item, scale);
     return pw::Rect{std::int32_t(std::floor(f.left)), std::int32_t(std::floor(f.top)), std::int32_t(std::ceil(f.right)),
                     std::int32_t(std::ceil(f.bottom))};
 }
@@ -157,7 +159,7 @@ bool present(ToolbarWindow& w, kit::DrawList list, const pw::Rect& rect, double 
     pw::Rect window = rect;
     std::optional<pw::Rect> field_box;
     const std::optional<ModuleToolbarTextField> field = module_toolbar_text_field();
-    if (field) field_box = text_field_rect(w, field->control, scale);
+    if (field) field_box = text_field_rect(w, *field, scale);
     if (field_box) {
         window.right = std::max(window.right, field_box->right);
         window.bottom = std::max(window.bottom, field_box->bottom);

@@ -210,6 +210,7 @@ TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTh
     const Json field_px{{"left", left}, {"top", top}, {"right", left + 200}, {"bottom", top + 30}};
     const Json editing = overlay_state_reply(app_obj.get())["module_toolbar"]["editing"];
     EXPECT_EQ(editing, (Json{{"control", "shadedRegion.labelText"},
+                             {"combo", false},
                              {"text", "Sum"},
                              {"caret", 0},
                              {"selection", {{"start", 0}, {"end", 2}}},

@@ -51,6 +51,13 @@ KitRect text_field_box(const KitRect& item, double s) {
     return KitRect{item.left, top, float(item.left + grid(200, s)), float(top + grid(30, s))};
 }
 
+KitRect combo_field_box(const KitRect& item, double s) {
+    const std::int64_t item_height = std::int64_t(item.bottom - item.top);
+    const std::int64_t height = std::min<std::int64_t>(std::int64_t(grid(12, s) + grid(8, s)), item_height);
+    const float top = float(item.top + double((item_height - height) / 2));
+    return KitRect{item.left, top, item.right, float(top + height)};
+}
+
 DrawList paint_text_field(const KitRect& box, const toolkit::LineEdit& edit, double s, const OverlayTheme& theme,
                           const MeasureText& measure) {
     DrawList out;

@@ -14,6 +14,10 @@ namespace kg::addin::kit {
 // The field of an item: at its left edge, round(2·s) below its bottom,
 // round(200·s) wide and round(30·s) high.
 KitRect text_field_box(const KitRect& item, double s);
+// The field of an editable combo (a list of sizes) over its item: as wide
+// as the item, round(12·s) + round(8·s) high but no higher than the item,
+// centred on it (whole pixels).
+KitRect combo_field_box(const KitRect& item, double s);
 
 // The field's picture in `box` (window coordinates).
 DrawList paint_text_field(const KitRect& box, const toolkit::LineEdit& edit, double s, const OverlayTheme& theme,

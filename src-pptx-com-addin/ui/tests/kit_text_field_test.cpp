@@ -28,6 +28,10 @@ std::vector<TextShape> texts(const DrawList& list) {
 TEST(KitTextField, StandsUnderItsItemScaled) {
     EXPECT_EQ(text_field_box(KitRect{10, 20, 60, 46}, 1.0), (KitRect{10, 48, 210, 78}));
     EXPECT_EQ(text_field_box(KitRect{10, 20, 60, 46}, 1.5), (KitRect{10, 49, 310, 94}));
+    // A combo's field lies over its item: 20 px high, centred on 26 px; never
+    // higher than the item.
+    EXPECT_EQ(combo_field_box(KitRect{10, 20, 60, 46}, 1.0), (KitRect{10, 23, 60, 43}));
+    EXPECT_EQ(combo_field_box(KitRect{10, 20, 60, 36}, 1.0), (KitRect{10, 20, 60, 36}));
 }
 
 TEST(KitTextField, DrawsTheSelectionUnderItsTextAndTheCaretAtTheCursor) {
