@@ -1,8 +1,12 @@
 #include "platform/colour_dialog/colour_dialog.h"
 
+#include <atomic>
+
 #include <array>
 #include <charconv>
 #include <cstdio>
+
+#include "platform/colour_dialog/machine_dialog.h"
 
 namespace kg::platform {
 
@@ -11,6 +15,17 @@ namespace {
 class NoColourDialog final : public ColourDialog {
 public:
     std::optional<std::string> pick(const std::string&) override { return std::nullopt; }
+};
+
+std::atomic<ColourDialog*> g_stand_in{nullptr};
+
+// The machine's dialog, or the one standing in for it.
+class MachineColourDialog final : public ColourDialog {
+public:
+    std::optional<std::string> pick(const std::string& initial) override {
+        if (ColourDialog* stand_in = g_stand_in.load()) return stand_in->pick(initial);
+        return own_machine_colour_dialog().pick(initial);
+    }
 };
 
 std::string_view trimmed(std::string_view s) {
@@ -91,5 +106,12 @@ std::optional<std::string> colour_dialog_answer(std::string_view text) {
     }
     return std::nullopt;
 }
+
+ColourDialog& machine_colour_dialog() {
+    static MachineColourDialog dialog;
+    return dialog;
+}
+
+void stand_in_machine_colour_dialog(ColourDialog* dialog) { g_stand_in.store(dialog); }
 
 }  // namespace kg::platform

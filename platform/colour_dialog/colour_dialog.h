@@ -23,6 +23,12 @@ ColourDialog& machine_colour_dialog();
 // A dialog that is never shown (every pick is none).
 ColourDialog& no_colour_dialog();
 
+// Puts `dialog` in the machine's place for this process: every pick of
+// `machine_colour_dialog()` goes to it (null: the machine's own again).
+// The library is shared, so a program and the add-in library it loads
+// see one dialog: a script runner puts its user's answers here.
+void stand_in_machine_colour_dialog(ColourDialog* dialog);
+
 // A colour as a colour dialog answers it: "#RGB", "#RRGGBB", "#RRRRGGGGBBBB",
 // "rgb(r,g,b)" or "rgba(r,g,b,a)" (components 0 to 255, the alpha dropped),
 // surrounding white space allowed; "#RRGGBB" upper-case, none for anything

@@ -12,6 +12,8 @@
 
 #include "sim/ppt/app_windows.h"
 #include "sim/ppt/script.h"
+#include "sim/ppt/scripted_colour_dialog.h"
+#include "platform/colour_dialog/colour_dialog.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
 
@@ -486,7 +488,8 @@ std::optional<std::string> normalize_script_colour(std::string_view text) {
 }
 
 // The pick inside the popup a toolbar press opened: in the colour picker
-// ("picking") a click on the swatch of that colour, in a list ("choice")
+// ("picking") a click on the swatch of that colour (or on the entry of
+// that name, "Custom Color..."), in a list ("choice")
 // Down or Up until the option is highlighted, then Enter; a popup without
 // it is dismissed with Escape.
 Result<Json> choose_in_toolbar_popup(UserSession& s, const std::string& wanted) {
@@ -495,9 +498,10 @@ Result<Json> choose_in_toolbar_popup(UserSession& s, const std::string& wanted) 
     const Json picking = open->value("picking", Json());
     if (picking.is_object()) {
         const std::optional<std::string> colour = normalize_script_colour(wanted);
-        if (colour && picking.contains("cells") && picking["cells"].is_array())
+        if (picking.contains("cells") && picking["cells"].is_array())
             for (const Json& cell : picking["cells"])
-                if (cell.is_object() && cell.value("colour", Json()) == *colour && cell.contains("rect_px")) {
+                if (cell.is_object() && cell.contains("rect_px") &&
+                    (colour ? cell.value("colour", Json()) == *colour : cell.value("name", Json()) == wanted)) {
                     const Json& r = cell["rect_px"];
                     const pw::Point at{(r.value("left", 0) + r.value("right", 0)) / 2,
                                        (r.value("top", 0) + r.value("bottom", 0)) / 2};
@@ -505,7 +509,7 @@ Result<Json> choose_in_toolbar_popup(UserSession& s, const std::string& wanted) 
                         (void)pw::InjectMouse(m, at);
                         s.host.run_loop();
                     }
-                    return Json{{"colour", *colour}};
+                    return colour ? Json{{"colour", *colour}} : Json{{"entry", wanted}};
                 }
         (void)press_key(s, 0x1B, false, false, false);
         return Error{"no_option", "the colour picker shows no swatch \"" + wanted + "\""};
@@ -560,6 +564,14 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
     auto bar = module_toolbar_state(s);
     if (!bar) return bar.error();
     const Json before = bar->value("last_press", Json());
+    const auto entries_before = s.app.undo_entries_started;
+    // A press wrote when it left a record of a press of this control without
+    // an error that wrote something: a new record, or the same one again
+    // with a new undo entry (the same edit made twice).
+    auto wrote = [&](const Json& last) {
+        return last.is_object() && (last != before || s.app.undo_entries_started != entries_before) &&
+               last.value("control", "") == id && last["error"].is_null() && last.value("writes", 0) > 0;
+    };
     // The text typed into the field the press opened, then Enter; "written"
     // from the record the write left.
     auto type_into_field = [&](Json out) -> Result<Json> {
@@ -580,8 +592,7 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         auto after = module_toolbar_state(s);
         const Json last = after ? after->value("last_press", Json()) : Json();
         out["typed"] = f.at("type");
-        out["written"] = last.is_object() && last != before && last.value("control", "") == id &&
-                         last["error"].is_null() && last.value("writes", 0) > 0;
+        out["written"] = wrote(last);
         return out;
     };
     std::optional<pw::Point> centre;
@@ -648,16 +659,26 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         s.host.run_loop();
         out["chosen"] = f.at("choose");
     }
-    // The press wrote when it left a new record of a press without an error
-    // that wrote something.
     auto after = module_toolbar_state(s);
-    const Json last = after ? after->value("last_press", Json()) : Json();
-    out["written"] = last.is_object() && last != before && last.value("control", "") == id && last["error"].is_null() &&
-                     last.value("writes", 0) > 0;
+    out["written"] = wrote(after ? after->value("last_press", Json()) : Json());
     return out;
 }
 
 // The user's button in the next message box the add-in shows.
+// The colour the user mixes in the next colour dialog ("cancel": the user
+// cancels it).
+Result<Json> run_colour_dialog(UserSession&, const Json& f) {
+    const std::string text = field_text(f, "colour");
+    std::optional<std::string> colour;
+    if (text != "cancel") {
+        colour = platform::colour_dialog_answer(text);
+        if (!colour) return Error{"bad_field", "colour must be #RRGGBB, #RGB, rgb(r,g,b) or cancel"};
+    }
+    script_colour_dialog().queue_answer(colour);
+    Json opened = script_colour_dialog().opened();
+    return Json{{"colour", colour ? Json(*colour) : Json(nullptr)}, {"opened", std::move(opened)}};
+}
+
 Result<Json> run_answer(UserSession&, const Json& f) {
     const std::string button = field_text(f, "button");
     const int id = button == "yes" ? pw::IDYES : button == "no" ? pw::IDNO : button == "cancel" ? pw::IDCANCEL
@@ -883,8 +904,11 @@ const std::vector<ActionSpec>& actions() {
          "a right-click at a slide point: the context menu it opens (rows, kind); with \"choose\" that row is picked with Down and Enter",
          "{\"action\": \"menu\", \"x\": 300, \"y\": 200, \"choose\": \"Delete\"}"},
         {"toolbar", {{"control", Field::text}}, run_toolbar,
-         "a press on a module-toolbar control (a list or table opens its pop-up window, which takes the next lines as its input); \"choose\": LABEL picks an option of its list (in the colour picker: the swatch of that colour, clicked), \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
+         "a press on a module-toolbar control (a list or table opens its pop-up window, which takes the next lines as its input); \"choose\": LABEL picks an option of its list (in the colour picker: the swatch of that colour, or the entry \"Custom Color...\", clicked), \"type\": TEXT writes its text field, \"drag\": PX slides a slider; \"written\" says whether the chart changed",
          "{\"action\": \"toolbar\", \"control\": \"generalChart.chartType\", \"choose\": \"Line\"}"},
+        {"colour_dialog", {{"colour", Field::text}}, run_colour_dialog,
+         "the colour the user mixes in the next colour dialog (\"Custom Color...\" of the colour picker opens it), or \"cancel\"",
+         "{\"action\": \"colour_dialog\", \"colour\": \"#2E8B57\"}"},
         {"answer", {{"button", Field::text}}, run_answer,
          "the button (\"yes\", \"no\", \"cancel\", \"ok\") the user presses in the next message box",
          "{\"action\": \"answer\", \"button\": \"yes\"}"},

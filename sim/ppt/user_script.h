@@ -60,6 +60,8 @@
 //                                                   message box the add-in shows
 //   {"action": "excel", "do": WHAT, ...}           the user in the spreadsheet application
 //                                                   (the runner's, see kg-ppt's README)
+//   {"action": "colour_dialog", "colour": C}       the colour the user mixes in the next
+//                                                   colour dialog ("cancel": cancelled)
 //   {"action": "format_bar", "button": NAME}       a press on the text format bar's button
 //                                                   ("Bold", "Colour(<n>)", "Align(<n>)", ...)
 //                                                   while a text is edited in place

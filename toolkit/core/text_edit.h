@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/char_range.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::toolkit {
@@ -33,17 +34,6 @@ struct TextSpan {
 // Colours spans of a text; the rest keeps the field's text colour. Spans are
 // taken in order of their start; where spans overlap or run past the text, they are cut.
 using TextColorer = std::function<std::vector<TextSpan>(const std::string& text)>;
-
-// A cursor and the other end of its selection (equal: nothing selected).
-struct CharRange {
-    std::size_t primary = 0;    // the cursor
-    std::size_t secondary = 0;  // where the selection started
-    static CharRange at(std::size_t index) { return {index, index}; }
-    bool empty() const { return primary == secondary; }
-    std::size_t min() const { return primary < secondary ? primary : secondary; }
-    std::size_t max() const { return primary < secondary ? secondary : primary; }
-    friend bool operator==(const CharRange&, const CharRange&) = default;
-};
 
 // What the field keeps between frames.
 struct TextEditState {

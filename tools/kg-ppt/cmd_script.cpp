@@ -15,6 +15,7 @@
 #include "base/near_names.h"
 #include "components/ui-desktop/control/control_client.h"
 #include "toolkit/image/image_files.h"
+#include "sim/ppt/scripted_colour_dialog.h"
 #include "sim/ppt/user_script.h"
 #include "tools/kg-ppt/script_spreadsheet.h"
 #include "platform/window/message_loop.h"
@@ -275,6 +276,9 @@ int cmd_script(Args args) {
     start["log"] = log.take();
     if (!print_line(start)) return 1;
 
+    // The colour dialog answers as the script's user says (cancelled
+    // unless a line said otherwise): a run never shows the machine's own.
+    (void)sim::ppt::script_colour_dialog();
     ScriptSpreadsheet spreadsheet(clock);
     // The add-in starts the spreadsheet application through the shell.
     platform::set_shell_open_handler(

@@ -1,4 +1,5 @@
 #include "platform/colour_dialog/colour_dialog.h"
+#include "platform/colour_dialog/machine_dialog.h"
 #include "platform/process/process.h"
 
 namespace kg::platform {
@@ -20,7 +21,7 @@ public:
 
 }  // namespace
 
-ColourDialog& machine_colour_dialog() {
+ColourDialog& own_machine_colour_dialog() {
     static ZenityColourDialog dialog;
     return dialog;
 }

@@ -34,3 +34,27 @@ TEST(ColourDialogAnswer, TheNeverShownDialogPicksNothing) {
 
 }  // namespace
 }  // namespace kg::platform
+
+namespace kg::platform {
+namespace {
+
+class FixedDialog final : public ColourDialog {
+public:
+    std::string seen;
+    std::optional<std::string> pick(const std::string& initial) override {
+        seen = initial;
+        return "#123456";
+    }
+};
+
+// A dialog standing in takes the machine's picks.
+TEST(ColourDialogStandIn, TakesTheMachinesPicks) {
+    FixedDialog fixed;
+    stand_in_machine_colour_dialog(&fixed);
+    EXPECT_EQ(machine_colour_dialog().pick("#ABCDEF"), "#123456");
+    EXPECT_EQ(fixed.seen, "#ABCDEF");
+    stand_in_machine_colour_dialog(nullptr);
+}
+
+}  // namespace
+}  // namespace kg::platform

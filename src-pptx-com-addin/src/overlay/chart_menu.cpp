@@ -202,7 +202,7 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
         return;
     }
     const OverlayPopupMenu request{"Chart menu", popup_items(ms.open->menu.rows), pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
-                                   scale, owner, at, std::nullopt, false};
+                                   scale, owner, at, std::nullopt, false, {}};
     const OverlayPopupRun run =
         run_overlay_popup(request, "chart menu", [] { with_overlay_state([](OverlayState& s) { place_module_toolbar(s); }); });
     if (!run.shown) {

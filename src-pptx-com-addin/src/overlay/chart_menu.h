@@ -65,6 +65,9 @@ struct OverlayPopupMenu {
     // A list's row that is the control's present choice; a key opened it.
     std::optional<std::size_t> selected;
     bool from_keyboard = false;
+    // An editable combo's list: the keys the list does not take go to the
+    // field (see KitMenuRequest); none: a plain list or menu.
+    std::function<bool(std::uint32_t vk)> field_key;
 };
 // Each label an enabled plain row.
 std::vector<toolbar::KitMenuItem> plain_popup_items(const std::vector<std::string>& labels);

@@ -82,7 +82,7 @@ void run_match_size_popup(platform::window::Point at) {
     if (!owner) return;
     const std::optional<std::size_t> picked =
         run_overlay_popup({"Match size", plain_popup_items({"Same width", "Same height", "Same size"}),
-                           pw::Rect{at.x, at.y, at.x + 1, at.y + 1}, scale, *owner, std::nullopt, std::nullopt, false},
+                           pw::Rect{at.x, at.y, at.x + 1, at.y + 1}, scale, *owner, std::nullopt, std::nullopt, false, {}},
                           "Match size menu")
             .picked;
     if (!picked || *picked > 2) return;

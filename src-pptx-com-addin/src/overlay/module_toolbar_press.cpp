@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 
+#include "toolkit/core/line_edit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -28,7 +30,8 @@ namespace pw = platform::window;
 namespace {
 
 constexpr std::uint32_t kToolbarKeyEnter = 0x0D, kToolbarKeyEscape = 0x1B, kToolbarKeyUp = 0x26, kToolbarKeyDown = 0x28,
-                        kToolbarKeyBack = 0x08;
+                        kToolbarKeyBack = 0x08, kToolbarKeyLeft = 0x25, kToolbarKeyRight = 0x27, kToolbarKeyHome = 0x24,
+                        kToolbarKeyEnd = 0x23, kToolbarKeyDelete = 0x2E, kToolbarKeyA = 0x41;
 // A typed value is as long as a chart text may be.
 constexpr std::size_t kToolbarTypedLimit = 64 * 1024;
 
@@ -43,12 +46,15 @@ struct OpenChoice {
     std::optional<std::vector<toolbar::RowSource>> popup_rows;
 };
 
-// The text field of a text item: what has been typed so far.
+// The text field of a text item: its text, cursor and selection (it opens
+// on the item's text, all of it selected).
 struct OpenTextField {
     std::string chart_ref, element, control;
     Json document;
-    std::string text;
+    toolkit::LineEdit edit;
     std::vector<std::string> selected;
+    bool combo = false;    // the field of an editable combo, over its item
+    bool entered = false;  // the combo's Enter took the field's text
 };
 
 struct PreparedPress {
@@ -68,6 +74,8 @@ struct LiveValue {
 struct ToolbarPressState {
     std::optional<OpenChoice> open;
     std::optional<OpenTextField> typing;
+    std::optional<pw::Rect> field_box;           // the open field on the screen, as the window shows it
+    std::function<void()> field_changed;         // the window's repaint of the field
     std::optional<PreparedPress> prepared;
     std::vector<std::pair<std::string, pw::Rect>> boxes;
     Json last_press;
@@ -78,6 +86,54 @@ ToolbarPressState& press_state() {
     thread_local ToolbarPressState state;
     return state;
 }
+
+// The field opened, changed or closed: the window shows it as it is now.
+void field_changed() {
+    const std::function<void()> changed = press_state().field_changed;  // a copy: the repaint may reset the state
+    if (changed) changed();
+}
+
+// The edit keys of an open field, as an edit box has them: the arrows,
+// Home, End, Backspace, Delete and Ctrl+A (Shift extends the selection,
+// Ctrl goes by words).
+std::optional<toolkit::LineEditKey> field_key(std::uint32_t key, bool ctrl) {
+    using K = toolkit::LineEditKey;
+    switch (key) {
+        case kToolbarKeyLeft: return K::left;
+        case kToolbarKeyRight: return K::right;
+        case kToolbarKeyHome: return K::home;
+        case kToolbarKeyEnd: return K::end;
+        case kToolbarKeyBack: return K::backspace;
+        case kToolbarKeyDelete: return K::del;
+        case kToolbarKeyA:
+            if (ctrl) return K::select_all;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+// An edit key for the open field (any other key does nothing).
+void edit_field_key(std::uint32_t key) {
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return;
+    const toolkit::KeyMods mods{pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_CONTROL)};
+    if (const auto edit_key = field_key(key, mods.ctrl))
+        if (toolkit::line_edit_key(ps.typing->edit, *edit_key, mods)) field_changed();
+}
+
+// A key for an editable combo's field while its list runs: Enter takes
+// the field's text and ends the list; other keys edit it.
+bool combo_field_key(std::uint32_t key) {
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return true;
+    if (key == kToolbarKeyEnter) {
+        ps.typing->entered = true;
+        return true;
+    }
+    edit_field_key(key);
+    return false;
+}
+
 
 // The toolbar's chart and the element it was built for; `selected`: the
 // whole selection it acts on (the element is one of them).
@@ -263,6 +319,7 @@ bool colour_choice(const toolbar::ListValue& list) {
 struct PopupChoice {
     std::optional<std::size_t> option;
     std::optional<std::string> colour;
+    std::optional<std::string> typed;  // typed into an editable combo's field
 };
 
 // Opens the choice's popup at `place` (the kit's list, or the colour
@@ -292,34 +349,57 @@ std::optional<PopupChoice> run_choice_popup(const PressTarget& target, const too
         }
         press_state().open.reset();
         if (!colour) return std::nullopt;
-        return PopupChoice{std::nullopt, colour};
+        return PopupChoice{std::nullopt, colour, std::nullopt};
     }
-    // The list, headed by its title row; the previews follow the path.
+    // A list of sizes is an editable combo: its field over the item, opened
+    // on the title with all of it selected, and the list without previews
+    // under it; Enter takes the highlighted row, else what the field holds.
+    const bool combo = toolbar::takes_typed_number(list);
+    // Any other list is headed by its title row; the previews follow the path.
     const bool chart_type = list.path == "chartType";
-    auto [rows, sources] = toolbar::dropdown_items(list.options, chart_type, list.path.ends_with("fontFamily"),
-                                                   list.path.ends_with("dashArray"));
-    toolbar::KitMenuItem heading;
-    heading.label = title;
-    heading.kind = toolbar::KitMenuItemKind::Header;
-    heading.enabled = false;
-    rows.insert(rows.begin(), std::move(heading));
-    sources.insert(sources.begin(), std::nullopt);
+    auto [rows, sources] = toolbar::dropdown_items(list.options, chart_type && !combo,
+                                                   !combo && list.path.ends_with("fontFamily"),
+                                                   !combo && list.path.ends_with("dashArray"));
+    if (!combo) {
+        toolbar::KitMenuItem heading;
+        heading.label = title;
+        heading.kind = toolbar::KitMenuItemKind::Header;
+        heading.enabled = false;
+        rows.insert(rows.begin(), std::move(heading));
+        sources.insert(sources.begin(), std::nullopt);
+    }
     std::optional<std::size_t> selected;
     for (std::size_t r = 0; r < sources.size() && list.current; ++r)
         if (sources[r] == list.current) selected = r;
     open.popup_rows = sources;
     press_state().open = std::move(open);
-    OverlayPopupMenu request{title, std::move(rows), place.anchor, place.scale, place.owner, std::nullopt, selected, place.from_keyboard};
+    OverlayPopupMenu request{title,         std::move(rows), place.anchor, place.scale, place.owner, std::nullopt,
+                             selected,      place.from_keyboard && !combo, {}};
+    if (combo) {
+        press_state().typing = OpenTextField{target.chart_ref, target.element, item.id, target.document,
+                                             toolkit::LineEdit::all_selected(title), target.selected, true, false};
+        request.field_key = [](std::uint32_t vk) { return combo_field_key(vk); };
+        field_changed();
+    }
     const OverlayPopupRun run = run_overlay_popup(request, "toolbar list");
     press_state().open.reset();
-    if (!run.picked || *run.picked >= sources.size() || !sources[*run.picked]) return std::nullopt;
-    return PopupChoice{*sources[*run.picked], std::nullopt};
+    std::optional<std::string> typed;
+    if (combo && press_state().typing) {
+        if (press_state().typing->entered) typed = press_state().typing->edit.utf8();
+        press_state().typing.reset();
+        field_changed();
+    }
+    if (run.picked && *run.picked < sources.size() && sources[*run.picked])
+        return PopupChoice{*sources[*run.picked], std::nullopt, std::nullopt};
+    if (typed) return PopupChoice{std::nullopt, std::nullopt, std::move(typed)};
+    return std::nullopt;
 }
 
 // The edit of a choice made in a popup, for the item as the toolbar has it
 // now: an option by its index, or a colour as the one option of the list.
 std::optional<EditCommand> choice_edit(const toolbar::ToolbarView& built, const std::string& id, const PopupChoice& choice) {
     if (choice.option) return toolbar::element_toolbar_press(built, id, choice.option);
+    if (choice.typed) return toolbar::element_toolbar_press(built, id, std::nullopt, *choice.typed);
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     const auto* list = item ? std::get_if<toolbar::ListValue>(&item->value) : nullptr;
     if (!list || !choice.colour || built.context.document == nullptr) return std::nullopt;
@@ -338,13 +418,15 @@ bool write_popup_choice(const std::string& id, const PopupChoice& choice) {
         command = choice_edit(built, id, choice);
         return true;
     });
-    const std::optional<std::size_t> option = choice.option ? choice.option : std::optional<std::size_t>(0);
+    const std::optional<std::size_t> option =
+        choice.option ? choice.option : choice.typed ? std::nullopt : std::optional<std::size_t>(0);
     if (!command) {
         press_state().last_press =
             Json{{"control", id}, {"option", option ? Json(*option) : Json(nullptr)}, {"writes", 0}, {"error", "nothing to change"}};
+        if (choice.typed) press_state().last_press["typed"] = *choice.typed;
         return false;
     }
-    const bool written = write_module_toolbar_edit(chart_ref, id, option, std::nullopt, *command);
+    const bool written = write_module_toolbar_edit(chart_ref, id, option, choice.typed, *command);
     if (choice.colour) press_state().last_press["colour"] = *choice.colour;
     return written;
 }
@@ -505,6 +587,7 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
     std::optional<PressTarget> popup_target;
     std::optional<toolbar::ToolbarItem> popup_item;
     std::optional<KitPanelContent> panel;
+    bool opened_field = false;
     (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
         const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
         if (item == nullptr) return true;
@@ -528,13 +611,16 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
             return true;
         }
         if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
-            press_state().typing =
-                OpenTextField{target.chart_ref, target.element, id, target.document, edit->text, target.selected};
+            press_state().typing = OpenTextField{target.chart_ref, target.element, id,   target.document,
+                                                 toolkit::LineEdit::all_selected(edit->text), target.selected,
+                                                 false,           false};
+            opened_field = true;
             return true;
         }
         prepare_press(target.chart_ref, id, std::nullopt, target.document, target.element, target.selected);
         return true;
     });
+    if (opened_field) field_changed();
     if (!popup_target) return;
     const PopupPlace place = popup_place(id, from_keyboard).value_or(PopupPlace{{}, 1, 0, from_keyboard});
     if (panel) return run_item_panel(id, std::move(*panel), place);
@@ -558,39 +644,60 @@ bool run_module_toolbar_item(const std::string& id, std::optional<std::size_t> o
 
 bool open_module_toolbar_text_field(const std::string& id) {
     close_module_toolbar_choice();
-    return with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
+    const bool opened = with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
         const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
         if (item == nullptr || !toolbar::toolbar_item_takes_text(*item)) return false;
         const auto* edit = std::get_if<toolbar::TextValue>(&item->value);
         press_state().typing =
-            OpenTextField{target.chart_ref, target.element, id, target.document, edit ? edit->text : std::string(),
-                          target.selected};
+            OpenTextField{target.chart_ref, target.element, id, target.document,
+                          toolkit::LineEdit::all_selected(edit ? edit->text : std::string()), target.selected, false,
+                          false};
         return true;
     });
+    if (opened) field_changed();
+    return opened;
 }
 
 bool module_toolbar_text_char(char32_t c) {
     ToolbarPressState& ps = press_state();
     if (!ps.typing) return false;
-    // Control characters come as keys (Enter, Escape, Backspace).
-    if (c < 0x20 || c == 0x7F || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return true;
-    std::string& text = ps.typing->text;
-    if (text.size() + 4 > kToolbarTypedLimit) return true;
-    kg::append_utf8(text, c);
+    // Control characters come as keys (Enter, Escape, Backspace); a
+    // character past the limit is dropped.
+    if (toolkit::line_edit_type(ps.typing->edit, c, kToolbarTypedLimit)) field_changed();
     return true;
 }
+
+void place_module_toolbar_text_cursor(std::size_t index, bool extend) {
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return;
+    toolkit::line_edit_place(ps.typing->edit, index, extend);
+    field_changed();
+}
+
+std::optional<ModuleToolbarTextField> module_toolbar_text_field() {
+    const ToolbarPressState& ps = press_state();
+    if (!ps.typing) return std::nullopt;
+    return ModuleToolbarTextField{ps.typing->control, ps.typing->edit, ps.typing->combo};
+}
+
+void set_module_toolbar_text_field_box(std::optional<pw::Rect> box) { press_state().field_box = box; }
+
+void set_module_toolbar_text_field_sink(std::function<void()> changed) { press_state().field_changed = std::move(changed); }
 
 bool module_toolbar_choice_open() { return press_state().open.has_value(); }
 
 void close_module_toolbar_choice() {
     press_state().open.reset();
-    press_state().typing.reset();
+    if (press_state().typing) {
+        press_state().typing.reset();
+        field_changed();
+    }
 }
 
 namespace {
 
 // Keys while a text field is open: it takes them all. Enter writes the
-// typed text, Escape drops it, Backspace takes back the last character.
+// text, Escape drops it, the edit keys edit it (`edit_field_key`).
 bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
     ToolbarPressState& ps = press_state();
     if (!pressed) return true;
@@ -598,15 +705,15 @@ bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
         ps.last_press = Json{{"control", ps.typing->control}, {"option", nullptr}, {"writes", 0},
                              {"error", nullptr}, {"typed", nullptr}};
         ps.typing.reset();
+        field_changed();
     } else if (key == kToolbarKeyEnter) {
         OpenTextField field = std::move(*ps.typing);
         ps.typing.reset();
+        field_changed();
         prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.selected,
-                          field.text);
-    } else if (key == kToolbarKeyBack) {
-        std::string& text = ps.typing->text;
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-        if (!text.empty()) text.pop_back();
+                      field.edit.utf8());
+    } else {
+        edit_field_key(key);
     }
     return true;
 }
@@ -733,7 +840,19 @@ Json module_toolbar_press_report() {
                       {"highlighted", highlighted ? Json(*highlighted) : Json(nullptr)}};
     }
     Json text_field = nullptr;
-    if (ps.typing) text_field = Json{{"control", ps.typing->control}, {"text", ps.typing->text}};
+    if (ps.typing) {
+        const toolkit::LineEdit& e = ps.typing->edit;
+        auto rect = [](const pw::Rect& r) {
+            return Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
+        };
+        text_field = Json{{"control", ps.typing->control},
+                          {"combo", ps.typing->combo},
+                          {"text", e.utf8()},
+                          {"caret", e.cursor.primary},
+                          {"selection", Json{{"start", e.cursor.min()}, {"end", e.cursor.max()}}},
+                          {"selected_text", e.utf8_selected()},
+                          {"rect_px", ps.field_box ? rect(*ps.field_box) : Json(nullptr)}};
+    }
     const ModuleToolbarPointerKeys& keys = toolbar_pointer_keys();
     auto id_or_null = [](const std::optional<std::string>& id) { return id ? Json(*id) : Json(nullptr); };
     return Json{{"controls_px", std::move(boxes)},

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "toolkit/core/line_edit.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 
@@ -47,8 +48,25 @@ bool press_module_toolbar_same_scale();
 // box on screen, such as a cell of a table panel); false for an item that
 // takes no text.
 bool open_module_toolbar_text_field(const std::string& id);
-// A typed character: whether an open text field took it.
+// A typed character: whether an open text field took it (it types over
+// the selection).
 bool module_toolbar_text_char(char32_t c);
+// The open text field: its item's id, its text, cursor and selection;
+// none while closed.
+struct ModuleToolbarTextField {
+    std::string control;
+    toolkit::LineEdit edit;
+    bool combo = false;  // an editable combo's field (over its item, its list open under it)
+};
+std::optional<ModuleToolbarTextField> module_toolbar_text_field();
+// A press in the open field: the cursor to that character (Shift: the
+// selection extended to it).
+void place_module_toolbar_text_cursor(std::size_t index, bool extend);
+// The toolbar window's side of the field: where it shows the open field
+// on the screen (none: nowhere), and what it does when the field opens,
+// changes or closes (repaints it).
+void set_module_toolbar_text_field_box(std::optional<platform::window::Rect> box);
+void set_module_toolbar_text_field_sink(std::function<void()> changed);
 
 // Keys while a choice list or a text field is open; none: neither is open.
 std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed);
@@ -117,7 +135,9 @@ void set_module_toolbar_shown(ModuleToolbarShown shown);
 const ModuleToolbarShown& module_toolbar_shown();
 
 // {"controls_px", "choice" (null or {"control", "options", "highlighted"}),
-//  "text_field" (null or {"control", "text"}),
+//  "text_field" (null or {"control", "combo", "text", "caret", "selection" {"start",
+//  "end"}, "selected_text", "rect_px": the field's box on the screen, null
+//  while the window shows it nowhere}),
 //  "last_press" (null or {"control", "option", "writes", "error"}, with
 //  "typed" after a text field: the text, or null when it was dropped, and
 //  "slider" true and "joined" after a live slider's step),

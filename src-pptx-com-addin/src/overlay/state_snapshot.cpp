@@ -133,16 +133,19 @@ Json module_toolbar_button_json(const toolbar::ToolbarControl& c, const std::uno
                 {"rect_px", Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}}};
 }
 
-// The text field of a text item while it is open: what it holds and where
-// it stands (over its item); null otherwise.
-Json editing_json(const Json& press, const std::unordered_map<std::string, RectF>& boxes) {
+// The text field of a text item while it is open: what it holds, its
+// cursor and selection, and where the window shows it (the field's own
+// box, under its item; null while shown nowhere); null otherwise.
+Json editing_json(const Json& press) {
     const Json field = press.value("text_field", Json());
     if (!field.is_object()) return nullptr;
-    const std::string control = field.value("control", std::string());
-    const auto box = boxes.find(control);
-    const RectF r = box != boxes.end() ? box->second : RectF{};
-    return Json{{"text", field.value("text", std::string())},
-                {"rect_px", Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}}}};
+    return Json{{"control", field.value("control", Json())},
+                {"combo", field.value("combo", false)},
+                {"text", field.value("text", std::string())},
+                {"caret", field.value("caret", Json())},
+                {"selection", field.value("selection", Json())},
+                {"selected_text", field.value("selected_text", Json())},
+                {"rect_px", field.value("rect_px", Json())}};
 }
 
 // The toolbar as its window shows it: whether it is visible (else why it
@@ -159,7 +162,7 @@ void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordere
     out["hidden_reason"] = visible ? Json(nullptr) : Json(shown.status);
     out["last"] = press.value("last_press", Json());
     out["keys"] = module_toolbar_keys_report();
-    out["editing"] = editing_json(press, boxes);
+    out["editing"] = editing_json(press);
     if (!visible) {
         out["shown"] = nullptr;
         return;

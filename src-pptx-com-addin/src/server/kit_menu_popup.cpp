@@ -97,6 +97,18 @@ std::optional<KitMenuEnd> kit_menu_key(KitMenuThread& t, std::uint32_t vk, bool 
     using toolbar::MenuNav;
     MenuNav code = MenuNav::Other;
     std::string typed;
+    // An editable combo's list takes only its walking keys; the field
+    // takes the rest (its Enter ends the popup with the field's text).
+    if (o.request.field_key) {
+        const bool walks = vk == kKitMenuVkUp || vk == kKitMenuVkDown || vk == kKitMenuVkPageUp || vk == kKitMenuVkPageDown;
+        if (vk == kKitMenuVkReturn && o.highlighted && kit_menu_enabled(o, *o.highlighted))
+            return KitMenuEnd{o.highlighted, std::nullopt};
+        if (vk == pw::VK_ESCAPE) return KitMenuEnd{std::nullopt, "Escape in the text field"};
+        if (!walks && !alt && vk != kKitMenuVkTab && vk != pw::VK_MENU) {
+            if (o.request.field_key(vk)) return KitMenuEnd{};
+            return std::nullopt;
+        }
+    }
     if (vk == kKitMenuVkReturn || vk == kKitMenuVkSpace) code = MenuNav::Activate;
     else if (vk == kKitMenuVkPageUp) code = MenuNav::PageUp;
     else if (vk == kKitMenuVkPageDown) code = MenuNav::PageDown;

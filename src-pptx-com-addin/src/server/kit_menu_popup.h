@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ struct KitMenuRequest {
     platform::window::Hwnd owner = 0;
     std::optional<platform::window::Point> open_point;  // given: a menu at the point; else a list under the anchor
     bool keyboard_open = false;
+    // Text-field mode (the list of an editable combo, whose field the
+    // caller shows and edits): Up, Down, Page Up and Page Down walk the
+    // list, Enter picks the highlighted row, Escape, Tab and Alt dismiss
+    // it; every other key goes to the field, and true from it ends the
+    // popup without a row (Enter with no row highlighted: the field's text
+    // is the answer). None: a plain menu.
+    std::function<bool(std::uint32_t vk)> field_key;
 };
 
 // Each label an enabled plain row.

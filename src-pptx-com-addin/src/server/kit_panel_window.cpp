@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
+#include "src-pptx-com-addin/ui/kit/panel_names.h"
 
 namespace kg::addin {
 namespace {
@@ -34,6 +35,7 @@ struct LaidOutPanel {
     std::vector<std::size_t> flat;      // box -> control counted over the rows
     std::vector<bool> enabled;          // by box
     std::vector<std::string> ids, names;  // by box
+    std::vector<kit::KitPanelControlNode> nodes;  // by box
 };
 
 struct PanelThread : KitPopupWindow {
@@ -63,14 +65,17 @@ LaidOutPanel lay_out(const KitPanelContent& content, double s, const kit::Measur
         starts.push_back(total);
         total += row.controls.size();
     }
+    std::vector<std::vector<kit::KitPanelControlNode>> named;
+    for (const toolbar::ToolbarControlGroup& row : content.rows)
+        named.push_back(kit::name_panel_controls(row, content.columns));
     for (std::size_t k = 0; k < visited.size() && k < out.layout.controls.size(); ++k) {
         const auto [g, c] = visited[k];
-        const toolbar::ToolbarControl& control = content.rows[g].controls[c];
+        const kit::KitPanelControlNode& node = named[g][c];
         out.flat.push_back(starts[g] + c);
-        out.ids.push_back(control.id);
-        out.names.push_back(content.rows[g].name.empty() ? control.label : content.rows[g].name + ": " + control.label);
-        bool enabled = !std::holds_alternative<std::monostate>(control.action);
-        out.enabled.push_back(enabled);
+        out.ids.push_back(node.id);
+        out.names.push_back(node.name);
+        out.enabled.push_back(node.enabled);
+        out.nodes.push_back(node);
     }
     return out;
 }
@@ -247,9 +252,8 @@ pw::LResult panel_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw::
 }
 
 // What a screen reader sees of the open panel: a pane named by its title,
-// one item per control (row title and label, enabled, a command's pressed
-// state as its toggle), the keyboard focus (or else the hovered control)
-// focused.
+// one item per control (its name, enabled, its control type and toggle
+// state), the keyboard focus (or else the hovered control) focused.
 AccessibilitySnapshot panel_accessibility();
 
 bool panel_ready(PanelThread& t) {
@@ -268,10 +272,8 @@ AccessibilitySnapshot panel_accessibility() {
         node.name = o.panel.names[k];
         node.rect = box_on_screen(o, k);
         node.enabled = o.panel.enabled[k];
-        for (const toolbar::ToolbarControlGroup& row : o.request.content.rows)
-            for (const toolbar::ToolbarControl& c : row.controls)
-                if (c.id == o.panel.ids[k] && std::holds_alternative<toolbar::CommandAction>(c.action))
-                    node.toggle = c.pressed ? 1 : 0;
+        node.control_type = std::int32_t(o.panel.nodes[k].control_type);
+        node.toggle = o.panel.nodes[k].toggle;
         out.nodes.push_back(std::move(node));
     }
     return out;

@@ -50,7 +50,7 @@ std::vector<PaintItem> paint_items(kit::KitPainter& painter, const toolkit::Pain
 
 }  // namespace
 
-void paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const pw::Rect& rect, std::string_view what) {
+bool paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const pw::Rect& rect, std::string_view what) {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     toolkit::PaintList now = popup.painter->paint_list(list);
     const bool in_place = popup.shown_rect && *popup.shown_rect == rect && popup.shown_frame.width == width &&
@@ -61,28 +61,29 @@ void paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const pw:
         region = changed_region(paint_items(*popup.painter, popup.shown_list, width, height),
                                 paint_items(*popup.painter, now, width, height), pw::Rect{0, 0, width, height});
         popup.last_region = region;
-        if (region == RepaintRegion{}) return;  // the same picture
+        if (region == RepaintRegion{}) return true;  // the same picture
         frame = popup.shown_frame;
         auto painted = popup.painter->repaint_within(
             now, frame, kg::BoxI{std::int32_t(region.x0), std::int32_t(region.y0), std::int32_t(region.x1), std::int32_t(region.y1)});
         if (!painted) {
             write_log("WARN", std::string(what) + ": drawing failed (" + painted.error().message + ")");
-            return;
+            return false;
         }
     } else {
         auto pixels = popup.painter->paint(list, width, height);
         if (!pixels) {
             write_log("WARN", std::string(what) + ": drawing failed (" + pixels.error().message + ")");
-            return;
+            return false;
         }
         frame = toolkit::Image{width, height, std::move(*pixels)};
         popup.last_region = region;
     }
-    (void)pw::UpdateLayeredWindow(popup.window, rect, pw::LayeredFrame{width, height, frame.pixels});
+    if (!pw::UpdateLayeredWindow(popup.window, rect, pw::LayeredFrame{width, height, frame.pixels})) return false;
     pw::ShowWindow(popup.window, true);
     popup.shown_rect = rect;
     popup.shown_list = std::move(now);
     popup.shown_frame = std::move(frame);
+    return true;
 }
 
 kit::ScreenRect kit_popup_work_area(const pw::Rect& anchor) {

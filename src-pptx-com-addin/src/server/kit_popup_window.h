@@ -42,8 +42,9 @@ bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, 
 // keeps its place and size only the region of the shapes that appeared or
 // went since the last frame is painted again (nothing when none did);
 // otherwise the whole frame. A paint failure logs WARN "<what>: drawing
-// failed (<error>)" and leaves the window as it was.
-void paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const platform::window::Rect& rect,
+// failed (<error>)" and leaves the window as it was; false then, and when
+// the window refused the frame.
+bool paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const platform::window::Rect& rect,
                      std::string_view what);
 
 // The work area of the monitor nearest the anchor; the anchor grown by

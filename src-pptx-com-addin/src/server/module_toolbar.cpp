@@ -23,8 +23,11 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+#include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
+#include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
+#include "src-pptx-com-addin/ui/kit/text_field.h"
 
 namespace kg::addin {
 
@@ -67,7 +70,10 @@ std::string controls_signature(const ModuleToolbarRequest& request) {
 
 struct ToolbarWindow {
     pw::Hwnd hwnd = 0;
-    std::unique_ptr<kit::ModuleToolbarPainter> painter;
+    std::unique_ptr<kit::ModuleToolbarPainter> painter;  // lays the toolbar out
+    // What presents the frames: the window's last frame, and the painter
+    // that repaints only the region a change touched.
+    KitPopupWindow surface;
     std::optional<Shown> shown;
     // What the shown frame was painted from and where it stands, for a
     // repaint of the pointer's or the keys' marks alone.
@@ -86,6 +92,7 @@ struct ToolbarWindow {
     // slider's track starts.
     std::vector<double> control_lefts;
     std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
+    std::optional<pw::Rect> field;  // the open text field on the screen, while shown
     // The items' tooltips: the tooltip window and the highest tool id
     // registered on it (tools 1..n are the items in layout order).
     pw::Hwnd tooltip = 0;
@@ -115,6 +122,8 @@ void hide(ToolbarWindow& w, std::string reason) {
     w.controls.clear();
     w.control_lefts.clear();
     w.body.reset();
+    w.field.reset();
+    set_module_toolbar_text_field_box(std::nullopt);
     w.hovered.reset();
     clear_module_toolbar_live_value();
     // A slider held with the mouse lets the capture go.
@@ -126,13 +135,68 @@ void hide(ToolbarWindow& w, std::string reason) {
     report_marks(w);
 }
 
-// The shown frame painted again with the current marks, in place.
+// The open text field's box on the screen: under its item (over it for an
+// editable combo), or at the toolbar's left edge for an item the toolbar
+// does not show (a cell of a table panel).
+std::optional<pw::Rect> text_field_rect(const ToolbarWindow& w, const ModuleToolbarTextField& field, double scale) {
+    const std::string& control = field.control;
+    std::optional<kit::KitRect> item;
+    for (const auto& [id, box] : w.controls)
+        if (id == control) item = kit::KitRect{float(box.left), float(box.top), float(box.right), float(box.bottom)};
+    if (!item && w.body) item = kit::KitRect{float(w.body->left), float(w.body->top), float(w.body->left), float(w.body->bottom)};
+    if (!item) return std::nullopt;
+    // An editable combo's field covers its item; a text item's lies under it.
+    const kit::KitRect f = field.combo ? kit::combo_field_box(*item, scale) : kit::text_field_box(*item, scale);
+    return pw::Rect{std::int32_t(std::floor(f.left)), std::int32_t(std::floor(f.top)), std::int32_t(std::ceil(f.right)),
+                    std::int32_t(std::ceil(f.bottom))};
+}
+
+// Presents the toolbar's frame at `rect` with the open text field over
+// it: the window then reaches down (and right) to hold the field too. The
+// field's box is handed to the snapshot. False when the frame could not
+// be shown.
+bool present(ToolbarWindow& w, kit::DrawList list, const pw::Rect& rect, double scale) {
+    pw::Rect window = rect;
+    std::optional<pw::Rect> field_box;
+    const std::optional<ModuleToolbarTextField> field = module_toolbar_text_field();
+    if (field) field_box = text_field_rect(w, *field, scale);
+    if (field_box) {
+        window.right = std::max(window.right, field_box->right);
+        window.bottom = std::max(window.bottom, field_box->bottom);
+        const kit::KitRect box{float(field_box->left - window.left), float(field_box->top - window.top),
+                               float(field_box->right - window.left), float(field_box->bottom - window.top)};
+        kit::DrawList drawn =
+            kit::paint_text_field(box, field->edit, scale, kit::current_kit_theme(), w.surface.painter->measure());
+        list.insert(list.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
+    }
+    set_module_toolbar_text_field_box(field_box);
+    w.field = field_box;
+    return paint_kit_popup(w.surface, list, window, "module toolbar");
+}
+
+// The shown frame painted again with the current marks (and the text
+// field as it is now), in place.
 void repaint(ToolbarWindow& w) {
     report_marks(w);
     if (!w.hwnd || !w.painter || !w.shown) return;
-    auto frame = w.painter->paint(w.groups, w.shown->chart_type, w.shown->scale, w.hovered, w.focused);
-    if (!frame) return;
-    (void)pw::UpdateLayeredWindow(w.hwnd, w.rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)});
+    const kit::ModuleToolbarFrame frame =
+        w.painter->lay_out(w.groups, w.shown->chart_type, w.shown->scale, w.hovered, w.focused, w.shown->card);
+    (void)present(w, frame.list, w.rect, w.shown->scale);
+}
+
+// A press in the open text field puts its cursor there (Shift: extends
+// the selection); false for a press elsewhere.
+bool press_in_text_field(ToolbarWindow& w, pw::Point screen) {
+    if (!w.field || !w.shown || screen.x < w.field->left || screen.x >= w.field->right || screen.y < w.field->top ||
+        screen.y >= w.field->bottom)
+        return false;
+    const std::optional<ModuleToolbarTextField> field = module_toolbar_text_field();
+    if (!field) return false;
+    const kit::KitRect box{float(w.field->left), float(w.field->top), float(w.field->right), float(w.field->bottom)};
+    place_module_toolbar_text_cursor(
+        kit::text_field_index_at(box, field->edit, double(screen.x), w.shown->scale, w.surface.painter->measure()),
+        pw::GetKeyState(pw::VK_SHIFT));
+    return true;
 }
 
 std::optional<std::size_t> control_index_at(const ToolbarWindow& w, pw::Point p) {
@@ -244,11 +308,12 @@ pw::LResult toolbar_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_p
 
 std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
     if (msg == pw::WM_NCHITTEST) {
-        const std::optional<pw::Rect>& body = toolbar_window().body;
         const pw::Point p = pw::UnpackPoint(l);
-        if (!body || p.x < body->left || p.x >= body->right || p.y < body->top || p.y >= body->bottom)
-            return pw::HTTRANSPARENT;
-        return pw::HTCLIENT;
+        auto inside = [&](const std::optional<pw::Rect>& r) {
+            return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
+        };
+        const ToolbarWindow& tw = toolbar_window();
+        return inside(tw.body) || inside(tw.field) ? pw::HTCLIENT : pw::HTTRANSPARENT;
     }
     if (msg == kRunToolbarItemMessage) {
         const std::optional<std::size_t> option =
@@ -291,6 +356,7 @@ std::optional<pw::LResult> toolbar_window_message(pw::Hwnd hwnd, std::uint32_t m
         }
         return pw::LResult(0);
     }
+    if (press_in_text_field(w, p)) return pw::LResult(0);
     clear_module_toolbar_live_value();
     if (const auto k = control_index_at(w, p); k && slider_at(w, *k)) {
         // A slider is held: it takes the mouse until the release.
@@ -415,36 +481,33 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     if (w.shown == now) return;
     // A new toolbar: the pointer's mark is taken again at its next move.
     if (!w.shown || w.shown->controls != now.controls) w.hovered.reset();
-    auto frame = w.painter->paint(request.groups, now.chart_type, scale, w.hovered, w.focused, card);
-    if (!frame) {
-        write_log("WARN", "module toolbar: the toolbar could not be painted");
-        return hide(w, "no_direct2d");
-    }
-    const std::int32_t margin = std::int32_t(frame->margin);
+    const kit::ModuleToolbarFrame frame =
+        w.painter->lay_out(request.groups, now.chart_type, scale, w.hovered, w.focused, card);
+    const std::int32_t margin = std::int32_t(frame.margin);
     const std::string kind = toolbar_kind(request);
     const pw::Rect area = toolbar_work_area().value_or(pw::Rect{0, 0, INT32_MAX / 2, INT32_MAX / 2});
     const auto box_rect = [](const pw::Rect& r) { return kg::Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)}; };
     const pw::Rect body = toolbar::place_module_toolbar(
         toolbar::ToolbarPlacement{box_rect(clear), box_rect(request.frame_px), area, scale}, kind,
-        toolbar::toolbar_extent_px(frame->layout.width), toolbar::toolbar_extent_px(frame->layout.height), card);
+        toolbar::toolbar_extent_px(frame.layout.width), toolbar::toolbar_extent_px(frame.layout.height), card);
     if (sheet_window_covers(toolbar_owner_root(), body)) return hide(w, "data_sheet");
-    const pw::Rect rect{body.left - margin, body.top - margin, body.left - margin + frame->width,
-                        body.top - margin + frame->height};
-    if (!pw::UpdateLayeredWindow(w.hwnd, rect, pw::LayeredFrame{frame->width, frame->height, std::move(frame->pixels)})) {
-        write_log("WARN", "module toolbar: the layered window refused the frame");
+    const pw::Rect rect{body.left - margin, body.top - margin, body.left - margin + frame.width,
+                        body.top - margin + frame.height};
+    if (!present(w, frame.list, rect, scale)) {
+        write_log("WARN", "module toolbar: the toolbar could not be painted");
         return hide(w, "no_direct2d");
     }
     pw::ShowWindow(w.hwnd, true);
     w.shown = now;
     w.groups = request.groups;
     w.rect = rect;
-    w.controls = control_boxes(*frame, rect);
+    w.controls = control_boxes(frame, rect);
     w.control_lefts.clear();
-    for (std::size_t k = 0; k < w.controls.size() && k < frame->layout.controls.size(); ++k)
-        w.control_lefts.push_back(rect.left + frame->margin + frame->layout.controls[k].x0);
+    for (std::size_t k = 0; k < w.controls.size() && k < frame.layout.controls.size(); ++k)
+        w.control_lefts.push_back(rect.left + frame.margin + frame.layout.controls[k].x0);
     report_marks(w);
-    w.body = pw::Rect{body.left, body.top, body.left + std::int32_t(std::ceil(frame->layout.width)),
-                      body.top + std::int32_t(std::ceil(frame->layout.height))};
+    w.body = pw::Rect{body.left, body.top, body.left + std::int32_t(std::ceil(frame.layout.width)),
+                      body.top + std::int32_t(std::ceil(frame.layout.height))};
     set_module_toolbar_control_boxes(w.controls);
     set_module_toolbar_shown({"", body, kind, scale});
     sync_module_toolbar_tooltips(w);
@@ -674,7 +737,12 @@ Result<void> install_module_toolbar() {
     ToolbarWindow& w = toolbar_window();
     if (w.hwnd) return {};
     w.painter = kit::ModuleToolbarPainter::create();
-    if (!w.painter) return Error{"no_painter", "the module toolbar has no fonts to paint with"};
+    auto surface_painter = kit::KitPainter::create();
+    if (!w.painter || !surface_painter) {
+        w.painter.reset();
+        return Error{"no_painter", "the module toolbar has no fonts to paint with"};
+    }
+    w.surface.painter = std::move(*surface_painter);
     pw::WindowDesc desc;
     desc.class_name = kToolbarClass;
     desc.style = pw::WS_POPUP;
@@ -683,8 +751,10 @@ Result<void> install_module_toolbar() {
     w.hwnd = pw::CreateWindow(desc);
     if (!w.hwnd) {
         w.painter.reset();
+        w.surface.painter.reset();
         return Error{"no_window", "the module toolbar window could not be created"};
     }
+    w.surface.window = w.hwnd;
     pw::WindowDesc tip;
     tip.class_name = std::string(pw::TOOLTIPS_CLASS);
     tip.style = pw::WS_POPUP | pw::TTS_NOPREFIX | pw::TTS_ALWAYSTIP;
@@ -692,14 +762,19 @@ Result<void> install_module_toolbar() {
     tip.owner = w.hwnd;
     w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
+    set_module_toolbar_text_field_sink([] { repaint(toolbar_window()); });
     set_module_toolbar_keys_source([] { return excel::kit_hook_counters_json(); });
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
     return {};
 }
 
+RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.last_region; }
+
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
+    set_module_toolbar_text_field_sink({});
+    set_module_toolbar_text_field_box(std::nullopt);
     set_module_toolbar_keys_source({});
     set_module_toolbar_shown({});
     ToolbarWindow& w = toolbar_window();

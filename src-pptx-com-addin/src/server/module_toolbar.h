@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "src-pptx-com-addin/src/overlay/paint_regions.h"
 
 namespace kg::addin {
 
@@ -12,5 +13,10 @@ namespace kg::addin {
 // "no_window", "no_painter".
 Result<void> install_module_toolbar();
 void destroy_module_toolbar();
+
+// The region of the window its last paint painted, from the window's
+// top-left: the whole frame when it was shown anew, only what changed
+// when a mark moved (nothing: the picture stayed the same).
+RepaintRegion module_toolbar_last_repaint();
 
 }  // namespace kg::addin

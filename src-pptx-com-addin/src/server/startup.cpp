@@ -130,7 +130,7 @@ void deferred_startup() {
     set_overlay_menu_popup({[](const OverlayPopupMenu& menu) {
                                 return run_kit_menu_for_index(
                                     {menu.selected, menu.title, menu.items, menu.anchor, menu.scale, menu.owner, menu.open_point,
-                                     menu.from_keyboard});
+                                     menu.from_keyboard, menu.field_key});
                             },
                             [] { return open_kit_menu_json(); }});
     // The module toolbar's colour picker and panels are the kit's too.
@@ -191,7 +191,8 @@ void xl_on_connection_body(AddinCell& cell, com::IDispatch* application) {
     // The badge's menu runs in the kit's menu popup.
     excel::excel_marks_hooks().run_menu = [](const std::string& title, const std::vector<std::string>& items,
                                              platform::window::Rect anchor, double scale, platform::window::Hwnd owner) {
-        return run_kit_menu_for_index({std::nullopt, title, plain_kit_menu_items(items), anchor, scale, owner, std::nullopt, false});
+        return run_kit_menu_for_index(
+            {std::nullopt, title, plain_kit_menu_items(items), anchor, scale, owner, std::nullopt, false, {}});
     };
     excel::create_excel_marks_window(application);
     write_log("INFO", "excel: connected");

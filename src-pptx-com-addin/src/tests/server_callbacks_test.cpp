@@ -162,6 +162,25 @@ TEST_F(Callbacks, SignInStartsTheBrowserSignInAndANoConnectionEndsItWithTheMessa
     EXPECT_EQ(boolean(ppt.get(), u"GetSignedOut"), true);
 }
 
+// The control of a ribbon callback is its first parameter, the last
+// argument COM passes; no argument, or one that is no object, has no id.
+TEST(RibbonControlId, IsReadFromTheLastArgument) {
+    com::VARIANT args[2]{};
+    args[0].vt = com::VT_I4;
+    args[0].lVal = 7;
+    args[1].vt = com::VT_DISPATCH;
+    args[1].pdispVal = new IdTagControl("kgXlLink", "tag");
+    const com::DISPPARAMS two{args, nullptr, 2, 0};
+    EXPECT_EQ(read_ribbon_control_id(&two), "kgXlLink");
+    EXPECT_EQ(read_ribbon_control_tag(&two), "tag");
+    const com::DISPPARAMS number{args, nullptr, 1, 0};
+    EXPECT_EQ(read_ribbon_control_id(&number), std::nullopt);
+    const com::DISPPARAMS none{nullptr, nullptr, 0, 0};
+    EXPECT_EQ(read_ribbon_control_id(&none), std::nullopt);
+    EXPECT_EQ(read_ribbon_control_id(nullptr), std::nullopt);
+    com::VariantClear(&args[1]);
+}
+
 TEST_F(Callbacks, ExcelButtonsFollowTheSelectedChartsLink) {
     connect();
     for (const auto& [id, enabled] : std::vector<std::pair<std::string, bool>>{

@@ -192,12 +192,44 @@ TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTh
             }
         }
     EXPECT_TRUE(state["module_toolbar"]["editing"].is_null());
+    // The text item's field: drawn in the toolbar's window under the item
+    // (200 x 30 px, 2 px below it), typed into, its keys an edit box's.
     ASSERT_TRUE(open_module_toolbar_text_field("shadedRegion.labelText"));
-    ASSERT_TRUE(module_toolbar_text_char(U'Q'));
+    for (char32_t c : std::u32string(U"Sum")) ASSERT_TRUE(module_toolbar_text_char(c));
+    auto key = [](std::uint32_t vk) {
+        pw::InjectKey(vk, true);
+        pw::InjectKey(vk, false);
+        pw::PumpMessages();
+    };
+    key(0x25);  // Left
+    pw::InjectKey(pw::VK_SHIFT, true);
+    key(0x24);  // Shift+Home
+    pw::InjectKey(pw::VK_SHIFT, false);
+    const Json item = label["rect_px"];
+    const std::int32_t left = item["left"].get<std::int32_t>(), top = item["bottom"].get<std::int32_t>() + 2;
+    const Json field_px{{"left", left}, {"top", top}, {"right", left + 200}, {"bottom", top + 30}};
     const Json editing = overlay_state_reply(app_obj.get())["module_toolbar"]["editing"];
-    EXPECT_EQ(editing, (Json{{"text", "Q"}, {"rect_px", label["rect_px"]}}));
+    EXPECT_EQ(editing, (Json{{"control", "shadedRegion.labelText"},
+                             {"combo", false},
+                             {"text", "Sum"},
+                             {"caret", 0},
+                             {"selection", {{"start", 0}, {"end", 2}}},
+                             {"selected_text", "Su"},
+                             {"rect_px", field_px}}));
+    // The window reaches down over the field, whose face is painted there.
+    const pw::Rect window = *pw::GetWindowRect(toolbar_window());
+    EXPECT_GE(window.bottom, top + 30);
+    const auto frame = pw::LayeredFrameOf(toolbar_window());
+    ASSERT_TRUE(frame);
+    const std::size_t face = std::size_t(top + 15 - window.top) * std::size_t(frame->width) + std::size_t(left + 190 - window.left);
+    ASSERT_LT(face, frame->pixels.size());
+    EXPECT_EQ(frame->pixels[face], 0xFFFFFFFFu) << "the field's white face";
+    // Typing replaces the selection.
+    ASSERT_TRUE(module_toolbar_text_char(U'X'));
+    EXPECT_EQ(overlay_state_reply(app_obj.get())["module_toolbar"]["editing"]["text"], "Xm");
     close_module_toolbar_choice();
     EXPECT_TRUE(overlay_state_reply(app_obj.get())["module_toolbar"]["editing"].is_null());
+    EXPECT_LT(pw::GetWindowRect(toolbar_window())->bottom, top + 30) << "the window gives the field's room back";
     auto send = [&](std::uint32_t msg, std::int32_t dx) {
         const pw::Rect at = *pw::GetWindowRect(toolbar);
         pw::SendMessage(toolbar, msg, 0, pw::PackPoint({box->left + dx - at.left, (box->top + box->bottom) / 2 - at.top}));
@@ -360,6 +392,33 @@ TEST_F(ToolbarView, ThePointerMarksTheControlUnderItUntilItLeaves) {
     pw::SendMessage(toolbar, pw::WM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(report("hovered").is_null());
     EXPECT_EQ(pw::LayeredFrameOf(toolbar)->pixels, before->pixels);
+}
+
+// A mark that moves repaints only the region it touched, and that region
+// repaint leaves the bytes a whole new frame of the same state has.
+TEST_F(ToolbarView, AMovedMarkRepaintsItsRegionToTheBytesOfAWholeFrame) {
+    const auto boxes = controls();
+    const pw::Rect at = *pw::GetWindowRect(toolbar);
+    const std::uint32_t width = std::uint32_t(at.right - at.left), height = std::uint32_t(at.bottom - at.top);
+    auto move = [&](const pw::Rect& b) {
+        pw::SendMessage(toolbar, pw::WM_MOUSEMOVE, 0, pw::PackPoint({b.left + 2 - at.left, b.top + 2 - at.top}));
+    };
+    move(boxes[2].second);
+    move(boxes[1].second);
+    const RepaintRegion region = module_toolbar_last_repaint();
+    EXPECT_NE(region, RepaintRegion{});
+    EXPECT_LT((region.x1 - region.x0) * (region.y1 - region.y0), width * height) << "a region, not the frame";
+    EXPECT_LE(region.x0, std::uint32_t(boxes[1].second.left - at.left));
+    EXPECT_GE(region.x1, std::uint32_t(boxes[2].second.right - at.left)) << "both controls' marks changed";
+    const auto partial = pw::LayeredFrameOf(toolbar);
+    // Hidden, the window is painted whole at the next paint.
+    move(boxes[2].second);
+    pw::ShowWindow(toolbar, false);
+    move(boxes[1].second);
+    EXPECT_EQ(module_toolbar_last_repaint(), (RepaintRegion{0, 0, width, height}));
+    const auto whole = pw::LayeredFrameOf(toolbar);
+    ASSERT_TRUE(partial && whole);
+    EXPECT_TRUE(partial->pixels == whole->pixels);
 }
 
 TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewhere) {

@@ -299,6 +299,8 @@ std::optional<Json> converted_value(const SettingDef& setting, const Json& value
 
 }  // namespace
 
+std::optional<double> typed_setting_number(std::string_view text) { return number_from_text(text); }
+
 DocumentWrite converted_write(const DocumentWrite& write, std::optional<std::string_view> chart_type) {
     const SettingsRegistry& registry = load_settings_registry();
     DocumentWrite out = write;

@@ -66,6 +66,11 @@ std::vector<SettingViolation> settings_violations_for_write(const SettingsRegist
                                                             std::optional<std::string_view> chart_type,
                                                             SettingsSurface surface);
 
+// A number typed as text, read as a number setting reads one: surrounding
+// white space, a sign, decimals, an exponent, "0x" hexadecimal,
+// "Infinity"; none for any other text.
+std::optional<double> typed_setting_number(std::string_view text);
+
 // The write with every value a setting governs in the form the setting reads
 // it (any surface): a number typed as text as the number, a whole-number
 // setting's value rounded (when rounding alone brings it within the bounds),

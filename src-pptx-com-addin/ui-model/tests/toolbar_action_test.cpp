@@ -67,6 +67,29 @@ TEST(ToolbarAction, ValueFormsPickTheKeyAndValue) {
     EXPECT_EQ(writes_of(item_of(FixedValue{"x", 1}, ItemActionForm::OpenDataSheet), {}, doc), std::nullopt);
 }
 
+// A list of sizes takes a typed size: the text read as a number setting
+// reads one; a text that is no finite number writes nothing.
+TEST(ToolbarAction, AListOfSizesTakesATypedNumber) {
+    const Json doc = J(R"({"chartType": "bar"})");
+    const ToolbarItem sizes = item_of(list_of("title.fontSize", {8, 10, 12}));
+    EXPECT_TRUE(takes_typed_number(std::get<ListValue>(sizes.value)));
+    const std::pair<const char*, std::optional<double>> table[] = {
+        {" 12 ", 12}, {"12.5", 12.5}, {"0x10", 16}, {"1e1", 10}, {"-3", -3},
+        {"big", std::nullopt}, {"", std::nullopt}, {"12pt", std::nullopt}, {"Infinity", std::nullopt},
+    };
+    for (const auto& [typed, want] : table) {
+        const std::optional<Writes> got = writes_of(sizes, {false, 0, typed}, doc);
+        if (want) {
+            EXPECT_EQ(got, (Writes{{"title.fontSize", *want}})) << typed;
+        } else {
+            EXPECT_EQ(got, std::nullopt) << typed;
+        }
+    }
+    // A list with any option that is not a number takes no typed text.
+    EXPECT_FALSE(takes_typed_number(list_of("legend.position", {"top", 2})));
+    EXPECT_FALSE(takes_typed_number(list_of("title.fontSize", {})));
+}
+
 TEST(ToolbarAction, PairedTextsSplitAtTheBar) {
     const Json doc = J("{}");
     const auto pick = [&](ItemActionForm form, const char* text) {

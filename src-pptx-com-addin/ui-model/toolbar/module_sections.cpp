@@ -273,7 +273,8 @@ std::optional<EditCommand> element_toolbar_press(const ToolbarView& toolbar, std
     const ToolbarItem* item = element_toolbar_item(toolbar, id);
     if (item == nullptr || toolbar.context.document == nullptr) return std::nullopt;
     if (typed) {
-        if (option || !toolbar_item_takes_text(*item)) return std::nullopt;
+        const auto* list = std::get_if<ListValue>(&item->value);
+        if (option || !(toolbar_item_takes_text(*item) || (list && takes_typed_number(*list)))) return std::nullopt;
         return apply_toolbar_action(*item, false, 0, typed, toolbar.context);
     }
     const bool list = std::holds_alternative<ListValue>(item->value);

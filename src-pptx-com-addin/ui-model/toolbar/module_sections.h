@@ -66,7 +66,7 @@ ToolbarView toolbar_view_for_selection(const Json& document, const chart::ChartD
 const ToolbarItem* element_toolbar_item(const ToolbarView& toolbar, std::string_view id);
 // The edit of a press on the item: a command item's value, the option at
 // `option` of a list item, or the typed text of a text item (or of a typed
-// number format); none when the item carries nothing there or the choice
+// number format, or the size typed into a list of sizes); none when the item carries nothing there or the choice
 // changes nothing.
 std::optional<EditCommand> element_toolbar_press(const ToolbarView& toolbar, std::string_view id,
                                                  std::optional<std::size_t> option,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/ascii_text.h"
+#include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/axis_label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
@@ -310,6 +311,11 @@ std::optional<std::pair<std::string, Json>> key_and_value(const ToolbarItem& ite
         }
         if (!by_index && text && item.action.form == Form::NumberFormatEdit)
             return std::pair{list->path, Json(std::string(*text))};
+        // A size typed into a list of sizes: the number it reads as (the
+        // settings round it where they take whole numbers).
+        if (!by_index && text && takes_typed_number(*list))
+            if (const std::optional<double> typed = typed_setting_number(*text); typed && std::isfinite(*typed))
+                return std::pair{list->path, Json(*typed)};
         return std::nullopt;
     }
     if (const auto* edit = std::get_if<TextValue>(&item.value)) {
@@ -483,5 +489,10 @@ std::optional<std::pair<std::size_t, std::size_t>> slider_preview_value(const To
 }
 
 bool toolbar_action_has_value(const ToolbarItem& item) { return !std::holds_alternative<EmptyValue>(item.value); }
+
+bool takes_typed_number(const ListValue& list) {
+    return !list.options.empty() &&
+           std::all_of(list.options.begin(), list.options.end(), [](const ToolbarOption& o) { return o.value.is_number(); });
+}
 
 }  // namespace kg::addin::toolbar

@@ -20,6 +20,10 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
                                                 const std::optional<std::string_view>& text,
                                                 const ToolbarViewContext& context);
 
+// A list of sizes (every option a number): its popup is an editable combo,
+// and a typed text that reads as a number is the value.
+bool takes_typed_number(const ListValue& list);
+
 // The knob of the three list sliders ("shadedRegion.opacity",
 // "fillAndStroke.size", "line.fillOpacity"): the current option (0 when
 // none) and the last option's index; none for other items and empty lists.

@@ -29,10 +29,10 @@ std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(std::string_view c
     return paint({}, chart_type, scale);
 }
 
-std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<toolbar::ToolbarControlGroup>& controls,
-                                                              std::string_view chart_type, double scale,
-                                                              std::optional<std::size_t> hovered,
-                                                              std::optional<std::size_t> focused, bool card) {
+ModuleToolbarFrame ModuleToolbarPainter::lay_out(const std::vector<toolbar::ToolbarControlGroup>& controls,
+                                                 std::string_view chart_type, double scale,
+                                                 std::optional<std::size_t> hovered, std::optional<std::size_t> focused,
+                                                 bool card) {
     const auto [groups, visited] = toolbar::build_toolbar_sections(
         controls.empty() ? toolbar::general_toolbar_stand_in(chart_type) : controls);
     const MeasureText measure = measure_with(*impl_->fonts);
@@ -44,11 +44,19 @@ std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<
         frame.control_ids.push_back(controls[visited[k].first].controls[visited[k].second].id);
     // The soft shadow reaches 8·s out and 2·s down: inside the margin.
     frame.margin = toolbar::module_toolbar_margin(scale);
-    const DrawList list = paint_kit_panel(groups, frame.layout, current_kit_theme(), hovered, focused, scale,
-                                          frame.margin, frame.margin, icons);
+    frame.list = paint_kit_panel(groups, frame.layout, current_kit_theme(), hovered, focused, scale, frame.margin,
+                                 frame.margin, icons);
     frame.width = std::int32_t(std::ceil(frame.layout.width + 2 * frame.margin));
     frame.height = std::int32_t(std::ceil(frame.layout.height + 2 * frame.margin));
-    auto image = impl_->renderer.render(to_paint_list(list, *impl_->fonts), frame.width, frame.height);
+    return frame;
+}
+
+std::optional<ModuleToolbarFrame> ModuleToolbarPainter::paint(const std::vector<toolbar::ToolbarControlGroup>& controls,
+                                                              std::string_view chart_type, double scale,
+                                                              std::optional<std::size_t> hovered,
+                                                              std::optional<std::size_t> focused, bool card) {
+    ModuleToolbarFrame frame = lay_out(controls, chart_type, scale, hovered, focused, card);
+    auto image = impl_->renderer.render(to_paint_list(frame.list, *impl_->fonts), frame.width, frame.height);
     if (!image) return std::nullopt;
     frame.pixels = std::move(image->pixels);
     return frame;

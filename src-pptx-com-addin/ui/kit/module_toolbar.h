@@ -12,12 +12,14 @@
 
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "src-pptx-com-addin/ui/kit/controls.h"
+#include "src-pptx-com-addin/ui/kit/draw_list.h"
 
 namespace kg::addin::kit {
 
 struct ModuleToolbarFrame {
     std::int32_t width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top-down
+    std::vector<std::uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top-down (none from `lay_out`)
+    DrawList list;                      // what the pixels paint
     double margin = 0;                  // the toolbar's body starts this far in (ceil(10·s) + 1)
     PanelLayout layout;                 // control boxes from the body's top-left
     // The id of each control box's control, in the layout's order (none for
@@ -42,6 +44,11 @@ public:
                                             std::string_view chart_type, double scale,
                                             std::optional<std::size_t> hovered = std::nullopt,
                                             std::optional<std::size_t> focused = std::nullopt, bool card = true);
+    // The same frame laid out and drawn as a list, not painted (no pixels):
+    // for a window that repaints only what changed.
+    ModuleToolbarFrame lay_out(const std::vector<toolbar::ToolbarControlGroup>& groups, std::string_view chart_type,
+                               double scale, std::optional<std::size_t> hovered = std::nullopt,
+                               std::optional<std::size_t> focused = std::nullopt, bool card = true);
 
 private:
     struct Impl;

@@ -58,6 +58,8 @@ endfunction()
 # The panel is a window of its own, in the snapshot, with the table's rows.
 expect_json(5 "KorvagraphKitPanel" state overlay module_toolbar panel class)
 expect_json(5 "Series 1" state overlay module_toolbar panel rows 0)
+# A check box of the table is named by its row and its column.
+expect_json(5 "Series 1: Legend" state overlay module_toolbar panel controls 4 name)
 string(JSON _panel_px ERROR_VARIABLE _no_panel GET "${_reply_5}" windows_px KorvagraphKitPanel)
 if(_no_panel)
   message(FATAL_ERROR "the snapshot shows no panel window:\n${_reply_5}")

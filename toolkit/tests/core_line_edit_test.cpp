@@ -1,0 +1,71 @@
+// The one-line edit's keys and typing as an edit box does them, from a
+// field that opens with its whole text selected.
+#include <gtest/gtest.h>
+
+#include "toolkit/core/line_edit.h"
+
+namespace kg::toolkit {
+namespace {
+
+struct Step {
+    LineEditKey key;
+    KeyMods mods;
+};
+
+TEST(LineEdit, OpensAllSelectedAndTypingReplacesTheSelection) {
+    LineEdit e = LineEdit::all_selected("Sales 2026");
+    EXPECT_EQ(e.utf8_selected(), "Sales 2026");
+    EXPECT_TRUE(line_edit_type(e, U'Q', 64));
+    EXPECT_EQ(e.utf8(), "Q");
+    EXPECT_EQ(e.cursor, CharRange::at(1));
+    // Control characters are keys, not text; the byte limit holds.
+    EXPECT_FALSE(line_edit_type(e, U'\r', 64));
+    EXPECT_FALSE(line_edit_type(e, U'é', 2));
+    EXPECT_EQ(e.utf8(), "Q");
+}
+
+// Each row: the keys from an all-selected "ab cd€", then the text and the
+// cursor (cursor, other end).
+TEST(LineEdit, KeysMoveSelectAndDeleteAsAnEditBoxDoes) {
+    const KeyMods none{}, shift{true, false}, ctrl{false, true};
+    const struct {
+        const char* what;
+        std::vector<Step> keys;
+        const char* text;
+        CharRange cursor;
+    } table[] = {
+        {"Left collapses the selection to its start", {{LineEditKey::left, none}}, "ab cd€", CharRange::at(0)},
+        {"Right collapses it to its end", {{LineEditKey::right, none}}, "ab cd€", CharRange::at(6)},
+        {"Home, then Shift+Right twice selects two", {{LineEditKey::home, none}, {LineEditKey::right, shift}, {LineEditKey::right, shift}},
+         "ab cd€", CharRange{2, 0}},
+        {"Backspace takes the selection", {{LineEditKey::backspace, none}}, "", CharRange::at(0)},
+        {"End, Backspace takes one character (not one byte)", {{LineEditKey::end, none}, {LineEditKey::backspace, none}},
+         "ab cd", CharRange::at(5)},
+        {"Home, Delete takes the first", {{LineEditKey::home, none}, {LineEditKey::del, none}}, "b cd€", CharRange::at(0)},
+        {"Ctrl+Backspace takes the word before", {{LineEditKey::end, none}, {LineEditKey::backspace, ctrl}}, "ab ", CharRange::at(3)},
+        {"Ctrl+Right jumps a word", {{LineEditKey::home, none}, {LineEditKey::right, ctrl}}, "ab cd€", CharRange::at(2)},
+        {"Shift+Home from the end selects back to the start", {{LineEditKey::end, none}, {LineEditKey::home, shift}},
+         "ab cd€", CharRange{0, 6}},
+        {"Ctrl+A selects all again", {{LineEditKey::home, none}, {LineEditKey::select_all, none}}, "ab cd€", CharRange{6, 0}},
+        {"Left at the start changes nothing", {{LineEditKey::home, none}, {LineEditKey::left, none}}, "ab cd€", CharRange::at(0)},
+    };
+    for (const auto& row : table) {
+        LineEdit e = LineEdit::all_selected("ab cd€");
+        for (const Step& k : row.keys) (void)line_edit_key(e, k.key, k.mods);
+        EXPECT_EQ(e.utf8(), row.text) << row.what;
+        EXPECT_EQ(e.cursor, row.cursor) << row.what;
+    }
+}
+
+TEST(LineEdit, AKeyThatChangesNothingSaysSo) {
+    LineEdit e = LineEdit::all_selected("");
+    EXPECT_FALSE(line_edit_key(e, LineEditKey::backspace, {}));
+    EXPECT_FALSE(line_edit_key(e, LineEditKey::right, {}));
+    e = LineEdit::all_selected("x");
+    EXPECT_TRUE(line_edit_key(e, LineEditKey::del, {}));
+    line_edit_place(e, 9, false);
+    EXPECT_EQ(e.cursor, CharRange::at(0)) << "clamped to the text";
+}
+
+}  // namespace
+}  // namespace kg::toolkit
