@@ -42,8 +42,25 @@ if command -v npm > /dev/null && (cd "$work" && npm install --silent --no-audit 
   sheetjs=$(NODE_PATH="$work/node_modules" node "$here/sheetjs-xlsx-time.js" "$work/list.xlsx" "$runs")
 fi
 calc="not installed here"
+calc_headless=""
 if command -v soffice > /dev/null && python3 -c 'import uno' 2> /dev/null; then
   calc=$(python3 "$here/calc_xlsx_time.py" "$work/list.xlsx" "$runs")
+elif command -v soffice > /dev/null; then
+  # Without the Python bridge (python3-uno) only the headless conversion
+  # can be timed: the whole process, its start-up (a one-line file
+  # converted alone) subtracted; the load alone cannot be told apart.
+  calc="its Python bridge (python3-uno) is not installed here"
+  profile="$work/profile"
+  convert() {  # file outdir
+    soffice "-env:UserInstallation=file://$profile" --headless --norestore \
+      --convert-to "xlsx:Calc MS Excel 2007 XML" --outdir "$2" "$1" > /dev/null 2>&1
+  }
+  printf 'a\n' > "$work/tiny.csv"
+  convert "$work/tiny.csv" "$work/warm"
+  start=$(date +%s%N); convert "$work/tiny.csv" "$work/tiny"; end=$(date +%s%N)
+  startup=$(((end - start) / 1000000))
+  start=$(date +%s%N); convert "$work/list.xlsx" "$work/calc"; end=$(date +%s%N)
+  [ -s "$work/calc/list.xlsx" ] && calc_headless=$(((end - start) / 1000000 - startup))
 fi
 field() { echo "$1" | python3 -c "import json, sys; print('%.0f' % json.load(sys.stdin)['$2'])" 2> /dev/null || echo "—"; }
 
@@ -61,7 +78,10 @@ if [[ $calc == "{"* ]]; then
   cl=$(field "$calc" load_ms); cs=$(field "$calc" store_ms)
   echo "| LibreOffice Calc inside the running program (median of $runs) | $cl | $((cl + cs)) |"
 else
-  echo "| LibreOffice Calc | $calc | |"
+  echo "| LibreOffice Calc inside the running program | $calc | |"
+fi
+if [ -n "$calc_headless" ]; then
+  echo "| LibreOffice Calc headless conversion, its start-up ($startup ms) subtracted (one run) | — | $calc_headless |"
 fi
 echo
 echo "our read's memory: $memory"
