@@ -123,7 +123,10 @@ bool list_read_right(const io::XlsxReadResult& read) {
            f->formula->text() == "E100000*F100000";
 }
 
-void BM_OpenMillionCellList(benchmark::State& state) {
+// Opens the list `iterations` times, saving each workbook when `save`; the
+// workbook and the saved bytes are freed outside the timing (opening never
+// frees one).
+void open_list(benchmark::State& state, bool save) {
     const std::string& bytes = list_package();
     for (auto _ : state) {
         auto read = io::read_xlsx_workbook(bytes);
@@ -131,32 +134,25 @@ void BM_OpenMillionCellList(benchmark::State& state) {
             state.SkipWithError("read back the wrong cells");
             break;
         }
-        // The workbook is freed outside the timing: opening never frees one.
-        state.PauseTiming();
-        read = io::XlsxReadResult{};
-        state.ResumeTiming();
-    }
-    state.counters["package_mb"] = static_cast<double>(bytes.size()) / (1 << 20);
-}
-BENCHMARK(BM_OpenMillionCellList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-void BM_OpenAndSaveMillionCellList(benchmark::State& state) {
-    const std::string& bytes = list_package();
-    for (auto _ : state) {
-        auto read = io::read_xlsx_workbook(bytes);
-        if (!read || !list_read_right(*read)) {
-            state.SkipWithError("read back the wrong cells");
-            break;
+        std::string saved;
+        if (save) {
+            auto written = io::write_xlsx_workbook(read->workbook);
+            if (!written) state.SkipWithError("write failed");
+            else saved = std::move(*written);
+            benchmark::DoNotOptimize(saved);
         }
-        auto saved = io::write_xlsx_workbook(read->workbook);
-        if (!saved) state.SkipWithError("write failed");
-        benchmark::DoNotOptimize(saved);
         state.PauseTiming();
         read = io::XlsxReadResult{};
         saved = std::string();
         state.ResumeTiming();
     }
+    state.counters["package_mb"] = static_cast<double>(bytes.size()) / (1 << 20);
 }
+
+void BM_OpenMillionCellList(benchmark::State& state) { open_list(state, false); }
+BENCHMARK(BM_OpenMillionCellList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenAndSaveMillionCellList(benchmark::State& state) { open_list(state, true); }
 BENCHMARK(BM_OpenAndSaveMillionCellList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_WriteMillionCellPackage(benchmark::State& state) {
