@@ -36,7 +36,10 @@ std::shared_ptr<toolkit::FontSet> fonts() {
 
 void BM_TypeNumberIntoRecalcWorkload(benchmark::State& state) {
     platform::SystemClock clock;
-    toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
+    // The frame's pixels stay in the window, as on screen: no copy per frame.
+    toolkit::HeadlessOptions options{1440, 900, 1};
+    options.copy_image = false;
+    toolkit::HeadlessWindow window(fonts(), clock, options);
     Workbook wb = new_workbook();
     fill_recalc_workload(wb, kRows);
     CalcEngine calc;

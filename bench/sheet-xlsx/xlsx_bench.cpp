@@ -3,11 +3,20 @@
 // reading it back. Goal: each under 2 s (optimised build). Each benchmark
 // checks its answer. `--write PATH` writes the same package to PATH instead
 // (for scripts/time-calc-xlsx.sh, which times LibreOffice Calc on it).
+//
+// The long list of 100,000 rows x 10 columns (numbers, texts, a date, a
+// boolean and one formula a row: 100,000 formulas): opened, and opened and
+// saved. Goals: 0.4 s and 1 s. `--write-list PATH` writes it to PATH (for
+// scripts/compare-xlsx-open.sh); `--memory PATH` opens the package at PATH
+// once and prints, as JSON, the resident memory the workbook holds after
+// the read and the read's peak, both above what the process held before.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -64,6 +73,88 @@ const std::string& package() {
     return bytes;
 }
 
+constexpr std::uint32_t kListRows = 100'000;
+constexpr std::uint32_t kListCols = 10;
+
+Workbook million_cell_list() {
+    Workbook wb = new_workbook();
+    Style money = default_style();
+    money.num_fmt = make_format_code("#,##0.00");
+    const std::uint32_t money_id = wb.styles.intern(money);
+    Style date = default_style();
+    date.num_fmt = make_format_code("yyyy-mm-dd");
+    const std::uint32_t date_id = wb.styles.intern(date);
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kListRows; ++r) {
+        const std::string n = std::to_string(r + 1);
+        for (std::uint32_t c = 0; c < kListCols; ++c) {
+            Cell cell;
+            switch (c) {
+            case 0: cell.value = Value::number(r + 1); break;
+            case 1: cell.value = Value::text("region " + std::to_string(r % 13)); break;
+            case 2: cell.value = Value::text("product " + std::to_string(r % 251)); break;
+            case 3: cell.value = Value::number(44'000 + r % 1'000); cell.style = date_id; break;
+            case 4: cell.value = Value::number((r % 97) + 1); break;
+            case 5: cell.value = Value::number(0.25 * (r % 400)); cell.style = money_id; break;
+            case 6: cell.value = Value::boolean(r % 3 == 0); break;
+            case 7: cell.value = Value::number(r * 1.5); break;
+            case 8:
+                cell = cell_from_formula(parse_formula_input("=E" + n + "*F" + n));
+                cell.value = Value::number(((r % 97) + 1) * 0.25 * (r % 400));
+                cell.style = money_id;
+                break;
+            default: cell.value = Value::text("note " + std::to_string(r % 7)); break;
+            }
+            s.cells.set(r, c, std::move(cell));
+        }
+    }
+    return wb;
+}
+
+const std::string& list_package() {
+    static const std::string bytes = *io::write_xlsx_workbook(million_cell_list());
+    return bytes;
+}
+
+bool list_read_right(const io::XlsxReadResult& read) {
+    const Sheet& s = read.workbook.sheet(0);
+    const Cell* f = s.cells.get(kListRows - 1, 8);
+    return s.cells.size() == std::uint64_t{kListRows} * kListCols && f != nullptr && f->formula &&
+           f->formula->text() == "E100000*F100000";
+}
+
+// Opens the list `iterations` times, saving each workbook when `save`; the
+// workbook and the saved bytes are freed outside the timing (opening never
+// frees one).
+void open_list(benchmark::State& state, bool save) {
+    const std::string& bytes = list_package();
+    for (auto _ : state) {
+        auto read = io::read_xlsx_workbook(bytes);
+        if (!read || !list_read_right(*read)) {
+            state.SkipWithError("read back the wrong cells");
+            break;
+        }
+        std::string saved;
+        if (save) {
+            auto written = io::write_xlsx_workbook(read->workbook);
+            if (!written) state.SkipWithError("write failed");
+            else saved = std::move(*written);
+            benchmark::DoNotOptimize(saved);
+        }
+        state.PauseTiming();
+        read = io::XlsxReadResult{};
+        saved = std::string();
+        state.ResumeTiming();
+    }
+    state.counters["package_mb"] = static_cast<double>(bytes.size()) / (1 << 20);
+}
+
+void BM_OpenMillionCellList(benchmark::State& state) { open_list(state, false); }
+BENCHMARK(BM_OpenMillionCellList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenAndSaveMillionCellList(benchmark::State& state) { open_list(state, true); }
+BENCHMARK(BM_OpenAndSaveMillionCellList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_WriteMillionCellPackage(benchmark::State& state) {
     const Workbook& wb = book();
     std::size_t size = 0;
@@ -94,6 +185,33 @@ void BM_ReadMillionCellPackage(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMillionCellPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Resident memory now, from /proc/self/statm, in MB.
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+int print_read_memory(const char* path) {
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return 1;
+    }
+    const double before = resident_mb();
+    const double peak_before = peak_rss_mb();
+    auto read = io::read_xlsx_workbook(bytes);
+    if (!read) return 1;
+    const double peak = peak_rss_mb();
+    const double held = resident_mb();
+    std::cout << "{\"cells\": " << read->workbook.sheet(0).cells.size() << ", \"held_mb\": " << held - before
+              << ", \"peak_mb\": " << peak - before << ", \"peak_over_held\": " << (peak - before) / (held - before)
+              << ", \"peak_was_before_read\": " << (peak_before >= peak) << "}\n";
+    return 0;
+}
+
 }  // namespace
 }  // namespace kg::sheet
 
@@ -103,6 +221,12 @@ int main(int argc, char** argv) {
         out << kg::sheet::package();
         return out ? 0 : 1;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--write-list") == 0) {
+        std::ofstream out(argv[2], std::ios::binary);
+        out << kg::sheet::list_package();
+        return out ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return kg::sheet::print_read_memory(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

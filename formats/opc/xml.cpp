@@ -53,6 +53,7 @@ struct ParseState {
     std::size_t elements = 0;
     std::string error;  // our own reason to stop
     const XmlStream* stream = nullptr;
+    std::size_t sink_depth = 0;  // open elements inside the sink's subtree
 
     void stop(std::string why) {
         if (error.empty()) error = std::move(why);
@@ -65,13 +66,20 @@ void on_start(void* data, const XML_Char* name, const XML_Char** attrs) {
     if (!st->error.empty()) return;
     if (++st->elements > st->limits->max_elements)
         return st->stop("more than " + std::to_string(st->limits->max_elements) + " elements");
-    if (st->open.size() >= st->limits->max_depth)
+    if (st->open.size() + st->sink_depth >= st->limits->max_depth)
         return st->stop("elements nested deeper than " + std::to_string(st->limits->max_depth));
     std::size_t count = 0;
     for (const XML_Char** a = attrs; *a; a += 2)
         if (++count > st->limits->max_attributes)
             return st->stop("an element with more than " + std::to_string(st->limits->max_attributes) +
                             " attributes");
+    if (st->sink_depth > 0 ||
+        (st->stream != nullptr && st->stream->sink != nullptr && st->open.size() == st->stream->split_depth &&
+         st->open.size() >= 1 && st->stream->sink->takes(name))) {
+        ++st->sink_depth;
+        st->stream->sink->start(name, attrs);
+        return;
+    }
     XmlNode node = XmlNode::element(name);
     // One allocation for the attributes: a million-cell sheet has millions.
     node.attributes.reserve(count);
@@ -89,8 +97,16 @@ void on_start(void* data, const XML_Char* name, const XML_Char** attrs) {
 
 void on_end(void* data, const XML_Char*) {
     auto* st = static_cast<ParseState*>(data);
+    if (st->sink_depth > 0) {
+        if (!st->error.empty()) return;
+        st->stream->sink->end();
+        if (--st->sink_depth > 0) return;
+        if (std::string why = st->stream->sink->finish(); !why.empty()) st->stop(std::move(why));
+        return;
+    }
     if (st->open.empty()) return;
-    if (st->stream != nullptr && st->error.empty() && st->open.size() == st->stream->split_depth + 1 &&
+    if (st->stream != nullptr && st->stream->on_subtree && st->error.empty() &&
+        st->open.size() == st->stream->split_depth + 1 &&
         st->open.size() >= 2 &&
         (!st->stream->hand_over || st->stream->hand_over(st->open[st->open.size() - 2]->children.back()))) {
         // Hand the finished subtree over and drop it from its parent.
@@ -107,6 +123,7 @@ void on_end(void* data, const XML_Char*) {
 void on_text(void* data, const XML_Char* s, int len) {
     auto* st = static_cast<ParseState*>(data);
     if (st->open.empty() || !st->error.empty()) return;
+    if (st->sink_depth > 0) return st->stream->sink->text(std::string_view(s, static_cast<std::size_t>(len)));
     auto& children = st->open.back()->children;
     if (!children.empty() && children.back().kind == XmlNode::Kind::Text) {
         children.back().text.append(s, static_cast<std::size_t>(len));

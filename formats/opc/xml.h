@@ -70,12 +70,29 @@ Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBud
 // million rows needs the memory of one row, not of the whole tree. The
 // result is the root with those elements left out. `on_subtree` answers an
 // empty text to go on, or a reason that stops the read ("bad_xml" with it).
+// An element at `split_depth` may instead be read from its events, never
+// built as a tree: `takes` sees its qualified name when it starts; when it
+// answers true the element and everything inside it go to the sink, then
+// `finish` when it ends (an empty text to go on, or a reason that stops the
+// read). The bounds on elements, depth and attributes hold as for the tree.
+class XmlSubtreeSink {
+public:
+    virtual ~XmlSubtreeSink() = default;
+    virtual bool takes(std::string_view name) = 0;
+    // `attributes`: name, value, name, value, ..., then a null pointer.
+    virtual void start(std::string_view name, const char* const* attributes) = 0;
+    virtual void end() = 0;
+    virtual void text(std::string_view characters) = 0;
+    virtual std::string finish() = 0;
+};
+
 struct XmlStream {
     std::size_t split_depth = 0;
-    std::function<std::string(XmlNode&)> on_subtree;
+    std::function<std::string(XmlNode&)> on_subtree;  // unset: the elements stay in the tree
     // Which finished elements at `split_depth` go to `on_subtree`; the others
     // stay in the tree. Unset: every one.
     std::function<bool(const XmlNode&)> hand_over;
+    XmlSubtreeSink* sink = nullptr;  // tried before `on_subtree`; may be null
 };
 Result<XmlNode> parse_xml_stream(std::string_view text, const XmlLimits& limits, const XmlStream& stream);
 

@@ -100,24 +100,31 @@ std::string escape_common(std::string_view text, bool attribute) {
 
 }  // namespace
 
-std::optional<bool> xml_attr_bool(const opc::XmlNode& element, std::string_view name) {
-    auto v = trimmed_attr(element, name);
-    if (!v) return std::nullopt;
-    if (*v == "1" || *v == "t" || *v == "true" || *v == "on") return true;
-    if (*v == "0" || *v == "f" || *v == "false" || *v == "off") return false;
+std::optional<bool> parse_xml_bool(std::string_view v) {
+    v = trim_ascii_space(v);
+    if (v == "1" || v == "t" || v == "true" || v == "on") return true;
+    if (v == "0" || v == "f" || v == "false" || v == "off") return false;
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> xml_attr_u32(const opc::XmlNode& element, std::string_view name) {
-    auto v = trimmed_attr(element, name);
-    if (!v) return std::nullopt;
-    std::string_view s = *v;
+std::optional<std::uint32_t> parse_xml_u32(std::string_view s) {
+    s = trim_ascii_space(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() < '0' || s.front() > '9') return std::nullopt;
     std::uint32_t out = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
     return out;
+}
+
+std::optional<bool> xml_attr_bool(const opc::XmlNode& element, std::string_view name) {
+    auto v = xml_attr(element, name);
+    return v ? parse_xml_bool(*v) : std::nullopt;
+}
+
+std::optional<std::uint32_t> xml_attr_u32(const opc::XmlNode& element, std::string_view name) {
+    auto v = xml_attr(element, name);
+    return v ? parse_xml_u32(*v) : std::nullopt;
 }
 
 std::optional<std::int64_t> xml_attr_i64(const opc::XmlNode& element, std::string_view name) {

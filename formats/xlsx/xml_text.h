@@ -39,6 +39,8 @@ std::optional<std::uint32_t> xml_attr_u32(const opc::XmlNode& element, std::stri
 std::optional<std::int64_t> xml_attr_i64(const opc::XmlNode& element, std::string_view name);
 std::optional<double> xml_attr_f64(const opc::XmlNode& element, std::string_view name);
 std::optional<double> parse_xml_f64(std::string_view text);
+std::optional<bool> parse_xml_bool(std::string_view text);
+std::optional<std::uint32_t> parse_xml_u32(std::string_view text);
 
 // The text of an `si` or `is` item: its `t` children and the `t` of its runs,
 // with "_xHHHH_" escapes decoded.

@@ -140,15 +140,19 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
     if (render || screenshot) {
         // Fonts handed to the context take effect for the frame's layout;
         // the painter must draw that frame's glyphs from the same set.
-        if (&renderer_->fonts() != &ctx_.fonts()) renderer_ = std::make_unique<Renderer>(ctx_.fonts_shared());
+        if (&renderer_->fonts() != &ctx_.fonts()) {
+            renderer_ = std::make_unique<Renderer>(ctx_.fonts_shared());
+            last_image_ = nullptr;
+        }
         // The renderer keeps the last frame's pixels and paints only where
         // the list changed.
         auto image = renderer_->render_frame(frame.pixels, options_.width, options_.height, options_.clear);
         if (!image) return image.error();
-        frame.image = **image;
+        last_image_ = *image;
+        if (options_.copy_image) frame.image = **image;
         // The picture is shared with screenshot requests only when one asks.
         if (screenshot) {
-            const auto shared = std::make_shared<const Image>(frame.image);
+            const auto shared = std::make_shared<const Image>(**image);
             for (const ViewportCommand& c : frame.output.viewport_commands)
                 if (c.kind == ViewportCommand::Kind::Screenshot) due_.push_back(ScreenshotEvent{c.user_data, shared});
         }

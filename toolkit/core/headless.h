@@ -24,12 +24,17 @@ struct HeadlessOptions {
     int height = 480;
     double native_pixels_per_point = 1;
     Color clear = Color::rgb(0xFFFFFF);
+    // Each rendered frame hands out a copy of the window's pixels. Off, a
+    // frame's `image` stays empty and `last_image` shows the pixels in
+    // place: a window's frames then cost what a window system's do (the
+    // copy of a large window is a few MB per frame).
+    bool copy_image = true;
 };
 
 struct HeadlessFrame {
     FullOutput output;
     PaintList pixels;  // the output's shapes in pixels
-    Image image;       // empty when the frame was not rendered
+    Image image;       // empty when the frame was not rendered or not copied
 };
 
 // The first widget of the frame whose accessible label is `label` (what a
@@ -41,6 +46,9 @@ public:
     HeadlessWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, HeadlessOptions options = {});
 
     Context& ctx() { return ctx_; }
+    // The pixels of the last rendered frame, kept by the window until the
+    // next one; null before any.
+    const Image* last_image() const { return last_image_; }
     // One frame with these events (after any screenshot events due).
     // Errors: those of the renderer.
     Result<HeadlessFrame> run_frame(std::vector<Event> events, const std::function<void(Context&)>& app,
@@ -76,6 +84,7 @@ private:
     bool visible_ = true;
     Point outer_pos_;
     int raised_ = 0;
+    const Image* last_image_ = nullptr;  // the renderer's
 };
 
 // One step of an input script: move the clock on, then run a frame with the events.

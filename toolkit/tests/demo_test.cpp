@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "base/file_replace.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/headless.h"
 #include "toolkit/demo/demo.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/tests/golden_pictures.h"
@@ -70,6 +73,33 @@ TEST(Demo, TheSameScriptGivesTheSameFramesByteForByte) {
     }
     // Frames differ where the script changes something.
     EXPECT_NE(first->frames.front().image, first->frames.back().image);
+}
+
+TEST(Demo, AWindowThatDoesNotCopyItsPixelsShowsTheSameFramesInPlace) {
+    // Each frame of a copying window against the same frame of one that
+    // keeps its pixels in place (a screenshot still gets its own copy).
+    platform::TestClock clock_a, clock_b;
+    HeadlessOptions in_place;
+    in_place.copy_image = false;
+    HeadlessWindow copying(fonts(), clock_a), keeping(fonts(), clock_b, in_place);
+    EXPECT_EQ(keeping.last_image(), nullptr);
+    int frame = 0;
+    const auto app = [&](Context& ctx) {
+        CentralPanel().show(ctx, [&](Ui& ui) {
+            ui.label("frame " + std::to_string(frame / 2));  // a frame the same as the one before, then one not
+        });
+    };
+    for (frame = 0; frame < 5; ++frame) {
+        auto a = copying.run_frame({PointerMoved{{30.0 + frame, 30}}}, app);
+        auto b = keeping.run_frame({PointerMoved{{30.0 + frame, 30}}}, app);
+        ASSERT_TRUE(a.ok() && b.ok());
+        EXPECT_TRUE(b->image.pixels.empty());
+        ASSERT_NE(keeping.last_image(), nullptr);
+        EXPECT_EQ(*keeping.last_image(), a->image);
+    }
+    auto skipped = keeping.run_frame({}, app, false);
+    ASSERT_TRUE(skipped.ok());
+    EXPECT_NE(keeping.last_image(), nullptr);  // the last rendered frame's
 }
 
 TEST(Demo, TwiceThePixelsPerPointPaintsTheSameFrameLarger) {

@@ -119,15 +119,17 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         hint_row = k.row;
         next_index = index + 1;
         if (!cell->formula) continue;
+        const std::optional<double> number =
+            cell->value.is_number() ? std::optional<double>(cell->value.as_number()) : std::nullopt;
         if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index});
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index, number});
         } else if (cell->formula->follows_shared()) {
             // Its tree is made when it is evaluated and dropped after, so a
             // pass over a million such cells holds one tree at a time.
-            out.push_back(PassFormula{k, nullptr, cell->formula.get(), nullptr, cell, index});
+            out.push_back(PassFormula{k, nullptr, cell->formula.get(), nullptr, cell, index, number});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
             const Expr* tree = parsed.get();
-            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell, index});
+            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell, index, number});
         }
     }
     return out;
@@ -189,9 +191,10 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         const Value* v = host.result_at(i);
         if (v == nullptr) continue;
         const CellKey& k = formulas[i].cell;
-        // Most results are numbers: those are compared here, without a call.
-        const Value& before = formulas[i].stored->value;
-        if (before.is_number() && v->is_number() ? before.as_number() == v->as_number() : values_equal(before, *v)) continue;
+        // Most results are numbers: those are compared here, without a call
+        // and without reading the stored cell.
+        const std::optional<double>& before = formulas[i].stored_number;
+        if (before && v->is_number() ? *before == v->as_number() : values_equal(formulas[i].stored->value, *v)) continue;
         if (k.sheet != sheet_index) {
             flush(sheet_index);
             sheet_index = k.sheet;

@@ -52,6 +52,10 @@ struct PassFormula {
     // The stored cell's index among its row's cells, where writing the
     // result looks first.
     std::uint32_t index_in_row = UINT32_MAX;
+    // The stored value when it is a number, taken while the cell is at hand:
+    // most results are numbers, and writing them compares with this instead
+    // of reading the stored cell again (by then long out of the cache).
+    std::optional<double> stored_number;
 };
 
 // The last row and column of an array anchored at (row, col), saturating.

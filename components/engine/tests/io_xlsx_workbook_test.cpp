@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "components/engine/io/workbook_file.h"
+#include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
@@ -1078,6 +1079,80 @@ TEST(XlsxCalcFiles, OpenWithTheirNotesShownOrHidden) {
         EXPECT_EQ(back.text, note.text);
         EXPECT_EQ(back.author, note.author);
         EXPECT_EQ(back.visible, note.visible);
+    }
+}
+
+}  // namespace
+}  // namespace kg::sheet::io
+
+namespace kg::sheet::io {
+namespace {
+
+// A workbook read with its rows read into cells on the parser's thread and
+// on a second one: the same sheets, warnings and errors.
+std::string read_as_text(const std::string& bytes, std::size_t thread_from_bytes, std::uint64_t max_cell_bytes) {
+    XlsxReadLimits limits;
+    limits.rows_on_a_thread_from_bytes = thread_from_bytes;
+    limits.max_cell_bytes = max_cell_bytes;
+    auto read = read_xlsx_workbook(bytes, limits);
+    if (!read) return "error: " + x::fmt_open_error(read.error());
+    std::string out = write_workbook_json(read->workbook).value_or("unwritable");
+    for (const std::string& w : read->warnings.texts) out += "\nwarning: " + w;
+    return out;
+}
+
+TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
+    // Rows of every kind of cell, more than a batch of them, then the cases
+    // that end a read early: a part cut short and the cell budget.
+    std::string rows;
+    for (int r = 1; r <= 1200; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\"" + (r % 7 == 0 ? " ht=\"30\" customHeight=\"1\"" : "") + ">";
+        rows += "<c r=\"A" + n + "\"><v>" + n + ".5</v></c>";
+        rows += "<c r=\"B" + n + "\" t=\"s\"><v>" + std::to_string(r % 3) + "</v></c>";
+        rows += "<c r=\"C" + n + "\" t=\"inlineStr\"><is><r><t>in</t></r><t>line_x0041_</t></is></c>";
+        rows += r == 1 ? "<c r=\"D1\"><f t=\"shared\" si=\"0\" ref=\"D1:D1200\">A1*2</f><v>3</v></c>"
+                       : "<c r=\"D" + n + "\"><f t=\"shared\" si=\"0\"/><v>1</v></c>";
+        rows += "<c r=\"E" + n + "\" t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c><c r=\"G" + n +
+                "\" s=\"1\"><v>x</v></c></row>";
+    }
+    const std::string workbook =
+        "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/><sheet name=\"T\" r:id=\"rId2\"/></sheets></workbook>";
+    const std::string rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/worksheet\" Target=\"worksheets/t.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    auto book = [&](const std::string& second) {
+        return package({{"_rels/.rels", kRootRels},
+                        {"xl/workbook.xml", workbook},
+                        {"xl/_rels/workbook.xml.rels", rels},
+                        {"xl/sharedStrings.xml", "<sst><si><t>one</t></si><si><t>two</t></si></sst>"},
+                        {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData><mergeCells>"
+                                                "<mergeCell ref=\"A1:B2\"/></mergeCells></worksheet>"},
+                        {"xl/worksheets/t.xml", second}});
+    };
+    const std::string whole = book("<worksheet><sheetData>" + rows + "</sheetData></worksheet>");
+    const std::string cut = book("<worksheet><sheetData>" + rows.substr(0, rows.size() / 2) + "<row><c><v>1</c>");
+    for (const std::string* bytes : {&whole, &cut}) {
+        const std::string one = read_as_text(*bytes, SIZE_MAX, kMaxWorkbookCellBytes);
+        EXPECT_EQ(read_as_text(*bytes, 0, kMaxWorkbookCellBytes), one);
+        EXPECT_EQ(one.find("error"), std::string::npos) << one.substr(0, 200);
+    }
+    EXPECT_NE(read_as_text(cut, 0, kMaxWorkbookCellBytes).find("sheet \"T\" is damaged"), std::string::npos);
+    for (const std::uint64_t budget : {std::uint64_t{1000}, std::uint64_t{600'000}}) {
+        const std::string one = read_as_text(whole, SIZE_MAX, budget);
+        EXPECT_EQ(one, "error: the file is too large: its cells need more than " + std::to_string(budget) +
+                           " bytes of memory, more than this program keeps for a workbook")
+            << budget;
+        EXPECT_EQ(read_as_text(whole, 0, budget), one);
+    }
+    // Our fixtures, both ways.
+    for (const char* name : {"xlsx/calc_book.xlsx", "xlsx/calc_charts.xlsx", "xlsx/calc_kept.xlsx",
+                             "xlsx/calc_notes.xlsx", "xlsx/calc_pivots.xlsx", "xlsx/calc_sheet_features.xlsx"}) {
+        const std::string bytes = xlsx_data_file(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes), read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes))
+            << name;
     }
 }
 

@@ -74,5 +74,65 @@ TEST(Xml, SkipsADocumentTypeDeclarationWhenAskedAndNeverExpandsItsEntities) {
     EXPECT_FALSE(parse_xml("<!DOCTYPE sst [<!ENTITY a 'x'><sst/>", limits));
 }
 
+// Records the events of the `row` elements it takes, as one line each.
+class RowEvents : public XmlSubtreeSink {
+public:
+    std::string log;
+    std::string answer;  // what `finish` says
+    bool takes(std::string_view name) override { return name == "row"; }
+    void start(std::string_view name, const char* const* attributes) override {
+        log += "<" + std::string(name);
+        for (const char* const* a = attributes; *a != nullptr; a += 2) log += std::string(" ") + a[0] + "=" + a[1];
+        log += ">";
+    }
+    void end() override { log += "/"; }
+    void text(std::string_view characters) override { log += characters; }
+    std::string finish() override {
+        log += "|";
+        return answer;
+    }
+};
+
+TEST(Xml, HandsTakenSubtreesToASinkUnderTheTreesBounds) {
+    RowEvents rows;
+    XmlStream stream;
+    stream.split_depth = 2;
+    stream.sink = &rows;
+    const std::string text = "<w><d><row r=\"1\"><c>a&amp;<v>1</v></c></row><other/><row/></d><row x='2'/></w>";
+    auto root = parse_xml_stream(text, XmlLimits{}, stream);
+    ASSERT_TRUE(root) << root.error().message;
+    EXPECT_EQ(rows.log, "<row r=1><c>a&<v>1///|<row>/|");
+    // What the sink did not take, and what is not at its depth, stays in the tree.
+    ASSERT_NE(root->child("d"), nullptr);
+    ASSERT_EQ(root->child("d")->children.size(), 1u);
+    EXPECT_EQ(root->child("d")->children[0].name, "other");
+    EXPECT_NE(root->child("row"), nullptr);
+
+    XmlLimits limits;
+    limits.max_depth = 4;
+    limits.max_elements = 8;
+    limits.max_attributes = 1;
+    const struct {
+        std::string text;
+        const char* message;
+    } refused[] = {
+        {"<w><d><row><c><v/></c></row></d></w>", "nested deeper than 4"},
+        {"<w><d><row/><row/><row/><row><c/><c/><c/><c/></row></d></w>", "more than 8 elements"},
+        {"<w><d><row><c a='1' b='2'/></row></d></w>", "more than 1 attributes"},
+    };
+    for (const auto& c : refused) {
+        RowEvents sink;
+        stream.sink = &sink;
+        auto bad = parse_xml_stream(c.text, limits, stream);
+        ASSERT_FALSE(bad) << c.text;
+        EXPECT_NE(bad.error().message.find(c.message), std::string::npos) << bad.error().message;
+    }
+    rows.answer = "enough";
+    stream.sink = &rows;
+    auto stopped = parse_xml_stream(text, XmlLimits{}, stream);
+    ASSERT_FALSE(stopped);
+    EXPECT_NE(stopped.error().message.find("enough"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kg::formats::opc

@@ -40,6 +40,7 @@ struct WorksheetReadContext {
     // budget).
     std::uint64_t* cell_bytes = nullptr;
     std::uint64_t max_cell_bytes = 0;
+    std::size_t rows_on_a_thread_from_bytes = SIZE_MAX;  // see XlsxReadLimits
 };
 
 // Reads the worksheet part `part` into a new sheet named `name`, with the

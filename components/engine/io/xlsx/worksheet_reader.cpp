@@ -1,4 +1,4 @@
-// Reading one worksheet part: the rows are streamed to the row reader, the
+// Reading one worksheet part: the rows' events go to the row reader, the
 // other children of `worksheet` are read in document order, then the parts
 // the sheet reaches through its relationships (notes and their drawing).
 #include <cmath>
@@ -215,17 +215,11 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     limits.max_elements = x::kMaxPartBytes / 8;
     formats::opc::XmlStream stream;
     stream.split_depth = 2;  // worksheet / sheetData / row
-    stream.hand_over = [](const XmlNode& node) { return x::local_name(node.name) == "row"; };
-    bool over_budget = false;
-    stream.on_subtree = [&](XmlNode& row) -> std::string {
-        read_sheet_row(ctx, sheet, rows, row);
-        if (ctx.cell_bytes != nullptr && *ctx.cell_bytes > ctx.max_cell_bytes) {
-            over_budget = true;
-            return "too many cells";
-        }
-        return "";
-    };
+    RowStreamReader row_reader{ctx, sheet, rows, (*bytes)->size() >= ctx.rows_on_a_thread_from_bytes};
+    stream.sink = &row_reader;
     auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
+    row_reader.finish_rows();
+    const bool over_budget = row_reader.over_budget();
     if (over_budget)
         return SpreadsheetFileError{FileErrorKind::TooLarge,
                                     "its cells need more than " + memory_size_text(ctx.max_cell_bytes) +

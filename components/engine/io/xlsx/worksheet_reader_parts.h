@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,8 +29,89 @@ struct RowReadState {
     std::uint64_t rows_seen = 0;  // row elements handed over
     std::uint32_t next_row = 0;
 };
-void read_sheet_row(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
-                    const formats::opc::XmlNode& row);
+
+// One `row` element as the parser's events gave it, never built as a tree:
+// the attributes of the row, of its cells and of their `v` and `f`, and
+// those two's own text, in one buffer kept from row to row. A cell's first
+// `is` (an inline string, rare) is built as a small tree.
+struct StreamedRow {
+    struct Span {
+        std::uint32_t at = 0, size = 0;
+    };
+    struct Attribute {
+        Span name, value;  // the local name
+    };
+    struct Element {
+        bool present = false;
+        std::uint32_t first_attribute = 0, attributes = 0;
+        Span text;
+    };
+    struct StreamedCell {
+        Element c, v, f;
+        std::int32_t inline_string = -1;  // index in inline_strings
+    };
+    std::string chars;
+    std::vector<Attribute> attributes;
+    Element row;
+    std::vector<StreamedCell> cells;
+    std::vector<formats::opc::XmlNode> inline_strings;
+
+    // The value of the element's first attribute of that local name
+    // (namespace declarations skipped), as the tree's look-up finds it.
+    std::optional<std::string_view> attribute(const Element& element, std::string_view name) const;
+    std::string_view text(const Element& element) const { return view(element.text); }
+    std::string_view view(Span span) const { return std::string_view(chars).substr(span.at, span.size); }
+    void clear();
+};
+
+// Reads each `row` of the sheet part from the events, cell by cell into
+// the sheet, and stops the read with "too many cells" past the workbook's
+// cell budget. With `on_a_thread` the parser's thread only gathers the rows
+// (in batches) and a second thread reads them into the sheet in order;
+// `finish_rows` then waits for it once the parse has ended. Nothing else
+// touches the sheet, the row state or the warnings meanwhile.
+class RowStreamReader : public formats::opc::XmlSubtreeSink {
+public:
+    RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, bool on_a_thread);
+    ~RowStreamReader() override;
+    RowStreamReader(const RowStreamReader&) = delete;
+    RowStreamReader& operator=(const RowStreamReader&) = delete;
+
+    bool takes(std::string_view name) override;
+    void start(std::string_view name, const char* const* attributes) override;
+    void end() override;
+    void text(std::string_view characters) override;
+    std::string finish() override;
+    // After the parse: the rows still waiting are read (rethrows what the
+    // second thread threw). Then `over_budget` is final.
+    void finish_rows();
+    bool over_budget() const { return over_budget_; }
+
+private:
+    struct Batch {
+        std::vector<StreamedRow> rows;  // kept from batch to batch, with their buffers
+        std::size_t used = 0;
+    };
+    StreamedRow::Element opened(const char* const* attributes);
+    StreamedRow& current() { return batch_->rows[batch_->used]; }
+    // Reads the rows into the sheet until the budget is passed; false then.
+    bool read_rows(Batch& batch);
+    void hand_over_batch();
+    void reader_loop();
+
+    const WorksheetReadContext& context_;
+    Sheet& sheet_;
+    RowReadState& state_;
+    std::unique_ptr<Batch> batch_;  // the one being gathered
+    std::size_t level_ = 0;         // open elements of the row, the row itself 1
+    bool in_cell_ = false;          // a `c` of the row is open
+    StreamedRow::Element* collecting_ = nullptr;       // the `v` or `f` whose text arrives
+    std::vector<formats::opc::XmlNode*> inline_open_;  // the open elements of an `is`
+    bool over_budget_ = false;      // the reading thread's, read after it ends
+
+    struct Handoff;  // the queue between the two threads
+    std::unique_ptr<Handoff> handoff_;
+};
 
 // Hyperlinks, tables, page setup and protection (worksheet_objects_reader.cpp).
 struct SheetObjectsReader {

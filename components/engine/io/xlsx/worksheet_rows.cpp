@@ -1,6 +1,13 @@
-// Rows and cells of a worksheet part, read while the part is parsed: each
-// complete `row` element is handed over, read and dropped.
+// Rows and cells of a worksheet part, read while the part is parsed: the
+// events of each `row` element are gathered into a flat record (no tree),
+// which is read into the sheet when the row ends and then reused.
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <cmath>
 
 #include "base/unicode_text.h"
@@ -35,15 +42,17 @@ std::optional<std::uint64_t> parse_index(std::string_view text) {
     return v;
 }
 
-Value read_value(const WorksheetReadContext& ctx, const XmlNode& c) {
-    const std::string_view type = x::xml_attr(c, "t").value_or("n");
-    const XmlNode* v = x::xml_child(c, "v");
+using Cell_ = StreamedRow::StreamedCell;
+
+Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const Cell_& c) {
+    const std::string_view type = row.attribute(c.c, "t").value_or("n");
     if (type == "inlineStr") {
-        if (const XmlNode* is = x::xml_child(c, "is")) return Value::text(x::shared_string_item_text(*is));
-        return v != nullptr ? Value::text(x::unescape_ooxml_string(x::xml_text(*v))) : Value();
+        if (c.inline_string >= 0)
+            return Value::text(x::shared_string_item_text(row.inline_strings[static_cast<std::size_t>(c.inline_string)]));
+        return c.v.present ? Value::text(x::unescape_ooxml_string(row.text(c.v))) : Value();
     }
-    if (v == nullptr) return Value();
-    const std::string raw = x::xml_text(*v);
+    if (!c.v.present) return Value();
+    const std::string_view raw = row.text(c.v);
     if (type == "str") return Value::text(x::unescape_ooxml_string(raw));
     const std::string_view text = trim_unicode_space(raw);
     if (type == "s") {
@@ -92,17 +101,18 @@ std::string model_formula_text(std::string_view file_text) {
     return needs_file_conversion(t) ? formula_text_from_file(t) : std::string(t);
 }
 
-SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state, const XmlNode& c, CellRef at) {
-    const XmlNode* f = x::xml_child(c, "f");
-    if (f == nullptr) return nullptr;
-    const std::string text = model_formula_text(x::xml_text(*f));
-    const std::string_view kind = x::xml_attr(*f, "t").value_or("normal");
+SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state, const StreamedRow& row, const Cell_& c,
+                           CellRef at) {
+    if (!c.f.present) return nullptr;
+    const std::string_view kind = row.attribute(c.f, "t").value_or("normal");
     if (kind == "dataTable") {
         warn(ctx, "what-if data tables are not supported; kept their values");
         return nullptr;
     }
+    const std::string text = model_formula_text(row.text(c.f));
     if (kind == "shared") {
-        auto si = x::xml_attr_u32(*f, "si");
+        const auto si_text = row.attribute(c.f, "si");
+        const auto si = si_text ? x::parse_xml_u32(*si_text) : std::nullopt;
         if (!si) return nullptr;
         if (!text.empty()) {
             Formula formula = parse_formula_input(text);
@@ -125,10 +135,10 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
     Formula formula = parse_formula_input(text);
     if (kind == "array") {
         RangeRef range{at, at};
-        if (auto ref = x::xml_attr(*f, "ref"))
+        if (auto ref = row.attribute(c.f, "ref"))
             if (auto r = parse_range_ref(*ref)) range = *r;
         if (!(range.start == range.end)) state.array_ranges.push_back(range);
-        if (!x::xml_attr(c, "cm")) formula.array = range;
+        if (!row.attribute(c.c, "cm")) formula.array = range;
     }
     return std::make_shared<const Formula>(std::move(formula));
 }
@@ -170,18 +180,33 @@ std::uint64_t estimated_cell_bytes(const Cell& cell) {
     return bytes;
 }
 
-std::uint32_t mapped_style(const WorksheetReadContext& ctx, std::optional<std::uint32_t> xf) {
+std::uint32_t mapped_style(const WorksheetReadContext& ctx, std::optional<std::string_view> xf_text) {
+    const std::optional<std::uint32_t> xf = xf_text ? x::parse_xml_u32(*xf_text) : std::nullopt;
     if (!xf || ctx.style_ids == nullptr || *xf >= ctx.style_ids->size()) return 0;
     return (*ctx.style_ids)[*xf];
 }
 
-}  // namespace
+std::optional<double> f64_attribute(const StreamedRow& row, const StreamedRow::Element& e, std::string_view name) {
+    auto v = row.attribute(e, name);
+    return v ? x::parse_xml_f64(*v) : std::nullopt;
+}
 
-void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, const XmlNode& r) {
+std::optional<bool> bool_attribute(const StreamedRow& row, const StreamedRow::Element& e, std::string_view name) {
+    auto v = row.attribute(e, name);
+    return v ? x::parse_xml_bool(*v) : std::nullopt;
+}
+
+std::optional<std::uint32_t> u32_attribute(const StreamedRow& row, const StreamedRow::Element& e,
+                                           std::string_view name) {
+    auto v = row.attribute(e, name);
+    return v ? x::parse_xml_u32(*v) : std::nullopt;
+}
+
+void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, const StreamedRow& r) {
     ++state.rows_seen;
     std::optional<std::uint32_t> index = state.next_row;
-    if (x::xml_attr(r, "r")) {
-        auto n = x::xml_attr_u32(r, "r");
+    if (r.attribute(r.row, "r")) {
+        auto n = u32_attribute(r, r.row, "r");
         index = n && *n >= 1 ? std::optional<std::uint32_t>(*n - 1) : std::nullopt;
     }
     if (!index || *index >= kSheetRows) {
@@ -192,28 +217,27 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
     state.next_row = row_index + 1;
 
     LineInfo line;
-    if (auto ht = x::xml_attr_f64(r, "ht"); ht && std::isfinite(*ht)) {
+    if (auto ht = f64_attribute(r, r.row, "ht"); ht && std::isfinite(*ht)) {
         const float px = *ht > 0 ? static_cast<float>(std::min(*ht, kMaxRowPoints) * 4.0 / 3.0) : 0.0f;
-        if (x::xml_attr_bool(r, "customHeight").value_or(false)) {
+        if (bool_attribute(r, r.row, "customHeight").value_or(false)) {
             line.size = px;
             line.custom = true;
         } else if (std::fabs(px - kNewSheetRowHeight) > 0.5f) {
             line.size = px;
         }
     }
-    line.hidden = x::xml_attr_bool(r, "hidden").value_or(false);
-    line.collapsed = x::xml_attr_bool(r, "collapsed").value_or(false);
-    line.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(x::xml_attr_u32(r, "outlineLevel").value_or(0), 7));
-    if (x::xml_attr_bool(r, "customFormat").value_or(false) && x::xml_attr(r, "s"))
-        line.style = mapped_style(ctx, x::xml_attr_u32(r, "s"));
+    line.hidden = bool_attribute(r, r.row, "hidden").value_or(false);
+    line.collapsed = bool_attribute(r, r.row, "collapsed").value_or(false);
+    line.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(u32_attribute(r, r.row, "outlineLevel").value_or(0), 7));
+    if (bool_attribute(r, r.row, "customFormat").value_or(false))
+        if (auto s = r.attribute(r.row, "s")) line.style = mapped_style(ctx, s);
     if (line.style || line.hidden || line.collapsed || line.outline > 0 || line.custom || line.size)
         sheet.rows[row_index] = line;
 
     std::uint32_t next_col = 0;
-    for (const XmlNode& c : r.children) {
-        if (!c.is_element() || x::local_name(c.name) != "c") continue;
+    for (const Cell_& c : r.cells) {
         CellRef at{row_index, next_col};
-        if (auto ref = x::xml_attr(c, "r")) {
+        if (auto ref = r.attribute(c.c, "r")) {
             auto parsed = parse_cell_ref_a1(trim_unicode_space(*ref));
             if (!parsed || !parsed->rest.empty()) {
                 ++state.skipped;
@@ -227,10 +251,10 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         }
         next_col = at.col + 1;
         Cell cell;
-        cell.style = mapped_style(ctx, x::xml_attr_u32(c, "s"));
-        if (auto vm = x::xml_attr(c, "vm")) {
+        cell.style = mapped_style(ctx, r.attribute(c.c, "s"));
+        if (auto vm = r.attribute(c.c, "vm")) {
             if (auto picture = cell_picture(ctx, *vm)) {
-                if (x::xml_child(c, "f") != nullptr)
+                if (c.f.present)
                     warn(ctx, "formula-generated cell pictures were imported as static pictures; their formulas were not retained");
                 sheet.cell_pictures[at] = picture;
                 cell.value = Value::error(CellError::Value);
@@ -238,13 +262,236 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
                 continue;
             }
         }
-        cell.value = read_value(ctx, c);
-        cell.formula = read_formula(ctx, state, c, at);
+        cell.value = read_value(ctx, r, c);
+        cell.formula = read_formula(ctx, state, r, c, at);
         if (!cell.formula && inside_array_not_anchor(state, at)) cell.value = Value();
         if (cell.is_empty()) continue;
         if (ctx.cell_bytes != nullptr) *ctx.cell_bytes += estimated_cell_bytes(cell);
         sheet.cells.set(at.row, at.col, std::move(cell));
     }
+}
+
+}  // namespace
+
+std::optional<std::string_view> StreamedRow::attribute(const Element& element, std::string_view name) const {
+    for (std::uint32_t k = element.first_attribute; k < element.first_attribute + element.attributes; ++k)
+        if (attributes[k].name.size == name.size() && view(attributes[k].name) == name) return view(attributes[k].value);
+    return std::nullopt;
+}
+
+void StreamedRow::clear() {
+    chars.clear();
+    attributes.clear();
+    row = Element{};
+    cells.clear();
+    inline_strings.clear();
+}
+
+StreamedRow::Element RowStreamReader::opened(const char* const* attrs) {
+    StreamedRow::Element e;
+    e.present = true;
+    e.first_attribute = static_cast<std::uint32_t>(current().attributes.size());
+    auto span = [&](std::string_view t) {
+        StreamedRow::Span out{static_cast<std::uint32_t>(current().chars.size()), static_cast<std::uint32_t>(t.size())};
+        current().chars.append(t);
+        return out;
+    };
+    for (const char* const* a = attrs; *a != nullptr; a += 2) {
+        // Kept by local name; namespace declarations are never looked up.
+        const std::string_view key(a[0]);
+        if (key == "xmlns" || key.starts_with("xmlns:")) continue;
+        StreamedRow::Attribute attribute;
+        attribute.name = span(x::local_name(key));
+        attribute.value = span(a[1]);
+        current().attributes.push_back(attribute);
+    }
+    e.attributes = static_cast<std::uint32_t>(current().attributes.size()) - e.first_attribute;
+    e.text.at = static_cast<std::uint32_t>(current().chars.size());
+    return e;
+}
+
+bool RowStreamReader::takes(std::string_view name) { return x::local_name(name) == "row"; }
+
+void RowStreamReader::start(std::string_view name, const char* const* attrs) {
+    ++level_;
+    if (level_ == 1) {
+        current().row = opened(attrs);
+        return;
+    }
+    if (!inline_open_.empty()) {
+        // Inside an `is`: built as the tree reader builds it.
+        XmlNode node = XmlNode::element(std::string(name));
+        for (const char* const* a = attrs; *a != nullptr; a += 2) node.attributes.emplace_back(a[0], a[1]);
+        auto& siblings = inline_open_.back()->children;
+        siblings.push_back(std::move(node));
+        inline_open_.push_back(&siblings.back());
+        return;
+    }
+    if (level_ == 2) {
+        in_cell_ = x::local_name(name) == "c";
+        if (in_cell_) {
+            current().cells.emplace_back();
+            current().cells.back().c = opened(attrs);
+        }
+        return;
+    }
+    if (level_ != 3 || !in_cell_) return;
+    StreamedRow::StreamedCell& cell = current().cells.back();
+    const std::string_view local = x::local_name(name);
+    if ((local == "v" && !cell.v.present) || (local == "f" && !cell.f.present)) {
+        StreamedRow::Element& e = local == "v" ? cell.v : cell.f;
+        e = opened(attrs);
+        collecting_ = &e;
+    } else if (local == "is" && cell.inline_string < 0) {
+        cell.inline_string = static_cast<std::int32_t>(current().inline_strings.size());
+        XmlNode node = XmlNode::element(std::string(name));
+        for (const char* const* a = attrs; *a != nullptr; a += 2) node.attributes.emplace_back(a[0], a[1]);
+        current().inline_strings.push_back(std::move(node));
+        inline_open_.push_back(&current().inline_strings.back());
+    }
+}
+
+void RowStreamReader::end() {
+    if (!inline_open_.empty()) inline_open_.pop_back();
+    if (level_ == 3) collecting_ = nullptr;
+    if (level_ == 2) in_cell_ = false;
+    --level_;
+}
+
+void RowStreamReader::text(std::string_view characters) {
+    if (!inline_open_.empty()) {
+        auto& children = inline_open_.back()->children;
+        if (!children.empty() && children.back().kind == XmlNode::Kind::Text) children.back().text.append(characters);
+        else children.push_back(XmlNode::text_node(std::string(characters)));
+        return;
+    }
+    if (level_ != 3 || collecting_ == nullptr) return;
+    current().chars.append(characters);
+    collecting_->text.size += static_cast<std::uint32_t>(characters.size());
+}
+
+// Rows gathered per batch, and batches in flight: a few MB of records at
+// most, however large the part.
+constexpr std::size_t kBatchRows = 256;
+constexpr std::size_t kBatches = 4;
+
+struct RowStreamReader::Handoff {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<Batch>> full;   // gathered, in order, not yet read
+    std::vector<std::unique_ptr<Batch>> free;  // read, to be gathered into again
+    bool parse_ended = false;
+    std::atomic<bool> stop{false};             // past the budget: the parser may stop
+    std::exception_ptr failure;
+    std::thread reader;
+};
+
+RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
+                                 bool on_a_thread)
+    : context_(context), sheet_(sheet), state_(state), batch_(std::make_unique<Batch>()) {
+    batch_->rows.resize(on_a_thread ? kBatchRows : 1);
+    if (!on_a_thread) return;
+    handoff_ = std::make_unique<Handoff>();
+    for (std::size_t k = 1; k < kBatches; ++k) {
+        handoff_->free.push_back(std::make_unique<Batch>());
+        handoff_->free.back()->rows.resize(kBatchRows);
+    }
+    handoff_->reader = std::thread([this] { reader_loop(); });
+}
+
+RowStreamReader::~RowStreamReader() {
+    if (handoff_ == nullptr || !handoff_->reader.joinable()) return;
+    {
+        std::lock_guard lock(handoff_->mutex);
+        handoff_->parse_ended = true;
+        handoff_->stop = true;
+    }
+    handoff_->changed.notify_all();
+    handoff_->reader.join();
+}
+
+bool RowStreamReader::read_rows(Batch& batch) {
+    for (std::size_t k = 0; k < batch.used; ++k) {
+        read_sheet_row(context_, sheet_, state_, batch.rows[k]);
+        batch.rows[k].clear();
+        if (context_.cell_bytes != nullptr && *context_.cell_bytes > context_.max_cell_bytes) {
+            over_budget_ = true;
+            return false;
+        }
+    }
+    batch.used = 0;
+    return true;
+}
+
+void RowStreamReader::reader_loop() {
+    Handoff& h = *handoff_;
+    for (;;) {
+        std::unique_ptr<Batch> batch;
+        {
+            std::unique_lock lock(h.mutex);
+            h.changed.wait(lock, [&] { return !h.full.empty() || h.parse_ended; });
+            if (h.full.empty()) return;
+            batch = std::move(h.full.front());
+            h.full.pop_front();
+        }
+        // Past the budget or a failure, the rest is dropped unread (the
+        // batches still go back, so the parser never waits for ever).
+        if (!h.stop) {
+            try {
+                if (!read_rows(*batch)) h.stop = true;
+            } catch (...) {
+                h.failure = std::current_exception();
+                h.stop = true;
+            }
+        }
+        for (std::size_t k = 0; k < batch->used; ++k) batch->rows[k].clear();
+        batch->used = 0;
+        {
+            std::lock_guard lock(h.mutex);
+            h.free.push_back(std::move(batch));
+        }
+        h.changed.notify_all();
+    }
+}
+
+void RowStreamReader::hand_over_batch() {
+    Handoff& h = *handoff_;
+    std::unique_lock lock(h.mutex);
+    h.full.push_back(std::move(batch_));
+    h.changed.notify_all();
+    h.changed.wait(lock, [&] { return !h.free.empty(); });
+    batch_ = std::move(h.free.back());
+    h.free.pop_back();
+}
+
+std::string RowStreamReader::finish() {
+    level_ = 0;
+    in_cell_ = false;
+    collecting_ = nullptr;
+    inline_open_.clear();
+    ++batch_->used;
+    if (handoff_ == nullptr) {
+        if (!read_rows(*batch_)) return "too many cells";
+        return "";
+    }
+    if (batch_->used == batch_->rows.size()) hand_over_batch();
+    return handoff_->stop ? "too many cells" : "";
+}
+
+void RowStreamReader::finish_rows() {
+    if (handoff_ == nullptr || !handoff_->reader.joinable()) return;
+    Handoff& h = *handoff_;
+    {
+        std::lock_guard lock(h.mutex);
+        // The part's last rows, then the end; a row cut short by a damaged
+        // part (never finished) is not among them.
+        if (batch_->used > 0) h.full.push_back(std::move(batch_));
+        h.parse_ended = true;
+    }
+    h.changed.notify_all();
+    h.reader.join();
+    if (batch_ == nullptr) batch_ = std::make_unique<Batch>();
+    if (h.failure) std::rethrow_exception(h.failure);
 }
 
 }  // namespace kg::sheet::io

@@ -279,6 +279,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     std::uint64_t cell_bytes = 0;
     context.cell_bytes = &cell_bytes;
     context.max_cell_bytes = limits.max_cell_bytes;
+    context.rows_on_a_thread_from_bytes = limits.rows_on_a_thread_from_bytes;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;

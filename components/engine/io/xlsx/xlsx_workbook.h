@@ -41,6 +41,10 @@ inline constexpr std::uint64_t kMaxSheetPartBytesInAll = std::uint64_t{1} << 30;
 inline constexpr std::uint64_t kMaxWorkbookCellBytes = std::uint64_t{2} << 30;
 struct XlsxReadLimits {
     std::uint64_t max_cell_bytes = kMaxWorkbookCellBytes;
+    // A worksheet part of at least this many bytes has its rows read into
+    // cells on a second thread while the first one parses on (the same
+    // cells, warnings and bounds as one thread gives).
+    std::size_t rows_on_a_thread_from_bytes = std::size_t{1} << 20;
 };
 
 // Errors: TooLarge past the bounds above and the package's; the others of

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The long list of bench/sheet-xlsx (100,000 rows x 10 columns, 100,000
+# formulas: a million cells) opened, and opened and saved as xlsx: ours
+# in-process (bench_sheet_xlsx, wall time) and the whole `kg-sheet convert`
+# process, SheetJS in one Node process (scripts/sheetjs-xlsx-time.js) and
+# LibreOffice Calc timed inside the running program through its Python
+# bridge (scripts/calc_xlsx_time.py), all on the same file in one run.
+# Prints a Markdown table. A peer that is not installed is named so and
+# left out. Needs an optimised build with benchmarks:
+#   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKG_BENCH=ON -DKG_TESTS=OFF
+#   ninja -C build/release bench_sheet_xlsx kg-sheet
+#   bash scripts/compare-xlsx-open.sh build/release [RUNS]
+# SheetJS (the npm package xlsx) is installed into a scratch folder outside
+# the repository; LibreOffice comes from scripts/install-deps.sh.
+set -euo pipefail
+build=${1:-build/release}
+runs=${2:-3}
+here=$(cd "$(dirname "$0")" && pwd)
+bench="$build/bench/sheet-xlsx/bench_sheet_xlsx"
+tool="$build/tools/kg-sheet/kg-sheet"
+work=$(mktemp -d /tmp/kg-xlsx-compare.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$bench" --write-list "$work/list.xlsx"
+
+ours=$("$bench" --benchmark_filter='MillionCellList' --benchmark_format=csv 2>/dev/null)
+ours_open=$(echo "$ours" | awk -F, '/BM_OpenMillionCellList/ {printf "%.0f", $3}')
+ours_both=$(echo "$ours" | awk -F, '/BM_OpenAndSaveMillionCellList/ {printf "%.0f", $3}')
+memory=$("$bench" --memory "$work/list.xlsx")
+whole() {  # the median wall time in ms of $runs conversions
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s%N)
+    "$tool" convert "$work/list.xlsx" "$work/out.xlsx" > /dev/null
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000))
+  done | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
+}
+ours_whole=$(whole)
+
+sheetjs="not installed here"
+if command -v npm > /dev/null && (cd "$work" && npm install --silent --no-audit --no-fund xlsx > /dev/null 2>&1); then
+  sheetjs=$(NODE_PATH="$work/node_modules" node "$here/sheetjs-xlsx-time.js" "$work/list.xlsx" "$runs")
+fi
+calc="not installed here"
+calc_headless=""
+if command -v soffice > /dev/null && python3 -c 'import uno' 2> /dev/null; then
+  calc=$(python3 "$here/calc_xlsx_time.py" "$work/list.xlsx" "$runs")
+elif command -v soffice > /dev/null; then
+  # Without the Python bridge (python3-uno) only the headless conversion
+  # can be timed: the whole process, its start-up (a one-line file
+  # converted alone) subtracted; the load alone cannot be told apart.
+  calc="its Python bridge (python3-uno) is not installed here"
+  profile="$work/profile"
+  convert() {  # file outdir
+    soffice "-env:UserInstallation=file://$profile" --headless --norestore \
+      --convert-to "xlsx:Calc MS Excel 2007 XML" --outdir "$2" "$1" > /dev/null 2>&1
+  }
+  printf 'a\n' > "$work/tiny.csv"
+  convert "$work/tiny.csv" "$work/warm"
+  start=$(date +%s%N); convert "$work/tiny.csv" "$work/tiny"; end=$(date +%s%N)
+  startup=$(((end - start) / 1000000))
+  start=$(date +%s%N); convert "$work/list.xlsx" "$work/calc"; end=$(date +%s%N)
+  [ -s "$work/calc/list.xlsx" ] && calc_headless=$(((end - start) / 1000000 - startup))
+fi
+field() { echo "$1" | python3 -c "import json, sys; print('%.0f' % json.load(sys.stdin)['$2'])" 2> /dev/null || echo "—"; }
+
+echo "| 100,000 rows x 10 columns (1,000,000 cells, 100,000 formulas) | open, ms | open and save, ms |"
+echo "|---|---|---|"
+echo "| ours in-process (wall, median of 5) | $ours_open | $ours_both |"
+echo "| ours, the whole \`kg-sheet convert\` process (median of $runs) | — | $ours_whole |"
+if [[ $sheetjs == "{"* ]]; then
+  sr=$(field "$sheetjs" read_ms); sw=$(field "$sheetjs" write_ms)
+  echo "| SheetJS in-process (Node, median of $runs) | $sr | $((sr + sw)) |"
+else
+  echo "| SheetJS | $sheetjs | |"
+fi
+if [[ $calc == "{"* ]]; then
+  cl=$(field "$calc" load_ms); cs=$(field "$calc" store_ms)
+  echo "| LibreOffice Calc inside the running program (median of $runs) | $cl | $((cl + cs)) |"
+else
+  echo "| LibreOffice Calc inside the running program | $calc | |"
+fi
+if [ -n "$calc_headless" ]; then
+  echo "| LibreOffice Calc headless conversion, its start-up ($startup ms) subtracted (one run) | — | $calc_headless |"
+fi
+echo
+echo "our read's memory: $memory"
