@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/log.h"
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
@@ -277,6 +279,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ctx.data().insert_temp(kLanguageMemory, static_cast<std::uint8_t>(ui.ui_state.language));
     if (!ui.backstage_enabled) ui.backstage.reset();
     show_workbook_view(ui, ctx);
+    apply_dialog(ui, ctx);
     show_message_box(ui, ctx);
     show_toast(ui, ctx);
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
