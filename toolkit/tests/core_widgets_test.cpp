@@ -139,6 +139,18 @@ TEST(CoreWidgets, ScrollAreaScrollsByWheelAndBarWithinItsContent) {
     EXPECT_GT(std::stod(offset(out)), 60);
 }
 
+TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
+            for (int i = 0; i < 20; ++i) inner.add_button({"Row " + std::to_string(i), {180, 20}});
+        });
+        ui.label("Below");
+    });
+    w.frame();
+    const FullOutput out = w.frame();
+    EXPECT_GE(find_widget(out, "Below")->rect.y, find_widget(out, "list")->rect.bottom());
+}
+
 TEST(CoreWidgets, MenusOpenCloseAndReportTheirItems) {
     std::string chosen;
     bool legend = false;

@@ -17,6 +17,9 @@ namespace {
 
 using toolkit::Ui;
 
+constexpr double kCloseButtonWidth = 22;
+
+
 std::string form_value_text(const Json& values, const std::string& key) {
     const auto it = values.find(key);
     if (it == values.end() || it->is_null()) return "";
@@ -86,6 +89,21 @@ toolkit::Response selectable_label(Ui& area, bool selected, const std::string& t
     return area.add_button(options);
 }
 
+toolkit::Response list_row(Ui& area, bool selected, const std::string& text, toolkit::Size min_size) {
+    const toolkit::FontRequest font = area.style().font(toolkit::TextStyle::Body);
+    const auto layout = area.ctx().layout_text(text, font);
+    const toolkit::Size size{std::max(min_size.width, layout->size().width + 8), std::max(min_size.height, layout->size().height + 4)};
+    auto [rect, r] = area.allocate_exact_size(size, toolkit::Sense::clickable());
+    const toolkit::Painter p = area.painter();
+    if (selected) p.rect_filled(rect, 2, area.visuals().selection_bg);
+    else if (r.hovered()) p.rect_filled(rect, 2, area.widget_visuals(r).weak_bg_fill);
+    p.text({rect.x + 4, rect.y + rect.height / 2}, toolkit::Align2::left_center(), text, font, area.visuals().text_color());
+    toolkit::WidgetInfo info{toolkit::WidgetType::Button, text, area.is_enabled()};
+    if (selected) info.selected = true;
+    r.widget_info(std::move(info));
+    return r;
+}
+
 double dialog_width(std::string_view kind) {
     if (kind == "about") return 660;
     if (kind == "recommendedCharts") return 600;
@@ -101,36 +119,40 @@ toolkit::Id dialog_window_id(std::string_view kind) { return toolkit::Id::make("
 
 void ok_cancel_row(Ui& area, const SpreadsheetUi& ui, bool& apply, bool& keep_open) {
     area.add_space(8);
-    area.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
+    area.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
         toolkit::ButtonOptions ok("   " + dialog_tr(ui, "OK") + "   ");
         ok.fill = ui_palette(row.ctx()).accent;
         ok.text_color = toolkit::Color{1, 1, 1, 1};
         if (row.add_button(ok).clicked() || row.input().key_pressed(toolkit::Key::Enter)) apply = true;
         if (row.button(" " + dialog_tr(ui, "Cancel") + " ").clicked()) keep_open = false;
-    });
+    }, kDialogButtonRowHeight);
 }
 
 void field_form(Ui& area, DialogState& state) {
-    toolkit::Grid("form").spacing({8, 6}).show(area, [&](Ui& grid) {
+    // One cell a row, so a column of rows 6 points apart.
+    area.scope_with(toolkit::Layout::top_down(toolkit::Align::Min), [&](Ui& form) {
+        form.spacing().item_spacing.y = 6;
         for (const FieldSpec& f : state.fields) {
             switch (f.kind) {
                 case FieldSpec::Kind::Number:
-                    grid.horizontal([&](Ui& row) { form_number_row(row, state, f); });
+                    form.horizontal([&](Ui& row) { form_number_row(row, state, f); });
                     break;
                 case FieldSpec::Kind::Check:
-                    form_check_row(grid, state, f);
+                    form_check_row(form, state, f);
                     break;
-                case FieldSpec::Kind::Note:
-                    grid.add_label(toolkit::LabelOptions(f.label, toolkit::TextStyle::Small));
+                case FieldSpec::Kind::Note: {
+                    toolkit::LabelOptions note(f.label, toolkit::TextStyle::Small);
+                    note.wrap = true;
+                    form.add_label(note);
                     break;
+                }
                 case FieldSpec::Kind::Choice:
-                    grid.vertical([&](Ui& cell) { form_choice_row(cell, state, f); });
+                    form.vertical([&](Ui& cell) { form_choice_row(cell, state, f); });
                     break;
                 default:
-                    grid.vertical([&](Ui& cell) { form_text_row(cell, state, f); });
+                    form.vertical([&](Ui& cell) { form_text_row(cell, state, f); });
                     break;
             }
-            grid.end_row();
         }
     });
 }
@@ -181,11 +203,12 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .content_width(width)
         .offset(0, -40)
         .show(ctx, [&](Ui& window) {
+            // The title bar: the title, and the close button at the right edge.
             window.horizontal([&](Ui& bar) {
-                bar.add_label(toolkit::LabelOptions(title, toolkit::TextStyle::Heading));
-                bar.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& right) {
-                    if (right.add_button(toolkit::ButtonOptions("\xE2\x9C\x95", {}, false)).clicked()) open = false;
-                });
+                const double used = bar.add_label(toolkit::LabelOptions(title, toolkit::TextStyle::Heading)).rect.width;
+                const double room = width - used - 2 * kCloseButtonWidth;
+                if (room > 0) bar.add_space(room);
+                if (bar.add_button(toolkit::ButtonOptions("\xE2\x9C\x95", {kCloseButtonWidth, 0}, false)).clicked()) open = false;
             });
             window.separator();
             show_dialog(window, state, ui, apply, keep_open, width);

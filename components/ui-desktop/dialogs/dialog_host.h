@@ -42,9 +42,15 @@ Json dialog_inspection(const DialogState& state, const toolkit::Context& ctx);
 std::optional<toolkit::Point> dialog_widget_center(const DialogState& state, const toolkit::Context& ctx,
                                                    std::string_view name, std::size_t index = 0);
 
+// The height of a row of buttons laid out from the right.
+inline constexpr double kDialogButtonRowHeight = 26;
+
 // Text and button helpers the bodies share.
 std::string dialog_tr(const SpreadsheetUi& ui, std::string_view key);
 // A label that can be chosen: a frameless button shown selected.
 toolkit::Response selectable_label(toolkit::Ui& area, bool selected, const std::string& text);
+// A row of a list: its text from the left, at least `min_size`, filled
+// while selected or hovered.
+toolkit::Response list_row(toolkit::Ui& area, bool selected, const std::string& text, toolkit::Size min_size);
 
 }  // namespace kg::sheet::ui

@@ -36,7 +36,7 @@ void find_results_list(Ui& area, SpreadsheetUi& ui, const Json& results) {
                 const Json v = dialog_arg(r, key);
                 return v.is_string() ? v.get<std::string>() : std::string();
             };
-            if (!selectable_label(list, false, part("sheet") + "  " + part("cell") + "  " + part("value")).clicked()) continue;
+            if (!list_row(list, false, part("sheet") + "  " + part("cell") + "  " + part("value"), {0, 20}).clicked()) continue;
             if (const Json sheet = dialog_arg(r, "sheet"); sheet.is_string())
                 (void)execute_ui_command(ui, "sheet.activate", Json{{"sheet", sheet}});
             (void)execute_ui_command(ui, "selection.set", Json{{"cell", dialog_arg(r, "cell")}});

@@ -62,9 +62,7 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
             std::string text = function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string());
             if (text.size() < 18) text.resize(18, ' ');
             text += " " + (category.is_string() ? category.get<std::string>() : std::string());
-            toolkit::ButtonOptions row(text, {480, 20}, false);
-            row.selected = i == state.selected;
-            const toolkit::Response r = list.add_button(row);
+            const toolkit::Response r = list_row(list, i == state.selected, text, {480, 20});
             if (r.clicked()) state.selected = i;
             if (r.double_clicked()) {
                 state.selected = i;

@@ -69,9 +69,9 @@ void name_manager_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui,
         });
     });
     area.add_space(8);
-    area.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& row) {
+    area.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& row) {
         if (row.button(" Close ").clicked()) keep_open = false;
-    });
+    }, kDialogButtonRowHeight);
 }
 
 }  // namespace kg::sheet::ui
