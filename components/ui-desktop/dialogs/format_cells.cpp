@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/io/json_values.h"
 #include "components/engine/io/style_from_json.h"
@@ -28,19 +29,10 @@ constexpr std::array<std::pair<const char*, const char*>, 6> kFormatTabs = {{
     {"Border", "Border"}, {"Fill", "Format Cells|Fill"}, {"Protection", "Protection"},
 }};
 
-constexpr std::array<std::pair<const char*, const char*>, 11> kNumberCategories = {{
-    {"General", "General"},
-    {"Number", "0.00"},
-    {"Currency", "\"$\"#,##0.00"},
-    {"Accounting", "_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"??_);_(@_)"},
-    {"Short Date", "m/d/yyyy"},
-    {"Long Date", "[$-F800]dddd, mmmm dd, yyyy"},
-    {"Time", "[$-F400]h:mm:ss AM/PM"},
-    {"Percentage", "0.00%"},
-    {"Fraction", "# ?/?"},
-    {"Scientific", "0.00E+00"},
-    {"Text", "@"},
-}};
+// The number categories; each selects the engine's preset code of its name.
+constexpr std::array<const char*, 11> kNumberCategories = {"General",    "Number",     "Currency", "Accounting",
+                                                           "Short Date", "Long Date",  "Time",     "Percentage",
+                                                           "Fraction",   "Scientific", "Text"};
 
 constexpr std::array<const char*, 16> kQuickCodes = {
     "0", "0.00", "#,##0", "#,##0.00", "#,##0;[Red]-#,##0", "0%", "0.00%", "0.00E+00",
@@ -108,6 +100,20 @@ void format_enum_radios(Ui& area, E& value, const std::array<const char*, N>& la
     });
 }
 
+// A label and a slider of whole numbers; true when it moved.
+bool format_slider_row(Ui& area, const std::string& label, double& value, double min, double max) {
+    bool changed = false;
+    area.horizontal([&](Ui& row) {
+        row.label(label);
+        toolkit::SliderOptions options;
+        options.min = min;
+        options.max = max;
+        options.decimals = 0;
+        changed = toolkit::slider(row, value, options).changed();
+    });
+    return changed;
+}
+
 void font_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
     area.horizontal([&](Ui& row) {
         row.label(dialog_tr(ui, "Font"));
@@ -119,15 +125,8 @@ void font_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
         toolkit::combo_box(row, "font_family", selected, items, 200);
         if (selected < items.size()) style.font.name = items[selected];
     });
-    area.horizontal([&](Ui& row) {
-        row.label(dialog_tr(ui, "Size"));
-        double size = style.font.size;
-        toolkit::SliderOptions options;
-        options.min = 6;
-        options.max = 72;
-        options.decimals = 0;
-        if (toolkit::slider(row, size, options).changed()) style.font.size = static_cast<float>(size);
-    });
+    double size = style.font.size;
+    if (format_slider_row(area, dialog_tr(ui, "Size"), size, 6, 72)) style.font.size = static_cast<float>(size);
     area.horizontal([&](Ui& row) {
         toolkit::checkbox(row, style.font.bold, dialog_tr(ui, "Bold"));
         toolkit::checkbox(row, style.font.italic, dialog_tr(ui, "Italic"));
@@ -159,8 +158,10 @@ void number_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
     area.horizontal([&](Ui& columns) {
         columns.vertical([&](Ui& left) {
             left.label(dialog_tr(ui, "Category:"));
-            for (const auto& [name, category_code] : kNumberCategories)
+            for (const char* name : kNumberCategories) {
+                const std::string category_code = preset_number_format_code(name);
                 if (selectable_label(left, code == category_code, dialog_tr(ui, name)).clicked()) code = category_code;
+            }
         });
         columns.vertical([&](Ui& right) {
             right.label(dialog_tr(ui, "Sample"));
@@ -234,27 +235,13 @@ void alignment_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
                 std::array{"General", "Left", "Center", "Right", "Fill", "Justify", "Center Across Selection", "Distributed"}, ui);
     area.strong(dialog_tr(ui, "Vertical"));
     format_enum_radios(area, style.align.v, std::array{"Top", "Center", "Bottom", "Justify", "Distributed"}, ui);
-    area.horizontal([&](Ui& row) {
-        row.label(dialog_tr(ui, "Indent"));
-        double indent = style.align.indent;
-        toolkit::SliderOptions options;
-        options.min = 0;
-        options.max = 15;
-        options.decimals = 0;
-        toolkit::slider(row, indent, options);
-        style.align.indent = static_cast<std::uint8_t>(std::clamp(std::round(indent), 0.0, 255.0));
-    });
-    area.horizontal([&](Ui& row) {
-        row.label(dialog_tr(ui, "Orientation (degrees)"));
-        // Stacked text (255) shows as 0 and is written back as the slider's value.
-        double rotation = style.align.rotation == 255 ? 0 : style.align.rotation;
-        toolkit::SliderOptions options;
-        options.min = -90;
-        options.max = 90;
-        options.decimals = 0;
-        toolkit::slider(row, rotation, options);
-        style.align.rotation = static_cast<std::int16_t>(std::clamp(std::round(rotation), -90.0, 90.0));
-    });
+    double indent = style.align.indent;
+    format_slider_row(area, dialog_tr(ui, "Indent"), indent, 0, 15);
+    style.align.indent = static_cast<std::uint8_t>(std::clamp(std::round(indent), 0.0, 255.0));
+    // Stacked text (255) shows as 0 and is written back as the slider's value.
+    double rotation = style.align.rotation == 255 ? 0 : style.align.rotation;
+    format_slider_row(area, dialog_tr(ui, "Orientation (degrees)"), rotation, -90, 90);
+    style.align.rotation = static_cast<std::int16_t>(std::clamp(std::round(rotation), -90.0, 90.0));
     area.horizontal([&](Ui& row) {
         toolkit::checkbox(row, style.align.wrap, dialog_tr(ui, "Wrap text"));
         toolkit::checkbox(row, style.align.shrink, dialog_tr(ui, "Shrink to fit"));
