@@ -1,6 +1,7 @@
 #include "components/ui-desktop/dialogs/dialog_apply.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "base/ascii_text.h"
@@ -93,6 +94,47 @@ Json dialog_command_arguments(const DialogState& state) {
         if (remove) args["password"] = "";
     }
     return args;
+}
+
+void paste_special_letter_keys(SpreadsheetUi& ui, DialogState& state, toolkit::InputState& input) {
+    // An edit in progress owns the keyboard (its field has the focus).
+    if (ui.cell_edit) return;
+    using toolkit::Key;
+    const auto counts = [](const toolkit::KeyEvent& k) {
+        const bool letter = k.key == Key::F || k.key == Key::V || k.key == Key::T || k.key == Key::C || k.key == Key::E;
+        return letter && !k.modifiers.ctrl && !k.modifiers.command;
+    };
+    std::string typed_to_drop;
+    std::vector<toolkit::KeyEvent> presses;
+    for (const toolkit::Event& e : input.events()) {
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+        if (!k || !k->pressed || !counts(*k)) continue;
+        presses.push_back(*k);
+        const char letter = k->key == Key::F ? 'f' : k->key == Key::V ? 'v' : k->key == Key::T ? 't' : k->key == Key::C ? 'c' : 'e';
+        typed_to_drop += letter;
+        if (k->repeat) continue;
+        if (letter == 'e') {
+            const auto it = state.values.find("transpose");
+            state.values["transpose"] = !(it != state.values.end() && it->is_boolean() && it->get<bool>());
+        } else {
+            state.values["what"] = letter == 'f' ? "formulas" : letter == 'v' ? "values" : letter == 't' ? "formats" : "comments";
+        }
+    }
+    // The letters reach no other widget: their key events and, for each
+    // counted press, one typed character of that letter.
+    for (const toolkit::KeyEvent& k : presses) (void)input.consume_key(k.modifiers, k.key);
+    auto& events = input.events_mut();
+    std::erase_if(events, [&](const toolkit::Event& e) {
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+        return k && counts(*k);
+    });
+    for (const char letter : typed_to_drop) {
+        const auto it = std::find_if(events.begin(), events.end(), [&](const toolkit::Event& e) {
+            const auto* t = std::get_if<toolkit::TextEvent>(&e);
+            return t && t->text.size() == 1 && (t->text[0] | 0x20) == letter;
+        });
+        if (it != events.end()) events.erase(it);
+    }
 }
 
 void apply_dialog_step(SpreadsheetUi& ui, DialogState& state, bool& keep_open) {

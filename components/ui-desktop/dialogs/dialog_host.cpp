@@ -195,6 +195,7 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.dialog) return;
     DialogState state = std::move(*ui.dialog);
     ui.dialog.reset();
+    if (state.kind == "pasteSpecial") paste_special_letter_keys(ui, state, ctx.input_mut());
     bool apply = false, keep_open = true, open = true;
     const double width = dialog_width(state.kind);
     const std::string title = dialog_tr(ui, state.title);

@@ -164,6 +164,25 @@ TEST(DialogHost, SortLevelsAreAddedRemovedAndSentAsKeys) {
     EXPECT_EQ(w.ui.dialog->values["levels"].size(), 1u);
 }
 
+TEST(DialogHost, PasteSpecialLettersPickWithoutBeingTyped) {
+    HostWindow w;
+    w.open("pasteSpecial");
+    const auto press = [&](toolkit::Key k, const char* text) {
+        w.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::TextEvent{text},
+                 toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+    };
+    press(toolkit::Key::V, "v");
+    EXPECT_EQ(w.ui.dialog->values["what"], "values");
+    EXPECT_FALSE(w.ui.cell_edit);  // the letter reached no other widget
+    press(toolkit::Key::E, "e");
+    EXPECT_EQ(w.ui.dialog->values["transpose"], true);
+    press(toolkit::Key::E, "e");
+    EXPECT_EQ(w.ui.dialog->values["transpose"], false);
+    // With Ctrl held a letter is not the dialog's.
+    w.frame({toolkit::KeyEvent{toolkit::Key::F, std::nullopt, true, false, toolkit::Modifiers{false, true, false, false, true}}});
+    EXPECT_EQ(w.ui.dialog->values["what"], "values");
+}
+
 TEST(DialogBodies, ListTexts) {
     SpreadsheetUi ui = new_spreadsheet_ui(Engine(all_commands()), {});
     const Json sumif{{"name", "SUMIF"}, {"description", "Adds the cells specified by a given condition."}};
