@@ -283,6 +283,9 @@ void format_cells_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
     if (ok) {
         run_ui_command(ui, "home.formatCells", Json{{"style", state.values["style"]}});
         keep_open = false;
+    } else if (!keep_open) {
+        // Cancel: nothing runs, and a dialog opened in this frame goes too.
+        ui.dialog.reset();
     }
 }
 
