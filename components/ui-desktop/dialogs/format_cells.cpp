@@ -197,7 +197,10 @@ void border_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
         {"Top", &b.top}, {"Bottom", &b.bottom}, {"Left", &b.left}, {"Right", &b.right},
         {"Diagonal \xE2\x86\x98", &b.diag_down}, {"Diagonal \xE2\x86\x97", &b.diag_up},
     }};
-    for (const auto& [name, line] : sides) {
+    for (const auto& side : sides) {
+        // Plain names, not a structured binding: the lambda below uses them.
+        const char* name = side.first;
+        BorderLine* line = side.second;
         area.horizontal([&](Ui& row) {
             row.label(dialog_tr(ui, name) + ":");
             for (std::size_t i = 0; i < kBorderStyles.size(); ++i) {
