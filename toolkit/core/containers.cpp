@@ -246,7 +246,7 @@ ModalResponse Modal::show(Context& ctx, const std::function<void(Ui&)>& add) con
     out.backdrop_response = ctx.interact(screen, id_.with("backdrop"), Sense::clickable(), layer);
     const Frame frame = frame_.value_or(Frame::window(ctx.style()));
     Area area = Area(id_).order(Order::Foreground).pivot(Align2::center_center())
-                    .fixed_pos({screen.x + screen.width / 2, screen.y + screen.height / 2});
+                    .fixed_pos({screen.x + screen.width / 2 + offset_.x, screen.y + screen.height / 2 + offset_.y});
     if (width_) area.fixed_width(*width_ + frame.inner_margin.left + frame.inner_margin.right);
     out.response = area.show(ctx, [&](Ui& ui) {
         frame.show(ui, [&](Ui& inner) {

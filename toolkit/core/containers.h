@@ -220,6 +220,12 @@ public:
         frame_ = f;
         return *this;
     }
+    // Moves the content from the centre of the window (a dialog sits a
+    // little above it).
+    Modal& offset(double dx, double dy) {
+        offset_ = {dx, dy};
+        return *this;
+    }
     ModalResponse show(Context& ctx, const std::function<void(Ui&)>& add) const;
 
 private:
@@ -227,6 +233,7 @@ private:
     Color backdrop_{0, 0, 0, 100.0f / 255.0f};
     std::optional<double> width_;
     std::optional<Frame> frame_;
+    Point offset_{0, 0};
 };
 
 // A tooltip at the pointer, on the tooltip layer, now (no delay).

@@ -170,7 +170,9 @@ TabStripResponse tab_strip(Ui& ui, std::string_view id_salt, const std::vector<s
                           }).clicked();
     }
     ui.ctx().data().insert_temp(id, st);
-    out.response = ui.allocate_rect(strip, Sense::hover());
+    // The strip takes its room in the layout, so what follows goes below it.
+    (void)ui.allocate_space({strip.width, strip.height});
+    out.response = ui.interact(strip, id.with("strip"), Sense::hover());
     WidgetInfo info{WidgetType::TabStrip, std::string(id_salt), ui.is_enabled()};
     if (selected < n) info.value = labels[selected];
     out.response.widget_info(std::move(info));

@@ -293,12 +293,13 @@ Response Ui::add_button(const ButtonOptions& options) {
         p.rect_stroke(rect, wv.rounding, visuals().selection_stroke);
     } else if (options.frame || active) {
         const Rect grown = rect.inflated(wv.expansion);
-        p.rect_filled(grown, wv.rounding, active ? wv.weak_bg_fill : options.fill.value_or(wv.weak_bg_fill));
+        const bool own_fill = options.fill && (!active || options.text_color);
+        p.rect_filled(grown, wv.rounding, own_fill ? *options.fill : wv.weak_bg_fill);
         p.rect_stroke(grown, wv.rounding, wv.bg_stroke);
     }
     if (!options.text.empty()) {
         const Rect text = Align2::center_center().align_size_within(rect, layout->size());
-        p.add(TextShape{options.text, font, {}, {text.x, text.y}, wv.fg_stroke.color, 0, std::nullopt});
+        p.add(TextShape{options.text, font, {}, {text.x, text.y}, options.text_color.value_or(wv.fg_stroke.color), 0, std::nullopt});
     }
     WidgetInfo info{WidgetType::Button, options.text, enabled_};
     if (options.selected) info.selected = true;

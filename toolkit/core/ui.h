@@ -121,7 +121,8 @@ struct ButtonOptions {
     std::string text;
     Size min_size;
     bool frame = true;  // paint the button's fill and outline while inactive
-    std::optional<Color> fill;
+    std::optional<Color> fill;        // the face while inactive, and (with text_color) in every state
+    std::optional<Color> text_color;  // a default button's own colours: the fill stays when hovered
     std::optional<FontRequest> font;
     bool selected = false;
 };

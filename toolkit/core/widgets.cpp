@@ -258,7 +258,9 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     add(content);
     const double content_h = std::max(0.0, content.min_rect().bottom() - (view.y - st.offset));
 
-    Response r = ui.allocate_rect(view, Sense::hover());
+    // The viewport takes its room in the layout, so what follows goes below it.
+    (void)ui.allocate_space({view.width, view.height});
+    Response r = ui.interact(view, id.with("viewport"), Sense::hover());
     // The bar: a thumb as tall as the visible share, dragged to scroll.
     if (bar) {
         const Rect track{view.right() - kScrollBarWidth, view.y, kScrollBarWidth, vh};

@@ -135,6 +135,20 @@ TEST(CoreContainers, ModalBackdropTakesThePointerFromWhatLiesUnder) {
     EXPECT_TRUE(shown.escape_pressed);
 }
 
+TEST(CoreContainers, ModalOffsetMovesTheContentFromTheCentre) {
+    TestWindow w;
+    ModalResponse centred, raised;
+    w.app = [&](Context& ctx) {
+        centred = Modal(Id::make("a")).content_width(100).show(ctx, [&](Ui& ui) { ui.label("A"); });
+        raised = Modal(Id::make("b")).content_width(100).offset(0, -40).show(ctx, [&](Ui& ui) { ui.label("A"); });
+    };
+    w.frame();
+    w.frame();
+    EXPECT_EQ(raised.response.rect.width, centred.response.rect.width);
+    EXPECT_NEAR(centre(raised.response.rect).x, centre(centred.response.rect).x, 1e-9);
+    EXPECT_NEAR(centre(raised.response.rect).y, centre(centred.response.rect).y - 40, 1e-9);
+}
+
 TEST(CoreContainers, LayersPaintAndTakeThePointerInOrder) {
     TestWindow w;
     int clicks_a = 0, clicks_b = 0;

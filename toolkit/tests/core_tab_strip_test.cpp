@@ -53,6 +53,18 @@ TEST(CoreTabStrip, ClickChoosesATab) {
     EXPECT_EQ(find_widget(out, "sheets")->info->value, "Sheet3");
 }
 
+TEST(CoreTabStrip, WhatFollowsTheStripIsLaidOutBelowIt) {
+    TestWindow w;
+    w.app = [](Context& c) {
+        Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
+        std::size_t selected = 0;
+        tab_strip(ui, "pages", {"Number", "Font"}, selected);
+        ui.label("Below");
+    };
+    const FullOutput out = w.frame();
+    EXPECT_GE(find_widget(out, "Below")->rect.y, find_widget(out, "pages")->rect.bottom());
+}
+
 TEST(CoreTabStrip, TabsThatDoNotFitScrollByTheArrows) {
     std::vector<std::string> labels;
     for (int i = 1; i <= 20; ++i) labels.push_back("Quarter " + std::to_string(i));

@@ -139,6 +139,38 @@ TEST(CoreWidgets, ScrollAreaScrollsByWheelAndBarWithinItsContent) {
     EXPECT_GT(std::stod(offset(out)), 60);
 }
 
+TEST(CoreWidgets, WhatFollowsAScrollAreaIsLaidOutBelowItsViewport) {
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
+            for (int i = 0; i < 20; ++i) inner.add_button({"Row " + std::to_string(i), {180, 20}});
+        });
+        ui.label("Below");
+    });
+    w.frame();
+    const FullOutput out = w.frame();
+    EXPECT_GE(find_widget(out, "Below")->rect.y, find_widget(out, "list")->rect.bottom());
+}
+
+TEST(CoreWidgets, ADefaultButtonKeepsItsOwnFillAndTextColourWhenHovered) {
+    const Color accent{0.1f, 0.4f, 0.9f, 1}, white{1, 1, 1, 1};
+    Widgets w([&](Ui& ui) {
+        ButtonOptions ok("OK");
+        ok.fill = accent;
+        ok.text_color = white;
+        ui.add_button(ok);
+    });
+    FullOutput out = w.frame();
+    const Rect button = find_widget(out, "OK")->rect;
+    out = w.frame({PointerMoved{{button.x + 2, button.y + 2}}});
+    bool filled = false, white_text = false;
+    for (const Shape& s : out.shapes.shapes) {
+        if (const auto* r = std::get_if<RectShape>(&s); r && r->fill && *r->fill == accent) filled = true;
+        if (const auto* t = std::get_if<TextShape>(&s); t && t->text == "OK" && t->color == white) white_text = true;
+    }
+    EXPECT_TRUE(filled);
+    EXPECT_TRUE(white_text);
+}
+
 TEST(CoreWidgets, MenusOpenCloseAndReportTheirItems) {
     std::string chosen;
     bool legend = false;

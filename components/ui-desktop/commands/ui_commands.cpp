@@ -9,6 +9,7 @@
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/dialogs/dialog_kinds.h"
 #include "components/ui-desktop/language/ui_language.h"
 
 namespace kg::sheet::ui {
@@ -156,8 +157,17 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
         const Json* page = member(args, "page");
         const auto found = page && page->is_string() ? parse_backstage_page(page->get<std::string>()) : std::nullopt;
         open_backstage_page(ui, found.value_or(0));
+    } else if (is_pane_request_kind(kind)) {
+        // Panes, not dialogs: an open dialog closes.
+        ui.dialog.reset();
+        if (kind == "comments") {
+            ui.task_pane.reset();
+            run_ui_command(ui, "review.showComments", Json{{"on", true}});
+        } else {
+            ui.task_pane = kind == "selectionPane" ? std::string("selection") : kind;
+        }
     } else {
-        ui.dialog = DialogState{kind, args.is_object() ? std::move(args) : Json::object()};
+        ui.dialog = build_dialog_state(ui, kind, std::move(args));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "components/engine/lib/registry.h"
 #include "base/utf8.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "toolkit/image/image_files.h"
@@ -226,7 +227,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     }
     const auto [sx, sy] = sheet_scroll_of(ui);
     Json dialog = nullptr;
-    if (ui.dialog) dialog = Json{{"name", ui.dialog->kind}, {"tab", ""}, {"title", ui.dialog->kind}, {"values", ui.dialog->args}};
+    if (ui.dialog) dialog = dialog_inspection(*ui.dialog, ctx);
     Json message = nullptr;
     if (ui.message_box) message = Json{{"text", ui.message_box->second}, {"title", ui.message_box->first}};
     const auto backstage = backstage_page_name(ui);
@@ -323,13 +324,34 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto field = text_param(params, "field");
         if (!field) return control_error_reply("missing `field`");
         const Json* value = member(params, "value");
-        if (!ui.dialog->args.is_object()) ui.dialog->args = Json::object();
-        ui.dialog->args[*field] = value ? *value : Json(nullptr);
-        return done(control_success_reply(ui.dialog->args));
+        if (*field == "tab" || *field == "search") {
+            const std::string text = value && value->is_string() ? value->get<std::string>() : std::string();
+            (*field == "tab" ? ui.dialog->tab : ui.dialog->query) = text;
+        } else {
+            set_dialog_field(*ui.dialog, *field, value ? *value : Json(nullptr));
+        }
+        return done(control_success_reply(dialog_values_for_display(*ui.dialog)));
     }
     if (method == "ui.dialog.confirm") {
         if (!ui.dialog) return control_error_reply("no dialog is open");
-        return done(control_error_reply("this dialog has no OK command; drive it with its own commands"));
+        if (!ui.dialog->command) return done(control_error_reply("this dialog has no OK command; drive it with its own commands"));
+        ui.message_box.reset();
+        confirm_open_dialog(ui);
+        if (ui.message_box) return done(control_error_reply(ui.message_box->second));
+        return done(control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
+    }
+    if (method == "ui.dialog.click") {
+        if (!ui.dialog) return control_error_reply("no dialog is open");
+        const auto name = text_param(params, "name");
+        if (!name) return control_error_reply("missing `name`");
+        const auto at = dialog_widget_center(*ui.dialog, ctx, *name);
+        if (!at) return control_error_reply("the dialog shows no widget named `" + *name + "`");
+        const std::int64_t count = count_param(params, "count", 1);
+        if (count > kMaxClickCount)
+            return control_error_reply("`count` is " + std::to_string(count) + ": at most " + std::to_string(kMaxClickCount));
+        if (auto full = input_room(ui, 2)) return *full;
+        synthesize_click(ui, *at, false, static_cast<std::uint32_t>(count), toolkit::Modifiers{});
+        return done(control_success_reply(Json{{"x", finite_or_null(at->x)}, {"y", finite_or_null(at->y)}}));
     }
     if (method == "ui.dialog.cancel") {
         ui.dialog.reset();

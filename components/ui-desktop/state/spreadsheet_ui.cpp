@@ -12,6 +12,7 @@
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
+#include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
@@ -333,6 +334,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
     show_workbook_view(ui, ctx);
+    apply_dialog(ui, ctx);
     show_toast(ui, ctx);
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
 

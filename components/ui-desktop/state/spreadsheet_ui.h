@@ -23,6 +23,7 @@
 #include "components/ui-desktop/editing/cell_edit_state.h"
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/keytips/keytip_input.h"
+#include "components/ui-desktop/state/dialog_state.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -58,11 +59,6 @@ struct Notice {
     bool warning = false;
 };
 
-// The open modal dialog: its kind and the arguments it was opened with.
-struct DialogState {
-    std::string kind;
-    Json args = Json::object();
-};
 
 // The File view: its current page (0 home … 7 options).
 struct BackstageState {
@@ -109,6 +105,8 @@ struct SpreadsheetUi {
     std::optional<std::pair<std::string, std::string>> message_box;  // (title, body)
     std::optional<std::string> toast;
     double toast_shown_at = 0;
+    // The open task pane ("watch", "formatChart", "selection", "comments").
+    std::optional<std::string> task_pane;
     std::optional<Notice> notice;
     std::optional<std::string> host_request;
     std::optional<std::string> name_box_edit;

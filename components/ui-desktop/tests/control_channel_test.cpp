@@ -227,3 +227,36 @@ TEST(ControlChannel, CellEditingMethods) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(ControlChannel, DialogMethods) {
+    Session s;
+    const auto ask = [&](Json request) {
+        const std::string out = s.serve(with_secret(std::move(request)) + "\n");
+        return Json::parse(out.substr(0, out.find('\n')));
+    };
+    const auto set = [&](const char* field, Json value) {
+        return ask(Json{{"method", "ui.dialog.set"}, {"params", {{"field", field}, {"value", std::move(value)}}}});
+    };
+    EXPECT_EQ(set("what", "x")["error"], "no dialog is open");
+    EXPECT_EQ(ask(Json{{"method", "ui.dialog"}, {"params", {{"name", "find"}}}})["result"], (Json{{"dialog", "find"}}));
+    EXPECT_EQ(ask(Json{{"method", "ui.dialog.set"}, {"params", {{"value", 1}}}})["error"], "missing `field`");
+    // "tab" and "search" go to the page and the search text, the rest to the values.
+    set("tab", "Replace");
+    EXPECT_EQ(s.ui.dialog->tab, "Replace");
+    EXPECT_EQ(set("what", "apple")["result"]["what"], "apple");
+    EXPECT_EQ(ask(Json{{"method", "ui.dialog.confirm"}})["error"], "this dialog has no OK command; drive it with its own commands");
+    EXPECT_FALSE(ask(Json{{"method", "ui.dialog.click"}, {"params", {{"name", "Replace All"}}}})["ok"]);  // not drawn yet
+    // A password comes back masked; OK runs the form's command.
+    ask(Json{{"method", "ui.dialog"}, {"params", {{"name", "protectSheet"}}}});
+    EXPECT_EQ(set("password", "hunter2")["result"]["password"], "********");
+    const Json shown = ask(Json{{"method", "ui.inspect"}})["result"]["dialog"];
+    EXPECT_EQ(shown["name"], "protectSheet");
+    EXPECT_EQ(shown["command"], "review.protectSheet");
+    EXPECT_EQ(shown.dump().find("hunter2"), std::string::npos);
+    EXPECT_EQ(ask(Json{{"method", "ui.dialog.confirm"}})["result"], (Json{{"dialog", nullptr}}));
+    EXPECT_TRUE(s.ui.engine.active_document()->workbook->sheet(0).protection.has_value());
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# The dialogs in the real program (SDL's dummy video driver, driven through
+# the control channel): every kind opens from a selection with its title,
+# command and rows; Format Cells sets a number format, font, border, fill
+# and protection by clicks on its tabs; Find and Replace replaces on the
+# sheet and then in the workbook; Go To selects a named range; Sort sorts by
+# two keys; Data Validation adds a list rule and keeps a rule that does not
+# validate open with its error; the saved book is opened in LibreOffice
+# Calc. The windows are compared with reviewed pictures; KG_UPDATE_GOLDEN=1
+# writes the screenshots over them instead (review them before committing).
+set -euo pipefail
+program=$1 client=$2 compare=$3 root=$4 golden=$5
+. "$(dirname "$0")/control_session.sh"
+run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
+dialog() { ask "{\"method\":\"ui.dialog\",\"params\":$1}" >/dev/null || fail "open $1"; }
+set_field() { ask "{\"method\":\"ui.dialog.set\",\"params\":{\"field\":\"$1\",\"value\":$2}}" >/dev/null || fail "set $1"; }
+# A click on a widget of the open dialog by its name, once the last frame shows it.
+shows() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+d = json.load(sys.stdin)["result"]["dialog"]
+sys.exit(0 if d and any(w.startswith(sys.argv[1]) for w in d["widgets"]) else 1)' "$1"
+}
+# Waits (up to 20 s) until the open dialog shows a widget whose name starts so.
+wait_shows() {
+    for _ in $(seq 1 200); do
+        shows "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+click() {
+    wait_shows "$1" || fail "the dialog shows no '$1'"
+    ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$1\"}}" >/dev/null || fail "click $1"
+}
+shot() {
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$golden/$1.png"; fi
+    "$compare" "$work/$1.png" "$golden/$1.png" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from its picture (kept in ${TMPDIR:-/tmp})"; }
+}
+# The open dialog as "kind|title|command|row keys", or "none".
+open_dialog_line() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+d = json.load(sys.stdin)["result"]["dialog"]
+print("none" if d is None else "|".join([d["name"], d["title"], d["command"] or "", ",".join(f["key"] for f in d["fields"] if "key" in f)]))'
+}
+
+start_program
+run selection.set '{"range":"B3:C4"}'
+
+# 1. Each kind opens from the selection: kind, arguments -> title, command, rows.
+while IFS='|' read -r kind args expected; do
+    [ -z "$kind" ] && continue
+    dialog "{\"name\":\"$kind\"${args:+,$args}}"
+    got=$(open_dialog_line)
+    [ "$got" = "$expected" ] || fail "$kind opened as '$got', not '$expected'"
+done <<'TABLE'
+zoom||zoom|Zoom|view.zoom|preset,percent
+rowHeight||rowHeight|Row Height|home.rowHeight|height
+columnWidth||columnWidth|Column Width|home.columnWidth|chars
+defaultWidth||defaultWidth|Standard Width|home.defaultWidth|width
+insertCells||insertCells|Insert|home.insertCells|shift
+insertPaste||insertPaste|Insert Paste|home.insertCopiedCells|shift
+deleteCells||deleteCells|Delete|home.deleteCells|shift
+moveSheet||moveSheet|Move or Copy|sheet.move|to,copy
+renameSheet||renameSheet|Rename Sheet|sheet.rename|name
+unhideSheet||unhideSheet|Unhide|sheet.unhide|sheet
+series||series|Series|edit.fillSeries|direction,type,dateUnit,step,stop
+goToSpecial||goToSpecial|Go To Special|edit.goToSpecial|kind
+pasteSpecial||pasteSpecial|Paste Special|edit.pasteSpecial|what,operation,skipBlanks,transpose,link
+textToColumns||textToColumns|Convert Text to Columns|data.textToColumns|tab,semicolon,comma,space,other,treatConsecutive,destination
+removeDuplicates||removeDuplicates|Remove Duplicates|data.removeDuplicates|header,columnsText
+subtotal||subtotal|Subtotal|data.subtotal|groupBy,function,columnsText
+pageSetup||pageSetup|Page Setup|pageLayout.margins|left,right,top,bottom,header,footer
+headerFooter||headerFooter|Header & Footer|pageLayout.headerFooter|header,footer
+insertLink||insertLink|Insert Hyperlink|insert.link|text,target,tooltip
+openLink|"url":"https://example.com"|openLink|Open Hyperlink|link.open|
+comment|"threaded":false|note|New Note|review.newNote|text
+comment||comment|New Comment|review.newComment|text
+defineName||defineName|New Name|formulas.defineName|name,scope,comment,refersTo
+chartTitle||chartTitle|Chart Title|chart.set|title,xTitle,yTitle
+sparkline||sparkline|Create Sparklines|insert.sparkline|range,location,markers
+forecastSheet||forecastSheet|Create Forecast Worksheet|data.forecastSheet|timeline,values,end,forecastStart,confidenceInterval,confidence,seasonality,fillMissing,aggregate,statistics,chart
+pivotCalculatedField||pivotCalculatedField|Insert Calculated Field|pivot.calculatedField|name,formula
+cfQuick|"type":"cellIs","operator":"between"|cfQuick|Conditional Formatting|home.conditionalFormat|value,value2,preset
+protectSheet||protectSheet|Protect Sheet|review.protectSheet|password,formatCells,formatColumns,formatRows,insertRows,deleteRows,sort,autofilter
+unprotectSheet||unprotectSheet|Unprotect Sheet|review.unprotectSheet|password
+protectWorkbook||protectWorkbook|Protect Structure and Windows|review.protectWorkbook|password
+unprotectWorkbook||unprotectWorkbook|Unprotect Workbook|review.protectWorkbook|password
+allowEditRanges||allowEditRanges|Allow Edit Ranges|review.allowEditRanges|action,title,range,password,newTitle,removePassword
+openPassword|"path":"/books/Budget.xlsx"|openPassword|Password|file.open|password
+find||find|Find and Replace||
+goTo||goTo|Go To||
+sort||sort|Sort||
+formatCells||formatCells|Format Cells||
+nameManager||nameManager|Name Manager||
+manageRules||manageRules|Conditional Formatting Rules Manager||
+insertFunction||insertFunction|Formula Builder||
+dataValidation||dataValidation|Data Validation|data.validation|type,formula1,ignoreBlank,dropdown,inputMessage,errorStyle,errorMessage
+noSuchKind||none
+TABLE
+# The values of forms that read the selection.
+dialog '{"name":"sparkline"}'
+ask '{"method":"ui.inspect"}' | grep -q '"values":{"location":"B3","range":"B3:C4","type":null}' || fail "sparkline values"
+dialog '{"name":"defineName"}'
+ask '{"method":"ui.inspect"}' | grep -q '"refersTo":"=Sheet1!$B$3:$C$4"' || fail "defineName refersTo"
+# A password typed into a form is never shown.
+dialog '{"name":"protectSheet"}'
+set_field password '"hunter2"'
+ask '{"method":"ui.inspect"}' >"$work/inspect.txt"
+grep -q hunter2 "$work/inspect.txt" && fail "the password shows in the inspection"
+# Escape changes nothing and closes.
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close the dialog"
+
+# 2. Format Cells on A1:B2: Currency, bold, an outline, a yellow fill, hidden.
+run cell.set '{"cell":"A1","input":"1234.5"}'
+run selection.set '{"range":"A1:B2"}'
+dialog '{"name":"formatCells"}'
+click Currency
+wait_for '{"method":"ui.inspect"}' '"num_fmt":"\\"\$\\"#,##0.00"' || fail "Currency did not set the code"
+shot dialog_format_cells_number
+for tab in Alignment Font Border Fill Protection; do
+    click "$tab"
+    wait_for '{"method":"ui.inspect"}' "\"tab\":\"$tab\"" || fail "tab $tab"
+    case $tab in
+        Font) click Bold; wait_for '{"method":"ui.inspect"}' '"bold":true' || fail "Bold" ;;
+        Border) click Outline; wait_for '{"method":"ui.inspect"}' '"top":{"color":"Auto","style":"Thin"}' || fail "Outline" ;;
+        Fill) click '#FFFF00'; wait_for '{"method":"ui.inspect"}' '"fg":{"Rgb":16776960}' || fail "fill" ;;
+        Protection) click Hidden; wait_for '{"method":"ui.inspect"}' '"hidden":true' || fail "Hidden" ;;
+    esac
+    shot "dialog_format_cells_$(echo "$tab" | tr 'A-Z' 'a-z')"
+done
+click '   OK   '
+wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "OK did not close Format Cells"
+ask '{"method":"cell.get","params":{"cell":"B2"}}' | grep -q '"bold":true' || fail "B2 is not bold"
+
+# 3. Find and Replace: on the sheet, then in the workbook.
+run cell.set '{"cell":"A2","input":"apple"}'
+run cell.set '{"cell":"A3","input":"apple pie"}'
+run home.insertSheet '{}'
+run cell.set '{"cell":"A1","input":"apple"}'
+run sheet.activate '{"sheet":"Sheet1"}'
+dialog '{"name":"find","replace":true}'
+set_field what '"apple"'
+set_field with '"pear"'
+set_field within '"workbook"'
+click 'Find All'
+wait_shows "3 cell(s) found" || fail "Find All in the workbook"
+shot dialog_find_replace
+set_field within '"sheet"'
+click 'Replace All'
+wait_for '{"method":"cell.get","params":{"cell":"A3"}}' '"pear pie"' || fail "Replace All on the sheet"
+ask '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' | grep -q '"apple"' || fail "the sheet's Replace All reached Sheet2"
+set_field within '"workbook"'
+click 'Replace All'
+wait_for '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' '"pear"' || fail "Replace All in the workbook"
+# The notice of the replacements goes after 4 s; the pictures below are taken without it.
+sleep 4.2
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close Find and Replace"
+
+# 4. Go To a named range.
+run formulas.defineName '{"name":"Target","refersTo":"=Sheet1!$D$5:$E$6"}'
+dialog '{"name":"goTo"}'
+click Target
+wait_for '{"method":"ui.inspect"}' '"reference":"Target"' || fail "the name did not fill the reference"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+wait_for '{"method":"document.inspect"}' '"selection":"D5:E6"' || fail "Go To did not select the named range"
+
+# 5. Sort by two keys: the region, then the units from the largest.
+i=0
+for row in "Region:Units" "South:3" "North:5" "South:9" "North:1" "East:4"; do
+    i=$((i + 1))
+    run cell.set "{\"cell\":\"G$i\",\"input\":\"${row%%:*}\"}"
+    run cell.set "{\"cell\":\"H$i\",\"input\":\"${row#*:}\"}"
+done
+run selection.set '{"range":"G1:H6"}'
+dialog '{"name":"sort"}'
+set_field levels '[{"column":"G","order":"asc"},{"column":"H","order":"desc"}]'
+click '+ Add Level'
+wait_for '{"method":"ui.inspect"}' '"column":"B","order":"asc"' || fail "Add Level"
+set_field levels '[{"column":"g","order":"asc"},{"column":"H","order":"desc"}]'
+wait_for '{"method":"ui.inspect"}' '"column":"G","order":"asc"' || fail "the column was not upper-cased"
+click '   OK   '
+wait_for '{"method":"cell.get","params":{"cell":"G2"}}' '"East"' || fail "sort"
+ask '{"method":"cell.get","params":{"cell":"H4"}}' | grep -q '"input":"1"' || fail "the second key: $(ask '{"method":"cell.get","params":{"cell":"H4"}}')"
+
+# 6. A name that does not validate keeps its dialog open with the error under
+# the dialog's title; Data Validation adds a list rule.
+dialog '{"name":"renameSheet"}'
+set_field name '"bad[name]"'
+rc=0; ask '{"method":"ui.dialog.confirm"}' >"$work/reply.txt" || rc=$?
+[ $rc -eq 1 ] || fail "a sheet name with brackets was accepted: $(cat "$work/reply.txt")"
+ask '{"method":"ui.inspect"}' >"$work/inspect.txt"
+grep -q '"name":"renameSheet"' "$work/inspect.txt" || fail "the dialog closed on its error"
+grep -q '"message":{"text":"[^"]*","title":"Rename Sheet"}' "$work/inspect.txt" || fail "the error is not the dialog's: $(cat "$work/inspect.txt")"
+ask '{"method":"ui.message.dismiss"}' >/dev/null
+ask '{"method":"ui.dialog.cancel"}' >/dev/null
+ask '{"method":"cell.get","params":{"cell":"Sheet1!A1"}}' | grep -q '"ok":true' || fail "Cancel renamed the sheet"
+run selection.set '{"range":"J1:J5"}'
+dialog '{"name":"dataValidation"}'
+set_field type '"whole"'
+wait_for '{"method":"ui.inspect"}' '"key":"formula2"' || fail "the bounds of a whole number did not show"
+set_field type '"list"'
+wait_for '{"method":"ui.inspect"}' '"key":"dropdown"' || fail "the list rows did not show"
+set_field formula1 '"low,mid,high"'
+ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "the list rule"
+
+# 7. The rules manager and Insert Function as they look.
+run selection.set '{"range":"A2:A3"}'
+run home.conditionalFormat '{"rule":{"type":"cellIs","operator":"greaterThan","value":"5","preset":"redText"}}'
+run selection.set '{"range":"H2:H6"}'
+run home.conditionalFormat '{"rule":{"type":"containsText","text":"pear","preset":"lightRedFill"}}'
+dialog '{"name":"manageRules"}'
+wait_shows "2. " || fail "the rules manager lists no rules"
+shot dialog_rules_manager
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+run selection.set '{"range":"K1"}'
+dialog '{"name":"insertFunction"}'
+wait_shows "Search:" || fail "Insert Function shows no search box"
+# Taken at once: the search box's caret shows for half a second after its text changed.
+set_field search '"average"'
+shot dialog_insert_function
+wait_shows "AVERAGEIF " || fail "the search found no AVERAGEIF"
+click '   OK   '
+wait_for '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"=AVE[A-Z]*("' || fail "Insert Function did not start the formula"
+ask '{"method":"ui.edit.cancel"}' >/dev/null
+
+# 8. Saved; LibreOffice Calc finds the effects.
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/dialogs.xlsx\"}}" >/dev/null || fail "save"
+ask '{"method":"app.quit"}' >/dev/null || true
+rc=0; wait $pid || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "exit code $rc"
+/usr/bin/python3 "$root/scripts/calc_dialog_effects.py" "$work/dialogs.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
+    >"$work/calc.txt" 2>&1 || fail "Calc's bridge could not open the saved book: $(tail -5 "$work/calc.txt")"
+/usr/bin/python3 - "$work/calc.json" <<'PY' || fail "Calc finds other effects: $(cat "$work/calc.json")"
+import json, sys
+got = json.load(open(sys.argv[1]))
+f = got["format"]
+assert "$" in f["code"] and "#,##0.00" in f["code"], f
+assert f["weight"] == 150.0, f
+assert f["fill"] == "FFFF00", f
+assert f["top"] > 0 and f["bottom"] > 0, f
+assert f["hidden"] is True and f["locked"] is True, f
+assert got["replaced"] == ["pear", "pear pie", "pear"], got["replaced"]
+assert got["sorted"] == [["Region", "Units"], ["East", "4"], ["North", "5"], ["North", "1"], ["South", "9"], ["South", "3"]], got["sorted"]
+assert got["validation"]["type"] == "LIST" and "low" in got["validation"]["formula"], got["validation"]
+PY
+echo "dialog session passed"

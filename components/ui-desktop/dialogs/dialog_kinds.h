@@ -1,0 +1,30 @@
+// Opening a dialog: the initial `DialogState` of every kind, built from the
+// window's state, the active workbook and the arguments of `dialog:<kind>`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+
+namespace kg::sheet::ui {
+
+// None for an unknown kind and for the kinds that only open a task pane
+// (`is_pane_request_kind`).
+std::optional<DialogState> build_dialog_state(SpreadsheetUi& ui, const std::string& kind, Json args);
+bool is_pane_request_kind(std::string_view kind);
+
+// The selection's primary range ("B3", "A1:C5", "A:C") and the active cell
+// of the active view; empty without one.
+std::string selection_text(const SpreadsheetUi& ui);
+std::string active_cell_text(const SpreadsheetUi& ui);
+// "=" + quoted sheet name + "!" + the primary range's corners as "$B$3".
+std::optional<std::string> selection_absolute_reference(const SpreadsheetUi& ui);
+// The active view's active sheet; null without one.
+const Sheet* active_sheet(const SpreadsheetUi& ui);
+// The column width in characters shown for a width in pixels.
+double column_width_chars(float pixels);
+
+}  // namespace kg::sheet::ui

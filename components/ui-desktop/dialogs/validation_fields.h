@@ -1,0 +1,20 @@
+// The Data Validation dialog's rows and initial values: the rows follow the
+// rule type and operator chosen, so they are rebuilt every frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+
+namespace kg::sheet::ui {
+
+std::vector<FieldSpec> validation_field_list(const std::string& type, const std::string& op);
+// The defaults, then the first rule of the active sheet that covers the
+// active cell.
+Json validation_initial_values(const SpreadsheetUi& ui);
+// A string with its first character lower-cased; "" for anything else.
+std::string lower_first_letter(const Json& value);
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/dialog_apply.h"
+#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/validation_fields.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+SpreadsheetUi make_dialog_ui() {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    SpreadsheetUi ui = new_spreadsheet_ui(std::move(engine), {});
+    ui.now_ms = [] { return 1000.0; };
+    return ui;
+}
+
+void run_engine(SpreadsheetUi& ui, const char* id, const char* args) {
+    auto r = execute_command_text_error(ui.engine, id, Json::parse(args));
+    ASSERT_TRUE(r) << id << ": " << r.error();
+}
+
+std::vector<std::string> keys_of(const DialogState& s) {
+    std::vector<std::string> keys;
+    for (const FieldSpec& f : s.fields) keys.push_back(f.kind == FieldSpec::Kind::Note ? "note:" + f.label : f.key);
+    return keys;
+}
+
+}  // namespace
+
+TEST(DialogState, SettingAZoomPresetAlsoSetsThePercentage) {
+    struct Case {
+        const char* kind;
+        Json preset;
+        Json percent;  // afterwards
+    };
+    const Case cases[] = {
+        {"zoom", "75", 75.0},
+        {"zoom", "abc", 85},      // not a number: left as it was
+        {"zoom", "inf", nullptr},  // not finite
+        {"zoom", " 50", 85},      // the whole text, untrimmed
+        {"zoom", 50, 85},         // only a text reads
+        {"rowHeight", "75", 85},  // another kind only stores the value
+    };
+    for (const Case& c : cases) {
+        DialogState s = new_form_dialog_state(c.kind, "Zoom", {}, "view.zoom", Json{{"percent", 85}});
+        set_dialog_field(s, "preset", c.preset);
+        EXPECT_EQ(s.values["percent"].dump(), c.percent.dump()) << c.kind << " " << c.preset.dump();
+        EXPECT_EQ(s.values["preset"], c.preset);
+    }
+}
+
+TEST(DialogState, OpeningBuildsEachKindsFormFromTheWorkbook) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "selection.set", R"({"range":"B3"})");
+    struct Case {
+        const char* kind;
+        const char* args;
+        const char* title;
+        const char* command;  // "" for none
+        std::vector<std::string> keys;
+        const char* values;   // members that must be there, as JSON
+    };
+    const Case cases[] = {
+        {"zoom", "{}", "Zoom", "view.zoom", {"preset", "percent"}, R"({"percent":100})"},
+        {"columnWidth", "{}", "Column Width", "home.columnWidth", {"chars"}, R"({"chars":8.43})"},
+        {"rowHeight", "{}", "Row Height", "home.rowHeight", {"height"}, R"({"height":20.0})"},
+        {"deleteCells", "{}", "Delete", "home.deleteCells", {"shift"}, R"({"shift":"up"})"},
+        {"moveSheet", R"({"sheet":"Data"})", "Move or Copy", "sheet.move", {"to", "copy", "note:Sheets: Sheet1"},
+         R"({"copy":false,"sheet":"Data","to":0})"},
+        {"unhideSheet", R"({"sheets":["A",3,"B"]})", "Unhide", "sheet.unhide", {"sheet", "note:Hidden: A, B"}, R"({"sheet":"A"})"},
+        {"textToColumns", "{}", "Convert Text to Columns", "data.textToColumns",
+         {"tab", "semicolon", "comma", "space", "other", "treatConsecutive", "destination"}, R"({"destination":"B3"})"},
+        {"pageSetup", "{}", "Page Setup", "pageLayout.margins", {"left", "right", "top", "bottom", "header", "footer"},
+         R"({"bottom":0.75,"footer":0.3,"header":0.3,"left":0.7,"right":0.7,"top":0.75})"},
+        {"defineName", "{}", "New Name", "formulas.defineName", {"name", "scope", "comment", "refersTo"},
+         R"({"refersTo":"=Sheet1!$B$3","scope":"Workbook"})"},
+        {"defineName", R"({"oldName":"Rate","oldScope":"Workbook","refersTo":"=Sheet1!$B$2","comment":7})", "Edit Name",
+         "formulas.defineName", {"name", "scope", "comment", "refersTo"},
+         R"({"oldName":"Rate","oldScope":"Workbook","refersTo":"=Sheet1!$B$2","scope":"Workbook"})"},
+        {"comment", R"({"threaded":false})", "New Note", "review.newNote", {"text"}, R"({"text":""})"},
+        {"comment", R"({"threaded":"no"})", "New Comment", "review.newComment", {"text"}, R"({"text":""})"},
+        {"cfQuick", R"({"type":"cellIs","operator":"between"})", "Conditional Formatting", "home.conditionalFormat",
+         {"value", "value2", "preset"}, R"({"operator":"between","period":"today","preset":"lightRedFillDarkRedText"})"},
+        {"cfQuick", "{}", "Conditional Formatting", "home.conditionalFormat", {"value", "preset"}, R"({"operator":null,"type":"cellIs"})"},
+        {"openLink", "{}", "Open Hyperlink", "link.open",
+         {"note:This workbook asks to open the address below. Links can lead to harmful sites or start other programs: "
+          "open it only if you trust the workbook.\n\n"},
+         R"({"url":""})"},
+        {"protectWorkbook", "{}", "Protect Structure and Windows", "review.protectWorkbook",
+         {"password", "note:Protect workbook for: Structure (sheets can't be added, moved, renamed, hidden or deleted)."}, R"({"on":true})"},
+        {"unprotectWorkbook", "{}", "Unprotect Workbook", "review.protectWorkbook", {"password"}, R"({"on":false})"},
+        {"allowEditRanges", "{}", "Allow Edit Ranges", "review.allowEditRanges",
+         {"note:Ranges that stay editable when the sheet is protected:\nNo ranges yet.", "action", "title", "range", "password",
+          "newTitle", "removePassword"},
+         R"({"action":"add","range":"B3"})"},
+        {"openPassword", R"({"path":"C:\\Data\\Budget.xlsx","password":"guess"})", "Password", "file.open",
+         {"note:'Budget.xlsx' is protected.", "password"}, R"({"password":"","path":"C:\\Data\\Budget.xlsx"})"},
+        {"openPassword", "{}", "Password", "file.open", {"note:'This workbook' is protected.", "password"}, R"({"password":""})"},
+        {"find", R"({"replace":true})", "Find and Replace", "", {}, R"({"what":"","with":"","within":"sheet"})"},
+        {"sort", "{}", "Sort", "", {}, R"({"header":true,"levels":[{"column":"A","order":"asc"}]})"},
+        {"goalSeek", "{}", "Goal Seek", "", {}, R"({"changing":"","set":"B3","to":"0"})"},
+        {"dataValidation", "{}", "Data Validation", "data.validation", {"type", "inputMessage", "errorStyle", "errorMessage"},
+         R"({"dropdown":true,"errorStyle":"stop","ignoreBlank":true,"operator":"between","type":"list"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.args);
+        const auto s = build_dialog_state(ui, c.kind, Json::parse(c.args));
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->title, c.title);
+        EXPECT_EQ(s->command.value_or(""), c.command);
+        EXPECT_EQ(keys_of(*s), c.keys);
+        const Json wanted = Json::parse(c.values);
+        for (auto it = wanted.begin(); it != wanted.end(); ++it) EXPECT_EQ(s->values.value(it.key(), Json("<absent>")), *it) << it.key();
+    }
+    EXPECT_FALSE(build_dialog_state(ui, "Find", Json::object()).has_value());
+    EXPECT_FALSE(build_dialog_state(ui, "watch", Json::object()).has_value());
+    EXPECT_EQ(build_dialog_state(ui, "find", Json{{"replace", "yes"}})->tab, "Find");
+    EXPECT_EQ(build_dialog_state(ui, "formatCells", Json{{"tab", "Border"}})->tab, "Border");
+    EXPECT_EQ(build_dialog_state(ui, "formatCells", Json{{"tab", 3}})->tab, "Number");
+    EXPECT_EQ(build_dialog_state(ui, "about", Json{{"tab", "models"}})->tab, "About");
+}
+
+TEST(DialogState, FormsReadTheActiveSheet) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "sheet.rename", R"({"name":"Q1 data"})");
+    run_engine(ui, "selection.set", R"({"range":"B3:C4"})");
+    run_engine(ui, "view.zoom", R"({"percent":85})");
+    run_engine(ui, "cell.set", R"({"cell":"B3","input":"x"})");
+    const auto name = build_dialog_state(ui, "defineName", Json::object());
+    EXPECT_EQ(name->values["refersTo"], "='Q1 data'!$B$3:$C$4");
+    EXPECT_EQ(build_dialog_state(ui, "zoom", Json::object())->values["percent"], 85);
+    EXPECT_EQ(build_dialog_state(ui, "renameSheet", Json::object())->values["name"], "Q1 data");
+    // Column widths in characters: a 64-pixel column is 8.43, 12 pixels 1.0, a hidden one 0.
+    EXPECT_DOUBLE_EQ(column_width_chars(64), 8.43);
+    EXPECT_DOUBLE_EQ(column_width_chars(12), 1.0);
+    EXPECT_DOUBLE_EQ(column_width_chars(0), 0);
+    // Format Cells starts from the active cell's style.
+    run_engine(ui, "home.bold", "{}");
+    const auto format = build_dialog_state(ui, "formatCells", Json::object());
+    EXPECT_EQ(format->values["style"]["font"]["bold"], true);
+}
+
+TEST(DialogState, OpeningAnotherKindOrAPaneReplacesTheOpenDialog) {
+    SpreadsheetUi ui = make_dialog_ui();
+    open_dialog(ui, "find", Json::object());
+    ASSERT_TRUE(ui.dialog);
+    open_dialog(ui, "noSuchDialog", Json::object());
+    EXPECT_FALSE(ui.dialog);
+    open_dialog(ui, "find", Json::object());
+    open_dialog(ui, "watch", Json::object());
+    EXPECT_FALSE(ui.dialog);
+    EXPECT_EQ(ui.task_pane, "watch");
+    open_dialog(ui, "selectionPane", Json::object());
+    EXPECT_EQ(ui.task_pane, "selection");
+}
+
+TEST(DialogApply, ValuesAreReshapedIntoTheCommandsArguments) {
+    struct Case {
+        const char* kind;
+        const char* values;
+        const char* args;
+    };
+    const Case cases[] = {
+        {"series", R"({"stop":""})", "{}"},
+        {"series", R"({"stop":"abc"})", "{}"},
+        {"series", R"({"stop":"1e3"})", R"({"stop":1000.0})"},
+        {"series", R"({"stop":"inf"})", R"({"stop":null})"},
+        {"zoom", R"({"preset":"50"})", R"({"percent":50.0,"preset":"50"})"},
+        {"zoom", R"({"preset":"x"})", R"({"percent":100,"preset":"x"})"},
+        {"subtotal", R"({"columnsText":" c, d ,"})", R"({"columns":["C","D",""],"columnsText":" c, d ,"})"},
+        {"removeDuplicates", R"({"columnsText":"   "})", R"({"columnsText":"   "})"},
+        {"textToColumns", R"({"tab":true,"space":true,"comma":false,"other":"|"})",
+         R"({"comma":false,"delimiters":["\t"," "],"other":"|","space":true,"tab":true})"},
+        {"dataValidation", R"({"type":"whole","operator":"greaterThan","formula1":"1","formula2":"9","dropdown":true})",
+         R"({"formula1":"1","operator":"greaterThan","type":"whole"})"},
+        {"dataValidation", R"({"type":"whole","operator":"between","formula1":"1","formula2":"9"})",
+         R"({"formula1":"1","formula2":"9","operator":"between","type":"whole"})"},
+        {"dataValidation", R"({"type":"list","operator":"between","formula1":"a,b","formula2":"9","dropdown":true})",
+         R"({"dropdown":true,"formula1":"a,b","type":"list"})"},
+        {"dataValidation", R"({"type":"any","operator":"between","formula1":"1","formula2":"9","dropdown":true})",
+         R"({"type":"any"})"},
+        {"defineName", R"({"scope":"Workbook","oldScope":"Workbook"})", "{}"},
+        {"defineName", R"({"scope":"workbook"})", R"({"scope":"workbook"})"},
+        {"allowEditRanges", R"({"title":"","password":"  ","removePassword":true,"range":"A1"})", R"({"password":"","range":"A1"})"},
+        {"cfQuick", R"({"type":"cellIs","value":"5","preset":"redText"})", R"({"rule":{"preset":"redText","type":"cellIs","value":"5"}})"},
+        {"rowHeight", R"({"height":30})", R"({"height":30})"},
+    };
+    for (const Case& c : cases) {
+        DialogState s = new_form_dialog_state(c.kind, "T", {}, "x", Json::parse(c.values));
+        EXPECT_EQ(dialog_command_arguments(s).dump(), Json::parse(c.args).dump()) << c.kind << " " << c.values;
+    }
+}
+
+TEST(DialogApply, OkRunsTheCommandClosesOnSuccessAndKeepsTheDialogWithItsErrorOtherwise) {
+    SpreadsheetUi ui = make_dialog_ui();
+    open_dialog(ui, "rowHeight", Json::object());
+    set_dialog_field(*ui.dialog, "height", 45);
+    confirm_open_dialog(ui);
+    EXPECT_FALSE(ui.dialog);
+    EXPECT_FALSE(ui.message_box);
+    EXPECT_EQ(row_height(ui.engine.active_document()->workbook->sheet(0), 0), 45.0f);
+
+    open_dialog(ui, "renameSheet", Json::object());
+    set_dialog_field(*ui.dialog, "name", "bad[name]");
+    confirm_open_dialog(ui);
+    ASSERT_TRUE(ui.dialog);  // still open, the entry kept
+    EXPECT_EQ(ui.dialog->values["name"], "bad[name]");
+    ASSERT_TRUE(ui.message_box);
+    EXPECT_EQ(ui.message_box->first, "Rename Sheet");
+    EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).name, "Sheet1");
+
+    // A wrong workbook password is not kept.
+    ui.message_box.reset();
+    open_dialog(ui, "openPassword", Json{{"path", "/nonexistent/book.xlsx"}});
+    set_dialog_field(*ui.dialog, "password", "secret");
+    confirm_open_dialog(ui);
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->values["password"], "");
+    EXPECT_TRUE(ui.message_box);
+}
+
+TEST(DialogApply, PasswordsAreMaskedWhereverTheDialogIsShown) {
+    SpreadsheetUi ui = make_dialog_ui();
+    open_dialog(ui, "protectSheet", Json::object());
+    set_dialog_field(*ui.dialog, "password", "hunter2");
+    set_dialog_field(*ui.dialog, "sort", true);
+    const Json shown = dialog_values_for_display(*ui.dialog);
+    EXPECT_EQ(shown["password"], "********");
+    EXPECT_EQ(shown["sort"], true);
+    EXPECT_EQ(shown.dump().find("hunter2"), std::string::npos);
+    confirm_open_dialog(ui);
+    EXPECT_FALSE(ui.dialog);
+    for (const CommandLogEntry& e : ui.engine.command_log) EXPECT_EQ(e.args.dump().find("hunter2"), std::string::npos) << e.id;
+    // The range password of the editable ranges is masked as well.
+    open_dialog(ui, "allowEditRanges", Json::object());
+    set_dialog_field(*ui.dialog, "password", "pw");
+    EXPECT_EQ(dialog_values_for_display(*ui.dialog)["password"], "********");
+}
+
+TEST(DialogHost, ClosingReturnsToTheDialogThatOpenedIt) {
+    SpreadsheetUi ui = make_dialog_ui();
+    // Name Manager opens New Name while staying open: it waits behind it.
+    DialogState manager = *build_dialog_state(ui, "nameManager", Json::object());
+    manager.selected = 2;
+    open_dialog(ui, "defineName", Json::object());
+    finish_dialog_frame(ui, manager, true);
+    ASSERT_TRUE(ui.dialog);
+    ASSERT_TRUE(ui.dialog->chained);
+    EXPECT_EQ(ui.dialog->chained->kind, "nameManager");
+    // A dialog opened from New Name, closed, returns to it, and then to the manager.
+    DialogState define = std::move(*ui.dialog);
+    ui.dialog.reset();
+    open_dialog(ui, "goToSpecial", Json::object());
+    finish_dialog_frame(ui, std::move(define), true);
+    DialogState special = std::move(*ui.dialog);
+    ui.dialog.reset();
+    finish_dialog_frame(ui, std::move(special), false);
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->kind, "defineName");
+    DialogState back = std::move(*ui.dialog);
+    ui.dialog.reset();
+    finish_dialog_frame(ui, std::move(back), false);
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->kind, "nameManager");
+    EXPECT_EQ(ui.dialog->selected, 2u);
+    // Go To is replaced by Go To Special, not kept.
+    DialogState go_to = *build_dialog_state(ui, "goTo", Json::object());
+    ui.dialog.reset();
+    open_dialog(ui, "goToSpecial", Json::object());
+    finish_dialog_frame(ui, std::move(go_to), true);
+    EXPECT_FALSE(ui.dialog->chained);
+}
+
+TEST(ValidationDialog, TheRowsFollowTheTypeAndOperator) {
+    const auto keys = [](const std::vector<FieldSpec>& rows) {
+        std::vector<std::string> out;
+        for (const FieldSpec& f : rows) out.push_back(f.key + "|" + f.label);
+        return out;
+    };
+    using V = std::vector<std::string>;
+    const V common = {"inputMessage|Input message:", "errorStyle|Error style", "errorMessage|Error message:"};
+    const auto with_common = [&](V rows) {
+        rows.insert(rows.begin(), "type|Allow");
+        rows.insert(rows.end(), common.begin(), common.end());
+        return rows;
+    };
+    EXPECT_EQ(keys(validation_field_list("list", "between")),
+              with_common({"formula1|Source:", "ignoreBlank|Ignore blank", "dropdown|In-cell dropdown"}));
+    EXPECT_EQ(keys(validation_field_list("date", "less")), with_common({"operator|Data", "formula1|End date:", "ignoreBlank|Ignore blank"}));
+    EXPECT_EQ(keys(validation_field_list("whole", "notBetween")),
+              with_common({"operator|Data", "formula1|Minimum:", "formula2|Maximum:", "ignoreBlank|Ignore blank"}));
+    EXPECT_EQ(keys(validation_field_list("time", "equal")), with_common({"operator|Data", "formula1|Time:", "ignoreBlank|Ignore blank"}));
+    EXPECT_EQ(keys(validation_field_list("custom", "between")), with_common({"formula1|Formula:", "ignoreBlank|Ignore blank"}));
+    EXPECT_EQ(keys(validation_field_list("any", "between")), with_common({}));
+    EXPECT_EQ(keys(validation_field_list("List", "between")), with_common({}));
+}
+
+TEST(ValidationDialog, OpensOnTheFirstRuleCoveringTheActiveCell) {
+    SpreadsheetUi ui = make_dialog_ui();
+    EXPECT_EQ(validation_initial_values(ui)["type"], "list");
+    run_engine(ui, "data.validation", R"({"range":"A1:B4","type":"whole","operator":"notBetween","formula1":"1","formula2":"10"})");
+    run_engine(ui, "data.validation", R"({"range":"B2:C3","type":"list","formula1":"a,b"})");
+    run_engine(ui, "selection.set", R"({"range":"A4"})");
+    const Json v = validation_initial_values(ui);
+    EXPECT_EQ(v["type"], "whole");
+    EXPECT_EQ(v["operator"], "notBetween");
+    EXPECT_EQ(v["formula1"], "1");
+    EXPECT_EQ(v["formula2"], "10");
+    run_engine(ui, "selection.set", R"({"range":"C3"})");
+    EXPECT_EQ(validation_initial_values(ui)["type"], "list");
+    EXPECT_FALSE(validation_initial_values(ui).contains("formula2"));
+    EXPECT_EQ(lower_first_letter(Json("TextLength")), "textLength");
+    EXPECT_EQ(lower_first_letter(Json("\xC3\x89t\xC3\xA9")), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(lower_first_letter(Json(3)), "");
+}
+
+}  // namespace kg::sheet::ui
