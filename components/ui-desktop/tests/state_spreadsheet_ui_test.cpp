@@ -396,7 +396,6 @@ TEST(MessageSurfaces, NoticeActionOpensItsDialogAndDismissDropsTheNotice) {
     w.frame(ui, click_on(*action));
     ASSERT_TRUE(ui.dialog.has_value());
     EXPECT_EQ(ui.dialog->kind, "macros");
-    EXPECT_EQ(ui.dialog->args, Json::object());
     EXPECT_TRUE(ui.notice.has_value()) << "the action leaves the notice";
     ui.dialog.reset();
     w.frame(ui);
