@@ -145,7 +145,7 @@ TABLE
 # A menu entry that opens a dialog: Find, Go To… opens the Go To dialog.
 click Find
 click "Go To…" last
-wait_for '{"method":"ui.inspect"}' '"dialog":{"name":"goTo"' || fail "Go To… did not open its dialog"
+until_reply '{"method":"ui.inspect"}' '"name":"goTo"' || fail "Go To… did not open its dialog"
 ask '{"method":"ui.dialog.cancel"}' >/dev/null
 
 # 2. Key tips: Alt, then the letters; the badges show while the mode is on.
