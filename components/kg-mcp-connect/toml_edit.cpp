@@ -130,7 +130,8 @@ Result<std::string> remove_table(const Lines& in, const TomlNode& root, const To
 }
 
 // Sets one key of a table that has a header to a value text: the lines of
-// every pair that defined the key give way to one line.
+// every pair that defined the key (one, or one per dotted key) give way to
+// one line.
 Result<std::string> set_key(const Lines& in, const TomlNode& table, std::string_view key_name,
                             const std::string& value, std::string_view name) {
     Lines lines = in;
@@ -141,6 +142,14 @@ Result<std::string> set_key(const Lines& in, const TomlNode& table, std::string_
         lines.lines.insert(lines.lines.begin() + static_cast<std::ptrdiff_t>(header), line);
         return lines.text();
     }
+    // A table under its own header or made by sub-table headers is no pair of
+    // this table's block: replacing its header's line would hand its keys
+    // to this table.
+    const TomlNode& existing = *entry->value;
+    if ((existing.is_table() && existing.form != TomlTableForm::Dotted && existing.form != TomlTableForm::Inline) ||
+        existing.of_tables)
+        return config_failure(std::string(name) + "." + std::string(key_name) +
+                              " is a table of its own; it cannot be replaced.");
     std::vector<TomlLineSpan> spans = entry->lines;
     std::sort(spans.begin(), spans.end());
     for (const auto& [first, last] : spans)

@@ -99,6 +99,10 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "mcp_servers must be a table.", false},
         {"entry that is not a table", McpProvider::Codex, true, "[mcp_servers]\nkorvagraph-powerpoint = 3\n",
          "[mcp_servers]\nkorvagraph-powerpoint = 3\n", "korvagraph-powerpoint must be a table.", false},
+        {"an entry whose args is a table of its own", McpProvider::Codex, true,
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"x\"\n[mcp_servers.korvagraph-powerpoint.args]\nk = 1\n",
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"x\"\n[mcp_servers.korvagraph-powerpoint.args]\nk = 1\n",
+         "korvagraph-powerpoint.args is a table of its own; it cannot be replaced.", false},
         {"damaged TOML", McpProvider::Codex, true, "[mcp_servers\ncommand = 1", "[mcp_servers\ncommand = 1",
          "Existing @ is not valid TOML: ", false},
         // Characters past ASCII where TOML has no place for them, and the
