@@ -426,11 +426,14 @@ private:
         }
     }
 
-    // A line break at p_ into out; false when none stands there.
+    // A line break at p_ into out (CRLF as a line feed); false when none
+    // stands there.
     bool line_break(std::string& out) {
-        if (next_is("\n")) return out += '\n', ++p_, true;
-        if (next_is("\r\n")) return out += "\r\n", p_ += 2, true;
-        return false;
+        const std::size_t n = next_is("\n") ? 1 : next_is("\r\n") ? 2 : 0;
+        if (n == 0) return false;
+        out += '\n';
+        p_ += n;
+        return true;
     }
 
     // The closing quotes of a multi-line string at p_: one or two quotes

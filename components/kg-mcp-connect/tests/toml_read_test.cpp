@@ -41,7 +41,8 @@ TEST(TomlReading, DocumentsAsValues) {
          "t = true\nf = false\nodt = 1979-05-27T07:32:00.5-07:00\nsp = 1979-05-27 07:32:00Z\nld = 2024-02-29\n"
          "lt = 00:32:00.999\n",
          R"({"f":false,"ld":"2024-02-29","lt":"00:32:00.999","odt":"1979-05-27T07:32:00.5-07:00","sp":"1979-05-27 07:32:00Z","t":true})"},
-        {"a byte-order mark, CRLF lines, an empty quoted key", "\xEF\xBB\xBF\"\" = 1\r\n[t]\r\n\r\n", R"({"":1,"t":{}})"},
+        {"a byte-order mark, CRLF lines (line feeds in strings), an empty quoted key",
+         "\xEF\xBB\xBF\"\" = 1\r\n[t]\r\nm = \"\"\"\r\na\r\nb\"\"\"\r\n\r\n", R"({"":1,"t":{"m":"a\nb"}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
