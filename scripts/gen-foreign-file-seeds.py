@@ -7,12 +7,21 @@
   with a carriage return and edge spaces;
 - fuzz/tests/data/read_pptx/seed-fragment-link-trailing-newline.pptx: the
   OPC fixture good.pptx with a slide hyperlink to "#_ftn1" and a newline
-  after the zip's end record.
+  after the zip's end record;
+- fuzz/tests/data/read_pptx/seed-scaled-group-diagram-freeform.pptx: good.pptx
+  with a group as diagram tools leave it: its child space scaled against
+  its frame, holding text boxes, a diagram frame and a freeform with guides,
+  connection sites and two contours.
 
     /usr/bin/python3 scripts/gen-foreign-file-seeds.py
+    /usr/bin/python3 scripts/gen-foreign-file-seeds.py --scaled-group IN.pptx SLIDE OUT.pptx
+
+The second form puts that group on slide SLIDE of any deck (the Impress
+check of an untouched slide uses it).
 """
 import io
 import os
+import sys
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -69,7 +78,60 @@ def deck():
     return zipped(parts) + b'\n'
 
 
+# Child space 3810000 x 1905000 EMU in a frame twice as large.
+SCALED_GROUP = (
+    '<p:grpSp><p:nvGrpSpPr><p:cNvPr id="901" name="Diagram group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+    '<p:grpSpPr><a:xfrm><a:off x="1270000" y="1270000"/><a:ext cx="7620000" cy="3810000"/>'
+    '<a:chOff x="0" y="0"/><a:chExt cx="3810000" cy="1905000"/></a:xfrm></p:grpSpPr>'
+    + ''.join(
+        f'<p:sp><p:nvSpPr><p:cNvPr id="{902 + i}" name="Step {i + 1}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+        f'<a:xfrm><a:off x="{x}" y="0"/><a:ext cx="1524000" cy="762000"/></a:xfrm>'
+        '<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="4472C4"/></a:solidFill>'
+        '</p:spPr><p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r>'
+        f'<a:rPr lang="en-US" sz="1800"><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:rPr><a:t>{text}</a:t>'
+        '</a:r></a:p></p:txBody></p:sp>'
+        for i, (x, text) in enumerate([(0, 'Plan'), (2286000, 'Build')]))
+    + '<p:sp><p:nvSpPr><p:cNvPr id="904" name="Callout"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>'
+    '<a:off x="0" y="1016000"/><a:ext cx="3810000" cy="889000"/></a:xfrm><a:custGeom><a:avLst/>'
+    '<a:gdLst><a:gd name="mid" fmla="*/ w 1 2"/></a:gdLst><a:ahLst/>'
+    '<a:cxnLst><a:cxn ang="0"><a:pos x="mid" y="0"/></a:cxn></a:cxnLst><a:rect l="0" t="0" r="r" b="b"/>'
+    '<a:pathLst><a:path w="100" h="40"><a:moveTo><a:pt x="0" y="0"/></a:moveTo><a:lnTo><a:pt x="100" y="0"/></a:lnTo>'
+    '<a:lnTo><a:pt x="50" y="40"/></a:lnTo><a:close/></a:path>'
+    '<a:path w="100" h="40" fill="none"><a:moveTo><a:pt x="10" y="5"/></a:moveTo><a:lnTo><a:pt x="90" y="5"/></a:lnTo>'
+    '</a:path></a:pathLst></a:custGeom><a:solidFill><a:srgbClr val="ED7D31"/></a:solidFill>'
+    '<a:ln w="38100"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></p:spPr></p:sp>'
+    '<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="905" name="Diagram"/><p:cNvGraphicFramePr/><p:nvPr/>'
+    '</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="3810000" cy="1905000"/></p:xfrm>'
+    '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram"/></a:graphic>'
+    '</p:graphicFrame></p:grpSp>')
+
+
+def with_scaled_group(data, slide):
+    """The deck's bytes with the group at the end of slide `slide`'s shape tree."""
+    name = f'ppt/slides/slide{slide}.xml'
+    with zipfile.ZipFile(io.BytesIO(data)) as z:
+        parts = [(n, z.read(n)) for n in z.namelist()]
+    out = []
+    for n, d in parts:
+        if n == name:
+            text = d.decode('utf-8')
+            at = text.rindex('</p:spTree>')
+            d = (text[:at] + SCALED_GROUP + text[at:]).encode('utf-8')
+        out.append((n, d))
+    return zipped(out)
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] == '--scaled-group':
+        with open(sys.argv[2], 'rb') as f:
+            data = f.read()
+        with open(sys.argv[4], 'wb') as f:
+            f.write(with_scaled_group(data, int(sys.argv[3])))
+        return
+    with open(os.path.join(ROOT, 'formats', 'opc', 'tests', 'data', 'good.pptx'), 'rb') as f:
+        good = f.read()
+    with open(os.path.join(DATA, 'read_pptx', 'seed-scaled-group-diagram-freeform.pptx'), 'wb') as f:
+        f.write(with_scaled_group(good, 1))
     with open(os.path.join(DATA, 'xlsx_package', 'seed-doctype-shared-strings.xlsx'), 'wb') as f:
         f.write(book())
     with open(os.path.join(DATA, 'read_pptx', 'seed-fragment-link-trailing-newline.pptx'), 'wb') as f:
