@@ -30,10 +30,15 @@ TEST(XlsxFormulas, ConvertsToAndFromTheFileSyntax) {
         {"=LET(x,1,x,x+1,x)", "_xlfn.LET(_xlpm.x,1,_xlpm.x,_xlpm.x+1,_xlpm.x)"},
         {"=A1#", "_xlfn.ANCHORARRAY(A1)"},
         {"=@A1:A3", "_xlfn.SINGLE(A1:A3)"},
+        // This row of a table: files hold the long form only.
+        {"=Member_Data[@[Gender ]]", "Member_Data[[#This Row],[Gender ]]"},
+        {"=T[@Qty]*2", "T[[#This Row],[Qty]]*2"},
+        {"=ROWS(T[@])", "ROWS(T[#This Row])"},
         {"=SUM(", "SUM("},
     };
     for (const auto& c : cases) EXPECT_EQ(formula_text_for_file(c.model), c.file) << c.model;
     EXPECT_EQ(formula_text_from_file("=SUM(A1:A3)"), "SUM(A1:A3)");
+    EXPECT_EQ(formula_text_from_file("Member_Data[[#This Row],[Gender ]]"), "Member_Data[@[Gender ]]");
     EXPECT_EQ(formula_text_from_file("_xlfn.XLOOKUP(1,A:A,B:B)"), "XLOOKUP(1,A:A,B:B)");
     EXPECT_EQ(formula_text_from_file("_xlfn.LAMBDA(_xlpm.x,_xlpm.y,_xlpm.x+_xlpm.y)"), "LAMBDA(x,y,x+y)");
     // A name that no LAMBDA or LET declares keeps its spelling.

@@ -174,7 +174,7 @@ std::string_view strip_equals(std::string_view text) {
 
 std::string tree_for_file(Expr tree) {
     to_file(tree, {});
-    return expr_to_formula_text(tree);
+    return expr_to_file_formula_text(tree);
 }
 
 }  // namespace
