@@ -5,6 +5,13 @@
   strings behind a document type declaration that defines an entity (and
   uses an undefined one), a rich-value cell with its cached error, a text
   with a carriage return and edge spaces;
+- fuzz/tests/data/xlsx_package/seed-legacy-intersection-this-row.xlsx:
+  formulas written before dynamic arrays that intersect a range or an array
+  (C7+G7:J7, SUM over a product of ranges with its cached #VALUE!,
+  ISERR({1,2,3}), a shared G7:J7*2), a table whose formula names this row
+  in the long form ([#This Row]) under a header with a trailing space, a
+  text with a carriage return and a trailing space (Calc's check of
+  kg-sheet's copy opens it too);
 - fuzz/tests/data/read_pptx/seed-fragment-link-trailing-newline.pptx: the
   OPC fixture good.pptx with a slide hyperlink to "#_ftn1" and a newline
   after the zip's end record;
@@ -67,6 +74,56 @@ def book():
     return zipped([('[Content_Types].xml', types), ('_rels/.rels', rels), ('xl/workbook.xml', workbook),
                    ('xl/_rels/workbook.xml.rels', workbook_rels), ('xl/sharedStrings.xml', strings),
                    ('xl/worksheets/sheet1.xml', sheet)])
+
+
+def legacy_book():
+    types = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+             '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+             '<Default Extension="xml" ContentType="application/xml"/>'
+             '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+             '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
+             '<Override PartName="/xl/tables/table1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml"/>'
+             '</Types>')
+    rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            f'<Relationship Id="rId1" Type="{R}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    workbook = f'<workbook {W} xmlns:r="{R}"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>'
+    workbook_rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                     f'<Relationship Id="rId1" Type="{R}/worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
+    sheet_rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                  f'<Relationship Id="rId1" Type="{R}/table" Target="../tables/table1.xml"/></Relationships>')
+    table = (f'<table {W} id="1" name="Member_Data" displayName="Member_Data" ref="A1:C3">'
+             '<autoFilter ref="A1:C3"/><tableColumns count="3"><tableColumn id="1" name="Name"/>'
+             '<tableColumn id="2" name="Gender "/><tableColumn id="3" name="Tag"/></tableColumns>'
+             '<tableStyleInfo name="TableStyleMedium2" showRowStripes="1"/></table>')
+
+    def text(ref, value):
+        return f'<c r="{ref}" t="inlineStr"><is><t xml:space="preserve">{value}</t></is></c>'
+
+    def num(ref, value):
+        return f'<c r="{ref}"><v>{value}</v></c>'
+
+    this_row = 'Member_Data[[#This Row],[Gender ]]&amp;"!"'
+    rows = {
+        1: text('A1', 'Name') + text('B1', 'Gender ') + text('C1', 'Tag'),
+        2: text('A2', 'Ann') + text('B2', 'F') + f'<c r="C2" t="str"><f>{this_row}</f><v>F!</v></c>',
+        3: text('A3', 'Bob') + text('B3', 'M') + f'<c r="C3" t="str"><f>{this_row}</f><v>M!</v></c>',
+        7: num('C7', 1) + num('G7', 10) + num('H7', 20) + num('I7', 30) + num('J7', 40),
+        9: ('<c r="C9" t="e"><f>SUM(E12:E16*F12:F16)</f><v>#VALUE!</v></c>'
+            '<c r="D9" t="b"><f>ISERR({1,2,3})</f><v>0</v></c>'),
+        10: '<c r="H10"><f>C7+G7:J7</f><v>21</v></c>',
+        11: ('<c r="H11"><f t="shared" ref="H11:I11" si="0">G7:J7*2</f><v>40</v></c>'
+             '<c r="I11"><f t="shared" si="0"/><v>60</v></c>'),
+        20: text('A20', 'line_x000D_\nnext ') + '<c r="E20" t="str"><f>A20&amp;" "</f><v xml:space="preserve">line\r\nnext  </v></c>',
+    }
+    for r in range(12, 17):
+        rows[r] = num(f'E{r}', r) + num(f'F{r}', 2)
+    data = ''.join(f'<row r="{r}">{rows[r]}</row>' for r in sorted(rows))
+    sheet = (f'<worksheet {W} xmlns:r="{R}"><sheetData>{data}</sheetData>'
+             '<tableParts count="1"><tablePart r:id="rId1"/></tableParts></worksheet>')
+    return zipped([('[Content_Types].xml', types), ('_rels/.rels', rels), ('xl/workbook.xml', workbook),
+                   ('xl/_rels/workbook.xml.rels', workbook_rels), ('xl/worksheets/sheet1.xml', sheet),
+                   ('xl/worksheets/_rels/sheet1.xml.rels', sheet_rels), ('xl/tables/table1.xml', table)])
 
 
 def deck():
@@ -134,6 +191,8 @@ def main():
         f.write(with_scaled_group(good, 1))
     with open(os.path.join(DATA, 'xlsx_package', 'seed-doctype-shared-strings.xlsx'), 'wb') as f:
         f.write(book())
+    with open(os.path.join(DATA, 'xlsx_package', 'seed-legacy-intersection-this-row.xlsx'), 'wb') as f:
+        f.write(legacy_book())
     with open(os.path.join(DATA, 'read_pptx', 'seed-fragment-link-trailing-newline.pptx'), 'wb') as f:
         f.write(deck())
 
