@@ -35,7 +35,8 @@ struct ZipLimits {
     std::uint64_t max_entry_bytes = std::uint64_t{256} << 20;  // one entry, inflated
     std::uint64_t max_total_bytes = std::uint64_t{1} << 30;    // all entries, inflated
     // An entry above ratio_floor bytes may inflate to at most max_ratio times
-    // its compressed size.
+    // its compressed size (0: no ratio rule, for formats whose genuine files
+    // compress that well; the byte bounds still hold).
     std::uint64_t ratio_floor = std::uint64_t{1} << 20;
     std::uint64_t max_ratio = 100;
     // All entries together may inflate to at most max_ratio times the
