@@ -365,7 +365,8 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
     for (CentralRecord& r : records) {
         std::string& name = r.name;
         if (!is_safe_entry_name(name)) return zip_bad("entry name \"" + name + "\" is not a safe relative path");
-        if (!seen.insert(zip_lower(name)).second) return zip_bad("entry " + name + " appears twice");
+        if (!seen.insert(limits.case_twins ? name : zip_lower(name)).second)
+            return zip_bad("entry " + name + " appears twice");
         if (r.flags & 0x0001) return zip_bad("entry " + name + " is encrypted");
         if (r.method != 0 && r.method != 8)
             return zip_bad("entry " + name + " uses compression method " + std::to_string(r.method));

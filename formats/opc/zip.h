@@ -44,6 +44,10 @@ struct ZipLimits {
     // small entries each under ratio_floor cannot add up to a bomb.
     std::uint64_t total_ratio_floor = std::uint64_t{16} << 20;
     std::size_t max_name_bytes = 1024;
+    // Entries whose names differ only in ASCII case: refused, or read (for
+    // packages whose readers compare part names ignoring case and take the
+    // first); the same name twice is refused either way.
+    bool case_twins = false;
 };
 
 struct ZipEntry {

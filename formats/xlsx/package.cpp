@@ -86,6 +86,9 @@ opc::ZipLimits spreadsheet_zip_limits() {
     // an 869 KB package): what bounds a hostile package is the inflated
     // size of each part and of all of them, not the ratio.
     limits.max_ratio = 0;
+    // Part names compare ignoring case; of two that differ only in case the
+    // first is read, as office programs open such packages.
+    limits.case_twins = true;
     return limits;
 }
 

@@ -27,7 +27,8 @@ inline constexpr std::size_t kMaxZipEntries = 200000;
 
 // The zip bounds of a spreadsheet package: at most 1 GiB of file, 200,000
 // entries, 512 MiB a part and 1 GiB inflated in all; no compression-ratio
-// rule, which genuine sheets of repeated rows break.
+// rule, which genuine sheets of repeated rows break; entries whose names
+// differ only in case are read, the first of them answering for the part.
 opc::ZipLimits spreadsheet_zip_limits();
 
 // "\" to "/", leading "/" removed, ASCII letters lower-cased.

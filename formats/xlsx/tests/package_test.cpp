@@ -83,6 +83,18 @@ TEST(XlsxPackage, BoundsWhatPartsInflateToNotTheirRatio) {
     EXPECT_EQ(bomb.error().kind, FileErrorKind::TooLarge) << bomb.error().cause;
 }
 
+// Part names compare ignoring case: of two entries that differ only in
+// case the first answers; the same name twice is still refused.
+TEST(XlsxPackage, TwoEntriesDifferingOnlyInCaseReadTheFirst) {
+    auto twins = open_zip_package(*opc::write_zip({{"xl/styles.xml", "<first/>"}, {"xl/Styles.xml", "<second/>"}}));
+    ASSERT_TRUE(twins) << twins.error().cause;
+    EXPECT_EQ(twins->read_part("XL/STYLES.XML")->value_or(""), "<first/>");
+    EXPECT_FALSE(opc::read_zip(*opc::write_zip({{"a.xml", "1"}, {"A.xml", "2"}})).ok());  // other packages refuse them
+    std::string same = *opc::write_zip({{"a.xml", "1"}, {"b.xml", "2"}});
+    for (std::size_t at = same.find("b.xml"); at != std::string::npos; at = same.find("b.xml", at + 1)) same[at] = 'a';
+    EXPECT_FALSE(open_zip_package(same));
+}
+
 TEST(XlsxFileKind, SniffsByContent) {
     EXPECT_EQ(sniff_file_kind(""), FileKind::Unknown);
     EXPECT_EQ(sniff_file_kind("a"), FileKind::Text);
