@@ -47,21 +47,33 @@ def zipped(parts):
     return out.getvalue()
 
 
+ML = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'
+
+
+def content_types(*overrides):
+    """[Content_Types].xml with the rels and xml defaults and (part, kind) overrides."""
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+            '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+            '<Default Extension="xml" ContentType="application/xml"/>'
+            + ''.join(f'<Override PartName="{part}" ContentType="{ML}{kind}+xml"/>' for part, kind in overrides)
+            + '</Types>')
+
+
+def relationships(*rels):
+    """A relationships part of (id, type, target) rows."""
+    return ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            + ''.join(f'<Relationship Id="{i}" Type="{R}/{t}" Target="{target}"/>' for i, t, target in rels)
+            + '</Relationships>')
+
+
 def book():
-    types = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
-             '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-             '<Default Extension="xml" ContentType="application/xml"/>'
-             '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
-             '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
-             '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
-             '</Types>')
-    rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-            f'<Relationship Id="rId1" Type="{R}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    types = content_types(('/xl/workbook.xml', 'sheet.main'), ('/xl/worksheets/sheet1.xml', 'worksheet'),
+                          ('/xl/sharedStrings.xml', 'sharedStrings'))
+    rels = relationships(('rId1', 'officeDocument', 'xl/workbook.xml'))
     workbook = (f'<workbook {W} xmlns:r="{R}"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>')
-    workbook_rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-                     f'<Relationship Id="rId1" Type="{R}/worksheet" Target="worksheets/sheet1.xml"/>'
-                     f'<Relationship Id="rId2" Type="{R}/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+    workbook_rels = relationships(('rId1', 'worksheet', 'worksheets/sheet1.xml'),
+                                  ('rId2', 'sharedStrings', 'sharedStrings.xml'))
     strings = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
                '<!DOCTYPE sst [<!ENTITY a "aaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>\n'
                f'<sst {W} count="3" uniqueCount="3"><si><t>plain</t></si><si><t>&b; &amp; &undefined;</t></si>'
@@ -77,21 +89,12 @@ def book():
 
 
 def legacy_book():
-    types = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
-             '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-             '<Default Extension="xml" ContentType="application/xml"/>'
-             '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
-             '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
-             '<Override PartName="/xl/tables/table1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml"/>'
-             '</Types>')
-    rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-            f'<Relationship Id="rId1" Type="{R}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    types = content_types(('/xl/workbook.xml', 'sheet.main'), ('/xl/worksheets/sheet1.xml', 'worksheet'),
+                          ('/xl/tables/table1.xml', 'table'))
+    rels = relationships(('rId1', 'officeDocument', 'xl/workbook.xml'))
     workbook = f'<workbook {W} xmlns:r="{R}"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>'
-    workbook_rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-                     f'<Relationship Id="rId1" Type="{R}/worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
-    sheet_rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-                  f'<Relationship Id="rId1" Type="{R}/table" Target="../tables/table1.xml"/></Relationships>')
+    workbook_rels = relationships(('rId1', 'worksheet', 'worksheets/sheet1.xml'))
+    sheet_rels = relationships(('rId1', 'table', '../tables/table1.xml'))
     table = (f'<table {W} id="1" name="Member_Data" displayName="Member_Data" ref="A1:C3">'
              '<autoFilter ref="A1:C3"/><tableColumns count="3"><tableColumn id="1" name="Name"/>'
              '<tableColumn id="2" name="Gender "/><tableColumn id="3" name="Tag"/></tableColumns>'
@@ -129,9 +132,7 @@ def legacy_book():
 def deck():
     with zipfile.ZipFile(os.path.join(ROOT, 'formats', 'opc', 'tests', 'data', 'good.pptx')) as z:
         parts = [(n, z.read(n)) for n in z.namelist()]
-    parts.append(('ppt/slides/_rels/slide1.xml.rels',
-                  f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-                  f'<Relationship Id="rId9" Type="{R}/hyperlink" Target="#_ftn1"/></Relationships>'))
+    parts.append(('ppt/slides/_rels/slide1.xml.rels', relationships(('rId9', 'hyperlink', '#_ftn1'))))
     return zipped(parts) + b'\n'
 
 

@@ -305,8 +305,8 @@ private:
         if (c == '"' || c == '\'') {
             out.kind = TomlKind::String;
             const bool multi_line = next_is(std::string(3, c));
-            if (c == '"') return multi_line ? multi_line_basic_string(out.text) : basic_string(out.text);
-            return multi_line ? multi_line_literal_string(out.text) : literal_string(out.text);
+            if (multi_line) return multi_line_string(out.text, c);
+            return c == '"' ? basic_string(out.text) : literal_string(out.text);
         }
         if (c == '[') return array(out, depth);
         if (c == '{') return inline_table(out, depth);
@@ -461,32 +461,22 @@ private:
         }
     }
 
-    bool multi_line_basic_string(std::string& out) {
+    // A multi-line string: a line break right after the opening quotes is
+    // no part of it; a basic one ('"') reads escapes and line-ending
+    // backslashes, a literal one (\') takes its text as it stands.
+    bool multi_line_string(std::string& out, char quote) {
         const std::size_t start = p_;
         p_ += 3;
         std::string ignored;
         line_break(ignored);
         while (true) {
             if (at_end()) return fail("a multi-line string without its closing quotes", start);
-            if (closing_quotes('"', out)) return true;
+            if (closing_quotes(quote, out)) return true;
             if (line_break(out)) continue;
-            if (peek() == '\\') {
+            if (quote == '"' && peek() == '\\') {
                 if (!line_ending_backslash() && !escape(out)) return false;
                 continue;
             }
-            if (!string_char(out)) return false;
-        }
-    }
-
-    bool multi_line_literal_string(std::string& out) {
-        const std::size_t start = p_;
-        p_ += 3;
-        std::string ignored;
-        line_break(ignored);
-        while (true) {
-            if (at_end()) return fail("a multi-line string without its closing quotes", start);
-            if (closing_quotes('\'', out)) return true;
-            if (line_break(out)) continue;
             if (!string_char(out)) return false;
         }
     }

@@ -34,6 +34,21 @@ std::string part_text(const std::string& bytes, const std::string& name) {
     return part ? part->data : std::string();
 }
 
+// A deck of `slides` blank slides with `shapes` (slide XML) at the end of
+// the shape tree of slide `slide`, read back.
+PresentationPtr deck_with_shapes(SimApp& app, int slides, int slide, const std::string& shapes) {
+    PresentationPtr p = app.add_presentation();
+    for (int i = 1; i <= slides; ++i) app.add_slide(*p, i);
+    auto pkg = formats::opc::read_package(*write_pptx(*p));
+    if (!pkg.ok()) return nullptr;
+    const auto* part = pkg->part("/ppt/slides/slide" + std::to_string(slide) + ".xml");
+    if (!part) return nullptr;
+    std::string xml = part->data;
+    xml.insert(xml.find("</p:spTree>"), shapes);
+    pkg->put_part({part->name, part->content_type, xml});
+    return reread(*formats::opc::write_package(*pkg));
+}
+
 TEST(PptxRoundTrip, SampleDeckReadsBackAsTheSameModelAndTheSameBytes) {
     auto app = SimApp::create();
     PresentationPtr p = add_sample_deck(*app);
@@ -266,12 +281,6 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
     // A group whose child space is half its frame (members' numbers are
     // doubled on the slide), holding a shape and a table frame.
     auto app = SimApp::create();
-    PresentationPtr p = app->add_presentation();
-    app->add_slide(*p, 1);
-    auto pkg = formats::opc::read_package(*write_pptx(*p));
-    ASSERT_TRUE(pkg.ok());
-    const auto* slide = pkg->part("/ppt/slides/slide1.xml");
-    std::string xml = slide->data;
     const std::string group =
         "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"Scaled\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm>"
         "<a:off x=\"127000\" y=\"127000\"/><a:ext cx=\"2540000\" cy=\"1270000\"/><a:chOff x=\"0\" y=\"0\"/>"
@@ -281,9 +290,7 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
         "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"7\" name=\"Table\"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>"
         "<p:xfrm><a:off x=\"635000\" y=\"0\"/><a:ext cx=\"635000\" cy=\"635000\"/></p:xfrm><a:graphic><a:graphicData "
         "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl/></a:graphicData></a:graphic></p:graphicFrame></p:grpSp>";
-    xml.insert(xml.find("</p:spTree>"), group);
-    pkg->put_part({slide->name, slide->content_type, xml});
-    PresentationPtr read = reread(*formats::opc::write_package(*pkg));
+    PresentationPtr read = deck_with_shapes(*app, 1, 1, group);
     ASSERT_TRUE(read);
     Shape& g = *read->slides[0]->shapes[0];
     ASSERT_EQ(g.items.size(), 2u);
@@ -304,14 +311,6 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
 // writes the group as it was read.
 TEST(PptxRoundTrip, AnUntouchedScaledGroupIsSavedAsItWasRead) {
     auto app = SimApp::create();
-    PresentationPtr p = app->add_presentation();
-    app->add_slide(*p, 1);
-    app->add_slide(*p, 2);
-    auto pkg = formats::opc::read_package(*write_pptx(*p));
-    ASSERT_TRUE(pkg.ok());
-    const auto* slide = pkg->part("/ppt/slides/slide2.xml");
-    ASSERT_TRUE(slide);
-    std::string xml = slide->data;
     const std::string group =
         "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"Diagram group\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
         "<p:grpSpPr><a:xfrm><a:off x=\"127000\" y=\"254000\"/><a:ext cx=\"3810000\" cy=\"1905000\"/>"
@@ -327,9 +326,7 @@ TEST(PptxRoundTrip, AnUntouchedScaledGroupIsSavedAsItWasRead) {
         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"1320800\" y=\"25400\"/><a:ext cx=\"1270000\" cy=\"1016000\"/></p:xfrm>"
         "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\"/></a:graphic>"
         "</p:graphicFrame></p:grpSp>";
-    xml.insert(xml.find("</p:spTree>"), group);
-    pkg->put_part({slide->name, slide->content_type, xml});
-    PresentationPtr read = reread(*formats::opc::write_package(*pkg));
+    PresentationPtr read = deck_with_shapes(*app, 2, 2, group);
     ASSERT_TRUE(read);
     const Shape& g = *read->slides[1]->shapes[0];
     ASSERT_EQ(g.items.size(), 2u);
