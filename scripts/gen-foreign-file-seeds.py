@@ -5,14 +5,30 @@
   strings behind a document type declaration that defines an entity (and
   uses an undefined one), a rich-value cell with its cached error, a text
   with a carriage return and edge spaces;
+- fuzz/tests/data/xlsx_package/seed-legacy-intersection-this-row.xlsx:
+  formulas written before dynamic arrays that intersect a range or an array
+  (C7+G7:J7, SUM over a product of ranges with its cached #VALUE!,
+  ISERR({1,2,3}), a shared G7:J7*2), a table whose formula names this row
+  in the long form ([#This Row]) under a header with a trailing space, a
+  text with a carriage return and a trailing space (Calc's check of
+  kg-sheet's copy opens it too);
 - fuzz/tests/data/read_pptx/seed-fragment-link-trailing-newline.pptx: the
   OPC fixture good.pptx with a slide hyperlink to "#_ftn1" and a newline
-  after the zip's end record.
+  after the zip's end record;
+- fuzz/tests/data/read_pptx/seed-scaled-group-diagram-freeform.pptx: good.pptx
+  with a group as diagram tools leave it: its child space scaled against
+  its frame, holding text boxes, a diagram frame and a freeform with guides,
+  connection sites and two contours.
 
     /usr/bin/python3 scripts/gen-foreign-file-seeds.py
+    /usr/bin/python3 scripts/gen-foreign-file-seeds.py --scaled-group IN.pptx SLIDE OUT.pptx
+
+The second form puts that group on slide SLIDE of any deck (the Impress
+check of an untouched slide uses it).
 """
 import io
 import os
+import sys
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -31,21 +47,33 @@ def zipped(parts):
     return out.getvalue()
 
 
+ML = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'
+
+
+def content_types(*overrides):
+    """[Content_Types].xml with the rels and xml defaults and (part, kind) overrides."""
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+            '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+            '<Default Extension="xml" ContentType="application/xml"/>'
+            + ''.join(f'<Override PartName="{part}" ContentType="{ML}{kind}+xml"/>' for part, kind in overrides)
+            + '</Types>')
+
+
+def relationships(*rels):
+    """A relationships part of (id, type, target) rows."""
+    return ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            + ''.join(f'<Relationship Id="{i}" Type="{R}/{t}" Target="{target}"/>' for i, t, target in rels)
+            + '</Relationships>')
+
+
 def book():
-    types = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
-             '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-             '<Default Extension="xml" ContentType="application/xml"/>'
-             '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
-             '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
-             '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
-             '</Types>')
-    rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-            f'<Relationship Id="rId1" Type="{R}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    types = content_types(('/xl/workbook.xml', 'sheet.main'), ('/xl/worksheets/sheet1.xml', 'worksheet'),
+                          ('/xl/sharedStrings.xml', 'sharedStrings'))
+    rels = relationships(('rId1', 'officeDocument', 'xl/workbook.xml'))
     workbook = (f'<workbook {W} xmlns:r="{R}"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>')
-    workbook_rels = (f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-                     f'<Relationship Id="rId1" Type="{R}/worksheet" Target="worksheets/sheet1.xml"/>'
-                     f'<Relationship Id="rId2" Type="{R}/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+    workbook_rels = relationships(('rId1', 'worksheet', 'worksheets/sheet1.xml'),
+                                  ('rId2', 'sharedStrings', 'sharedStrings.xml'))
     strings = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
                '<!DOCTYPE sst [<!ENTITY a "aaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>\n'
                f'<sst {W} count="3" uniqueCount="3"><si><t>plain</t></si><si><t>&b; &amp; &undefined;</t></si>'
@@ -60,18 +88,112 @@ def book():
                    ('xl/worksheets/sheet1.xml', sheet)])
 
 
+def legacy_book():
+    types = content_types(('/xl/workbook.xml', 'sheet.main'), ('/xl/worksheets/sheet1.xml', 'worksheet'),
+                          ('/xl/tables/table1.xml', 'table'))
+    rels = relationships(('rId1', 'officeDocument', 'xl/workbook.xml'))
+    workbook = f'<workbook {W} xmlns:r="{R}"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>'
+    workbook_rels = relationships(('rId1', 'worksheet', 'worksheets/sheet1.xml'))
+    sheet_rels = relationships(('rId1', 'table', '../tables/table1.xml'))
+    table = (f'<table {W} id="1" name="Member_Data" displayName="Member_Data" ref="A1:C3">'
+             '<autoFilter ref="A1:C3"/><tableColumns count="3"><tableColumn id="1" name="Name"/>'
+             '<tableColumn id="2" name="Gender "/><tableColumn id="3" name="Tag"/></tableColumns>'
+             '<tableStyleInfo name="TableStyleMedium2" showRowStripes="1"/></table>')
+
+    def text(ref, value):
+        return f'<c r="{ref}" t="inlineStr"><is><t xml:space="preserve">{value}</t></is></c>'
+
+    def num(ref, value):
+        return f'<c r="{ref}"><v>{value}</v></c>'
+
+    this_row = 'Member_Data[[#This Row],[Gender ]]&amp;"!"'
+    rows = {
+        1: text('A1', 'Name') + text('B1', 'Gender ') + text('C1', 'Tag'),
+        2: text('A2', 'Ann') + text('B2', 'F') + f'<c r="C2" t="str"><f>{this_row}</f><v>F!</v></c>',
+        3: text('A3', 'Bob') + text('B3', 'M') + f'<c r="C3" t="str"><f>{this_row}</f><v>M!</v></c>',
+        7: num('C7', 1) + num('G7', 10) + num('H7', 20) + num('I7', 30) + num('J7', 40),
+        9: ('<c r="C9" t="e"><f>SUM(E12:E16*F12:F16)</f><v>#VALUE!</v></c>'
+            '<c r="D9" t="b"><f>ISERR({1,2,3})</f><v>0</v></c>'),
+        10: '<c r="H10"><f>C7+G7:J7</f><v>21</v></c>',
+        11: ('<c r="H11"><f t="shared" ref="H11:I11" si="0">G7:J7*2</f><v>40</v></c>'
+             '<c r="I11"><f t="shared" si="0"/><v>60</v></c>'),
+        20: text('A20', 'line_x000D_\nnext ') + '<c r="E20" t="str"><f>A20&amp;" "</f><v xml:space="preserve">line\r\nnext  </v></c>',
+    }
+    for r in range(12, 17):
+        rows[r] = num(f'E{r}', r) + num(f'F{r}', 2)
+    data = ''.join(f'<row r="{r}">{rows[r]}</row>' for r in sorted(rows))
+    sheet = (f'<worksheet {W} xmlns:r="{R}"><sheetData>{data}</sheetData>'
+             '<tableParts count="1"><tablePart r:id="rId1"/></tableParts></worksheet>')
+    return zipped([('[Content_Types].xml', types), ('_rels/.rels', rels), ('xl/workbook.xml', workbook),
+                   ('xl/_rels/workbook.xml.rels', workbook_rels), ('xl/worksheets/sheet1.xml', sheet),
+                   ('xl/worksheets/_rels/sheet1.xml.rels', sheet_rels), ('xl/tables/table1.xml', table)])
+
+
 def deck():
     with zipfile.ZipFile(os.path.join(ROOT, 'formats', 'opc', 'tests', 'data', 'good.pptx')) as z:
         parts = [(n, z.read(n)) for n in z.namelist()]
-    parts.append(('ppt/slides/_rels/slide1.xml.rels',
-                  f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-                  f'<Relationship Id="rId9" Type="{R}/hyperlink" Target="#_ftn1"/></Relationships>'))
+    parts.append(('ppt/slides/_rels/slide1.xml.rels', relationships(('rId9', 'hyperlink', '#_ftn1'))))
     return zipped(parts) + b'\n'
 
 
+# Child space 3810000 x 1905000 EMU in a frame twice as large.
+SCALED_GROUP = (
+    '<p:grpSp><p:nvGrpSpPr><p:cNvPr id="901" name="Diagram group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+    '<p:grpSpPr><a:xfrm><a:off x="1270000" y="1270000"/><a:ext cx="7620000" cy="3810000"/>'
+    '<a:chOff x="0" y="0"/><a:chExt cx="3810000" cy="1905000"/></a:xfrm></p:grpSpPr>'
+    + ''.join(
+        f'<p:sp><p:nvSpPr><p:cNvPr id="{902 + i}" name="Step {i + 1}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+        f'<a:xfrm><a:off x="{x}" y="0"/><a:ext cx="1524000" cy="762000"/></a:xfrm>'
+        '<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="4472C4"/></a:solidFill>'
+        '</p:spPr><p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/><a:r>'
+        f'<a:rPr lang="en-US" sz="1800"><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:rPr><a:t>{text}</a:t>'
+        '</a:r></a:p></p:txBody></p:sp>'
+        for i, (x, text) in enumerate([(0, 'Plan'), (2286000, 'Build')]))
+    + '<p:sp><p:nvSpPr><p:cNvPr id="904" name="Callout"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>'
+    '<a:off x="0" y="1016000"/><a:ext cx="3810000" cy="889000"/></a:xfrm><a:custGeom><a:avLst/>'
+    '<a:gdLst><a:gd name="mid" fmla="*/ w 1 2"/></a:gdLst><a:ahLst/>'
+    '<a:cxnLst><a:cxn ang="0"><a:pos x="mid" y="0"/></a:cxn></a:cxnLst><a:rect l="0" t="0" r="r" b="b"/>'
+    '<a:pathLst><a:path w="100" h="40"><a:moveTo><a:pt x="0" y="0"/></a:moveTo><a:lnTo><a:pt x="100" y="0"/></a:lnTo>'
+    '<a:lnTo><a:pt x="50" y="40"/></a:lnTo><a:close/></a:path>'
+    '<a:path w="100" h="40" fill="none"><a:moveTo><a:pt x="10" y="5"/></a:moveTo><a:lnTo><a:pt x="90" y="5"/></a:lnTo>'
+    '</a:path></a:pathLst></a:custGeom><a:solidFill><a:srgbClr val="ED7D31"/></a:solidFill>'
+    '<a:ln w="38100"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></p:spPr></p:sp>'
+    '<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="905" name="Diagram"/><p:cNvGraphicFramePr/><p:nvPr/>'
+    '</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="3810000" cy="1905000"/></p:xfrm>'
+    '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram"/></a:graphic>'
+    '</p:graphicFrame></p:grpSp>')
+
+
+def with_scaled_group(data, slide):
+    """The deck's bytes with the group at the end of slide `slide`'s shape tree."""
+    name = f'ppt/slides/slide{slide}.xml'
+    with zipfile.ZipFile(io.BytesIO(data)) as z:
+        parts = [(n, z.read(n)) for n in z.namelist()]
+    out = []
+    for n, d in parts:
+        if n == name:
+            text = d.decode('utf-8')
+            at = text.rindex('</p:spTree>')
+            d = (text[:at] + SCALED_GROUP + text[at:]).encode('utf-8')
+        out.append((n, d))
+    return zipped(out)
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] == '--scaled-group':
+        with open(sys.argv[2], 'rb') as f:
+            data = f.read()
+        with open(sys.argv[4], 'wb') as f:
+            f.write(with_scaled_group(data, int(sys.argv[3])))
+        return
+    with open(os.path.join(ROOT, 'formats', 'opc', 'tests', 'data', 'good.pptx'), 'rb') as f:
+        good = f.read()
+    with open(os.path.join(DATA, 'read_pptx', 'seed-scaled-group-diagram-freeform.pptx'), 'wb') as f:
+        f.write(with_scaled_group(good, 1))
     with open(os.path.join(DATA, 'xlsx_package', 'seed-doctype-shared-strings.xlsx'), 'wb') as f:
         f.write(book())
+    with open(os.path.join(DATA, 'xlsx_package', 'seed-legacy-intersection-this-row.xlsx'), 'wb') as f:
+        f.write(legacy_book())
     with open(os.path.join(DATA, 'read_pptx', 'seed-fragment-link-trailing-newline.pptx'), 'wb') as f:
         f.write(deck())
 

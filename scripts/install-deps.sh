@@ -17,8 +17,6 @@ packages=(
   libfreetype-dev libfontconfig-dev
   # the installer: minisign signatures of the update feed, downloads
   libsodium-dev libcurl4-openssl-dev
-  # the AI clients' config.toml, read to edit it line by line
-  libtomlplusplus-dev
   # the add-in's signed-in session in the desktop keyring (Secret Service)
   libsecret-1-dev
   # the toolkit's painter and its image files

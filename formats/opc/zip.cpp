@@ -355,7 +355,7 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
     const std::uint64_t total_allowed = std::max(limits.total_ratio_floor, times(zip.size(), limits.max_ratio));
     if (total > limits.max_total_bytes)
         return zip_bad("the entries inflate to more than " + std::to_string(limits.max_total_bytes) + " bytes");
-    if (total > total_allowed)
+    if (limits.max_ratio != 0 && total > total_allowed)
         return zip_bad("the archive inflates more than " + std::to_string(limits.max_ratio) + " times its size (to " +
                        std::to_string(total) + " bytes): a zip bomb?");
 
@@ -365,14 +365,15 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
     for (CentralRecord& r : records) {
         std::string& name = r.name;
         if (!is_safe_entry_name(name)) return zip_bad("entry name \"" + name + "\" is not a safe relative path");
-        if (!seen.insert(zip_lower(name)).second) return zip_bad("entry " + name + " appears twice");
+        if (!seen.insert(limits.case_twins ? name : zip_lower(name)).second)
+            return zip_bad("entry " + name + " appears twice");
         if (r.flags & 0x0001) return zip_bad("entry " + name + " is encrypted");
         if (r.method != 0 && r.method != 8)
             return zip_bad("entry " + name + " uses compression method " + std::to_string(r.method));
         if (r.usize > limits.max_entry_bytes)
             return zip_bad("entry " + name + " inflates to " + std::to_string(r.usize) + " bytes, more than " +
                            std::to_string(limits.max_entry_bytes));
-        if (r.usize > limits.ratio_floor && r.usize > times(r.csize, limits.max_ratio))
+        if (limits.max_ratio != 0 && r.usize > limits.ratio_floor && r.usize > times(r.csize, limits.max_ratio))
             return zip_bad("entry " + name + " inflates more than " + std::to_string(limits.max_ratio) +
                            " times: a zip bomb?");
         if (r.method == 0 && r.csize != r.usize) return zip_bad("stored entry " + name + " has two different sizes");

@@ -35,7 +35,8 @@ struct ZipLimits {
     std::uint64_t max_entry_bytes = std::uint64_t{256} << 20;  // one entry, inflated
     std::uint64_t max_total_bytes = std::uint64_t{1} << 30;    // all entries, inflated
     // An entry above ratio_floor bytes may inflate to at most max_ratio times
-    // its compressed size.
+    // its compressed size (0: no ratio rule, for formats whose genuine files
+    // compress that well; the byte bounds still hold).
     std::uint64_t ratio_floor = std::uint64_t{1} << 20;
     std::uint64_t max_ratio = 100;
     // All entries together may inflate to at most max_ratio times the
@@ -43,6 +44,10 @@ struct ZipLimits {
     // small entries each under ratio_floor cannot add up to a bomb.
     std::uint64_t total_ratio_floor = std::uint64_t{16} << 20;
     std::size_t max_name_bytes = 1024;
+    // Entries whose names differ only in ASCII case: refused, or read (for
+    // packages whose readers compare part names ignoring case and take the
+    // first); the same name twice is refused either way.
+    bool case_twins = false;
 };
 
 struct ZipEntry {

@@ -6,6 +6,7 @@
 #include "formats/cfb/compound_file.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/names.h"
+#include "formats/xlsx/package.h"
 #include "formats/xlsx/xlsb_metadata.h"
 
 namespace kg::formats::xlsx {
@@ -40,9 +41,8 @@ bool is_ods_package(std::string_view bytes) {
     // An entry's name is stored as written: without those bytes there is no
     // such entry, and the archive need not be inflated to say so.
     if (bytes.find("mimetype") == std::string_view::npos) return false;
-    opc::ZipLimits limits;
-    limits.max_entries = 200'000;
-    auto entries = opc::read_zip_entries(bytes, [](std::string_view name) { return name == "mimetype"; }, limits);
+    auto entries = opc::read_zip_entries(bytes, [](std::string_view name) { return name == "mimetype"; },
+                                         spreadsheet_zip_limits());
     if (!entries || entries->empty()) return false;
     return entries->front().data == kOdsMimeType;
 }

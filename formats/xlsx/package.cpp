@@ -76,16 +76,23 @@ std::string resolve_relationship_target(std::string_view source_part, std::strin
     return out;
 }
 
-namespace {
-
-opc::ZipLimits package_zip_limits() {
+opc::ZipLimits spreadsheet_zip_limits() {
     opc::ZipLimits limits;
     limits.max_archive_bytes = std::size_t{1} << 30;
     limits.max_entries = kMaxZipEntries;
     limits.max_entry_bytes = kMaxPartBytes;
     limits.max_total_bytes = std::uint64_t{1} << 30;
+    // A sheet of repeated rows compresses far more than 100 times (57 MB in
+    // an 869 KB package): what bounds a hostile package is the inflated
+    // size of each part and of all of them, not the ratio.
+    limits.max_ratio = 0;
+    // Part names compare ignoring case; of two that differ only in case the
+    // first is read, as office programs open such packages.
+    limits.case_twins = true;
     return limits;
 }
+
+namespace {
 
 // The zip reader's error as a file error: bounds passed are TooLarge.
 SpreadsheetFileError zip_file_error(const Error& error) {
@@ -103,7 +110,7 @@ Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes
 
 Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(std::string_view bytes,
                                                                 const std::optional<std::vector<std::string>>& parts) {
-    const opc::ZipLimits limits = package_zip_limits();
+    const opc::ZipLimits limits = spreadsheet_zip_limits();
     if (bytes.size() > limits.max_archive_bytes)
         return SpreadsheetFileError{FileErrorKind::TooLarge, "the package is larger than 1 GiB"};
     std::set<std::string> wanted;

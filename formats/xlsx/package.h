@@ -25,6 +25,12 @@ namespace kg::formats::xlsx {
 inline constexpr std::size_t kMaxPartBytes = 0x20000000;  // 512 MiB
 inline constexpr std::size_t kMaxZipEntries = 200000;
 
+// The zip bounds of a spreadsheet package: at most 1 GiB of file, 200,000
+// entries, 512 MiB a part and 1 GiB inflated in all; no compression-ratio
+// rule, which genuine sheets of repeated rows break; entries whose names
+// differ only in case are read, the first of them answering for the part.
+opc::ZipLimits spreadsheet_zip_limits();
+
 // "\" to "/", leading "/" removed, ASCII letters lower-cased.
 std::string normalize_part_name(std::string_view name);
 

@@ -616,6 +616,8 @@ std::string sheet_prefix(const SheetSpec& sheet) {
 class Printer {
 public:
     std::string out;
+    // "[@Col]" for this row of a table; files take "[[#This Row],[Col]]".
+    bool this_row_shorthand = true;
 
     void print(const Expr& e) {
         switch (e.kind()) {
@@ -674,7 +676,7 @@ public:
             }
             break;
         }
-        case ExprKind::StructRef: out += print_structured_ref(e.as<StructuredRef>(), true); break;
+        case ExprKind::StructRef: out += print_structured_ref(e.as<StructuredRef>(), this_row_shorthand); break;
         case ExprKind::Unary: unary(e.as<ExprUnary>(), e); break;
         case ExprKind::Binary: {
             const auto& b = e.as<ExprBinary>();
@@ -1105,6 +1107,13 @@ PrintedFormBound printed_form_bound(const Expr& expr) {
 
 std::string expr_to_formula_text(const Expr& expr) {
     Printer p;
+    p.print(expr);
+    return std::move(p.out);
+}
+
+std::string expr_to_file_formula_text(const Expr& expr) {
+    Printer p;
+    p.this_row_shorthand = false;
     p.print(expr);
     return std::move(p.out);
 }

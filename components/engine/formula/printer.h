@@ -11,6 +11,9 @@
 namespace kg::sheet {
 
 std::string expr_to_formula_text(const Expr& expr);
+// The same text as spreadsheet files hold it: this row of a table in its
+// long form ("Table[[#This Row],[Col]]"), which files require.
+std::string expr_to_file_formula_text(const Expr& expr);
 
 // What the printed text of a tree can be, found in one walk without
 // printing: at most `bytes` long, and, without `function_forms` (a trim,

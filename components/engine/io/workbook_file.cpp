@@ -263,11 +263,17 @@ kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::stri
         return opened;
     }
     const std::string file = file_name_of(name);
+    // Excel encrypts a write-protected workbook with its default password,
+    // and opens it without asking: so do we, with nothing to remove.
+    bool default_password = false;
+    auto plain = formats::xlsx::decrypt_encrypted_package(bytes, password ? *password : kExcelDefaultPassword);
     if (!password) {
-        if (auto info = formats::xlsx::read_encryption_info(bytes); !info.ok()) return encryption_error(info.error(), file);
-        return kg::Error{"password_protected", "'" + file + "' is password-protected. Enter its password to open it."};
+        if (!plain.ok() && plain.error().kind != formats::cfb::EncryptionError::Kind::WrongPassword)
+            return encryption_error(plain.error(), file);
+        if (!plain.ok())
+            return kg::Error{"password_protected", "'" + file + "' is password-protected. Enter its password to open it."};
+        default_password = true;
     }
-    auto plain = formats::xlsx::decrypt_encrypted_package(bytes, *password);
     if (!plain.ok()) return encryption_error(plain.error(), file);
     if (formats::xlsx::sniff_file_kind(*plain) == FileKind::Encrypted)
         return kg::Error{"invalid_workbook_file",
@@ -275,6 +281,7 @@ kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::stri
     auto opened = read_workbook_bytes(name, *plain, keep_text);
     if (!opened.ok()) return opened;
     refit_rows_after_open(opened->workbook);
+    if (default_password) return opened;
     opened->encrypted = true;
     opened->warnings.insert(opened->warnings.begin(), std::string(kPasswordRemovedNotice));
     return opened;

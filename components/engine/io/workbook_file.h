@@ -90,6 +90,9 @@ struct OpenedWorkbook {
                                         // never to be saved back over its file
 };
 
+// The password Excel encrypts a workbook with when only writing is
+// protected; such a file opens without a password being asked.
+inline constexpr const char* kExcelDefaultPassword = "VelvetSweatshop";
 inline constexpr std::string_view kPasswordRemovedNotice =
     "This workbook was password-protected. Spreadsheet editor saves it without the password.";
 

@@ -138,6 +138,18 @@ TEST(IoWorkbookOpen, PasswordProtectedPackage) {
     EXPECT_EQ(right->warnings.front(), kPasswordRemovedNotice);
     EXPECT_EQ(shown(right->workbook, 0, 0), "secret");
 
+    // Excel's default password: opened without asking, as Excel and Calc
+    // open it, with no password to remove; both encryption kinds.
+    for (const std::string& write_protected :
+         {formats::xlsx::testing::agile_file(xlsx_bytes("open"), kExcelDefaultPassword),
+          formats::xlsx::testing::standard_file(xlsx_bytes("open"), kExcelDefaultPassword)}) {
+        auto opened = open_workbook_file("book.xlsx", write_protected, std::nullopt, false);
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        EXPECT_FALSE(opened->encrypted);
+        EXPECT_TRUE(opened->warnings.empty());
+        EXPECT_EQ(shown(opened->workbook, 0, 0), "open");
+    }
+
     const std::string nested = formats::xlsx::testing::agile_file(locked, "pw");
     auto twice = open_workbook_file("book.xlsx", nested, std::string("pw"), false);
     ASSERT_FALSE(twice.ok());

@@ -31,10 +31,15 @@ TEST(XlsxFormulas, ConvertsToAndFromTheFileSyntax) {
         {"=LET(x,1,x,x+1,x)", "_xlfn.LET(_xlpm.x,1,_xlpm.x,_xlpm.x+1,_xlpm.x)"},
         {"=A1#", "_xlfn.ANCHORARRAY(A1)"},
         {"=@A1:A3", "_xlfn.SINGLE(A1:A3)"},
+        // This row of a table: files hold the long form only.
+        {"=Member_Data[@[Gender ]]", "Member_Data[[#This Row],[Gender ]]"},
+        {"=T[@Qty]*2", "T[[#This Row],[Qty]]*2"},
+        {"=ROWS(T[@])", "ROWS(T[#This Row])"},
         {"=SUM(", "SUM("},
     };
     for (const auto& c : cases) EXPECT_EQ(formula_text_for_file(c.model), c.file) << c.model;
     EXPECT_EQ(formula_text_from_file("=SUM(A1:A3)"), "SUM(A1:A3)");
+    EXPECT_EQ(formula_text_from_file("Member_Data[[#This Row],[Gender ]]"), "Member_Data[@[Gender ]]");
     EXPECT_EQ(formula_text_from_file("_xlfn.XLOOKUP(1,A:A,B:B)"), "XLOOKUP(1,A:A,B:B)");
     EXPECT_EQ(formula_text_from_file("_xlfn.LAMBDA(_xlpm.x,_xlpm.y,_xlpm.x+_xlpm.y)"), "LAMBDA(x,y,x+y)");
     // A name that no LAMBDA or LET declares keeps its spelling.
@@ -274,6 +279,60 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none->workbook.sheet(0).name, "Sheet1");
     EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
+}
+
+// Formulas written before dynamic arrays (no cm mark) intersect a range or
+// array where they take one value: read, they hold that "@"; written, they
+// go back as they came, without the dynamic-array mark, so other programs
+// compute what the file's program did. A formula with the mark stays one.
+TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
+    auto read = read_xlsx_workbook(package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml",
+          "<worksheet><sheetData><row r=\"7\"><c r=\"C7\"><v>1</v></c><c r=\"G7\"><v>10</v></c><c r=\"H7\"><v>20</v></c>"
+          "<c r=\"I7\"><v>30</v></c><c r=\"J7\"><v>40</v></c></row>"
+          "<row r=\"9\"><c r=\"C9\" t=\"e\"><f>SUM(A1:A5*B1:B5)</f><v>#VALUE!</v></c>"
+          "<c r=\"D9\" t=\"b\"><f>ISERR({1,2,3})</f><v>0</v></c><c r=\"E9\"><f>C7+1</f><v>2</v></c>"
+          "<c r=\"F9\"><f>SUM(G7:J7)</f><v>100</v></c></row>"
+          "<row r=\"10\"><c r=\"H10\"><f>C7+G7:J7</f><v>21</v></c>"
+          "<c r=\"K10\" cm=\"1\"><f t=\"array\" ref=\"K10:N10\">G7:J7*2</f><v>20</v></c></row>"
+          "<row r=\"11\"><c r=\"H11\"><f t=\"shared\" ref=\"H11:I11\" si=\"0\">G7:J7*2</f><v>40</v></c>"
+          "<c r=\"I11\"><f t=\"shared\" si=\"0\"/><v>60</v></c></row></sheetData></worksheet>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Sheet& sheet = read->workbook.sheet(0);
+    const struct {
+        std::uint32_t row, col;
+        const char* model;  // as the model holds it
+        const char* file;   // as it is written back
+    } cases[] = {
+        {9, 7, "C7+@G7:J7", "<f>C7+G7:J7</f>"},
+        {8, 2, "SUM(@A1:A5*@B1:B5)", "<f>SUM(A1:A5*B1:B5)</f>"},
+        {8, 3, "ISERR(@{1,2,3})", "<f>ISERR({1,2,3})</f>"},
+        {8, 4, "C7+1", "<f>C7+1</f>"},
+        {8, 5, "SUM(G7:J7)", "<f>SUM(G7:J7)</f>"},
+        {10, 7, "@G7:J7*2", "<f>G7:J7*2</f>"},
+        {10, 8, "@H7:K7*2", "<f>H7:K7*2</f>"},
+        {9, 10, "G7:J7*2", "<c r=\"K10\" cm=\"1\"><f t=\"array\" ref=\"K10\">G7:J7*2</f>"},
+    };
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    auto entries = formats::opc::read_zip(*bytes);
+    ASSERT_TRUE(entries);
+    std::string part;
+    for (const auto& e : *entries)
+        if (e.name == "xl/worksheets/sheet1.xml") part = e.data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const Cell* cell = sheet.cells.get(c.row, c.col);
+        ASSERT_TRUE(cell && cell->formula);
+        EXPECT_EQ(cell->formula->text(), c.model);
+        EXPECT_NE(part.find(c.file), std::string::npos) << part;
+    }
+    // Only the cell that had the mark has it.
+    EXPECT_EQ(part.find("cm=\"1\"", part.find("cm=\"1\"") + 1), std::string::npos);
 }
 
 // Many sheets naming one small worksheet part: the sheets are bounded, and

@@ -91,17 +91,25 @@ public:
     // formula does not follow one).
     const std::shared_ptr<const Expr>& shared_first_tree() const { return shared_first_.tree(); }
     std::int32_t shared_row_offset() const { return shared_drow_; }
+
+    // Read from a file as a formula of the time before dynamic arrays (no
+    // dynamic-array mark): where a range or array meets a place that takes
+    // one value, its tree holds the intersection ("@") that such formulas
+    // imply, and files get it back in that form.
+    bool legacy() const { return legacy_; }
+    void mark_legacy() { legacy_ = true; }
     std::int32_t shared_col_offset() const { return shared_dcol_; }
 
 private:
     friend SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset,
-                                                 std::int32_t col_offset);
+                                                 std::int32_t col_offset, bool legacy);
     friend Formula formula_from_expr_printed_on_demand(Expr tree);
     friend SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
     // Written once, under a lock, while `text_pending_` is set; read only
     // after it is seen clear.
     mutable std::string text_;
     mutable std::atomic<bool> text_pending_{false};
+    bool legacy_ = false;  // in room the alignment leaves
     std::int32_t shared_dcol_ = 0;
     SharedFirstTree shared_first_;
 };
@@ -128,7 +136,8 @@ SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree,
 // The tree and text are those of `first` with its relative references moved
 // by the offsets, wrapping around the sheet's edges as the file format has
 // it; they are made when read.
-SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset);
+SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                                     bool legacy = false);
 
 struct Cell {
     Value value;            // Empty, or the result of the formula

@@ -74,8 +74,10 @@ const std::shared_ptr<const Expr>& SharedFirstTree::tree() const {
     return record_ != nullptr ? record_->tree : none;
 }
 
-SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset) {
+SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                                     bool legacy) {
     auto f = std::make_shared<Formula>();
+    f->legacy_ = legacy;
     f->shared_first_ = first;
     f->shared_drow_ = row_offset;
     f->shared_dcol_ = col_offset;
@@ -100,6 +102,7 @@ Formula::Formula(const Formula& other)
       shared_drow_(other.shared_drow_),
       ast(other.ast),
       text_(other.text()),
+      legacy_(other.legacy_),
       shared_dcol_(other.shared_dcol_),
       shared_first_(other.shared_first_) {}
 
@@ -108,6 +111,7 @@ Formula::Formula(Formula&& other) noexcept
       shared_drow_(other.shared_drow_),
       ast(std::move(other.ast)),
       text_(std::move(other.text_)),
+      legacy_(other.legacy_),
       shared_dcol_(other.shared_dcol_),
       shared_first_(std::move(other.shared_first_)) {
     // A moved-from formula is not shared, so no other thread reads it.
@@ -122,6 +126,7 @@ Formula& Formula::operator=(const Formula& other) {
     ast = other.ast;
     text_ = text;
     text_pending_.store(false, std::memory_order_relaxed);
+    legacy_ = other.legacy_;
     shared_drow_ = other.shared_drow_;
     shared_dcol_ = other.shared_dcol_;
     shared_first_ = other.shared_first_;
@@ -135,6 +140,7 @@ Formula& Formula::operator=(Formula&& other) noexcept {
     text_ = std::move(other.text_);
     text_pending_.store(other.text_pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     other.text_pending_.store(false, std::memory_order_relaxed);
+    legacy_ = other.legacy_;
     shared_drow_ = other.shared_drow_;
     shared_dcol_ = other.shared_dcol_;
     shared_first_ = std::move(other.shared_first_);

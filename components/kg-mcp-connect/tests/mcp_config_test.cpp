@@ -80,6 +80,17 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "[mcp_servers.korvagraph-powerpoint.env]\nLOG = \"0\"\n\n[mcp_servers.docs]\ncommand = \"docs-server\"\n\n"
          "[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nargs = []\n",
          "Connected ChatGPT/Codex to @"},
+        {"TOML: a continuation line starting with a character past ASCII", McpProvider::Codex, true,
+         "a = \"\"\"x\\\n  \u0416\"\"\"\n",
+         "a = \"\"\"x\\\n  \u0416\"\"\"\n\n[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\n"
+         "args = []\n",
+         "Connected ChatGPT/Codex to @"},
+        {"TOML: a value over several lines is replaced whole, dotted keys stay", McpProvider::Codex, true,
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"other.exe\"\nargs = [\n  \"--a\",  # first\n]\n"
+         "env.A = \"1\"\nenv.B = \"2\"\n",
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nargs = []\n"
+         "env.A = \"1\"\nenv.B = \"2\"\n",
+         "Connected ChatGPT/Codex to @"},
         {"TOML: new file", McpProvider::Codex, true, "",
          "[mcp_servers.korvagraph-powerpoint]\ncommand = \"/opt/korvagraph/kg-pptx-mcp.exe\"\nargs = []\n",
          "Connected ChatGPT/Codex to @"},
@@ -88,27 +99,27 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
          "mcp_servers must be a table.", false},
         {"entry that is not a table", McpProvider::Codex, true, "[mcp_servers]\nkorvagraph-powerpoint = 3\n",
          "[mcp_servers]\nkorvagraph-powerpoint = 3\n", "korvagraph-powerpoint must be a table.", false},
+        {"an entry whose args is a table of its own", McpProvider::Codex, true,
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"x\"\n[mcp_servers.korvagraph-powerpoint.args]\nk = 1\n",
+         "[mcp_servers.korvagraph-powerpoint]\ncommand = \"x\"\n[mcp_servers.korvagraph-powerpoint.args]\nk = 1\n",
+         "korvagraph-powerpoint.args is a table of its own; it cannot be replaced.", false},
         {"damaged TOML", McpProvider::Codex, true, "[mcp_servers\ncommand = 1", "[mcp_servers\ncommand = 1",
          "Existing @ is not valid TOML: ", false},
-        // A character the TOML reader cannot test for white space, where
-        // only its white-space test would meet it: refused before reading.
+        // Characters past ASCII where TOML has no place for them, and the
+        // escapes and times TOML does not have: refused where they stand.
         {"TOML: a character past ASCII outside a string", McpProvider::Codex, true, "a = 1\u00a1\n", "a = 1\u00a1\n",
          "Existing @ is not valid TOML: unexpected character at line 1, column 6", false},
-        {"TOML: a continuation line starting with such a character", McpProvider::Codex, true,
-         "a = \"\"\"x\\\n  \u0416\"\"\"\n", "a = \"\"\"x\\\n  \u0416\"\"\"\n",
-         "Existing @ is not valid TOML: unexpected character at line 2, column 3", false},
-        {"TOML: such a character in the scan of a number, past a quote", McpProvider::Codex, true,
-         "a = 1\"\u00c9\"\n", "a = 1\"\u00c9\"\n",
-         "Existing @ is not valid TOML: unexpected character at line 1, column 7", false},
-        {"TOML: the same in an array, after a date and a time", McpProvider::Codex, true,
+        {"TOML: a quote right after a number", McpProvider::Codex, true, "a = 1\"\u00c9\"\n", "a = 1\"\u00c9\"\n",
+         "Existing @ is not valid TOML: unexpected character at line 1, column 6", false},
+        {"TOML: a time without its seconds after a date, in an array", McpProvider::Codex, true,
          "a = [\r\n 2, 1979-05-27 07:32'\u00c9']\n", "a = [\r\n 2, 1979-05-27 07:32'\u00c9']\n",
-         "Existing @ is not valid TOML: unexpected character at line 2, column 22", false},
+         "Existing @ is not valid TOML: invalid value at line 2, column 5", false},
         {"TOML: such a character escaped in a multi-line string", McpProvider::Codex, true,
          "a = \"\"\"x\\\u0416\"\"\"\n", "a = \"\"\"x\\\u0416\"\"\"\n",
-         "Existing @ is not valid TOML: unexpected character at line 1, column 10", false},
-        {"TOML: the same after a backslash, a space and a tab", McpProvider::Codex, true,
+         "Existing @ is not valid TOML: invalid escape at line 1, column 10", false},
+        {"TOML: a backslash, a space and a tab before a character, not a line end", McpProvider::Codex, true,
          "a = \"\"\"x\\ \t\u0416\"\"\"\n", "a = \"\"\"x\\ \t\u0416\"\"\"\n",
-         "Existing @ is not valid TOML: unexpected character at line 1, column 12", false},
+         "Existing @ is not valid TOML: invalid escape at line 1, column 10", false},
         {"TOML: such a character right after a multi-line string that ends in four quotes", McpProvider::Codex, true,
          "a = \"\"\"x\"\"\"\"\u0416\n", "a = \"\"\"x\"\"\"\"\u0416\n",
          "Existing @ is not valid TOML: unexpected character at line 1, column 13", false},
@@ -144,6 +155,7 @@ TEST(McpConfigEdits, ConnectAndDisconnectGiveTheseFiles) {
 TEST(McpConfigEdits, CharactersPastAsciiInStringsAndComments) {
     const std::string text = "# \u00e9 \u3001\nname = \"\u00e9\\\"\u2c60\"\nlit = '\u00a1'\n"
                              "multi = \"\"\"\\\"\u0416\\\n  \\u0416\u0416\"\"\"\nraw = '''\u00a1\\\n\u00a1'''\n"
+                             "cont = \"\"\"x\\\n  \u0416\u00a0\\\n\u00a0\"\"\"\n"
                              // Strings right after '=', '[' and ',', and a key after ',' in a table.
                              "tight=\"\u00e9\"\narr = [1,\n  \"\u00a1\",'\u0416']\ninl = {k=\"\u00a1\",j=\"\u00e9\"}\n";
     auto value = config_value_from_text(McpProvider::Codex, text, "config");
@@ -155,6 +167,7 @@ TEST(McpConfigEdits, CharactersPastAsciiInStringsAndComments) {
     EXPECT_EQ((*value)["lit"], "\u00a1");
     EXPECT_EQ((*value)["multi"], "\"\u0416\u0416\u0416");
     EXPECT_EQ((*value)["raw"], "\u00a1\\\n\u00a1");
+    EXPECT_EQ((*value)["cont"], "x\u0416\u00a0\u00a0");
 }
 
 TEST(McpConfigEdits, EveryCandidateFileAndTheMissingCase) {

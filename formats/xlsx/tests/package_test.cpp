@@ -62,14 +62,37 @@ TEST(XlsxPackage, LeavesOutBrokenRelationshipsAndReportsBadXml) {
     EXPECT_EQ(fmt_open_error(broken.error()).rfind("the file contains invalid XML: xl/_rels/workbook.xml.rels", 0), 0u);
 }
 
-TEST(XlsxPackage, RefusesAZipBombAsTooLarge) {
+// Genuine sheets of repeated rows compress far past 100:1: the package's
+// bounds are what its parts inflate to, each and in all.
+TEST(XlsxPackage, BoundsWhatPartsInflateToNotTheirRatio) {
     const std::vector<opc::ZipEntry> entries = {{"xl/big.xml", std::string(std::size_t{3} << 20, '\0')}};
     auto bytes = opc::write_zip(entries);
     ASSERT_TRUE(bytes);
     auto package = open_zip_package(*bytes);
-    // 3 MiB of zeros exceed the 100:1 ratio above the 1 MiB floor.
-    ASSERT_FALSE(package);
-    EXPECT_EQ(package.error().kind, FileErrorKind::TooLarge) << package.error().cause;
+    ASSERT_TRUE(package) << package.error().cause;
+    EXPECT_EQ(package->read_part("xl/big.xml")->value_or("").size(), std::size_t{3} << 20);
+    EXPECT_FALSE(opc::read_zip(*bytes).ok());  // other packages keep the ratio rule
+
+    // A part that says it inflates to 2 GiB is refused before anything is inflated.
+    std::string claimed = *opc::write_zip({{"xl/small.xml", "x"}});
+    const std::size_t central = claimed.find("PK\1\2");
+    ASSERT_NE(central, std::string::npos);
+    claimed.replace(central + 24, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    auto bomb = open_zip_package(claimed);
+    ASSERT_FALSE(bomb);
+    EXPECT_EQ(bomb.error().kind, FileErrorKind::TooLarge) << bomb.error().cause;
+}
+
+// Part names compare ignoring case: of two entries that differ only in
+// case the first answers; the same name twice is still refused.
+TEST(XlsxPackage, TwoEntriesDifferingOnlyInCaseReadTheFirst) {
+    auto twins = open_zip_package(*opc::write_zip({{"xl/styles.xml", "<first/>"}, {"xl/Styles.xml", "<second/>"}}));
+    ASSERT_TRUE(twins) << twins.error().cause;
+    EXPECT_EQ(twins->read_part("XL/STYLES.XML")->value_or(""), "<first/>");
+    EXPECT_FALSE(opc::read_zip(*opc::write_zip({{"a.xml", "1"}, {"A.xml", "2"}})).ok());  // other packages refuse them
+    std::string same = *opc::write_zip({{"a.xml", "1"}, {"b.xml", "2"}});
+    for (std::size_t at = same.find("b.xml"); at != std::string::npos; at = same.find("b.xml", at + 1)) same[at] = 'a';
+    EXPECT_FALSE(open_zip_package(same));
 }
 
 TEST(XlsxFileKind, SniffsByContent) {

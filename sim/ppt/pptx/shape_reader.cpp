@@ -423,7 +423,7 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
             const double cw = double(points_of(int_attr(che, "cx"))), ch = double(points_of(int_attr(che, "cy")));
             const double kx = cw > 0 ? double(s->width) / cw : 1, ky = ch > 0 ? double(s->height) / ch : 1;
             if (cx0 != double(s->left) || cy0 != double(s->top) || kx != 1 || ky != 1) {
-                std::function<void(Shape&)> place = [&](Shape& m) {
+                const auto to_slide = [&](Shape& m) {
                     m.left = float(double(s->left) + (double(m.left) - cx0) * kx);
                     m.top = float(double(s->top) + (double(m.top) - cy0) * ky);
                     m.width = float(double(m.width) * kx);
@@ -431,6 +431,22 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
                     for (auto& [nx, ny] : m.nodes) {
                         nx = float(double(s->left) + (double(nx) - cx0) * kx);
                         ny = float(double(s->top) + (double(ny) - cy0) * ky);
+                    }
+                };
+                // The member as read moves with it, so that a save compares it in
+                // slide coordinates too and writes an untouched member (and the
+                // group's child space) back as it was.
+                std::function<void(Shape&)> place = [&](Shape& m) {
+                    to_slide(m);
+                    if (m.source) {
+                        auto moved = std::make_shared<ShapeSource>(*m.source);
+                        to_slide(moved->as_read);
+                        for (auto& item : moved->as_read.items) {
+                            auto copy = std::make_shared<Shape>(*item);
+                            to_slide(*copy);
+                            item = std::move(copy);
+                        }
+                        m.source = std::move(moved);
                     }
                     for (auto& c : m.items) place(*c);
                 };

@@ -34,6 +34,21 @@ std::string part_text(const std::string& bytes, const std::string& name) {
     return part ? part->data : std::string();
 }
 
+// A deck of `slides` blank slides with `shapes` (slide XML) at the end of
+// the shape tree of slide `slide`, read back.
+PresentationPtr deck_with_shapes(SimApp& app, int slides, int slide, const std::string& shapes) {
+    PresentationPtr p = app.add_presentation();
+    for (int i = 1; i <= slides; ++i) app.add_slide(*p, i);
+    auto pkg = formats::opc::read_package(*write_pptx(*p));
+    if (!pkg.ok()) return nullptr;
+    const auto* part = pkg->part("/ppt/slides/slide" + std::to_string(slide) + ".xml");
+    if (!part) return nullptr;
+    std::string xml = part->data;
+    xml.insert(xml.find("</p:spTree>"), shapes);
+    pkg->put_part({part->name, part->content_type, xml});
+    return reread(*formats::opc::write_package(*pkg));
+}
+
 TEST(PptxRoundTrip, SampleDeckReadsBackAsTheSameModelAndTheSameBytes) {
     auto app = SimApp::create();
     PresentationPtr p = add_sample_deck(*app);
@@ -266,12 +281,6 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
     // A group whose child space is half its frame (members' numbers are
     // doubled on the slide), holding a shape and a table frame.
     auto app = SimApp::create();
-    PresentationPtr p = app->add_presentation();
-    app->add_slide(*p, 1);
-    auto pkg = formats::opc::read_package(*write_pptx(*p));
-    ASSERT_TRUE(pkg.ok());
-    const auto* slide = pkg->part("/ppt/slides/slide1.xml");
-    std::string xml = slide->data;
     const std::string group =
         "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"Scaled\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm>"
         "<a:off x=\"127000\" y=\"127000\"/><a:ext cx=\"2540000\" cy=\"1270000\"/><a:chOff x=\"0\" y=\"0\"/>"
@@ -281,9 +290,7 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
         "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"7\" name=\"Table\"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>"
         "<p:xfrm><a:off x=\"635000\" y=\"0\"/><a:ext cx=\"635000\" cy=\"635000\"/></p:xfrm><a:graphic><a:graphicData "
         "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl/></a:graphicData></a:graphic></p:graphicFrame></p:grpSp>";
-    xml.insert(xml.find("</p:spTree>"), group);
-    pkg->put_part({slide->name, slide->content_type, xml});
-    PresentationPtr read = reread(*formats::opc::write_package(*pkg));
+    PresentationPtr read = deck_with_shapes(*app, 1, 1, group);
     ASSERT_TRUE(read);
     Shape& g = *read->slides[0]->shapes[0];
     ASSERT_EQ(g.items.size(), 2u);
@@ -296,6 +303,50 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
     ASSERT_TRUE(back);
     EXPECT_EQ(model_of(*app, back), expected);
     EXPECT_FLOAT_EQ(back->slides[0]->shapes[0]->items[1]->left, 110);
+}
+
+// What diagram tools leave in a deck: a group whose child space is scaled
+// against its frame, holding a diagram frame and a freeform with guides,
+// connection sites and two contours. A save after an edit on another slide
+// writes the group as it was read.
+TEST(PptxRoundTrip, AnUntouchedScaledGroupIsSavedAsItWasRead) {
+    auto app = SimApp::create();
+    const std::string group =
+        "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"Diagram group\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+        "<p:grpSpPr><a:xfrm><a:off x=\"127000\" y=\"254000\"/><a:ext cx=\"3810000\" cy=\"1905000\"/>"
+        "<a:chOff x=\"50800\" y=\"25400\"/><a:chExt cx=\"2540000\" cy=\"1016000\"/></a:xfrm></p:grpSpPr>"
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"6\" name=\"Callout\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>"
+        "<a:off x=\"50800\" y=\"25400\"/><a:ext cx=\"1270000\" cy=\"508000\"/></a:xfrm><a:custGeom><a:avLst/>"
+        "<a:gdLst><a:gd name=\"mid\" fmla=\"*/ w 1 2\"/></a:gdLst><a:ahLst/><a:cxnLst><a:cxn ang=\"0\"><a:pos x=\"mid\" "
+        "y=\"0\"/></a:cxn></a:cxnLst><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path w=\"100\" h=\"40\">"
+        "<a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"100\" y=\"0\"/></a:lnTo><a:lnTo><a:pt x=\"50\" "
+        "y=\"40\"/></a:lnTo><a:close/></a:path><a:path w=\"100\" h=\"40\"><a:moveTo><a:pt x=\"40\" y=\"10\"/></a:moveTo>"
+        "<a:lnTo><a:pt x=\"60\" y=\"10\"/></a:lnTo></a:path></a:pathLst></a:custGeom></p:spPr></p:sp>"
+        "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"7\" name=\"Diagram\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+        "</p:nvGraphicFramePr><p:xfrm><a:off x=\"1320800\" y=\"25400\"/><a:ext cx=\"1270000\" cy=\"1016000\"/></p:xfrm>"
+        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\"/></a:graphic>"
+        "</p:graphicFrame></p:grpSp>";
+    PresentationPtr read = deck_with_shapes(*app, 2, 2, group);
+    ASSERT_TRUE(read);
+    const Shape& g = *read->slides[1]->shapes[0];
+    ASSERT_EQ(g.items.size(), 2u);
+    EXPECT_FLOAT_EQ(g.items[0]->left, 10);    // at the child space's origin: the group's left
+    EXPECT_FLOAT_EQ(g.items[1]->width, 150);  // 100 pt in the child space, scaled by 1.5
+    app->presentations = {read};
+    app->add_shape(*read->slides[0], msoAutoShape, 10, 10, 100, 50);
+    auto saved = write_pptx(*read);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    const std::string out = part_text(*saved, "/ppt/slides/slide2.xml");
+    EXPECT_NE(out.find(group), std::string::npos) << out;
+
+    // Moving the diagram writes the group's child space anew; the freeform
+    // keeps its guides, sites and both contours.
+    app->move_shape(*read->slides[1]->shapes[0]->items[1], 0, 20);
+    const std::string moved = part_text(*write_pptx(*read), "/ppt/slides/slide2.xml");
+    const std::size_t geometry = group.find("<a:custGeom>");
+    const std::string custom = group.substr(geometry, group.find("</a:custGeom>") - geometry);
+    EXPECT_EQ(moved.find(group), std::string::npos);
+    EXPECT_NE(moved.find(custom), std::string::npos) << moved;
 }
 
 }  // namespace

@@ -286,7 +286,84 @@ struct Checker {
     }
 };
 
+// The places of a formula that take one value outside array context (an
+// operator's operand, an argument a function does not take whole, the
+// cell's own result), in the walk's terms. A formula of the time before
+// dynamic arrays intersects whatever range or array reaches one of them
+// with the formula's row or column (an array gives its first value): the
+// "@" the rewrite puts there, or takes off again for the file.
+struct LegacyPlaces {
+    Checker& checker;
+    std::size_t sheet;
+    bool insert;  // put "@" in, or take it off
+
+    void scalar_place(Expr& e, int depth) {
+        visit(e, false, depth);
+        const auto* u = e.get_if<ExprUnary>();
+        const bool intersected = u != nullptr && u->op == UnaryOp::ImplicitIntersection;
+        if (!insert) {
+            if (intersected) {
+                Expr inner = std::move(*e.as<ExprUnary>().operand);
+                e = std::move(inner);
+            }
+            return;
+        }
+        if (intersected) return;
+        checker.budget = kNodeBudget;
+        if (!checker.walk(e, sheet, false, 0).may) return;
+        Expr wrapped;
+        wrapped.node = ExprUnary{UnaryOp::ImplicitIntersection, Box<Expr>(std::move(e))};
+        e = std::move(wrapped);
+    }
+
+    void visit(Expr& e, bool array_context, int depth) {
+        if (depth >= kMaxDepth) return;
+        if (auto* u = e.get_if<ExprUnary>()) {
+            const bool scalar = u->op == UnaryOp::Neg || u->op == UnaryOp::Plus || u->op == UnaryOp::Percent;
+            if (scalar && !array_context) scalar_place(*u->operand, depth + 1);
+            else visit(*u->operand, array_context, depth + 1);
+        } else if (auto* b = e.get_if<ExprBinary>()) {
+            const bool reference = b->op == BinaryOp::Range || b->op == BinaryOp::Union || b->op == BinaryOp::Intersect;
+            for (Box<Expr>* side : {&b->left, &b->right}) {
+                if (!reference && !array_context) scalar_place(**side, depth + 1);
+                else visit(**side, array_context, depth + 1);
+            }
+        } else if (auto* f = e.get_if<ExprFunc>()) {
+            // LET and LAMBDA came with dynamic arrays: what they hold is left alone.
+            if (f->name == "LET" || f->name == "LAMBDA" || f->args.size() > 255) return;
+            const bool whole_context =
+                array_context || in(f->name, {"MMULT", "TREND", "LINEST", "LOGEST", "GROWTH", "MDETERM", "MINVERSE",
+                                              "TRANSPOSE", "FREQUENCY", "SUMPRODUCT"});
+            for (std::size_t j = 0; j < f->args.size(); ++j) {
+                const bool context = whole_context || (f->name == "INDEX" && j == 0);
+                if (!context && !argument_whole(f->name, j)) scalar_place(f->args[j], depth + 1);
+                else visit(f->args[j], context, depth + 1);
+            }
+        } else if (auto* p = e.get_if<ExprParen>()) {
+            visit(*p->inner, array_context, depth + 1);
+        }
+    }
+};
+
+Expr legacy_rewrite(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
+                    Expr tree, bool insert) {
+    Checker checker{workbook, row, col, {}, kNodeBudget};
+    LegacyPlaces places{checker, sheet_index, insert};
+    places.scalar_place(tree, 0);
+    return tree;
+}
+
 }  // namespace
+
+Expr with_legacy_intersections(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row,
+                               std::uint32_t col, Expr tree) {
+    return legacy_rewrite(workbook, sheet_index, row, col, std::move(tree), true);
+}
+
+Expr without_legacy_intersections(Expr tree) {
+    static const Workbook none = Workbook();
+    return legacy_rewrite(none, 0, 0, 0, std::move(tree), false);
+}
 
 bool formula_needs_array_form(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
                               const Formula& formula) {

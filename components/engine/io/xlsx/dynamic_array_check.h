@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "components/engine/formula/expr.h"
 #include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet::io {
@@ -15,5 +16,18 @@ namespace kg::sheet::io {
 // False when the formula has no parsed form.
 bool formula_needs_array_form(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
                               const Formula& formula);
+
+// A formula read from a file without the dynamic-array mark, at a cell:
+// "@" put before whatever may give a range or array where the formula takes
+// one value (its result included), as such formulas intersect there. The
+// other way, for the file: "@" taken off those places again (elsewhere it
+// stays, written as the file's call for it).
+Expr with_legacy_intersections(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row,
+                               std::uint32_t col, Expr tree);
+Expr without_legacy_intersections(Expr tree);
+
+// Every formula of the workbook read without the dynamic-array mark, given
+// those intersections where it needs them.
+void add_legacy_intersections(Workbook& workbook);
 
 }  // namespace kg::sheet::io

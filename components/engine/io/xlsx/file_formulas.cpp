@@ -8,6 +8,7 @@
 
 #include "components/engine/formula/parser.h"
 #include "components/engine/formula/printer.h"
+#include "components/engine/io/xlsx/dynamic_array_check.h"
 
 namespace kg::sheet::io {
 
@@ -174,7 +175,7 @@ std::string_view strip_equals(std::string_view text) {
 
 std::string tree_for_file(Expr tree) {
     to_file(tree, {});
-    return expr_to_formula_text(tree);
+    return expr_to_file_formula_text(tree);
 }
 
 }  // namespace
@@ -195,7 +196,11 @@ std::string formula_text_for_file(const Formula& formula) {
     const bool plain = t.find_first_of("(@#") == std::string_view::npos && t.find(".:") == std::string_view::npos &&
                        t.find(":.") == std::string_view::npos;
     if (plain) return formula.text();
-    return tree_for_file(formula.ast ? *formula.ast : *formula.ast_shared());
+    Expr tree = formula.ast ? *formula.ast : *formula.ast_shared();
+    // A formula read without the dynamic-array mark goes back without it,
+    // so the intersections it implies are no calls of their own.
+    if (formula.legacy()) tree = without_legacy_intersections(std::move(tree));
+    return tree_for_file(std::move(tree));
 }
 
 std::string formula_text_from_file(std::string_view text) {

@@ -116,6 +116,7 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         if (!si) return nullptr;
         if (!text.empty()) {
             Formula formula = parse_formula_input(text);
+            formula.mark_legacy();
             state.shared_masters[*si] = RowReadState::SharedMaster{formula.ast, SharedFirstTree(formula.ast), text, at};
             return std::make_shared<const Formula>(std::move(formula));
         }
@@ -125,11 +126,15 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
             return nullptr;
         }
         const RowReadState::SharedMaster& master = it->second;
-        if (!master.tree) return std::make_shared<const Formula>(parse_formula_input(master.text));
+        if (!master.tree) {
+            Formula formula = parse_formula_input(master.text);
+            formula.mark_legacy();
+            return std::make_shared<const Formula>(std::move(formula));
+        }
         const auto drow = static_cast<std::int32_t>(static_cast<std::int64_t>(at.row) - master.at.row);
         const auto dcol = static_cast<std::int32_t>(static_cast<std::int64_t>(at.col) - master.at.col);
         // Kept once: the cell refers to the master's tree and its offset.
-        return shared_formula_follower(master.first, drow, dcol);
+        return shared_formula_follower(master.first, drow, dcol, true);
     }
     if (text.empty()) return nullptr;
     Formula formula = parse_formula_input(text);
@@ -139,6 +144,9 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
             if (auto r = parse_range_ref(*ref)) range = *r;
         if (!(range.start == range.end)) state.array_ranges.push_back(range);
         if (!row.attribute(c.c, "cm")) formula.array = range;
+    } else {
+        // Without the dynamic-array mark: a formula of the time before them.
+        formula.mark_legacy();
     }
     return std::make_shared<const Formula>(std::move(formula));
 }

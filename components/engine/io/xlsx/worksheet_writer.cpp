@@ -141,7 +141,7 @@ struct CellWriter {
         if (value.kind() == ValueKind::Array) value = value_to_scalar(value);
         std::optional<RangeRef> array_ref;
         if (src.array != nullptr) array_ref = *src.array;
-        else if (formula && !formula->array &&
+        else if (formula && !formula->array && !formula->legacy() &&
                  formula_needs_array_form(workbook, sheet_index, at.row, at.col, *formula))
             array_ref = RangeRef{at, at};
         if (value.kind() == ValueKind::Error) {

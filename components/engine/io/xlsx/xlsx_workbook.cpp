@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
+#include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/notes_parts.h"
@@ -415,6 +416,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                     if (series.name) resolve(*series.name);
                     if (series.categories) resolve(*series.categories);
                 }
+    add_legacy_intersections(wb);
     read_doc_props(package, *package_rels, wb.props);
     wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings);
     if (x::find_relationship(*rels, "vbaProject") != nullptr)

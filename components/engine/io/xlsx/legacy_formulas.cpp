@@ -1,0 +1,47 @@
+// Formulas of the time before dynamic arrays, as a file brings them: each
+// is given the intersections it implies, once the workbook they refer to
+// (its names and tables) is read.
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "components/engine/io/xlsx/dynamic_array_check.h"
+#include "components/engine/formula/expr.h"
+
+namespace kg::sheet::io {
+
+void add_legacy_intersections(Workbook& workbook) {
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, Cell>> changed;
+        // The cells of one shared formula share its first cell's tree:
+        // rewritten once, and shared again.
+        std::map<const Expr*, SharedFirstTree> rewritten_firsts;
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            const Formula& f = *cell.formula;
+            if (!f.legacy() || !formula_needs_array_form(workbook, s, row, col, f)) return;
+            SharedFormula fresh;
+            if (f.follows_shared()) {
+                const std::shared_ptr<const Expr>& first = f.shared_first_tree();
+                auto it = rewritten_firsts.find(first.get());
+                if (it == rewritten_firsts.end())
+                    it = rewritten_firsts
+                             .emplace(first.get(), SharedFirstTree(std::make_shared<const Expr>(
+                                                       with_legacy_intersections(workbook, s, row, col, *first))))
+                             .first;
+                fresh = shared_formula_follower(it->second, f.shared_row_offset(), f.shared_col_offset(), true);
+            } else if (f.ast) {
+                Formula rewritten = formula_from_expr(with_legacy_intersections(workbook, s, row, col, *f.ast));
+                rewritten.array = f.array;
+                rewritten.mark_legacy();
+                fresh = std::make_shared<const Formula>(std::move(rewritten));
+            } else {
+                return;
+            }
+            changed.emplace_back(row, col, Cell{cell.value, std::move(fresh), cell.style});
+        });
+        Sheet* sheet = workbook.sheet_mut(s);
+        for (auto& [row, col, cell] : changed) sheet->cells.set(row, col, std::move(cell));
+    }
+}
+
+}  // namespace kg::sheet::io

@@ -1,0 +1,55 @@
+# A book as another program writes it (scripts/gen-foreign-file-seeds.py):
+# formulas written before dynamic arrays that intersect a range or an array,
+# a table formula naming this row in the long form under a header with a
+# trailing space, a text with a carriage return and a trailing space.
+# kg-sheet converts it; LibreOffice Calc, calculating every formula itself,
+# shows in our copy what it shows in the original, and kg-sheet shows the
+# same values.
+require_calc_bridge("the Calc check of another program's book")
+
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+file(REMOVE foreign.xlsx ours.xlsx foreign.json ours.json)
+file(COPY_FILE "${_root}/fuzz/tests/data/xlsx_package/seed-legacy-intersection-this-row.xlsx" foreign.xlsx)
+expect_run(ARGS convert foreign.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
+
+foreach(_book foreign ours)
+  string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
+  math(EXPR _port "24000 + ${_port}")
+  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" ${_book}.xlsx ${_book}.json ${_port}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${_book}.json)
+    message(FATAL_ERROR "Calc could not read ${_book}.xlsx: exit ${rc}\n${out}\n${err}")
+  endif()
+  file(READ ${_book}.json _${_book})
+endforeach()
+
+# What kg-sheet shows in the cells of its copy.
+set(_formulas C2 C3 C9 D9 H10 H11 I11)
+set(_gets "")
+foreach(_cell IN LISTS _formulas)
+  string(APPEND _gets "{\"command\": \"cell.get\", \"args\": {\"cell\": \"${_cell}\"}}\n")
+endforeach()
+file(WRITE gets.jsonl "${_gets}")
+execute_process(COMMAND ${KG_TOOL} exec ours.xlsx --script gets.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE _replies)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "kg-sheet cannot read the book it wrote:\n${_replies}")
+endif()
+string(REPLACE "\n" ";" _replies "${_replies}")
+foreach(_reply IN LISTS _replies)
+  string(JSON _at ERROR_VARIABLE _no GET "${_reply}" result cell)
+  if(NOT _no)
+    string(JSON _ours_${_at} GET "${_reply}" result text)
+  endif()
+endforeach()
+
+foreach(_cell IN LISTS _formulas ITEMS A20 E20)
+  string(JSON _want GET "${_foreign}" cells Data ${_cell} calculated)
+  string(JSON _got GET "${_ours}" cells Data ${_cell} calculated)
+  if(NOT _got STREQUAL _want)
+    message(FATAL_ERROR "Calc calculates ${_cell} of our copy as '${_got}', of the original as '${_want}'")
+  endif()
+  list(FIND _formulas ${_cell} _is_formula)
+  if(_is_formula GREATER -1 AND NOT _ours_${_cell} STREQUAL _want)
+    message(FATAL_ERROR "kg-sheet shows ${_cell} as '${_ours_${_cell}}', Calc the original's as '${_want}'")
+  endif()
+endforeach()
