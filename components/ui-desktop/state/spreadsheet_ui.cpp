@@ -14,6 +14,7 @@
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/popups/grid_popups.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/ui.h"
@@ -150,7 +151,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // fill handle hides while an editor is open.
         ui.grid.cell_editor_open = ui.cell_edit.has_value();
         ui.grid.formula_references = grid_formula_references(ui);
+        // An object's move or resize runs on the command road (one undo step).
+        ui.grid.run_command = [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); };
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
+        ui.selected_object = ui.grid.selected_object ? std::optional<std::uint32_t>(ui.grid.selected_object->id) : std::nullopt;
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();
         handle_grid_keys(ui, ctx);
@@ -161,6 +165,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             });
         show_cell_editor(ui, body);
     });
+    show_grid_popups(ui, ctx);
 }
 
 void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {

@@ -1,0 +1,240 @@
+#include "components/ui-desktop/popups/grid_popups.h"
+
+#include <algorithm>
+
+#include "base/unicode_text.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/display/cell_text.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/clipboard.h"
+#include "components/ui-desktop/language/translate.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/widgets.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+using toolkit::Id;
+
+const Id kFilterMenu = Id::make("filter_menu");
+const Id kCellMenu = Id::make("cell_context");
+const Id kHeaderMenu = Id::make("header_menu");
+const Id kFilterWork = Id::make("filter_sel");
+
+// The filter list being edited while the pop-up is open.
+struct FilterWork {
+    std::uint32_t column = 0;
+    std::vector<FilterValue> values;
+    std::string search;
+    bool focused = false;  // the search box asked for the focus once
+};
+
+std::string menu_text(const SpreadsheetUi& ui, std::string_view key) { return std::string(translate(ui.ui_state.language, key)); }
+
+// "Filter by Selected Cell's Value": the active cell's shown text as the
+// column's one value, the AutoFilter turned on first when the sheet has none.
+void filter_by_active_value(SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return;
+    const Workbook& wb = *doc->workbook;
+    const CellRef cell = doc->selection.active_cell;
+    const auto sheet = static_cast<std::uint32_t>(wb.active_sheet);
+    const std::string text = sheet < wb.sheets.size() ? cell_display_text(wb, sheet, cell.row, cell.col) : std::string();
+    if (sheet < wb.sheets.size() && !wb.sheets[sheet]->autofilter) (void)execute_ui_command(ui, "data.filter", Json::object());
+    run_ui_command(ui, "data.filterBy", Json{{"column", column_letters(cell.col)}, {"values", Json::array({text})}});
+}
+
+void act_on_entry(SpreadsheetUi& ui, toolkit::Context& ctx, const std::string& id) {
+    if (id == "edit.cut" || id == "edit.copy") copy_selection_to_clipboard(ui, ctx, id);
+    else if (id == "edit.paste") paste_internal_or_clipboard(ui);
+    else if (id == "ui:filterValue") filter_by_active_value(ui);
+    else if (id == "ui:newComment") open_dialog(ui, "comment", Json{{"threaded", true}});
+    else if (id == "ui:newNote") open_dialog(ui, "comment", Json{{"threaded", false}});
+    else if (id.starts_with("ui:")) open_dialog(ui, id.substr(3), Json::object());
+    else run_ui_command(ui, id, Json::object());
+}
+
+// A menu's entries as buttons; true when one was clicked (and acted on).
+bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<ContextMenuEntry>& entries, double width) {
+    std::optional<std::string> chosen;
+    for (const ContextMenuEntry& entry : entries) {
+        if (entry.label == "-") {
+            menu.separator();
+            continue;
+        }
+        if (ui.data_sheet && !is_data_sheet_command(entry.id)) continue;
+        toolkit::ButtonOptions button(menu_text(ui, entry.label), {width, 20}, false);
+        if (menu.add_button(button).clicked()) chosen = entry.id;
+    }
+    if (!chosen) return false;
+    act_on_entry(ui, menu.ctx(), *chosen);
+    return true;
+}
+
+void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work, bool& close) {
+    const std::string letters = column_letters(work.column);
+    const toolkit::Size wide{230, 22};
+    if (popup.add_button(toolkit::ButtonOptions("\u2191  Sort Ascending", wide, false)).clicked()) {
+        (void)execute_ui_command(ui, "data.sortAscending", Json{{"column", letters}});
+        close = true;
+    }
+    if (popup.add_button(toolkit::ButtonOptions("\u2193  Sort Descending", wide, false)).clicked()) {
+        (void)execute_ui_command(ui, "data.sortDescending", Json{{"column", letters}});
+        close = true;
+    }
+    popup.separator();
+    popup.strong("Filter");
+    const Id search_id = Id::make("filter_search").with(work.column);
+    toolkit::TextEdit search = toolkit::TextEdit::singleline(work.search);
+    search.id(search_id).hint_text("Search").desired_width(230);
+    toolkit::TextEditOutput field = search.show(popup);
+    if (!work.focused) {
+        field.response.request_focus();
+        work.focused = true;
+    }
+    const std::string needle = filter_search_needle(work.search);
+    bool all = true;
+    for (const FilterValue& v : work.values)
+        if (filter_search_matches(v.text, needle)) all = all && v.checked;
+    bool toggled = all;
+    if (toolkit::checkbox(popup, toggled, needle.empty() ? "(Select All)" : "(Select All Search Results)").changed())
+        for (FilterValue& v : work.values)
+            if (filter_search_matches(v.text, needle)) v.checked = toggled;
+    toolkit::ScrollArea::vertical("filter_values").max_height(220).width(230).show(popup, [&](toolkit::Ui& list) {
+        for (FilterValue& v : work.values)
+            if (filter_search_matches(v.text, needle)) (void)toolkit::checkbox(list, v.checked, v.text);
+    });
+    popup.horizontal([&](toolkit::Ui& row) {
+        if (row.button("Clear Filter").clicked()) {
+            (void)execute_ui_command(ui, "data.filterBy", Json{{"column", letters}, {"clear", true}});
+            close = true;
+        }
+        if (row.button("Apply").clicked()) {
+            (void)execute_ui_command(ui, "data.filterBy", filter_apply_args(work.column, work.values, work.search));
+            close = true;
+        }
+    });
+}
+
+}  // namespace
+
+std::string filter_search_needle(std::string_view search) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!search.empty() && blank(search.front())) search.remove_prefix(1);
+    while (!search.empty() && blank(search.back())) search.remove_suffix(1);
+    return ascii_lower(std::string(search));
+}
+
+bool filter_search_matches(std::string_view value, std::string_view needle) {
+    return needle.empty() || ascii_lower(std::string(value)).find(needle) != std::string::npos;
+}
+
+Json filter_apply_args(std::uint32_t column, const std::vector<FilterValue>& values, std::string_view search) {
+    const std::string needle = filter_search_needle(search);
+    const std::string letters = column_letters(column);
+    Json chosen = Json::array();
+    bool blanks = false, every = true;
+    for (const FilterValue& v : values) {
+        const bool counted = v.checked && filter_search_matches(v.text, needle);
+        every = every && counted;
+        if (!counted) continue;
+        if (v.text == "(Blanks)") blanks = true;
+        else chosen.push_back(v.text);
+    }
+    if (every) return Json{{"column", letters}, {"clear", true}};
+    return Json{{"column", letters}, {"values", chosen}, {"blanks", blanks}};
+}
+
+const std::vector<ContextMenuEntry>& cell_context_menu_entries() {
+    static const std::vector<ContextMenuEntry> entries = {
+        {"Cut", "edit.cut"},
+        {"Copy", "edit.copy"},
+        {"Paste", "edit.paste"},
+        {"Paste Special\u2026", "ui:pasteSpecial"},
+        {"-", ""},
+        {"Insert\u2026", "ui:insertCells"},
+        {"Delete\u2026", "ui:deleteCells"},
+        {"Clear Contents", "edit.clearContents"},
+        {"-", ""},
+        {"Filter by Selected Cell's Value", "ui:filterValue"},
+        {"Sort A to Z", "data.sortAscending"},
+        {"Sort Z to A", "data.sortDescending"},
+        {"-", ""},
+        {"New Comment", "ui:newComment"},
+        {"New Note", "ui:newNote"},
+        {"-", ""},
+        {"Format Cells\u2026", "ui:formatCells"},
+        {"Pick From Drop-down List\u2026", "ui:pickList"},
+        {"Define Name\u2026", "ui:defineName"},
+        {"Link\u2026", "ui:insertLink"},
+    };
+    return entries;
+}
+
+const std::vector<ContextMenuEntry>& header_context_menu_entries(bool rows) {
+    static const std::vector<ContextMenuEntry> columns = {
+        {"Cut", "edit.cut"}, {"Copy", "edit.copy"}, {"Paste", "edit.paste"}, {"-", ""},
+        {"Insert", "home.insertColumns"}, {"Delete", "home.deleteColumns"}, {"Clear Contents", "edit.clearContents"},
+        {"-", ""}, {"Column Width\u2026", "ui:columnWidth"}, {"AutoFit Column Width", "home.autofitColumnWidth"},
+        {"Hide", "home.hideColumns"}, {"Unhide", "home.unhideColumns"}, {"Sort A to Z", "data.sortAscending"},
+        {"Group", "data.group"},
+    };
+    static const std::vector<ContextMenuEntry> row_entries = {
+        {"Cut", "edit.cut"}, {"Copy", "edit.copy"}, {"Paste", "edit.paste"}, {"-", ""},
+        {"Insert", "home.insertRows"}, {"Delete", "home.deleteRows"}, {"Clear Contents", "edit.clearContents"},
+        {"-", ""}, {"Row Height\u2026", "ui:rowHeight"}, {"AutoFit Row Height", "home.autofitRowHeight"},
+        {"Hide", "home.hideRows"}, {"Unhide", "home.unhideRows"}, {"Group", "data.group"},
+    };
+    return rows ? row_entries : columns;
+}
+
+void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    auto& request = ui.grid.popup_request;
+    if (!request) return;
+    using Kind = GridPopupRequest::Kind;
+    const Id id = request->kind == Kind::Filter ? kFilterMenu : request->kind == Kind::CellMenu ? kCellMenu : kHeaderMenu;
+    toolkit::Memory& memory = ctx.memory();
+    std::optional<toolkit::Rect> opener = request->anchor;
+    if (!ui.grid.popup_request_shown) {
+        // The frame the grid asked: any other pop-up closes, this one opens
+        // (a filter list fresh from the column's filter).
+        memory.close_popup();
+        memory.open_popup_(id);
+        ui.grid.popup_request_shown = true;
+        if (request->kind == Kind::Filter) {
+            FilterWork work;
+            work.column = request->cell.col;
+            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook)
+                for (const FilterItem& item :
+                     filter_column_items(*doc->workbook, static_cast<std::uint32_t>(doc->workbook->active_sheet), request->cell.col))
+                    work.values.push_back(FilterValue{item.text, item.checked});
+            ctx.data().insert_temp(kFilterWork, std::move(work));
+        }
+    }
+    bool close = false;
+    if (request->kind != Kind::Filter) opener = toolkit::Rect{request->at.x - 1, request->at.y - 1, 2, 2};
+    const toolkit::Point at = request->kind == Kind::Filter ? toolkit::Point{request->anchor.x, request->anchor.bottom()} : request->at;
+    const Kind kind = request->kind;
+    (void)toolkit::popup_at(
+        ctx, id, at, toolkit::Align2::left_top(),
+        [&](toolkit::Ui& popup) {
+            if (kind == Kind::Filter) {
+                FilterWork& work = ctx.data().get_temp_mut_or<FilterWork>(kFilterWork, FilterWork{});
+                column_filter_popup(ui, popup, work, close);
+            } else if (kind == Kind::CellMenu) {
+                close = menu_entries(ui, popup, cell_context_menu_entries(), 190);
+            } else {
+                close = menu_entries(ui, popup, header_context_menu_entries(kind == Kind::RowMenu), 180);
+            }
+        },
+        toolkit::PopupCloseBehavior::CloseOnClickOutside, opener);
+    if (close) memory.close_popup(id);
+    if (!memory.is_popup_open(id)) {
+        ui.grid.popup_request.reset();
+        ui.grid.popup_request_shown = false;
+        ctx.data().remove<FilterWork>(kFilterWork);
+    }
+}
+
+}  // namespace kg::sheet::ui
