@@ -258,7 +258,8 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     add(content);
     const double content_h = std::max(0.0, content.min_rect().bottom() - (view.y - st.offset));
 
-    Response r = ui.allocate_rect(view, Sense::hover());
+    // Taken as the region's next item: what follows goes below it.
+    Response r = ui.allocate_response({width, vh}, Sense::hover());
     // The bar: a thumb as tall as the visible share, dragged to scroll.
     if (bar) {
         const Rect track{view.right() - kScrollBarWidth, view.y, kScrollBarWidth, vh};

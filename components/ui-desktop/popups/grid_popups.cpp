@@ -1,6 +1,7 @@
 #include "components/ui-desktop/popups/grid_popups.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
@@ -10,6 +11,7 @@
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/language/translate.h"
 #include "toolkit/core/containers.h"
+#include "toolkit/core/popups.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
@@ -55,8 +57,16 @@ void act_on_entry(SpreadsheetUi& ui, toolkit::Context& ctx, const std::string& i
     else run_ui_command(ui, id, Json::object());
 }
 
+// A column of a fixed width inside a pop-up (its separators span it).
+void fixed_column(toolkit::Ui& popup, double width, const std::function<void(toolkit::Ui&)>& add) {
+    const toolkit::Rect avail = popup.available_rect_before_wrap();
+    toolkit::Ui column = popup.child_ui({avail.x, avail.y, width, avail.height}, toolkit::Layout::top_down(toolkit::Align::Min));
+    add(column);
+    (void)popup.finish_child(column);
+}
+
 // A menu's entries as buttons; true when one was clicked (and acted on).
-bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<ContextMenuEntry>& entries, double width) {
+bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<ContextMenuEntry>& entries) {
     std::optional<std::string> chosen;
     for (const ContextMenuEntry& entry : entries) {
         if (entry.label == "-") {
@@ -64,8 +74,7 @@ bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<Contex
             continue;
         }
         if (ui.data_sheet && !is_data_sheet_command(entry.id)) continue;
-        toolkit::ButtonOptions button(menu_text(ui, entry.label), {width, 20}, false);
-        if (menu.add_button(button).clicked()) chosen = entry.id;
+        if (toolkit::menu_item(menu, menu_text(ui, entry.label)).clicked()) chosen = entry.id;
     }
     if (!chosen) return false;
     act_on_entry(ui, menu.ctx(), *chosen);
@@ -110,7 +119,11 @@ void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work
             (void)execute_ui_command(ui, "data.filterBy", Json{{"column", letters}, {"clear", true}});
             close = true;
         }
-        if (row.button("Apply").clicked()) {
+        // Enter applies too, while something is checked.
+        bool counted = false;
+        for (const FilterValue& v : work.values) counted = counted || (v.checked && filter_search_matches(v.text, needle));
+        const bool enter = counted && row.ctx().input().key_pressed(toolkit::Key::Enter);
+        if (row.button("Apply").clicked() || enter) {
             (void)execute_ui_command(ui, "data.filterBy", filter_apply_args(work.column, work.values, work.search));
             close = true;
         }
@@ -221,11 +234,13 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
         [&](toolkit::Ui& popup) {
             if (kind == Kind::Filter) {
                 FilterWork& work = ctx.data().get_temp_mut_or<FilterWork>(kFilterWork, FilterWork{});
-                column_filter_popup(ui, popup, work, close);
+                fixed_column(popup, 230, [&](toolkit::Ui& in) { column_filter_popup(ui, in, work, close); });
             } else if (kind == Kind::CellMenu) {
-                close = menu_entries(ui, popup, cell_context_menu_entries(), 190);
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = menu_entries(ui, in, cell_context_menu_entries()); });
             } else {
-                close = menu_entries(ui, popup, header_context_menu_entries(kind == Kind::RowMenu), 180);
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) {
+                    close = menu_entries(ui, in, header_context_menu_entries(kind == Kind::RowMenu));
+                });
             }
         },
         toolkit::PopupCloseBehavior::CloseOnClickOutside, opener);

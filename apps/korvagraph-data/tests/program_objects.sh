@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Drawing objects and the grid's pop-ups in the real program (SDL's dummy
+# video driver, driven through the control channel) on a Calc-made book
+# with a chart, a picture and a filtered list: the chart moved and resized
+# by drags (each one undo step, undone exactly), the sheet and the pop-ups
+# against their reviewed pictures, the list filtered through its filter
+# button's pop-up, saved, and LibreOffice Calc reading the chart's new
+# place and size and the filter. KG_UPDATE_GOLDEN=1 writes the screenshots
+# over the golden pictures instead of comparing (review them before committing).
+set -euo pipefail
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8
+. "$(dirname "$0")/control_session.sh"
+until_reply() {
+    for _ in $(seq 1 300); do
+        ask "$1" | grep -qE "$2" && return 0
+        sleep 0.05
+    done
+    fail "$3: $(ask "$1")"
+}
+shot() {
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
+    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
+}
+# A number of the last inspection: `pick EXPR` with the reply as `r`.
+pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
+chart() { ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
+anchor() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=json.load(sys.stdin)['result']['objects'][0]; print(o['at'], o['rect'][2], o['rect'][3])"; }
+
+cp "$book" "$work/book.xlsx"
+start_program "$work/book.xlsx"
+until_reply '{"method":"ui.inspect"}' '"kind":"chart"' "no chart on the grid"
+[ "$(chart)" = '"C2"' ] || fail "the chart starts at $(chart)"
+
+# 1. The chart moved by a drag from its middle: one object.move, its anchor a new cell.
+read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
+cx=$(python3 -c "print($x + $w / 2)") cy=$(python3 -c "print($y + $h / 2)")
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$cx,\"y\":$cy,\"toX\":$(python3 -c "print($cx + 130)"),\"toY\":$(python3 -c "print($cy + 60)")}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"charts":\[\{"at":"[E-Z][0-9]+"' "the drag did not move the chart"
+moved=$(anchor)
+
+# 2. Resized from its bottom-right corner: the size grows, the anchor stays.
+read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
+bx=$(python3 -c "print($x + $w - 2)") by=$(python3 -c "print($y + $h - 2)")
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$bx,\"y\":$by,\"toX\":$(python3 -c "print($bx + 90)"),\"toY\":$(python3 -c "print($by + 45)")}}" >/dev/null
+for _ in $(seq 1 200); do [ "$(anchor)" != "$moved" ] && break; sleep 0.05; done
+resized=$(anchor)
+[ "$resized" != "$moved" ] || fail "the corner drag did not resize the chart ($moved)"
+[ "${resized%% *}" = "${moved%% *}" ] || fail "the resize moved the chart: $moved -> $resized"
+
+# 3. One undo takes the resize back exactly, a redo puts it again.
+ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo"
+until_reply '{"method":"ui.inspect"}' '"objects"' "inspect"
+[ "$(anchor)" = "$moved" ] || fail "undo of the resize gives $(anchor), not $moved"
+ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null || fail "redo"
+[ "$(anchor)" = "$resized" ] || fail "redo gives $(anchor), not $resized"
+shot objects_sheet "$golden_sheet"
+
+# 4. The filter button of A1 opens the list; "east" searched and Enter keeps East only.
+read -r fx fy < <(pick "' '.join(str(v) for v in [r['filterButtons'][0]['rect'][0] + r['filterButtons'][0]['rect'][2] / 2, r['filterButtons'][0]['rect'][1] + r['filterButtons'][0]['rect'][3] / 2])")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$fx,\"y\":$fy}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"A1","kind":"filter"\}' "the filter button opened no list"
+shot objects_filter_popup "$golden_filter"
+ask '{"method":"ui.text","params":{"text":"east"}}' >/dev/null
+sleep 0.3
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Enter left the filter list open"
+
+# 5. A secondary click on a cell opens the cell menu; Escape closes it.
+ask '{"method":"ui.click","params":{"x":700,"y":500,"button":"right"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"[A-Z]+[0-9]+","kind":"cell"\}' "no cell menu"
+shot objects_cell_menu "$golden_menu"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the cell menu open"
+
+# 6. Saved; Calc reads the chart at its new place and size and the filter.
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
+ask '{"method":"app.quit"}' >/dev/null || true
+rc=0; wait $pid || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "exit code $rc"
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$book" "$work/before.json" $((24000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the original book"
+python3 - "$work/before.json" "$work/calc.json" "${resized%% *}" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/objects_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
+import json, sys
+before, after, cell = (json.load(open(sys.argv[1])), json.load(open(sys.argv[2])), sys.argv[3])
+chart = lambda d: next(s for s in d["shapes"] if s["kind"] == "OLE2Shape")
+b, a = chart(before), chart(after)
+assert a["cell"] == cell, (a, cell)
+assert a["x"] > b["x"] and a["y"] > b["y"], (a, b)
+assert a["width"] > b["width"] and a["height"] > b["height"], (a, b)
+assert after["hidden_rows"] == [3, 4, 5, 7], after["hidden_rows"]
+assert after["filter"] == [{"field": 0, "values": ["East"]}], after["filter"]
+PY
+echo "objects session passed"
