@@ -26,6 +26,7 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& kno
     limits.max_height = kCellPictureMaxSide;
     limits.max_pixels = kCellPictureMaxPixels;
     limits.max_file_bytes = kCellPictureMaxBytes;
+    ++decodings_;
     auto decoded = toolkit::read_image(as_text(bytes), limits);
     if (!decoded.ok() || decoded->width <= 0 || decoded->height <= 0) {
         known.failed = true;

@@ -42,6 +42,7 @@ public:
 
     toolkit::TextureCacheStats stats() const { return textures_.stats(); }
     std::size_t remembered() const { return cells_.size() + objects_.size(); }
+    std::uint64_t decodings() const { return decodings_; }  // pictures decoded or probed
 
 private:
     struct Known {
@@ -56,6 +57,7 @@ private:
     std::unordered_map<const CellPicture*, Known> cells_;
     std::map<std::tuple<const void*, std::size_t, std::uint32_t>, Known> objects_;
     std::uint64_t next_key_ = 1;
+    std::uint64_t decodings_ = 0;
 };
 
 // A cell's picture fitted whole into the cell's rectangle and centred in
