@@ -2,7 +2,7 @@
 """What LibreOffice Calc finds of the drawing objects and the filter of a
 spreadsheet package's first sheet, as JSON: each shape of the draw page
 (its kind, the cell its top-left corner lies on, position and size in
-1/100 mm), the hidden rows (1-based) and the filter fields of the sheet's
+1/100 mm, its text when it has one), the hidden rows (1-based) and the filter fields of the sheet's
 AutoFilter (column offset and the values it keeps).
 
     /usr/bin/python3 scripts/calc_sheet_objects.py BOOK.xlsx OUT.json [PORT]
@@ -46,8 +46,10 @@ def objects(doc):
         shape = page.getByIndex(i)
         kind = shape.ShapeType.split(".")[-1]
         p, s = shape.Position, shape.Size
-        shapes.append({"kind": kind, "cell": cell_at(sheet, p.X, p.Y), "x": p.X, "y": p.Y,
-                       "width": s.Width, "height": s.Height})
+        entry = {"kind": kind, "cell": cell_at(sheet, p.X, p.Y), "x": p.X, "y": p.Y, "width": s.Width, "height": s.Height}
+        if hasattr(shape, "String") and shape.String:
+            entry["text"] = shape.String
+        shapes.append(entry)
     hidden = [r + 1 for r in range(0, 60) if not sheet.getRows().getByIndex(r).IsVisible]
     fields = []
     # The sheet's AutoFilter is its unnamed database range.

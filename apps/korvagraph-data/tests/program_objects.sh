@@ -73,7 +73,25 @@ shot objects_cell_menu "$golden_menu"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the cell menu open"
 
-# 6. Saved; Calc reads the chart at its new place and size and the filter.
+# 6. A text box: a double click edits its text over it, Escape cancels, a
+# press outside commits.
+ask '{"method":"command","params":{"command":"insert.textBox","params":{"at":"H30","width":160,"height":60,"text":"Note"}}}' >/dev/null \
+    || fail "insert.textBox"
+until_reply '{"method":"ui.inspect"}' '"kind":"shape"' "no text box on the grid"
+read -r tx ty < <(pick "' '.join(str(o['rect'][0] + o['rect'][2] / 2) + ' ' + str(o['rect'][1] + o['rect'][3] / 2) for o in r['objects'] if o['kind'] == 'shape')")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$tx,\"y\":$ty,\"count\":2}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":\{"id":[0-9]+,"text":"Note"\}' "a double click did not edit the text box"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":null' "Escape left the text box editing"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$tx,\"y\":$ty,\"count\":2}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":\{' "the second double click"
+ask '{"method":"ui.key","params":{"key":"End"}}' >/dev/null
+ask '{"method":"ui.text","params":{"text":" kept"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"text":"Note kept"' "typing into the text box"
+ask '{"method":"ui.click","params":{"x":1000,"y":700}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not commit"
+
+# 7. Saved; Calc reads the chart at its new place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 ask '{"method":"app.quit"}' >/dev/null || true
 rc=0; wait $pid || rc=$?
@@ -93,5 +111,6 @@ assert a["x"] > b["x"] and a["y"] > b["y"], (a, b)
 assert a["width"] > b["width"] and a["height"] > b["height"], (a, b)
 assert after["hidden_rows"] == [3, 4, 5, 7], after["hidden_rows"]
 assert after["filter"] == [{"field": 0, "values": ["East"]}], after["filter"]
+assert [s.get("text") for s in after["shapes"] if s["kind"] != "OLE2Shape" and s.get("text")] == ["Note kept"], after["shapes"]
 PY
 echo "objects session passed"

@@ -291,6 +291,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"grid", grid},
         {"message", message},
         {"mode", kModes[static_cast<int>(ui.engine.edit_mode) & 3]},
+        {"textBox", ui.text_box_edit ? Json{{"id", ui.text_box_edit->shape}, {"text", ui.text_box_edit->text}} : Json(nullptr)},
         {"perf", Json{{"fps", finite_or_null(ui.fps)}, {"frameMs", finite_or_null(ui.frame_ms)}, {"gridMs", finite_or_null(ui.grid_ms)}}},
         {"scroll", Json::array({finite_or_null(sx), finite_or_null(sy)})},
         {"selectedChart", ui.selected_object ? Json(*ui.selected_object) : Json(nullptr)},

@@ -228,7 +228,8 @@ void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, 
 // True when the pointer went to an object this frame (the cells do not see it).
 bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout& layout, const Sheet& s,
                            const toolkit::Response& response, const toolkit::InputState& input,
-                           const std::function<Point(Point)>& shown_x, const std::optional<Point>& click_at) {
+                           const std::function<Point(Point)>& shown_x, const std::optional<Point>& click_at,
+                           int click_count) {
     if (!view.object_drag && response.drag_started() && !view.cell_editor_open)
         if (const auto origin = input.press_origin())
             if (const auto hit = hit_test_sheet_object(layout, s, shown_x(*origin)))
@@ -256,6 +257,9 @@ bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout
     if (!click_at) return false;
     if (const auto hit = hit_test_sheet_object(layout, s, *click_at)) {
         view.selected_object = hit->object;
+        if (click_count >= 2 && hit->object.kind == "shape")
+            for (const Shape& shape : s.shapes)
+                if (shape.id == hit->object.id && shape.kind == ShapeKind::TextBox) view.text_box_request = shape.id;
         return true;
     }
     view.selected_object.reset();
@@ -530,7 +534,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (view.object_drag) preview = ObjectPreview{view.object_drag->object, sheet_box_screen_rect(layout, view.object_drag->box)};
         if (view.selected_object && !find_object_anchor(s, *view.selected_object)) view.selected_object.reset();
         paint_sheet_objects(objects, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), view.selected_object,
-                            preview, view.pictures);
+                            preview, view.pictures, view.editing_text_box);
     }
     // Overlays over the cells: the active cell's validation button (not
     // while an editor covers it), the trace arrows, the page marks.
@@ -574,7 +578,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     }
     // Drawing objects take the pointer before the cells; a filter button
     // and a secondary click ask for their pop-ups.
-    const bool to_object = !view.pointing_drag && handle_object_pointer(view, engine, layout, s, response, input, shown_x, click_at);
+    const bool to_object = !view.pointing_drag && handle_object_pointer(view, engine, layout, s, response, input, shown_x, click_at, click_count);
     if (to_object) {
         click_at.reset();
         ctx.request_repaint();

@@ -172,6 +172,11 @@ struct GridViewState {
     // Set by a press on a filter button or a secondary click; the window
     // takes it and opens the pop-up.
     std::optional<GridPopupRequest> popup_request;
+    // Set by a double click on a text box (the window starts editing its
+    // text); set by the window: the text box whose text is being edited
+    // (the grid leaves its text out).
+    std::optional<std::uint32_t> text_box_request;
+    std::optional<std::uint32_t> editing_text_box;
     bool popup_request_shown = false;  // the window opened the request's pop-up
     // Set by the window: runs a command on the command road (an object's
     // move); without it the grid runs it on the engine.

@@ -112,7 +112,8 @@ void paint_shape_text(const toolkit::Painter& painter, const Shape& shape, const
     painter.add(std::move(text));
 }
 
-void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect& r, double scale, const Theme& theme) {
+void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect& r, double scale, const Theme& theme,
+                 bool with_text) {
     const std::optional<TkColor> fill = resolved(shape.fill, theme);
     const std::optional<TkColor> line =
         shape.format.no_line ? std::nullopt : std::optional<TkColor>(resolved(shape.line, theme).value_or(TkColor::rgb(0x606060)));
@@ -172,7 +173,7 @@ void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect
             return;
         }
     }
-    if (!shape.text.empty()) paint_shape_text(painter, shape, r, scale, theme);
+    if (with_text && !shape.text.empty()) paint_shape_text(painter, shape, r, scale, theme);
 }
 
 void paint_chart(const toolkit::Painter& painter, const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart,
@@ -223,7 +224,8 @@ void paint_selection_handles(const toolkit::Painter& painter, Rect rect) {
 
 void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                          std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
-                         const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures) {
+                         const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
+                         std::optional<std::uint32_t> editing_text_box) {
     if (sheet_index >= workbook.sheets.size()) return;
     const Sheet& sheet = *workbook.sheets[sheet_index];
     const auto place = [&](std::string_view kind, std::uint32_t id, const Anchor& anchor) {
@@ -237,7 +239,7 @@ void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layo
     for (const Shape& shape : sheet.shapes) {
         const Rect r = place("shape", shape.id, shape.anchor);
         if (!touches(r, clip)) continue;
-        paint_shape(painter, shape, r, layout.scale, workbook.theme);
+        paint_shape(painter, shape, r, layout.scale, workbook.theme, editing_text_box != shape.id);
         if (is_selected("shape", shape.id)) paint_selection_handles(painter, r);
     }
     for (const Image& image : sheet.images) {

@@ -44,10 +44,12 @@ struct ObjectPreview {
     toolkit::Rect rect;
 };
 
-// Paints the objects of a sheet that touch the painter's clip.
+// Paints the objects of a sheet that touch the painter's clip; the text of
+// `editing_text_box` is left out (its editor shows it).
 void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                          std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
-                         const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures);
+                         const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
+                         std::optional<std::uint32_t> editing_text_box = std::nullopt);
 
 // A 1-point outline just outside the rectangle and eight white round
 // handles at its corners and edge midpoints.

@@ -12,6 +12,7 @@
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/editing/text_box_editor.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/popups/grid_popups.h"
@@ -151,10 +152,18 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // fill handle hides while an editor is open.
         ui.grid.cell_editor_open = ui.cell_edit.has_value();
         ui.grid.formula_references = grid_formula_references(ui);
-        // An object's move or resize runs on the command road (one undo step).
+        // An object's move or resize runs on the command road (one undo
+        // step); a text box being edited shows its text in the editor.
+        text_box_editor_keys(ui, ctx);
         ui.grid.run_command = [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); };
+        ui.grid.editing_text_box = ui.text_box_edit ? std::optional<std::uint32_t>(ui.text_box_edit->shape) : std::nullopt;
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.selected_object = ui.grid.selected_object ? std::optional<std::uint32_t>(ui.grid.selected_object->id) : std::nullopt;
+        if (const auto shape = ui.grid.text_box_request) {
+            ui.grid.text_box_request.reset();
+            (void)begin_text_box_edit(ui, *shape);
+        }
+        text_box_editor(ui, body);
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();
         handle_grid_keys(ui, ctx);
