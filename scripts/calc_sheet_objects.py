@@ -16,25 +16,24 @@ bridge = importlib.util.module_from_spec(bridge_module)
 bridge_module.loader.exec_module(bridge)
 
 
-def width(line, name):
-    return getattr(line, name) if line.IsVisible else 0
+def line_at(lines, offset, size, limit):
+    """The index of the line (row or column) whose extent holds the offset;
+    hidden lines take no room."""
+    index = start = 0
+    while index < limit:
+        line = lines.getByIndex(index)
+        extent = getattr(line, size) if line.IsVisible else 0
+        if start + extent > offset:
+            break
+        start += extent
+        index += 1
+    return index
 
 
 def cell_at(sheet, x, y):
-    """The cell whose area holds the point (1/100 mm from the sheet's corner;
-    hidden rows and columns take no room)."""
-    col = 0
-    left = 0
-    columns = sheet.getColumns()
-    while col < 200 and left + width(columns.getByIndex(col), "Width") <= x:
-        left += width(columns.getByIndex(col), "Width")
-        col += 1
-    row = 0
-    top = 0
-    rows = sheet.getRows()
-    while row < 2000 and top + width(rows.getByIndex(row), "Height") <= y:
-        top += width(rows.getByIndex(row), "Height")
-        row += 1
+    """The cell whose area holds the point (1/100 mm from the sheet's corner)."""
+    col = line_at(sheet.getColumns(), x, "Width", 200)
+    row = line_at(sheet.getRows(), y, "Height", 2000)
     return sheet.getCellByPosition(col, row).AbsoluteName.split(".")[-1].replace("$", "")
 
 

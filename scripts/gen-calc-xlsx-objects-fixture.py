@@ -57,17 +57,7 @@ def main():
         path = os.path.join(folder, "square.png")
         with open(path, "wb") as f:
             f.write(sheet_fixtures.png_bytes(48, 32))
-        picture = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
-        provider = ctx.ServiceManager.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
-        picture.Graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(path)),))
-        sheet.DrawPage.add(picture)
-        point = uno.createUnoStruct("com.sun.star.awt.Point")
-        point.X, point.Y = 5500, 7500
-        size = uno.createUnoStruct("com.sun.star.awt.Size")
-        size.Width, size.Height = 3000, 2000
-        picture.Position = point
-        picture.Size = size
-        picture.Description = "a square"
+        sheet_fixtures.add_picture(doc, ctx, sheet, path, (5500, 7500), (3000, 2000), "a square")
         os.makedirs(OUT, exist_ok=True)
         book = os.path.abspath(os.path.join(OUT, "calc_objects.xlsx"))
         doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))

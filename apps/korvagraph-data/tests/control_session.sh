@@ -2,9 +2,12 @@
 # channel. Needs `program` and `client` (kg-sheet) set; gives a work folder
 # taken away on exit with the program, settings and logs inside it, `fail`,
 # `ask` (one request line, its reply line on stdout, the client's exit code
-# kept), `wait_for REQUEST PATTERN` (asks until the reply matches) and
-# `start_program ARGS...`, which starts the program on a port the system
-# picks and sets `pid` and `port`.
+# kept), `wait_for REQUEST PATTERN` (asks until the reply matches),
+# `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT), `shot
+# NAME GOLDEN` (a screenshot compared with its reviewed picture, written
+# over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
+# starts the program on a port the system picks and sets `pid` and `port`.
+# Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -TERM $pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -20,6 +23,22 @@ wait_for() {
         sleep 0.1
     done
     return 1
+}
+
+# Waits until the reply to the request matches (synthetic input takes a
+# frame or more; up to 15 s on a loaded machine).
+until_reply() {
+    for _ in $(seq 1 300); do
+        ask "$1" | grep -qE "$2" && return 0
+        sleep 0.05
+    done
+    fail "$3: $(ask "$1")"
+}
+
+shot() {
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
+    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
 }
 
 # Port 0: the system picks a free port, which the log names.

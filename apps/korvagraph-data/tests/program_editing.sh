@@ -7,15 +7,6 @@
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden=$5
 . "$(dirname "$0")/control_session.sh"
-# Waits until the reply to the request matches (synthetic input takes a
-# frame or more; up to 15 s on a loaded machine).
-until_reply() {
-    for _ in $(seq 1 300); do
-        ask "$1" | grep -qE "$2" && return 0
-        sleep 0.05
-    done
-    fail "$3: $(ask "$1")"
-}
 input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}"; }
 
 start_program

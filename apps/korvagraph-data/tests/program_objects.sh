@@ -10,18 +10,6 @@
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8
 . "$(dirname "$0")/control_session.sh"
-until_reply() {
-    for _ in $(seq 1 300); do
-        ask "$1" | grep -qE "$2" && return 0
-        sleep 0.05
-    done
-    fail "$3: $(ask "$1")"
-}
-shot() {
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
-    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
-    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
-}
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
 pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
 chart() { ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
