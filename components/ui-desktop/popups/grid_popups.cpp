@@ -7,11 +7,16 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/cmd/support/data/autofilter.h"
 #include "components/engine/display/cell_text.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/language/translate.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
+#include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
@@ -130,6 +135,104 @@ void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work
     });
 }
 
+// A cell is shown unless frozen panes cover it (a scrolled cell under the
+// frozen rows or columns).
+bool shown_cell(const GridLayout& layout, const toolkit::Rect& r, CellRef cell) {
+    if (r.right() <= layout.cell_area.x || r.bottom() <= layout.cell_area.y || r.x >= layout.cell_area.right() ||
+        r.y >= layout.cell_area.bottom())
+        return false;
+    if (cell.row >= layout.frozen_rows && r.bottom() <= layout.cell_area.y + layout.frozen_height) return false;
+    if (cell.col >= layout.frozen_columns && r.right() <= layout.cell_area.x + layout.frozen_width) return false;
+    return true;
+}
+
+// A small framed box on the layer above the pop-ups, its left-top corner at
+// `at` (its right-top corner on a right-to-left sheet).
+void overlay_box(toolkit::Context& ctx, toolkit::Id id, toolkit::Point at, bool rtl, const std::function<void(toolkit::Ui&)>& add) {
+    toolkit::Area(id)
+        .order(toolkit::Order::Tooltip)
+        .fixed_pos(at)
+        .pivot(rtl ? toolkit::Align2::right_top() : toolkit::Align2::left_top())
+        .interactable(false)
+        .show(ctx, [&](toolkit::Ui& ui) {
+            toolkit::Frame::popup(ctx.style()).show(ui, [&](toolkit::Ui& in) {
+                add(in);
+            });
+        });
+}
+
+// The marks derived each frame from the sheet and the pointer: the active
+// cell's validation input message, the notes that show (their own flag,
+// "show all notes" for notes, the one under the pointer) and the tip of a
+// link under the pointer.
+void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || !ui.grid.last_layout || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
+    if (ui.grid.layout_doc != doc->doc_id || ui.grid.layout_sheet != doc->workbook->active_sheet) return;
+    const Sheet& sheet = *doc->workbook->sheets[doc->workbook->active_sheet];
+    const GridLayout& layout = *ui.grid.last_layout;
+    const auto mirrored = [&](double x) { return ui.grid.mirror_sum ? *ui.grid.mirror_sum - x : x; };
+    const bool rtl = ui.grid.mirror_sum.has_value();
+    std::optional<CellRef> hover;
+    if (const auto pos = ctx.input().hover_pos()) {
+        const toolkit::Point at{mirrored(pos->x), pos->y};
+        if (point_in_cells_area(layout, at) && !ctx.memory().any_popup_open()) hover = cell_at_point(layout, at);
+    }
+    if (!ui.cell_edit) {
+        const CellRef active = doc->selection.active_cell;
+        for (const Validation& v : sheet.validations) {
+            const bool covers = std::any_of(v.ranges.begin(), v.ranges.end(), [&](const RangeRef& r) {
+                return active.row >= r.start.row && active.row <= r.end.row && active.col >= r.start.col && active.col <= r.end.col;
+            });
+            if (!covers) continue;
+            const toolkit::Rect r = cell_screen_rect(layout, sheet, active.row, active.col);
+            if (v.show_input && (!v.input_title.empty() || !v.input_message.empty()) && shown_cell(layout, r, active))
+                overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl, [&](toolkit::Ui& in) {
+                    if (!v.input_title.empty()) in.strong(v.input_title);
+                    if (!v.input_message.empty()) in.label(v.input_message);
+                });
+            break;  // only the first rule that covers the cell
+        }
+    }
+    if (!ui.grid.object_drag)
+        for (const auto& [cell, comment] : sheet.comments) {
+            const bool shows = comment.visible || (ui.engine.show_all_notes && !comment.threaded) || hover == cell;
+            if (!shows) continue;
+            const toolkit::Rect r = cell_screen_rect(layout, sheet, cell.row, cell.col);
+            if (!shown_cell(layout, r, cell)) continue;
+            const toolkit::Painter leader(ctx, toolkit::LayerId{toolkit::Order::Tooltip, Id::make("note_leaders")}, ctx.screen_rect());
+            leader.line_segment({mirrored(r.right()), r.y}, {mirrored(r.right() + 10), r.y + 6},
+                                toolkit::StrokeStyle{1, toolkit::Color::rgb(0x5A5A5A)});
+            const CellRef at = cell;
+            const Comment& note = comment;
+            overlay_box(ctx, Id::make("note").with(at.row).with(at.col), {mirrored(r.right() + 10), r.y}, rtl, [&](toolkit::Ui& in) {
+                if (!note.author.empty()) in.strong(note.author);
+                in.label(note.text);
+            });
+        }
+    if (!ui.cell_edit && hover)
+        if (const auto link = sheet.hyperlinks.find(*hover); link != sheet.hyperlinks.end()) {
+            const std::string tip = link->second.tooltip
+                                        ? *link->second.tooltip
+                                        : link->second.target + ":\nClick once to follow. Click and hold to select this cell.";
+            toolkit::show_tooltip_at_pointer(ctx, Id::make("link_tip"), [&](toolkit::Ui& in) { in.label(tip); });
+        }
+}
+
+// A filter button on the header of a table on a sheet without an
+// AutoFilter: the table's range gets one first, so the list has items.
+void filter_table_first(SpreadsheetUi& ui, CellRef header) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
+    const Sheet& sheet = *doc->workbook->sheets[doc->workbook->active_sheet];
+    if (sheet.autofilter) return;
+    for (const sheet::Table& t : sheet.tables)
+        if (t.header_row && t.range.start.row == header.row && header.col >= t.range.start.col && header.col <= t.range.end.col) {
+            (void)execute_ui_command(ui, "data.filter", Json{{"range", range_ref_to_a1(t.range)}});
+            return;
+        }
+}
+
 }  // namespace
 
 std::string filter_search_needle(std::string_view search) {
@@ -203,6 +306,7 @@ const std::vector<ContextMenuEntry>& header_context_menu_entries(bool rows) {
 }
 
 void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    show_cell_tips(ui, ctx);
     auto& request = ui.grid.popup_request;
     if (!request) return;
     using Kind = GridPopupRequest::Kind;
@@ -216,6 +320,7 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
         memory.open_popup_(id);
         ui.grid.popup_request_shown = true;
         if (request->kind == Kind::Filter) {
+            filter_table_first(ui, request->cell);
             FilterWork work;
             work.column = request->cell.col;
             if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook)

@@ -157,6 +157,16 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         text_box_editor_keys(ui, ctx);
         ui.grid.run_command = [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); };
         ui.grid.editing_text_box = ui.text_box_edit ? std::optional<std::uint32_t>(ui.text_box_edit->shape) : std::nullopt;
+        // The selected object as the window holds it (keys and commands
+        // change it too), its kind taken from the sheet; back after the grid.
+        if (!ui.selected_object) ui.grid.selected_object.reset();
+        else if (!ui.grid.selected_object || ui.grid.selected_object->id != *ui.selected_object)
+            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
+                ui.grid.selected_object.reset();
+                for (const char* kind : {"chart", "image", "shape"})
+                    if (find_object_anchor(*doc->workbook->sheets[doc->workbook->active_sheet], {kind, *ui.selected_object}))
+                        ui.grid.selected_object = SheetObjectRef{kind, *ui.selected_object};
+            }
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.selected_object = ui.grid.selected_object ? std::optional<std::uint32_t>(ui.grid.selected_object->id) : std::nullopt;
         if (const auto shape = ui.grid.text_box_request) {
