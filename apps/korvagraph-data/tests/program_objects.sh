@@ -8,7 +8,7 @@
 # place and size and the filter. KG_UPDATE_GOLDEN=1 writes the screenshots
 # over the golden pictures instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9
 . "$(dirname "$0")/control_session.sh"
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
 pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
@@ -79,7 +79,18 @@ until_reply '{"method":"ui.inspect"}' '"text":"Note kept"' "typing into the text
 ask '{"method":"ui.click","params":{"x":1000,"y":700}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not commit"
 
-# 7. Saved; Calc reads the chart at its new place and size and the filter.
+# 7. A note under the pointer and the active cell's input message.
+ask '{"method":"command","params":{"command":"review.newNote","params":{"cell":"D30","text":"Check this figure","author":"Ann"}}}' >/dev/null \
+    || fail "review.newNote"
+ask '{"method":"command","params":{"command":"data.validation","params":{"range":"F34","type":"whole","operator":"greater","formula1":"0","inputTitle":"Amount","inputMessage":"A whole number above zero"}}}' >/dev/null \
+    || fail "data.validation"
+read -r nx ny < <(ask '{"method":"ui.cell.click","params":{"cell":"D30"}}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"F34"}}}' >/dev/null
+ask "{\"method\":\"ui.move\",\"params\":{\"x\":$nx,\"y\":$ny}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"F34"' "F34 not selected"
+shot objects_tips "$golden_tips"
+
+# 8. Saved; Calc reads the chart at its new place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 ask '{"method":"app.quit"}' >/dev/null || true
 rc=0; wait $pid || rc=$?
@@ -99,6 +110,6 @@ assert a["x"] > b["x"] and a["y"] > b["y"], (a, b)
 assert a["width"] > b["width"] and a["height"] > b["height"], (a, b)
 assert after["hidden_rows"] == [3, 4, 5, 7], after["hidden_rows"]
 assert after["filter"] == [{"field": 0, "values": ["East"]}], after["filter"]
-assert [s.get("text") for s in after["shapes"] if s["kind"] != "OLE2Shape" and s.get("text")] == ["Note kept"], after["shapes"]
+assert [s.get("text") for s in after["shapes"] if s["kind"] == "CustomShape"] == ["Note kept"], after["shapes"]
 PY
 echo "objects session passed"
