@@ -79,7 +79,16 @@ until_reply '{"method":"ui.inspect"}' '"text":"Note kept"' "typing into the text
 ask '{"method":"ui.click","params":{"x":1000,"y":700}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not commit"
 
-# 7. A note under the pointer and the active cell's input message.
+# 7. The pen draws one stroke by a drag; the eraser takes it away.
+ask '{"method":"command","params":{"command":"draw.pen","params":{"on":true}}}' >/dev/null || fail "draw.pen"
+ask '{"method":"ui.drag","params":{"x":900,"y":600,"toX":1100,"toY":660,"steps":6}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"shapes":2' "the pen drew no stroke"
+ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":true}}}' >/dev/null || fail "draw.eraser"
+ask '{"method":"ui.drag","params":{"x":1000,"y":560,"toX":1000,"toY":700,"steps":12}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"shapes":1' "the eraser left the stroke"
+ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":false}}}' >/dev/null || fail "draw.eraser off"
+
+# 8. A note under the pointer and the active cell's input message.
 ask '{"method":"command","params":{"command":"review.newNote","params":{"cell":"D30","text":"Check this figure","author":"Ann"}}}' >/dev/null \
     || fail "review.newNote"
 ask '{"method":"command","params":{"command":"data.validation","params":{"range":"F34","type":"whole","operator":"greater","formula1":"0","inputTitle":"Amount","inputMessage":"A whole number above zero"}}}' >/dev/null \
@@ -90,7 +99,7 @@ ask "{\"method\":\"ui.move\",\"params\":{\"x\":$nx,\"y\":$ny}}" >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"F34"' "F34 not selected"
 shot objects_tips "$golden_tips"
 
-# 8. Saved; Calc reads the chart at its new place and size and the filter.
+# 9. Saved; Calc reads the chart at its new place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 ask '{"method":"app.quit"}' >/dev/null || true
 rc=0; wait $pid || rc=$?

@@ -221,6 +221,56 @@ void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, 
     else (void)execute_command_text_error(engine, id, std::move(args));
 }
 
+// The ink tools over the cells: the pen draws a stroke by a drag (shown as
+// it goes, sent as one `draw.stroke` when the drag ends), the eraser
+// deletes the ink strokes a drag or a click passes over. True when a tool
+// took the pointer this frame (the cells then see nothing of it).
+bool handle_ink_tools(GridViewState& view, Engine& engine, const GridLayout& layout, const Sheet& s,
+                      const toolkit::Response& response, const toolkit::InputState& input,
+                      const std::function<Point(Point)>& shown_x, const toolkit::Painter& painter) {
+    const std::string& tool = engine.ink_tool;
+    if (tool != "pen" && tool != "eraser") {
+        view.ink_points.clear();
+        return false;
+    }
+    const auto pos = input.hover_pos();
+    const std::optional<Point> at = pos ? std::optional<Point>(shown_x(*pos)) : std::nullopt;
+    const bool over_cells = at && point_in_cells_area(layout, *at);
+    if (tool == "eraser") {
+        if (!over_cells || !(response.dragged() || response.clicked())) return over_cells;
+        for (auto it = s.shapes.rbegin(); it != s.shapes.rend(); ++it) {
+            const Rect r = object_anchor_rect(layout, it->anchor);
+            if (it->kind == ShapeKind::Ink && at->x >= r.x - 3 && at->x <= r.right() + 3 && at->y >= r.y - 3 && at->y <= r.bottom() + 3) {
+                run_grid_command(view, engine, "object.delete", Json{{"kind", "shape"}, {"id", it->id}});
+                break;
+            }
+        }
+        return true;
+    }
+    if (over_cells && response.dragged() && layout.scale > 0) {
+        const std::uint32_t c = column_at_x(layout, static_cast<float>(at->x)), r = row_at_y(layout, static_cast<float>(at->y));
+        view.ink_points.push_back({layout.column_offsets->offset_of(c) + (at->x - grid_col_offset(layout, c)) / layout.scale,
+                                   layout.row_offsets->offset_of(r) + (at->y - grid_row_offset(layout, r)) / layout.scale});
+    }
+    if (!view.ink_points.empty()) {
+        std::vector<Point> shown;
+        for (const Point& p : view.ink_points) {
+            const Rect r = sheet_box_screen_rect(layout, {p.x, p.y, 0, 0});
+            shown.push_back({r.x, r.y});
+        }
+        if (shown.size() >= 2)
+            painter.add(toolkit::PathShape::polyline(shown, toolkit::solid_stroke(TkColor::rgb(0x1F5FC9), 2 * layout.scale)));
+    }
+    if (!response.dragged() && !view.ink_points.empty()) {
+        Json points = Json::array();
+        for (const Point& p : view.ink_points) points.push_back(Json::array({p.x, p.y}));
+        const bool stroke = view.ink_points.size() > 1;
+        view.ink_points.clear();
+        if (stroke) run_grid_command(view, engine, "draw.stroke", Json{{"points", std::move(points)}});
+    }
+    return over_cells || response.dragged();
+}
+
 // The pointer on drawing objects: a click selects the object under it (or
 // clears the selection on the cells), a drag that starts on one moves it or,
 // from its bottom-right corner, resizes it; the drag shows the new place and
@@ -578,7 +628,13 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     }
     // Drawing objects take the pointer before the cells; a filter button
     // and a secondary click ask for their pop-ups.
-    const bool to_object = !view.pointing_drag && handle_object_pointer(view, engine, layout, s, response, input, shown_x, click_at, click_count);
+    const toolkit::Painter ink_painter = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.cell_area));
+    const bool to_ink = handle_ink_tools(view, engine, layout, s, response, input, shown_x, ink_painter);
+    if (to_ink) {
+        click_at.reset();
+        ctx.request_repaint();
+    }
+    const bool to_object = !to_ink && !view.pointing_drag && handle_object_pointer(view, engine, layout, s, response, input, shown_x, click_at, click_count);
     if (to_object) {
         click_at.reset();
         ctx.request_repaint();
@@ -623,7 +679,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         }
     // A drag over the cells, offered to the editor: the press's cell when
     // it starts, then the cell under the pointer (kept inside the cells).
-    if (response.drag_started() && view.cell_drag && !to_object)
+    if (response.drag_started() && view.cell_drag && !to_object && !to_ink)
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin)))
             view.pointing_drag = view.cell_drag(cell_at_point(layout, shown_x(*origin)), true);
     if (view.pointing_drag) {

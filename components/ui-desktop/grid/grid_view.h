@@ -172,6 +172,9 @@ struct GridViewState {
     // Set by a press on a filter button or a secondary click; the window
     // takes it and opens the pop-up.
     std::optional<GridPopupRequest> popup_request;
+    // The points of the pen stroke being drawn (sheet units from A1's
+    // top-left corner), sent as one `draw.stroke` when the drag ends.
+    std::vector<toolkit::Point> ink_points;
     // Set by a double click on a text box (the window starts editing its
     // text); set by the window: the text box whose text is being edited
     // (the grid leaves its text out).
