@@ -8,7 +8,7 @@
 # place and size and the filter. KG_UPDATE_GOLDEN=1 writes the screenshots
 # over the golden pictures instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10}
 . "$(dirname "$0")/control_session.sh"
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
 pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
@@ -99,7 +99,19 @@ ask "{\"method\":\"ui.move\",\"params\":{\"x\":$nx,\"y\":$ny}}" >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"F34"' "F34 not selected"
 shot objects_tips "$golden_tips"
 
-# 9. Saved; Calc reads the chart at its new place and size and the filter.
+# 9. A list validation's drop-down button opens its choices; a click on one
+# writes it into the cell.
+ask '{"method":"command","params":{"command":"data.validation","params":{"range":"H40","type":"list","formula1":"\"low,high\""}}}' >/dev/null \
+    || fail "data.validation list"
+read -r lx ly < <(ask '{"method":"ui.cell.click","params":{"cell":"H40"}}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+until_reply '{"method":"document.inspect"}' '"activeCell":"H40"' "H40 not selected"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($lx + 25.6 + 8)"),\"y\":$ly}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H40","kind":"list"\}' "the drop-down button opened no list"
+shot objects_list "$golden_list"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($lx + 20)"),\"y\":$(python3 -c "print($ly + 8 + 6 + 12 + 25)")}}" >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "the chosen entry did not reach H40"
+
+# 10. Saved; Calc reads the chart at its new place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 ask '{"method":"app.quit"}' >/dev/null || true
 rc=0; wait $pid || rc=$?

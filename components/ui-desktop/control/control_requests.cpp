@@ -247,8 +247,8 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
                                    {"rect", box(filter_button_rect(layout, sheet, r.start.row, c))}});
     }
     if (const auto& request = ui.grid.popup_request) {
-        static const char* kKinds[] = {"filter", "cell", "columns", "rows"};
-        popup = Json{{"kind", kKinds[static_cast<int>(request->kind) & 3]}, {"cell", cell_ref_to_a1(request->cell)}};
+        static const char* kKinds[] = {"filter", "cell", "columns", "rows", "list"};
+        popup = Json{{"kind", kKinds[std::min(static_cast<int>(request->kind), 4)]}, {"cell", cell_ref_to_a1(request->cell)}};
     }
     return objects;
 }

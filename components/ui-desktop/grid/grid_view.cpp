@@ -639,6 +639,17 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         click_at.reset();
         ctx.request_repaint();
     }
+    if (click_at && !view.cell_editor_open)
+        if (const auto button = validation_dropdown_rect(s, layout, selection.active_cell.row, selection.active_cell.col);
+            button && button->contains(*click_at)) {
+            // The list opens under the cell, left edges aligned.
+            const Rect cell = cell_screen_rect(layout, s, selection.active_cell.row, selection.active_cell.col);
+            view.popup_request =
+                GridPopupRequest{GridPopupRequest::Kind::ValidationList, selection.active_cell, {cell.x, cell.bottom()}, *button};
+            view.popup_request_shown = false;
+            click_at.reset();
+            ctx.request_repaint();
+        }
     if (click_at && point_in_cells_area(layout, *click_at)) {
         const CellRef cell = cell_at_point(layout, *click_at);
         if (filter_button_at(s, cell.row, cell.col) && filter_button_rect(layout, s, cell.row, cell.col).contains(*click_at)) {

@@ -117,9 +117,11 @@ struct ObjectDrag {
 
 // A press that asks for one of the grid's pop-ups, which the window shows:
 // the filter list of a header cell's filter button (`anchor` is the
-// button), the cell menu, or the menu of column or row headers.
+// button), the cell menu, the menu of column or row headers, or the choices
+// of the active cell's list validation (`anchor` is its drop-down button,
+// `at` the cell's bottom-left corner).
 struct GridPopupRequest {
-    enum class Kind : std::uint8_t { Filter, CellMenu, ColumnMenu, RowMenu };
+    enum class Kind : std::uint8_t { Filter, CellMenu, ColumnMenu, RowMenu, ValidationList };
     Kind kind = Kind::CellMenu;
     CellRef cell;
     toolkit::Point at;

@@ -6,6 +6,7 @@
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/cmd/support/data/validation_check.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/workbook/comments_links.h"
 #include "components/engine/workbook/tables_filters.h"
@@ -27,6 +28,7 @@ using toolkit::Id;
 const Id kFilterMenu = Id::make("filter_menu");
 const Id kCellMenu = Id::make("cell_context");
 const Id kHeaderMenu = Id::make("header_menu");
+const Id kValidationList = Id::make("dv_list");
 const Id kFilterWork = Id::make("filter_sel");
 
 // The filter list being edited while the pop-up is open.
@@ -84,6 +86,29 @@ bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<Contex
     if (!chosen) return false;
     act_on_entry(ui, menu.ctx(), *chosen);
     return true;
+}
+
+// The choices of the cell's first list validation; a click writes the
+// chosen one into the cell. True when one was chosen.
+bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return true;
+    const auto sheet_index = static_cast<std::uint32_t>(doc->workbook->active_sheet);
+    const Sheet& sheet = *doc->workbook->sheets[sheet_index];
+    for (const Validation& v : sheet.validations) {
+        const bool covers = std::any_of(v.ranges.begin(), v.ranges.end(), [&](const RangeRef& r) {
+            return cell.row >= r.start.row && cell.row <= r.end.row && cell.col >= r.start.col && cell.col <= r.end.col;
+        });
+        if (!covers) continue;
+        if (v.kind != ValidationKind::List) return true;  // no list: nothing to show
+        std::optional<std::string> chosen;
+        for (const std::string& item : validation_rule_list_items(*doc->workbook, sheet_index, v))
+            if (toolkit::menu_item(list, item).clicked()) chosen = item;
+        if (!chosen) return false;
+        run_ui_command(ui, "cell.set", Json{{"cell", cell_ref_to_a1(cell)}, {"input", *chosen}});
+        return true;
+    }
+    return true;  // the cell lost its validation: the list closes
 }
 
 void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work, bool& close) {
@@ -310,7 +335,10 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
     auto& request = ui.grid.popup_request;
     if (!request) return;
     using Kind = GridPopupRequest::Kind;
-    const Id id = request->kind == Kind::Filter ? kFilterMenu : request->kind == Kind::CellMenu ? kCellMenu : kHeaderMenu;
+    const Id id = request->kind == Kind::Filter           ? kFilterMenu
+                  : request->kind == Kind::CellMenu       ? kCellMenu
+                  : request->kind == Kind::ValidationList ? kValidationList
+                                                          : kHeaderMenu;
     toolkit::Memory& memory = ctx.memory();
     std::optional<toolkit::Rect> opener = request->anchor;
     if (!ui.grid.popup_request_shown) {
@@ -331,8 +359,10 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
         }
     }
     bool close = false;
-    if (request->kind != Kind::Filter) opener = toolkit::Rect{request->at.x - 1, request->at.y - 1, 2, 2};
+    const bool below_button = request->kind == Kind::Filter || request->kind == Kind::ValidationList;
+    if (!below_button) opener = toolkit::Rect{request->at.x - 1, request->at.y - 1, 2, 2};
     const toolkit::Point at = request->kind == Kind::Filter ? toolkit::Point{request->anchor.x, request->anchor.bottom()} : request->at;
+    const CellRef cell = request->cell;
     const Kind kind = request->kind;
     (void)toolkit::popup_at(
         ctx, id, at, toolkit::Align2::left_top(),
@@ -340,6 +370,8 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
             if (kind == Kind::Filter) {
                 FilterWork& work = ctx.data().get_temp_mut_or<FilterWork>(kFilterWork, FilterWork{});
                 fixed_column(popup, 230, [&](toolkit::Ui& in) { column_filter_popup(ui, in, work, close); });
+            } else if (kind == Kind::ValidationList) {
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = validation_list_entries(ui, in, cell); });
             } else if (kind == Kind::CellMenu) {
                 toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = menu_entries(ui, in, cell_context_menu_entries()); });
             } else {
