@@ -88,6 +88,14 @@ bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<Contex
     return true;
 }
 
+// The first validation rule whose ranges hold the cell; null for none.
+const Validation* first_rule_covering(const Sheet& sheet, CellRef cell) {
+    for (const Validation& v : sheet.validations)
+        for (const RangeRef& r : v.ranges)
+            if (cell.row >= r.start.row && cell.row <= r.end.row && cell.col >= r.start.col && cell.col <= r.end.col) return &v;
+    return nullptr;
+}
+
 // The choices of the cell's first list validation; a click writes the
 // chosen one into the cell. True when one was chosen.
 bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell) {
@@ -95,20 +103,14 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell)
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return true;
     const auto sheet_index = static_cast<std::uint32_t>(doc->workbook->active_sheet);
     const Sheet& sheet = *doc->workbook->sheets[sheet_index];
-    for (const Validation& v : sheet.validations) {
-        const bool covers = std::any_of(v.ranges.begin(), v.ranges.end(), [&](const RangeRef& r) {
-            return cell.row >= r.start.row && cell.row <= r.end.row && cell.col >= r.start.col && cell.col <= r.end.col;
-        });
-        if (!covers) continue;
-        if (v.kind != ValidationKind::List) return true;  // no list: nothing to show
-        std::optional<std::string> chosen;
-        for (const std::string& item : validation_rule_list_items(*doc->workbook, sheet_index, v))
-            if (toolkit::menu_item(list, item).clicked()) chosen = item;
-        if (!chosen) return false;
-        run_ui_command(ui, "cell.set", Json{{"cell", cell_ref_to_a1(cell)}, {"input", *chosen}});
-        return true;
-    }
-    return true;  // the cell lost its validation: the list closes
+    const Validation* rule = first_rule_covering(sheet, cell);
+    if (!rule || rule->kind != ValidationKind::List) return true;  // no list (any more): it closes
+    std::optional<std::string> chosen;
+    for (const std::string& item : validation_rule_list_items(*doc->workbook, sheet_index, *rule))
+        if (toolkit::menu_item(list, item).clicked()) chosen = item;
+    if (!chosen) return false;
+    run_ui_command(ui, "cell.set", Json{{"cell", cell_ref_to_a1(cell)}, {"input", *chosen}});
+    return true;
 }
 
 void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work, bool& close) {
@@ -205,18 +207,14 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     if (!ui.cell_edit) {
         const CellRef active = doc->selection.active_cell;
-        for (const Validation& v : sheet.validations) {
-            const bool covers = std::any_of(v.ranges.begin(), v.ranges.end(), [&](const RangeRef& r) {
-                return active.row >= r.start.row && active.row <= r.end.row && active.col >= r.start.col && active.col <= r.end.col;
-            });
-            if (!covers) continue;
+        // Only the first rule that covers the cell counts.
+        if (const Validation* v = first_rule_covering(sheet, active)) {
             const toolkit::Rect r = cell_screen_rect(layout, sheet, active.row, active.col);
-            if (v.show_input && (!v.input_title.empty() || !v.input_message.empty()) && shown_cell(layout, r, active))
+            if (v->show_input && (!v->input_title.empty() || !v->input_message.empty()) && shown_cell(layout, r, active))
                 overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl, [&](toolkit::Ui& in) {
-                    if (!v.input_title.empty()) in.strong(v.input_title);
-                    if (!v.input_message.empty()) in.label(v.input_message);
+                    if (!v->input_title.empty()) in.strong(v->input_title);
+                    if (!v->input_message.empty()) in.label(v->input_message);
                 });
-            break;  // only the first rule that covers the cell
         }
     }
     if (!ui.grid.object_drag)
