@@ -168,23 +168,30 @@ def png_bytes(width, height):
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def add_picture(doc, ctx, sheet, path, at, size, description):
+    """A picture file placed on the sheet's draw page at `at` with `size`
+    (1/100 mm)."""
+    picture = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
+    graphic_provider = ctx.ServiceManager.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+    picture.Graphic = graphic_provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(path)),))
+    sheet.DrawPage.add(picture)
+    point = uno.createUnoStruct("com.sun.star.awt.Point")
+    point.X, point.Y = at
+    extent = uno.createUnoStruct("com.sun.star.awt.Size")
+    extent.Width, extent.Height = size
+    picture.Position = point
+    picture.Size = extent
+    picture.Description = description
+    return picture
+
+
 def make_picture(doc, ctx, sheet, folder):
     fill(sheet, {"A1": "picture below"})
     path = os.path.join(folder, "square.png")
     with open(path, "wb") as f:
         f.write(png_bytes(40, 40))
-    provider = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
-    graphic_provider = ctx.ServiceManager.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
-    provider.Graphic = graphic_provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(path)),))
-    sheet.DrawPage.add(provider)
-    point = uno.createUnoStruct("com.sun.star.awt.Point")
-    point.X, point.Y = 2500, 1000
-    size = uno.createUnoStruct("com.sun.star.awt.Size")
-    size.Width, size.Height = 3000, 2000
-    provider.Position = point
-    provider.Size = size
-    provider.Description = "a square"
-    provider.Anchor = sheet.getCellRangeByName("B3")
+    picture = add_picture(doc, ctx, sheet, path, (2500, 1000), (3000, 2000), "a square")
+    picture.Anchor = sheet.getCellRangeByName("B3")
 
 
 def make_locked(sheet):

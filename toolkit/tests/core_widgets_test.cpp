@@ -109,6 +109,21 @@ TEST(CoreWidgets, SliderAndDragValueFollowThePointerAndKeys) {
     EXPECT_EQ(gap, 19);
 }
 
+TEST(CoreWidgets, ScrollAreaIsAnItemThatWhatFollowsGoesBelow) {
+    Response after;
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
+            for (int i = 0; i < 3; ++i) inner.add_button({"Row " + std::to_string(i), {180, 20}});
+        });
+        after = ui.button("After");
+    });
+    w.frame();
+    w.frame();
+    const ScrollState st = *w.ctx().data().get_temp<ScrollState>(Id::make("root").with("list"));
+    EXPECT_GE(after.rect.y, st.viewport_height);
+    EXPECT_LT(st.viewport_height, 100);  // as high as its three rows
+}
+
 TEST(CoreWidgets, ScrollAreaScrollsByWheelAndBarWithinItsContent) {
     Widgets w([&](Ui& ui) {
         ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {

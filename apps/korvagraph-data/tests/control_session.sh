@@ -3,9 +3,11 @@
 # taken away on exit with the program, settings and logs inside it, `fail`,
 # `ask` (one request line, its reply line on stdout, the client's exit code
 # kept), `wait_for REQUEST PATTERN` (asks until the reply matches),
-# `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT) and
-# `start_program ARGS...`, which starts the program on a port the system
-# picks and sets `pid` and `port`.
+# `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT), `shot
+# NAME GOLDEN` (a screenshot compared with its reviewed picture, written
+# over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
+# starts the program on a port the system picks and sets `pid` and `port`.
+# Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
 # The program is waited for before its folder goes: it writes its settings
@@ -33,6 +35,12 @@ until_reply() {
         sleep 0.05
     done
     fail "$3: $(ask "$1")"
+}
+
+shot() {
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
+    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
 }
 
 # Port 0: the system picks a free port, which the log names.

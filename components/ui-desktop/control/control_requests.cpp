@@ -8,6 +8,8 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
 #include "base/utf8.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
@@ -213,6 +215,45 @@ Json ui_state_to_json(const UiState& s) {
                 {"systemTheme", s.systemTheme}};
 }
 
+// The drawing objects and filter buttons of the active sheet where the last
+// frame placed them ([x, y, width, height] in points), and the open pop-up
+// of the grid.
+Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) {
+    Json objects = Json::array();
+    buttons = Json::array();
+    popup = nullptr;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || !ui.grid.last_layout || doc->workbook->active_sheet >= doc->workbook->sheets.size())
+        return objects;
+    const Sheet& sheet = *doc->workbook->sheets[doc->workbook->active_sheet];
+    const GridLayout& layout = *ui.grid.last_layout;
+    const auto box = [](const toolkit::Rect& r) {
+        return Json::array({finite_or_null(r.x), finite_or_null(r.y), finite_or_null(r.width), finite_or_null(r.height)});
+    };
+    const auto add = [&](const char* kind, std::uint32_t id, const Anchor& anchor) {
+        const SheetObjectRef ref{kind, id};
+        objects.push_back(Json{{"kind", kind},
+                               {"id", id},
+                               {"at", cell_ref_to_a1(anchor.cell)},
+                               {"rect", box(object_anchor_rect(layout, anchor))},
+                               {"selected", ui.grid.selected_object == std::optional<SheetObjectRef>(ref)}});
+    };
+    for (const Chart& c : sheet.charts) add("chart", c.id, c.anchor);
+    for (const Image& i : sheet.images) add("image", i.id, i.anchor);
+    for (const Shape& s : sheet.shapes) add("shape", s.id, s.anchor);
+    if (sheet.autofilter) {
+        const RangeRef& r = sheet.autofilter->range;
+        for (std::uint32_t c = r.start.col; c <= r.end.col && c < r.start.col + 64; ++c)
+            buttons.push_back(Json{{"cell", cell_ref_to_a1(CellRef{r.start.row, c})},
+                                   {"rect", box(filter_button_rect(layout, sheet, r.start.row, c))}});
+    }
+    if (const auto& request = ui.grid.popup_request) {
+        static const char* kKinds[] = {"filter", "cell", "columns", "rows", "list"};
+        popup = Json{{"kind", kKinds[std::min(static_cast<int>(request->kind), 4)]}, {"cell", cell_ref_to_a1(request->cell)}};
+    }
+    return objects;
+}
+
 Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx) {
     static const char* kModes[] = {"Ready", "Enter", "Edit", "Point"};
     const toolkit::Rect screen = ctx.screen_rect();
@@ -243,8 +284,13 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
                             {"rect", Json::array({finite_or_null(t.rect.x), finite_or_null(t.rect.y),
                                                   finite_or_null(t.rect.width), finite_or_null(t.rect.height)})},
                             {"sheet", t.sheet}});
+    Json filter_buttons, popup;
+    Json objects = grid_objects_snapshot(ui, filter_buttons, popup);
     Json snapshot{
         {"activeDocument", ui.engine.active},
+        {"filterButtons", filter_buttons},
+        {"objects", objects},
+        {"popup", popup},
         {"sheetTabs", tabs},
         {"statusBar", ui.bars_shown.status},
         {"tabRename", ui.tab_rename ? Json(ui.tab_rename->text) : Json(nullptr)},
@@ -255,6 +301,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"grid", grid},
         {"message", message},
         {"mode", kModes[static_cast<int>(ui.engine.edit_mode) & 3]},
+        {"textBox", ui.text_box_edit ? Json{{"id", ui.text_box_edit->shape}, {"text", ui.text_box_edit->text}} : Json(nullptr)},
         {"perf", Json{{"fps", finite_or_null(ui.fps)}, {"frameMs", finite_or_null(ui.frame_ms)}, {"gridMs", finite_or_null(ui.grid_ms)}}},
         {"scroll", Json::array({finite_or_null(sx), finite_or_null(sy)})},
         {"selectedChart", ui.selected_object ? Json(*ui.selected_object) : Json(nullptr)},

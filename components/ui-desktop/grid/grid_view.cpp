@@ -208,6 +208,115 @@ void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const S
     painter.add(toolkit::LineShape{{cx - 0.5, band_top}, {cx - 0.5, bottom}, sep});
 }
 
+// The pictures of the pane's cells, each fitted into its cell (or merge).
+void paint_pane_pictures(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& s, const Pane& pane,
+                         SheetPictureCache& pictures) {
+    for (auto it = s.cell_pictures.lower_bound(CellRef{pane.r0, 0}); it != s.cell_pictures.end() && it->first.row <= pane.r1;
+         ++it)
+        if (it->first.col >= pane.c0 && it->first.col <= pane.c1)
+            paint_cell_picture(painter, cell_or_merge_rect(layout, s, it->first), it->second, pictures);
+}
+
+void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, Json args) {
+    if (view.run_command) view.run_command(id, std::move(args));
+    else (void)execute_command_text_error(engine, id, std::move(args));
+}
+
+// The ink tools over the cells: the pen draws a stroke by a drag (shown as
+// it goes, sent as one `draw.stroke` when the drag ends), the eraser
+// deletes the ink strokes a drag or a click passes over. True when a tool
+// took the pointer this frame (the cells then see nothing of it).
+bool handle_ink_tools(GridViewState& view, Engine& engine, const GridLayout& layout, const Sheet& s,
+                      const toolkit::Response& response, const toolkit::InputState& input,
+                      const std::function<Point(Point)>& shown_x, const toolkit::Painter& painter) {
+    const std::string& tool = engine.ink_tool;
+    if (tool != "pen" && tool != "eraser") {
+        view.ink_points.clear();
+        return false;
+    }
+    const auto pos = input.hover_pos();
+    const std::optional<Point> at = pos ? std::optional<Point>(shown_x(*pos)) : std::nullopt;
+    const bool over_cells = at && point_in_cells_area(layout, *at);
+    if (tool == "eraser") {
+        if (!over_cells || !(response.dragged() || response.clicked())) return over_cells;
+        for (auto it = s.shapes.rbegin(); it != s.shapes.rend(); ++it) {
+            const Rect r = object_anchor_rect(layout, it->anchor);
+            if (it->kind == ShapeKind::Ink && at->x >= r.x - 3 && at->x <= r.right() + 3 && at->y >= r.y - 3 && at->y <= r.bottom() + 3) {
+                run_grid_command(view, engine, "object.delete", Json{{"kind", "shape"}, {"id", it->id}});
+                break;
+            }
+        }
+        return true;
+    }
+    if (over_cells && response.dragged() && layout.scale > 0) {
+        const std::uint32_t c = column_at_x(layout, static_cast<float>(at->x)), r = row_at_y(layout, static_cast<float>(at->y));
+        view.ink_points.push_back({layout.column_offsets->offset_of(c) + (at->x - grid_col_offset(layout, c)) / layout.scale,
+                                   layout.row_offsets->offset_of(r) + (at->y - grid_row_offset(layout, r)) / layout.scale});
+    }
+    if (!view.ink_points.empty()) {
+        std::vector<Point> shown;
+        for (const Point& p : view.ink_points) {
+            const Rect r = sheet_box_screen_rect(layout, {p.x, p.y, 0, 0});
+            shown.push_back({r.x, r.y});
+        }
+        if (shown.size() >= 2)
+            painter.add(toolkit::PathShape::polyline(shown, toolkit::solid_stroke(TkColor::rgb(0x1F5FC9), 2 * layout.scale)));
+    }
+    if (!response.dragged() && !view.ink_points.empty()) {
+        Json points = Json::array();
+        for (const Point& p : view.ink_points) points.push_back(Json::array({p.x, p.y}));
+        const bool stroke = view.ink_points.size() > 1;
+        view.ink_points.clear();
+        if (stroke) run_grid_command(view, engine, "draw.stroke", Json{{"points", std::move(points)}});
+    }
+    return over_cells || response.dragged();
+}
+
+// The pointer on drawing objects: a click selects the object under it (or
+// clears the selection on the cells), a drag that starts on one moves it or,
+// from its bottom-right corner, resizes it; the drag shows the new place and
+// commits it as one `object.move` when it ends, so one undo takes it back.
+// True when the pointer went to an object this frame (the cells do not see it).
+bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout& layout, const Sheet& s,
+                           const toolkit::Response& response, const toolkit::InputState& input,
+                           const std::function<Point(Point)>& shown_x, const std::optional<Point>& click_at,
+                           int click_count) {
+    if (!view.object_drag && response.drag_started() && !view.cell_editor_open)
+        if (const auto origin = input.press_origin())
+            if (const auto hit = hit_test_sheet_object(layout, s, shown_x(*origin)))
+                if (const Anchor* anchor = find_object_anchor(s, hit->object)) {
+                    view.selected_object = hit->object;
+                    const Rect box = anchor_sheet_box(layout, *anchor);
+                    view.object_drag = ObjectDrag{hit->object, box, shown_x(*origin),
+                                                  presses_resize_corner(hit->rect, shown_x(*origin)), box};
+                }
+    if (view.object_drag) {
+        ObjectDrag& drag = *view.object_drag;
+        if (const auto pos = input.hover_pos(); pos && layout.scale > 0) {
+            const Point at = shown_x(*pos);
+            drag.box = dragged_sheet_box(drag.start_box, {(at.x - drag.press.x) / layout.scale, (at.y - drag.press.y) / layout.scale},
+                                         drag.resize);
+        }
+        if (!response.dragged()) {
+            const ObjectDrag done = drag;
+            view.object_drag.reset();
+            if (done.box != done.start_box)
+                run_grid_command(view, engine, "object.move", object_move_args(layout, done.object, done.box, done.resize));
+        }
+        return true;
+    }
+    if (!click_at) return false;
+    if (const auto hit = hit_test_sheet_object(layout, s, *click_at)) {
+        view.selected_object = hit->object;
+        if (click_count >= 2 && hit->object.kind == "shape")
+            for (const Shape& shape : s.shapes)
+                if (shape.id == hit->object.id && shape.kind == ShapeKind::TextBox) view.text_box_request = shape.id;
+        return true;
+    }
+    view.selected_object.reset();
+    return false;
+}
+
 }  // namespace
 
 std::uint16_t next_zoom_step(std::uint16_t zoom, bool up) {
@@ -460,6 +569,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         const toolkit::Painter pp = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip));
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
                     pane.c1, colors);
+        if (!s.cell_pictures.empty()) paint_pane_pictures(pp, layout, s, pane, view.pictures);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
         paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view);
     }
@@ -468,6 +578,15 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         painter.add(toolkit::LineShape{{cx, cy + layout.frozen_height}, {grid.right(), cy + layout.frozen_height}, split});
     if (layout.frozen_columns > 0)
         painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
+    // The drawing objects over the cells, the one being dragged at its new place.
+    {
+        const toolkit::Painter objects = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.cell_area));
+        std::optional<ObjectPreview> preview;
+        if (view.object_drag) preview = ObjectPreview{view.object_drag->object, sheet_box_screen_rect(layout, view.object_drag->box)};
+        if (view.selected_object && !find_object_anchor(s, *view.selected_object)) view.selected_object.reset();
+        paint_sheet_objects(objects, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), view.selected_object,
+                            preview, view.pictures, view.editing_text_box);
+    }
     // Overlays over the cells: the active cell's validation button (not
     // while an editor covers it), the trace arrows, the page marks.
     {
@@ -589,9 +708,71 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             click_at.reset();
         }
     }
+    // Drawing objects take the pointer before the cells; a filter button
+    // and a secondary click ask for their pop-ups.
+    const toolkit::Painter ink_painter = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.cell_area));
+    const bool to_ink = handle_ink_tools(view, engine, layout, s, response, input, shown_x, ink_painter);
+    if (to_ink) {
+        click_at.reset();
+        ctx.request_repaint();
+    }
+    const bool to_object = !to_ink && !view.pointing_drag && handle_object_pointer(view, engine, layout, s, response, input, shown_x, click_at, click_count);
+    if (to_object) {
+        click_at.reset();
+        ctx.request_repaint();
+    }
+    if (click_at && !view.cell_editor_open)
+        if (const auto button = validation_dropdown_rect(s, layout, selection.active_cell.row, selection.active_cell.col);
+            button && button->contains(*click_at)) {
+            // The list opens under the cell, left edges aligned.
+            const Rect cell = cell_screen_rect(layout, s, selection.active_cell.row, selection.active_cell.col);
+            view.popup_request =
+                GridPopupRequest{GridPopupRequest::Kind::ValidationList, selection.active_cell, {cell.x, cell.bottom()}, *button};
+            view.popup_request_shown = false;
+            click_at.reset();
+            ctx.request_repaint();
+        }
+    if (click_at && point_in_cells_area(layout, *click_at)) {
+        const CellRef cell = cell_at_point(layout, *click_at);
+        if (filter_button_at(s, cell.row, cell.col) && filter_button_rect(layout, s, cell.row, cell.col).contains(*click_at)) {
+            const Rect button = filter_button_rect(layout, s, cell.row, cell.col);
+            view.popup_request = GridPopupRequest{GridPopupRequest::Kind::Filter, cell, *click_at, button};
+            view.popup_request_shown = false;
+            click_at.reset();
+            ctx.request_repaint();
+        }
+    }
+    if (response.secondary_clicked())
+        for (const toolkit::Click& c : input.clicks()) {
+            if (c.button != toolkit::PointerButton::Secondary || !grid.contains(c.origin)) continue;
+            const Point at = shown_x(c.origin);
+            const Rect& area = layout.cell_area;
+            GridPopupRequest request{GridPopupRequest::Kind::CellMenu, {}, c.origin, {}};
+            if (point_in_cells_area(layout, at)) {
+                request.cell = cell_at_point(layout, at);
+                // A secondary click outside the selection selects its cell first.
+                bool inside = false;
+                for (const RangeRef& r : selection.ranges)
+                    inside = inside || (request.cell.row >= r.start.row && request.cell.row <= r.end.row &&
+                                        request.cell.col >= r.start.col && request.cell.col <= r.end.col);
+                if (!inside)
+                    (void)execute_command_text_error(engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
+            } else if (s.show_headings && at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x) {
+                request.kind = GridPopupRequest::Kind::ColumnMenu;
+                request.cell = CellRef{0, column_at_x(layout, static_cast<float>(at.x))};
+            } else if (s.show_headings && at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y) {
+                request.kind = GridPopupRequest::Kind::RowMenu;
+                request.cell = CellRef{row_at_y(layout, static_cast<float>(at.y)), 0};
+            } else {
+                continue;
+            }
+            view.popup_request = request;
+            view.popup_request_shown = false;
+            ctx.request_repaint();
+        }
     // A drag over the cells, offered to the editor: the press's cell when
     // it starts, then the cell under the pointer (kept inside the cells).
-    if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None)
+    if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None && !to_object && !to_ink)
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin)))
             view.pointing_drag = view.cell_drag(cell_at_point(layout, shown_x(*origin)), true);
     if (view.pointing_drag) {

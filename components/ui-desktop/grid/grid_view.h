@@ -12,12 +12,15 @@
 #include <utility>
 #include <vector>
 #include <string>
+#include <string_view>
 
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/grid_drags.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
 #include "components/ui-desktop/grid/grid_overlays.h"
+#include "components/ui-desktop/grid/sheet_objects.h"
+#include "components/ui-desktop/grid/sheet_pictures.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/ui.h"
 
@@ -102,6 +105,30 @@ struct GridDrag {
     bool valid = false;
 };
 
+// A drawing object moved or resized by the pointer: its box at the press
+// (sheet units), the press point and the box it is dragged to, shown over
+// the sheet and committed as one `object.move` when the pointer lets go.
+struct ObjectDrag {
+    SheetObjectRef object;
+    toolkit::Rect start_box;
+    toolkit::Point press;
+    bool resize = false;
+    toolkit::Rect box;
+};
+
+// A press that asks for one of the grid's pop-ups, which the window shows:
+// the filter list of a header cell's filter button (`anchor` is the
+// button), the cell menu, the menu of column or row headers, or the choices
+// of the active cell's list validation (`anchor` is its drop-down button,
+// `at` the cell's bottom-left corner).
+struct GridPopupRequest {
+    enum class Kind : std::uint8_t { Filter, CellMenu, ColumnMenu, RowMenu, ValidationList };
+    Kind kind = Kind::CellMenu;
+    CellRef cell;
+    toolkit::Point at;
+    toolkit::Rect anchor;
+};
+
 struct GridViewState {
     std::optional<toolkit::Rect> grid_rect;         // the whole area given to the grid, the bar's strip excluded
     std::optional<toolkit::Rect> shown_cells_rect;  // right of the row headers, below the column headers
@@ -150,6 +177,27 @@ struct GridViewState {
     std::vector<GridCommand> commands;
     std::optional<std::string> drag_tip;
     bool freeze_allowed = true;
+    // The drawing object selected by a click (none after a click on the
+    // cells), the drag that moves or resizes one, and the decoded pictures
+    // of cells and picture objects.
+    std::optional<SheetObjectRef> selected_object;
+    std::optional<ObjectDrag> object_drag;
+    SheetPictureCache pictures;
+    // Set by a press on a filter button or a secondary click; the window
+    // takes it and opens the pop-up.
+    std::optional<GridPopupRequest> popup_request;
+    // The points of the pen stroke being drawn (sheet units from A1's
+    // top-left corner), sent as one `draw.stroke` when the drag ends.
+    std::vector<toolkit::Point> ink_points;
+    // Set by a double click on a text box (the window starts editing its
+    // text); set by the window: the text box whose text is being edited
+    // (the grid leaves its text out).
+    std::optional<std::uint32_t> text_box_request;
+    std::optional<std::uint32_t> editing_text_box;
+    bool popup_request_shown = false;  // the window opened the request's pop-up
+    // Set by the window: runs a command on the command road (an object's
+    // move); without it the grid runs it on the engine.
+    std::function<void(std::string_view id, Json args)> run_command;
 };
 
 // The next step of the zoom table up or down from a percent.

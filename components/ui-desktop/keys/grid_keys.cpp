@@ -173,6 +173,7 @@ std::int64_t page_rows(const GridLayout& layout, float default_row_height) {
 
 void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (ui.cell_edit || ui.dialog || ui.message_box) return;
+    if (ui.grid.popup_request || ui.text_box_edit) return;  // the grid's pop-up or the text box has the keys
     toolkit::Memory& memory = ctx.memory();
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();

@@ -16,9 +16,11 @@
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/editing/text_box_editor.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
+#include "components/ui-desktop/popups/grid_popups.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/message_bodies.h"
 #include "toolkit/core/containers.h"
@@ -227,8 +229,29 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ui.grid.cell_editor_open = ui.cell_edit.has_value();
         ui.grid.formula_references = grid_formula_references(ui);
         ui.grid.freeze_allowed = !ui.data_sheet || is_data_sheet_command("view.freezePanes");
+        // An object's move or resize runs on the command road (one undo
+        // step); a text box being edited shows its text in the editor.
+        text_box_editor_keys(ui, ctx);
+        ui.grid.run_command = [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); };
+        ui.grid.editing_text_box = ui.text_box_edit ? std::optional<std::uint32_t>(ui.text_box_edit->shape) : std::nullopt;
+        // The selected object as the window holds it (keys and commands
+        // change it too), its kind taken from the sheet; back after the grid.
+        if (!ui.selected_object) ui.grid.selected_object.reset();
+        else if (!ui.grid.selected_object || ui.grid.selected_object->id != *ui.selected_object)
+            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
+                ui.grid.selected_object.reset();
+                for (const char* kind : {"chart", "image", "shape"})
+                    if (find_object_anchor(*doc->workbook->sheets[doc->workbook->active_sheet], {kind, *ui.selected_object}))
+                        ui.grid.selected_object = SheetObjectRef{kind, *ui.selected_object};
+            }
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
+        ui.selected_object = ui.grid.selected_object ? std::optional<std::uint32_t>(ui.grid.selected_object->id) : std::nullopt;
         run_grid_commands(ui, ctx);
+        if (const auto shape = ui.grid.text_box_request) {
+            ui.grid.text_box_request.reset();
+            (void)begin_text_box_edit(ui, *shape);
+        }
+        text_box_editor(ui, body);
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();
         handle_grid_keys(ui, ctx);
@@ -239,6 +262,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             });
         show_cell_editor(ui, body);
     });
+    show_grid_popups(ui, ctx);
 }
 
 // A text field holds the keyboard focus (a focused button does not keep

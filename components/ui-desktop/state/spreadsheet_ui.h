@@ -118,6 +118,19 @@ struct SpreadsheetUi {
     std::optional<std::string> last_copy_text;
     std::optional<std::string> cut_text;
     std::optional<std::uint32_t> selected_object;
+    // The text of a text box being edited over its shape (a double click
+    // starts it; Escape cancels; a press outside commits it as
+    // `shape.setText`).
+    struct TextBoxEdit {
+        std::string text;
+        std::string original;
+        std::uint64_t doc = 0;
+        std::uint32_t sheet = 0;
+        std::uint32_t shape = 0;
+        bool focus_request = true;
+        std::optional<toolkit::Rect> shown;  // the editor's rectangle in the last frame
+    };
+    std::optional<TextBoxEdit> text_box_edit;
     std::optional<std::string> window_title;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
     std::deque<std::vector<toolkit::Event>> injected_input;

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Drawing objects and the grid's pop-ups in the real program (SDL's dummy
+# video driver, driven through the control channel) on a Calc-made book
+# with a chart, a picture and a filtered list: the chart moved and resized
+# by drags (each one undo step, undone exactly), the sheet and the pop-ups
+# against their reviewed pictures, the list filtered through its filter
+# button's pop-up, saved, and LibreOffice Calc reading the chart's new
+# place and size and the filter. KG_UPDATE_GOLDEN=1 writes the screenshots
+# over the golden pictures instead of comparing (review them before committing).
+set -euo pipefail
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10}
+. "$(dirname "$0")/control_session.sh"
+# A number of the last inspection: `pick EXPR` with the reply as `r`.
+pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
+chart() { ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
+anchor() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=json.load(sys.stdin)['result']['objects'][0]; print(o['at'], o['rect'][2], o['rect'][3])"; }
+
+cp "$book" "$work/book.xlsx"
+start_program "$work/book.xlsx"
+until_reply '{"method":"ui.inspect"}' '"kind":"chart"' "no chart on the grid"
+[ "$(chart)" = '"C2"' ] || fail "the chart starts at $(chart)"
+
+# 1. The chart moved by a drag from its middle: one object.move, its anchor a new cell.
+read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
+cx=$(python3 -c "print($x + $w / 2)") cy=$(python3 -c "print($y + $h / 2)")
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$cx,\"y\":$cy,\"toX\":$(python3 -c "print($cx + 130)"),\"toY\":$(python3 -c "print($cy + 60)")}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"charts":\[\{"at":"[E-Z][0-9]+"' "the drag did not move the chart"
+moved=$(anchor)
+
+# 2. Resized from its bottom-right corner: the size grows, the anchor stays.
+read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
+bx=$(python3 -c "print($x + $w - 2)") by=$(python3 -c "print($y + $h - 2)")
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$bx,\"y\":$by,\"toX\":$(python3 -c "print($bx + 90)"),\"toY\":$(python3 -c "print($by + 45)")}}" >/dev/null
+for _ in $(seq 1 200); do [ "$(anchor)" != "$moved" ] && break; sleep 0.05; done
+resized=$(anchor)
+[ "$resized" != "$moved" ] || fail "the corner drag did not resize the chart ($moved)"
+[ "${resized%% *}" = "${moved%% *}" ] || fail "the resize moved the chart: $moved -> $resized"
+
+# 3. One undo takes the resize back exactly, a redo puts it again.
+ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo"
+until_reply '{"method":"ui.inspect"}' '"objects"' "inspect"
+[ "$(anchor)" = "$moved" ] || fail "undo of the resize gives $(anchor), not $moved"
+ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null || fail "redo"
+[ "$(anchor)" = "$resized" ] || fail "redo gives $(anchor), not $resized"
+shot objects_sheet "$golden_sheet"
+
+# 4. The filter button of A1 opens the list; "east" searched and Enter keeps East only.
+read -r fx fy < <(pick "' '.join(str(v) for v in [r['filterButtons'][0]['rect'][0] + r['filterButtons'][0]['rect'][2] / 2, r['filterButtons'][0]['rect'][1] + r['filterButtons'][0]['rect'][3] / 2])")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$fx,\"y\":$fy}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"A1","kind":"filter"\}' "the filter button opened no list"
+shot objects_filter_popup "$golden_filter"
+ask '{"method":"ui.text","params":{"text":"east"}}' >/dev/null
+sleep 0.3
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Enter left the filter list open"
+
+# 5. A secondary click on a cell opens the cell menu; Escape closes it.
+ask '{"method":"ui.click","params":{"x":700,"y":500,"button":"right"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"[A-Z]+[0-9]+","kind":"cell"\}' "no cell menu"
+shot objects_cell_menu "$golden_menu"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the cell menu open"
+
+# 6. A text box: a double click edits its text over it, Escape cancels, a
+# press outside commits.
+ask '{"method":"command","params":{"command":"insert.textBox","params":{"at":"H30","width":160,"height":60,"text":"Note"}}}' >/dev/null \
+    || fail "insert.textBox"
+until_reply '{"method":"ui.inspect"}' '"kind":"shape"' "no text box on the grid"
+read -r tx ty < <(pick "' '.join(str(o['rect'][0] + o['rect'][2] / 2) + ' ' + str(o['rect'][1] + o['rect'][3] / 2) for o in r['objects'] if o['kind'] == 'shape')")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$tx,\"y\":$ty,\"count\":2}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":\{"id":[0-9]+,"text":"Note"\}' "a double click did not edit the text box"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":null' "Escape left the text box editing"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$tx,\"y\":$ty,\"count\":2}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":\{' "the second double click"
+ask '{"method":"ui.key","params":{"key":"End"}}' >/dev/null
+ask '{"method":"ui.text","params":{"text":" kept"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"text":"Note kept"' "typing into the text box"
+ask '{"method":"ui.click","params":{"x":1000,"y":700}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not commit"
+
+# 7. The pen draws one stroke by a drag; the eraser takes it away.
+ask '{"method":"command","params":{"command":"draw.pen","params":{"on":true}}}' >/dev/null || fail "draw.pen"
+ask '{"method":"ui.drag","params":{"x":900,"y":600,"toX":1100,"toY":660,"steps":6}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"shapes":2' "the pen drew no stroke"
+ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":true}}}' >/dev/null || fail "draw.eraser"
+ask '{"method":"ui.drag","params":{"x":1000,"y":560,"toX":1000,"toY":700,"steps":12}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"shapes":1' "the eraser left the stroke"
+ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":false}}}' >/dev/null || fail "draw.eraser off"
+
+# 8. A note under the pointer and the active cell's input message.
+ask '{"method":"command","params":{"command":"review.newNote","params":{"cell":"D30","text":"Check this figure","author":"Ann"}}}' >/dev/null \
+    || fail "review.newNote"
+ask '{"method":"command","params":{"command":"data.validation","params":{"range":"F34","type":"whole","operator":"greater","formula1":"0","inputTitle":"Amount","inputMessage":"A whole number above zero"}}}' >/dev/null \
+    || fail "data.validation"
+read -r nx ny < <(ask '{"method":"ui.cell.click","params":{"cell":"D30"}}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"F34"}}}' >/dev/null
+ask "{\"method\":\"ui.move\",\"params\":{\"x\":$nx,\"y\":$ny}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"F34"' "F34 not selected"
+shot objects_tips "$golden_tips"
+
+# 9. A list validation's drop-down button opens its choices; a click on one
+# writes it into the cell.
+ask '{"method":"command","params":{"command":"data.validation","params":{"range":"H40","type":"list","formula1":"\"low,high\""}}}' >/dev/null \
+    || fail "data.validation list"
+read -r lx ly < <(ask '{"method":"ui.cell.click","params":{"cell":"H40"}}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+until_reply '{"method":"document.inspect"}' '"activeCell":"H40"' "H40 not selected"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($lx + 25.6 + 8)"),\"y\":$ly}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H40","kind":"list"\}' "the drop-down button opened no list"
+shot objects_list "$golden_list"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($lx + 20)"),\"y\":$(python3 -c "print($ly + 8 + 6 + 12 + 25)")}}" >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "the chosen entry did not reach H40"
+
+# 10. Saved; Calc reads the chart at its new place and size and the filter.
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
+ask '{"method":"app.quit"}' >/dev/null || true
+rc=0; wait $pid || rc=$?
+pid=
+[ $rc -eq 0 ] || fail "exit code $rc"
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$book" "$work/before.json" $((24000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the original book"
+python3 - "$work/before.json" "$work/calc.json" "${resized%% *}" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/objects_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
+import json, sys
+before, after, cell = (json.load(open(sys.argv[1])), json.load(open(sys.argv[2])), sys.argv[3])
+chart = lambda d: next(s for s in d["shapes"] if s["kind"] == "OLE2Shape")
+b, a = chart(before), chart(after)
+assert a["cell"] == cell, (a, cell)
+assert a["x"] > b["x"] and a["y"] > b["y"], (a, b)
+assert a["width"] > b["width"] and a["height"] > b["height"], (a, b)
+assert after["hidden_rows"] == [3, 4, 5, 7], after["hidden_rows"]
+assert after["filter"] == [{"field": 0, "values": ["East"]}], after["filter"]
+assert [s.get("text") for s in after["shapes"] if s["kind"] == "CustomShape"] == ["Note kept"], after["shapes"]
+PY
+echo "objects session passed"

@@ -1,0 +1,324 @@
+#include "components/ui-desktop/grid/sheet_objects.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "components/chart/chart_paint.h"
+#include "components/chart/draw_chart.h"
+#include "components/chart/series_resolve.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/style.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
+#include "components/ui-desktop/icons/vector_icons.h"
+#include "toolkit/fonts/text_layout.h"
+#include "toolkit/paint/paint_list.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+using toolkit::Point;
+using toolkit::Rect;
+using TkColor = toolkit::Color;
+
+constexpr float kMinDraggedSide = 20;
+
+// Edges included: an object whose edge lies on the clip's is painted.
+bool touches(const Rect& a, const Rect& b) {
+    return a.x <= b.right() && a.right() >= b.x && a.y <= b.bottom() && a.bottom() >= b.y;
+}
+
+std::optional<TkColor> resolved(const sheet::Color& color, const Theme& theme) {
+    const auto rgb = resolve_color(color, theme);
+    if (!rgb) return std::nullopt;
+    return TkColor::rgb((std::uint32_t{rgb->r} << 16) | (std::uint32_t{rgb->g} << 8) | rgb->b);
+}
+
+// Ink points: "x,y" pairs joined by ";", in units from the anchor's corner;
+// a piece that is not two numbers is skipped.
+std::vector<Point> ink_points(std::string_view text, Point origin, double scale) {
+    std::vector<Point> points;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(';'), text.size());
+        const std::string_view piece = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t comma = piece.find(',');
+        if (comma == std::string_view::npos) continue;
+        double x = 0, y = 0;
+        const auto a = std::from_chars(piece.data(), piece.data() + comma, x);
+        const auto b = std::from_chars(piece.data() + comma + 1, piece.data() + piece.size(), y);
+        if (a.ec != std::errc{} || a.ptr != piece.data() + comma || b.ec != std::errc{} ||
+            b.ptr != piece.data() + piece.size() || !std::isfinite(x) || !std::isfinite(y))
+            continue;
+        points.push_back({origin.x + x * scale, origin.y + y * scale});
+    }
+    return points;
+}
+
+toolkit::PathShape closed_path(const std::vector<Point>& points, std::optional<TkColor> fill, std::optional<TkColor> line) {
+    toolkit::PathShape path;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) path.move_to(points[i]);
+        else path.line_to(points[i]);
+    }
+    path.close();
+    path.fill = fill;
+    if (line) path.stroke = toolkit::solid_stroke(*line, 1);
+    return path;
+}
+
+void paint_shape_text(const toolkit::Painter& painter, const Shape& shape, const Rect& r, double scale,
+                      const Theme& theme) {
+    const ShapeFormat& f = shape.format;
+    const bool box = shape.kind == ShapeKind::TextBox;
+    toolkit::TextShape text;
+    text.text = shape.text;
+    const double points = f.font_size ? *f.font_size * 96.0 / 72.0 : 14.0;
+    text.font = toolkit::FontRequest{cell_font_family(f.font.value_or(""), f.bold, f.italic),
+                                     std::clamp(std::isfinite(points) ? points : 14.0, 1.0, 2000.0) * scale,
+                                     f.bold ? 700 : 400, f.italic};
+    const TextAlign align = f.align.value_or(box ? TextAlign::Left : TextAlign::Center);
+    const TextAnchor anchor = f.anchor.value_or(box ? TextAnchor::Top : TextAnchor::Middle);
+    text.layout.max_width = std::max(r.width - 8, 1.0);
+    text.layout.wrap = true;
+    text.layout.align = align == TextAlign::Left     ? toolkit::TextAlign::Left
+                        : align == TextAlign::Center ? toolkit::TextAlign::Center
+                                                     : toolkit::TextAlign::Right;
+    const auto laid = toolkit::layout_text(painter.ctx().fonts(), text.font, text.text, text.layout);
+    if (!laid.ok()) return;
+    const double h = laid->size().height;
+    // The layout box is the wrap width wide; its lines align inside it.
+    const double x = r.x + 4;
+    const double y = anchor == TextAnchor::Top ? r.y + 4 : anchor == TextAnchor::Middle ? r.y + r.height / 2 - h / 2 : r.bottom() - 4 - h;
+    text.origin = {x, y};
+    text.color = f.text_color ? resolved(*f.text_color, theme).value_or(TkColor::rgb(box ? 0x000000 : 0xFFFFFF))
+                              : TkColor::rgb(box ? 0x000000 : 0xFFFFFF);
+    text.clip = toolkit::intersect(r, painter.clip_rect());
+    if (f.text_outline)
+        if (const auto outline = resolved(f.text_outline->color, theme)) {
+            const double w = std::clamp(f.text_outline->width * 96.0 / 72.0 * scale * 0.5, 0.5, 20.0);
+            static constexpr int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+            for (const auto& o : kOffsets) {
+                toolkit::TextShape ring = text;
+                ring.origin = {x + o[0] * w, y + o[1] * w};
+                ring.color = *outline;
+                painter.add(std::move(ring));
+            }
+        }
+    painter.add(std::move(text));
+}
+
+void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect& r, double scale, const Theme& theme,
+                 bool with_text) {
+    const std::optional<TkColor> fill = resolved(shape.fill, theme);
+    const std::optional<TkColor> line =
+        shape.format.no_line ? std::nullopt : std::optional<TkColor>(resolved(shape.line, theme).value_or(TkColor::rgb(0x606060)));
+    const Point a{r.x, r.y}, b{r.right(), r.bottom()};
+    switch (shape.kind) {
+        case ShapeKind::Rectangle:
+        case ShapeKind::TextBox:
+        case ShapeKind::RoundedRectangle: {
+            toolkit::RectShape out;
+            out.rect = r;
+            if (shape.kind == ShapeKind::RoundedRectangle)
+                out.radii = toolkit::CornerRadii::all(std::clamp(std::round(10 * scale), 0.0, 255.0));
+            out.fill = fill;
+            if (line) out.stroke = toolkit::solid_stroke(*line, 1, toolkit::StrokePosition::Inside);
+            painter.add(std::move(out));
+            break;
+        }
+        case ShapeKind::Ellipse: {
+            std::vector<Point> points;
+            for (int k = 0; k < 64; ++k) {
+                const double t = k * 2 * std::numbers::pi / 64;
+                points.push_back({r.x + r.width / 2 + std::cos(t) * r.width / 2, r.y + r.height / 2 + std::sin(t) * r.height / 2});
+            }
+            painter.add(closed_path(points, fill, line));
+            break;
+        }
+        case ShapeKind::Triangle:
+            painter.add(closed_path({{r.x + r.width / 2, r.y}, b, {r.x, r.bottom()}}, fill, line));
+            break;
+        case ShapeKind::Line:
+        case ShapeKind::Arrow: {
+            if (!line) break;
+            painter.add(toolkit::LineShape{a, b, toolkit::solid_stroke(*line, 2)});
+            if (shape.kind == ShapeKind::Line) break;
+            double dx = b.x - a.x, dy = b.y - a.y;
+            if (const double len = std::hypot(dx, dy); len > 0) dx /= len, dy /= len;
+            painter.add(closed_path({b, {b.x - 10 * dx - 5 * dy, b.y - 10 * dy + 5 * dx}, {b.x - 10 * dx + 5 * dy, b.y - 10 * dy - 5 * dx}},
+                                    *line, std::nullopt));
+            break;
+        }
+        case ShapeKind::Icon:
+            if (const IconKind kind = icon_kind_by_name(shape.text); kind != IconKind::None)
+                paint_icon(painter, r, kind, fill.value_or(TkColor::rgb(0x000000)));
+            return;
+        case ShapeKind::Ink: {
+            const std::vector<Point> points = ink_points(shape.text, a, scale);
+            if (points.size() < 2) return;
+            // The pen's width is kept in the fill's red byte.
+            const auto rgb = shape.fill.kind == sheet::Color::Kind::Rgb ? resolve_color(shape.fill, theme) : std::nullopt;
+            const double width = (rgb ? std::max(1.0, static_cast<double>(rgb->r)) : 2.0) * scale;
+            TkColor ink = line.value_or(TkColor::rgb(0x606060));
+            if (width > 8) ink.a *= 0.45f;  // a highlighter
+            toolkit::Stroke stroke = toolkit::solid_stroke(ink, width);
+            stroke.cap = toolkit::LineCap::Round;
+            stroke.join = toolkit::LineJoin::Round;
+            painter.add(toolkit::PathShape::polyline(points, stroke));
+            return;
+        }
+    }
+    if (with_text && !shape.text.empty()) paint_shape_text(painter, shape, r, scale, theme);
+}
+
+void paint_chart(const toolkit::Painter& painter, const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart,
+                 const Rect& r, double scale) {
+    toolkit::RectShape shadow;
+    shadow.rect = {r.x, r.y + 1.5, r.width, r.height};
+    shadow.radii = toolkit::CornerRadii::all(2);
+    shadow.fill = TkColor{0, 0, 0, 18.0f / 255.0f};
+    painter.add(std::move(shadow));
+    painter.rect_filled(r, 0, TkColor::rgb(0xFFFFFF));
+    // The chart is laid out in its own units (the anchor's size) and scaled
+    // to the zoom: labels are measured with the fonts that draw them.
+    const float width = std::max(chart.anchor.width, 1.0f), height = std::max(chart.anchor.height, 1.0f);
+    const chart::PlotData plot = chart::resolve_chart_series(workbook, sheet_index, chart);
+    const chart::FontSetMeasure measure(painter.ctx().fonts_shared(), "ui");
+    const std::vector<chart::ChartShape> shapes = chart::draw_chart(chart, plot, width, height, measure);
+    toolkit::PaintList list;
+    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), r.x, r.y, scale, "ui");
+    const toolkit::Painter inside = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), r));
+    for (toolkit::Shape& shape : list.shapes) inside.add(std::move(shape));
+}
+
+void paint_picture(const toolkit::Painter& painter, const Image& image, const Rect& r, SheetPictureCache& pictures) {
+    if (const auto decoded = pictures.object_picture(image)) painter.add(toolkit::TextureShape{decoded, r, 1});
+    else painter.rect_filled(r, 0, TkColor::rgb(0xE6E6E6));
+}
+
+}  // namespace
+
+Rect object_anchor_rect(const GridLayout& layout, const Anchor& anchor) {
+    const double x0 = grid_col_offset(layout, anchor.cell.col) + double{anchor.dx} * layout.scale;
+    const double y0 = grid_row_offset(layout, anchor.cell.row) + double{anchor.dy} * layout.scale;
+    return {x0, y0, double{anchor.width} * layout.scale, std::max(double{anchor.height}, 1.0) * layout.scale};
+}
+
+void paint_selection_handles(const toolkit::Painter& painter, Rect rect) {
+    painter.add(toolkit::RectShape{rect, {}, std::nullopt,
+                                   toolkit::solid_stroke(TkColor::rgb(0x787878), 1, toolkit::StrokePosition::Outside)});
+    const double xs[3] = {rect.x, rect.x + rect.width / 2, rect.right()};
+    const double ys[3] = {rect.y, rect.y + rect.height / 2, rect.bottom()};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1) continue;
+            painter.add(toolkit::CircleShape{{xs[col], ys[row]}, 4, TkColor::rgb(0xFFFFFF),
+                                             toolkit::solid_stroke(TkColor::rgb(0x646464), 1)});
+        }
+}
+
+void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
+                         std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
+                         const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
+                         std::optional<std::uint32_t> editing_text_box) {
+    if (sheet_index >= workbook.sheets.size()) return;
+    const Sheet& sheet = *workbook.sheets[sheet_index];
+    const auto place = [&](std::string_view kind, std::uint32_t id, const Anchor& anchor) {
+        if (preview && preview->object.kind == kind && preview->object.id == id) return preview->rect;
+        return object_anchor_rect(layout, anchor);
+    };
+    const auto is_selected = [&](std::string_view kind, std::uint32_t id) {
+        return selected && selected->kind == kind && selected->id == id;
+    };
+    const Rect clip = painter.clip_rect();
+    for (const Shape& shape : sheet.shapes) {
+        const Rect r = place("shape", shape.id, shape.anchor);
+        if (!touches(r, clip)) continue;
+        paint_shape(painter, shape, r, layout.scale, workbook.theme, editing_text_box != shape.id);
+        if (is_selected("shape", shape.id)) paint_selection_handles(painter, r);
+    }
+    for (const Image& image : sheet.images) {
+        const Rect r = place("image", image.id, image.anchor);
+        if (!touches(r, clip)) continue;
+        paint_picture(painter, image, r, pictures);
+        if (is_selected("image", image.id)) paint_selection_handles(painter, r);
+    }
+    for (const Chart& chart : sheet.charts) {
+        const Rect r = place("chart", chart.id, chart.anchor);
+        if (!touches(r, clip)) continue;
+        paint_chart(painter, workbook, sheet_index, chart, r, layout.scale);
+        if (is_selected("chart", chart.id)) paint_selection_handles(painter, r);
+    }
+}
+
+std::optional<ObjectHit> hit_test_sheet_object(const GridLayout& layout, const Sheet& sheet, Point at) {
+    if (!point_in_cells_area(layout, at)) return std::nullopt;
+    const auto near = [&](const Rect& r, double margin) {
+        return at.x >= r.x - margin && at.x <= r.right() + margin && at.y >= r.y - margin && at.y <= r.bottom() + margin;
+    };
+    for (auto it = sheet.charts.rbegin(); it != sheet.charts.rend(); ++it)
+        if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 4)) return ObjectHit{{"chart", it->id}, r};
+    for (auto it = sheet.images.rbegin(); it != sheet.images.rend(); ++it)
+        if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 0)) return ObjectHit{{"image", it->id}, r};
+    for (auto it = sheet.shapes.rbegin(); it != sheet.shapes.rend(); ++it)
+        if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 3)) return ObjectHit{{"shape", it->id}, r};
+    return std::nullopt;
+}
+
+const Anchor* find_object_anchor(const Sheet& sheet, const SheetObjectRef& object) {
+    const auto first = [&](const auto& list) -> const Anchor* {
+        for (const auto& item : list)
+            if (item.id == object.id) return &item.anchor;
+        return nullptr;
+    };
+    if (object.kind == "chart") return first(sheet.charts);
+    if (object.kind == "image") return first(sheet.images);
+    if (object.kind == "shape") return first(sheet.shapes);
+    return nullptr;
+}
+
+Rect anchor_sheet_box(const GridLayout& layout, const Anchor& anchor) {
+    return {layout.column_offsets->offset_of(anchor.cell.col) + anchor.dx, layout.row_offsets->offset_of(anchor.cell.row) + anchor.dy,
+            anchor.width, anchor.height};
+}
+
+Rect sheet_box_screen_rect(const GridLayout& layout, Rect box) {
+    const std::uint32_t col = layout.column_offsets->index_at(std::max(box.x, 0.0));
+    const std::uint32_t row = layout.row_offsets->index_at(std::max(box.y, 0.0));
+    const double x = grid_col_offset(layout, col) + (box.x - layout.column_offsets->offset_of(col)) * layout.scale;
+    const double y = grid_row_offset(layout, row) + (box.y - layout.row_offsets->offset_of(row)) * layout.scale;
+    return {x, y, box.width * layout.scale, std::max(box.height, 1.0) * layout.scale};
+}
+
+Rect dragged_sheet_box(Rect start, Point delta, bool resize) {
+    if (!std::isfinite(delta.x)) delta.x = 0;
+    if (!std::isfinite(delta.y)) delta.y = 0;
+    if (resize)
+        return {start.x, start.y, std::max<double>(kMinDraggedSide, start.width + delta.x),
+                std::max<double>(kMinDraggedSide, start.height + delta.y)};
+    return {std::max(0.0, start.x + delta.x), std::max(0.0, start.y + delta.y), start.width, start.height};
+}
+
+Json object_move_args(const GridLayout& layout, const SheetObjectRef& object, Rect box, bool resize) {
+    Json args{{"kind", object.kind}, {"id", object.id}};
+    if (resize) {
+        args["width"] = box.width;
+        args["height"] = box.height;
+        return args;
+    }
+    const std::uint32_t col = layout.column_offsets->index_at(std::max(box.x, 0.0));
+    const std::uint32_t row = layout.row_offsets->index_at(std::max(box.y, 0.0));
+    args["at"] = cell_ref_to_a1(CellRef{row, col});
+    args["dx"] = box.x - layout.column_offsets->offset_of(col);
+    args["dy"] = box.y - layout.row_offsets->offset_of(row);
+    return args;
+}
+
+bool presses_resize_corner(Rect rect, Point at) { return std::hypot(at.x - rect.right(), at.y - rect.bottom()) < 10; }
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,85 @@
+// The drawing objects over a sheet's cells: shapes, pictures and charts,
+// placed by their anchors, painted after the cells (shapes, then pictures,
+// then charts, each list in order, so later ones cover earlier ones), the
+// selected one marked with eight handles, and the one under the pointer.
+//
+// Anchors are in sheet units (pixels at 100 %): an object's corner lies
+// `dx`, `dy` past its cell's top-left corner and the grid's scale turns
+// units into screen points.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
+#include "components/ui-desktop/grid/sheet_pictures.h"
+#include "toolkit/core/ui.h"
+
+namespace kg::sheet::ui {
+
+// An object of the active sheet by its kind ("shape", "image", "chart")
+// and id.
+struct SheetObjectRef {
+    std::string kind;
+    std::uint32_t id = 0;
+    friend bool operator==(const SheetObjectRef&, const SheetObjectRef&) = default;
+};
+
+struct ObjectHit {
+    SheetObjectRef object;
+    toolkit::Rect rect;  // the object's screen rectangle
+};
+
+// The screen rectangle of an anchor: at least one unit tall, its width as
+// stored.
+toolkit::Rect object_anchor_rect(const GridLayout& layout, const Anchor& anchor);
+
+// An object drawn somewhere else than its anchor for this frame (the
+// rectangle a move or resize drag shows before it commits).
+struct ObjectPreview {
+    SheetObjectRef object;
+    toolkit::Rect rect;
+};
+
+// Paints the objects of a sheet that touch the painter's clip; the text of
+// `editing_text_box` is left out (its editor shows it).
+void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
+                         std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
+                         const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
+                         std::optional<std::uint32_t> editing_text_box = std::nullopt);
+
+// A 1-point outline just outside the rectangle and eight white round
+// handles at its corners and edge midpoints.
+void paint_selection_handles(const toolkit::Painter& painter, toolkit::Rect rect);
+
+// The topmost object under a point of the cell area: charts (within 4
+// points of their rectangle), then pictures (inside), then shapes (within 3
+// points), each list from last to first.
+std::optional<ObjectHit> hit_test_sheet_object(const GridLayout& layout, const Sheet& sheet, toolkit::Point at);
+
+// The anchor of an object of the sheet; null when there is none.
+const Anchor* find_object_anchor(const Sheet& sheet, const SheetObjectRef& object);
+
+// An object's box in sheet units from the top-left corner of A1 (frozen
+// panes and scrolling play no part), and its place on screen.
+toolkit::Rect anchor_sheet_box(const GridLayout& layout, const Anchor& anchor);
+toolkit::Rect sheet_box_screen_rect(const GridLayout& layout, toolkit::Rect box);
+
+// The box a drag by `delta` sheet units makes of an object's box: moved
+// (never above row 1 or left of column A), or, when `resize`, its
+// bottom-right corner moved (at least 20 units a side).
+toolkit::Rect dragged_sheet_box(toolkit::Rect start, toolkit::Point delta, bool resize);
+
+// The arguments of the one `object.move` that puts an object at `box`: the
+// cell under its top-left corner with the offsets inside it for a move, the
+// size for a resize.
+Json object_move_args(const GridLayout& layout, const SheetObjectRef& object, toolkit::Rect box, bool resize);
+
+// Whether a press at `at` takes the object's bottom-right corner (within 10
+// points of it): the drag then resizes.
+bool presses_resize_corner(toolkit::Rect rect, toolkit::Point at);
+
+}  // namespace kg::sheet::ui

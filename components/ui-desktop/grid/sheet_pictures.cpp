@@ -1,0 +1,104 @@
+#include "components/ui-desktop/grid/sheet_pictures.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "components/ui-desktop/icons/vector_icons.h"
+#include "toolkit/image/image_files.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& known, const std::vector<std::uint8_t>& bytes) {
+    if (known.failed) return nullptr;
+    if (known.key != 0)
+        if (auto image = textures_.get(known.key)) return image;
+    // First sight, or the cache dropped it: decode under the limits.
+    if (known.key == 0) known.key = next_key_++;
+    toolkit::ImageLimits limits;
+    limits.max_width = kCellPictureMaxSide;
+    limits.max_height = kCellPictureMaxSide;
+    limits.max_pixels = kCellPictureMaxPixels;
+    limits.max_file_bytes = kCellPictureMaxBytes;
+    ++decodings_;
+    auto decoded = toolkit::read_image(as_text(bytes), limits);
+    if (!decoded.ok() || decoded->width <= 0 || decoded->height <= 0) {
+        known.failed = true;
+        return nullptr;
+    }
+    return textures_.insert(known.key, std::move(*decoded)).image;
+}
+
+void SheetPictureCache::forget(Known& known) {
+    if (known.key != 0) (void)textures_.remove(known.key);
+}
+
+std::shared_ptr<const toolkit::Image> SheetPictureCache::cell_picture(const std::shared_ptr<const CellPicture>& picture) {
+    if (!picture) return nullptr;
+    auto found = cells_.find(picture.get());
+    // An address reused by a new picture is a new picture.
+    if (found != cells_.end() && found->second.picture.lock() != picture) {
+        forget(found->second);
+        cells_.erase(found);
+        found = cells_.end();
+    }
+    if (found == cells_.end()) {
+        for (auto it = cells_.begin(); it != cells_.end();) {
+            if (!it->second.picture.expired()) {
+                ++it;
+                continue;
+            }
+            forget(it->second);
+            it = cells_.erase(it);
+        }
+        if (cells_.size() + objects_.size() >= kPictureEntryLimit) {
+            for (auto& entry : cells_) forget(entry.second);
+            cells_.clear();
+        }
+        found = cells_.emplace(picture.get(), Known{picture, 0, false}).first;
+    }
+    return find_or_load(found->second, picture->data);
+}
+
+std::shared_ptr<const toolkit::Image> SheetPictureCache::object_picture(const Image& image) {
+    const auto key = std::make_tuple(static_cast<const void*>(image.data.data()), image.data.size(), image.id);
+    auto found = objects_.find(key);
+    if (found == objects_.end()) {
+        if (cells_.size() + objects_.size() >= kPictureEntryLimit) {
+            for (auto& entry : objects_) forget(entry.second);
+            objects_.clear();
+        }
+        found = objects_.emplace(key, Known{}).first;
+    }
+    return find_or_load(found->second, image.data);
+}
+
+void paint_cell_picture(const toolkit::Painter& painter, toolkit::Rect cell_rect,
+                        const std::shared_ptr<const CellPicture>& picture, SheetPictureCache& cache) {
+    if (!(cell_rect.width > 0) || !(cell_rect.height > 0)) return;
+    const toolkit::Rect bounds = painter.clip_rect();
+    if (cell_rect.x > bounds.right() || cell_rect.right() < bounds.x || cell_rect.y > bounds.bottom() ||
+        cell_rect.bottom() < bounds.y)
+        return;
+    const toolkit::Rect clip = toolkit::intersect(bounds, cell_rect);
+    const std::shared_ptr<const toolkit::Image> image = cache.cell_picture(picture);
+    const toolkit::Painter in = painter.with_clip_rect(clip);
+    if (!image) {
+        paint_icon(in, cell_rect.inflated(-2), IconKind::Picture, toolkit::Color::rgb(0x828282));
+        return;
+    }
+    const double w = image->width, h = image->height;
+    const double scale = std::min(cell_rect.width / w, cell_rect.height / h);
+    const double dw = w * scale, dh = h * scale;
+    in.add(toolkit::TextureShape{image,
+                                 {cell_rect.x + (cell_rect.width - dw) / 2, cell_rect.y + (cell_rect.height - dh) / 2, dw, dh},
+                                 1});
+}
+
+}  // namespace kg::sheet::ui

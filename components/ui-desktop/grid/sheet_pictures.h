@@ -1,0 +1,69 @@
+// The decoded pictures of a sheet's cells and picture objects, kept between
+// frames in one texture cache with a memory bound (64 MiB of pixels by
+// default): a picture is decoded on its first frame and again only after
+// the cache dropped it. A picture that cannot be shown (not PNG or JPEG,
+// damaged, larger than the limits) is remembered as such, so it is probed
+// once, not every frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/workbook.h"
+#include "toolkit/core/ui.h"
+#include "toolkit/paint/texture_cache.h"
+
+namespace kg::sheet::ui {
+
+// What a cell picture may be to be shown: at most 16 MiB of bytes, 8192
+// pixels a side and 16,000,000 pixels.
+inline constexpr std::uint64_t kCellPictureMaxBytes = 16ull << 20;
+inline constexpr int kCellPictureMaxSide = 8192;
+inline constexpr std::uint64_t kCellPictureMaxPixels = 16'000'000;
+// Cells and objects remembered at most (the pictures themselves are bounded
+// by the cache's bytes).
+inline constexpr std::size_t kPictureEntryLimit = 4096;
+
+class SheetPictureCache {
+public:
+    explicit SheetPictureCache(std::uint64_t max_bytes = 64ull << 20) : textures_(max_bytes) {}
+
+    // The picture of a cell (cells sharing one picture object share one
+    // entry); null when it cannot be shown. A miss first forgets the
+    // pictures that no longer exist.
+    std::shared_ptr<const toolkit::Image> cell_picture(const std::shared_ptr<const CellPicture>& picture);
+    // The picture of a picture object, by its id and bytes; null when it
+    // cannot be shown.
+    std::shared_ptr<const toolkit::Image> object_picture(const Image& image);
+
+    toolkit::TextureCacheStats stats() const { return textures_.stats(); }
+    std::size_t remembered() const { return cells_.size() + objects_.size(); }
+    std::uint64_t decodings() const { return decodings_; }  // pictures decoded or probed
+
+private:
+    struct Known {
+        std::weak_ptr<const CellPicture> picture;  // cells only
+        std::uint64_t key = 0;
+        bool failed = false;
+    };
+    std::shared_ptr<const toolkit::Image> find_or_load(Known& known, const std::vector<std::uint8_t>& bytes);
+    void forget(Known& known);
+
+    toolkit::TextureCache textures_;
+    std::unordered_map<const CellPicture*, Known> cells_;
+    std::map<std::tuple<const void*, std::size_t, std::uint32_t>, Known> objects_;
+    std::uint64_t next_key_ = 1;
+    std::uint64_t decodings_ = 0;
+};
+
+// A cell's picture fitted whole into the cell's rectangle and centred in
+// it (scaled up as well as down), or a grey picture icon when it cannot be
+// shown; nothing for an empty rectangle or one outside the clip.
+void paint_cell_picture(const toolkit::Painter& painter, toolkit::Rect cell_rect,
+                        const std::shared_ptr<const CellPicture>& picture, SheetPictureCache& cache);
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,390 @@
+#include "components/ui-desktop/popups/grid_popups.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "base/unicode_text.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/cmd/support/data/validation_check.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/clipboard.h"
+#include "components/ui-desktop/language/translate.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/popups.h"
+#include "toolkit/core/text_edit.h"
+#include "toolkit/core/widgets.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+using toolkit::Id;
+
+const Id kFilterMenu = Id::make("filter_menu");
+const Id kCellMenu = Id::make("cell_context");
+const Id kHeaderMenu = Id::make("header_menu");
+const Id kValidationList = Id::make("dv_list");
+const Id kFilterWork = Id::make("filter_sel");
+
+// The filter list being edited while the pop-up is open.
+struct FilterWork {
+    std::uint32_t column = 0;
+    std::vector<FilterValue> values;
+    std::string search;
+    bool focused = false;  // the search box asked for the focus once
+};
+
+std::string menu_text(const SpreadsheetUi& ui, std::string_view key) { return std::string(translate(ui.ui_state.language, key)); }
+
+// "Filter by Selected Cell's Value": the active cell's shown text as the
+// column's one value, the AutoFilter turned on first when the sheet has none.
+void filter_by_active_value(SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook) return;
+    const Workbook& wb = *doc->workbook;
+    const CellRef cell = doc->selection.active_cell;
+    const auto sheet = static_cast<std::uint32_t>(wb.active_sheet);
+    const std::string text = sheet < wb.sheets.size() ? cell_display_text(wb, sheet, cell.row, cell.col) : std::string();
+    if (sheet < wb.sheets.size() && !wb.sheets[sheet]->autofilter) (void)execute_ui_command(ui, "data.filter", Json::object());
+    run_ui_command(ui, "data.filterBy", Json{{"column", column_letters(cell.col)}, {"values", Json::array({text})}});
+}
+
+void act_on_entry(SpreadsheetUi& ui, toolkit::Context& ctx, const std::string& id) {
+    if (id == "edit.cut" || id == "edit.copy") copy_selection_to_clipboard(ui, ctx, id);
+    else if (id == "edit.paste") paste_internal_or_clipboard(ui);
+    else if (id == "ui:filterValue") filter_by_active_value(ui);
+    else if (id == "ui:newComment") open_dialog(ui, "comment", Json{{"threaded", true}});
+    else if (id == "ui:newNote") open_dialog(ui, "comment", Json{{"threaded", false}});
+    else if (id.starts_with("ui:")) open_dialog(ui, id.substr(3), Json::object());
+    else run_ui_command(ui, id, Json::object());
+}
+
+// A column of a fixed width inside a pop-up (its separators span it).
+void fixed_column(toolkit::Ui& popup, double width, const std::function<void(toolkit::Ui&)>& add) {
+    const toolkit::Rect avail = popup.available_rect_before_wrap();
+    toolkit::Ui column = popup.child_ui({avail.x, avail.y, width, avail.height}, toolkit::Layout::top_down(toolkit::Align::Min));
+    add(column);
+    (void)popup.finish_child(column);
+}
+
+// A menu's entries as buttons; true when one was clicked (and acted on).
+bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<ContextMenuEntry>& entries) {
+    std::optional<std::string> chosen;
+    for (const ContextMenuEntry& entry : entries) {
+        if (entry.label == "-") {
+            menu.separator();
+            continue;
+        }
+        if (ui.data_sheet && !is_data_sheet_command(entry.id)) continue;
+        if (toolkit::menu_item(menu, menu_text(ui, entry.label)).clicked()) chosen = entry.id;
+    }
+    if (!chosen) return false;
+    act_on_entry(ui, menu.ctx(), *chosen);
+    return true;
+}
+
+// The first validation rule whose ranges hold the cell; null for none.
+const Validation* first_rule_covering(const Sheet& sheet, CellRef cell) {
+    for (const Validation& v : sheet.validations)
+        for (const RangeRef& r : v.ranges)
+            if (cell.row >= r.start.row && cell.row <= r.end.row && cell.col >= r.start.col && cell.col <= r.end.col) return &v;
+    return nullptr;
+}
+
+// The choices of the cell's first list validation; a click writes the
+// chosen one into the cell. True when one was chosen.
+bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return true;
+    const auto sheet_index = static_cast<std::uint32_t>(doc->workbook->active_sheet);
+    const Sheet& sheet = *doc->workbook->sheets[sheet_index];
+    const Validation* rule = first_rule_covering(sheet, cell);
+    if (!rule || rule->kind != ValidationKind::List) return true;  // no list (any more): it closes
+    std::optional<std::string> chosen;
+    for (const std::string& item : validation_rule_list_items(*doc->workbook, sheet_index, *rule))
+        if (toolkit::menu_item(list, item).clicked()) chosen = item;
+    if (!chosen) return false;
+    run_ui_command(ui, "cell.set", Json{{"cell", cell_ref_to_a1(cell)}, {"input", *chosen}});
+    return true;
+}
+
+void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work, bool& close) {
+    const std::string letters = column_letters(work.column);
+    const toolkit::Size wide{230, 22};
+    if (popup.add_button(toolkit::ButtonOptions("\u2191  Sort Ascending", wide, false)).clicked()) {
+        (void)execute_ui_command(ui, "data.sortAscending", Json{{"column", letters}});
+        close = true;
+    }
+    if (popup.add_button(toolkit::ButtonOptions("\u2193  Sort Descending", wide, false)).clicked()) {
+        (void)execute_ui_command(ui, "data.sortDescending", Json{{"column", letters}});
+        close = true;
+    }
+    popup.separator();
+    popup.strong("Filter");
+    const Id search_id = Id::make("filter_search").with(work.column);
+    toolkit::TextEdit search = toolkit::TextEdit::singleline(work.search);
+    search.id(search_id).hint_text("Search").desired_width(230);
+    toolkit::TextEditOutput field = search.show(popup);
+    if (!work.focused) {
+        field.response.request_focus();
+        work.focused = true;
+    }
+    const std::string needle = filter_search_needle(work.search);
+    bool all = true;
+    for (const FilterValue& v : work.values)
+        if (filter_search_matches(v.text, needle)) all = all && v.checked;
+    bool toggled = all;
+    if (toolkit::checkbox(popup, toggled, needle.empty() ? "(Select All)" : "(Select All Search Results)").changed())
+        for (FilterValue& v : work.values)
+            if (filter_search_matches(v.text, needle)) v.checked = toggled;
+    toolkit::ScrollArea::vertical("filter_values").max_height(220).width(230).show(popup, [&](toolkit::Ui& list) {
+        for (FilterValue& v : work.values)
+            if (filter_search_matches(v.text, needle)) (void)toolkit::checkbox(list, v.checked, v.text);
+    });
+    popup.horizontal([&](toolkit::Ui& row) {
+        if (row.button("Clear Filter").clicked()) {
+            (void)execute_ui_command(ui, "data.filterBy", Json{{"column", letters}, {"clear", true}});
+            close = true;
+        }
+        // Enter applies too, while something is checked.
+        bool counted = false;
+        for (const FilterValue& v : work.values) counted = counted || (v.checked && filter_search_matches(v.text, needle));
+        const bool enter = counted && row.ctx().input().key_pressed(toolkit::Key::Enter);
+        if (row.button("Apply").clicked() || enter) {
+            (void)execute_ui_command(ui, "data.filterBy", filter_apply_args(work.column, work.values, work.search));
+            close = true;
+        }
+    });
+}
+
+// A cell is shown unless frozen panes cover it (a scrolled cell under the
+// frozen rows or columns).
+bool shown_cell(const GridLayout& layout, const toolkit::Rect& r, CellRef cell) {
+    if (r.right() <= layout.cell_area.x || r.bottom() <= layout.cell_area.y || r.x >= layout.cell_area.right() ||
+        r.y >= layout.cell_area.bottom())
+        return false;
+    if (cell.row >= layout.frozen_rows && r.bottom() <= layout.cell_area.y + layout.frozen_height) return false;
+    if (cell.col >= layout.frozen_columns && r.right() <= layout.cell_area.x + layout.frozen_width) return false;
+    return true;
+}
+
+// A small framed box on the layer above the pop-ups, its left-top corner at
+// `at` (its right-top corner on a right-to-left sheet).
+void overlay_box(toolkit::Context& ctx, toolkit::Id id, toolkit::Point at, bool rtl, const std::function<void(toolkit::Ui&)>& add) {
+    toolkit::Area(id)
+        .order(toolkit::Order::Tooltip)
+        .fixed_pos(at)
+        .pivot(rtl ? toolkit::Align2::right_top() : toolkit::Align2::left_top())
+        .interactable(false)
+        .show(ctx, [&](toolkit::Ui& ui) {
+            toolkit::Frame::popup(ctx.style()).show(ui, [&](toolkit::Ui& in) {
+                add(in);
+            });
+        });
+}
+
+// The marks derived each frame from the sheet and the pointer: the active
+// cell's validation input message, the notes that show (their own flag,
+// "show all notes" for notes, the one under the pointer) and the tip of a
+// link under the pointer.
+void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || !ui.grid.last_layout || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
+    if (ui.grid.layout_doc != doc->doc_id || ui.grid.layout_sheet != doc->workbook->active_sheet) return;
+    const Sheet& sheet = *doc->workbook->sheets[doc->workbook->active_sheet];
+    const GridLayout& layout = *ui.grid.last_layout;
+    const auto mirrored = [&](double x) { return ui.grid.mirror_sum ? *ui.grid.mirror_sum - x : x; };
+    const bool rtl = ui.grid.mirror_sum.has_value();
+    std::optional<CellRef> hover;
+    if (const auto pos = ctx.input().hover_pos()) {
+        const toolkit::Point at{mirrored(pos->x), pos->y};
+        if (point_in_cells_area(layout, at) && !ctx.memory().any_popup_open()) hover = cell_at_point(layout, at);
+    }
+    if (!ui.cell_edit) {
+        const CellRef active = doc->selection.active_cell;
+        // Only the first rule that covers the cell counts.
+        if (const Validation* v = first_rule_covering(sheet, active)) {
+            const toolkit::Rect r = cell_screen_rect(layout, sheet, active.row, active.col);
+            if (v->show_input && (!v->input_title.empty() || !v->input_message.empty()) && shown_cell(layout, r, active))
+                overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl, [&](toolkit::Ui& in) {
+                    if (!v->input_title.empty()) in.strong(v->input_title);
+                    if (!v->input_message.empty()) in.label(v->input_message);
+                });
+        }
+    }
+    if (!ui.grid.object_drag)
+        for (const auto& [cell, comment] : sheet.comments) {
+            const bool shows = comment.visible || (ui.engine.show_all_notes && !comment.threaded) || hover == cell;
+            if (!shows) continue;
+            const toolkit::Rect r = cell_screen_rect(layout, sheet, cell.row, cell.col);
+            if (!shown_cell(layout, r, cell)) continue;
+            const toolkit::Painter leader(ctx, toolkit::LayerId{toolkit::Order::Tooltip, Id::make("note_leaders")}, ctx.screen_rect());
+            leader.line_segment({mirrored(r.right()), r.y}, {mirrored(r.right() + 10), r.y + 6},
+                                toolkit::StrokeStyle{1, toolkit::Color::rgb(0x5A5A5A)});
+            const CellRef at = cell;
+            const Comment& note = comment;
+            overlay_box(ctx, Id::make("note").with(at.row).with(at.col), {mirrored(r.right() + 10), r.y}, rtl, [&](toolkit::Ui& in) {
+                if (!note.author.empty()) in.strong(note.author);
+                in.label(note.text);
+            });
+        }
+    if (!ui.cell_edit && hover)
+        if (const auto link = sheet.hyperlinks.find(*hover); link != sheet.hyperlinks.end()) {
+            const std::string tip = link->second.tooltip
+                                        ? *link->second.tooltip
+                                        : link->second.target + ":\nClick once to follow. Click and hold to select this cell.";
+            toolkit::show_tooltip_at_pointer(ctx, Id::make("link_tip"), [&](toolkit::Ui& in) { in.label(tip); });
+        }
+}
+
+// A filter button on the header of a table on a sheet without an
+// AutoFilter: the table's range gets one first, so the list has items.
+void filter_table_first(SpreadsheetUi& ui, CellRef header) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
+    const Sheet& sheet = *doc->workbook->sheets[doc->workbook->active_sheet];
+    if (sheet.autofilter) return;
+    for (const sheet::Table& t : sheet.tables)
+        if (t.header_row && t.range.start.row == header.row && header.col >= t.range.start.col && header.col <= t.range.end.col) {
+            (void)execute_ui_command(ui, "data.filter", Json{{"range", range_ref_to_a1(t.range)}});
+            return;
+        }
+}
+
+}  // namespace
+
+std::string filter_search_needle(std::string_view search) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!search.empty() && blank(search.front())) search.remove_prefix(1);
+    while (!search.empty() && blank(search.back())) search.remove_suffix(1);
+    return ascii_lower(std::string(search));
+}
+
+bool filter_search_matches(std::string_view value, std::string_view needle) {
+    return needle.empty() || ascii_lower(std::string(value)).find(needle) != std::string::npos;
+}
+
+Json filter_apply_args(std::uint32_t column, const std::vector<FilterValue>& values, std::string_view search) {
+    const std::string needle = filter_search_needle(search);
+    const std::string letters = column_letters(column);
+    Json chosen = Json::array();
+    bool blanks = false, every = true;
+    for (const FilterValue& v : values) {
+        const bool counted = v.checked && filter_search_matches(v.text, needle);
+        every = every && counted;
+        if (!counted) continue;
+        if (v.text == "(Blanks)") blanks = true;
+        else chosen.push_back(v.text);
+    }
+    if (every) return Json{{"column", letters}, {"clear", true}};
+    return Json{{"column", letters}, {"values", chosen}, {"blanks", blanks}};
+}
+
+const std::vector<ContextMenuEntry>& cell_context_menu_entries() {
+    static const std::vector<ContextMenuEntry> entries = {
+        {"Cut", "edit.cut"},
+        {"Copy", "edit.copy"},
+        {"Paste", "edit.paste"},
+        {"Paste Special\u2026", "ui:pasteSpecial"},
+        {"-", ""},
+        {"Insert\u2026", "ui:insertCells"},
+        {"Delete\u2026", "ui:deleteCells"},
+        {"Clear Contents", "edit.clearContents"},
+        {"-", ""},
+        {"Filter by Selected Cell's Value", "ui:filterValue"},
+        {"Sort A to Z", "data.sortAscending"},
+        {"Sort Z to A", "data.sortDescending"},
+        {"-", ""},
+        {"New Comment", "ui:newComment"},
+        {"New Note", "ui:newNote"},
+        {"-", ""},
+        {"Format Cells\u2026", "ui:formatCells"},
+        {"Pick From Drop-down List\u2026", "ui:pickList"},
+        {"Define Name\u2026", "ui:defineName"},
+        {"Link\u2026", "ui:insertLink"},
+    };
+    return entries;
+}
+
+const std::vector<ContextMenuEntry>& header_context_menu_entries(bool rows) {
+    static const std::vector<ContextMenuEntry> columns = {
+        {"Cut", "edit.cut"}, {"Copy", "edit.copy"}, {"Paste", "edit.paste"}, {"-", ""},
+        {"Insert", "home.insertColumns"}, {"Delete", "home.deleteColumns"}, {"Clear Contents", "edit.clearContents"},
+        {"-", ""}, {"Column Width\u2026", "ui:columnWidth"}, {"AutoFit Column Width", "home.autofitColumnWidth"},
+        {"Hide", "home.hideColumns"}, {"Unhide", "home.unhideColumns"}, {"Sort A to Z", "data.sortAscending"},
+        {"Group", "data.group"},
+    };
+    static const std::vector<ContextMenuEntry> row_entries = {
+        {"Cut", "edit.cut"}, {"Copy", "edit.copy"}, {"Paste", "edit.paste"}, {"-", ""},
+        {"Insert", "home.insertRows"}, {"Delete", "home.deleteRows"}, {"Clear Contents", "edit.clearContents"},
+        {"-", ""}, {"Row Height\u2026", "ui:rowHeight"}, {"AutoFit Row Height", "home.autofitRowHeight"},
+        {"Hide", "home.hideRows"}, {"Unhide", "home.unhideRows"}, {"Group", "data.group"},
+    };
+    return rows ? row_entries : columns;
+}
+
+void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    show_cell_tips(ui, ctx);
+    auto& request = ui.grid.popup_request;
+    if (!request) return;
+    using Kind = GridPopupRequest::Kind;
+    const Id id = request->kind == Kind::Filter           ? kFilterMenu
+                  : request->kind == Kind::CellMenu       ? kCellMenu
+                  : request->kind == Kind::ValidationList ? kValidationList
+                                                          : kHeaderMenu;
+    toolkit::Memory& memory = ctx.memory();
+    std::optional<toolkit::Rect> opener = request->anchor;
+    if (!ui.grid.popup_request_shown) {
+        // The frame the grid asked: any other pop-up closes, this one opens
+        // (a filter list fresh from the column's filter).
+        memory.close_popup();
+        memory.open_popup_(id);
+        ui.grid.popup_request_shown = true;
+        if (request->kind == Kind::Filter) {
+            filter_table_first(ui, request->cell);
+            FilterWork work;
+            work.column = request->cell.col;
+            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook)
+                for (const FilterItem& item :
+                     filter_column_items(*doc->workbook, static_cast<std::uint32_t>(doc->workbook->active_sheet), request->cell.col))
+                    work.values.push_back(FilterValue{item.text, item.checked});
+            ctx.data().insert_temp(kFilterWork, std::move(work));
+        }
+    }
+    bool close = false;
+    const bool below_button = request->kind == Kind::Filter || request->kind == Kind::ValidationList;
+    if (!below_button) opener = toolkit::Rect{request->at.x - 1, request->at.y - 1, 2, 2};
+    const toolkit::Point at = request->kind == Kind::Filter ? toolkit::Point{request->anchor.x, request->anchor.bottom()} : request->at;
+    const CellRef cell = request->cell;
+    const Kind kind = request->kind;
+    (void)toolkit::popup_at(
+        ctx, id, at, toolkit::Align2::left_top(),
+        [&](toolkit::Ui& popup) {
+            if (kind == Kind::Filter) {
+                FilterWork& work = ctx.data().get_temp_mut_or<FilterWork>(kFilterWork, FilterWork{});
+                fixed_column(popup, 230, [&](toolkit::Ui& in) { column_filter_popup(ui, in, work, close); });
+            } else if (kind == Kind::ValidationList) {
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = validation_list_entries(ui, in, cell); });
+            } else if (kind == Kind::CellMenu) {
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = menu_entries(ui, in, cell_context_menu_entries()); });
+            } else {
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) {
+                    close = menu_entries(ui, in, header_context_menu_entries(kind == Kind::RowMenu));
+                });
+            }
+        },
+        toolkit::PopupCloseBehavior::CloseOnClickOutside, opener);
+    if (close) memory.close_popup(id);
+    if (!memory.is_popup_open(id)) {
+        ui.grid.popup_request.reset();
+        ui.grid.popup_request_shown = false;
+        ctx.data().remove<FilterWork>(kFilterWork);
+    }
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,48 @@
+// The grid's pop-ups, opened by a press the grid reports
+// (`GridViewState::popup_request`): the column filter list under a filter
+// button (sort, search, a check box per value, "Clear Filter", "Apply"),
+// the cell menu and the menus of column and row headers. Everything they
+// change goes through the command road.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "toolkit/core/context.h"
+
+namespace kg::sheet::ui {
+
+// One value of the filter list and whether it is checked.
+struct FilterValue {
+    std::string text;
+    bool checked = true;
+    friend bool operator==(const FilterValue&, const FilterValue&) = default;
+};
+
+// The search text trimmed and lower-cased: a value matches when it is empty
+// or the value's lower-cased text contains it.
+std::string filter_search_needle(std::string_view search);
+bool filter_search_matches(std::string_view value, std::string_view needle);
+
+// The `data.filterBy` arguments of Apply: a value counts as checked only
+// when it is checked and matches the search; all counted clears the
+// column's filter, else the counted values ("(Blanks)" as "blanks").
+Json filter_apply_args(std::uint32_t column, const std::vector<FilterValue>& values, std::string_view search);
+
+// A menu entry: its label (English, translated when drawn) and what it
+// runs; the label "-" is a separator.
+struct ContextMenuEntry {
+    std::string label;
+    std::string id;
+};
+const std::vector<ContextMenuEntry>& cell_context_menu_entries();
+const std::vector<ContextMenuEntry>& header_context_menu_entries(bool rows);
+
+// Shows the pop-up the grid asked for, if any, for one frame.
+void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx);
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
+#include "components/ui-desktop/grid/sheet_objects.h"
+#include "components/ui-desktop/grid/sheet_pictures.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/headless.h"
+#include "toolkit/image/image_files.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+const toolkit::Rect kObjectsView{0, 0, 1000, 600};
+
+Anchor anchor_at(std::uint32_t row, std::uint32_t col, float dx, float dy, float w, float h) {
+    Anchor a;
+    a.cell = {row, col};
+    a.dx = dx;
+    a.dy = dy;
+    a.width = w;
+    a.height = h;
+    return a;
+}
+
+Chart chart_at(std::uint32_t id, Anchor anchor) {
+    Chart c;
+    c.id = id;
+    c.anchor = anchor;
+    return c;
+}
+
+Shape shape_at(std::uint32_t id, Anchor anchor) {
+    Shape s;
+    s.id = id;
+    s.anchor = anchor;
+    return s;
+}
+
+TEST(SheetObjects, AnAnchorIsPlacedByItsCellAndOffsetsAtTheGridsScale) {
+    Sheet sheet;
+    const GridLayout l = grid_metrics_for_zoom(sheet, kObjectsView, 0, 0);
+    const toolkit::Rect cell = cell_screen_rect(l, sheet, 2, 1);
+    const toolkit::Rect r = object_anchor_rect(l, anchor_at(2, 1, 10, 5, 100, 50));
+    EXPECT_NEAR(r.x, cell.x + 10 * l.scale, 1e-4);
+    EXPECT_NEAR(r.y, cell.y + 5 * l.scale, 1e-4);
+    EXPECT_NEAR(r.width, 100 * l.scale, 1e-4);
+    EXPECT_NEAR(r.height, 50 * l.scale, 1e-4);
+    // No height is one unit tall; no width stays no width.
+    const toolkit::Rect flat = object_anchor_rect(l, anchor_at(0, 0, 0, 0, 0, 0));
+    EXPECT_NEAR(flat.height, l.scale, 1e-6);
+    EXPECT_DOUBLE_EQ(flat.width, 0);
+}
+
+TEST(SheetObjects, TheHitTestFindsTheTopmostWithinEachKindsMargin) {
+    Sheet sheet;
+    const GridLayout l = grid_metrics_for_zoom(sheet, kObjectsView, 0, 0);
+    // Two charts overlapping (the later one on top), a shape under both and
+    // a picture apart.
+    sheet.shapes.push_back(shape_at(7, anchor_at(1, 1, 0, 0, 200, 100)));
+    sheet.charts.push_back(chart_at(1, anchor_at(1, 1, 0, 0, 200, 100)));
+    sheet.charts.push_back(chart_at(2, anchor_at(1, 1, 50, 0, 200, 100)));
+    Image picture;
+    picture.id = 9;
+    picture.anchor = anchor_at(20, 1, 0, 0, 40, 40);
+    sheet.images.push_back(picture);
+    const toolkit::Rect first = object_anchor_rect(l, sheet.charts[0].anchor);
+    const toolkit::Rect pic = object_anchor_rect(l, picture.anchor);
+    struct Case {
+        toolkit::Point at;
+        std::optional<SheetObjectRef> expected;
+    };
+    const Case cases[] = {
+        {{first.x + 60, first.y + 10}, SheetObjectRef{"chart", 2}},      // both charts: the later one
+        {{first.x + 10, first.y + 10}, SheetObjectRef{"chart", 1}},      // a chart over the shape, whatever the order
+        {{first.x - 3, first.y + 10}, SheetObjectRef{"chart", 1}},       // 3 points outside a chart still hits it
+        {{first.x - 5, first.y + 10}, std::nullopt},                     // 5 do not (nor the shape's 3)
+        {{pic.x + 1, pic.y + 1}, SheetObjectRef{"image", 9}},
+        {{pic.x - 1, pic.y + 1}, std::nullopt},                          // a picture has no margin
+        {{l.cell_area.x - 2, first.y + 10}, std::nullopt},               // outside the cell area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        const auto hit = hit_test_sheet_object(l, sheet, c.at);
+        EXPECT_EQ(hit ? std::optional<SheetObjectRef>(hit->object) : std::nullopt, c.expected);
+    }
+    // A shape alone is hit within 3 points.
+    Sheet shapes;
+    shapes.shapes.push_back(shape_at(3, anchor_at(1, 1, 0, 0, 100, 50)));
+    const toolkit::Rect s = object_anchor_rect(l, shapes.shapes[0].anchor);
+    EXPECT_TRUE(hit_test_sheet_object(l, shapes, {s.right() + 2.5, s.y + 5}));
+    EXPECT_FALSE(hit_test_sheet_object(l, shapes, {s.right() + 3.5, s.y + 5}));
+}
+
+TEST(SheetObjects, ADragMovesByCellsAndOffsetsOrResizesToAtLeastTwentyUnits) {
+    Sheet sheet;
+    const GridLayout l = grid_metrics_for_zoom(sheet, kObjectsView, 0, 0);
+    const SheetObjectRef chart{"chart", 4};
+    const Anchor start = anchor_at(2, 1, 10, 5, 100, 50);
+    const toolkit::Rect box = anchor_sheet_box(l, start);
+    const double row_height = l.row_offsets->offset_of(3) - l.row_offsets->offset_of(2);
+    // Exactly one row down keeps the offset inside the new cell.
+    EXPECT_EQ(object_move_args(l, chart, dragged_sheet_box(box, {0, row_height}, false), false),
+              (Json{{"kind", "chart"}, {"id", 4}, {"at", "B4"}, {"dx", 10.0}, {"dy", 5.0}}));
+    // Far left of column A: column A, no offset.
+    EXPECT_EQ(object_move_args(l, chart, dragged_sheet_box(box, {-5000, 0}, false), false),
+              (Json{{"kind", "chart"}, {"id", 4}, {"at", "A3"}, {"dx", 0.0}, {"dy", 5.0}}));
+    // A resize keeps the place; shrinking stops at 20 units.
+    EXPECT_EQ(object_move_args(l, chart, dragged_sheet_box(box, {30, -45}, true), true),
+              (Json{{"kind", "chart"}, {"id", 4}, {"width", 130.0}, {"height", 20.0}}));
+    // The place on screen agrees with the anchor's.
+    const toolkit::Rect shown = sheet_box_screen_rect(l, box), anchored = object_anchor_rect(l, start);
+    EXPECT_NEAR(shown.x, anchored.x, 1e-6);
+    EXPECT_NEAR(shown.y, anchored.y, 1e-6);
+    // The corner takes a press within 10 points of it.
+    const toolkit::Rect r{100, 100, 200, 100};
+    EXPECT_TRUE(presses_resize_corner(r, {300 - 9, 200}));
+    EXPECT_FALSE(presses_resize_corner(r, {300 - 11, 200}));
+}
+
+std::vector<std::uint8_t> png_of(int width, int height) {
+    const std::string png = toolkit::write_png(toolkit::Image::filled(width, height, 0xFF3366CCu)).value();
+    return {png.begin(), png.end()};
+}
+
+TEST(SheetPictures, PicturesAreDecodedOncePerPictureObjectAndFailuresRemembered) {
+    SheetPictureCache cache;
+    auto a = std::make_shared<CellPicture>();
+    a->data = png_of(4, 3);
+    auto same_bytes = std::make_shared<CellPicture>(*a);
+    const auto first = cache.cell_picture(a);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, 4);
+    EXPECT_EQ(cache.cell_picture(a), first);  // the same object: one entry
+    EXPECT_TRUE(cache.cell_picture(same_bytes));
+    EXPECT_EQ(cache.stats().entries, 2u);     // equal but separate objects: two
+    // A picture that is gone is forgotten at the next miss.
+    same_bytes.reset();
+    auto bad = std::make_shared<CellPicture>();
+    bad->data = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+    EXPECT_FALSE(cache.cell_picture(bad));
+    EXPECT_EQ(cache.stats().entries, 1u);
+    EXPECT_FALSE(cache.cell_picture(bad));    // not probed again
+    EXPECT_EQ(cache.decodings(), 3u);
+}
+
+TEST(SheetPictures, ACellPictureMustKeepWithinItsLimits) {
+    SheetPictureCache cache;
+    struct Case {
+        int width, height;
+        bool shown;
+    };
+    const Case cases[] = {{8192, 1, true}, {8193, 1, false}, {1, 8193, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        auto p = std::make_shared<CellPicture>();
+        p->data = png_of(c.width, c.height);
+        EXPECT_EQ(cache.cell_picture(p) != nullptr, c.shown);
+    }
+}
+
+TEST(SheetPictures, TheCacheStaysWithinItsBoundOfBytes) {
+    SheetPictureCache cache(3 * 100 * 100 * 4);
+    std::vector<std::shared_ptr<CellPicture>> held;
+    for (int i = 0; i < 5; ++i) {
+        held.push_back(std::make_shared<CellPicture>());
+        held.back()->data = png_of(100, 100);
+        EXPECT_TRUE(cache.cell_picture(held.back()));
+    }
+    EXPECT_EQ(cache.stats().entries, 3u);
+    EXPECT_EQ(cache.stats().evictions, 2u);
+    // The first one was dropped and comes back by a new decoding.
+    EXPECT_TRUE(cache.cell_picture(held.front()));
+}
+
+// The shapes painting gives, from a headless frame with the window's fonts.
+std::vector<toolkit::Shape> painted(const std::function<void(const toolkit::Painter&)>& paint) {
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(fonts, clock, {1000, 600, 1, toolkit::Color::rgb(0xFFFFFF)});
+    std::vector<toolkit::Shape> shapes;
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) { paint(toolkit::Painter(ctx, toolkit::LayerId::background(), kObjectsView)); },
+                                  false);
+    EXPECT_TRUE(frame.ok());
+    if (frame.ok()) shapes = frame->output.shapes.shapes;
+    return shapes;
+}
+
+TEST(SheetPictures, APictureIsFittedWholeAndCentredOrShownAsAnIcon) {
+    SheetPictureCache cache;
+    auto p = std::make_shared<CellPicture>();
+    p->data = png_of(100, 50);
+    const auto shapes = painted([&](const toolkit::Painter& painter) { paint_cell_picture(painter, {10, 20, 300, 300}, p, cache); });
+    const toolkit::TextureShape* texture = nullptr;
+    for (const auto& s : shapes)
+        if (const auto* t = std::get_if<toolkit::TextureShape>(&s)) texture = t;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->dest, (toolkit::Rect{10, 20 + 75, 300, 150}));
+    // Bytes that are no picture: the grey icon, no texture.
+    p = std::make_shared<CellPicture>();
+    p->data = {1, 2, 3};
+    const auto icon = painted([&](const toolkit::Painter& painter) { paint_cell_picture(painter, {10, 20, 300, 300}, p, cache); });
+    EXPECT_FALSE(icon.empty());
+    for (const auto& s : icon) EXPECT_FALSE(std::holds_alternative<toolkit::TextureShape>(s));
+}
+
+TEST(SheetObjects, ObjectsOutsideTheClipPaintNothingAndTheSelectedOneHasHandles) {
+    Workbook wb;
+    auto sheet = std::make_shared<Sheet>();
+    Shape box = shape_at(1, anchor_at(1, 1, 0, 0, 80, 40));
+    box.fill = sheet::Color::from_rgb(0x336699);
+    sheet->shapes.push_back(box);
+    sheet->shapes.push_back(shape_at(2, anchor_at(5000, 1, 0, 0, 80, 40)));  // far below the view
+    wb.sheets.push_back(sheet);
+    const GridLayout l = grid_metrics_for_zoom(*sheet, kObjectsView, 0, 0);
+    SheetPictureCache cache;
+    const auto count_circles = [](const std::vector<toolkit::Shape>& shapes) {
+        return std::count_if(shapes.begin(), shapes.end(), [](const auto& s) { return std::holds_alternative<toolkit::CircleShape>(s); });
+    };
+    const auto plain = painted([&](const toolkit::Painter& p) { paint_sheet_objects(p, l, wb, 0, std::nullopt, std::nullopt, cache); });
+    ASSERT_EQ(plain.size(), 1u);  // the shown box only
+    const auto selected = painted([&](const toolkit::Painter& p) {
+        paint_sheet_objects(p, l, wb, 0, SheetObjectRef{"shape", 1}, std::nullopt, cache);
+    });
+    EXPECT_EQ(count_circles(selected), 8);
+    // A drag's preview paints the object at its new place.
+    const toolkit::Rect moved{400, 300, 60, 30};
+    const auto preview = painted([&](const toolkit::Painter& p) {
+        paint_sheet_objects(p, l, wb, 0, std::nullopt, ObjectPreview{{"shape", 1}, moved}, cache);
+    });
+    ASSERT_EQ(preview.size(), 1u);
+    EXPECT_EQ(std::get<toolkit::RectShape>(preview[0]).rect, moved);
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui

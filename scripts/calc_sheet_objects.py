@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""What LibreOffice Calc finds of the drawing objects and the filter of a
+spreadsheet package's first sheet, as JSON: each shape of the draw page
+(its kind, the cell its top-left corner lies on, position and size in
+1/100 mm, its text when it has one), the hidden rows (1-based) and the filter fields of the sheet's
+AutoFilter (column offset and the values it keeps).
+
+    /usr/bin/python3 scripts/calc_sheet_objects.py BOOK.xlsx OUT.json [PORT]
+"""
+import importlib.util
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
+
+
+def line_at(lines, offset, size, limit):
+    """The index of the line (row or column) whose extent holds the offset;
+    hidden lines take no room."""
+    index = start = 0
+    while index < limit:
+        line = lines.getByIndex(index)
+        extent = getattr(line, size) if line.IsVisible else 0
+        if start + extent > offset:
+            break
+        start += extent
+        index += 1
+    return index
+
+
+def cell_at(sheet, x, y):
+    """The cell whose area holds the point (1/100 mm from the sheet's corner)."""
+    col = line_at(sheet.getColumns(), x, "Width", 200)
+    row = line_at(sheet.getRows(), y, "Height", 2000)
+    return sheet.getCellByPosition(col, row).AbsoluteName.split(".")[-1].replace("$", "")
+
+
+def objects(doc):
+    sheet = doc.Sheets.getByIndex(0)
+    shapes = []
+    page = sheet.DrawPage
+    for i in range(page.Count):
+        shape = page.getByIndex(i)
+        kind = shape.ShapeType.split(".")[-1]
+        p, s = shape.Position, shape.Size
+        entry = {"kind": kind, "cell": cell_at(sheet, p.X, p.Y), "x": p.X, "y": p.Y, "width": s.Width, "height": s.Height}
+        if hasattr(shape, "String") and shape.String:
+            entry["text"] = shape.String
+        shapes.append(entry)
+    hidden = [r + 1 for r in range(0, 60) if not sheet.getRows().getByIndex(r).IsVisible]
+    fields = []
+    # The sheet's AutoFilter is its unnamed database range.
+    ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
+    if ranges.hasByTable(0):
+        for f in ranges.getByTable(0).getFilterDescriptor().getFilterFields3():
+            fields.append({"field": f.Field, "values": sorted(v.StringValue for v in f.Values)})
+    return {"filter": fields, "hidden_rows": hidden, "shapes": shapes}
+
+
+if __name__ == "__main__":
+    bridge.dump_document_json(objects)
