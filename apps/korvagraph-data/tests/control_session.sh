@@ -6,8 +6,9 @@
 # `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT), `shot
 # NAME GOLDEN` (a screenshot compared with its reviewed picture, written
 # over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
-# starts the program on a port the system picks and sets `pid` and `port`.
-# Needs `compare` (png_compare) set for `shot`.
+# starts the program on a port the system picks and sets `pid` and `port`,
+# and `quit_program` (asks it to quit and waits, failing unless it ends with
+# 0). Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
 # The program is waited for before its folder goes: it writes its settings
@@ -17,6 +18,13 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=inf
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
 ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+quit_program() {
+    ask '{"method":"app.quit"}' >/dev/null || true
+    local rc=0
+    wait $pid || rc=$?
+    pid=
+    [ $rc -eq 0 ] || fail "exit code $rc"
+}
 
 # Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
 wait_for() {

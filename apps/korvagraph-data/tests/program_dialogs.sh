@@ -230,10 +230,7 @@ ask '{"method":"ui.edit.cancel"}' >/dev/null
 
 # 8. Saved; LibreOffice Calc finds the effects.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/dialogs.xlsx\"}}" >/dev/null || fail "save"
-ask '{"method":"app.quit"}' >/dev/null || true
-rc=0; wait $pid || rc=$?
-pid=
-[ $rc -eq 0 ] || fail "exit code $rc"
+quit_program
 /usr/bin/python3 "$root/scripts/calc_dialog_effects.py" "$work/dialogs.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
     >"$work/calc.txt" 2>&1 || fail "Calc's bridge could not open the saved book: $(tail -5 "$work/calc.txt")"
 /usr/bin/python3 - "$work/calc.json" <<'PY' || fail "Calc finds other effects: $(cat "$work/calc.json")"

@@ -103,10 +103,7 @@ ask '{"method":"ui.inspect"}' | grep -q '"dirty":true' || fail "the failed save 
 # 9. Saved as .xlsx; LibreOffice Calc reads the same values and formulas.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
 ask '{"method":"ui.inspect"}' | grep -q '"dirty":false' || fail "the saved book is still marked changed"
-ask '{"method":"app.quit"}' >/dev/null || true
-rc=0; wait $pid || rc=$?
-pid=
-[ $rc -eq 0 ] || fail "exit code $rc"
+quit_program
 
 profile=$work/office
 soffice "-env:UserInstallation=file://$profile" --headless --norestore --convert-to csv --outdir "$work/csv" "$work/book.xlsx" \

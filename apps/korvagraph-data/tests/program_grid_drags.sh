@@ -131,10 +131,7 @@ shot grid_outline_gutter "$golden_outline"
 
 # Saved; LibreOffice Calc reads the widths, panes, series and names.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
-ask '{"method":"app.quit"}' >/dev/null || true
-rc=0; wait $pid || rc=$?
-pid=
-[ $rc -eq 0 ] || fail "exit code $rc"
+quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/book.xlsx" "$work/calc_before.json" $((23000 + RANDOM % 1000)) \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the first book"
 /usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/saved.xlsx" "$work/calc.json" $((24000 + RANDOM % 1000)) \

@@ -113,10 +113,7 @@ until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "th
 
 # 10. Saved; Calc reads the chart at its new place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
-ask '{"method":"app.quit"}' >/dev/null || true
-rc=0; wait $pid || rc=$?
-pid=
-[ $rc -eq 0 ] || fail "exit code $rc"
+quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
 /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$book" "$work/before.json" $((24000 + RANDOM % 1000)) \

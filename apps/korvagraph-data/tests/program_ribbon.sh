@@ -220,10 +220,7 @@ key Escape; key Escape
 
 # 4. Saved as .xlsx; LibreOffice Calc shows what the buttons did.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
-ask '{"method":"app.quit"}' >/dev/null || true
-rc=0; wait $pid || rc=$?
-pid=
-[ $rc -eq 0 ] || fail "exit code $rc"
+quit_program
 /usr/bin/python3 "$root/scripts/calc_cell_formats.py" "$work/book.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
 /usr/bin/python3 - "$work/calc.json" <<'PY' 2>"$work/check.txt" || fail "Calc reads other formats: $(cat "$work/check.txt")"
