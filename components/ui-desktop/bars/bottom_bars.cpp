@@ -32,15 +32,17 @@ std::string format_status_number(const Workbook& workbook, const Sheet& sheet, C
     return text;
 }
 
-std::vector<std::string> status_statistics_texts(const Workbook& workbook, const Sheet& sheet, const Selection& selection) {
+std::vector<std::string> status_statistics_texts(const Workbook& workbook, const Sheet& sheet, const Selection& selection,
+                                                 UiLanguage language) {
     const bool single = selection.ranges.empty() ||
                         (selection.ranges.size() == 1 && selection.ranges[0].start == selection.ranges[0].end);
     if (single) return {};
     const SelectionStats stats = selection_statistics(sheet, selection.ranges);
+    const auto word = [&](std::string_view key) { return std::string(translate(language, key)) + ": "; };
     std::vector<std::string> out;
-    if (stats.average) out.push_back("Average: " + format_status_number(workbook, sheet, selection.active_cell, *stats.average));
-    if (stats.count > 0) out.push_back("Count: " + std::to_string(stats.count));
-    if (stats.numeric_count > 0) out.push_back("Sum: " + format_status_number(workbook, sheet, selection.active_cell, stats.sum));
+    if (stats.average) out.push_back(word("Average") + format_status_number(workbook, sheet, selection.active_cell, *stats.average));
+    if (stats.count > 0) out.push_back(word("Count") + std::to_string(stats.count));
+    if (stats.numeric_count > 0) out.push_back(word("Sum") + format_status_number(workbook, sheet, selection.active_cell, stats.sum));
     return out;
 }
 

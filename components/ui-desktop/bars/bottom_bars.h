@@ -27,8 +27,10 @@ std::uint16_t zoom_out_percent(std::uint16_t zoom);
 // "#,##0.##########"), trailing points dropped.
 std::string format_status_number(const Workbook& workbook, const Sheet& sheet, CellRef active, double value);
 // The statistics of a selection larger than one cell, left to right:
-// "Average: …", "Count: …", "Sum: …" (each only when it applies).
-std::vector<std::string> status_statistics_texts(const Workbook& workbook, const Sheet& sheet, const Selection& selection);
+// "Average: …", "Count: …", "Sum: …" (each only when it applies), the
+// words in the interface language.
+std::vector<std::string> status_statistics_texts(const Workbook& workbook, const Sheet& sheet, const Selection& selection,
+                                                 UiLanguage language = UiLanguage::En);
 // The workbook's notices after the mode word: macros kept, manual
 // calculation, the first circular reference, the paste prompt.
 struct StatusNotice {

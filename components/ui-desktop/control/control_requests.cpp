@@ -14,6 +14,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "toolkit/image/image_files.h"
 
@@ -352,6 +353,15 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         Json state = ui_state_to_json(ui.ui_state);
         state["formulaBar"] = ui.engine.prefs.formulaBar;
         return done(control_success_reply(std::move(state)));
+    }
+    // {"record": true} starts keeping the texts drawn that the current
+    // language's table lacks; without it, the texts kept so far.
+    if (method == "ui.untranslated") {
+        if (const Json* v = member(params, "record"); v && v->is_boolean()) {
+            record_untranslated(v->get<bool>());
+            return done(ok_null());
+        }
+        return control_success_reply(Json(untranslated_keys()));
     }
     if (method == "ui.ribbon") {
         ui.ui_state.ribbonTab = text_param(params, "tab").value_or("Home");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "embedded/ui_translation_data.h"
 
@@ -250,8 +253,46 @@ std::optional<std::string_view> table_lookup(UiLanguage language, std::string_vi
     }
 }
 
+namespace {
+
+std::atomic<bool> g_recording{false};
+
+struct Untranslated {
+    std::mutex lock;
+    std::set<std::string> keys;
+};
+Untranslated& untranslated() {
+    static Untranslated u;
+    return u;
+}
+
+void note_untranslated(UiLanguage language, std::string_view key) {
+    std::string line(language_code(language));
+    line += '\t';
+    line += key;
+    Untranslated& u = untranslated();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    u.keys.insert(std::move(line));
+}
+
+}  // namespace
+
+void record_untranslated(bool on) {
+    Untranslated& u = untranslated();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    if (on) u.keys.clear();
+    g_recording.store(on, std::memory_order_relaxed);
+}
+
+std::vector<std::string> untranslated_keys() {
+    Untranslated& u = untranslated();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    return {u.keys.begin(), u.keys.end()};
+}
+
 std::string_view translate(UiLanguage language, std::string_view key) {
     if (auto text = table_lookup(language, key)) return *text;
+    if (language != UiLanguage::En && g_recording.load(std::memory_order_relaxed)) note_untranslated(language, key);
     return strip_context(key);
 }
 

@@ -33,6 +33,14 @@ std::string_view strip_context(std::string_view key);
 // is not looked up again without its context.
 std::string_view translate(UiLanguage language, std::string_view key);
 
+// The keys looked up in a language whose table lacks them, kept only while
+// recording is on (a check that the window passes no text the tables
+// miss). Off, which it is unless asked, a lookup stays allocation-free.
+// Turning it on forgets what was kept.
+void record_untranslated(bool on);
+// "de\tKey" for each key missed while recording, sorted, once each.
+std::vector<std::string> untranslated_keys();
+
 // The nine tables looked up by length first, then by bytes.
 std::optional<std::string_view> translate_es(std::string_view key);
 std::optional<std::string_view> translate_zh(std::string_view key);

@@ -44,6 +44,9 @@ TEST(BottomBars, StatisticsOfTheSelection) {
               (std::vector<std::string>{"Average: 1.5", "Count: 2", "Sum: 3"}));
     EXPECT_EQ(status_statistics_texts(wb, s, sel("B1:B2")), (std::vector<std::string>{"Count: 2"}));
     EXPECT_TRUE(status_statistics_texts(wb, s, sel("A1")).empty());
+    // The words are the interface language's (Portuguese holds them).
+    EXPECT_EQ(status_statistics_texts(wb, s, sel("A1:A2"), UiLanguage::Pt),
+              (std::vector<std::string>{"Média: 1.5", "Contagem: 2", "Soma: 3"}));
     EXPECT_EQ(format_status_number(wb, s, {0, 0}, 1234567.5), "1,234,567.5");
     EXPECT_EQ(format_status_number(wb, s, {0, 0}, 6), "6");
 }

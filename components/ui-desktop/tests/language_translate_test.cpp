@@ -354,3 +354,26 @@ TEST(Languages, LanguageFromOsLocale) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+// Only misses of a language with tables are kept, and only while recording.
+TEST(Translations, RecordsTheTextsATableLacksWhileAsked) {
+    record_untranslated(false);
+    (void)translate(UiLanguage::De, "No such text (off)");
+    record_untranslated(true);
+    (void)translate(UiLanguage::De, "Paste");
+    (void)translate(UiLanguage::De, "No such text");
+    (void)translate(UiLanguage::De, "No such text");
+    (void)translate(UiLanguage::Ja, "Options|No such text");
+    (void)translate(UiLanguage::En, "English has no table");
+    EXPECT_EQ(untranslated_keys(), (std::vector<std::string>{"de\tNo such text", "ja\tOptions|No such text"}));
+    record_untranslated(false);
+    (void)translate(UiLanguage::De, "Later");
+    EXPECT_EQ(untranslated_keys().size(), 2U);
+    record_untranslated(true);
+    EXPECT_TRUE(untranslated_keys().empty());
+    record_untranslated(false);
+}
+
+}  // namespace kg::sheet::ui
