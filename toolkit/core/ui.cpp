@@ -173,6 +173,7 @@ void Ui::end_row() {
         g.row_top += row_h + g.spacing.y;
         ++g.row;
         g.col = 0;
+        paint_grid_stripe();
         return;
     }
     if (!layout_.horizontal() || row_empty_) return;
@@ -182,13 +183,23 @@ void Ui::end_row() {
     cursor_ = layout_.main_dir == Direction::RightToLeft ? max_rect_.right() : max_rect_.left();
 }
 
-void Ui::begin_grid(Id id, Point spacing, double min_col_width) {
+void Ui::begin_grid(Id id, Point spacing, double min_col_width, bool striped) {
     grid_ = std::make_unique<GridCursor>();
     grid_->id = id;
     grid_->spacing = spacing;
     grid_->min_col_width = min_col_width;
+    grid_->striped = striped;
     grid_->previous = ctx_->data().get_temp<GridState>(id).value_or(GridState{});
     grid_->row_top = max_rect_.top();
+}
+
+void Ui::paint_grid_stripe() {
+    // Painted as the row begins, so its cells draw over it.
+    const GridCursor& g = *grid_;
+    if (!g.striped || g.row % 2 == 0 || g.row >= g.previous.row_heights.size() || g.previous.col_widths.empty()) return;
+    double width = g.spacing.x * static_cast<double>(g.previous.col_widths.size() - 1);
+    for (double w : g.previous.col_widths) width += w;
+    painter().rect_filled({max_rect_.left(), g.row_top, width, g.previous.row_heights[g.row]}, 0, visuals().faint_bg_color);
 }
 
 void Ui::end_grid() {

@@ -231,12 +231,13 @@ public:
     const WidgetVisuals& widget_visuals(const Response& response) const;
 
     // Grid support (used by Grid::show).
-    void begin_grid(Id id, Point spacing, double min_col_width);
+    void begin_grid(Id id, Point spacing, double min_col_width, bool striped = false);
     void end_grid();
 
 private:
     Rect next_item_rect(Size size);
     void advance_after(Rect frame);
+    void paint_grid_stripe();
 
     Context* ctx_;
     LayerId layer_;
@@ -261,6 +262,7 @@ private:
         Id id;
         Point spacing;
         double min_col_width = 0;
+        bool striped = false;
         GridState previous;
         GridState current;
         std::size_t col = 0;
@@ -284,11 +286,17 @@ public:
         min_col_width_ = w;
         return *this;
     }
+    // Every second row (the second, fourth, ...) on the faint background,
+    // across all columns; a row's stripe follows the last frame's sizes.
+    Grid& striped(bool on) {
+        striped_ = on;
+        return *this;
+    }
     template <class F>
     Response show(Ui& ui, F&& add) {
         Ui child = ui.child_ui(ui.available_rect_before_wrap(), Layout::left_to_right(Align::Center));
         child.begin_grid(ui.make_persistent_id(salt_), spacing_.value_or(ui.style().spacing.item_spacing),
-                         min_col_width_);
+                         min_col_width_, striped_);
         add(child);
         child.end_grid();
         return ui.finish_child(child);
@@ -298,6 +306,7 @@ private:
     std::string salt_;
     std::optional<Point> spacing_;
     double min_col_width_ = 0;
+    bool striped_ = false;
 };
 
 }  // namespace kg::toolkit

@@ -154,5 +154,40 @@ TEST(CoreLayout, GridColumnsTakeTheWidestCellFromTheSecondFrame) {
     EXPECT_EQ(w.frame().repaint_after, std::nullopt);  // settled
 }
 
+TEST(CoreLayout, AStripedGridPaintsEverySecondRowUnderItsCells) {
+    TestWindow w;
+    w.app = [&](Context& ctx) {
+        Ui ui(ctx, LayerId::background(), Id::make("region"), {0, 0, 300, 200}, Layout::top_down(Align::Min));
+        Grid("cells").spacing({4, 2}).striped(true).show(ui, [&](Ui& grid) {
+            for (int row = 0; row < 4; ++row) {
+                grid.allocate_space({20, 10});
+                grid.painter().rect_filled({0, 0, 1, 1}, 0, Color::rgb(0x123456));  // a cell's own paint
+                grid.allocate_space({30, 10});
+                grid.end_row();
+            }
+        });
+    };
+    w.frame();
+    const FullOutput out = w.frame();
+    const Color faint = w.ctx().visuals().faint_bg_color;
+    std::vector<Rect> stripes;
+    std::vector<std::size_t> stripe_at, cell_at;
+    for (std::size_t i = 0; i < out.shapes.shapes.size(); ++i) {
+        const auto* r = std::get_if<RectShape>(&out.shapes.shapes[i]);
+        if (r && r->fill == faint) {
+            stripes.push_back(r->rect);
+            stripe_at.push_back(i);
+        }
+        if (r && r->fill == Color::rgb(0x123456)) cell_at.push_back(i);
+    }
+    // Rows 1 and 3 (from 0), across both columns and the gap between them.
+    EXPECT_EQ(stripes, (std::vector<Rect>{{0, 12, 54, 10}, {0, 36, 54, 10}}));
+    ASSERT_EQ(stripe_at.size(), 2u);
+    ASSERT_EQ(cell_at.size(), 4u);
+    EXPECT_LT(stripe_at[0], cell_at[1]);
+    EXPECT_LT(stripe_at[1], cell_at[3]);
+    EXPECT_GT(stripe_at[1], cell_at[2]);
+}
+
 }  // namespace
 }  // namespace kg::toolkit

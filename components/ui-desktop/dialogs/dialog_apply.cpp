@@ -7,6 +7,7 @@
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/validation_fields.h"
 
 namespace kg::sheet::ui {
 
@@ -144,6 +145,12 @@ void apply_dialog_step(SpreadsheetUi& ui, DialogState& state, bool& keep_open) {
         if (now != state.target) {
             ui.message_box = {state.title,
                               "Return to the original worksheet to insert this picture, or cancel and choose another cell."};
+            return;
+        }
+    }
+    if (state.kind == "dataValidation") {
+        if (auto error = validation_dialog_error(state.values)) {
+            ui.message_box = {state.title, std::move(*error)};
             return;
         }
     }

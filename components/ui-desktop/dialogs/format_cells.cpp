@@ -13,6 +13,8 @@
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/widgets/border_widgets.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "toolkit/core/popups.h"
 #include "toolkit/core/tab_strip.h"
 #include "toolkit/core/text_edit.h"
@@ -50,13 +52,6 @@ const std::vector<std::string>& format_font_families() {
     return kFamilies;
 }
 
-// The ten standard colours of the palettes.
-const std::vector<std::uint32_t>& format_standard_colors() {
-    static const std::vector<std::uint32_t> kColors = {0xC00000, 0xFF0000, 0xFFC000, 0xFFFF00, 0x92D050,
-                                                       0x00B050, 0x00B0F0, 0x0070C0, 0x002060, 0x7030A0};
-    return kColors;
-}
-
 Style format_working_style(const DialogState& state) {
     const auto it = state.values.find("style");
     if (it != state.values.end() && !it->is_null())
@@ -64,31 +59,17 @@ Style format_working_style(const DialogState& state) {
     return Style{};
 }
 
-// A palette row: the first entry ("Automatic", "No Color") then the
-// standard colours; the chosen entry as "none" or "#RRGGBB".
-std::optional<std::string> color_palette_row(Ui& area, const SpreadsheetUi& ui, const std::string& first) {
-    std::optional<std::string> chosen;
-    area.horizontal([&](Ui& row) {
-        if (row.button(dialog_tr(ui, first)).clicked()) chosen = "none";
-        for (std::uint32_t rgb : format_standard_colors()) {
-            char text[8];
-            std::snprintf(text, sizeof text, "#%06X", rgb);
-            if (toolkit::color_swatch(row, toolkit::Color::rgb(rgb), {20, 16}, false, text).clicked()) chosen = text;
-        }
-    });
-    return chosen;
+// The workbook's theme, or the default one without a workbook.
+Theme format_theme(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    return doc ? doc->workbook->theme : default_theme();
 }
 
-std::optional<std::uint32_t> format_hex_color(const std::string& text) {
-    if (text.size() != 7 || text[0] != '#') return std::nullopt;
-    std::uint32_t v = 0;
-    for (std::size_t i = 1; i < 7; ++i) {
-        const char c = text[i];
-        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (d < 0) return std::nullopt;
-        v = v * 16 + static_cast<std::uint32_t>(d);
-    }
-    return v;
+// A chosen palette text ("#RRGGBB") as a workbook colour.
+std::optional<kg::sheet::Color> format_chosen_color(const std::string& text) {
+    const auto rgb = parse_hex_color(text);
+    if (!rgb) return std::nullopt;
+    return kg::sheet::Color::from_rgb(*rgb & 0xFFFFFF);
 }
 
 template <class E, std::size_t N>
@@ -135,20 +116,23 @@ void font_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
     format_enum_radios(area, style.font.underline, std::array{"None", "Single", "Double", "Single Accounting", "Double Accounting"}, ui);
     format_enum_radios(area, style.font.vert, std::array{"Normal", "Superscript", "Subscript"}, ui);
     area.label(dialog_tr(ui, "Color:"));
-    if (const auto choice = color_palette_row(area, ui, "Automatic")) {
-        if (*choice == "none") style.font.color = kg::sheet::Color::automatic();
-        else if (const auto rgb = format_hex_color(*choice)) style.font.color = kg::sheet::Color::from_rgb(*rgb);
-    }
+    std::optional<std::string> choice;
+    area.horizontal([&](Ui& row) {
+        if (row.button(dialog_tr(ui, "Automatic")).clicked()) choice = "none";
+        standard_colour_row(row, std::nullopt, choice);
+    });
+    if (choice == std::optional<std::string>("none")) style.font.color = kg::sheet::Color::automatic();
+    else if (const auto color = choice ? format_chosen_color(*choice) : std::nullopt) style.font.color = *color;
 }
 
 void fill_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
     area.label(dialog_tr(ui, "Background Color:"));
-    if (const auto choice = color_palette_row(area, ui, "No Color")) {
+    if (const auto choice = color_palette_grid(area, format_theme(ui).colors, dialog_tr(ui, "No Color"))) {
         if (*choice == "none") {
             style.fill = Fill{};
-        } else if (const auto rgb = format_hex_color(*choice)) {
+        } else if (const auto color = format_chosen_color(*choice)) {
             style.fill.pattern = FillPattern::Solid;
-            style.fill.fg = kg::sheet::Color::from_rgb(*rgb);
+            style.fill.fg = *color;
         }
     }
 }
@@ -204,32 +188,17 @@ void border_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
         area.horizontal([&](Ui& row) {
             row.label(dialog_tr(ui, name) + ":");
             for (std::size_t i = 0; i < kBorderStyles.size(); ++i) {
-                const toolkit::Response r = selectable_label(row, static_cast<std::size_t>(line->style) == i, dialog_tr(ui, kBorderStyles[i]));
+                const bool chosen = static_cast<std::size_t>(line->style) == i;
+                toolkit::Response r = selectable_label(row, chosen, dialog_tr(ui, kBorderStyles[i]));
+                // Six rows show the same style names: a reader hears the side too.
+                toolkit::WidgetInfo info{toolkit::WidgetType::Button, dialog_tr(ui, name) + " " + dialog_tr(ui, kBorderStyles[i]), row.is_enabled()};
+                info.selected = chosen;
+                r.widget_info(std::move(info));
                 if (r.clicked()) line->style = static_cast<BorderStyle>(i);
             }
         });
     }
-    area.add_space(8);
-    area.label(dialog_tr(ui, "Preview"));
-    // The sample box with its sides.
-    const auto [rect, response] = area.allocate_exact_size({248, 80}, toolkit::Sense::hover());
-    (void)response;
-    const toolkit::Painter p = area.painter();
-    p.rect_filled(rect, 0, toolkit::Color{1, 1, 1, 1});
-    const toolkit::Rect inner = rect.inflated(-16);
-    const auto stroke = [&](const BorderLine& line) {
-        const double width = line.style == BorderStyle::Medium ? 2 : line.style == BorderStyle::Thick ? 3 : 1;
-        const std::uint32_t rgb = line.color.kind == kg::sheet::Color::Kind::Rgb ? line.color.rgb : 0;
-        return toolkit::StrokeStyle{width, toolkit::Color::rgb(rgb)};
-    };
-    const toolkit::Point tl{inner.x, inner.y}, tr{inner.right(), inner.y}, bl{inner.x, inner.bottom()}, br{inner.right(), inner.bottom()};
-    const std::array<std::tuple<const BorderLine*, toolkit::Point, toolkit::Point>, 6> lines = {{
-        {&b.top, tl, tr}, {&b.bottom, bl, br}, {&b.left, tl, bl}, {&b.right, tr, br}, {&b.diag_down, tl, br}, {&b.diag_up, bl, tr},
-    }};
-    for (const auto& [line, from, to] : lines)
-        if (line->style != BorderStyle::None) p.line_segment(from, to, stroke(*line));
-    p.text({rect.x + rect.width / 2, rect.y + rect.height / 2}, toolkit::Align2::center_center(), "Text",
-           area.style().font(toolkit::TextStyle::Body), toolkit::Color{0.5f, 0.5f, 0.5f, 1});
+    dialog_preview_box(area, b, format_theme(ui));
 }
 
 void alignment_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {

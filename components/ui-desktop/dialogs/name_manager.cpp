@@ -49,7 +49,7 @@ void name_manager_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui,
     });
     area.add_space(4);
     toolkit::ScrollArea::vertical("names_scroll").max_height(260).show(area, [&](toolkit::Ui& scroll) {
-        toolkit::Grid("names").spacing({12, 4}).show(scroll, [&](toolkit::Ui& grid) {
+        toolkit::Grid("names").spacing({12, 4}).striped(true).show(scroll, [&](toolkit::Ui& grid) {
             for (const char* h : {"Name", "Value", "Refers To", "Scope"}) grid.strong(h);
             grid.end_row();
             if (names.empty()) {

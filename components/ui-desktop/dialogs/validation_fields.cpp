@@ -1,7 +1,10 @@
 #include "components/ui-desktop/dialogs/validation_fields.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/unicode_case.h"
 #include "components/engine/workbook/validations_cond_formats.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
@@ -111,6 +114,62 @@ Json validation_initial_values(const SpreadsheetUi& ui) {
         break;
     }
     return values;
+}
+
+namespace {
+
+// A bound as a plain number: the text with an optional leading "=" and
+// spaces round it; none for a formula or a reference.
+std::optional<double> validation_bound_number(std::string_view text) {
+    text = trim_ascii_space(text);
+    if (!text.empty() && text.front() == '=') text = trim_ascii_space(text.substr(1));
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string validation_value_text(const Json& values, const char* key) {
+    const auto it = values.find(key);
+    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// "Minimum:" → "Minimum".
+std::string caption_name(const char* caption) {
+    std::string name(caption);
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::string> validation_dialog_error(const Json& values) {
+    const std::string type = validation_value_text(values, "type");
+    const std::string op = validation_value_text(values, "operator");
+    const std::string f1 = validation_value_text(values, "formula1");
+    const bool f1_empty = trim_ascii_space(f1).empty();
+    if (type == "list") {
+        if (f1_empty) return "Enter the list's source: values separated by commas, or a reference to one row or column.";
+        return std::nullopt;
+    }
+    if (type == "custom") {
+        if (f1_empty) return "Enter the formula that decides whether a value is allowed.";
+        return std::nullopt;
+    }
+    if (type != "whole" && type != "decimal" && type != "textLength" && type != "date" && type != "time") return std::nullopt;
+    const ValidationBoundCaptions captions = validation_bound_captions(type, op);
+    if (f1_empty) return "Enter a value in the " + caption_name(captions.first) + " box.";
+    const std::string f2 = validation_value_text(values, "formula2");
+    if (captions.second && trim_ascii_space(f2).empty()) return "Enter a value in the " + caption_name(captions.second) + " box.";
+    const std::optional<double> low = validation_bound_number(f1);
+    const std::optional<double> high = captions.second ? validation_bound_number(f2) : std::nullopt;
+    if (type == "whole" || type == "textLength") {
+        const auto fraction = [](std::optional<double> v) { return v && std::floor(*v) != *v; };
+        if (fraction(low) || fraction(high)) return "The value you entered is not valid. A whole number is required.";
+    }
+    if (low && high && *low > *high)
+        return "The " + caption_name(captions.second) + " must be greater than or equal to the " + caption_name(captions.first) + ".";
+    return std::nullopt;
 }
 
 }  // namespace kg::sheet::ui

@@ -2,6 +2,7 @@
 // rule type and operator chosen, so they are rebuilt every frame.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ std::vector<FieldSpec> validation_field_list(const std::string& type, const std:
 Json validation_initial_values(const SpreadsheetUi& ui);
 // A string with its first character lower-cased; "" for anything else.
 std::string lower_first_letter(const Json& value);
+// What OK checks before the rule is sent, for the fields the chosen type
+// and operator show: a list's source or a custom formula present, every
+// bound present, whole bounds for whole numbers and text lengths, and a
+// second bound not below the first when both are plain numbers (the
+// engine takes reversed bounds as given). The message, or none.
+std::optional<std::string> validation_dialog_error(const Json& values);
 
 }  // namespace kg::sheet::ui

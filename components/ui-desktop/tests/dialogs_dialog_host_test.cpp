@@ -145,6 +145,21 @@ TEST(DialogHost, FormatCellsAppliesItsWorkingStyleOnlyOnOk) {
     EXPECT_EQ(execute_command_text_error(w.ui.engine, "cell.get", Json::object())->value("style", Json())["font"]["bold"], true);
 }
 
+TEST(DialogHost, FormatCellsBorderStylesAreNamedWithTheirSide) {
+    HostWindow w;
+    w.open("formatCells", Json{{"tab", "Border"}});
+    w.click("Bottom double");
+    w.click("Diagonal \xE2\x86\x97 dashed");
+    const Json borders = w.ui.dialog->values["style"]["borders"];
+    EXPECT_EQ(borders["bottom"]["style"], "Double");
+    EXPECT_EQ(borders["diag_up"]["style"], "Dashed") << borders.dump();
+    EXPECT_EQ(borders["top"]["style"], "None");
+    bool marked = false;
+    for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+        marked = marked || (r.info && r.info->label == "Bottom double" && r.info->selected == std::optional<bool>(true));
+    EXPECT_TRUE(marked);
+}
+
 TEST(DialogHost, SortLevelsAreAddedRemovedAndSentAsKeys) {
     HostWindow w;
     w.open("sort");

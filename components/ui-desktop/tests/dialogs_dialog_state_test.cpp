@@ -321,4 +321,47 @@ TEST(ValidationDialog, OpensOnTheFirstRuleCoveringTheActiveCell) {
     EXPECT_EQ(lower_first_letter(Json(3)), "");
 }
 
+TEST(ValidationDialog, OkChecksTheShownFieldsBeforeTheRuleIsSent) {
+    struct Case {
+        const char* values;
+        const char* error;  // "" when the rule goes through
+    };
+    const Case cases[] = {
+        {R"({"type":"list","formula1":"  "})", "Enter the list's source: values separated by commas, or a reference to one row or column."},
+        {R"({"type":"list","formula1":"a,b"})", ""},
+        {R"({"type":"custom"})", "Enter the formula that decides whether a value is allowed."},
+        {R"({"type":"whole","operator":"between","formula1":"10","formula2":"1"})",
+         "The Maximum must be greater than or equal to the Minimum."},
+        {R"({"type":"date","operator":"notBetween","formula1":"=45300","formula2":" 45200 "})",
+         "The End date must be greater than or equal to the Start date."},
+        {R"({"type":"decimal","operator":"between","formula1":"1.5","formula2":"1.5"})", ""},
+        {R"({"type":"whole","operator":"between","formula1":"","formula2":"4"})", "Enter a value in the Minimum box."},
+        {R"({"type":"time","operator":"between","formula1":"0.25"})", "Enter a value in the End time box."},
+        {R"({"type":"whole","operator":"greater","formula1":"2.5"})", "The value you entered is not valid. A whole number is required."},
+        // Formulas are not compared; a hidden second bound is not checked.
+        {R"({"type":"whole","operator":"between","formula1":"=B1","formula2":"1"})", ""},
+        {R"({"type":"textLength","operator":"less","formula1":"5","formula2":"1"})", ""},
+        {R"({"type":"any","formula1":""})", ""},
+        {R"({"type":"List","formula1":""})", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(validation_dialog_error(Json::parse(c.values)).value_or(""), c.error) << c.values;
+
+    // OK with reversed bounds keeps the dialog with the message and adds no rule.
+    SpreadsheetUi ui = make_dialog_ui();
+    open_dialog(ui, "dataValidation", Json::object());
+    const Json reversed = Json::parse(R"({"type":"whole","operator":"between","formula1":"10","formula2":"1"})");
+    for (const auto& [key, value] : reversed.items()) set_dialog_field(*ui.dialog, key, value);
+    confirm_open_dialog(ui);
+    ASSERT_TRUE(ui.dialog);
+    ASSERT_TRUE(ui.message_box);
+    EXPECT_EQ(ui.message_box->first, "Data Validation");
+    EXPECT_EQ(ui.message_box->second, "The Maximum must be greater than or equal to the Minimum.");
+    EXPECT_TRUE(active_sheet(ui)->validations.empty());
+    set_dialog_field(*ui.dialog, "formula2", "20");
+    confirm_open_dialog(ui);
+    EXPECT_FALSE(ui.dialog);
+    EXPECT_EQ(active_sheet(ui)->validations.size(), 1u);
+}
+
 }  // namespace kg::sheet::ui

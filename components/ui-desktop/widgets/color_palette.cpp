@@ -60,7 +60,7 @@ void standard_colour_row(toolkit::Ui& ui, std::optional<PaletteCursor> cursor, s
         row.spacing().item_spacing = {2, 2};
         for (unsigned c = 0; c < 10; ++c)
             if (swatch(row, kStandardColors[c], false, cursor == PaletteCursor{6, c})) output = kStandardColors[c];
-    });
+    }, 14);  // one swatch high, so the row stays at the top of a tall place
 }
 
 std::optional<PaletteCursor> palette_cursor_after_keys(std::optional<PaletteCursor> cursor, ArrowKeys keys) {
@@ -102,7 +102,14 @@ std::optional<std::string> color_palette_popup(toolkit::Ui& ui, const std::array
         });
     }
     if (enter && cursor) result = palette_color_text(theme_colors, *cursor);
+    if (auto clicked = color_palette_grid(ui, theme_colors, none_label, cursor)) result = std::move(clicked);
+    ui.ctx().data().insert_temp(cursor_id, cursor);
+    return result;
+}
 
+std::optional<std::string> color_palette_grid(toolkit::Ui& ui, const std::array<std::uint32_t, 12>& theme_colors,
+                                              const std::string& none_label, std::optional<PaletteCursor> cursor) {
+    std::optional<std::string> result;
     if (ui.button(none_label).clicked()) result = "none";
     ui.small("Theme Colors");
     toolkit::Grid("theme_grid").spacing({2, 2}).show(ui, [&](toolkit::Ui& grid) {
@@ -116,7 +123,6 @@ std::optional<std::string> color_palette_popup(toolkit::Ui& ui, const std::array
     });
     ui.small("Standard Colors");
     standard_colour_row(ui, cursor, result);
-    ui.ctx().data().insert_temp(cursor_id, cursor);
     return result;
 }
 

@@ -56,5 +56,10 @@ std::optional<toolkit::Color> colour_of_hex(std::string_view text);
 // memory under the enclosing id and "__color_palette".
 std::optional<std::string> color_palette_popup(toolkit::Ui& ui, const std::array<std::uint32_t, 12>& theme_colors,
                                                const std::string& none_label);
+// The palette's buttons and swatches alone, for a place that keeps its
+// arrow keys and Enter (a dialog's tab): the clicked colour, the cursor's
+// cell marked.
+std::optional<std::string> color_palette_grid(toolkit::Ui& ui, const std::array<std::uint32_t, 12>& theme_colors,
+                                              const std::string& none_label, std::optional<PaletteCursor> cursor = std::nullopt);
 
 }  // namespace kg::sheet::ui
