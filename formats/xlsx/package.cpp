@@ -104,13 +104,13 @@ SpreadsheetFileError zip_file_error(const Error& error) {
 
 }  // namespace
 
-Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes) {
-    return open_zip_package_parts(bytes, std::nullopt);
+Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes, const opc::ZipLimits& limits) {
+    return open_zip_package_parts(bytes, std::nullopt, limits);
 }
 
 Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(std::string_view bytes,
-                                                                const std::optional<std::vector<std::string>>& parts) {
-    const opc::ZipLimits limits = spreadsheet_zip_limits();
+                                                                const std::optional<std::vector<std::string>>& parts,
+                                                                const opc::ZipLimits& limits) {
     if (bytes.size() > limits.max_archive_bytes)
         return SpreadsheetFileError{FileErrorKind::TooLarge, "the package is larger than 1 GiB"};
     std::set<std::string> wanted;

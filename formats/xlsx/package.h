@@ -64,9 +64,10 @@ public:
     // Part names as stored in the zip, in zip order.
     std::vector<std::string> part_names() const;
 
-    friend Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes);
+    friend Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes,
+                                                                     const opc::ZipLimits& limits);
     friend Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(
-        std::string_view bytes, const std::optional<std::vector<std::string>>& parts);
+        std::string_view bytes, const std::optional<std::vector<std::string>>& parts, const opc::ZipLimits& limits);
 
 private:
     std::vector<opc::ZipEntry> entries_;
@@ -74,12 +75,15 @@ private:
 };
 
 // Errors: Zip (the zip reader's message), TooLarge (sizes past the bounds).
-Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes);
+// `limits` other than the package bounds are for tests of those bounds.
+Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes,
+                                                          const opc::ZipLimits& limits = spreadsheet_zip_limits());
 // The package with only the named parts (normalized names compared; none:
 // every part), for a look at its metadata without inflating the rest; every
 // entry is checked as above.
-Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(std::string_view bytes,
-                                                                const std::optional<std::vector<std::string>>& parts);
+Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(
+    std::string_view bytes, const std::optional<std::vector<std::string>>& parts,
+    const opc::ZipLimits& limits = spreadsheet_zip_limits());
 
 // Limits of one parsed XML part (size, nesting, elements).
 opc::XmlLimits xml_part_limits();

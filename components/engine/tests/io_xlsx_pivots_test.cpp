@@ -150,6 +150,31 @@ TEST(XlsxPivotRead, LayoutComesFromTheFirstAxisField) {
     }
 }
 
+// Excel lists a new field's items alphabetically without writing a sort;
+// Calc and Excel show them in that order, not the cache's (East, West,
+// North). Only that order reads as ascending; a hand-made order or the
+// cache's own stays unsorted.
+TEST(XlsxPivotRead, ItemsListedAlphabeticallyWithoutASortReadAsAscending) {
+    const struct {
+        const char* items;
+        const char* attrs;
+        PivotSort sort;
+    } cases[] = {{"<item x=\"0\"/><item x=\"2\"/><item x=\"1\"/>", "", PivotSort::Asc},
+                 {"<item x=\"0\"/><item x=\"1\"/><item x=\"2\"/>", "", PivotSort::None},
+                 {"<item x=\"1\"/><item x=\"0\"/><item x=\"2\"/>", "", PivotSort::None},
+                 {"<item x=\"0\"/><item x=\"2\"/><item x=\"1\"/>", " sortType=\"descending\"", PivotSort::Desc}};
+    for (const auto& c : cases) {
+        const std::string table = std::string("<pivotTableDefinition><location ref=\"A1:B5\"/><pivotFields><pivotField") +
+                                  c.attrs + "><items>" + c.items +
+                                  "<item t=\"default\"/></items></pivotField></pivotFields><rowFields><field x=\"0\"/>"
+                                  "</rowFields></pivotTableDefinition>";
+        const PivotRead r = read_with_pivots({table}, {table_rels(1, "../pivotCache/def.xml"), {"xl/pivotCache/def.xml", kCache}});
+        ASSERT_EQ(r.workbook.sheet(0).pivots.size(), 1u) << c.items;
+        ASSERT_EQ(r.workbook.sheet(0).pivots[0].rows.size(), 1u) << c.items;
+        EXPECT_EQ(r.workbook.sheet(0).pivots[0].rows[0].sort, c.sort) << c.items << c.attrs;
+    }
+}
+
 TEST(XlsxPivotRead, BrokenCachesAndTablesKeepThePlainCells) {
     const std::string ok_table = "<pivotTableDefinition><location ref=\"A1\"/></pivotTableDefinition>";
     const PivotRead external = read_with_pivots(

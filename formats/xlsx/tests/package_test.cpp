@@ -83,6 +83,51 @@ TEST(XlsxPackage, BoundsWhatPartsInflateToNotTheirRatio) {
     EXPECT_EQ(bomb.error().kind, FileErrorKind::TooLarge) << bomb.error().cause;
 }
 
+// A workbook may hold more entries and larger parts than other packages
+// (10,000 entries, 256 MiB an entry): up to 200,000 entries and 512 MiB a
+// part. Each bound is met exactly and refused one past it, checked with the
+// figures lowered so that the packages stay small.
+TEST(XlsxPackage, OpensUpToItsEntryAndPartBoundsAndRefusesOnePast) {
+    std::vector<opc::ZipEntry> many;
+    for (int i = 0; i <= 10'000; ++i) many.push_back({"xl/p" + std::to_string(i) + ".xml", "<a/>"});
+    auto bytes = opc::write_zip(many);
+    ASSERT_TRUE(bytes);
+    EXPECT_FALSE(opc::read_zip(*bytes).ok());  // past the other packages' entry bound
+    auto opened = open_zip_package(*bytes);
+    ASSERT_TRUE(opened) << opened.error().cause;
+    EXPECT_EQ(opened->part_names().size(), many.size());
+    EXPECT_EQ(spreadsheet_zip_limits().max_entries, 200'000u);
+    EXPECT_EQ(spreadsheet_zip_limits().max_entry_bytes, std::uint64_t{512} << 20);
+
+    const auto package_of = [](std::size_t entries, std::size_t part_bytes) {
+        std::vector<opc::ZipEntry> list;
+        for (std::size_t i = 0; i < entries; ++i) list.push_back({"xl/p" + std::to_string(i) + ".xml", ""});
+        list.front().data = std::string(part_bytes, 'x');
+        return *opc::write_zip(list);
+    };
+    opc::ZipLimits lowered = spreadsheet_zip_limits();
+    lowered.max_entries = 20;
+    lowered.max_entry_bytes = 4096;
+    lowered.max_total_bytes = 8192;
+    struct Case {
+        std::size_t entries, part_bytes;
+        bool opens;
+    };
+    for (const Case& c : {Case{20, 4096, true}, Case{21, 10, false}, Case{5, 4097, false}}) {
+        auto read = open_zip_package(package_of(c.entries, c.part_bytes), lowered);
+        EXPECT_EQ(read.ok(), c.opens) << c.entries << " entries, " << c.part_bytes << " bytes";
+        if (!read.ok()) {
+            EXPECT_EQ(read.error().kind, FileErrorKind::TooLarge) << read.error().cause;
+        }
+    }
+    // All parts together stay bounded, however small each is.
+    std::vector<opc::ZipEntry> three(3, opc::ZipEntry{"", std::string(4000, 'y')});
+    for (std::size_t i = 0; i < three.size(); ++i) three[i].name = "xl/t" + std::to_string(i) + ".xml";
+    auto total = open_zip_package(*opc::write_zip(three), lowered);
+    ASSERT_FALSE(total);
+    EXPECT_EQ(total.error().kind, FileErrorKind::TooLarge);
+}
+
 // Part names compare ignoring case: of two entries that differ only in
 // case the first answers; the same name twice is still refused.
 TEST(XlsxPackage, TwoEntriesDifferingOnlyInCaseReadTheFirst) {

@@ -1,6 +1,8 @@
 // Reading pivot caches and pivot table parts into the model's pivot tables.
 #include <algorithm>
+#include <charconv>
 
+#include "base/unicode_text.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/table_part.h"
@@ -194,6 +196,43 @@ std::optional<std::string> label_at(const CacheFieldDef& f, const XmlNode& item)
     return labels[*index];
 }
 
+// Whether a field without a sort lists its items in another order than its
+// cache and that order is ascending (numbers first, by value; then texts,
+// ignoring case): the order Excel gives a new field's items and keeps
+// without a sortType. Read as an ascending sort, so that the field shows,
+// and is written, in the order the file shows it rather than the cache's.
+bool lists_items_sorted_ascending(const CacheFieldDef& def, const std::vector<const XmlNode*>& items) {
+    struct Key {
+        std::optional<double> number;
+        std::string text;
+    };
+    std::vector<Key> keys;
+    bool cache_order = true;
+    std::optional<std::uint32_t> last_x;
+    for (const XmlNode* item : items) {
+        const auto label = label_at(def, *item);
+        if (!label) return false;
+        const std::uint32_t xi = *x::xml_attr_u32(*item, "x");
+        if (last_x && xi < *last_x) cache_order = false;
+        last_x = xi;
+        Key key;
+        double n = 0;
+        const auto [end, ec] = std::from_chars(label->data(), label->data() + label->size(), n);
+        if (ec == std::errc() && end == label->data() + label->size() && !label->empty()) key.number = n;
+        else key.text = kg::ascii_lower(*label);
+        keys.push_back(std::move(key));
+    }
+    if (cache_order || keys.size() < 2) return false;
+    const auto before = [](const Key& a, const Key& b) {
+        if (a.number && b.number) return *a.number < *b.number;
+        if (a.number || b.number) return a.number.has_value();
+        return a.text < b.text;
+    };
+    for (std::size_t k = 1; k < keys.size(); ++k)
+        if (before(keys[k], keys[k - 1])) return false;
+    return true;
+}
+
 struct AxisRead {
     std::vector<PivotField> fields;
     std::optional<std::size_t> values_at;
@@ -221,6 +260,8 @@ AxisRead read_axis_fields(const ParsedPivotCache& cache, const std::vector<const
             const std::string_view sort = x::xml_attr(pf, "sortType").value_or("");
             field.sort = sort == "ascending" ? PivotSort::Asc : sort == "descending" ? PivotSort::Desc : PivotSort::None;
             const CacheFieldDef& def = cache.fields[i];
+            if (field.sort == PivotSort::None && lists_items_sorted_ascending(def, data_items(&pf)))
+                field.sort = PivotSort::Asc;
             bool any_hidden = false;
             std::vector<std::string> shown;
             for (const XmlNode* item : data_items(&pf)) {
