@@ -86,8 +86,8 @@ VirtualScrollArea::Output VirtualScrollArea::show(
         const std::optional<LayerId> top = ui.ctx().layer_at(*hover);
         if (!top || *top == ui.layer_id()) {
             const Point d = ui.input().smooth_scroll_delta();
-            st.offset.x -= d.x;
-            st.offset.y -= d.y;
+            st.offset.x -= wheel_sideways_ ? d.x + d.y : d.x;
+            if (!wheel_sideways_) st.offset.y -= d.y;
         }
     }
     const auto clamp_offset = [&] {

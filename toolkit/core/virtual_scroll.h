@@ -99,6 +99,13 @@ public:
         return *this;
     }
 
+    // An area that scrolls only sideways (a row wider than its room): the
+    // vertical wheel moves it sideways too, as a horizontal wheel does.
+    VirtualScrollArea& wheel_sideways() {
+        wheel_sideways_ = true;
+        return *this;
+    }
+
     struct Output {
         Response response;  // the whole area
         ScrollView view;
@@ -116,6 +123,7 @@ private:
     const SizeTable* cols_ = nullptr;
     std::optional<double> offset_x_, offset_y_;
     std::optional<Rect> reveal_;
+    bool wheel_sideways_ = false;
 };
 
 }  // namespace kg::toolkit

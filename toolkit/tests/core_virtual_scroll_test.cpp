@@ -37,6 +37,12 @@ struct GridWindow : TestWindow {
 
 WheelEvent wheel_by(double dx, double dy, Modifiers m = {}) { return {{dx, dy}, m}; }
 
+// One wheel turn and the offset it leaves.
+struct WheelStep {
+    WheelEvent wheel;
+    Point offset;
+};
+
 TEST(CoreVirtualScroll, WheelScrollsBothWays) {
     GridWindow g(1000, 100);
     g.frame({PointerMoved{{100, 100}}});
@@ -45,18 +51,14 @@ TEST(CoreVirtualScroll, WheelScrollsBothWays) {
     EXPECT_EQ(g.view.viewport, (Rect{0, 0, 310, 190}));
     EXPECT_EQ(g.view.rows, (SizeTable::Range{0, 10}));  // 190 / 20 = 9.5 rows
     EXPECT_EQ(g.view.cols, (SizeTable::Range{0, 5}));   // 310 / 64 = 4.8 columns
-    struct Step {
-        WheelEvent wheel;
-        Point offset;
-    };
-    const Step steps[] = {
+    const WheelStep steps[] = {
         {wheel_by(0, -40), {0, 40}},                   // down a notch
         {wheel_by(0, -400, {.shift = true}), {400, 40}},  // Shift: sideways
         {wheel_by(40, 0), {360, 40}},                  // a horizontal wheel
         {wheel_by(0, 1000), {360, 0}},                 // never above the top
         {wheel_by(-1e9, -1e9), {100 * 64 - 310, 1000 * 20 - 190}},  // nor past the end
     };
-    for (const Step& s : steps) {
+    for (const WheelStep& s : steps) {
         g.frame({s.wheel});
         EXPECT_EQ(g.view.offset, s.offset);
     }
@@ -139,6 +141,21 @@ TEST(CoreVirtualScroll, RevealAndOffsetsFromTheCaller) {
     set_y = std::nan("");
     g.frame();
     EXPECT_EQ(g.view.offset.y, 0);
+}
+
+TEST(CoreVirtualScroll, ASidewaysRowTakesTheVerticalWheelSideways) {
+    GridWindow g(1, 100);  // one row of a hundred columns
+    g.configure = [](VirtualScrollArea& a) { a.wheel_sideways(); };
+    g.frame({PointerMoved{{100, 10}}});
+    const WheelStep steps[] = {
+        {wheel_by(0, -40), {40, 0}},   // down a notch: to the right
+        {wheel_by(30, 0), {10, 0}},    // a horizontal wheel as ever
+        {wheel_by(0, 100), {0, 0}},    // never before the start
+    };
+    for (const WheelStep& s : steps) {
+        g.frame({s.wheel});
+        EXPECT_EQ(g.view.offset, s.offset);
+    }
 }
 
 TEST(CoreVirtualScroll, ContentSmallerThanTheAreaShowsNoBars) {

@@ -5,12 +5,13 @@
 # says it is, menus open and their entries are clicked, and the engine's
 # journal must show the command each ran with its arguments; then key tips
 # (Alt, then the letters) run the same commands. The ribbon is compared at
-# three window widths (its groups folding) and with the conditional
+# three window widths (its groups folding), at a width where even the
+# folded row does not fit (it scrolls sideways) and with the conditional
 # formatting menu and a submenu open; the saved book is opened by
 # LibreOffice Calc, which must show the formats the buttons applied.
 # KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures.
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 golden_wide=$5 golden_middle=$6 golden_narrow=$7 golden_menu=$8
+program=$1 client=$2 root=$3 compare=$4 golden_wide=$5 golden_middle=$6 golden_narrow=$7 golden_menu=$8 golden_scroll=$9
 . "$(dirname "$0")/control_session.sh"
 
 run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
@@ -211,6 +212,36 @@ resize 1000 700
 shot ribbon_middle "$golden_middle"
 resize 700 600
 shot ribbon_narrow "$golden_narrow"
+# Narrower than the folded row (the smallest window at twice the interface
+# size): a bar under the row, its thumb dragged to the end shows the last
+# group whole.
+resize 640 600
+run view.interfaceScale '{"percent":200}'
+sleep 0.3
+shot ribbon_scroll "$golden_scroll"
+ask '{"method":"ui.inspect"}' >"$work/inspect.json"
+drag=$(/usr/bin/python3 - "$work/inspect.json" <<'PY'
+import json, sys
+widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
+bar = [w for w in widgets if w.get("name") == "ds_ribbon_row horizontal"]
+if not bar:
+    sys.exit("no scroll bar under the ribbon")
+l, t, r, b = bar[0]["rect"]
+print('"x":%s,"y":%s,"toX":%s,"toY":%s' % (l + 4, (t + b) / 2, r + 40, (t + b) / 2))
+PY
+) || fail "the ribbon does not scroll at 360 wide"
+ask "{\"method\":\"ui.drag\",\"params\":{$drag}}" >/dev/null
+sleep 0.3
+ask '{"method":"ui.inspect"}' >"$work/inspect.json"
+/usr/bin/python3 - "$work/inspect.json" <<'PY' || fail "the last group is not in view after the drag"
+import json, sys
+widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
+editing = [w for w in widgets if w.get("name") == "Editing"]
+bar = [w for w in widgets if w.get("name") == "ds_ribbon_row horizontal"]
+sys.exit(0 if editing and bar and bar[0]["rect"][0] <= editing[0]["rect"][0]
+         and editing[0]["rect"][2] <= bar[0]["rect"][2] + 0.5 else 1)
+PY
+run view.interfaceScale '{"percent":100}'
 resize 1440 900
 click "Conditional Formatting"
 click "Highlight Cells Rules" last

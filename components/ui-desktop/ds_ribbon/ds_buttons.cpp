@@ -6,6 +6,7 @@
 #include "components/ui-desktop/icons/ribbon_icons.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/ribbon_buttons.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -37,12 +38,12 @@ double data_sheet_text_width(toolkit::Context& ctx, const std::string& text, dou
     return ctx.layout_text(text, toolkit::FontRequest{"ui", size})->size().width;
 }
 
-void data_sheet_button_background(toolkit::Ui& ui, Rect rect, const toolkit::Response& r, bool selected) {
+void data_sheet_button_background(toolkit::Ui& ui, const toolkit::Response& r, bool selected) {
     const UiPalette p = ui_palette(ui.ctx());
+    const Rect rect = r.rect;
     const toolkit::Painter painter = ui.painter();
     if (!selected) {
-        if (r.is_pointer_button_down_on()) painter.rect_filled(rect, 4, p.pressed_fill);
-        else if (r.hovered()) painter.rect_filled(rect, 4, p.hover_fill);
+        paint_button_state(ui, r, 4);
         return;
     }
     if (p.dark) {
@@ -63,15 +64,14 @@ Color data_sheet_icon_color(const toolkit::Ui& ui) {
 
 void finish_data_sheet_button(SpreadsheetUi& s, toolkit::Response& r, const std::string& name, const std::string& hover,
                               toolkit::WidgetType type) {
-    r.widget_info(toolkit::WidgetInfo{type, button_tr(s, name), r.enabled});
-    if (!hover.empty()) r.on_hover_text(button_tr(s, hover));
+    name_button(r, type, button_tr(s, name), hover.empty() ? std::string() : button_tr(s, hover), r.enabled);
 }
 
 toolkit::Response data_sheet_large_button(SpreadsheetUi& s, toolkit::Ui& ui, int icon, const std::string& label,
                                           const std::string& hover, bool has_arrow, double width, double height) {
     auto [rect, r] = ui.allocate_exact_size({width, height}, toolkit::Sense::clickable());
     const UiPalette p = ui_palette(ui.ctx());
-    data_sheet_button_background(ui, rect, r, false);
+    data_sheet_button_background(ui, r, false);
     const double cx = rect.x + rect.width / 2;
     paint_data_sheet_button_icon(ui.painter(), {cx - 12, rect.y + 7, 24, 24}, icon, data_sheet_icon_color(ui));
     const std::string text = button_tr(s, label);
@@ -91,7 +91,7 @@ toolkit::Response data_sheet_small_button(SpreadsheetUi& s, toolkit::Ui& ui, int
                                : (has_arrow ? 36 : 26);
     auto [rect, r] = ui.allocate_exact_size({width, 26}, toolkit::Sense::clickable());
     const UiPalette p = ui_palette(ui.ctx());
-    data_sheet_button_background(ui, rect, r, selected);
+    data_sheet_button_background(ui, r, selected);
     const double cy = rect.y + rect.height / 2;
     const double icon_left = rect.x + (label ? 6 : 5);
     paint_data_sheet_button_icon(ui.painter(), {icon_left, cy - 8, 16, 16}, icon, data_sheet_icon_color(ui));

@@ -18,7 +18,9 @@ namespace kg::sheet::ui {
 // w(text, size): the translated text's width on one line in "ui".
 double data_sheet_text_width(toolkit::Context& ctx, const std::string& text, double size);
 
-void data_sheet_button_background(toolkit::Ui& ui, toolkit::Rect rect, const toolkit::Response& response, bool selected);
+// The shared hover and pressed background, or while `selected` the selected
+// fill and outline (pressed on top while held).
+void data_sheet_button_background(toolkit::Ui& ui, const toolkit::Response& response, bool selected);
 // #374151 (light) or the text colour (dark), at 40 % in a disabled area.
 toolkit::Color data_sheet_icon_color(const toolkit::Ui& ui);
 

@@ -15,12 +15,14 @@
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/widgets/color_palette.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "components/ui-desktop/ribbon/font_pickers.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/ribbon/searchable_combo.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
+#include "toolkit/core/virtual_scroll.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -139,13 +141,8 @@ double columns_width(toolkit::Context& ctx, const SpreadsheetUi& ui, const DataS
     double total = 0;
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
         const DataSheetColumn& col = g.columns[c];
-        double cw = 0;
-        if (col.single >= 0) cw = data_sheet_button_width(ctx, ui, col.single, level);
-        for (const auto& row : col.rows) {
-            double rw = 0;
-            for (std::size_t i = 0; i < row.size(); ++i) rw += data_sheet_button_width(ctx, ui, row[i], level) + (i ? 2 : 0);
-            cw = std::max(cw, rw);
-        }
+        const double cw = col.single >= 0 ? data_sheet_button_width(ctx, ui, col.single, level)
+                                          : widest_data_sheet_button_row(ctx, ui, col.rows, level);
         total += cw + (c ? 6 : 0);
     }
     return total;
@@ -275,6 +272,23 @@ double data_sheet_button_width(toolkit::Context& ctx, const SpreadsheetUi& ui, i
     return 0;
 }
 
+double sum_data_sheet_item_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const int> items,
+                                  std::uint8_t level) {
+    double sum = 0;
+    for (const int item : items) sum += data_sheet_button_width(ctx, ui, item, level);
+    return sum;
+}
+
+double sum_data_sheet_button_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const std::uint8_t> row,
+                                    std::uint8_t level) {
+    return sum_button_widths(row, [&](std::uint8_t item) { return data_sheet_button_width(ctx, ui, item, level); });
+}
+
+double widest_data_sheet_button_row(toolkit::Context& ctx, const SpreadsheetUi& ui,
+                                    std::span<const std::vector<std::uint8_t>> rows, std::uint8_t level) {
+    return widest_button_row(rows, [&](std::uint8_t item) { return data_sheet_button_width(ctx, ui, item, level); });
+}
+
 double data_sheet_group_width(toolkit::Context& ctx, const SpreadsheetUi& ui, std::size_t group, std::uint8_t level) {
     const DataSheetGroup& g = ribbon_groups()[group];
     if (level == 3) return large_width(ctx, ui, g.name);
@@ -298,8 +312,22 @@ FitLevels data_sheet_fit_levels(toolkit::Context& ctx, const SpreadsheetUi& ui, 
 }
 
 void show_data_sheet_ribbon(SpreadsheetUi& ui, toolkit::Ui& area) {
-    const FitLevels levels = data_sheet_fit_levels(area.ctx(), ui, area.available_size().width);
-    data_sheet_group_row(area, levels, ui);
+    const toolkit::Size room = area.available_size();
+    const FitLevels levels = data_sheet_fit_levels(area.ctx(), ui, room.width);
+    const double row_width = data_sheet_row_width(area.ctx(), ui, levels);
+    // A row wider than its room even folded scrolls sideways, its bar under
+    // the groups (the content has no height of its own, so it never scrolls
+    // up and down).
+    toolkit::VirtualScrollArea("ds_ribbon_row")
+        .size(room)
+        .content_size({row_width, 0})
+        .wheel_sideways()
+        .show(area, [&](toolkit::Ui& content, const toolkit::ScrollView& view) {
+            toolkit::Ui row = content.child_ui({view.viewport.x - view.offset.x, view.viewport.y, row_width, 72},
+                                               toolkit::Layout::left_to_right(toolkit::Align::Min));
+            row.set_clip_rect(content.clip_rect());
+            data_sheet_group_row(row, levels, ui);
+        });
 }
 
 void data_sheet_group_row(toolkit::Ui& area, std::span<const std::uint8_t> levels, SpreadsheetUi& ui) {
@@ -341,9 +369,9 @@ void data_sheet_group(SpreadsheetUi& ui, toolkit::Ui& area, std::size_t group, s
     double x = rect.x + std::round((width - cols) / 2);
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
         const DataSheetColumn& col = g.columns[c];
-        double cw = 0;
+        const double cw = col.single >= 0 ? data_sheet_button_width(ctx, ui, col.single, level)
+                                          : widest_data_sheet_button_row(ctx, ui, col.rows, level);
         if (col.single >= 0) {
-            cw = data_sheet_button_width(ctx, ui, col.single, level);
             toolkit::Ui cell(ctx, area.layer_id(), area.id().with(c).with("single"),
                              {x, rect.y, cw, level <= 1 ? 56.0 : 26.0}, toolkit::Layout::left_to_right(toolkit::Align::Min));
             cell.set_clip_rect(area.clip_rect());
@@ -352,10 +380,6 @@ void data_sheet_group(SpreadsheetUi& ui, toolkit::Ui& area, std::size_t group, s
             data_sheet_ribbon_item(ui, cell, col.single, level, style);
         }
         for (std::size_t r = 0; r < col.rows.size(); ++r) {
-            double rw = 0;
-            for (int item : col.rows[r]) rw += data_sheet_button_width(ctx, ui, item, level);
-            rw += 2.0 * static_cast<double>(col.rows[r].size() - 1);
-            cw = std::max(cw, rw);
             toolkit::Ui row(ctx, area.layer_id(), area.id().with(c).with(r + 1), {x, rect.y + 30.0 * static_cast<double>(r), 2000, 26},
                             toolkit::Layout::left_to_right(toolkit::Align::Center));
             row.set_clip_rect(area.clip_rect());

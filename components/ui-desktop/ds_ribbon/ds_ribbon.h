@@ -28,7 +28,7 @@ using FitLevels = std::array<std::uint8_t, kDataSheetGroupCount>;
 // A column is one item (a large control) or rows of items side by side.
 struct DataSheetColumn {
     int single = -1;
-    std::vector<std::vector<int>> rows;
+    std::vector<std::vector<std::uint8_t>> rows;
 };
 
 struct DataSheetGroup {
@@ -40,6 +40,15 @@ struct DataSheetGroup {
 std::span<const DataSheetGroup> data_sheet_groups();
 
 double data_sheet_button_width(toolkit::Context& ctx, const SpreadsheetUi& ui, int item, std::uint8_t level);
+// Widths of several items at one level: the sum of their widths (items by
+// index, or a row of them one byte each), and the widest row of a stack, a
+// row being its items and 2 points between two (an empty row is 0).
+double sum_data_sheet_item_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const int> items,
+                                  std::uint8_t level);
+double sum_data_sheet_button_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const std::uint8_t> row,
+                                    std::uint8_t level);
+double widest_data_sheet_button_row(toolkit::Context& ctx, const SpreadsheetUi& ui,
+                                    std::span<const std::vector<std::uint8_t>> rows, std::uint8_t level);
 double data_sheet_group_width(toolkit::Context& ctx, const SpreadsheetUi& ui, std::size_t group, std::uint8_t level);
 // The levels for an available width: the reduction steps in order until the
 // row fits (or all fifteen are taken).

@@ -8,6 +8,8 @@
 #include "components/ui-desktop/ds_ribbon/ds_menus.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
 #include "components/ui-desktop/ribbon/font_pickers.h"
+#include "components/ui-desktop/ribbon/ribbon_services.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/clock/clock.h"
@@ -161,6 +163,90 @@ TEST(DataSheetRibbon, FontSizeBoxText) {
     ui.engine.command_log.clear();
     font_size_command(ui, "inf");  // sent as null, which the command refuses with its message
     EXPECT_TRUE(ui.message_box.has_value());
+}
+
+TEST(DataSheetRibbon, RowWidthsSumTheItemsOfARow) {
+    SpreadsheetUi ui = ribbon_ui();
+    ribbon_frame([&](toolkit::Context& ctx) {
+        // Font's second row at level 0: Bold, Italic, Strikethrough (26)
+        // and the four split buttons (36), six gaps of 2.
+        const std::vector<std::vector<std::uint8_t>> font = {{6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16}};
+        const std::vector<std::uint8_t> second = font[1];
+        EXPECT_EQ(sum_data_sheet_button_widths(ctx, ui, second, 0), 3 * 26 + 4 * 36);
+        const std::vector<int> items = {10, 11, 12, 13, 14, 15, 16};
+        EXPECT_EQ(sum_data_sheet_item_widths(ctx, ui, items, 0), 3 * 26 + 4 * 36);
+        // The first row: the fields at their wide widths and two icon buttons.
+        EXPECT_EQ(widest_data_sheet_button_row(ctx, ui, font, 0), std::max(132.0 + 50 + 2 * 26 + 3 * 2, 222.0 + 6 * 2));
+        EXPECT_EQ(widest_data_sheet_button_row(ctx, ui, font, 1), 222.0 + 6 * 2);  // the font field narrows to 92
+        // The group is as wide as its widest row (its name is narrower).
+        EXPECT_EQ(data_sheet_group_width(ctx, ui, 2, 1), 222.0 + 6 * 2);
+    });
+}
+
+// The ribbon in a window of `width` x 82 (the room the data sheet's ribbon
+// panel leaves), kept across frames.
+struct NarrowRibbon {
+    SpreadsheetUi ui = ribbon_ui();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window;
+    explicit NarrowRibbon(int width)
+        : window(toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value(), clock,
+                 {width, 82, 1, toolkit::Color::rgb(0xFFFFFF)}) {}
+    toolkit::HeadlessFrame frame(std::vector<toolkit::Event> events = {}) {
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
+            toolkit::CentralPanel().frame(toolkit::Frame::none()).show(ctx, [&](toolkit::Ui& area) {
+                show_data_sheet_ribbon(ui, area);
+            });
+        });
+        EXPECT_TRUE(f.ok());
+        return f.ok() ? std::move(*f) : toolkit::HeadlessFrame{};
+    }
+};
+
+TEST(DataSheetRibbon, ARowTooWideEvenFoldedScrollsSideways) {
+    NarrowRibbon r(300);
+    toolkit::HeadlessFrame f = r.frame();
+    FitLevels levels{};
+    ribbon_frame([&](toolkit::Context& ctx) { levels = data_sheet_fit_levels(ctx, r.ui, 300); });
+    EXPECT_EQ(levels, (FitLevels{2, 3, 3, 3, 3, 3, 3}));  // everything taken, and still too wide
+    const toolkit::WidgetRecord* bar = toolkit::widget_labelled(f, "ds_ribbon_row horizontal");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->rect, (toolkit::Rect{0, 74, 300, 8}));  // under the 72-high row
+    const toolkit::WidgetRecord* editing = toolkit::widget_labelled(f, "Editing");
+    ASSERT_NE(editing, nullptr);
+    const double start = editing->rect.x;
+    EXPECT_GT(editing->rect.right(), 300);
+    // The wheel over the row, up and down, moves it sideways, no further
+    // than its end.
+    f = r.frame({toolkit::PointerMoved{{150, 30}}, toolkit::WheelEvent{{0, -60}, {}}});
+    EXPECT_EQ(toolkit::widget_labelled(f, "Editing")->rect.x, start - 60);
+    f = r.frame({toolkit::WheelEvent{{0, -5000}, {}}});
+    EXPECT_EQ(toolkit::widget_labelled(f, "Editing")->rect.right(), 300);
+    // Wide enough again: no bar, the row starts at the left.
+    NarrowRibbon wide(1600);
+    f = wide.frame();
+    EXPECT_EQ(toolkit::widget_labelled(f, "ds_ribbon_row horizontal"), nullptr);
+}
+
+TEST(DataSheetRibbon, EnterPicksTheThemeColourUnderTheCursorInTheFillMenu) {
+    NarrowRibbon r(1600);
+    r.frame();
+    r.ui.ui_state.keytip_target = "home.fillColor";  // a key tip opens the fill colour menu
+    toolkit::HeadlessFrame f = r.frame();
+    const std::string expected = palette_color_text(workbook_theme_colors(r.ui), {1, 4});
+    ASSERT_NE(toolkit::widget_labelled(f, expected), nullptr) << "the fill menu's palette is not open";
+    // Down starts in the first row, Down moves to the second, Right four times
+    // to the fifth column; Enter picks that tint.
+    for (const toolkit::Key key : {toolkit::Key::ArrowDown, toolkit::Key::ArrowDown, toolkit::Key::ArrowRight,
+                                   toolkit::Key::ArrowRight, toolkit::Key::ArrowRight, toolkit::Key::ArrowRight,
+                                   toolkit::Key::Enter}) {
+        toolkit::KeyEvent e;
+        e.key = key;
+        e.pressed = true;
+        r.frame({e});
+    }
+    EXPECT_EQ(ribbon_last_command(r.ui), (Json{{"command", "home.fillColor"}, {"params", {{"color", expected}}}}));
+    EXPECT_EQ(r.ui.last_fill_color, expected);
 }
 
 }  // namespace

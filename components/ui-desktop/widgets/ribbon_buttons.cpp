@@ -34,8 +34,7 @@ Rect square_at(Point centre, double side) { return {centre.x - side / 2, centre.
 // The tooltip and the name inspection and accessibility see.
 void finish(toolkit::Ui& ui, Response& response, const std::string& tooltip, const std::string& label) {
     const std::string tip = tooltip.empty() ? std::string() : tr(ui, tooltip);
-    response.widget_info(toolkit::WidgetInfo(toolkit::WidgetType::Button, tip.empty() ? label : tip, ui.is_enabled()));
-    if (!tip.empty()) response.on_hover_text(tip);
+    name_button(response, toolkit::WidgetType::Button, tip.empty() ? label : tip, tip, ui.is_enabled());
 }
 
 }  // namespace
@@ -44,6 +43,12 @@ void paint_button_state(toolkit::Ui& ui, const Response& response, double roundi
     const UiPalette p = ui_palette(ui.ctx());
     if (response.is_pointer_button_down_on()) ui.painter().rect_filled(response.rect, rounding, p.pressed_fill);
     else if (response.hovered()) ui.painter().rect_filled(response.rect, rounding, p.hover_fill);
+}
+
+void name_button(Response& response, toolkit::WidgetType type, const std::string& name, const std::string& hover,
+                 bool enabled) {
+    response.widget_info(toolkit::WidgetInfo(type, name, enabled));
+    if (!hover.empty()) response.on_hover_text(hover);
 }
 
 Response ribbon_large_button(toolkit::Ui& ui, IconKind kind, const std::string& label, const std::string& tooltip,

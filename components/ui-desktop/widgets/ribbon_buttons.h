@@ -17,6 +17,10 @@ namespace kg::sheet::ui {
 // The background every one of these buttons shares: the pressed fill while
 // the pointer is held on it, else the hover fill while hovered, else nothing.
 void paint_button_state(toolkit::Ui& ui, const toolkit::Response& response, double rounding);
+// Names a button for inspection and accessibility and gives it its hover
+// text (both already translated; no hover text when it is empty).
+void name_button(toolkit::Response& response, toolkit::WidgetType type, const std::string& name,
+                 const std::string& hover, bool enabled);
 
 // A 72-point-high button with a 30-point icon over one or more label lines
 // ("\n" separates them) and, with `has_dropdown`, an arrow after the last.
