@@ -169,6 +169,9 @@ struct GridViewState {
     // A drag over the headers that points for the editor: the axis
     // (columns when true) and the line it started on.
     std::optional<std::pair<bool, std::uint32_t>> header_pointing;
+    // A drag over the headers that selects whole lines: the axis (columns
+    // when true) and the anchor line the selection spans from.
+    std::optional<std::pair<bool, std::uint32_t>> header_selecting;
     // The sizing, freezing, filling and moving drags: the one in progress,
     // the commands this frame's steps ask for (the window runs and clears
     // them) and the resize tip to show. The freeze grips work only while
