@@ -6,11 +6,11 @@
 # the fill handle, panes frozen by dragging the freeze grips, each drag
 # undone in one step and redone; a sheet renamed through its tab menu and
 # moved by dragging its tab; a sheet copied through the tab menu's Move or
-# Copy dialog, protected and unprotected through its protect entry; the
-# status bar's sum of a selection; the status bar and the outline gutter
-# against their reviewed pictures; saved, and
-# LibreOffice Calc reads the widths, the frozen panes, the series and the
-# sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
+# Copy dialog, protected and unprotected through its protect entry; whole
+# lines selected by clicks, Shift and Ctrl clicks and drags on the headers;
+# the status bar's sum of a selection; the status bar and the outline
+# gutter against their reviewed pictures; saved, and LibreOffice Calc reads
+# the widths, the frozen panes, the series and the sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
 # the golden pictures instead of comparing (review them before committing).
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7
@@ -98,6 +98,18 @@ ask '{"method":"command","params":{"command":"selection.set","params":{"range":"
 until_reply '{"method":"ui.inspect"}' '"Sum: 30"' "the status bar's sum"
 inspect "['result']['statusBar']" | grep -q "'Average: 7.5', 'Count: 4', 'Sum: 30'" || fail "status: $(inspect "['result']['statusBar']")"
 shot grid_status_bar "$golden_status"
+
+# 5b. Whole lines selected by their headers: a click, a Shift click from
+# the anchor, a Ctrl click adding a column and a second one taking it out,
+# a drag over the row headers.
+selected() { until_reply '{"method":"document.inspect"}' "\"selection\":\"$1\"" "$2 selected $(ask '{"method":"document.inspect"}' | field "['result']['selection']"), not $1"; }
+header_click() { ask "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$header${2:+,\"$2\":true}}}" >/dev/null; }
+header_click "$xb"; selected "B:B" "a click on B's header"
+header_click "$xd" shift; selected "B:D" "a Shift click on D's header"
+header_click "$(calc "$xd + 2 * $w")" ctrl; selected "B:D,F:F" "a Ctrl click on F's header"
+header_click "$(calc "$xd + 2 * $w")" ctrl; selected "B:D" "a second Ctrl click on F's header"
+row_header_x=$(calc "$left - 12")
+drag "$row_header_x" "$y2" "$row_header_x" "$y6"; selected "2:6" "a drag over the row headers from 2 to 6"
 
 # A right click on tab $1 and a click on its menu's entry $2 (the entry
 # shown once the menu is up).
