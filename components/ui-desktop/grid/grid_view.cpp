@@ -9,6 +9,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/grid/cell_painting.h"
+#include "components/ui-desktop/grid/hover_feedback.h"
 #include "components/ui-desktop/grid/line_selection.h"
 #include "components/ui-desktop/grid/outline_gutter.h"
 
@@ -691,6 +692,23 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 guide.add(toolkit::LineShape{{cx - layout.row_header_width, y}, {grid.right(), y},
                                              toolkit::solid_stroke(palette.sheet_accent, 2)});
             }
+        }
+    }
+    // The pointer's shape where it rests, and the tip of the freeze grips
+    // and the fill handle while no drag runs and no button is down.
+    if (const auto pos = input.hover_pos(); pos && response.hovered()) {
+        bool corner = view.object_drag && view.object_drag->resize;
+        if (!view.object_drag && view.selected_object)
+            if (const auto hit = hit_test_sheet_object(layout, s, shown_x(*pos)); hit && hit->object == *view.selected_object)
+                corner = presses_resize_corner(hit->rect, shown_x(*pos));
+        const GridHover hover = grid_hover_feedback(
+            {layout, s, selection, shown_x(*pos), view.drag_state, corner, view.freeze_allowed, view.cell_editor_open});
+        ctx.set_cursor_icon(hover.cursor);
+        const bool idle = view.drag_state.kind == GridDragState::Kind::None && !view.object_drag && !view.header_selecting &&
+                          !view.pointing_drag && !view.header_pointing && !input.any_down();
+        if (idle && !hover.tip.empty()) {
+            toolkit::Response tip_area = response;
+            (void)tip_area.on_hover_text(hover.translated_tip && view.translate_tip ? view.translate_tip(hover.tip) : hover.tip);
         }
     }
     // Whole columns or rows selected from their headers: a press (drag

@@ -180,6 +180,8 @@ struct GridViewState {
     std::vector<GridCommand> commands;
     std::optional<std::string> drag_tip;
     bool freeze_allowed = true;
+    // The hover tips in the interface language (the English text without it).
+    std::function<std::string(std::string_view)> translate_tip;
     // The drawing object selected by a click (none after a click on the
     // cells), the drag that moves or resizes one, and the decoded pictures
     // of cells and picture objects.

@@ -229,6 +229,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ui.grid.cell_editor_open = ui.cell_edit.has_value();
         ui.grid.formula_references = grid_formula_references(ui);
         ui.grid.freeze_allowed = !ui.data_sheet || is_data_sheet_command("view.freezePanes");
+        ui.grid.translate_tip = [&ui](std::string_view key) { return std::string(translate(ui.ui_state.language, key)); };
         // An object's move or resize runs on the command road (one undo
         // step); a text box being edited shows its text in the editor.
         text_box_editor_keys(ui, ctx);
