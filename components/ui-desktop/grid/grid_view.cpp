@@ -313,6 +313,7 @@ bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout
         if (click_count >= 2 && hit->object.kind == "shape")
             for (const Shape& shape : s.shapes)
                 if (shape.id == hit->object.id && shape.kind == ShapeKind::TextBox) view.text_box_request = shape.id;
+        if (click_count >= 2 && hit->object.kind == "chart") view.format_chart_request = true;
         return true;
     }
     view.selected_object.reset();

@@ -198,6 +198,8 @@ struct GridViewState {
     // text); set by the window: the text box whose text is being edited
     // (the grid leaves its text out).
     std::optional<std::uint32_t> text_box_request;
+    // Set by a double click on a chart: the window opens its format pane.
+    bool format_chart_request = false;
     std::optional<std::uint32_t> editing_text_box;
     bool popup_request_shown = false;  // the window opened the request's pop-up
     // Set by the window: runs a command on the command road (an object's

@@ -252,6 +252,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             ui.grid.text_box_request.reset();
             (void)begin_text_box_edit(ui, *shape);
         }
+        if (ui.grid.format_chart_request) {
+            ui.grid.format_chart_request = false;
+            ui.task_pane = "formatChart";
+        }
         text_box_editor(ui, body);
         ui.grid_ms = ui.grid.grid_ms;
         const bool editing_before = ui.cell_edit.has_value();
