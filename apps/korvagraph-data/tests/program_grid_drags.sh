@@ -5,10 +5,12 @@
 # header border and another fitted by a double click, a series filled with
 # the fill handle, panes frozen by dragging the freeze grips, each drag
 # undone in one step and redone; a sheet renamed through its tab menu and
-# moved by dragging its tab; the status bar's sum of a selection; the status
-# bar and the outline gutter against their reviewed pictures; saved, and
-# LibreOffice Calc reads the widths, the frozen panes, the series and the
-# sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
+# moved by dragging its tab; a sheet copied through the tab menu's Move or
+# Copy dialog, protected and unprotected through its protect entry; whole
+# lines selected by clicks, Shift and Ctrl clicks and drags on the headers;
+# the status bar's sum of a selection; the status bar and the outline
+# gutter against their reviewed pictures; saved, and LibreOffice Calc reads
+# the widths, the frozen panes, the series and the sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
 # the golden pictures instead of comparing (review them before committing).
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7
@@ -97,21 +99,53 @@ until_reply '{"method":"ui.inspect"}' '"Sum: 30"' "the status bar's sum"
 inspect "['result']['statusBar']" | grep -q "'Average: 7.5', 'Count: 4', 'Sum: 30'" || fail "status: $(inspect "['result']['statusBar']")"
 shot grid_status_bar "$golden_status"
 
-# 6. "Sales" renamed "Revenue" through its tab menu (the name is selected
-# when renaming starts: typing replaces it).
-tab_x=$(inspect "['result']['sheetTabs'][0]['rect'][0] + 20"); tab_y=$(inspect "['result']['sheetTabs'][0]['rect'][1] + 15")
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$tab_x,\"y\":$tab_y,\"button\":\"right\"}}" >/dev/null
-for _ in $(seq 1 100); do
-    rename=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+# 5b. Whole lines selected by their headers: a click, a Shift click from
+# the anchor, a Ctrl click adding a column and a second one taking it out,
+# a drag over the row headers.
+selected() { until_reply '{"method":"document.inspect"}' "\"selection\":\"$1\"" "$2 selected $(ask '{"method":"document.inspect"}' | field "['result']['selection']"), not $1"; }
+header_click() { ask "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$header${2:+,\"$2\":true}}}" >/dev/null; }
+header_click "$xb"; selected "B:B" "a click on B's header"
+header_click "$xd" shift; selected "B:D" "a Shift click on D's header"
+header_click "$(calc "$xd + 2 * $w")" ctrl; selected "B:D,F:F" "a Ctrl click on F's header"
+header_click "$(calc "$xd + 2 * $w")" ctrl; selected "B:D" "a second Ctrl click on F's header"
+row_header_x=$(calc "$left - 12")
+drag "$row_header_x" "$y2" "$row_header_x" "$y6"; selected "2:6" "a drag over the row headers from 2 to 6"
+
+# A right click on tab $1 and a click on its menu's entry $2 (the entry
+# shown once the menu is up).
+tab_menu() {
+    local x y entry
+    x=$(inspect "['result']['sheetTabs'][$1]['rect'][0] + 20"); y=$(inspect "['result']['sheetTabs'][$1]['rect'][1] + 15")
+    ask "{\"method\":\"ui.click\",\"params\":{\"x\":$x,\"y\":$y,\"button\":\"right\"}}" >/dev/null
+    for _ in $(seq 1 100); do
+        entry=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
 import json, sys
 for w in json.load(sys.stdin)['result']:
-    if w.get('name') == 'Rename' and w.get('role') == 'menu_item' and w['rect'][3] < 900:
-        r = w['rect']; print((r[0] + r[2]) / 2, (r[1] + r[3]) / 2); break")
-    [ -n "$rename" ] && break
-    sleep 0.05
-done
-[ -n "$rename" ] || fail "the tab menu has no Rename entry"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":${rename% *},\"y\":${rename#* }}}" >/dev/null
+    if w.get('name') == sys.argv[1] and w.get('role') == 'menu_item' and w['rect'][3] < 900:
+        r = w['rect']; print((r[0] + r[2]) / 2, (r[1] + r[3]) / 2); break" "$2")
+        [ -n "$entry" ] && break
+        sleep 0.05
+    done
+    [ -n "$entry" ] || fail "the tab menu has no $2 entry"
+    ask "{\"method\":\"ui.click\",\"params\":{\"x\":${entry% *},\"y\":${entry#* }}}" >/dev/null
+}
+# Waits until the open dialog is of kind $1 and shows its OK button.
+dialog_up() {
+    for _ in $(seq 1 100); do
+        ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+d = json.load(sys.stdin)["result"]["dialog"]
+sys.exit(0 if d and d["name"] == sys.argv[1] and "   OK   " in d["widgets"] else 1)' "$1" && return 0
+        sleep 0.05
+    done
+    fail "the $1 dialog did not open"
+}
+ok() { ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' | grep -q '"x":' || fail "OK in $1"; }
+
+# 6. "Sales" renamed "Revenue" through its tab menu (the name is selected
+# when renaming starts: typing replaces it).
+tab_y=$(inspect "['result']['sheetTabs'][0]['rect'][1] + 15")
+tab_menu 0 Rename
 until_reply '{"method":"ui.inspect"}' '"tabRename":"Sales"' "Rename did not start renaming"
 sleep 0.2
 ask '{"method":"ui.text","params":{"text":"Revenue"}}' >/dev/null
@@ -123,6 +157,25 @@ until_reply '{"method":"ui.inspect"}' '"name":"Revenue"' "the rename"
 x0=$(inspect "['result']['sheetTabs'][0]['rect'][0] + 20"); w0=$(inspect "['result']['sheetTabs'][0]['rect'][2]")
 drag "$x0" "$tab_y" "$(calc "$x0 + $w0")" "$tab_y"
 until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes"' "the tab move"
+
+# 7b. "Notes" copied to the end through the tab menu's Move or Copy dialog
+# (the clicked tab is the one moved), and "Revenue" protected and
+# unprotected through the menu's protect entry, which follows the state.
+tab_menu 0 "Move or Copy$(printf '\u2026')"
+dialog_up moveSheet
+ask '{"method":"ui.dialog.set","params":{"field":"to","value":2}}' >/dev/null || fail "set the position"
+ask '{"method":"ui.dialog.set","params":{"field":"copy","value":true}}' >/dev/null || fail "set the copy"
+ok moveSheet
+until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes".*"name":"Revenue".*"name":"Notes .2."' "the copy"
+ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":1}}}' >/dev/null
+tab_menu 1 "Protect Sheet$(printf '\u2026')"
+dialog_up protectSheet
+ok protectSheet
+until_reply '{"method":"engine.journal","params":{}}' '"review.protectSheet"' "the protection"
+tab_menu 1 "Unprotect Sheet$(printf '\u2026')"
+dialog_up unprotectSheet
+ok unprotectSheet
+until_reply '{"method":"engine.journal","params":{}}' '"review.unprotectSheet"' "the unprotection"
 
 # 8. The outline gutter of the rows 8 to 10 grouped under their total.
 ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":1}}}' >/dev/null
@@ -140,7 +193,8 @@ quit_program
 import json, sys
 before, after = (json.load(open(p)) for p in sys.argv[1:3])
 names = [s["name"] for s in after["sheets"]]
-assert names == ["Notes", "Revenue"], names
+assert names == ["Notes", "Revenue", "Notes (2)"], names
+assert after["sheets"][2]["cells"] == after["sheets"][0]["cells"], "the copy holds what Notes holds"
 old, new = before["sheets"][0], after["sheets"][1]
 # Column A 50 pixels (7 characters of the book's font: 13 to 15 mm as Calc
 # sizes characters) wider, C twice as wide after the fit, B as it was.

@@ -2,7 +2,8 @@
 # Drawing objects and the grid's pop-ups in the real program (SDL's dummy
 # video driver, driven through the control channel) on a Calc-made book
 # with a chart, a picture and a filtered list: the chart moved and resized
-# by drags (each one undo step, undone exactly), the sheet and the pop-ups
+# by drags (each one undo step, undone exactly) and its format pane opened
+# by a double click, the sheet and the pop-ups
 # against their reviewed pictures, the list filtered through its filter
 # button's pop-up, saved, and LibreOffice Calc reading the chart's new
 # place and size and the filter. KG_UPDATE_GOLDEN=1 writes the screenshots
@@ -60,6 +61,16 @@ until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"[A-Z]+[0-9]+","kind":"c
 shot objects_cell_menu "$golden_menu"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the cell menu open"
+
+# 5b. A double click on the chart selects it and opens its format pane.
+read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
+ask '{"method":"ui.click","params":{"x":700,"y":500}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "a double click on the chart did not open its format pane"
+until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the double click did not select the chart"
+ask '{"method":"ui.click","params":{"x":700,"y":500}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
 
 # 6. A text box: a double click edits its text over it, Escape cancels, a
 # press outside commits.

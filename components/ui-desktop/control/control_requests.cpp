@@ -306,6 +306,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"perf", Json{{"fps", finite_or_null(ui.fps)}, {"frameMs", finite_or_null(ui.frame_ms)}, {"gridMs", finite_or_null(ui.grid_ms)}}},
         {"scroll", Json::array({finite_or_null(sx), finite_or_null(sy)})},
         {"selectedChart", ui.selected_object ? Json(*ui.selected_object) : Json(nullptr)},
+        {"taskPane", ui.task_pane ? Json(*ui.task_pane) : Json(nullptr)},
         {"keyTips", ui.key_tips.typed ? Json(*ui.key_tips.typed) : Json(nullptr)},
         {"ui", ui_state_to_json(ui.ui_state)},
         // The named widgets of the last frame with their rectangles

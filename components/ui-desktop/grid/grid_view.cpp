@@ -9,6 +9,8 @@
 #include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/grid/cell_painting.h"
+#include "components/ui-desktop/grid/hover_feedback.h"
+#include "components/ui-desktop/grid/line_selection.h"
 #include "components/ui-desktop/grid/outline_gutter.h"
 
 namespace kg::sheet::ui {
@@ -311,6 +313,7 @@ bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout
         if (click_count >= 2 && hit->object.kind == "shape")
             for (const Shape& shape : s.shapes)
                 if (shape.id == hit->object.id && shape.kind == ShapeKind::TextBox) view.text_box_request = shape.id;
+        if (click_count >= 2 && hit->object.kind == "chart") view.format_chart_request = true;
         return true;
     }
     view.selected_object.reset();
@@ -692,21 +695,77 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             }
         }
     }
-    // A click on a column or row header, offered first to the editor
-    // (whole-line references).
-    if (click_at && view.header_click && s.show_headings) {
-        const Point at = *click_at;
-        const Rect& area = layout.cell_area;
-        std::optional<RangeRef> lines;
-        if (at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x)
-            lines = RangeRef::whole_columns(column_at_x(layout, static_cast<float>(at.x)),
-                                            column_at_x(layout, static_cast<float>(at.x)));
-        else if (at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y)
-            lines = RangeRef::whole_rows(row_at_y(layout, static_cast<float>(at.y)), row_at_y(layout, static_cast<float>(at.y)));
-        if (lines && view.header_click(*lines)) {
-            ctx.request_repaint();
-            click_at.reset();
+    // The pointer's shape where it rests, and the tip of the freeze grips
+    // and the fill handle while no drag runs and no button is down.
+    if (const auto pos = input.hover_pos(); pos && response.hovered()) {
+        bool corner = view.object_drag && view.object_drag->resize;
+        if (!view.object_drag && view.selected_object)
+            if (const auto hit = hit_test_sheet_object(layout, s, shown_x(*pos)); hit && hit->object == *view.selected_object)
+                corner = presses_resize_corner(hit->rect, shown_x(*pos));
+        const GridHover hover = grid_hover_feedback(
+            {layout, s, selection, shown_x(*pos), view.drag_state, corner, view.freeze_allowed, view.cell_editor_open});
+        ctx.set_cursor_icon(hover.cursor);
+        const bool idle = view.drag_state.kind == GridDragState::Kind::None && !view.object_drag && !view.header_selecting &&
+                          !view.pointing_drag && !view.header_pointing && !input.any_down();
+        if (idle && !hover.tip.empty()) {
+            toolkit::Response tip_area = response;
+            (void)tip_area.on_hover_text(hover.translated_tip && view.translate_tip ? view.translate_tip(hover.tip) : hover.tip);
         }
+    }
+    // Whole columns or rows selected from their headers: a press (drag
+    // start) or a click takes the line, from the anchor with Shift, added to
+    // the selection with Ctrl; a drag then spans from the anchor line to the
+    // line under the pointer. The editor is offered the line first (a
+    // drag's press was offered above).
+    if (s.show_headings && !view.pointing_drag && !view.header_pointing && view.drag_state.kind == GridDragState::Kind::None) {
+        const Rect& area = layout.cell_area;
+        const auto header_line = [&](Point at) -> std::optional<std::pair<bool, std::uint32_t>> {
+            if (at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x && !column_border_hit(layout, s, at.x))
+                return std::pair<bool, std::uint32_t>{true, column_at_x(layout, static_cast<float>(at.x))};
+            if (at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y && !row_border_hit(layout, s, at.y))
+                return std::pair<bool, std::uint32_t>{false, row_at_y(layout, static_cast<float>(at.y))};
+            return std::nullopt;
+        };
+        const toolkit::Modifiers mods = input.modifiers();
+        const auto select_from_header = [&](bool columns, std::uint32_t line) {
+            const RangeRef lines = header_press_lines(selection, columns, line, mods.shift);
+            const CellRef active = columns ? CellRef{row_at_y(layout, static_cast<float>(area.y + 1)), line}
+                                           : CellRef{line, column_at_x(layout, static_cast<float>(area.x + 1))};
+            (void)execute_command_text_error(engine, "selection.set",
+                                             select_lines_args(selection, lines, mods.ctrl || mods.command, active));
+            ctx.request_repaint();
+            return mods.shift ? (columns ? selection.anchor.col : selection.anchor.row) : line;
+        };
+        std::optional<std::pair<bool, std::uint32_t>> pressed;
+        if (response.drag_started())
+            if (const auto origin = input.press_origin()) pressed = header_line(shown_x(*origin));
+        if (pressed) {
+            view.header_selecting = std::pair<bool, std::uint32_t>{pressed->first, select_from_header(pressed->first, pressed->second)};
+            click_at.reset();
+        } else if (click_at && !view.header_selecting) {
+            const auto clicked = header_line(*click_at);
+            const bool editor_takes = clicked && view.header_click &&
+                                      view.header_click(clicked->first ? RangeRef::whole_columns(clicked->second, clicked->second)
+                                                                       : RangeRef::whole_rows(clicked->second, clicked->second));
+            if (clicked && !editor_takes) (void)select_from_header(clicked->first, clicked->second);
+            if (clicked) click_at.reset();
+        }
+    }
+    if (view.header_selecting) {
+        const auto [columns, from] = *view.header_selecting;
+        const Rect& area = layout.cell_area;
+        if (const auto pos = input.hover_pos(); pos && response.dragged() && area.width >= 2 && area.height >= 2) {
+            const Point at = shown_x(*pos);
+            const std::uint32_t to = columns ? column_at_x(layout, static_cast<float>(at.x)) : row_at_y(layout, static_cast<float>(at.y));
+            const std::uint32_t lo = std::min(from, to), hi = std::max(from, to);
+            (void)execute_command_text_error(
+                engine, "selection.set",
+                Json{{"range", range_ref_to_a1(columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi))},
+                     {"active", cell_ref_to_a1(selection.active_cell)}});
+            ctx.request_repaint();
+        }
+        if (!response.dragged()) view.header_selecting.reset();
+        click_at.reset();
     }
     // Drawing objects take the pointer before the cells; a filter button
     // and a secondary click ask for their pop-ups.

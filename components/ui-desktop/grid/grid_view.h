@@ -169,6 +169,9 @@ struct GridViewState {
     // A drag over the headers that points for the editor: the axis
     // (columns when true) and the line it started on.
     std::optional<std::pair<bool, std::uint32_t>> header_pointing;
+    // A drag over the headers that selects whole lines: the axis (columns
+    // when true) and the anchor line the selection spans from.
+    std::optional<std::pair<bool, std::uint32_t>> header_selecting;
     // The sizing, freezing, filling and moving drags: the one in progress,
     // the commands this frame's steps ask for (the window runs and clears
     // them) and the resize tip to show. The freeze grips work only while
@@ -177,6 +180,8 @@ struct GridViewState {
     std::vector<GridCommand> commands;
     std::optional<std::string> drag_tip;
     bool freeze_allowed = true;
+    // The hover tips in the interface language (the English text without it).
+    std::function<std::string(std::string_view)> translate_tip;
     // The drawing object selected by a click (none after a click on the
     // cells), the drag that moves or resizes one, and the decoded pictures
     // of cells and picture objects.
@@ -193,6 +198,8 @@ struct GridViewState {
     // text); set by the window: the text box whose text is being edited
     // (the grid leaves its text out).
     std::optional<std::uint32_t> text_box_request;
+    // Set by a double click on a chart: the window opens its format pane.
+    bool format_chart_request = false;
     std::optional<std::uint32_t> editing_text_box;
     bool popup_request_shown = false;  // the window opened the request's pop-up
     // Set by the window: runs a command on the command road (an object's

@@ -252,8 +252,26 @@ void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layo
         const Rect r = place("chart", chart.id, chart.anchor);
         if (!touches(r, clip)) continue;
         paint_chart(painter, workbook, sheet_index, chart, r, layout.scale);
-        if (is_selected("chart", chart.id)) paint_selection_handles(painter, r);
+        if (!is_selected("chart", chart.id)) continue;
+        paint_selection_handles(painter, r);
+        // The selected chart's source ranges, outlined inside their edges in
+        // each pane they reach.
+        for (const RangeRef& range : chart_source_ranges(workbook, sheet_index, chart)) {
+            const Rect box = range_screen_rect(layout, sheet, range);
+            for (const Rect& piece : pane_rects_for_range(layout, range))
+                painter.with_clip_rect(toolkit::intersect(piece, clip))
+                    .add(toolkit::RectShape{box, {}, std::nullopt,
+                                            toolkit::solid_stroke(TkColor::rgb(0x2E6FD8), 1.5, toolkit::StrokePosition::Inside)});
+        }
     }
+}
+
+std::vector<RangeRef> chart_source_ranges(const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart) {
+    std::vector<RangeRef> out;
+    for (const Series& series : chart.series)
+        if (const auto found = chart::locate_series_reference(workbook, sheet_index, series.values); found && found->first == sheet_index)
+            out.push_back(found->second);
+    return out;
 }
 
 std::optional<ObjectHit> hit_test_sheet_object(const GridLayout& layout, const Sheet& sheet, Point at) {

@@ -54,6 +54,10 @@ void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layo
 // A 1-point outline just outside the rectangle and eight white round
 // handles at its corners and edge midpoints.
 void paint_selection_handles(const toolkit::Painter& painter, toolkit::Rect rect);
+// The ranges on sheet `sheet_index` a chart's series take their values
+// from, in series order; a series on another sheet or not a reference gives
+// none.
+std::vector<RangeRef> chart_source_ranges(const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart);
 
 // The topmost object under a point of the cell area: charts (within 4
 // points of their rectangle), then pictures (inside), then shapes (within 3

@@ -229,6 +229,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ui.grid.cell_editor_open = ui.cell_edit.has_value();
         ui.grid.formula_references = grid_formula_references(ui);
         ui.grid.freeze_allowed = !ui.data_sheet || is_data_sheet_command("view.freezePanes");
+        ui.grid.translate_tip = [&ui](std::string_view key) { return std::string(translate(ui.ui_state.language, key)); };
         // An object's move or resize runs on the command road (one undo
         // step); a text box being edited shows its text in the editor.
         text_box_editor_keys(ui, ctx);
@@ -250,6 +251,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         if (const auto shape = ui.grid.text_box_request) {
             ui.grid.text_box_request.reset();
             (void)begin_text_box_edit(ui, *shape);
+        }
+        if (ui.grid.format_chart_request) {
+            ui.grid.format_chart_request = false;
+            ui.task_pane = "formatChart";
         }
         text_box_editor(ui, body);
         ui.grid_ms = ui.grid.grid_ms;

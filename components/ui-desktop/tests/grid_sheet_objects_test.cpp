@@ -238,5 +238,26 @@ TEST(SheetObjects, ObjectsOutsideTheClipPaintNothingAndTheSelectedOneHasHandles)
     EXPECT_EQ(std::get<toolkit::RectShape>(preview[0]).rect, moved);
 }
 
+TEST(SheetObjects, SelectedChartOutlinesItsRangesOnTheSheetShown) {
+    Workbook wb;
+    for (const char* name : {"Data", "Other Sheet"}) {
+        auto sheet = std::make_shared<Sheet>();
+        sheet->name = name;
+        wb.sheets.push_back(sheet);
+    }
+    Chart chart = chart_at(1, anchor_at(1, 4, 0, 0, 200, 120));
+    for (const char* values : {"Data!$B$2:$B$5", "C2:C5", "'Other Sheet'!A1:A4", "{1,2,3}"}) {
+        Series s;
+        s.values = values;
+        chart.series.push_back(s);
+    }
+    std::vector<std::string> shown;
+    for (const RangeRef& r : chart_source_ranges(wb, 0, chart)) shown.push_back(range_ref_to_a1(r));
+    EXPECT_EQ(shown, (std::vector<std::string>{"B2:B5", "C2:C5"}));
+    shown.clear();
+    for (const RangeRef& r : chart_source_ranges(wb, 1, chart)) shown.push_back(range_ref_to_a1(r));
+    EXPECT_EQ(shown, (std::vector<std::string>{"C2:C5", "A1:A4"}));  // no sheet name: the sheet shown
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui
