@@ -26,9 +26,10 @@ bool path_is_under(const std::string& path, const std::string& base) {
     const fs::path p = fs::path(path).lexically_normal();
     const fs::path b = fs::path(base).lexically_normal();
     auto pi = p.begin();
-    for (auto bi = b.begin(); bi != b.end(); ++bi, ++pi) {
-        if (bi->empty()) continue;  // a trailing separator
+    for (auto bi = b.begin(); bi != b.end(); ++bi) {
+        if (bi->empty()) continue;  // a trailing separator: the path may end here
         if (pi == p.end() || *pi != *bi) return false;
+        ++pi;
     }
     return true;
 }

@@ -122,6 +122,37 @@ TEST(Locations, PerMachineFolderLiesUnderTheProgramsFolder) {
     EXPECT_EQ(*mcp_server_path(home.system()), home.folder() + "/kg-pptx-mcp.exe");
 }
 
+TEST(Locations, PathsAreUnderABaseComponentByComponent) {
+    const struct {
+        const char* path;
+        const char* base;
+        bool under;
+    } table[] = {
+        {"/opt/programs/Korvagraph", "/opt/programs/", true},  // a trailing separator on the base
+        {"/opt/programs", "/opt/programs/", true},
+        {"/opt/programs/./Korvagraph", "/opt/programs", true},
+        {"/opt/programs/../etc", "/opt/programs", false},  // ".." leaves the base
+        {"/opt/programs/a/../../etc", "/opt/programs/", false},
+        {"/opt/programsX", "/opt/programs", false},
+        {"/opt", "/opt/programs", false},
+    };
+    for (const auto& row : table) EXPECT_EQ(path_is_under(row.path, row.base), row.under) << row.path << " in " << row.base;
+}
+
+TEST(Locations, TheProgramsFolderFallsBackToProgramFilesThenOpt) {
+    SetupHome home;
+    home.env.erase("ProgramW6432");
+    RegistryStore machine = machine_store(home.registry);
+    ASSERT_TRUE(machine.write_string(product_key_path(), "InstallFolder", "/srv/apps/Korvagraph").ok());
+    home.env.erase("ProgramFiles");
+    EXPECT_EQ(machine_install_folder(home.system(), machine).error().message,
+              "refusing /srv/apps/Korvagraph: the per-machine install lives under /opt");
+    home.env["ProgramFiles"] = "/srv/apps";
+    EXPECT_EQ(*machine_install_folder(home.system(), machine), "/srv/apps/Korvagraph");
+    home.env["ProgramW6432"] = "/opt/programs";  // ahead of ProgramFiles
+    EXPECT_FALSE(machine_install_folder(home.system(), machine).ok());
+}
+
 TEST(MachineTask, CreatesFromThePerMachineInstallOnly) {
     SetupHome home;
     const std::string programs = (home.root() / "programs").string();

@@ -150,6 +150,8 @@ TEST(FeedUrl, AcceptsHttpsAndLocalHttpOnly) {
               "refusing a URL with credentials: https://user@example.com/");
     EXPECT_EQ(message_of(check_update_url("file:///etc/passwd")),
               "refusing file:///etc/passwd: updates come over HTTPS");
+    for (const char* near_local : {"http://127.0.0.2/feed", "http://localhost.example.com/feed", "http://[::1]/feed"})
+        EXPECT_FALSE(check_update_url(near_local).ok()) << near_local;
 }
 
 TEST(FeedOffer, ReadsTheEntryOfTheScope) {
@@ -161,6 +163,10 @@ TEST(FeedOffer, ReadsTheEntryOfTheScope) {
     EXPECT_EQ(feed_offer(payload, false)->sha256, std::string(64, 'a'));
     payload["platforms"]["windows-x86_64"]["per_user"]["sha256"] = std::string(63, 'a') + "g";
     EXPECT_EQ(message_of(feed_offer(payload, false)), "feed's sha256 is not 64 hex digits");
+    for (const std::size_t digits : {63u, 65u}) {
+        payload["platforms"]["windows-x86_64"]["per_user"]["sha256"] = std::string(digits, 'a');
+        EXPECT_EQ(message_of(feed_offer(payload, false)), "feed's sha256 is not 64 hex digits") << digits;
+    }
     payload["platforms"]["windows-x86_64"].erase("per_machine");
     EXPECT_EQ(message_of(feed_offer(payload, true)), "feed has no windows-x86_64 per_machine entry");
 }

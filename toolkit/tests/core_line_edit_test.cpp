@@ -42,6 +42,7 @@ TEST(LineEdit, KeysMoveSelectAndDeleteAsAnEditBoxDoes) {
         {"End, Backspace takes one character (not one byte)", {{LineEditKey::end, none}, {LineEditKey::backspace, none}},
          "ab cd", CharRange::at(5)},
         {"Home, Delete takes the first", {{LineEditKey::home, none}, {LineEditKey::del, none}}, "b cd€", CharRange::at(0)},
+        {"Ctrl+Delete takes the word after", {{LineEditKey::home, none}, {LineEditKey::del, ctrl}}, " cd€", CharRange::at(0)},
         {"Ctrl+Backspace takes the word before", {{LineEditKey::end, none}, {LineEditKey::backspace, ctrl}}, "ab ", CharRange::at(3)},
         {"Ctrl+Right jumps a word", {{LineEditKey::home, none}, {LineEditKey::right, ctrl}}, "ab cd€", CharRange::at(2)},
         {"Shift+Home from the end selects back to the start", {{LineEditKey::end, none}, {LineEditKey::home, shift}},
@@ -54,6 +55,24 @@ TEST(LineEdit, KeysMoveSelectAndDeleteAsAnEditBoxDoes) {
         for (const Step& k : row.keys) (void)line_edit_key(e, k.key, k.mods);
         EXPECT_EQ(e.utf8(), row.text) << row.what;
         EXPECT_EQ(e.cursor, row.cursor) << row.what;
+    }
+}
+
+TEST(LineEdit, TypingTakesPrintableCharactersUpToTheByteLimit) {
+    const struct {
+        char32_t c;
+        std::size_t max_bytes;
+        bool taken;
+    } table[] = {
+        {U' ', 64, true},    {0x1F, 64, false},   {0x7F, 64, false},     {0x80, 64, false}, {0x9F, 64, false},
+        {0xA0, 64, true},    {0xD800, 64, false}, {0xDFFF, 64, false},   {0xE000, 64, true}, {0x10FFFF, 64, true},
+        {0x110000, 64, false}, {U'é', 4, true},   {U'é', 3, false},      {U'€', 5, true}, {U'€', 4, false},
+    };
+    for (const auto& row : table) {
+        LineEdit e = LineEdit::all_selected("ab");
+        line_edit_place(e, 1, false);  // "a|b": one byte on each side
+        EXPECT_EQ(line_edit_type(e, row.c, row.max_bytes), row.taken) << std::hex << static_cast<std::uint32_t>(row.c);
+        EXPECT_EQ(e.text.size(), row.taken ? 3u : 2u) << std::hex << static_cast<std::uint32_t>(row.c);
     }
 }
 

@@ -91,6 +91,36 @@ TEST(CoreVirtualScroll, ThumbDragFollowsThePointerAndTrackPressPages) {
     g.frame({PointerMoved{{316, 22}}});
     EXPECT_EQ(g.view.offset.y, max - 200);
     g.frame({release({316, 22})});
+    // The thumb's far edge is track: a press there pages, just inside it grabs.
+    for (const auto& [at, offset] : {std::pair{16.0, 200.0}, {15.5, 0.0}}) {
+        GridWindow fresh(1000, 3);
+        fresh.frame();
+        fresh.frame({PointerMoved{{316, at}}, press({316, at})});
+        EXPECT_EQ(fresh.view.offset.y, offset) << at;
+    }
+}
+
+// 20-point rows and 64-point columns in 320 x 200: a bar shows when the
+// content is longer than its side, less the other bar when that one shows.
+TEST(CoreVirtualScroll, EachBarTakesRoomFromTheOther) {
+    const struct {
+        std::uint64_t rows, cols;
+        bool vertical, horizontal;
+    } table[] = {
+        {10, 5, false, false},  // 200 x 320: fits exactly
+        {10, 6, true, true},    // 384 wide: the horizontal bar leaves 190 for 200 of rows
+        {9, 6, false, true},    // 180 high fits over the horizontal bar
+        {11, 5, true, true},    // 220 high: the vertical bar leaves 310 for 320 of columns
+        {11, 4, true, false},   // 256 wide fits beside it
+    };
+    for (const auto& row : table) {
+        GridWindow g(row.rows, row.cols);
+        const FullOutput out = g.frame();
+        EXPECT_EQ(find_widget(out, "grid vertical") != nullptr, row.vertical) << row.rows << "x" << row.cols;
+        EXPECT_EQ(find_widget(out, "grid horizontal") != nullptr, row.horizontal) << row.rows << "x" << row.cols;
+        EXPECT_EQ(g.view.viewport, (Rect{0, 0, row.vertical ? 310.0 : 320.0, row.horizontal ? 190.0 : 200.0}))
+            << row.rows << "x" << row.cols;
+    }
 }
 
 TEST(CoreVirtualScroll, SheetOfAMillionRowsScrollsToItsEnd) {

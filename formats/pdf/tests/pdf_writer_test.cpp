@@ -65,6 +65,17 @@ TEST(PdfWriter, NumbersColoursAndDashes) {
     EXPECT_EQ(pdf_dash_array({0, 0}), "");
     EXPECT_EQ(pdf_dash_array({kNaN, 2}), "");
     EXPECT_EQ(pdf_dash_array({-1, 2}), "0 2");
+    EXPECT_EQ(pdf_dash_array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), "1 2 3 4 5 6 7 8");  // at most eight
+}
+
+TEST(PdfWriter, WinAnsiBytesAtTheEdgesOfTheirRanges) {
+    struct Case {
+        char32_t c;
+        std::uint8_t byte;
+    };
+    for (const Case c : {Case{U' ', 32}, {U'~', 126}, {0x1F, '?'}, {0x7F, '?'}, {0x9F, '?'}, {0xA0, 0xA0},
+                         {0xFF, 0xFF}, {0x100, '?'}, {U'\t', ' '}, {0x20AC, 0x80}, {0x2122, 0x99}, {0x0152, 0x8C}})
+        EXPECT_EQ(winansi_byte(c.c), c.byte) << std::hex << static_cast<std::uint32_t>(c.c);
 }
 
 TEST(PdfWriter, StringsAreEscaped) {
@@ -81,6 +92,48 @@ TEST(PdfWriter, RunLengthEncoding) {
     EXPECT_EQ(run, std::string("\x81\x07\xB9\x07\x80", 5));
     EXPECT_EQ(run_length_encode({1, 2, 3, 3, 3}), std::string("\x01\x01\x02\xFE\x03\x80", 6));
     EXPECT_EQ(run_length_encode({}), std::string("\x80", 1));
+}
+
+// Decodes a RunLengthDecode stream; nullopt when it is malformed or has
+// bytes after its end marker.
+std::optional<std::vector<std::uint8_t>> run_length_decode(const std::string& in) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < in.size();) {
+        const auto length = static_cast<std::uint8_t>(in[i++]);
+        if (length == 128) return i == in.size() ? std::optional(out) : std::nullopt;
+        if (length < 128) {
+            if (i + length + 1 > in.size()) return std::nullopt;
+            out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(i),
+                       in.begin() + static_cast<std::ptrdiff_t>(i + length + 1));
+            i += length + 1u;
+        } else {
+            if (i >= in.size()) return std::nullopt;
+            out.insert(out.end(), 257u - length, static_cast<std::uint8_t>(in[i++]));
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(PdfWriter, RunLengthGroupsRoundTripAcrossTheirLengthLimit) {
+    const auto distinct = [](std::size_t n) {
+        std::vector<std::uint8_t> v(n);
+        for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 7);
+        return v;
+    };
+    std::vector<std::vector<std::uint8_t>> inputs;
+    for (const std::size_t n : {1u, 127u, 128u, 129u, 130u, 256u, 257u}) {
+        inputs.push_back(std::vector<std::uint8_t>(n, 9));  // one run
+        inputs.push_back(distinct(n));                      // one literal group
+    }
+    std::vector<std::uint8_t> mixed = distinct(129);
+    mixed.insert(mixed.end(), 3, 0x80);
+    mixed.push_back(1);
+    inputs.push_back(mixed);
+    for (const auto& bytes : inputs) {
+        const auto decoded = run_length_decode(run_length_encode(bytes));
+        ASSERT_TRUE(decoded) << bytes.size();
+        EXPECT_EQ(*decoded, bytes) << bytes.size();
+    }
 }
 
 TEST(PdfWriter, PageOperations) {
@@ -131,6 +184,30 @@ TEST(PdfWriter, PageOperations) {
     EXPECT_EQ(plain, expected);
 }
 
+TEST(PdfWriter, DegenerateShapesDrawNothing) {
+    const PdfStroke stroke{true, 0, 1};
+    const std::vector<void (*)(PdfPage&, const PdfStroke&)> draws = {
+        [](PdfPage& p, const PdfStroke& s) { p.draw_circle(10, 10, 0, 0, s); },
+        [](PdfPage& p, const PdfStroke& s) { p.draw_circle(10, 10, -1, 0, s); },
+        [](PdfPage& p, const PdfStroke&) { p.draw_circle(10, 10, 5, std::nullopt, {}); },
+        [](PdfPage& p, const PdfStroke&) { p.draw_polyline({{1, 1}}, 1, 0, {}); },
+        [](PdfPage& p, const PdfStroke&) { p.draw_polyline({{1, 1}, {kNaN, 2}}, 1, 0, {}); },
+        [](PdfPage& p, const PdfStroke& s) { p.draw_polygon({{1, 1}}, 0, s); },
+        [](PdfPage& p, const PdfStroke&) { p.draw_polygon({{1, 1}, {2, 2}, {3, 1}}, std::nullopt, {}); },
+        [](PdfPage& p, const PdfStroke&) { p.fill_rect(0, 0, 10, -1, 0); },
+        [](PdfPage& p, const PdfStroke&) { p.draw_text(0, 10, 0, 0, 0, "x"); },
+        [](PdfPage& p, const PdfStroke&) { p.draw_line(0, kNaN, 1, 1, 1, 0, {}); },
+    };
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        PdfPage page;
+        draws[i](page, stroke);
+        EXPECT_EQ(page.content, "") << i;
+    }
+    PdfPage page;
+    page.draw_polyline({{0, 0}, {10, 10}}, 2, 0, {});
+    EXPECT_EQ(page.content, "0 0 0 RG\n2 w [] 0 d 1 j\n0 792 m 10 782 l  S\n");
+}
+
 TEST(PdfWriter, ImagesWithAndWithoutAlpha) {
     PdfDocument doc;
     PdfPage& page = add_page(doc, 100, 100);
@@ -164,12 +241,26 @@ TEST(PdfWriter, GlyphWidthsAndFontFamilies) {
     EXPECT_EQ(standard_glyph_width(4, U'0'), 500);
     EXPECT_EQ(standard_glyph_width(5, U'%'), 1000);
     EXPECT_EQ(standard_glyph_width(7, U'W'), 1000);
-    EXPECT_EQ(standard_glyph_width(9, U'i'), 600);
-    EXPECT_EQ(standard_glyph_width(0, 0x2014), 1000);
+    EXPECT_EQ(standard_glyph_width(8, U'i'), 600);
+    EXPECT_EQ(standard_glyph_width(11, 0x4E2D), 600);
+    EXPECT_EQ(standard_glyph_width(12, U'i'), 222);  // out of range: Helvetica
+    for (const char32_t wide : {0x2014, 0x2026, 0x2030, 0x2122}) EXPECT_EQ(standard_glyph_width(0, wide), 1000);
     EXPECT_EQ(standard_glyph_width(0, 0x00E9), 556);  // as "e"
     EXPECT_EQ(standard_glyph_width(0, 0x4E2D), 556);
     EXPECT_EQ(standard_glyph_width(4, 0x4E2D), 500);
     EXPECT_FLOAT_EQ(standard_text_width(0, "mi", 10), 10.55f);
+    // Accented letters measure as their base letter: both ends of each run.
+    struct Sub {
+        char32_t c;
+        char32_t as;
+    };
+    for (const Sub s : {Sub{0xA2, U'0'}, {0xA5, U'0'}, {0xC0, U'A'}, {0xC5, U'A'}, {0xC6, U'W'}, {0xC8, U'E'},
+                        {0xCB, U'E'}, {0xCC, U'I'}, {0xCF, U'I'}, {0xD2, U'O'}, {0xD6, U'O'}, {0xD8, U'O'},
+                        {0xD9, U'U'}, {0xDC, U'U'}, {0xE0, U'a'}, {0xE5, U'a'}, {0xE8, U'e'}, {0xEB, U'e'},
+                        {0xEC, U'i'}, {0xEF, U'i'}, {0xF2, U'o'}, {0xF6, U'o'}, {0xF9, U'u'}, {0xFC, U'u'},
+                        {0xFF, U'y'}, {0x2013, U'0'}})
+        EXPECT_EQ(width_substitute(s.c), s.as) << std::hex << static_cast<std::uint32_t>(s.c);
+    EXPECT_FALSE(width_substitute(0x4E2D));
     EXPECT_EQ(classify_font_family("Calibri"), 0);
     EXPECT_EQ(classify_font_family("Times New Roman"), 1);
     EXPECT_EQ(classify_font_family("Microsoft Sans Serif"), 0);

@@ -50,12 +50,15 @@ TEST(A1Refs, WrittenForms) {
     EXPECT_EQ(range_display_text(range), "Q1 Sales!B2:E9");
     EXPECT_EQ(range_refers_to(range), "='Q1 Sales'!$B$2:$E$9");
     EXPECT_EQ(range_refers_to(SheetRange{"Data", 3, 2, 3, 2}), "=Data!$C$4");
-    // What is written reads back, also for awkward sheet names.
+    EXPECT_EQ(absolute_a1_range(SheetRange{"Data", 2, 3, 2, 5}), "$D$3:$F$3");  // one row
+    EXPECT_EQ(absolute_a1_range(SheetRange{"Data", 2, 3, 9, 3}), "$D$3:$D$10");  // one column
+    // What is written reads back, also for awkward sheet names and ranges of one row or column.
     for (const char* sheet : {"Q1 Sales", "it's", "a,b", "x!y", "2024", "Data"}) {
-        const SheetRange r{sheet, 2, 3, 9, 5};
-        auto back = parse_refers_to(range_refers_to(r));
-        ASSERT_TRUE(back) << sheet;
-        EXPECT_EQ(*back, r) << sheet;
+        for (const SheetRange& r : {SheetRange{sheet, 2, 3, 9, 5}, SheetRange{sheet, 2, 3, 2, 5}, SheetRange{sheet, 2, 3, 9, 3}}) {
+            auto back = parse_refers_to(range_refers_to(r));
+            ASSERT_TRUE(back) << sheet;
+            EXPECT_EQ(*back, r) << sheet << " " << absolute_a1_range(r);
+        }
     }
 }
 

@@ -25,6 +25,29 @@ TEST(RangeMapping, ShapeChecks) {
     EXPECT_FALSE(check_range_shape(grid_from_values(std::vector<std::vector<GridCell>>(200, std::vector<GridCell>(200)))));
 }
 
+// Rows become columns with their formats and colours; a short row's missing
+// cells come over empty, in the General format; the range's size turns too.
+TEST(RangeMapping, TransposeTurnsValuesFormatsColoursAndTheRangeSize) {
+    RangeGrid grid;
+    grid.values = {{T("a"), T("b"), T("c")}, {T("d")}};
+    grid.number_formats = {{"0.0", "General", "0%"}, {"@"}};
+    grid.colours = {{"#ff0000", std::nullopt, "#00ff00"}, {"#0000ff"}};
+    grid.range_size = std::pair<std::uint64_t, std::uint64_t>{2, 300};
+    const RangeGrid t = transpose_grid(grid);
+    ASSERT_EQ(t.values.size(), 3u);
+    std::string texts;
+    for (const auto& row : t.values) {
+        for (const GridCell& c : row) texts += c.kind == GridCell::Kind::Empty ? "." : c.text;
+        texts += '|';
+    }
+    EXPECT_EQ(texts, "ad|b.|c.|");
+    EXPECT_EQ(t.number_formats, (std::vector<std::vector<std::string>>{{"0.0", "@"}, {"General", "General"}, {"0%", "General"}}));
+    EXPECT_EQ(t.colours, (std::vector<std::vector<std::optional<std::string>>>{
+                             {"#ff0000", "#0000ff"}, {std::nullopt, std::nullopt}, {"#00ff00", std::nullopt}}));
+    EXPECT_EQ(t.range_size, (std::pair<std::uint64_t, std::uint64_t>{300, 2}));
+    EXPECT_EQ(check_range_shape(t), "The range is 300 \u00d7 2 cells; a chart takes at most 200 \u00d7 200.");
+}
+
 TEST(RangeMapping, OrientationDecidesTheSeries) {
     EXPECT_EQ(orientation_summary(regions(), LinkOrientation::Columns), "2 series: Q1, Q2");
     EXPECT_EQ(orientation_summary(regions(), LinkOrientation::Rows), "3 series: North, South, East");
