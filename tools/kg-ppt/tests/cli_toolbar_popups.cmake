@@ -43,17 +43,8 @@ if(NOT rc EQUAL 0)
 endif()
 # The replies by line number (a pop-up's lines reply before the line that
 # opened it).
-string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-foreach(_reply IN LISTS _replies)
-  string(JSON _line GET "${_reply}" line)
-  set(_reply_${_line} "${_reply}")
-endforeach()
-function(expect_json line want)
-  string(JSON _got ERROR_VARIABLE _missing GET "${_reply_${line}}" ${ARGN})
-  if(_missing OR NOT _got STREQUAL want)
-    message(FATAL_ERROR "line ${line}: ${ARGN} is '${_got}', not '${want}':\n${_reply_${line}}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+index_replies("${out}")
 
 # The panel is a window of its own, in the snapshot, with the table's rows.
 expect_json(5 "KorvagraphKitPanel" state overlay module_toolbar panel class)

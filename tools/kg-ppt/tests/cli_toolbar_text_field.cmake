@@ -31,17 +31,8 @@ execute_process(COMMAND ${KG_TOOL} script deck.pptx text_field.jsonl --out after
 if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "text field script failed (${rc}):\n${out}\n${err}")
 endif()
-string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-foreach(_reply IN LISTS _replies)
-  string(JSON _line GET "${_reply}" line)
-  set(_reply_${_line} "${_reply}")
-endforeach()
-function(expect_json line want)
-  string(JSON _got ERROR_VARIABLE _missing GET "${_reply_${line}}" ${ARGN})
-  if(_missing OR NOT _got STREQUAL want)
-    message(FATAL_ERROR "line ${line}: ${ARGN} is '${_got}', not '${want}':\n${_reply_${line}}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+index_replies("${out}")
 
 # Opened on the label's text, all of it selected, under the toolbar's left
 # edge: 200 x 30 px, 2 px below the toolbar's body.

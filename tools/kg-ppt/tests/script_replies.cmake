@@ -13,3 +13,22 @@ function(reply_of line var)
   string(REPLACE ";" "\n" _all "${_replies}")
   message(FATAL_ERROR "no reply for line ${line}:\n${_all}")
 endfunction()
+
+# Splits a script's output into `_replies` and sets `_reply_<line>` to each
+# line's reply, in the caller's scope.
+macro(index_replies out)
+  string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+  foreach(_reply IN LISTS _replies)
+    string(JSON _line GET "${_reply}" line)
+    set(_reply_${_line} "${_reply}")
+  endforeach()
+endmacro()
+
+# Fails unless the member at the path after `want` in the reply of `line`
+# (indexed by index_replies) is `want`.
+function(expect_json line want)
+  string(JSON _got ERROR_VARIABLE _missing GET "${_reply_${line}}" ${ARGN})
+  if(_missing OR NOT _got STREQUAL want)
+    message(FATAL_ERROR "line ${line}: ${ARGN} is '${_got}', not '${want}':\n${_reply_${line}}")
+  endif()
+endfunction()
