@@ -142,6 +142,7 @@ void ribbon_body_row(SpreadsheetUi& ui, toolkit::Ui& body) {
     const toolkit::Size room = body.available_size();
     double used = last;
     toolkit::VirtualScrollArea("ribbon_body")
+        .id(body.id().with("ribbon_body"))
         .size(room)
         .content_size({last, 0})
         .wheel_sideways()
@@ -192,10 +193,14 @@ void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
             const Rect band = bar.max_rect();
             toolkit::Response drag = bar.interact(band, toolkit::Id::make("drag_title"), toolkit::Sense::click_and_drag());
             name_button(drag, toolkit::WidgetType::Other, "drag_title", "", true);
-            if (drag.dragged()) {
-                const toolkit::Point d = drag.drag_delta();
-                if (d.x != 0 || d.y != 0) ctx.send_viewport_cmd(toolkit::ViewportCommand::move_by(d));
-            }
+            // The window follows the pointer: each frame it moves by the
+            // pointer's way from where it was pressed, which brings the
+            // press point back under the pointer.
+            if (drag.dragged())
+                if (const auto origin = bar.input().press_origin(), at = drag.interact_pointer_pos(); origin && at) {
+                    const toolkit::Point d{at->x - origin->x, at->y - origin->y};
+                    if (d.x != 0 || d.y != 0) ctx.send_viewport_cmd(toolkit::ViewportCommand::move_by(d));
+                }
             if (drag.double_clicked()) ctx.send_viewport_cmd(toolkit::ViewportCommand::toggle_maximized());
             // The document's title, centred on the whole band.
             if (const OpenWorkbook* doc = ui.engine.active_document()) {
@@ -224,7 +229,9 @@ void ribbon_tabs(SpreadsheetUi& ui, toolkit::Context& ctx) {
             const Rect all = panel.max_rect();
             double y = all.y;
             if (tabs) {
-                toolkit::Ui row = panel.child_ui({all.x, y, all.width, 32}, toolkit::Layout::left_to_right(toolkit::Align::Center));
+                toolkit::Ui row(ctx, panel.layer_id(), panel.id().with("tab_row"), {all.x, y, all.width, 32},
+                                toolkit::Layout::left_to_right(toolkit::Align::Center));
+                row.set_clip_rect(panel.clip_rect());
                 ribbon_tab_header_row(ui, row, collapsed);
                 y += 32;
             }
@@ -236,7 +243,8 @@ void ribbon_tabs(SpreadsheetUi& ui, toolkit::Context& ctx) {
             panel.painter().rect_filled(card, 10, p.icon_paper);
             panel.painter().rect_stroke(card, 10, {1, p.divider});
             const Rect inner{card.x + 10, card.y + 6, card.width - 20, card.height - 12};
-            toolkit::Ui body = panel.child_ui(inner, toolkit::Layout::left_to_right(toolkit::Align::Min));
+            toolkit::Ui body(ctx, panel.layer_id(), panel.id().with("ribbon_card"), inner,
+                             toolkit::Layout::left_to_right(toolkit::Align::Min));
             body.set_clip_rect(intersect(inner, panel.clip_rect()));
             if (ui.data_sheet) show_data_sheet_ribbon(ui, body);
             else ribbon_body_row(ui, body);

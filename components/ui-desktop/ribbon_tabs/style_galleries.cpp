@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/display/table_style.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
@@ -95,9 +96,10 @@ double cell_style_border_width(BorderStyle style) {
 }
 
 Style cell_style_for_tile(const Workbook& workbook, std::string_view name) {
+    // As `home.cellStyle` finds it: the workbook's own, then the built-in one.
     for (const auto& [key, style] : workbook.cell_styles)
         if (key == name) return style;
-    return default_style();
+    return builtin_cell_style(name, workbook.theme).value_or(default_style());
 }
 
 void cell_styles_gallery(SpreadsheetUi& ui, toolkit::Ui& menu) {

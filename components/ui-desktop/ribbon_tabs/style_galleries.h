@@ -24,7 +24,8 @@ std::span<const CellStyleSection> cell_style_sections();
 
 // The line width of a tile's bottom border by the border style (0 for none).
 double cell_style_border_width(BorderStyle style);
-// The style a tile of that name shows: the workbook's, else the default.
+// The style a tile of that name shows: the workbook's own, else the built-in
+// one, else (a name neither knows) the default.
 Style cell_style_for_tile(const Workbook& workbook, std::string_view name);
 
 void cell_styles_gallery(SpreadsheetUi& ui, toolkit::Ui& menu);

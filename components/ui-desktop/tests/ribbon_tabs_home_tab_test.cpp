@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
@@ -260,10 +261,15 @@ TEST(FullRibbon, TheTitleBarsUndoFollowsTheWorkbookAndItsDragMovesTheWindow) {
     const toolkit::WidgetRecord* band = d.find("drag_title");
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->rect.height, 38);
+    // The pointer of a window system stays on the press point as the
+    // window follows it: each step's way is the window's.
     const toolkit::Point from{700, 20};
     d.frame({toolkit::PointerMoved{from}, toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, {}}});
-    for (int i = 1; i <= 4; ++i) d.frame({toolkit::PointerMoved{{from.x + 10.0 * i, from.y + 5.0 * i}}});
-    d.frame({toolkit::PointerButtonEvent{{740, 40}, toolkit::PointerButton::Primary, false, {}}});
+    for (int i = 0; i < 4; ++i) {
+        d.frame({toolkit::PointerMoved{{from.x + 10, from.y + 5}}});
+        d.frame({toolkit::PointerMoved{from}});
+    }
+    d.frame({toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, false, {}}});
     EXPECT_EQ(d.window.outer_position(), (toolkit::Point{40, 20}));
     EXPECT_FALSE(d.window.maximized());
     d.frame(Desk::click_at({900, 20}, 2));
@@ -315,9 +321,12 @@ TEST(FullRibbon, StyleGalleriesHoldTheirStylesAndTheTilesReadTheWorkbook) {
     EXPECT_EQ(cell_style_border_width(BorderStyle::Double), 3);
     EXPECT_EQ(table_style_name(1, 2), "TableStyleMedium2");
     EXPECT_EQ(table_style_name(2, 11), "TableStyleDark11");
-    // A name the workbook lacks is drawn in the default format.
+    // A name the workbook lacks is drawn in the built-in style; a name no
+    // one knows in the default format.
     Workbook wb;
-    EXPECT_EQ(cell_style_for_tile(wb, "Check Cell"), default_style());
+    EXPECT_EQ(cell_style_for_tile(wb, "Good"), builtin_cell_style("Good", wb.theme).value());
+    EXPECT_NE(cell_style_for_tile(wb, "Good"), default_style());
+    EXPECT_EQ(cell_style_for_tile(wb, "No Such Style"), default_style());
     Desk d;
     ASSERT_TRUE(d.click("Format as Table"));
     EXPECT_NE(d.find("TableStyleLight21", true), nullptr);
