@@ -164,6 +164,32 @@ TEST(FullRibbon, EveryHomeControlRunsItsCommandWithItsArguments) {
     ASSERT_TRUE(d.click("Go To\xE2\x80\xA6", true));
     ASSERT_TRUE(d.ui.dialog);
     EXPECT_EQ(d.ui.dialog->kind, "goTo");
+    d.ui.dialog.reset();
+    d.frame();
+    const auto type_and_enter = [&](const char* text) {
+        d.frame({toolkit::TextEvent{text}});
+        d.frame({toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}},
+                 toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, false, false, {}}});
+        d.frame();
+    };
+    // "More Number Formats…" (the list's last entry, filtered to) opens
+    // Format Cells on its Number page, no command.
+    const std::size_t n = d.ui.engine.command_log.size();
+    ASSERT_TRUE(d.click("Number Format"));
+    type_and_enter("more");
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "formatCells");
+    EXPECT_EQ(d.ui.dialog->tab, "Number");
+    EXPECT_EQ(d.ui.engine.command_log.size(), n);
+    d.ui.dialog.reset();
+    d.frame();
+    // A font name typed that the list lacks changes nothing; a size typed is taken.
+    ASSERT_TRUE(d.click("Font"));
+    type_and_enter("Wingdingz");
+    EXPECT_EQ(d.ui.engine.command_log.size(), n);
+    ASSERT_TRUE(d.click("Font Size"));
+    type_and_enter("13");
+    EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontSize"}, {"params", {{"size", 13.0}}}}));
 }
 
 TEST(FullRibbon, FormatPainterDoubleClickKeepsItOnAndAClickWhileOnDropsIt) {
