@@ -6,12 +6,13 @@
 # command each ran with its arguments; key tips (Alt, then the letters) run
 # commands and open a control's list; the selected tab collapses and
 # expands the ribbon; a drag on the title bar moves the window. The Home tab
-# is compared at two window widths, with the Cell Styles and table-style
-# galleries open and with the conditional-formatting menu and a submenu
-# open; LibreOffice Calc opens the saved book and must show the effects.
+# is compared at two window widths, with its key-tip badges, with the Cell
+# Styles and table-style galleries open and with the conditional-formatting
+# menu and a submenu open; LibreOffice Calc opens the saved book and must show the effects.
 # KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures.
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden_wide=$5 golden_narrow=$6 golden_cell_styles=$7 golden_table_styles=$8 golden_menu=$9
+golden_keytips=${10}
 . "$(dirname "$0")/control_session.sh"
 . "$(dirname "$0")/ribbon_session.sh"
 
@@ -85,6 +86,16 @@ key AltLeft; key H; key F; key Q
 click "Vertical Text" last
 expect_ran "key tip HFQ" '{"command":"home.orientation","params":{"angle":"vertical"}}'
 key Escape
+# Alt shows the tabs' letters; H the Home controls' badges, each centred on
+# its control's bottom edge.
+select_range H9
+ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
+key AltLeft; key H
+wait_for '{"method":"ui.inspect"}' '"keyTips":"H"' || fail "H did not stay in key-tip mode"
+sleep 0.3
+shot full_ribbon_keytips "$golden_keytips"
+key Escape; key Escape
+wait_for '{"method":"ui.inspect"}' '"keyTips":null' || fail "Escape did not leave key-tip mode"
 
 # 3. The selected tab collapses and expands the ribbon; another tab is
 # selected and expands it.

@@ -150,7 +150,8 @@ void ribbon_body_row(SpreadsheetUi& ui, toolkit::Ui& body) {
         .show(body, [&](toolkit::Ui& content, const toolkit::ScrollView& view) {
             toolkit::Ui row = content.child_ui({view.viewport.x - view.offset.x, view.viewport.y, 4000, room.height},
                                                toolkit::Layout::left_to_right(toolkit::Align::Min));
-            row.set_clip_rect(content.clip_rect());
+            const Rect card = body.clip_rect();
+            row.set_clip_rect(intersect(card, Rect{view.viewport.x, card.y, view.viewport.width, card.height}));
             ribbon_tab_body(ui, row);
             used = row.min_rect().width;
         });
@@ -245,7 +246,9 @@ void ribbon_tabs(SpreadsheetUi& ui, toolkit::Context& ctx) {
             const Rect inner{card.x + 10, card.y + 6, card.width - 20, card.height - 12};
             toolkit::Ui body(ctx, panel.layer_id(), panel.id().with("ribbon_card"), inner,
                              toolkit::Layout::left_to_right(toolkit::Align::Min));
-            body.set_clip_rect(intersect(inner, panel.clip_rect()));
+            // The card clips, not its inner area: key-tip badges centred on
+            // the bottom edge of a large button stay whole.
+            body.set_clip_rect(intersect(card, panel.clip_rect()));
             if (ui.data_sheet) show_data_sheet_ribbon(ui, body);
             else ribbon_body_row(ui, body);
             panel.allocate_rect({all.x, all.y, all.width, card.bottom() - all.y}, toolkit::Sense::hover());
