@@ -138,6 +138,7 @@ TEST(FullRibbon, EveryHomeControlRunsItsCommandWithItsArguments) {
         {"Clear", "Clear Formats", "edit.clearFormats", "{}"},
         {"Sort & Filter", "Sort Z to A", "data.sortDescending", "{}"},
         {"Format as Table", "TableStyleMedium2", "home.formatAsTable", R"({"style":"TableStyleMedium2"})"},
+        {"More commands", "Calculate Now", "formulas.calculateNow", "{}"},
     };
     // clang-format on
     for (const Row& r : rows) {
