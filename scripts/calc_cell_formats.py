@@ -2,13 +2,13 @@
 """What LibreOffice Calc shows of each used cell of the first sheet of a
 spreadsheet package, as JSON: its text, its formula, and its look (bold,
 italic, underline, strikethrough, font name and size, font and fill colour
-as #RRGGBB, wrap, horizontal and vertical alignment, the bottom border's
-width in 1/100 mm), plus the sheet's conditional-format count.
+as #RRGGBB, wrap, horizontal and vertical alignment, the text's rotation
+in 1/100 degree, the bottom border's width in 1/100 mm), plus the sheet's conditional-format count.
 
     /usr/bin/python3 scripts/calc_cell_formats.py BOOK.xlsx OUT.json [PORT]
 
-The data sheet's ribbon session (apps/korvagraph-data/tests/program_ribbon.sh)
-checks with it that the formats its buttons applied survive the save."""
+The ribbon sessions (apps/korvagraph-data/tests/program_ribbon.sh and
+program_full_ribbon.sh) check with it that the formats its buttons applied survive the save."""
 import importlib.util
 import os
 
@@ -39,6 +39,7 @@ def look(cell):
         "wrap": cell.IsTextWrapped,
         "hori": cell.HoriJustify.value,
         "vert": cell.VertJustify,
+        "rotation": cell.RotateAngle,
         "bottom": cell.BottomBorder.OuterLineWidth + cell.BottomBorder.InnerLineWidth,
     }
 

@@ -244,14 +244,18 @@ struct ClipboardHost {
 // it; OuterPosition and OuterSize place its frame (decorations included) on
 // the desktop, in points of the display (the zoom left out); Raise puts it
 // above the other windows without taking the keyboard focus from them (Focus
-// does both, as the window system allows).
+// does both, as the window system allows). MoveBy moves the frame by `pos`
+// points (a custom title bar's drag); ToggleMaximized maximises a restored
+// window and restores a maximised one.
 struct ViewportCommand {
-    enum class Kind : std::uint8_t { Focus, InnerSize, Close, Screenshot, Title, Visible, OuterPosition, OuterSize, Raise };
+    enum class Kind : std::uint8_t {
+        Focus, InnerSize, Close, Screenshot, Title, Visible, OuterPosition, OuterSize, Raise, MoveBy, ToggleMaximized
+    };
     Kind kind = Kind::Focus;
     Size size;                // InnerSize (in points of the zoomed frame), OuterSize
     std::uint64_t user_data = 0;  // Screenshot: delivered back with the picture
     std::string title;        // Title
-    Point pos;                // OuterPosition
+    Point pos;                // OuterPosition; MoveBy (the offset)
     bool visible = true;      // Visible
     static ViewportCommand show(bool visible) {
         ViewportCommand c;
@@ -274,6 +278,17 @@ struct ViewportCommand {
     static ViewportCommand raise() {
         ViewportCommand c;
         c.kind = Kind::Raise;
+        return c;
+    }
+    static ViewportCommand move_by(Point offset) {
+        ViewportCommand c;
+        c.kind = Kind::MoveBy;
+        c.pos = offset;
+        return c;
+    }
+    static ViewportCommand toggle_maximized() {
+        ViewportCommand c;
+        c.kind = Kind::ToggleMaximized;
         return c;
     }
     friend bool operator==(const ViewportCommand&, const ViewportCommand&) = default;

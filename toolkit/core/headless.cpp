@@ -135,6 +135,11 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
                 options_.height = to_pixels(c.size.height, options_.native_pixels_per_point);
                 break;
             case ViewportCommand::Kind::Raise: ++raised_; break;
+            case ViewportCommand::Kind::MoveBy:
+                if (std::isfinite(c.pos.x) && std::isfinite(c.pos.y))
+                    outer_pos_ = Point{outer_pos_.x + c.pos.x, outer_pos_.y + c.pos.y};
+                break;
+            case ViewportCommand::Kind::ToggleMaximized: maximized_ = !maximized_; break;
         }
     }
     if (render || screenshot) {

@@ -71,6 +71,7 @@ public:
     Point outer_position() const { return outer_pos_; }
     Size outer_size() const;
     int raise_count() const { return raised_; }
+    bool maximized() const { return maximized_; }
 
 private:
     Context ctx_;
@@ -84,6 +85,7 @@ private:
     bool visible_ = true;
     Point outer_pos_;
     int raised_ = 0;
+    bool maximized_ = false;
     const Image* last_image_ = nullptr;  // the renderer's
 };
 

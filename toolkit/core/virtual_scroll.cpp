@@ -71,9 +71,9 @@ VirtualScrollArea::Output VirtualScrollArea::show(
 
     // Which bars show: one takes room from the other's direction.
     const double bar = kScrollBarWidth + kScrollBarGap;
-    bool vbar = content.height > area.height;
-    bool hbar = content.width > area.width - (vbar ? bar : 0);
-    vbar = content.height > area.height - (hbar ? bar : 0);
+    bool vbar = !hide_bars_ && content.height > area.height;
+    bool hbar = !hide_bars_ && content.width > area.width - (vbar ? bar : 0);
+    vbar = !hide_bars_ && content.height > area.height - (hbar ? bar : 0);
     const Rect view_rect{area.x, area.y, std::max(0.0, area.width - (vbar ? bar : 0)),
                          std::max(0.0, area.height - (hbar ? bar : 0))};
     const Point max_offset{std::max(0.0, content.width - view_rect.width),

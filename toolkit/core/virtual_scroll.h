@@ -106,6 +106,12 @@ public:
         return *this;
     }
 
+    // No bars: the wheel alone scrolls, and the viewport is the whole area.
+    VirtualScrollArea& hide_bars() {
+        hide_bars_ = true;
+        return *this;
+    }
+
     struct Output {
         Response response;  // the whole area
         ScrollView view;
@@ -124,6 +130,7 @@ private:
     std::optional<double> offset_x_, offset_y_;
     std::optional<Rect> reveal_;
     bool wheel_sideways_ = false;
+    bool hide_bars_ = false;
 };
 
 }  // namespace kg::toolkit

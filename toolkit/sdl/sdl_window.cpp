@@ -400,6 +400,21 @@ void SdlWindow::apply(const FullOutput& output) {
                 update_size();
                 break;
             }
+            case ViewportCommand::Kind::MoveBy: {
+                // The inner area's place moves with the frame around it.
+                if (!std::isfinite(c.pos.x) || !std::isfinite(c.pos.y)) break;
+                const double f = ppp_ / pixels_per_unit_;
+                int x = 0, y = 0;
+                SDL_GetWindowPosition(sdl_->window, &x, &y);
+                SDL_SetWindowPosition(sdl_->window, to_int(x + c.pos.x * f, -32768, 32767),
+                                      to_int(y + c.pos.y * f, -32768, 32767));
+                break;
+            }
+            case ViewportCommand::Kind::ToggleMaximized:
+                if (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(sdl_->window);
+                else SDL_MaximizeWindow(sdl_->window);
+                update_size();
+                break;
             case ViewportCommand::Kind::Close:
             case ViewportCommand::Kind::Screenshot: break;  // the headless window keeps these
         }

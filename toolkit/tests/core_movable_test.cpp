@@ -142,6 +142,14 @@ TEST(CoreMovable, HeadlessWindowKeepsWhereCommandsPutItOnTheDesktop) {
     ASSERT_TRUE(window.run_frame({}, app, false).ok());
     EXPECT_TRUE(window.visible());
     EXPECT_EQ(window.outer_position(), (Point{30, 40}));  // a position that is no number is ignored
+    // A title bar's drag moves by offsets; a double click toggles maximised.
+    commands = {ViewportCommand::move_by({12, -4}), ViewportCommand::toggle_maximized()};
+    ASSERT_TRUE(window.run_frame({}, app, false).ok());
+    EXPECT_EQ(window.outer_position(), (Point{42, 36}));
+    EXPECT_TRUE(window.maximized());
+    commands = {ViewportCommand::toggle_maximized()};
+    ASSERT_TRUE(window.run_frame({}, app, false).ok());
+    EXPECT_FALSE(window.maximized());
 }
 
 }  // namespace

@@ -188,6 +188,16 @@ TEST(CoreVirtualScroll, ASidewaysRowTakesTheVerticalWheelSideways) {
     }
 }
 
+TEST(CoreVirtualScroll, HiddenBarsLeaveTheWholeAreaToTheViewAndTheWheelStillScrolls) {
+    GridWindow g(1, 100);
+    g.configure = [](VirtualScrollArea& a) { a.wheel_sideways().hide_bars(); };
+    FullOutput out = g.frame({PointerMoved{{100, 10}}});
+    EXPECT_EQ(find_widget(out, "grid horizontal"), nullptr);
+    EXPECT_EQ(g.view.viewport, (Rect{0, 0, 320, 200}));
+    g.frame({wheel_by(0, -40)});
+    EXPECT_EQ(g.view.offset, (Point{40, 0}));
+}
+
 TEST(CoreVirtualScroll, ContentSmallerThanTheAreaShowsNoBars) {
     GridWindow g(3, 2);
     FullOutput out = g.frame({PointerMoved{{50, 50}}, wheel_by(-100, -100)});

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "base/file_replace.h"
@@ -242,6 +243,13 @@ TEST(SdlWindow, CommandsShowHidePlaceAndRaiseTheWindow) {
     EXPECT_EQ(window.outer_position(), (Point{70, 50}));
     EXPECT_EQ(window.outer_size(), (Size{260, 180}));
     EXPECT_EQ(window.pixel_width(), 260);  // no decorations under the dummy driver
+    // A title bar's drag moves the frame by the pointer's offsets.
+    commands = {ViewportCommand::move_by({15, -10}), ViewportCommand::move_by({5, 4})};
+    ASSERT_TRUE(window.run_frame(app).ok());
+    EXPECT_EQ(window.outer_position(), (Point{90, 44}));
+    commands = {ViewportCommand::move_by({std::nan(""), 3})};
+    ASSERT_TRUE(window.run_frame(app).ok());
+    EXPECT_EQ(window.outer_position(), (Point{90, 44}));
     commands = {ViewportCommand::show(false)};
     ASSERT_TRUE(window.run_frame(app).ok());
     EXPECT_FALSE(window.visible());

@@ -183,6 +183,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     SpreadsheetUi ui = sheet::ui::new_spreadsheet_ui(
         std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {}}));
     ui.data_sheet = options.data_sheet;
+    // A chart's data sheet has no title bar of its own.
+    if (options.data_sheet) ui.title_bar_shown = false;
     sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
     sheet::ui::process_pending_ui_requests(ui);
     if (prefs_on) load_settings(ui, folder);
@@ -257,6 +259,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             break;
         }
         if (ui.last_frame_end > 0 && painted < 3 && ++painted == 1) log_info(kLogTarget, "first frame painted");
+        ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
         // frame before it is painted).
         if (painted == 3 && screenshot) {

@@ -8,6 +8,14 @@ set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden=$5
 . "$(dirname "$0")/control_session.sh"
 input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}"; }
+# The middle height of the named widget of the last frame (the formula bar
+# lies under the ribbon).
+middle_y_of() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+w = [w for w in json.load(sys.stdin)["result"]["widgets"] if w.get("name") == sys.argv[1]]
+print((w[0]["rect"][1] + w[0]["rect"][3]) / 2 if w else sys.exit("no " + sys.argv[1]))' "$1"
+}
 
 start_program
 until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
@@ -24,7 +32,8 @@ done
 until_reply '{"method":"document.inspect"}' '"activeCell":"A4"' "Enter did not move down"
 
 # 2. =SUM(A1:A3) typed into the formula bar.
-ask '{"method":"ui.click","params":{"x":400,"y":46}}' >/dev/null
+bar_y=$(middle_y_of formula_bar) || fail "no formula bar"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":400,\"y\":$bar_y}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"formulaBar":true' "a click on the formula bar opened no edit there"
 ask '{"method":"ui.text","params":{"text":"=SUM(A1:A3)"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=SUM\(A1:A3\)"' "the formula bar did not take the text"
@@ -85,7 +94,8 @@ ask '{"method":"edit.redo","params":{}}' >/dev/null
 input_of B6 | grep -q '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
 
 # The name box: a reference typed there and Enter go to it.
-ask '{"method":"ui.click","params":{"x":50,"y":44}}' >/dev/null
+box_y=$(middle_y_of "Name box") || fail "no name box"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":50,\"y\":$box_y}}" >/dev/null
 sleep 0.3
 ask '{"method":"ui.text","params":{"text":"C7"}}' >/dev/null
 sleep 0.3

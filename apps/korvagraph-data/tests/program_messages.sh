@@ -66,12 +66,13 @@ run ui.notice '{}'
 grep -q '"kind":"warning"' "$work/reply.txt" || fail "no warning notice: $(cat "$work/reply.txt")"
 call '{"method":"ui.move","params":{"x":700,"y":500}}'
 shot messages_notice "$golden_notice"
-# The action opens its dialog and the notice stays; Dismiss drops it.
-click "${NOTICE_ACTION_X:-1345}" 42
+# The action opens its dialog and the notice stays; Dismiss drops it (the
+# bar lies under the title bar and the ribbon).
+click "${NOTICE_ACTION_X:-1345}" 174
 wait_for '{"method":"ui.inspect"}' '"name":"macros"' || fail "the action did not open its dialog"
 run ui.notice '{}'
 grep -q '"kind":"warning"' "$work/reply.txt" || fail "the action dismissed the notice"
 call '{"method":"ui.dialog.cancel","params":{}}'
-click 1418 42
+click 1418 174
 wait_for '{"method":"command","params":{"command":"ui.notice","params":{}}}' '"result":null' || fail "Dismiss left the notice"
 echo ok

@@ -14,67 +14,7 @@ set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden_wide=$5 golden_middle=$6 golden_narrow=$7 golden_menu=$8 golden_scroll=$9
 . "$(dirname "$0")/control_session.sh"
 
-run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
-select_range() { run selection.set "{\"range\":\"$1\"}"; }
-shot() {
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"path"' || fail "screenshot $1"
-    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
-    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
-}
-resize() {
-    ask "{\"method\":\"ui.resize\",\"params\":{\"width\":$1,\"height\":$2}}" >/dev/null
-    wait_for '{"method":"ui.inspect"}' "\"window\":\[$1\(\.0\)\?,$2" || fail "the window is not $1 x $2"
-}
-
-# The centre of the named widget of the last frame: the first of that name
-# (a ribbon control) or, with "last", the last (an entry of an open menu).
-# Asks again for up to 5 s while the widget is not there yet (input waits
-# for its frame).
-centre_of() {
-    for _ in $(seq 1 50); do
-        centre_now "$@" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    centre_now "$@"
-}
-centre_now() {
-    ask '{"method":"ui.inspect"}' >"$work/inspect.json"
-    /usr/bin/python3 - "$work/inspect.json" "$1" "${2:-first}" <<'PY'
-import json, sys
-widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
-hits = [w for w in widgets if w.get("name") == sys.argv[2] and w["state"]["enabled"]]
-if not hits:
-    sys.exit("no widget " + sys.argv[2])
-l, t, r, b = (hits[-1] if sys.argv[3] == "last" else hits[0])["rect"]
-print('"x":%s,"y":%s' % ((l + r) / 2, (t + b) / 2))
-PY
-}
-click() {
-    local at
-    at=$(centre_of "$1" "${2:-first}") || fail "no control \"$1\" on screen"
-    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
-    sleep 0.15
-}
-key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"}}" >/dev/null; }
-text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
-
-# Waits until the journal's last command is this one (id and arguments).
-expect_ran() {
-    local what=$1 expected=$2
-    for _ in $(seq 1 50); do
-        ask '{"method":"engine.journal"}' >"$work/journal.json"
-        /usr/bin/python3 - "$work/journal.json" "$expected" <<'PY' && return 0
-import json, sys
-entries = json.load(open(sys.argv[1]))["result"]
-want = json.loads(sys.argv[2])
-last = entries[-1] if entries else {}
-# Without "params" only the id counts (copy and cut log the clipboard form).
-sys.exit(0 if last.get("command") == want["command"] and ("params" not in want or last.get("params") == want["params"]) else 1)
-PY
-        sleep 0.1
-    done
-    fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
-}
+. "$(dirname "$0")/ribbon_session.sh"
 
 start_program --data-sheet
 resize 1440 900

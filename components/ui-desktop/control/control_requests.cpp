@@ -313,6 +313,8 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         // ([left, top, right, bottom] in points): what a client clicks.
         {"widgets", toolkit::widget_records_json(ctx.previous_widgets())},
         {"window", Json::array({round32(screen.width), round32(screen.height)})},
+        {"windowPosition", ui.window_position ? Json::array({round32(ui.window_position->x), round32(ui.window_position->y)})
+                                              : Json(nullptr)},
     };
     return snapshot;
 }

@@ -189,7 +189,7 @@ void paste_menu(SpreadsheetUi& ui, toolkit::Ui& menu) { menu_command_items(ui, m
 void sort_filter_menu(SpreadsheetUi& ui, toolkit::Ui& menu) { menu_command_items(ui, menu, sort_filter_list()); }
 void find_select_menu(SpreadsheetUi& ui, toolkit::Ui& menu) { menu_command_items(ui, menu, find_select_list()); }
 
-void conditional_formatting_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
+void conditional_formatting_menu(SpreadsheetUi& ui, toolkit::Ui& menu, bool with_new_rule) {
     const auto tr = [&](const char* key) { return std::string(translate(ui.ui_state.language, key)); };
     (void)toolkit::submenu_button(menu, tr("Highlight Cells Rules"), [&](toolkit::Ui& m) { highlight_cells_rules_menu(ui, m); });
     (void)toolkit::submenu_button(menu, tr("Top/Bottom Rules"), [&](toolkit::Ui& m) { top_bottom_rules_menu(ui, m); });
@@ -197,6 +197,8 @@ void conditional_formatting_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
     (void)toolkit::submenu_button(menu, tr("Color Scales"), [&](toolkit::Ui& m) { color_scales_menu(ui, m); });
     (void)toolkit::submenu_button(menu, tr("Icon Sets"), [&](toolkit::Ui& m) { icon_sets_menu(ui, m); });
     menu.separator();
+    if (with_new_rule && home_plain(menu, "New Rule\xE2\x80\xA6"))
+        home_run_and_close(ui, menu, "dialog:cfQuick", Json{{"type", "expression"}, {"title", "New Formatting Rule"}});
     (void)toolkit::submenu_button(menu, tr("Clear Rules"), [&](toolkit::Ui& m) { clear_rules_menu(ui, m); });
     static const std::vector<MenuCommandItem> kManage = {{"Manage Rules\xE2\x80\xA6", "dialog:manageRules", Json::object()}};
     menu_command_items(ui, menu, kManage);

@@ -30,7 +30,8 @@ void sort_filter_menu(SpreadsheetUi& ui, toolkit::Ui& menu);
 void find_select_menu(SpreadsheetUi& ui, toolkit::Ui& menu);
 
 // Highlight Cells Rules, Top/Bottom Rules, Data Bars, Color Scales, Icon
-// Sets and Clear Rules as submenus, then "Manage Rules…".
-void conditional_formatting_menu(SpreadsheetUi& ui, toolkit::Ui& menu);
+// Sets and Clear Rules as submenus, then "Manage Rules…"; the full ribbon's
+// menu has "New Rule…" (a formula rule in the quick dialog) before Clear Rules.
+void conditional_formatting_menu(SpreadsheetUi& ui, toolkit::Ui& menu, bool with_new_rule = false);
 
 }  // namespace kg::sheet::ui

@@ -51,7 +51,7 @@ void menu_command_items(SpreadsheetUi& ui, toolkit::Ui& menu, std::span<const Me
         const toolkit::Response r = menu.add_button(options);
         if (ui.key_tips.typed)
             if (const auto keys = keytip_menu_entry(*ui.key_tips.typed, item.id))
-                ribbon_key_tips(ui, menu, *keys, r.rect.x + r.rect.width / 2, r.rect.top() - 10);
+                ribbon_key_tips(ui, menu, *keys, r.rect.right() - 10, r.rect.y + r.rect.height / 2);
         if (r.clicked()) {
             run_menu_command(ui, menu.ctx(), item.id, item.args);
             menu.memory().close_popup();
@@ -65,28 +65,29 @@ void ribbon_key_tips(SpreadsheetUi& ui, toolkit::Ui& at, const std::string& badg
     const std::string shown = badge.substr(ui.key_tips.typed->size());
     toolkit::Context& ctx = at.ctx();
     const UiPalette p = ui_palette(ctx);
-    const toolkit::FontRequest font{"ui", 10.5};
+    const toolkit::FontRequest font{"ui-bold", 10.5};
     const auto layout = ctx.layout_text(shown, font);
-    const double w = std::max(layout->size().width + 8, 16.0), h = layout->size().height + 4;
-    const toolkit::Rect box{x - w / 2, y, w, h};
-    const toolkit::Painter painter(ctx, kKeyTipLayer, ctx.screen_rect());
-    painter.rect_filled(box, 3, p.window_fill);
-    painter.rect_stroke(box, 3, {1, p.text_secondary});
-    painter.text({box.x + w / 2, box.y + h / 2}, toolkit::Align2::center_center(), shown, font, p.text);
+    const double hw = (layout->size().width + 7) / 2, hh = (layout->size().height + 3) / 2;
+    const toolkit::Rect box{x - hw, y - hh, 2 * hw, 2 * hh};
+    // Above the ribbon and its menus, never outside the caller's area.
+    const toolkit::Painter painter(ctx, kKeyTipLayer, intersect(ctx.screen_rect(), at.clip_rect()));
+    painter.rect_filled(box, 2, p.field_fill);
+    painter.rect_stroke(box, 2, {1, p.text_secondary});
+    painter.text({box.x + 3.5, box.y + 1.5}, toolkit::Align2::left_top(), shown, font, p.text);
 }
 
 void keytip_badge_for_control(SpreadsheetUi& ui, toolkit::Ui& at, const toolkit::Response& control,
                               const std::string& id) {
     if (!ui.key_tips.typed) return;
     if (const auto badge = keytip_badge_for_command(*ui.key_tips.typed, id))
-        ribbon_key_tips(ui, at, *badge, control.rect.x + control.rect.width / 2, control.rect.bottom() - 6);
+        ribbon_key_tips(ui, at, *badge, control.rect.x + control.rect.width / 2, control.rect.bottom());
 }
 
 void keytip_badge_for_menu_button(SpreadsheetUi& ui, toolkit::Ui& at, const toolkit::Response& control,
                                   std::span<const std::string> ids) {
     if (!ui.key_tips.typed) return;
     if (const auto badge = keytip_badge_for_commands(*ui.key_tips.typed, ids))
-        ribbon_key_tips(ui, at, *badge, control.rect.x + control.rect.width / 2, control.rect.bottom() - 6);
+        ribbon_key_tips(ui, at, *badge, control.rect.x + control.rect.width / 2, control.rect.bottom());
 }
 
 bool ribbon_command_enabled(const SpreadsheetUi& ui, std::string_view id) {

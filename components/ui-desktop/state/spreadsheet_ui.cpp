@@ -12,6 +12,7 @@
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
+#include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
@@ -47,8 +48,6 @@ const Sheet* active_sheet(const SpreadsheetUi& ui) {
 
 bool is_japanese(const SpreadsheetUi& ui) { return ui.ui_state.language == UiLanguage::Ja; }
 
-// An interface text in the window's language; the English text is the key.
-std::string tr(const SpreadsheetUi& ui, std::string_view key) { return std::string(translate(ui.ui_state.language, key)); }
 
 void choose_theme(SpreadsheetUi& ui, toolkit::Context& ctx) {
     using toolkit::ThemePreference;
@@ -170,31 +169,9 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const UiPalette p = ui_palette(ctx);
     using toolkit::Frame;
     using toolkit::Margin;
-    if (ui.title_bar_shown) {
-        toolkit::TopBottomPanel::top("title_bar")
-            .exact_height(32)
-            .frame(Frame::none().with_fill(p.panel_fill).with_margin(Margin::symmetric(8, 4)))
-            .show(ctx, [&](toolkit::Ui& row) {
-                row.horizontal([&](toolkit::Ui& r) {
-                    if (ui.backstage_enabled && r.button(tr(ui, "File")).clicked()) open_backstage_page(ui, 0);
-                    for (std::size_t i = 0; i < ui.engine.workbooks.size(); ++i) {
-                        const OpenWorkbook& doc = ui.engine.workbooks[i];
-                        std::string label = document_title(doc);
-                        if (doc.modified() && !ui.data_sheet) label += " \xE2\x80\x94 Edited";
-                        if (i == ui.engine.active) label = "\xE2\x96\xB8 " + label;
-                        if (r.button(label).clicked()) run_ui_command(ui, "window.activate", Json{{"index", i}});
-                    }
-                });
-            });
-    }
-    // The data sheet's compact ribbon (the full ribbon's tab bodies are not
-    // shown in this window).
-    if (ui.data_sheet) {
-        toolkit::TopBottomPanel::top("ribbon")
-            .exact_height(98)
-            .frame(Frame::none().with_fill(p.icon_paper).with_margin(Margin{10, 10, 10, 6}))
-            .show(ctx, [&](toolkit::Ui& body) { show_data_sheet_ribbon(ui, body); });
-    }
+    // The title bar, then the ribbon (the compact one in data-sheet mode).
+    if (ui.title_bar_shown) title_bar(ui, ctx);
+    ribbon_tabs(ui, ctx);
     show_notice_bar(ui, ctx);
     // The status bar lies below the tab bar: it is placed first.
     if (ui.ui_state.statusBar) show_status_bar(ui, ctx);

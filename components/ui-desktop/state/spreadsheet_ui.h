@@ -168,6 +168,9 @@ struct SpreadsheetUi {
     double created_at = 0;
 
     bool window_focused = true;  // as the last frame saw it
+    // Where the window's frame lies on the desktop after the last frame, in
+    // points (set by the program; none where no window system tells it).
+    std::optional<toolkit::Point> window_position;
     bool title_bar_shown = true;
     bool backstage_enabled = true;
     bool data_sheet = false;

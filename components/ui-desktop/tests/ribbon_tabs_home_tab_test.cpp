@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/cmd/format/format_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/ribbon/ribbon_services.h"
+#include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
+#include "components/ui-desktop/ribbon_tabs/style_galleries.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/headless.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+const std::shared_ptr<toolkit::FontSet>& desk_fonts() {
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    return fonts;
+}
+
+SpreadsheetUi desk_ui() {
+    Engine engine(all_commands());
+    engine.new_untitled_workbook();
+    return new_spreadsheet_ui(std::move(engine), {});
+}
+
+// The whole window, frame by frame, with clicks on named widgets.
+struct Desk {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window;
+    SpreadsheetUi ui = desk_ui();
+    toolkit::HeadlessFrame last;
+
+    explicit Desk(int width = 1440) : window(desk_fonts(), clock, {width, 900, 1, toolkit::Color::rgb(0xFFFFFF)}) {
+        frame();
+        frame();
+    }
+    toolkit::HeadlessFrame& frame(std::vector<toolkit::Event> events = {}) {
+        clock.advance_ms(400);  // never a double click by accident
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
+            update_spreadsheet_ui(ui, ctx);
+            show_spreadsheet_ui(ui, ctx);
+        });
+        EXPECT_TRUE(f.ok());
+        last = std::move(*f);
+        return last;
+    }
+    // The named widget of the last frame: the first of that name, or the
+    // last (an entry of an open menu, drawn after the ribbon).
+    const toolkit::WidgetRecord* find(const std::string& name, bool last_one = false) const {
+        const toolkit::WidgetRecord* hit = nullptr;
+        for (const toolkit::WidgetRecord& w : last.output.widgets)
+            if (w.info && w.info->label == name) {
+                hit = &w;
+                if (!last_one) break;
+            }
+        return hit;
+    }
+    static std::vector<toolkit::Event> click_at(toolkit::Point p, int count = 1) {
+        std::vector<toolkit::Event> e{toolkit::PointerMoved{p}};
+        for (int i = 0; i < count; ++i) {
+            e.push_back(toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, true, {}});
+            e.push_back(toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, false, {}});
+        }
+        return e;
+    }
+    bool click(const std::string& name, bool last_one = false) {
+        const toolkit::WidgetRecord* w = find(name, last_one);
+        if (!w) return false;
+        const toolkit::Point p{w->rect.x + w->rect.width / 2, w->rect.y + w->rect.height / 2};
+        frame(click_at(p));
+        frame();
+        return true;
+    }
+    Json last_command() const {
+        if (ui.engine.command_log.empty()) return nullptr;
+        const CommandLogEntry& e = ui.engine.command_log.back();
+        return Json{{"command", e.id}, {"params", e.args}};
+    }
+};
+
+TEST(FullRibbon, EveryHomeControlRunsItsCommandWithItsArguments) {
+    Desk d;
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "10"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "A2"}, {"input", "20"}}).ok());
+    d.frame();
+    struct Row {
+        const char* control;
+        const char* entry;  // a menu entry it opens, or null
+        const char* command;
+        const char* params;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"Bold (Ctrl+B)", nullptr, "home.bold", "{}"},
+        {"Italic (Ctrl+I)", nullptr, "home.italic", "{}"},
+        {"Underline (Ctrl+U)", nullptr, "home.underline", "{}"},
+        {"Underline (Ctrl+U) \xE2\x96\xBE", "Double Underline", "home.underline", R"({"style":"double"})"},
+        {"Strikethrough", nullptr, "home.strikethrough", "{}"},
+        {"Increase Font Size", nullptr, "home.increaseFontSize", "{}"},
+        {"Decrease Font Size", nullptr, "home.decreaseFontSize", "{}"},
+        {"Borders", nullptr, "home.borders", R"({"preset":"bottom"})"},
+        {"Borders \xE2\x96\xBE", "Thick Bottom Border", "home.borders", R"({"preset":"thickBottom"})"},
+        {"Borders", nullptr, "home.borders", R"({"preset":"thickBottom"})"},
+        {"Fill Color", nullptr, "home.fillColor", R"({"color":"#FFFF00"})"},
+        {"Font Color", nullptr, "home.fontColor", R"({"color":"#C00000"})"},
+        {"Top Align", nullptr, "home.alignTop", "{}"},
+        {"Middle Align", nullptr, "home.alignMiddle", "{}"},
+        {"Bottom Align", nullptr, "home.alignBottom", "{}"},
+        {"Orientation", "Angle Clockwise", "home.orientation", R"({"angle":"clockwise"})"},
+        {"Orientation", "Horizontal", "home.orientation", R"({"angle":0})"},
+        {"Wrap Text", nullptr, "home.wrapText", "{}"},
+        {"Align Left", nullptr, "home.alignLeft", "{}"},
+        {"Center", nullptr, "home.alignCenter", "{}"},
+        {"Align Right", nullptr, "home.alignRight", "{}"},
+        {"Increase Indent", nullptr, "home.increaseIndent", "{}"},
+        {"Decrease Indent", nullptr, "home.decreaseIndent", "{}"},
+        {"Merge & Center \xE2\x96\xBE", "Merge Across", "home.mergeAcross", "{}"},
+        {"Accounting Number Format", nullptr, "home.accounting", "{}"},
+        {"Percent Style", nullptr, "home.percent", "{}"},
+        {"Comma Style", nullptr, "home.comma", "{}"},
+        {"Increase Decimal", nullptr, "home.increaseDecimal", "{}"},
+        {"Decrease Decimal", nullptr, "home.decreaseDecimal", "{}"},
+        {"Format Painter (double-click to keep it on)", nullptr, "edit.formatPainter", "{}"},
+        {"Cell Styles", "Good", "home.cellStyle", R"({"name":"Good"})"},
+        {"Conditional Formatting", "Top/Bottom Rules", nullptr, nullptr},
+        {"Insert", "Insert Sheet Rows", "home.insertRows", "{}"},
+        {"Delete", "Delete Sheet Rows", "home.deleteRows", "{}"},
+        {"Format", "AutoFit Column Width", "home.autofitColumnWidth", "{}"},
+        {"AutoSum (Ctrl+Shift+T) \xE2\x96\xBE", "AVERAGE", "formulas.autoSum", R"({"function":"AVERAGE"})"},
+        {"Fill", "Down", "edit.fillDown", "{}"},
+        {"Clear", "Clear Formats", "edit.clearFormats", "{}"},
+        {"Sort & Filter", "Sort Z to A", "data.sortDescending", "{}"},
+        {"Format as Table", "TableStyleMedium2", "home.formatAsTable", R"({"style":"TableStyleMedium2"})"},
+        {"More commands", "Calculate Now", "formulas.calculateNow", "{}"},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.control) + " / " + (r.entry ? r.entry : "-"));
+        (void)execute_command_text_error(d.ui.engine, "selection.set", Json{{"range", "A1:A2"}});
+        d.frame();
+        const std::size_t before = d.ui.engine.command_log.size();
+        ASSERT_TRUE(d.click(r.control));
+        if (r.entry) {
+            ASSERT_TRUE(d.click(r.entry, true)) << "no entry";
+        }
+        if (!r.command) continue;
+        ASSERT_GT(d.ui.engine.command_log.size(), before);
+        EXPECT_EQ(d.last_command(), (Json{{"command", r.command}, {"params", Json::parse(r.params)}}));
+    }
+    // Menu entries that open dialogs: the quick rule of "New Rule…", Go To.
+    ASSERT_TRUE(d.click("Conditional Formatting"));
+    ASSERT_TRUE(d.click("New Rule\xE2\x80\xA6", true));
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "cfQuick");
+    d.ui.dialog.reset();
+    d.frame();
+    ASSERT_TRUE(d.click("Find & Select"));
+    ASSERT_TRUE(d.click("Go To\xE2\x80\xA6", true));
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "goTo");
+    d.ui.dialog.reset();
+    d.frame();
+    const auto type_and_enter = [&](const char* text) {
+        d.frame({toolkit::TextEvent{text}});
+        d.frame({toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}},
+                 toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, false, false, {}}});
+        d.frame();
+    };
+    // "More Number Formats…" (the list's last entry, filtered to) opens
+    // Format Cells on its Number page, no command.
+    const std::size_t n = d.ui.engine.command_log.size();
+    ASSERT_TRUE(d.click("Number Format"));
+    type_and_enter("more");
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "formatCells");
+    EXPECT_EQ(d.ui.dialog->tab, "Number");
+    EXPECT_EQ(d.ui.engine.command_log.size(), n);
+    d.ui.dialog.reset();
+    d.frame();
+    // A font name typed that the list lacks changes nothing; a size typed is taken.
+    ASSERT_TRUE(d.click("Font"));
+    type_and_enter("Wingdingz");
+    EXPECT_EQ(d.ui.engine.command_log.size(), n);
+    ASSERT_TRUE(d.click("Font Size"));
+    type_and_enter("13");
+    EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontSize"}, {"params", {{"size", 13.0}}}}));
+}
+
+TEST(FullRibbon, FormatPainterDoubleClickKeepsItOnAndAClickWhileOnDropsIt) {
+    Desk d;
+    const toolkit::WidgetRecord* w = d.find("Format Painter (double-click to keep it on)");
+    ASSERT_NE(w, nullptr);
+    const toolkit::Point p{w->rect.x + w->rect.width / 2, w->rect.y + w->rect.height / 2};
+    d.frame(Desk::click_at(p, 2));
+    ASSERT_TRUE(d.ui.engine.picked_format);
+    EXPECT_TRUE(d.ui.engine.picked_format->sticky);
+    EXPECT_EQ(d.last_command(), (Json{{"command", "edit.formatPainter"}, {"params", {{"sticky", true}}}}));
+    const std::size_t n = d.ui.engine.command_log.size();
+    d.frame();
+    ASSERT_TRUE(d.click("Format Painter (double-click to keep it on)"));
+    EXPECT_FALSE(d.ui.engine.picked_format);
+    EXPECT_EQ(d.ui.engine.command_log.size(), n);  // switched off without a command
+}
+
+TEST(FullRibbon, TabClicksSelectCollapseAndExpand) {
+    Desk d;
+    EXPECT_EQ(ribbon_panel_height(d.ui), 126);
+    ASSERT_TRUE(d.click("tab Home"));
+    EXPECT_TRUE(d.ui.ui_state.ribbonCollapsed);
+    EXPECT_EQ(ribbon_panel_height(d.ui), 34);
+    EXPECT_EQ(d.find("Bold (Ctrl+B)"), nullptr);  // no body while collapsed
+    ASSERT_TRUE(d.click("tab Home"));
+    EXPECT_FALSE(d.ui.ui_state.ribbonCollapsed);
+    ASSERT_TRUE(d.click("tab Home"));
+    ASSERT_TRUE(d.click("tab Data"));  // another tab while collapsed: selected and expanded
+    EXPECT_EQ(d.ui.ui_state.ribbonTab, "Data");
+    EXPECT_FALSE(d.ui.ui_state.ribbonCollapsed);
+    EXPECT_NE(d.find("Bold (Ctrl+B)"), nullptr);  // a tab without a body of its own shows Home's
+    // A double click on another tab of an expanded ribbon selects it and
+    // leaves the ribbon collapsed.
+    const toolkit::WidgetRecord* view = d.find("tab View");
+    ASSERT_NE(view, nullptr);
+    d.frame(Desk::click_at({view->rect.x + view->rect.width / 2, view->rect.y + 10}, 2));
+    EXPECT_EQ(d.ui.ui_state.ribbonTab, "View");
+    EXPECT_TRUE(d.ui.ui_state.ribbonCollapsed);
+}
+
+TEST(FullRibbon, DataSheetModeHasNoTabsAndAlwaysShowsTheCompactRibbonExpanded) {
+    SpreadsheetUi ui = desk_ui();
+    ui.data_sheet = true;
+    ui.ui_state.ribbonTab = "View";
+    ui.ui_state.ribbonCollapsed = true;
+    EXPECT_EQ(ribbon_panel_height(ui), 98);
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(desk_fonts(), clock, {1440, 900, 1, toolkit::Color::rgb(0xFFFFFF)});
+    auto f = window.run_frame({}, [&](toolkit::Context& ctx) { ribbon_tabs(ui, ctx); });
+    ASSERT_TRUE(f.ok());
+    EXPECT_EQ(ui.ui_state.ribbonTab, "Home");
+    EXPECT_FALSE(ui.ui_state.ribbonCollapsed);
+    EXPECT_EQ(toolkit::widget_labelled(*f, "tab Home"), nullptr);
+    EXPECT_NE(toolkit::widget_labelled(*f, "Increase Font Size"), nullptr);
+}
+
+TEST(FullRibbon, ContextualTabsFollowTheActiveCellsTableAndTheSelectedChart) {
+    Desk d;
+    EXPECT_TRUE(contextual_tabs(d.ui).empty());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "Name"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "A2"}, {"input", "x"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "selection.set", Json{{"range", "A1:A2"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "insert.table", Json::object()).ok());
+    EXPECT_EQ(contextual_tabs(d.ui), std::vector<std::string>{"Table Design"});
+    d.frame();
+    EXPECT_NE(d.find("tab Table Design"), nullptr);
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "selection.set", Json{{"range", "D9"}}).ok());
+    EXPECT_TRUE(contextual_tabs(d.ui).empty());
+}
+
+TEST(FullRibbon, TheTitleBarsUndoFollowsTheWorkbookAndItsDragMovesTheWindow) {
+    Desk d;
+    ASSERT_TRUE(d.click("Undo (Ctrl+Z)"));
+    EXPECT_TRUE(d.ui.engine.command_log.empty());  // nothing to undo: inert
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "B2"}, {"input", "5"}}).ok());
+    d.frame();
+    ASSERT_TRUE(d.click("Undo (Ctrl+Z)"));
+    EXPECT_EQ(d.last_command()["command"], "edit.undo");
+    // The undo list: "Can't Undo" with nothing left; the k-th entry undoes k.
+    ASSERT_TRUE(d.click("Undo list"));
+    EXPECT_NE(d.find("Can't Undo", true), nullptr);
+    d.frame({toolkit::KeyEvent{toolkit::Key::Escape, std::nullopt, true, false, {}}});
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "B1"}, {"input", "1"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "home.bold", Json::object()).ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "home.italic", Json::object()).ok());
+    d.frame();
+    ASSERT_TRUE(d.click("Undo list"));
+    const auto& undo = d.ui.engine.active_document()->undo;
+    const std::string second = "Undo " + undo[undo.size() - 2].label;
+    ASSERT_TRUE(d.click(second, true));
+    EXPECT_EQ(d.last_command(), (Json{{"command", "edit.undo"}, {"params", {{"steps", 2}}}}));
+    // A drag on the band moves the window by the pointer's way; a double
+    // click maximises it.
+    const toolkit::WidgetRecord* band = d.find("drag_title");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->rect.height, 38);
+    // The pointer of a window system stays on the press point as the
+    // window follows it: each step's way is the window's.
+    const toolkit::Point from{700, 20};
+    d.frame({toolkit::PointerMoved{from}, toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, {}}});
+    for (int i = 0; i < 4; ++i) {
+        d.frame({toolkit::PointerMoved{{from.x + 10, from.y + 5}}});
+        d.frame({toolkit::PointerMoved{from}});
+    }
+    d.frame({toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, false, {}}});
+    EXPECT_EQ(d.window.outer_position(), (toolkit::Point{40, 20}));
+    EXPECT_FALSE(d.window.maximized());
+    d.frame(Desk::click_at({900, 20}, 2));
+    EXPECT_TRUE(d.window.maximized());
+}
+
+TEST(FullRibbon, KeyTipBadgesShowTheLettersStillToTypeInThePalettesColours) {
+    SpreadsheetUi ui = desk_ui();
+    const auto badges = [&](std::optional<std::string> typed, bool dark) {
+        ui.key_tips.typed = std::move(typed);
+        platform::TestClock clock;
+        toolkit::HeadlessWindow window(desk_fonts(), clock, {400, 200, 1, toolkit::Color::rgb(0xFFFFFF)});
+        auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+            apply_ui_visuals(ctx, dark);
+            toolkit::CentralPanel().show(ctx, [&](toolkit::Ui& area) {
+                ribbon_key_tips(ui, area, "ASA", 100, 50);
+                ribbon_key_tips(ui, area, "A", 200, 50);
+                ribbon_key_tips(ui, area, "HB", 300, 50);
+            });
+        });
+        std::vector<std::pair<std::string, toolkit::Color>> out;
+        for (const toolkit::Shape& s : f->output.shapes.shapes)
+            if (const auto* t = std::get_if<toolkit::TextShape>(&s)) out.emplace_back(t->text, t->color);
+        return std::make_pair(out, std::move(*f));
+    };
+    EXPECT_TRUE(badges(std::nullopt, false).first.empty());
+    auto [light, frame] = badges("A", false);
+    ASSERT_EQ(light.size(), 1u);  // "A" itself is complete, "HB" is another tab's
+    EXPECT_EQ(light[0].first, "SA");
+    EXPECT_EQ(light[0].second, toolkit::Color::rgb(0x242424));
+    bool fill = false, border = false;
+    for (const toolkit::Shape& s : frame.output.shapes.shapes)
+        if (const auto* r = std::get_if<toolkit::RectShape>(&s)) {
+            fill |= r->fill == toolkit::Color::rgb(0xFFFFFF) && r->rect.x < 100 && r->rect.right() > 100;
+            border |= r->stroke && r->stroke->color == toolkit::Color::rgb(0x616161);
+        }
+    EXPECT_TRUE(fill && border);
+    auto dark = badges("A", true).first;
+    ASSERT_EQ(dark.size(), 1u);
+    EXPECT_EQ(dark[0].second, toolkit::Color::rgb(0xEEEEEE));
+}
+
+TEST(FullRibbon, StyleGalleriesHoldTheirStylesAndTheTilesReadTheWorkbook) {
+    std::size_t tiles = 0;
+    for (const CellStyleSection& s : cell_style_sections()) tiles += s.styles.size();
+    EXPECT_EQ(tiles, 4u + 8 + 6 + 24 + 5);
+    EXPECT_EQ(cell_style_border_width(BorderStyle::Thick), 3);
+    EXPECT_EQ(cell_style_border_width(BorderStyle::None), 0);
+    EXPECT_EQ(cell_style_border_width(BorderStyle::Double), 3);
+    EXPECT_EQ(table_style_name(1, 2), "TableStyleMedium2");
+    EXPECT_EQ(table_style_name(2, 11), "TableStyleDark11");
+    // A name the workbook lacks is drawn in the built-in style; a name no
+    // one knows in the default format.
+    Workbook wb;
+    EXPECT_EQ(cell_style_for_tile(wb, "Good"), builtin_cell_style("Good", wb.theme).value());
+    EXPECT_NE(cell_style_for_tile(wb, "Good"), default_style());
+    EXPECT_EQ(cell_style_for_tile(wb, "No Such Style"), default_style());
+    Desk d;
+    ASSERT_TRUE(d.click("Format as Table"));
+    EXPECT_NE(d.find("TableStyleLight21", true), nullptr);
+    EXPECT_NE(d.find("TableStyleDark11", true), nullptr);
+    EXPECT_EQ(d.find("TableStyleDark12", true), nullptr);
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui
