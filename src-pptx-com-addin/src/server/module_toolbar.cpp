@@ -63,13 +63,21 @@ struct Shown {
 };
 
 // What the toolbar shows of its controls: a press that changes the chart
-// changes a caption or a pressed state, and the frame is painted again.
+// changes a caption, a pressed state or a choice's current option (a
+// colour's swatch, a slider's thumb), and the frame is painted again.
 std::string controls_signature(const ModuleToolbarRequest& request) {
     std::string out;
     for (const auto& group : request.groups) {
         out += group.name + '\x1e';
-        for (const auto& control : group.controls)
+        for (const auto& control : group.controls) {
             out += control.id + '\x1f' + control.label + (control.pressed ? "+" : "-") + '\x1f';
+            if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&control.action)) {
+                if (choice->current) out += std::to_string(*choice->current);
+                if (choice->current && *choice->current < choice->options.size())
+                    out += choice->options[*choice->current].value.dump();
+                out += '\x1f';
+            }
+        }
     }
     return out;
 }

@@ -385,6 +385,22 @@ TEST_F(TextFieldLoop, TheCaretBlinksAndAPressInTheFieldPlacesIt) {
     EXPECT_EQ(seen[3]["selection"]["start"], seen[3]["selection"]["end"]);
 }
 
+TEST_F(TextFieldLoop, AColourWrittenFromTheToolbarRepaintsItsSwatch) {
+    // The region's fill choice shows its current colour as its swatch; a
+    // pick of another colour changes no caption, yet the swatch follows.
+    const std::vector<std::uint32_t> before = pw::LayeredFrameOf(toolbar_window())->pixels;
+    ASSERT_TRUE(run_module_toolbar_item("shadedRegion.fillColor", 0));
+    clock_.advance_ms(600);
+    pw::PumpMessages();
+    std::string swatch;
+    const Json state = overlay_state_reply(app_obj.get());
+    for (const Json& row : state["module_toolbar"]["shown"]["rows"])
+        for (const Json& b : row["buttons"])
+            if (b["id"] == "shadedRegion.fillColor") swatch = b["swatch"].get<std::string>();
+    ASSERT_NE(swatch, "#7F7F7F");
+    EXPECT_NE(pw::LayeredFrameOf(toolbar_window())->pixels, before) << "the toolbar still shows the old swatch";
+}
+
 TEST_F(ModuleToolbar, ARequestWithoutModulesHidesTheToolbar) {
     ASSERT_TRUE(insert_native_chart(app_obj.get(), InsertOptions{}).ok());
     auto chart = slide1->shapes.back();
