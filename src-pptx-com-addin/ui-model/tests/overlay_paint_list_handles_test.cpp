@@ -521,7 +521,7 @@ TEST(OverlayPaintListHandles, ADragPaintsTheChartAsItLeavesItInItsOwnColours) {
         f.c.handle_drag.emplace();
         f.c.handle_drag->target = LegendTarget{};
         f.c.handle_drag->preview_elements = f.model->elements;
-        if (relaid) f.c.handle_drag->preview_model = std::make_shared<const OverlayModel>(*moved);
+        if (relaid) f.c.handle_drag->preview_drawing = moved->drawing;
         std::vector<PaintItem> items = f.items();
         std::optional<std::size_t> canvas, first_bar;
         for (std::size_t i = 0; i < items.size(); ++i) {
