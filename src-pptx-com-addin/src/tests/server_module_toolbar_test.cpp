@@ -385,6 +385,44 @@ TEST_F(TextFieldLoop, TheCaretBlinksAndAPressInTheFieldPlacesIt) {
     EXPECT_EQ(seen[3]["selection"]["start"], seen[3]["selection"]["end"]);
 }
 
+TEST_F(TextFieldLoop, FromTheKeyboardModeTheFieldTakesTheKeysThenTheModeGoesOn) {
+    // F6, Tab to the label item, Enter opens its field inside the mode's
+    // loop: the kit's keyboard hook lets the keys through to the field,
+    // Enter writes what was typed, and the mode's ring comes back.
+    std::vector<std::string> steps;
+    bool typed = false;
+    pw::set_modal_input_source([&]() -> bool {
+        const Json press = module_toolbar_press_report();
+        if (press["text_field"].is_object()) {
+            if (typed) return false;
+            steps.push_back("field");
+            type(U"Q9");
+            key(0x0D);
+            typed = true;
+            return true;
+        }
+        if (typed) {
+            steps.push_back(press["keyboard_focus"].is_string() ? "ring" : "none");
+            if (steps.size() > 40) return false;
+            key(pw::VK_ESCAPE);
+            return true;
+        }
+        if (steps.size() > 40) return false;
+        steps.push_back(press["keyboard_focus"].dump());
+        key(press["keyboard_focus"] == "shadedRegion.labelText" ? 0x0D : 0x09);
+        return true;
+    });
+    key(0x75);  // F6
+    pw::PumpMessages();
+    pw::set_modal_input_source({});
+    pw::PumpMessages();
+    ASSERT_TRUE(typed) << Json(steps).dump();
+    EXPECT_EQ(steps.back(), "ring") << Json(steps).dump();
+    EXPECT_EQ(module_toolbar_press_report()["last_press"]["typed"], "Q9");
+    EXPECT_GT(module_toolbar_press_report()["last_press"]["writes"].get<int>(), 0);
+    EXPECT_TRUE(module_toolbar_press_report()["keyboard_focus"].is_null()) << "Escape ended the mode";
+}
+
 TEST_F(TextFieldLoop, AColourWrittenFromTheToolbarRepaintsItsSwatch) {
     // The region's fill choice shows its current colour as its swatch; a
     // pick of another colour changes no caption, yet the swatch follows.
