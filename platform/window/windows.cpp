@@ -137,6 +137,7 @@ void post_window_timer(TimerId timer) {
 
 thread_local std::optional<Sender> t_dispatching;
 thread_local std::optional<double> t_dispatching_time;  // the posting time of the message dispatched
+thread_local std::optional<std::array<bool, 3>> t_dispatching_modifiers;  // of the input message dispatched
 
 bool is_descendant(const System& s, Hwnd parent, Hwnd child) {
     for (int depth = 0; depth < 64; ++depth) {
@@ -181,6 +182,26 @@ bool post_as(Sender sender, Hwnd hwnd, std::uint32_t message, WParam w, LParam l
     if (it == s.windows.end()) return false;
     s.queues[it->second.thread_id].push_back(
         Msg{.hwnd = hwnd, .message = message, .wparam = w, .lparam = l, .time_ms = message_clock_now_ms(), .sender = sender});
+    return true;
+}
+
+// An input message, queued with the modifier keys as they are now.
+bool post_input(Hwnd hwnd, std::uint32_t message, WParam w, LParam l) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return false;
+    auto down = [&](std::uint32_t vk) {
+        auto k = s.keys.find(vk);
+        return k != s.keys.end() && k->second;
+    };
+    s.queues[it->second.thread_id].push_back(Msg{.hwnd = hwnd,
+                                                 .message = message,
+                                                 .wparam = w,
+                                                 .lparam = l,
+                                                 .time_ms = message_clock_now_ms(),
+                                                 .sender = Sender{GetCurrentProcessId(), GetCurrentThreadId()},
+                                                 .modifiers = std::array<bool, 3>{down(VK_SHIFT), down(VK_CONTROL), down(VK_MENU)}});
     return true;
 }
 
@@ -678,8 +699,10 @@ std::optional<Msg> PeekMessage(Hwnd hwnd, std::uint32_t min, std::uint32_t max, 
 LResult DispatchMessage(const Msg& msg) {
     const std::optional<Sender> outer = t_dispatching;
     const std::optional<double> outer_time = t_dispatching_time;
+    const std::optional<std::array<bool, 3>> outer_modifiers = t_dispatching_modifiers;
     t_dispatching = msg.sender;
     t_dispatching_time = msg.time_ms;
+    t_dispatching_modifiers = msg.modifiers;
     LResult r = 0;
     try {
         r = call_proc(msg.hwnd, msg.message, msg.wparam, msg.lparam);
@@ -688,6 +711,7 @@ LResult DispatchMessage(const Msg& msg) {
     }
     t_dispatching = outer;
     t_dispatching_time = outer_time;
+    t_dispatching_modifiers = outer_modifiers;
     return r;
 }
 
@@ -867,23 +891,30 @@ bool InjectKey(std::uint32_t vk, bool down) {
     const LParam l = down ? 1 : LParam(std::uint32_t(0xC0000001));
     if (run_hooks(HookKind::keyboard, vk, l)) return false;
     const Hwnd focus = GetFocus();
-    return focus && PostMessage(focus, down ? WM_KEYDOWN : WM_KEYUP, vk, l);
+    return focus && post_input(focus, down ? WM_KEYDOWN : WM_KEYUP, vk, l);
 }
 
 bool InjectChar(char32_t c) {
     if (run_hooks(HookKind::character, WParam(c), 0)) return false;
     const Hwnd focus = GetFocus();
-    return focus && PostMessage(focus, WM_CHAR, WParam(c), 0);
+    return focus && post_input(focus, WM_CHAR, WParam(c), 0);
 }
 
-bool GetKeyState(std::uint32_t vk) {
+bool GetAsyncKeyState(std::uint32_t vk) {
     System& s = sys();
     std::lock_guard lock(s.mutex);
     auto it = s.keys.find(vk);
     return it != s.keys.end() && it->second;
 }
 
-bool GetAsyncKeyState(std::uint32_t vk) { return GetKeyState(vk); }
+bool GetKeyState(std::uint32_t vk) {
+    if (t_dispatching_modifiers) {
+        if (vk == VK_SHIFT) return (*t_dispatching_modifiers)[0];
+        if (vk == VK_CONTROL) return (*t_dispatching_modifiers)[1];
+        if (vk == VK_MENU) return (*t_dispatching_modifiers)[2];
+    }
+    return GetAsyncKeyState(vk);
+}
 
 double GetMessageTime() { return t_dispatching_time.value_or(message_clock_now_ms()); }
 

@@ -29,6 +29,7 @@
 // windows and queues, as they do on the system.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -311,6 +312,9 @@ struct Msg {
     LParam lparam = 0;
     double time_ms = 0;
     Sender sender;
+    // The modifier keys (Shift, Ctrl, Alt) as they were when an input
+    // message was queued: GetKeyState answers them while it is dispatched.
+    std::optional<std::array<bool, 3>> modifiers;
 };
 // False when the window does not exist.
 bool PostMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam);
@@ -397,9 +401,12 @@ bool InjectKey(std::uint32_t vk, bool down);
 // character hooks run, and WM_CHAR is queued for the focus window unless
 // one swallowed it. True when it reached a window's queue.
 bool InjectChar(char32_t c);
-bool GetKeyState(std::uint32_t vk);  // down
-// The key's physical state. The stand-in moves both states together, as a
-// key is injected.
+// Down. As the system's, synchronous with the input: while a key or
+// character message is dispatched, Shift, Ctrl and Alt are as they were
+// when it was queued (a loop that takes its input late still reads a
+// Ctrl+Left as one); elsewhere the keys as injected.
+bool GetKeyState(std::uint32_t vk);
+// The key's physical state: as the keys were last injected.
 bool GetAsyncKeyState(std::uint32_t vk);
 // The time (message clock) the message being dispatched was posted; the
 // clock's time outside a dispatch.

@@ -572,9 +572,11 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         return last.is_object() && (last != before || s.app.undo_entries_started != entries_before) &&
                last.value("control", "") == id && last["error"].is_null() && last.value("writes", 0) > 0;
     };
-    // The text typed into the field the press opened, then Enter; "written"
-    // from the record the write left.
-    auto type_into_field = [&](Json out) -> Result<Json> {
+    // The field the press opened runs its own loop, which takes the typing
+    // as its first input: the field's text taken back, the text typed, then
+    // Enter. "written" comes from the record the write left.
+    std::optional<Result<Json>> typed;
+    auto type_into_field = [&]() -> Result<Json> {
         auto open = module_toolbar_state(s);
         if (!open) return open.error();
         const Json field = open->value("text_field", Json());
@@ -588,6 +590,11 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
             s.host.run_loop();
         }
         (void)press_key(s, 0x0D, false, false, false);
+        return Json::object();
+    };
+    auto typing_done = [&](Json out) -> Result<Json> {
+        if (!typed) return Error{"no_text_field", "the press on \"" + id + "\" opened no text field"};
+        if (!*typed) return typed->error();
         s.host.run_loop();
         auto after = module_toolbar_state(s);
         const Json last = after ? after->value("last_press", Json()) : Json();
@@ -595,6 +602,18 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         out["written"] = wrote(last);
         return out;
     };
+    const pw::ModalInputSource outer = pw::current_modal_input_source();
+    if (f.contains("type"))
+        pw::set_modal_input_source([&]() -> bool {
+            if (typed) return outer ? outer() : false;
+            typed = type_into_field();
+            return true;
+        });
+    // The source is the script's again once this line is done.
+    struct RestoreSource {
+        const pw::ModalInputSource& was;
+        ~RestoreSource() { pw::set_modal_input_source(was); }
+    } restore{outer};
     std::optional<pw::Point> centre;
     std::optional<pw::Rect> box_px;
     if (bar->contains("controls_px") && (*bar)["controls_px"].is_array())
@@ -631,13 +650,12 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
             f.contains("choose") ? std::optional<std::string>(field_text(f, "choose")) : std::nullopt;
         auto out = s.toolbar(id, option);
         s.host.run_loop();
-        if (out && f.contains("type")) return type_into_field(std::move(*out));
+        if (out && f.contains("type")) return typing_done(std::move(*out));
         return out;
     }
     // With "choose", the popup the press opens takes the pick as its first
     // input: a list by keys, the colour picker by a click on the swatch.
     std::optional<Result<Json>> picked;
-    const pw::ModalInputSource outer = pw::current_modal_input_source();
     if (f.contains("choose"))
         pw::set_modal_input_source([&]() -> bool {
             if (picked) return outer ? outer() : false;
@@ -650,9 +668,9 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         if (m == pw::WM_LBUTTONDOWN || window.empty()) window = h ? pw::GetClassName(h) : "";
         s.host.run_loop();
     }
-    if (f.contains("choose")) pw::set_modal_input_source(outer);
+    pw::set_modal_input_source(outer);
     Json out{{"screen_px", Json{{"x", centre->x}, {"y", centre->y}}}, {"window", window}};
-    if (f.contains("type")) return type_into_field(std::move(out));
+    if (f.contains("type")) return typing_done(std::move(out));
     if (f.contains("choose")) {
         if (!picked) return Error{"no_choice", "the press opened no list of options"};
         if (!*picked) return picked->error();

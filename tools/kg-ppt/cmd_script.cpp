@@ -291,18 +291,46 @@ int cmd_script(Args args) {
         // A modal loop of the add-in (a popup's or the toolbar's keyboard
         // mode) takes the user's next actions as its input, as PowerPoint's
         // thread would give them to it; the loop ends when they run out.
+        // A line run inside such a loop gives its input to the loop, which
+        // takes it once the line is done: its "state" is read when the loop
+        // asks for the next input (or has ended), so that it shows what the
+        // input did.
         std::size_t next = 0;
         bool printed = true;
-        auto run_next = [&]() -> bool {
-            if (next >= actions->size() || !printed) return false;
-            Json reply = sim::ppt::run_user_action(session, (*actions)[next++]);
-            ok = ok && reply["ok"] == true;
+        std::optional<Json> waiting;  // a reply whose state is still to be read
+        auto flush = [&] {
+            if (!waiting) return;
+            Json reply = std::move(*waiting);
+            waiting.reset();
+            const Json state =
+                sim::ppt::run_user_action(session, sim::ppt::UserAction{reply.value("line", std::size_t(0)), "state",
+                                                                        Json{{"action", "state"}}});
+            reply["state"] = state.contains("state") ? state["state"] : Json{{"error", state.value("error", Json())}};
             reply["log"] = log.take();
-            printed = print_line(reply);
+            printed = printed && print_line(reply);
+        };
+        auto run_next = [&]() -> bool {
+            flush();
+            if (next >= actions->size() || !printed) return false;
+            const sim::ppt::UserAction& action = (*actions)[next++];
+            const bool later = platform::window::ModalInputRunning() && action.fields.contains("state") &&
+                               action.fields["state"] == true && action.name != "state";
+            sim::ppt::UserAction now = action;
+            if (later) now.fields.erase("state");
+            Json reply = sim::ppt::run_user_action(session, now);
+            ok = ok && reply["ok"] == true;
+            if (later) {
+                waiting = std::move(reply);
+                return printed;
+            }
+            flush();
+            reply["log"] = log.take();
+            printed = printed && print_line(reply);
             return printed;
         };
         platform::window::set_modal_input_source(run_next);
         while (next < actions->size() && printed) run_next();
+        flush();
         platform::window::set_modal_input_source({});
         if (!printed) return 1;
         // PowerPoint closes: the add-in is disconnected and released, and

@@ -177,6 +177,32 @@ TEST_F(Fresh, HooksSeeInputFirstAndMaySwallowIt) {
     EXPECT_FALSE(UnhookWindowsHook(h));
 }
 
+TEST_F(Fresh, KeyStateIsThatOfTheInputBeingDispatched) {
+    // Ctrl+Left pressed and released before a loop takes the keys: the
+    // Left still reads Ctrl down, as it was when it was queued.
+    std::vector<std::pair<std::uint32_t, bool>> seen;
+    WindowDesc d;
+    d.class_name = "test";
+    d.style = WS_VISIBLE;
+    d.rect = {0, 0, 10, 10};
+    d.proc = [&](Hwnd, std::uint32_t m, WParam w, LParam) -> LResult {
+        if (m == WM_KEYDOWN || m == WM_CHAR) seen.emplace_back(std::uint32_t(w), GetKeyState(VK_CONTROL));
+        return 0;
+    };
+    SetFocus(CreateWindow(d));
+    constexpr std::uint32_t VK_LEFT = 0x25;
+    InjectKey(VK_CONTROL, true);
+    InjectKey(VK_LEFT, true);
+    InjectKey(VK_LEFT, false);
+    InjectKey(VK_CONTROL, false);
+    InjectChar(U'a');
+    EXPECT_FALSE(GetKeyState(VK_CONTROL)) << "outside a dispatch: as injected";
+    PumpMessages();
+    EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, bool>>{{VK_CONTROL, true}, {VK_LEFT, true}, {U'a', false}}));
+    EXPECT_FALSE(GetKeyState(VK_CONTROL));
+    EXPECT_FALSE(GetAsyncKeyState(VK_CONTROL));
+}
+
 TEST_F(Fresh, WindowTimersPostOneTimerMessageAtATime) {
     std::vector<Seen> seen;
     const Hwnd w = window(&seen, {0, 0, 10, 10});

@@ -279,13 +279,30 @@ Json tc_convert_reply_json(const OpResult<TcConverted>& outcome, double total_ms
                 {"ms", total_ms}, {"error", nullptr}};
 }
 
+namespace {
+
+// The wait cursor while the work runs; the cursor before it comes back
+// however the work ends (a refusal, or a fault the entry guard catches).
+class WaitCursorScope {
+public:
+    WaitCursorScope() : before_(platform::window::GetCursor()) { platform::window::SetCursor(platform::window::IDC_WAIT); }
+    ~WaitCursorScope() { platform::window::SetCursor(before_); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+
+private:
+    std::uint32_t before_;
+};
+
+}  // namespace
+
 Json convert_with_wait_cursor(IDispatch* application) {
-    const std::uint32_t before = platform::window::GetCursor();
-    platform::window::SetCursor(platform::window::IDC_WAIT);
     const double t0 = host_clock().now_ms();
-    auto outcome = convert_tc_chart(application);
+    auto outcome = [&] {
+        const WaitCursorScope wait;
+        return convert_tc_chart(application);
+    }();
     const double total_ms = host_clock().now_ms() - t0;
-    platform::window::SetCursor(before);
     if (!outcome)
         write_log("WARN", "convert chart refused: " + outcome.error().message + " (" + outcome.error().code + ")");
     else if (!outcome->notes.empty())

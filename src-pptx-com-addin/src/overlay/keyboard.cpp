@@ -250,8 +250,11 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
 
 pw::LResult overlay_character_hook(int code, pw::WParam c, pw::LParam) {
     if (code != pw::HC_ACTION) return 0;
+    // An editable combo's field takes the characters typed while its list
+    // runs; the in-place text field has a window and a loop of its own.
     auto taken = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&] {
-        return module_toolbar_text_char(char32_t(c));
+        const std::optional<ModuleToolbarTextField> field = module_toolbar_text_field();
+        return field && field->combo && module_toolbar_text_char(char32_t(c));
     });
     return taken.value_or(false) ? 1 : 0;
 }

@@ -76,6 +76,8 @@ struct ToolbarPressState {
     std::optional<OpenTextField> typing;
     std::optional<pw::Rect> field_box;           // the open field on the screen, as the window shows it
     std::function<void()> field_changed;         // the window's repaint of the field
+    std::function<bool()> field_loop;            // the window's modal loop of the field
+    std::optional<std::string> panel_field;      // a panel's text cell, whose field opens once the panel closed
     std::optional<PreparedPress> prepared;
     std::vector<std::pair<std::string, pw::Rect>> boxes;
     Json last_press;
@@ -113,12 +115,14 @@ std::optional<toolkit::LineEditKey> field_key(std::uint32_t key, bool ctrl) {
 }
 
 // An edit key for the open field (any other key does nothing).
-void edit_field_key(std::uint32_t key) {
+bool edit_field_key(std::uint32_t key) {
     ToolbarPressState& ps = press_state();
-    if (!ps.typing) return;
+    if (!ps.typing) return false;
     const toolkit::KeyMods mods{pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_CONTROL)};
-    if (const auto edit_key = field_key(key, mods.ctrl))
-        if (toolkit::line_edit_key(ps.typing->edit, *edit_key, mods)) field_changed();
+    const auto edit_key = field_key(key, mods.ctrl);
+    if (!edit_key || !toolkit::line_edit_key(ps.typing->edit, *edit_key, mods)) return false;
+    field_changed();
+    return true;
 }
 
 // A key for an editable combo's field while its list runs: Enter takes
@@ -504,7 +508,7 @@ PanelAnswer activate_panel_cell(const std::string& panel_id, const std::string& 
     });
     if (!cell) return {PanelAnswer::Kind::Keep, std::nullopt};
     if (toolbar::toolbar_item_takes_text(*cell)) {
-        (void)open_module_toolbar_text_field(cell_id);
+        press_state().panel_field = cell_id;
         return {PanelAnswer::Kind::Close, std::nullopt};
     }
     if (const auto* list = std::get_if<toolbar::ListValue>(&cell->value)) {
@@ -538,8 +542,14 @@ void run_item_panel(const std::string& id, KitPanelContent content, const PopupP
                 if (k++ == index) return activate_panel_cell(id, cell.id, box, by_keyboard);
         return {PanelAnswer::Kind::Keep, std::nullopt};
     };
-    const ModalPopupScope modal;
-    windows.run_panel(request);
+    press_state().panel_field.reset();
+    {
+        const ModalPopupScope modal;
+        windows.run_panel(request);
+    }
+    // A text cell closed the panel: its field runs now, over the toolbar.
+    if (const std::optional<std::string> cell = std::exchange(press_state().panel_field, std::nullopt))
+        (void)edit_module_toolbar_text(*cell);
 }
 
 }  // namespace
@@ -610,17 +620,17 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
             panel = panel_content(built, id);
             return true;
         }
-        if (const auto* edit = std::get_if<toolbar::TextValue>(&item->value)) {
-            press_state().typing = OpenTextField{target.chart_ref, target.element, id,   target.document,
-                                                 toolkit::LineEdit::all_selected(edit->text), target.selected,
-                                                 false,           false};
+        if (std::holds_alternative<toolbar::TextValue>(item->value)) {
             opened_field = true;
             return true;
         }
         prepare_press(target.chart_ref, id, std::nullopt, target.document, target.element, target.selected);
         return true;
     });
-    if (opened_field) field_changed();
+    if (opened_field) {
+        (void)edit_module_toolbar_text(id);
+        return;
+    }
     if (!popup_target) return;
     const PopupPlace place = popup_place(id, from_keyboard).value_or(PopupPlace{{}, 1, 0, from_keyboard});
     if (panel) return run_item_panel(id, std::move(*panel), place);
@@ -658,6 +668,37 @@ bool open_module_toolbar_text_field(const std::string& id) {
     return opened;
 }
 
+void set_module_toolbar_text_field_loop(std::function<bool()> loop) { press_state().field_loop = std::move(loop); }
+
+bool edit_module_toolbar_text(const std::string& id) {
+    const std::function<bool()> loop = press_state().field_loop;  // a copy: the loop may reset the state
+    if (!loop) {
+        write_log("INFO", "module toolbar: text field of \"" + id + "\" not shown (no window)");
+        return false;
+    }
+    if (!open_module_toolbar_text_field(id)) return false;
+    bool entered = false;
+    {
+        const ModalPopupScope modal;
+        entered = loop();
+    }
+    ToolbarPressState& ps = press_state();
+    if (!ps.typing) return true;  // closed meanwhile (the toolbar went away)
+    OpenTextField field = std::move(*ps.typing);
+    ps.typing.reset();
+    field_changed();
+    if (!entered) {
+        ps.last_press = Json{{"control", field.control}, {"option", nullptr}, {"writes", 0},
+                             {"error", nullptr},         {"typed", nullptr}};
+        return true;
+    }
+    prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.selected,
+                  field.edit.utf8());
+    return true;
+}
+
+bool module_toolbar_text_edit_key(std::uint32_t key) { return edit_field_key(key); }
+
 bool module_toolbar_text_char(char32_t c) {
     ToolbarPressState& ps = press_state();
     if (!ps.typing) return false;
@@ -694,35 +735,8 @@ void close_module_toolbar_choice() {
     }
 }
 
-namespace {
-
-// Keys while a text field is open: it takes them all. Enter writes the
-// text, Escape drops it, the edit keys edit it (`edit_field_key`).
-bool module_toolbar_text_key(std::uint32_t key, bool pressed) {
-    ToolbarPressState& ps = press_state();
-    if (!pressed) return true;
-    if (key == kToolbarKeyEscape) {
-        ps.last_press = Json{{"control", ps.typing->control}, {"option", nullptr}, {"writes", 0},
-                             {"error", nullptr}, {"typed", nullptr}};
-        ps.typing.reset();
-        field_changed();
-    } else if (key == kToolbarKeyEnter) {
-        OpenTextField field = std::move(*ps.typing);
-        ps.typing.reset();
-        field_changed();
-        prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.selected,
-                      field.edit.utf8());
-    } else {
-        edit_field_key(key);
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed) {
     ToolbarPressState& ps = press_state();
-    if (ps.typing) return module_toolbar_text_key(key, pressed);
     if (!ps.open) return std::nullopt;
     if (!pressed)
         return key == kToolbarKeyEnter || key == kToolbarKeyEscape || key == kToolbarKeyUp || key == kToolbarKeyDown;
@@ -865,6 +879,12 @@ Json module_toolbar_press_report() {
                 {"focus_end", keys.focus_end}};
 }
 
-void reset_module_toolbar_press() { press_state() = ToolbarPressState{}; }
+void reset_module_toolbar_press() {
+    // The toolbar window's side stays lent: the window outlives the overlay.
+    ToolbarPressState fresh;
+    fresh.field_changed = std::move(press_state().field_changed);
+    fresh.field_loop = std::move(press_state().field_loop);
+    press_state() = std::move(fresh);
+}
 
 }  // namespace kg::addin

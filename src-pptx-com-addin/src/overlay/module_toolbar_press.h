@@ -46,11 +46,26 @@ bool press_module_toolbar_same_scale();
 
 // Opens the text field of the text item with the id (also an item with no
 // box on screen, such as a cell of a table panel); false for an item that
-// takes no text.
+// takes no text. The field only opens: `edit_module_toolbar_text` runs it.
 bool open_module_toolbar_text_field(const std::string& id);
+// The text field's own modal loop, lent by the toolbar window that shows
+// the field: it runs until Enter (true) or until the field is cancelled
+// (Escape, a press on another window, the keyboard focus going elsewhere,
+// the desktop's input running out). Empty: no window to run it in.
+void set_module_toolbar_text_field_loop(std::function<bool()> loop);
+// A press on a text item: its field opens on the item's text, all of it
+// selected, and runs its loop; the text Enter took is written as one undo
+// entry (the last press records it as "typed"), a cancel writes nothing
+// ("typed" null). False for an item that takes no text, or when no window
+// can run the field.
+bool edit_module_toolbar_text(const std::string& id);
 // A typed character: whether an open text field took it (it types over
 // the selection).
 bool module_toolbar_text_char(char32_t c);
+// An edit key for the open field, as an edit box takes it (the arrows,
+// Home, End, Backspace, Delete, Ctrl+A; Shift extends the selection, Ctrl
+// goes by words): whether it changed the field.
+bool module_toolbar_text_edit_key(std::uint32_t key);
 // The open text field: its item's id, its text, cursor and selection;
 // none while closed.
 struct ModuleToolbarTextField {
@@ -68,7 +83,7 @@ void place_module_toolbar_text_cursor(std::size_t index, bool extend);
 void set_module_toolbar_text_field_box(std::optional<platform::window::Rect> box);
 void set_module_toolbar_text_field_sink(std::function<void()> changed);
 
-// Keys while a choice list or a text field is open; none: neither is open.
+// Keys while a choice list is open; none: no list is open.
 std::optional<bool> module_toolbar_choice_key(std::uint32_t key, bool pressed);
 bool module_toolbar_choice_open();
 void close_module_toolbar_choice();

@@ -41,6 +41,12 @@ constexpr std::uint32_t kEnterKeyboardMode = pw::WM_APP + 76;
 // While it runs, a timer watches that PowerPoint keeps the foreground.
 constexpr std::uintptr_t kToolbarNavTimer = 1217;
 constexpr std::uint32_t kToolbarNavTimerMs = 150;
+// The in-place text field's own window (the edit box the user types into;
+// the toolbar's window paints its face) and its caret's blink, at the
+// system's default caret blink time.
+constexpr const char* kTextFieldClass = "KorvagraphTextField";
+constexpr std::uintptr_t kCaretBlinkTimer = 1219;
+constexpr std::uint32_t kCaretBlinkMs = 530;
 constexpr std::uint32_t kToolbarVkTab = 0x09, kToolbarVkEnter = 0x0D, kToolbarVkSpace = 0x20, kToolbarVkEnd = 0x23,
                         kToolbarVkHome = 0x24, kToolbarVkLeft = 0x25, kToolbarVkRight = 0x27, kToolbarVkDown = 0x28,
                         kToolbarVkF6 = 0x75;
@@ -57,13 +63,21 @@ struct Shown {
 };
 
 // What the toolbar shows of its controls: a press that changes the chart
-// changes a caption or a pressed state, and the frame is painted again.
+// changes a caption, a pressed state or a choice's current option (a
+// colour's swatch, a slider's thumb), and the frame is painted again.
 std::string controls_signature(const ModuleToolbarRequest& request) {
     std::string out;
     for (const auto& group : request.groups) {
         out += group.name + '\x1e';
-        for (const auto& control : group.controls)
+        for (const auto& control : group.controls) {
             out += control.id + '\x1f' + control.label + (control.pressed ? "+" : "-") + '\x1f';
+            if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&control.action)) {
+                if (choice->current) out += std::to_string(*choice->current);
+                if (choice->current && *choice->current < choice->options.size())
+                    out += choice->options[*choice->current].value.dump();
+                out += '\x1f';
+            }
+        }
     }
     return out;
 }
@@ -93,6 +107,8 @@ struct ToolbarWindow {
     std::vector<double> control_lefts;
     std::optional<pw::Rect> body;  // the toolbar's body on the screen, once laid out
     std::optional<pw::Rect> field;  // the open text field on the screen, while shown
+    pw::Hwnd field_window = 0;      // the field's own window while its loop runs
+    bool caret_shown = true;        // the caret's blink phase
     // The items' tooltips: the tooltip window and the highest tool id
     // registered on it (tools 1..n are the items in layout order).
     pw::Hwnd tooltip = 0;
@@ -166,11 +182,14 @@ bool present(ToolbarWindow& w, kit::DrawList list, const pw::Rect& rect, double 
         const kit::KitRect box{float(field_box->left - window.left), float(field_box->top - window.top),
                                float(field_box->right - window.left), float(field_box->bottom - window.top)};
         kit::DrawList drawn =
-            kit::paint_text_field(box, field->edit, scale, kit::current_kit_theme(), w.surface.painter->measure());
+            kit::paint_text_field(box, field->edit, scale, kit::current_kit_theme(), w.surface.painter->measure(),
+                                  w.caret_shown);
         list.insert(list.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
     }
     set_module_toolbar_text_field_box(field_box);
     w.field = field_box;
+    // The field's window follows its face when the toolbar moves.
+    if (w.field_window && field_box) (void)pw::SetWindowRect(w.field_window, *field_box);
     return paint_kit_popup(w.surface, list, window, "module toolbar");
 }
 
@@ -672,6 +691,109 @@ void run_module_toolbar_loop(pw::Hwnd hwnd) {
     if (ending) (void)pw::DispatchMessage(*ending);
 }
 
+// The field's window: its keys edit the field, its characters type into
+// it, a press places the cursor (Shift: extends the selection) and the
+// blink timer turns the caret on and off.
+pw::LResult text_field_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w_param, pw::LParam l) {
+    (void)run_guarded(GuardArea::overlay, "module toolbar text field", [&] {
+        ToolbarWindow& w = toolbar_window();
+        switch (msg) {
+            case pw::WM_KEYDOWN: (void)module_toolbar_text_edit_key(std::uint32_t(w_param)); break;
+            case pw::WM_CHAR: (void)module_toolbar_text_char(char32_t(w_param)); break;
+            case pw::WM_LBUTTONDOWN:
+                if (const std::optional<pw::Rect> at = pw::GetWindowRect(hwnd)) {
+                    const pw::Point client = pw::UnpackPoint(l);
+                    (void)press_in_text_field(w, pw::Point{client.x + at->left, client.y + at->top});
+                }
+                break;
+            case pw::WM_TIMER:
+                if (w_param == kCaretBlinkTimer) {
+                    w.caret_shown = !w.caret_shown;
+                    repaint(w);
+                }
+                break;
+            default: break;
+        }
+    });
+    return 0;
+}
+
+// The field changed (or opened, or closed): the caret shows at once and
+// its blink starts over, as an edit box's does; the toolbar paints it.
+void text_field_changed() {
+    ToolbarWindow& w = toolbar_window();
+    w.caret_shown = true;
+    if (w.field_window) (void)pw::SetWindowTimer(w.field_window, kCaretBlinkTimer, kCaretBlinkMs);
+    repaint(w);
+}
+
+// The open text field's loop: its window over the field's face takes the
+// keyboard focus (the kit's keyboard hook lets the keys through to it)
+// and the thread's messages are taken here until Enter (true), or Escape,
+// a press on another window, the focus going elsewhere, the field or the
+// toolbar going away, or the end of the desktop's input (false). The
+// focus goes back to the window that had it.
+bool run_text_field_loop() {
+    ToolbarWindow& w = toolbar_window();
+    if (!w.shown || !w.field || !module_toolbar_text_field()) return false;
+    pw::WindowDesc desc;
+    desc.class_name = kTextFieldClass;
+    desc.style = pw::WS_POPUP | pw::WS_VISIBLE;
+    desc.ex_style = pw::WS_EX_TOOLWINDOW;
+    desc.rect = *w.field;
+    desc.proc = text_field_window_proc;
+    const pw::Hwnd field = pw::CreateWindow(desc);
+    if (!field) {
+        write_log("WARN", "module toolbar: the text field's window could not be created");
+        return false;
+    }
+    const pw::Hwnd had_focus = pw::GetFocus();
+    pw::SetFocus(field);
+    w.field_window = field;
+    text_field_changed();
+    const bool passed = std::exchange(excel::kit_keys_pass_through(), true);
+    bool entered = false;
+    for (bool running = true; running;) {
+        if (!w.shown || !module_toolbar_text_field()) break;
+        const std::optional<pw::Msg> m = pw::GetModalMessage();
+        if (!m) break;
+        const bool to_field = m->hwnd == field;
+        switch (m->message) {
+            case pw::WM_LBUTTONDOWN:
+            case pw::WM_RBUTTONDOWN:
+            case pw::WM_NCLBUTTONDOWN:
+            case pw::WM_NCRBUTTONDOWN:
+                if (!to_field) {
+                    running = false;
+                    continue;
+                }
+                (void)pw::DispatchMessage(*m);
+                continue;
+            case pw::WM_KEYDOWN:
+                if (to_field && m->wparam == pw::VK_ESCAPE) {
+                    running = false;
+                    continue;
+                }
+                if (to_field && m->wparam == kToolbarVkEnter) {
+                    entered = true;
+                    running = false;
+                    continue;
+                }
+                break;
+            default: break;
+        }
+        (void)pw::DispatchMessage(*m);
+        if (pw::GetFocus() != field) running = false;
+    }
+    excel::kit_keys_pass_through() = passed;
+    (void)pw::KillWindowTimer(field, kCaretBlinkTimer);
+    w.field_window = 0;
+    w.caret_shown = true;
+    (void)pw::DestroyWindow(field);
+    if (pw::GetFocus() == field || pw::GetFocus() == 0) pw::SetFocus(pw::IsWindow(had_focus) ? had_focus : 0);
+    return entered;
+}
+
 // F6 while an element's toolbar is shown puts it in keyboard mode; with
 // Ctrl, Alt or Shift, while a popup of the add-in runs its loop, or with
 // the toolbar hidden or already in that mode, the key is PowerPoint's.
@@ -762,7 +884,8 @@ Result<void> install_module_toolbar() {
     tip.owner = w.hwnd;
     w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
-    set_module_toolbar_text_field_sink([] { repaint(toolbar_window()); });
+    set_module_toolbar_text_field_sink(text_field_changed);
+    set_module_toolbar_text_field_loop(run_text_field_loop);
     set_module_toolbar_keys_source([] { return excel::kit_hook_counters_json(); });
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
@@ -774,6 +897,7 @@ RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.la
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
     set_module_toolbar_text_field_sink({});
+    set_module_toolbar_text_field_loop({});
     set_module_toolbar_text_field_box(std::nullopt);
     set_module_toolbar_keys_source({});
     set_module_toolbar_shown({});

@@ -234,6 +234,25 @@ TEST_F(ConvertTc, TheCommandUnderTheWaitCursorConvertsTheFirstTarget) {
     EXPECT_EQ(platform::window::GetCursor(), platform::window::IDC_ARROW);
 }
 
+TEST_F(ConvertTc, TheWaitCursorGoesBackWhenTheConversionFails) {
+    namespace pw = platform::window;
+    // Refused (nothing to convert), then a fault the ribbon's guard catches
+    // in the middle of the work: the arrow is back each time.
+    open_and_select("tc_pie.pptx", {});
+    EXPECT_FALSE(convert_with_wait_cursor(app_obj.get())["error"].is_null());
+    EXPECT_EQ(pw::GetCursor(), pw::IDC_ARROW);
+    open_and_select("tc_pie.pptx", {"tc_pie_frame"});
+    sim::ppt::FaultRule broken;
+    broken.when = [](const platform::com::Args&) -> bool { throw std::runtime_error("the deck went away"); };
+    app->faults.push_back(broken);
+    const std::optional<Json> reply =
+        run_guarded(GuardArea::ribbon, "OnConvertTc", [&] { return convert_with_wait_cursor(app_obj.get()); });
+    app->faults.clear();
+    EXPECT_FALSE(reply);
+    EXPECT_EQ(lines_with("caught a panic").size(), 1u);
+    EXPECT_EQ(pw::GetCursor(), pw::IDC_ARROW);
+}
+
 TEST_F(ConvertTc, TheWatchDeletesShapesThatComeBackAndNotesWhoRestoredThem) {
     const std::vector<std::string> chart = {"tc_pie_frame", "tc_pie_label_north", "tc_pie_label_south", "tc_pie_legend"};
     app->com_addins.push_back({"ThinkCell.Addin", nullptr});

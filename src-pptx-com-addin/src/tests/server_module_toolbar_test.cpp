@@ -196,14 +196,9 @@ TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTh
     // (200 x 30 px, 2 px below it), typed into, its keys an edit box's.
     ASSERT_TRUE(open_module_toolbar_text_field("shadedRegion.labelText"));
     for (char32_t c : std::u32string(U"Sum")) ASSERT_TRUE(module_toolbar_text_char(c));
-    auto key = [](std::uint32_t vk) {
-        pw::InjectKey(vk, true);
-        pw::InjectKey(vk, false);
-        pw::PumpMessages();
-    };
-    key(0x25);  // Left
+    EXPECT_TRUE(module_toolbar_text_edit_key(0x25));  // Left
     pw::InjectKey(pw::VK_SHIFT, true);
-    key(0x24);  // Shift+Home
+    EXPECT_TRUE(module_toolbar_text_edit_key(0x24));  // Shift+Home
     pw::InjectKey(pw::VK_SHIFT, false);
     const Json item = label["rect_px"];
     const std::int32_t left = item["left"].get<std::int32_t>(), top = item["bottom"].get<std::int32_t>() + 2;
@@ -267,6 +262,183 @@ TEST_F(ModuleToolbar, ASliderHeldWithTheMouseWritesItsStepsInOneUndoEntryUntilTh
 
 // A request without modules (a selection that offers none) hides the
 // shown toolbar and says why; nothing stands in for them.
+// A press on a text item opens its field in a loop of its own, which
+// takes the user's input (one step per turn of `inputs`) until something
+// ends it.
+class TextFieldLoop : public ModuleToolbar {
+protected:
+    void SetUp() override {
+        ModuleToolbar::SetUp();
+        InsertOptions options;
+        options.position = std::pair{100.0, 50.0};
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["annotations"]["shadedRegions"]["r1"] = Json{{"y", Json{{"from", 10}, {"to", 20}}}};
+        options.document = doc;
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        ASSERT_TRUE(install_module_toolbar());
+        app->user_select(*pres, {slide1->shapes.back()});
+        settle();
+        const pw::Point region = sim::ppt::slide_to_screen(*app, 354, 275);
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, region);
+        pw::InjectMouse(pw::WM_LBUTTONUP, region);
+        clock_.advance_ms(600);
+        pw::PumpMessages();
+    }
+    void TearDown() override {
+        pw::set_modal_input_source({});
+        ModuleToolbar::TearDown();
+    }
+    // Presses the region's label item with the inputs as the user's; the
+    // field's state as each input found it.
+    std::vector<Json> press(std::vector<std::function<void()>> inputs) {
+        std::vector<Json> seen;
+        std::size_t next = 0;
+        pw::set_modal_input_source([&]() -> bool {
+            seen.push_back(module_toolbar_press_report()["text_field"]);
+            if (next >= inputs.size()) return false;
+            inputs[next++]();
+            return true;
+        });
+        EXPECT_TRUE(module_toolbar_press_report()["controls_px"].dump().find("shadedRegion.labelText") != std::string::npos)
+            << module_toolbar_press_report().dump();
+        press_module_toolbar_control("shadedRegion.labelText");
+        pw::set_modal_input_source({});
+        pw::PumpMessages();
+        return seen;
+    }
+    static void key(std::uint32_t vk) {
+        pw::InjectKey(vk, true);
+        pw::InjectKey(vk, false);
+    }
+    static void type(std::u32string_view text) {
+        for (char32_t c : text) pw::InjectChar(c);
+    }
+    std::uint64_t undo() const { return app->undo_entries_started; }
+};
+
+TEST_F(TextFieldLoop, EnterWritesWhatWasTypedAsOneUndoEntry) {
+    const auto before = undo();
+    const pw::Hwnd had_focus = pw::GetFocus();
+    const std::vector<Json> seen = press({[] { type(U"Q1"); }, [] { key(0x25); }, [] { type(U"x"); },
+                                          [] { key(0x0D); }});
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0]["control"], "shadedRegion.labelText") << "open before the first input";
+    EXPECT_EQ(seen[1]["text"], "Q1");
+    EXPECT_EQ(seen[2]["caret"], 1) << "Left went to the field";
+    EXPECT_EQ(seen[3]["text"], "Qx1");
+    const Json last = module_toolbar_press_report()["last_press"];
+    EXPECT_EQ(last["typed"], "Qx1") << last;
+    EXPECT_GT(last["writes"].get<int>(), 0) << last;
+    EXPECT_EQ(undo(), before + 1);
+    EXPECT_TRUE(module_toolbar_press_report()["text_field"].is_null());
+    EXPECT_EQ(pw::GetFocus(), had_focus) << "the focus goes back where it was";
+}
+
+TEST_F(TextFieldLoop, EscapeAPressElsewhereTheFocusGoingOrTheInputEndingDropTheText) {
+    const pw::Point elsewhere = sim::ppt::slide_to_screen(*app, 700, 500);
+    const pw::Hwnd pane = app->slide_pane;
+    const std::vector<std::pair<const char*, std::function<void()>>> enders{
+        {"Escape", [] { key(pw::VK_ESCAPE); }},
+        {"a press on the slide", [elsewhere] { pw::InjectMouse(pw::WM_LBUTTONDOWN, elsewhere); }},
+        {"the focus to the slide", [pane] { pw::SetFocus(pane); pw::PostMessage(pane, 0, 0, 0); }},
+    };
+    for (const auto& [what, end] : enders) {
+        SCOPED_TRACE(what);
+        const auto before = undo();
+        const std::vector<Json> seen = press({[] { type(U"gone"); }, end, [] { key(0x0D); }});
+        EXPECT_EQ(seen.size(), 2u) << "the loop ended before the Enter";
+        const Json last = module_toolbar_press_report()["last_press"];
+        EXPECT_TRUE(last["typed"].is_null()) << last;
+        EXPECT_EQ(last["writes"], 0) << last;
+        EXPECT_EQ(undo(), before);
+        pw::PumpMessages();
+    }
+    // No more input: the field closes unwritten.
+    EXPECT_EQ(press({[] { type(U"gone"); }}).size(), 2u);
+    EXPECT_TRUE(module_toolbar_press_report()["last_press"]["typed"].is_null());
+    EXPECT_TRUE(module_toolbar_press_report()["text_field"].is_null());
+}
+
+TEST_F(TextFieldLoop, TheCaretBlinksAndAPressInTheFieldPlacesIt) {
+    std::vector<std::vector<std::uint32_t>> frames;
+    auto frame = [&] { frames.push_back(pw::LayeredFrameOf(toolbar_window())->pixels); };
+    std::optional<pw::Rect> box;
+    const std::vector<Json> seen = press({
+        [&] { frame(); clock_.advance_ms(530); },
+        [&] { frame(); clock_.advance_ms(530); },
+        [&] {
+            frame();
+            const Json r = module_toolbar_press_report()["text_field"]["rect_px"];
+            box = pw::Rect{r["left"].get<std::int32_t>(), r["top"].get<std::int32_t>(), r["right"].get<std::int32_t>(),
+                           r["bottom"].get<std::int32_t>()};
+            pw::InjectMouse(pw::WM_LBUTTONDOWN, {box->left + 2, (box->top + box->bottom) / 2});
+            pw::InjectMouse(pw::WM_LBUTTONUP, {box->left + 2, (box->top + box->bottom) / 2});
+        },
+        [] { key(pw::VK_ESCAPE); },
+    });
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_NE(frames[0], frames[1]) << "the caret went off";
+    EXPECT_EQ(frames[0], frames[2]) << "and came back";
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3]["caret"], 0) << "the press put the cursor at the start: " << seen[3];
+    EXPECT_EQ(seen[3]["selection"]["start"], seen[3]["selection"]["end"]);
+}
+
+TEST_F(TextFieldLoop, FromTheKeyboardModeTheFieldTakesTheKeysThenTheModeGoesOn) {
+    // F6, Tab to the label item, Enter opens its field inside the mode's
+    // loop: the kit's keyboard hook lets the keys through to the field,
+    // Enter writes what was typed, and the mode's ring comes back.
+    std::vector<std::string> steps;
+    bool typed = false;
+    pw::set_modal_input_source([&]() -> bool {
+        const Json press = module_toolbar_press_report();
+        if (press["text_field"].is_object()) {
+            if (typed) return false;
+            steps.push_back("field");
+            type(U"Q9");
+            key(0x0D);
+            typed = true;
+            return true;
+        }
+        if (typed) {
+            steps.push_back(press["keyboard_focus"].is_string() ? "ring" : "none");
+            if (steps.size() > 40) return false;
+            key(pw::VK_ESCAPE);
+            return true;
+        }
+        if (steps.size() > 40) return false;
+        steps.push_back(press["keyboard_focus"].dump());
+        key(press["keyboard_focus"] == "shadedRegion.labelText" ? 0x0D : 0x09);
+        return true;
+    });
+    key(0x75);  // F6
+    pw::PumpMessages();
+    pw::set_modal_input_source({});
+    pw::PumpMessages();
+    ASSERT_TRUE(typed) << Json(steps).dump();
+    EXPECT_EQ(steps.back(), "ring") << Json(steps).dump();
+    EXPECT_EQ(module_toolbar_press_report()["last_press"]["typed"], "Q9");
+    EXPECT_GT(module_toolbar_press_report()["last_press"]["writes"].get<int>(), 0);
+    EXPECT_TRUE(module_toolbar_press_report()["keyboard_focus"].is_null()) << "Escape ended the mode";
+}
+
+TEST_F(TextFieldLoop, AColourWrittenFromTheToolbarRepaintsItsSwatch) {
+    // The region's fill choice shows its current colour as its swatch; a
+    // pick of another colour changes no caption, yet the swatch follows.
+    const std::vector<std::uint32_t> before = pw::LayeredFrameOf(toolbar_window())->pixels;
+    ASSERT_TRUE(run_module_toolbar_item("shadedRegion.fillColor", 0));
+    clock_.advance_ms(600);
+    pw::PumpMessages();
+    std::string swatch;
+    const Json state = overlay_state_reply(app_obj.get());
+    for (const Json& row : state["module_toolbar"]["shown"]["rows"])
+        for (const Json& b : row["buttons"])
+            if (b["id"] == "shadedRegion.fillColor") swatch = b["swatch"].get<std::string>();
+    ASSERT_NE(swatch, "#7F7F7F");
+    EXPECT_NE(pw::LayeredFrameOf(toolbar_window())->pixels, before) << "the toolbar still shows the old swatch";
+}
+
 TEST_F(ModuleToolbar, ARequestWithoutModulesHidesTheToolbar) {
     ASSERT_TRUE(insert_native_chart(app_obj.get(), InsertOptions{}).ok());
     auto chart = slide1->shapes.back();

@@ -16,21 +16,16 @@ namespace {
 using addin::testing::Drawn;
 using addin::testing::drawn_default;
 
-// The one error the menus answer by design: a combo chart's legend swatch.
-bool sweep_error_allowed(std::string_view type, const chart::DrawElement& e) {
-    return type == "combo" && (e.id.starts_with("legendIcon-") || e.id.starts_with("legendLine-"));
-}
-
 void sweep_chart(std::string_view type, const Drawn& d, std::size_t& menus, std::size_t& toolbars) {
     std::uint32_t sequence = 0;
     for (const chart::DrawElement& e : d.drawing.elements) {
         SCOPED_TRACE(std::string(type) + " " + e.id);
         const ContextMenu menu = context_menu_for_hit({d.document, d.drawing, e.id, {}, sequence++, std::nullopt});
         const std::string failure = menu.failure.value_or("");
-        if (!sweep_error_allowed(type, e)) {
-            EXPECT_FALSE(failure.starts_with("engine_error")) << failure;
-            EXPECT_FALSE(failure.starts_with("not_ported")) << failure;
-        }
+        EXPECT_FALSE(failure.starts_with("engine_error")) << failure;
+        EXPECT_FALSE(failure.starts_with("not_ported")) << failure;
+        // A combo's legend swatch has the menu of how its series is drawn.
+        if (type == "combo" && e.id.starts_with("legendIcon-")) EXPECT_FALSE(menu.rows.empty());
         if (!menu.rows.empty()) ++menus;
         const toolbar::ToolbarView bar = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(e.id), {e.id});
         if (bar.reply.is_null()) continue;  // the pie's centre label has no toolbar at all

@@ -348,6 +348,9 @@ TEST_F(ControllerDrag, ABarGapDragPreviewsFromItsLinearGapModel) {
         EXPECT_NEAR(e.x, (*laid)[i].x, 0.01) << e.id;
         EXPECT_NEAR(e.width, (*laid)[i].width, 0.01) << e.id;
     }
+    // Its full-colour picture blends the gap model's drawings the same way.
+    ASSERT_TRUE(c.handle_drag->preview_drawing);
+    EXPECT_EQ(*c.handle_drag->preview_drawing, *interpolate_drawings(*gap.drawing_zero, *gap.drawing_far, padding / 0.85));
     end_handle_drag(c);
     ASSERT_TRUE(c.pending_writes);
     ASSERT_EQ(c.pending_writes->writes.size(), 1u);

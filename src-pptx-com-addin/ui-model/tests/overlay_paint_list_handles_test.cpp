@@ -510,6 +510,38 @@ TEST(OverlayPaintListHandles, SelectedValueAxisShowsItsLabelsOverTheChart) {
     }
 }
 
+TEST(OverlayPaintListHandles, ADragPaintsTheChartAsItLeavesItInItsOwnColours) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    ChartFixture f(doc);
+    f.c.selection = ControllerSelection{"c1", ElementSelection::element("segment-0-0")};
+    doc["legend"]["colors"] = Json::array({"#123456", "#654321"});
+    auto moved = new_overlay_model("c1", doc.dump(), 100, 50);
+    ASSERT_TRUE(moved.ok());
+    const auto painted = [&](bool relaid) {
+        f.c.handle_drag.emplace();
+        f.c.handle_drag->target = LegendTarget{};
+        f.c.handle_drag->preview_elements = f.model->elements;
+        if (relaid) f.c.handle_drag->preview_drawing = moved->drawing;
+        std::vector<PaintItem> items = f.items();
+        std::optional<std::size_t> canvas, first_bar;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto* r = std::get_if<RoundRectItem>(&items[i]);
+            if (r && r->fill && r->fill_colour == PaintColour{1, 1, 1, 1} && !canvas) canvas = i;
+            if (r && r->fill && r->fill_colour == paint_colour(0x123456) && !first_bar) first_bar = i;
+            const auto* p = std::get_if<PolygonItem>(&items[i]);
+            if (p && p->fill && p->fill_colour == paint_colour(0x123456) && !first_bar) first_bar = i;
+        }
+        return std::pair{canvas, first_bar};
+    };
+    // Relaid by a move: the white canvas over the chart, the recoloured
+    // series drawn on it, before the outlines.
+    const auto [canvas, bar] = painted(true);
+    ASSERT_TRUE(canvas && bar);
+    EXPECT_LT(*canvas, *bar);
+    // Before a move changed it: the outlines alone.
+    EXPECT_FALSE(painted(false).second);
+}
+
 TEST(OverlayPaintListHandles, AMovedBreaksGhostStaysAtTheOldPlace) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");

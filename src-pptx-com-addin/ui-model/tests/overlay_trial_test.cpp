@@ -56,6 +56,38 @@ TEST(OverlayTrial, InterpolatedElements) {
     EXPECT_DOUBLE_EQ(got[0].width, 8);
 }
 
+TEST(OverlayTrial, DrawingsBlendLikeTheirElements) {
+    // A bar gap's two drawings blended halfway: the bars where the
+    // elements' blend has them (linear in the gap), close to the chart
+    // drawn at that gap, in their own colours.
+    const Json doc = bar_document();
+    const auto zero = drawing_at_bar_padding(doc, 0.0), far = drawing_at_bar_padding(doc, kGapModelFar);
+    const auto mid = drawing_at_bar_padding(doc, kGapModelFar / 2);
+    ASSERT_TRUE(zero && far && mid);
+    const std::optional<chart::ChartDrawing> blended = interpolate_drawings(*zero, *far, 0.5);
+    ASSERT_TRUE(blended);
+    const std::vector<OverlayElement> got = overlay_elements_of_drawing(*blended, 0, 0);
+    const OverlayElement* bar = first_bar(got, 0);
+    const OverlayElement* want = first_bar(overlay_elements_of_drawing(*mid, 0, 0), 0);
+    ASSERT_TRUE(bar && want);
+    EXPECT_NEAR(bar->x, want->x, 0.01);
+    EXPECT_NEAR(bar->width, want->width, 0.01);
+    for (std::size_t i = 0; i < blended->elements.size(); ++i) EXPECT_EQ(blended->elements[i].fill, zero->elements[i].fill);
+    // Drawings that do not pair up blend into nothing.
+    chart::ChartDrawing fewer = *far;
+    fewer.elements.pop_back();
+    EXPECT_FALSE(interpolate_drawings(*zero, fewer, 0.5));
+    chart::ChartDrawing renamed = *far;
+    renamed.elements.front().id += "x";
+    EXPECT_FALSE(interpolate_drawings(*zero, renamed, 0.5));
+    // The gap model keeps both drawings.
+    const auto current = elements_at_bar_padding(doc, 0, 0, 0.5);
+    ASSERT_TRUE(current);
+    const std::optional<LinearGapModel> model = linear_gap_model(*current, 0.5, doc, 0, 0);
+    ASSERT_TRUE(model && model->drawing_zero && model->drawing_far);
+    EXPECT_EQ(*model->drawing_zero, *zero);
+}
+
 TEST(OverlayTrial, LinearGapModel) {
     const Json doc = bar_document();
     for (double padding : {0.03, 0.5, 0.82}) {

@@ -59,7 +59,7 @@ KitRect combo_field_box(const KitRect& item, double s) {
 }
 
 DrawList paint_text_field(const KitRect& box, const toolkit::LineEdit& edit, double s, const OverlayTheme& theme,
-                          const MeasureText& measure) {
+                          const MeasureText& measure, bool caret_shown) {
     DrawList out;
     const FieldShown shown = field_shown_range(box, edit, s, measure);
     const float line = float(hairline(s));
@@ -87,6 +87,7 @@ DrawList paint_text_field(const KitRect& box, const toolkit::LineEdit& edit, dou
         selected.x = x_of(lo);
         out.push_back(std::move(selected));
     }
+    if (!caret_shown) return out;
     const float caret = std::round(x_of(edit.cursor.primary));
     out.push_back(RectShape{theme[kFieldText], KitRect{caret, y0, caret + line, y1}, theme[kFieldText], 0});
     return out;

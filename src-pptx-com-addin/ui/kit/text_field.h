@@ -19,9 +19,10 @@ KitRect text_field_box(const KitRect& item, double s);
 // centred on it (whole pixels).
 KitRect combo_field_box(const KitRect& item, double s);
 
-// The field's picture in `box` (window coordinates).
+// The field's picture in `box` (window coordinates); `caret_shown`: the
+// caret's blink phase (off: the field without its caret).
 DrawList paint_text_field(const KitRect& box, const toolkit::LineEdit& edit, double s, const OverlayTheme& theme,
-                          const MeasureText& measure);
+                          const MeasureText& measure, bool caret_shown = true);
 
 // The character boundary nearest to x (window coordinates) in the field
 // as drawn.

@@ -56,6 +56,11 @@ TEST(KitTextField, DrawsTheSelectionUnderItsTextAndTheCaretAtTheCursor) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].rect.left, 6 + 6);
     EXPECT_EQ(texts(list).size(), 1u);
+    // The caret's off phase of its blink: the field and its text alone.
+    list = paint_text_field(box, edit, 1.0, default_theme(), kFieldMeasure, false);
+    ASSERT_EQ(rects(list).size(), 1u);
+    EXPECT_EQ(rects(list)[0].rect, box);
+    EXPECT_EQ(texts(list).size(), 1u);
 }
 
 TEST(KitTextField, ALongTextScrollsToKeepTheCaretInView) {

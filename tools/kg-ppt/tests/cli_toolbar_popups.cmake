@@ -7,9 +7,15 @@
 # the keys (Right, Right, Enter: the second organization colour). Each pick
 # is one undo entry: an Undo takes back the keyed one alone. The snapshots
 # show each pop-up's window; the saved deck holds the clicked colour and
-# the hidden legend entry.
+# the hidden legend entry, and LibreOffice Impress paints the segment in
+# the clicked colour.
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
-file(REMOVE panel.png picker.png)
+file(REMOVE panel.png picker.png popups.pdf)
+file(GLOB _old popups-*.ppm)
+if(_old)
+  file(REMOVE ${_old})
+endif()
 # The first series' legend box of the panel lies at 335, 103 in the panel
 # window's pixels; the bar of series 0 in column 0 at 348, 382 slide points.
 file(WRITE toolbar_popups.jsonl [=[
@@ -89,4 +95,17 @@ string(JSON _fill GET "${_after}" charts 11 document bar series 0 overrides 0 co
 string(JSON _legend GET "${_after}" charts 11 document legend itemVisibility 0)
 if(NOT _fill STREQUAL "#6D6D6D" OR NOT _legend STREQUAL "OFF")
   message(FATAL_ERROR "the saved deck holds fill ${_fill} and legend entry ${_legend}")
+endif()
+
+# Impress paints the segment in the clicked colour (its pixels in the
+# rendered slide are exactly 6D 6D 6D).
+impress_to_pdf(popups.pptx 14)
+execute_process(COMMAND ${PDFTOPPM} -f 12 -l 12 -r 24 popups.pdf popups RESULT_VARIABLE rc)
+file(GLOB _page popups-*.ppm)
+if(NOT rc EQUAL 0 OR NOT _page)
+  message(FATAL_ERROR "pdftoppm rendered no slide 12: exit ${rc}")
+endif()
+file(READ ${_page} _pixels HEX)
+if(NOT _pixels MATCHES "6d6d6d6d6d6d6d6d6d")
+  message(FATAL_ERROR "Impress paints no segment in #6D6D6D on slide 12")
 endif()

@@ -293,6 +293,9 @@ struct HandleDragState {
     // A bar gap's elements at two paddings, when its bars are linear in the
     // padding: the preview interpolates them instead of laying out again.
     std::optional<LinearGapModel> gap_model;
+    // The chart as the drag leaves it, for its full-colour preview: the
+    // preview model's drawing, or the gap model's two drawings blended.
+    std::shared_ptr<const chart::ChartDrawing> preview_drawing;
     // The path the add-in appended (`drag_sample` after each event, at most
     // `kDragTrailLimit`), the last pointer pixel given to the drag and the
     // pointer moves it took.

@@ -139,6 +139,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     model.document_text = std::move(document_text);
     model.left_pt = left_pt;
     model.top_pt = top_pt;
+    model.drawing = std::make_shared<const chart::ChartDrawing>(std::move(drawing.value()));
     return model;
 }
 

@@ -117,6 +117,9 @@ struct OverlayModel {
     double bar_padding = 0;  // `bar.padding` when a number, else 0
     // The settled layout (frames and value scales set), shared read-only.
     std::shared_ptr<const chart::ChartLayout> layout;
+    // The drawing the model was read from, shared read-only: a handle
+    // drag's preview paints it in full colour over the chart.
+    std::shared_ptr<const chart::ChartDrawing> drawing;
     std::optional<AxisBreakRecord> axis_break;  // with a layout whose value axis has breaks
     // The value axes' handle records: the primary axis, and only with it
     // the secondary axis or, without one, the axis along the bottom.

@@ -9,14 +9,44 @@
 
 namespace kg::addin::overlay {
 
-std::optional<std::vector<OverlayElement>> elements_at_bar_padding(const Json& document, double left, double top,
-                                                                   double padding) {
+std::optional<chart::ChartDrawing> drawing_at_bar_padding(const Json& document, double padding) {
     if (!std::isfinite(padding)) return std::nullopt;
     Json trial = document;
     if (!chart::set_document_path(trial, "bar.padding", Json(padding)).ok()) return std::nullopt;
     Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
     if (!drawing.ok()) return std::nullopt;
-    return overlay_elements_of_drawing(drawing.value(), left, top);
+    return std::move(drawing.value());
+}
+
+std::optional<std::vector<OverlayElement>> elements_at_bar_padding(const Json& document, double left, double top,
+                                                                   double padding) {
+    const std::optional<chart::ChartDrawing> drawing = drawing_at_bar_padding(document, padding);
+    if (!drawing) return std::nullopt;
+    return overlay_elements_of_drawing(*drawing, left, top);
+}
+
+std::optional<chart::ChartDrawing> interpolate_drawings(const chart::ChartDrawing& a, const chart::ChartDrawing& b,
+                                                        double t) {
+    if (a.elements.size() != b.elements.size() || !std::isfinite(t)) return std::nullopt;
+    const auto mix = [t](double p, double q) { return p + (q - p) * t; };
+    chart::ChartDrawing out = a;
+    out.width = mix(a.width, b.width);
+    out.height = mix(a.height, b.height);
+    for (std::size_t i = 0; i < out.elements.size(); ++i) {
+        chart::DrawElement& e = out.elements[i];
+        const chart::DrawElement& f = b.elements[i];
+        if (e.id != f.id || e.path.has_value() != f.path.has_value()) return std::nullopt;
+        e.x = mix(e.x, f.x), e.y = mix(e.y, f.y), e.width = mix(e.width, f.width), e.height = mix(e.height, f.height);
+        if (!e.path) continue;
+        if (e.path->size() != f.path->size()) return std::nullopt;
+        for (std::size_t k = 0; k < e.path->size(); ++k) {
+            chart::PathCommand& c = (*e.path)[k];
+            const chart::PathCommand& d = (*f.path)[k];
+            if (c.verb != d.verb) return std::nullopt;
+            c.a = mix(c.a, d.a), c.b = mix(c.b, d.b), c.c = mix(c.c, d.c), c.d = mix(c.d, d.d);
+        }
+    }
+    return out;
 }
 
 std::optional<double> bar_edge_of_series(const std::vector<OverlayElement>& elements, std::uint32_t series,
@@ -73,9 +103,11 @@ bool boxes_within(const std::vector<OverlayElement>& a, const std::vector<Overla
 
 std::optional<LinearGapModel> linear_gap_model(const std::vector<OverlayElement>& current, double padding,
                                                const Json& document, double left, double top) {
-    std::optional<std::vector<OverlayElement>> zero = elements_at_bar_padding(document, left, top, 0.0);
-    std::optional<std::vector<OverlayElement>> far = elements_at_bar_padding(document, left, top, kGapModelFar);
-    if (!zero || !far) return std::nullopt;
+    std::optional<chart::ChartDrawing> drawn_zero = drawing_at_bar_padding(document, 0.0);
+    std::optional<chart::ChartDrawing> drawn_far = drawing_at_bar_padding(document, kGapModelFar);
+    if (!drawn_zero || !drawn_far) return std::nullopt;
+    std::optional<std::vector<OverlayElement>> zero = overlay_elements_of_drawing(*drawn_zero, left, top);
+    std::optional<std::vector<OverlayElement>> far = overlay_elements_of_drawing(*drawn_far, left, top);
     if (!same_ids_and_kinds(*zero, *far) || !same_ids_and_kinds(*zero, current)) return std::nullopt;
     std::vector<OverlayElement> reference;
     double reference_padding = padding;
@@ -89,7 +121,9 @@ std::optional<LinearGapModel> linear_gap_model(const std::vector<OverlayElement>
     }
     if (!boxes_within(interpolate_elements(*zero, *far, reference_padding / kGapModelFar), reference, 0.01))
         return std::nullopt;
-    return LinearGapModel{std::move(*zero), std::move(*far), 0.0, kGapModelFar};
+    return LinearGapModel{std::move(*zero), std::move(*far), 0.0, kGapModelFar,
+                          std::make_shared<const chart::ChartDrawing>(std::move(*drawn_zero)),
+                          std::make_shared<const chart::ChartDrawing>(std::move(*drawn_far))};
 }
 
 std::optional<chart::ChartDrawing> drawing_reusing_base(const Json& base_document,

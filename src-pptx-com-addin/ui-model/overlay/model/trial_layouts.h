@@ -5,6 +5,7 @@
 // stored one when a trial document has not changed.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@
 
 namespace kg::addin::overlay {
 
-// The overlay elements with `bar.padding` set to `padding`; none when the
-// padding is not finite, the path cannot be written or the chart not drawn.
+// The chart drawn with `bar.padding` set to `padding`, and its overlay
+// elements; none when the padding is not finite, the path cannot be
+// written or the chart not drawn.
+std::optional<chart::ChartDrawing> drawing_at_bar_padding(const Json& document, double padding);
 std::optional<std::vector<OverlayElement>> elements_at_bar_padding(const Json& document, double left, double top,
                                                                    double padding);
 
@@ -36,10 +39,20 @@ std::optional<double> bar_gap_drag_speed(std::uint32_t series, std::string_view 
 std::vector<OverlayElement> interpolate_elements(const std::vector<OverlayElement>& a,
                                                  const std::vector<OverlayElement>& b, double t);
 
+// Two drawings of one chart blended at `t` (0 gives `a`, 1 gives `b`):
+// every element's box, every path point and the canvas interpolated, the
+// rest (colours, texts) `a`'s. None unless the two list the same elements
+// in the same order with paths of the same commands.
+std::optional<chart::ChartDrawing> interpolate_drawings(const chart::ChartDrawing& a, const chart::ChartDrawing& b,
+                                                        double t);
+
 inline constexpr double kGapModelFar = 0.85;
 struct LinearGapModel {
     std::vector<OverlayElement> at_zero, at_far;
     double padding_zero = 0, padding_far = kGapModelFar;
+    // The drawings the two lists come from: a drag's full-colour preview
+    // blends them as the lists are blended.
+    std::shared_ptr<const chart::ChartDrawing> drawing_zero, drawing_far;
 };
 // The elements at padding 0 and 0.85 when they pair up with the current
 // ones and their interpolation matches a reference layout within 0.01 (the

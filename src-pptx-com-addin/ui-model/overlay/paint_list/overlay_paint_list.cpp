@@ -68,6 +68,21 @@ void PaintListBuild::append(std::vector<PaintItem> items) {
     for (PaintItem& item : items) out.items.push_back(std::move(item));
 }
 
+void PaintListBuild::drawing_over_chart(const OverlayModel& m, const chart::ChartDrawing& drawing) {
+    const std::optional<chart::Rect> chart_box = overlay_chart_rect(m);
+    if (!chart_box) return;
+    BlueprintContext place;
+    place.map_x = [this](double x) { return x * view.per_point_x + view.origin_x; };
+    place.map_y = [this](double y) { return y * view.per_point_y + view.origin_y; };
+    place.chart_left = chart_box->x, place.chart_top = chart_box->y;
+    place.chart_width = chart_box->width, place.chart_height = chart_box->height;
+    place.scale = s;
+    std::vector<PaintItem> drawn = build_chart_preview(drawing, place);
+    if (drawn.empty()) return;
+    append(std::move(drawn));
+    grow(px(*chart_box), 1);
+}
+
 std::pair<double, double> paint_list_text_size(OverlayPaintHost& host, const std::string& text, double s,
                                                std::pair<double, double> fallback) {
     const std::optional<std::pair<double, double>> measured = host.measure_text(text, s);
@@ -188,19 +203,7 @@ void paint_list_break_veils(const OverlayController& c, PaintListBuild& b) {
     if (!trial || !trial->layout) return;
     const OverlayModel& m = *c.model;
     const std::optional<chart::Rect> chart_box = overlay_chart_rect(m);
-    if (trial->drawing && chart_box) {
-        BlueprintContext place;
-        place.map_x = [&b](double x) { return x * b.view.per_point_x + b.view.origin_x; };
-        place.map_y = [&b](double y) { return y * b.view.per_point_y + b.view.origin_y; };
-        place.chart_left = chart_box->x, place.chart_top = chart_box->y;
-        place.chart_width = chart_box->width, place.chart_height = chart_box->height;
-        place.scale = b.s;
-        std::vector<PaintItem> drawn = build_chart_preview(*trial->drawing, place);
-        if (!drawn.empty()) {
-            b.append(std::move(drawn));
-            b.grow(b.px(*chart_box), 1);
-        }
-    }
+    if (trial->drawing) b.drawing_over_chart(m, *trial->drawing);
     const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
     if (!span) return;
     if (!chart_box || !std::isfinite(span->start) || !std::isfinite(span->end)) return;

@@ -166,6 +166,12 @@ bool is_axis_break_drag(const OverlayController& c) {
 
 void paint_list_drag_previews(const OverlayController& c, PaintListBuild& b) {
     if (!c.handle_drag || is_axis_break_drag(c)) return;
+    // The chart as the drag leaves it (laid out again at the last move, or
+    // a bar gap's two layouts blended) in its own colours over the chart;
+    // the moved elements outlined on it. Before the first change the
+    // outlines alone show.
+    if (const std::shared_ptr<const chart::ChartDrawing> preview = c.handle_drag->preview_drawing)
+        b.drawing_over_chart(*c.model, *preview);
     std::unordered_set<std::string> selected;
     for (std::string& id : selected_id_list(c)) selected.insert(std::move(id));
     const PaintColour fill = paint_colour(kSelectionBlue, 0.18f);

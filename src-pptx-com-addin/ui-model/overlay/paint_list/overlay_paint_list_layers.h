@@ -28,6 +28,9 @@ struct PaintListBuild {
     // A hint or notice pill at its top-left corner; `size` its text's size.
     void pill(const std::string& text, PaintColour background, double x, double y, std::pair<double, double> size);
     void append(std::vector<PaintItem> items);
+    // A laid-out drawing of the chart in its own colours over the chart's
+    // box (a white canvas first); nothing without a box.
+    void drawing_over_chart(const OverlayModel& m, const chart::ChartDrawing& drawing);
 };
 
 // The size of a pill's text from the host, else the fallback.

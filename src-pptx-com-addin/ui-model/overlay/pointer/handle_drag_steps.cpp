@@ -28,6 +28,9 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
         const LinearGapModel& g = *d.gap_model;
         const double t = (drag_handle_current_value(drag) - g.padding_zero) / (g.padding_far - g.padding_zero);
         d.preview_elements = interpolate_elements(g.at_zero, g.at_far, t);
+        if (g.drawing_zero && g.drawing_far)
+            if (std::optional<chart::ChartDrawing> blended = interpolate_drawings(*g.drawing_zero, *g.drawing_far, t))
+                d.preview_drawing = std::make_shared<const chart::ChartDrawing>(std::move(*blended));
         return;
     }
     const OverlayModel& m = *c.model;
@@ -36,6 +39,7 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
     if (!built.ok()) return;
     d.preview_model = std::make_shared<const OverlayModel>(std::move(*built));
     d.preview_elements = d.preview_model->elements;
+    d.preview_drawing = d.preview_model->drawing;
     if (pointer && d.preview_model->layout)
         refresh_legend_drag_box(drag, pointer->x, pointer->y, legend_drag_frame(*d.preview_model->layout));
     // An axis-bounds drag learns where the relaid axis ends and where its
