@@ -159,7 +159,11 @@ bool delete_selected_object(SpreadsheetUi& ui) {
     const auto holds = [id](const auto& list) {
         return std::any_of(list.begin(), list.end(), [id](const auto& o) { return o.id == id; });
     };
-    const char* kind = holds(sheet->charts) ? "chart" : holds(sheet->images) ? "image" : holds(sheet->shapes) ? "shape" : nullptr;
+    const char* kind = holds(sheet->charts)   ? "chart"
+                       : holds(sheet->images) ? "image"
+                       : holds(sheet->shapes) ? "shape"
+                       : holds(sheet->slicers) ? "slicer"
+                                              : nullptr;
     if (!kind) return false;
     ui.selected_object.reset();
     run_ui_command(ui, "object.delete", Json{{"id", id}, {"kind", kind}});

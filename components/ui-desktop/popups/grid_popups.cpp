@@ -200,11 +200,8 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const GridLayout& layout = *ui.grid.last_layout;
     const auto mirrored = [&](double x) { return ui.grid.mirror_sum ? *ui.grid.mirror_sum - x : x; };
     const bool rtl = ui.grid.mirror_sum.has_value();
-    std::optional<CellRef> hover;
-    if (const auto pos = ctx.input().hover_pos()) {
-        const toolkit::Point at{mirrored(pos->x), pos->y};
-        if (point_in_cells_area(layout, at) && !ctx.memory().any_popup_open()) hover = cell_at_point(layout, at);
-    }
+    // The cell the grid found under the pointer, unless a pop-up covers it.
+    const std::optional<CellRef> hover = ctx.memory().any_popup_open() ? std::nullopt : ui.grid.hover_cell;
     if (!ui.cell_edit) {
         const CellRef active = doc->selection.active_cell;
         // Only the first rule that covers the cell counts.

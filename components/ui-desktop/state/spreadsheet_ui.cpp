@@ -241,7 +241,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         else if (!ui.grid.selected_object || ui.grid.selected_object->id != *ui.selected_object)
             if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
                 ui.grid.selected_object.reset();
-                for (const char* kind : {"chart", "image", "shape"})
+                for (const char* kind : {"chart", "image", "shape", "slicer"})
                     if (find_object_anchor(*doc->workbook->sheets[doc->workbook->active_sheet], {kind, *ui.selected_object}))
                         ui.grid.selected_object = SheetObjectRef{kind, *ui.selected_object};
             }
