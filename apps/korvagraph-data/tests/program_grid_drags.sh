@@ -43,7 +43,7 @@ undo_redo() {
     ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/redone.xlsx\"}}" >/dev/null || fail "save after redoing $1"
     cmp -s "$work/before.xlsx" "$work/redone.xlsx" || fail "redo did not bring $1 back whole"
     cmp -s "$work/before.xlsx" "$work/undone.xlsx" && fail "undo did not take $1 back"
-    cmp -s "$work/undone.xlsx" "$work/last.xlsx" || { cp "$work/undone.xlsx" "$work/last.xlsx" /tmp/w128a/; fail "one undo did not restore the book as it was before $1"; }
+    cmp -s "$work/undone.xlsx" "$work/last.xlsx" || fail "one undo did not restore the book as it was before $1"
 }
 
 cp "$book" "$work/book.xlsx"
@@ -79,6 +79,27 @@ mark
 drag "$(calc "$xd + $w / 2 - 1")" "$(calc "$y3 + $h / 2 - 1")" "$xd" "$y6"
 until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the fill"
 undo_redo "the fill"
+
+# 3b. The filled D2:D6 moved two columns right by its border, undone in one
+# step and then taken back, so that the series stays where it was filled.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D6"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 15"' "D2:D6 not selected"
+y4=$(centre A4 y)
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D6"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 15"' "D2:D6 not selected again"
+mark
+drag "$(calc "$xd - $w / 2 + 1")" "$y4" "$(calc "$xd - $w / 2 + 1 + 2 * $w")" "$y4"
+until_reply '{"method":"cell.get","params":{"cell":"F6"}}' '"value":5' "the move by the border"
+# (A redo leaves the selection where the undo put it, so only the cells
+# are compared after it.)
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.xlsx\"}}" >/dev/null || fail "save after undoing the move"
+cmp -s "$work/undone.xlsx" "$work/last.xlsx" || fail "one undo did not restore the book as it was before the move"
+ask '{"method":"edit.redo","params":{}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"F6"}}' '"value":5' "the move redone"
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"type":"empty"' "the redone move left D6"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the move taken back"
 
 # 4. Panes frozen: the column grip dragged to the border of B and C, the
 # row grip to the border of rows 2 and 3; each one command.
