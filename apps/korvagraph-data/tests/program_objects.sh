@@ -3,17 +3,28 @@
 # video driver, driven through the control channel) on a Calc-made book
 # with a chart, a picture and a filtered list: the chart moved and resized
 # by drags (each one undo step, undone exactly) and its format pane opened
-# by a double click, the sheet and the pop-ups
+# by a double click (its legend set from the pane, undone, the pane
+# closed), the sheet, the pane and the pop-ups
 # against their reviewed pictures, the list filtered through its filter
 # button's pop-up, saved, and LibreOffice Calc reading the chart's new
 # place and size and the filter. KG_UPDATE_GOLDEN=1 writes the screenshots
 # over the golden pictures instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10}
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10} golden_pane=${11}
 . "$(dirname "$0")/control_session.sh"
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
 pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
 chart() { ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
+# Clicks the first widget of the last frame named NAME.
+click_widget() {
+    local at
+    at=$(ask '{"method":"ui.inspect"}' | python3 -c "
+import json, sys
+hits = [w for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
+l, t, r, b = hits[0]['rect'] if hits else sys.exit(1)
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" "$1") || fail "no widget $1"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+}
 anchor() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=json.load(sys.stdin)['result']['objects'][0]; print(o['at'], o['rect'][2], o['rect'][3])"; }
 
 cp "$book" "$work/book.xlsx"
@@ -69,6 +80,17 @@ until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cel
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "a double click on the chart did not open its format pane"
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the double click did not select the chart"
+# The pane's Legend section opened by its title, "Top" chosen: one chart.set,
+# undone in one step; the Close button takes the pane away.
+click_widget Legend
+until_reply '{"method":"ui.inspect"}' '"name":"Top"' "the Legend section did not open"
+click_widget Top
+until_reply '{"method":"engine.journal","params":{}}' '"chart.set","params":\{"chart":[0-9]+,"legend":"top"' "Top sent no chart.set"
+shot objects_format_chart "$golden_pane"
+ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo of the legend"
+until_reply '{"method":"document.inspect"}' '"redo":\["' "the legend's undo"
+click_widget Close
+until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the pane open"
 ask '{"method":"ui.click","params":{"x":700,"y":500}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
 
