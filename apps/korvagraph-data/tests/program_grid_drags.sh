@@ -118,6 +118,9 @@ undo_redo "the row freeze"
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B2:B5"}}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"Sum: 30"' "the status bar's sum"
 inspect "['result']['statusBar']" | grep -q "'Average: 7.5', 'Count: 4', 'Sum: 30'" || fail "status: $(inspect "['result']['statusBar']")"
+# The pointer off the freeze grip, so that no tip covers the picture.
+ask '{"method":"ui.move","params":{"x":900,"y":600}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"hoverCell":"[A-Z]+[0-9]+"' "the pointer over the cells"
 shot grid_status_bar "$golden_status"
 
 # 5b. Whole lines selected by their headers: a click, a Shift click from
