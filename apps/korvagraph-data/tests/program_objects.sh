@@ -91,6 +91,16 @@ ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/nu
 until_reply '{"method":"document.inspect"}' '"redo":\["' "the legend's undo"
 click_widget Close
 until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the pane open"
+# The Selection pane lists the sheet's objects; an object's ▲ brings it
+# forward through the command road; closed again.
+ask '{"method":"command","params":{"command":"ui.dialog","params":{"name":"selectionPane"}}}' >/dev/null || fail "ui.dialog selectionPane"
+until_reply '{"method":"ui.inspect"}' '"taskPane":"selection"' "no Selection pane"
+until_reply '{"method":"ui.inspect"}' '"name":"\u25b2"|"name":"▲"' "the Selection pane lists no object"
+click_widget "▲"
+until_reply '{"method":"engine.journal","params":{}}' '"arrange.bringForward","params":\{"id":[0-9]+,"kind":"' "▲ sent nothing"
+ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo of bring forward"
+click_widget Close
+until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the Selection pane open"
 ask '{"method":"ui.click","params":{"x":700,"y":500}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
 

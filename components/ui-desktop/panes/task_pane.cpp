@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "components/chart/series_resolve.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/lib/execute.h"
 #include "components/engine/workbook/workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/icons/vector_icons.h"
@@ -156,6 +159,58 @@ void format_chart_tool(SpreadsheetUi& ui, Ui& body) {
     section("Size", [&](Ui& s) { size_section(ui, s, chart); });
 }
 
+// A text member of a row, or the empty text.
+std::string text_of(const Json& row, const char* key) {
+    const auto it = row.find(key);
+    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The Watch Window: the active cell added by a button, the watched cells
+// with their values and formulas, each taken away by its ✕.
+void watch_tool(SpreadsheetUi& ui, Ui& body) {
+    if (body.button("Add Watch (active cell)").clicked())
+        if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
+            const std::string ref = quote_sheet_name(doc->workbook->sheets[doc->workbook->active_sheet]->name) + "!" +
+                                    cell_ref_to_a1(doc->selection.active_cell);
+            (void)execute_command_text_error(ui.engine, "formulas.watchWindow", Json{{"add", ref}});
+        }
+    const auto watches = execute_command_text_error(ui.engine, "formulas.watchWindow", Json::object());
+    if (!watches.ok() || !watches->is_array()) return;
+    body.horizontal([&](Ui& row) {
+        for (const char* title : {"Cell", "Value", "Formula"}) (void)row.strong(title);
+    });
+    for (const Json& w : *watches)
+        body.horizontal([&](Ui& row) {
+            const std::string cell = text_of(w, "cell");
+            (void)row.label(cell);
+            (void)row.label(text_of(w, "value"));
+            (void)row.label(text_of(w, "formula"));
+            if (row.button("\u2715").clicked()) run(ui, "formulas.watchWindow", Json{{"remove", cell}});
+        });
+}
+
+// The Selection pane: the sheet's objects, the front-most first; a click
+// on a name selects the object, the arrows move it in the stacking order.
+void selection_tool(SpreadsheetUi& ui, Ui& body) {
+    const auto listed = execute_command_text_error(ui.engine, "arrange.selectionPane", Json::object());
+    if (!listed.ok() || !listed->is_array() || listed->empty()) {
+        italic_label(body, "There are no shapes, pictures or charts on this sheet.");
+        return;
+    }
+    for (auto it = listed->rbegin(); it != listed->rend(); ++it) {
+        const Json& o = *it;
+        const auto id_it = o.find("id");
+        const std::uint32_t id = id_it != o.end() && id_it->is_number_unsigned() ? id_it->get<std::uint32_t>() : 0;
+        const Json target{{"kind", text_of(o, "kind")}, {"id", id}};
+        body.horizontal([&](Ui& row) {
+            if (selectable(row, ui.selected_object == id, text_of(o, "name")).clicked()) ui.selected_object = id;
+            if (row.button("\u25B2").on_hover_text("Bring Forward").clicked()) run(ui, "arrange.bringForward", target);
+            if (row.button("\u25BC").on_hover_text("Send Backward").clicked()) run(ui, "arrange.sendBackward", target);
+            if (row.button("\u2715").on_hover_text("Delete").clicked()) run(ui, "object.delete", target);
+        });
+    }
+}
+
 }  // namespace
 
 std::string task_pane_title(std::string_view kind) {
@@ -233,6 +288,8 @@ void show_task_pane(SpreadsheetUi& ui, toolkit::Context& ctx) {
             (void)pane.separator();
             toolkit::ScrollArea::vertical("task_pane_body").max_height(1e9).show(pane, [&](Ui& body) {
                 if (*kind == "formatChart") format_chart_tool(ui, body);
+                else if (*kind == "watch") watch_tool(ui, body);
+                else if (*kind == "selection") selection_tool(ui, body);
             });
         });
 }

@@ -3,7 +3,8 @@
 // tool built here is the chart format pane ("formatChart", "Format Chart
 // Area"): seven collapsing sections that edit the selected chart through
 // `chart.set`, `chart.changeColors` and `chart.quickLayout` on the command
-// road. The other kinds show their title over an empty body.
+// road. The Watch Window and the Selection pane list what the engine's
+// queries give each frame; the Comments tool shows its title only.
 #pragma once
 
 #include <optional>
