@@ -126,6 +126,12 @@ until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not 
 ask '{"method":"command","params":{"command":"draw.pen","params":{"on":true}}}' >/dev/null || fail "draw.pen"
 ask '{"method":"ui.drag","params":{"x":900,"y":600,"toX":1100,"toY":660,"steps":6}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"shapes":2' "the pen drew no stroke"
+# With the pen over the cells the arrow keys leave the active cell alone.
+active=$(ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
+ask '{"method":"ui.key","params":{"key":"Down"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Right"}}' >/dev/null
+sleep 0.3
+until_reply '{"method":"document.inspect"}' "\"activeCell\":\"$active\"" "an arrow key moved the active cell under the pen"
 ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":true}}}' >/dev/null || fail "draw.eraser"
 ask '{"method":"ui.drag","params":{"x":1000,"y":560,"toX":1000,"toY":700,"steps":12}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"shapes":1' "the eraser left the stroke"

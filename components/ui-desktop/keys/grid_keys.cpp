@@ -183,6 +183,12 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;  // the name box has the keys
     if (ui.tab_rename) return;  // so has a sheet tab being renamed
+    // The pen over the cells draws: the grid takes no keys meanwhile.
+    if (ui.engine.ink_tool == "pen" && ui.grid.last_layout)
+        if (const auto pos = ctx.input().hover_pos()) {
+            const toolkit::Point at{ui.grid.mirror_sum ? *ui.grid.mirror_sum - pos->x : pos->x, pos->y};
+            if (point_in_cells_area(*ui.grid.last_layout, at)) return;
+        }
 
     // Ctrl (without Alt) or Shift+Space in this frame: its text is no typing.
     bool text_guard = false;
