@@ -89,6 +89,13 @@ until_reply '{"method":"engine.journal","params":{}}' '"chart.set","params":\{"c
 shot objects_format_chart "$golden_pane"
 ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo of the legend"
 until_reply '{"method":"document.inspect"}' '"redo":\["' "the legend's undo"
+# The Series section's Fill… menu: Automatic gives the colour back to the chart.
+click_widget Series
+until_reply '{"method":"ui.inspect"}' '"name":"Fill…"' "the Series section did not open"
+click_widget "Fill…"
+until_reply '{"method":"ui.inspect"}' '"name":"Automatic"' "Fill… opened no palette"
+click_widget Automatic
+until_reply '{"method":"engine.journal","params":{}}' '"chart.formatSelection","params":\{"chart":[0-9]+,"color":null,"series":0\}' "Automatic sent nothing"
 click_widget Close
 until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the pane open"
 # The Selection pane lists the sheet's objects; an object's ▲ brings it

@@ -1,6 +1,7 @@
 #include "components/ui-desktop/panes/task_pane.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "components/chart/series_resolve.h"
@@ -10,7 +11,9 @@
 #include "components/engine/workbook/workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/icons/vector_icons.h"
+#include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/text_edit.h"
@@ -135,6 +138,7 @@ void format_chart_tool(SpreadsheetUi& ui, Ui& body) {
     });
     section("Series", [&](Ui& s) {
         const auto rows = chart_series_rows(book, sheet, chart);
+        const std::array<std::uint32_t, 12> theme_colors = workbook_theme_colors(ui);
         for (std::size_t i = 0; i < rows.size() && i < chart.series.size(); ++i)
             s.horizontal([&](Ui& row) {
                 auto [swatch, unused] = row.allocate_exact_size({14, 14}, toolkit::Sense::hover());
@@ -144,6 +148,14 @@ void format_chart_tool(SpreadsheetUi& ui, Ui& body) {
                 toolkit::LabelOptions values(chart.series[i].values);
                 values.color = toolkit::Color::rgb(0x6E6E6E);
                 (void)row.add_label(values);
+                // The series' colour from the palette; Automatic gives it back to the chart.
+                (void)toolkit::menu_button(row, "Fill\u2026", [&](Ui& menu) {
+                    const auto chosen = color_palette_popup(menu, theme_colors, "Automatic");
+                    if (!chosen) return;
+                    run(ui, "chart.formatSelection",
+                        Json{{"chart", c}, {"series", i}, {"color", *chosen == "none" ? Json(nullptr) : Json(*chosen)}});
+                    menu.memory().close_popup();
+                });
             });
     });
     section("Colors & Layout", [&](Ui& s) {
