@@ -126,6 +126,10 @@ until_reply '{"method":"ui.inspect"}' '"textBox":\{' "the second double click"
 ask '{"method":"ui.key","params":{"key":"End"}}' >/dev/null
 ask '{"method":"ui.text","params":{"text":" kept"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"Note kept"' "typing into the text box"
+# Ctrl+S saves the book while the text is being edited; no S is typed.
+ask '{"method":"ui.key","params":{"key":"S","ctrl":true}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"dirty":false' "Ctrl+S in the text box did not save"
+until_reply '{"method":"ui.inspect"}' '"textBox":\{"id":[0-9]+,"text":"Note kept"\}' "Ctrl+S changed the text box's edit"
 ask '{"method":"ui.click","params":{"x":1000,"y":700}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not commit"
 
