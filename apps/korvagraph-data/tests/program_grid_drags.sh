@@ -8,6 +8,8 @@
 # moved by dragging its tab; a sheet copied through the tab menu's Move or
 # Copy dialog, protected and unprotected through its protect entry; whole
 # lines selected by clicks, Shift and Ctrl clicks and drags on the headers;
+# a range moved by its border and a column by its header, each undone to
+# the book as it was;
 # the status bar's sum of a selection; the status bar and the outline
 # gutter against their reviewed pictures; saved, and LibreOffice Calc reads
 # the widths, the frozen panes, the series and the sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
@@ -100,6 +102,18 @@ until_reply '{"method":"cell.get","params":{"cell":"F6"}}' '"value":5' "the move
 until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"type":"empty"' "the redone move left D6"
 ask '{"method":"edit.undo","params":{}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the move taken back"
+
+# 3c. Column D, selected whole, moved right by its header: one undo gives
+# the book back as it was; then taken back as well.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D:D"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 15"' "column D not selected"
+mark
+drag "$xd" "$header" "$(calc "$xd + 2 * $w + $w / 2")" "$header"
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"type":"empty"' "the column move by its header"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.xlsx\"}}" >/dev/null || fail "save after undoing the column move"
+cmp -s "$work/undone.xlsx" "$work/last.xlsx" || fail "one undo did not restore the book as it was before the column move"
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the column move undone"
 
 # 4. Panes frozen: the column grip dragged to the border of B and C, the
 # row grip to the border of rows 2 and 3; each one command.
