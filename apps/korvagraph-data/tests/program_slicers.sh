@@ -59,6 +59,7 @@ until_visible 3 "undo of the clear button"
 # 3. Moved by a drag from its header, resized from its corner: each one
 # undo step that gives back the slicer exactly.
 before=$(slicer)
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" >/dev/null || fail "save before the drags"
 read -r at x y w h <<<"$before"
 ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(python3 -c "print($x + 20)"),\"y\":$(python3 -c "print($y + 6)"),\"toX\":$(python3 -c "print($x + 220)"),\"toY\":$(python3 -c "print($y + 86)")}}" >/dev/null
 for _ in $(seq 1 200); do [ "$(slicer)" != "$before" ] && break; sleep 0.05; done
@@ -76,6 +77,9 @@ command edit.undo '{}'
 [ "$(slicer)" = "$moved" ] || fail "undo of the resize gives $(slicer), not $moved"
 command edit.undo '{}'
 [ "$(slicer)" = "$before" ] || fail "undo of the move gives $(slicer), not $before"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.json\"}}" >/dev/null || fail "save after the undos"
+grep -q "\"slicers\"" "$work/before.json" || fail "the workbook file holds no slicer"
+cmp -s "$work/before.json" "$work/undone.json" || fail "the two undos did not give the book back as it was before the drags"
 command edit.redo '{}'
 command edit.redo '{}'
 [ "$(slicer)" = "$resized" ] || fail "redo gives $(slicer), not $resized"
