@@ -38,6 +38,7 @@ cx=$(python3 -c "print($x + $w / 2)") cy=$(python3 -c "print($y + $h / 2)")
 ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$cx,\"y\":$cy,\"toX\":$(python3 -c "print($cx + 130)"),\"toY\":$(python3 -c "print($cy + 60)")}}" >/dev/null
 until_reply '{"method":"document.inspect"}' '"charts":\[\{"at":"[E-Z][0-9]+"' "the drag did not move the chart"
 moved=$(anchor)
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/moved.xlsx\"}}" >/dev/null || fail "save after the move"
 
 # 2. Resized from its bottom-right corner: the size grows, the anchor stays.
 read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
@@ -52,6 +53,8 @@ resized=$(anchor)
 ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo"
 until_reply '{"method":"ui.inspect"}' '"objects"' "inspect"
 [ "$(anchor)" = "$moved" ] || fail "undo of the resize gives $(anchor), not $moved"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.xlsx\"}}" >/dev/null || fail "save after the undo"
+cmp -s "$work/moved.xlsx" "$work/undone.xlsx" || fail "undo of the resize did not give back the book as it was"
 ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null || fail "redo"
 [ "$(anchor)" = "$resized" ] || fail "redo gives $(anchor), not $resized"
 shot objects_sheet "$golden_sheet"
