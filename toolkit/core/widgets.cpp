@@ -102,6 +102,40 @@ Response checkbox(Ui& ui, bool& checked, const std::string& text) {
     return r;
 }
 
+bool collapsing_header(Ui& ui, Id id, const std::string& title, const std::function<void(Ui&)>& add) {
+    bool& open = ui.ctx().memory().data.get_temp_mut_or<bool>(id, false);
+    const FontRequest font = ui.style().font(TextStyle::Body);
+    const double room = ui.available_size().width;
+    const IconRow row = icon_row(ui, title, font);
+    // The whole width of the row takes the click, not only its text.
+    const Rect band{row.rect.x, row.rect.y, std::max(row.rect.width, room), row.rect.height};
+    Response r = ui.interact(band, id, Sense::clickable());
+    if (r.clicked() && ui.is_enabled()) {
+        open = !open;
+        r.mark_changed();
+    }
+    const WidgetVisuals& wv = visuals_of(ui, r);
+    const Painter p = ui.painter();
+    const Point c{row.icon.x + kIconSize / 2, row.icon.y + kIconSize / 2};
+    PathShape arrow;
+    if (open) arrow.move_to({c.x - 4, c.y - 2}).line_to({c.x + 4, c.y - 2}).line_to({c.x, c.y + 3}).close();
+    else arrow.move_to({c.x - 2, c.y - 4}).line_to({c.x + 3, c.y}).line_to({c.x - 2, c.y + 4}).close();
+    arrow.fill = wv.fg_stroke.color;
+    p.add(std::move(arrow));
+    paint_text(p, title, font, row.text_pos, wv.fg_stroke.color);
+    WidgetInfo info{WidgetType::Button, title, ui.is_enabled()};
+    info.selected = open;
+    r.widget_info(std::move(info));
+    if (open) {
+        const Rect avail = ui.available_rect_before_wrap();
+        Ui body = ui.child_ui({avail.x + kIconSize + kIconGap, avail.y, std::max(avail.width - kIconSize - kIconGap, 0.0), avail.height},
+                              Layout::top_down(Align::Min));
+        add(body);
+        (void)ui.finish_child(body);
+    }
+    return open;
+}
+
 Response radio_button(Ui& ui, bool selected, const std::string& text) {
     const FontRequest font = ui.style().font(TextStyle::Body);
     const IconRow row = icon_row(ui, text, font);

@@ -118,6 +118,13 @@ Response image(Ui& ui, std::shared_ptr<const Image> picture, Size size);
 // A rectangle of a colour; clickable, outlined while hovered or selected.
 Response color_swatch(Ui& ui, Color color, Size size = {24, 16}, bool selected = false, const std::string& name = {});
 
+// A section that opens and closes by a click on its title row (a triangle
+// pointing right when closed, down when open), closed at first; whether it
+// is open is remembered under `id`. While open, `add` fills the body below
+// the row, indented. The widget is named by its title and selected while
+// open. True while open.
+bool collapsing_header(Ui& ui, Id id, const std::string& title, const std::function<void(Ui&)>& add);
+
 struct TableColumn {
     std::string title;
     double width = 80;

@@ -56,6 +56,32 @@ TEST(CoreWidgets, CheckboxAndRadioButtonsChangeTheirValues) {
     EXPECT_TRUE(checked);
 }
 
+TEST(CoreWidgets, ACollapsingHeaderOpensAndClosesByItsTitleAndRemembersIt) {
+    int bodies = 0;
+    Widgets w([&](Ui& ui) {
+        (void)collapsing_header(ui, Id::make("legend"), "Legend", [&](Ui& body) {
+            ++bodies;
+            (void)body.button("Bottom");
+        });
+        (void)ui.button("After");
+    });
+    FullOutput out = w.frame();
+    EXPECT_EQ(bodies, 0);  // closed at first
+    EXPECT_EQ(find_widget(out, "Legend")->info->selected, false);
+    EXPECT_EQ(find_widget(out, "Bottom"), nullptr);
+    const double after_closed = find_widget(out, "After")->rect.y;
+    out = w.click(out, "Legend");
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "Legend")->info->selected, true);
+    const WidgetRecord* bottom = find_widget(out, "Bottom");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_GT(bottom->rect.x, find_widget(out, "Legend")->rect.x);  // indented
+    EXPECT_GT(find_widget(out, "After")->rect.y, after_closed);      // the body pushes what follows down
+    out = w.click(out, "Legend");
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "Bottom"), nullptr);
+}
+
 TEST(CoreWidgets, ComboBoxOpensItsListAndChooses) {
     std::size_t chosen = 0;
     const std::vector<std::string> items = {"Liberation Sans", "Carlito", "DejaVu Sans"};

@@ -8,6 +8,8 @@
 # moved by dragging its tab; a sheet copied through the tab menu's Move or
 # Copy dialog, protected and unprotected through its protect entry; whole
 # lines selected by clicks, Shift and Ctrl clicks and drags on the headers;
+# a range moved by its border and a column by its header, each undone to
+# the book as it was;
 # the status bar's sum of a selection; the status bar and the outline
 # gutter against their reviewed pictures; saved, and LibreOffice Calc reads
 # the widths, the frozen panes, the series and the sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
@@ -43,7 +45,7 @@ undo_redo() {
     ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/redone.xlsx\"}}" >/dev/null || fail "save after redoing $1"
     cmp -s "$work/before.xlsx" "$work/redone.xlsx" || fail "redo did not bring $1 back whole"
     cmp -s "$work/before.xlsx" "$work/undone.xlsx" && fail "undo did not take $1 back"
-    cmp -s "$work/undone.xlsx" "$work/last.xlsx" || { cp "$work/undone.xlsx" "$work/last.xlsx" /tmp/w128a/; fail "one undo did not restore the book as it was before $1"; }
+    cmp -s "$work/undone.xlsx" "$work/last.xlsx" || fail "one undo did not restore the book as it was before $1"
 }
 
 cp "$book" "$work/book.xlsx"
@@ -80,6 +82,39 @@ drag "$(calc "$xd + $w / 2 - 1")" "$(calc "$y3 + $h / 2 - 1")" "$xd" "$y6"
 until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the fill"
 undo_redo "the fill"
 
+# 3b. The filled D2:D6 moved two columns right by its border, undone in one
+# step and then taken back, so that the series stays where it was filled.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D6"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 15"' "D2:D6 not selected"
+y4=$(centre A4 y)
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D2:D6"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 15"' "D2:D6 not selected again"
+mark
+drag "$(calc "$xd - $w / 2 + 1")" "$y4" "$(calc "$xd - $w / 2 + 1 + 2 * $w")" "$y4"
+until_reply '{"method":"cell.get","params":{"cell":"F6"}}' '"value":5' "the move by the border"
+# (A redo leaves the selection where the undo put it, so only the cells
+# are compared after it.)
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.xlsx\"}}" >/dev/null || fail "save after undoing the move"
+cmp -s "$work/undone.xlsx" "$work/last.xlsx" || fail "one undo did not restore the book as it was before the move"
+ask '{"method":"edit.redo","params":{}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"F6"}}' '"value":5' "the move redone"
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"type":"empty"' "the redone move left D6"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the move taken back"
+
+# 3c. Column D, selected whole, moved right by its header: one undo gives
+# the book back as it was; then taken back as well.
+ask '{"method":"command","params":{"command":"selection.set","params":{"range":"D:D"}}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Sum: 15"' "column D not selected"
+mark
+drag "$xd" "$header" "$(calc "$xd + 2 * $w + $w / 2")" "$header"
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"type":"empty"' "the column move by its header"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.xlsx\"}}" >/dev/null || fail "save after undoing the column move"
+cmp -s "$work/undone.xlsx" "$work/last.xlsx" || fail "one undo did not restore the book as it was before the column move"
+until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the column move undone"
+
 # 4. Panes frozen: the column grip dragged to the border of B and C, the
 # row grip to the border of rows 2 and 3; each one command.
 xb=$(centre B1 x)
@@ -97,6 +132,9 @@ undo_redo "the row freeze"
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B2:B5"}}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"Sum: 30"' "the status bar's sum"
 inspect "['result']['statusBar']" | grep -q "'Average: 7.5', 'Count: 4', 'Sum: 30'" || fail "status: $(inspect "['result']['statusBar']")"
+# The pointer off the freeze grip, so that no tip covers the picture.
+ask '{"method":"ui.move","params":{"x":900,"y":600}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"hoverCell":"[A-Z]+[0-9]+"' "the pointer over the cells"
 shot grid_status_bar "$golden_status"
 
 # 5b. Whole lines selected by their headers: a click, a Shift click from

@@ -3,17 +3,28 @@
 # video driver, driven through the control channel) on a Calc-made book
 # with a chart, a picture and a filtered list: the chart moved and resized
 # by drags (each one undo step, undone exactly) and its format pane opened
-# by a double click, the sheet and the pop-ups
+# by a double click (its legend set from the pane, undone, the pane
+# closed), the sheet, the pane and the pop-ups
 # against their reviewed pictures, the list filtered through its filter
 # button's pop-up, saved, and LibreOffice Calc reading the chart's new
 # place and size and the filter. KG_UPDATE_GOLDEN=1 writes the screenshots
 # over the golden pictures instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10}
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10} golden_pane=${11}
 . "$(dirname "$0")/control_session.sh"
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
 pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
 chart() { ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
+# Clicks the first widget of the last frame named NAME.
+click_widget() {
+    local at
+    at=$(ask '{"method":"ui.inspect"}' | python3 -c "
+import json, sys
+hits = [w for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
+l, t, r, b = hits[0]['rect'] if hits else sys.exit(1)
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" "$1") || fail "no widget $1"
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+}
 anchor() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=json.load(sys.stdin)['result']['objects'][0]; print(o['at'], o['rect'][2], o['rect'][3])"; }
 
 cp "$book" "$work/book.xlsx"
@@ -27,6 +38,7 @@ cx=$(python3 -c "print($x + $w / 2)") cy=$(python3 -c "print($y + $h / 2)")
 ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$cx,\"y\":$cy,\"toX\":$(python3 -c "print($cx + 130)"),\"toY\":$(python3 -c "print($cy + 60)")}}" >/dev/null
 until_reply '{"method":"document.inspect"}' '"charts":\[\{"at":"[E-Z][0-9]+"' "the drag did not move the chart"
 moved=$(anchor)
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/moved.xlsx\"}}" >/dev/null || fail "save after the move"
 
 # 2. Resized from its bottom-right corner: the size grows, the anchor stays.
 read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
@@ -41,6 +53,8 @@ resized=$(anchor)
 ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo"
 until_reply '{"method":"ui.inspect"}' '"objects"' "inspect"
 [ "$(anchor)" = "$moved" ] || fail "undo of the resize gives $(anchor), not $moved"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.xlsx\"}}" >/dev/null || fail "save after the undo"
+cmp -s "$work/moved.xlsx" "$work/undone.xlsx" || fail "undo of the resize did not give back the book as it was"
 ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null || fail "redo"
 [ "$(anchor)" = "$resized" ] || fail "redo gives $(anchor), not $resized"
 shot objects_sheet "$golden_sheet"
@@ -69,6 +83,34 @@ until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cel
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "a double click on the chart did not open its format pane"
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the double click did not select the chart"
+# The pane's Legend section opened by its title, "Top" chosen: one chart.set,
+# undone in one step; the Close button takes the pane away.
+click_widget Legend
+until_reply '{"method":"ui.inspect"}' '"name":"Top"' "the Legend section did not open"
+click_widget Top
+until_reply '{"method":"engine.journal","params":{}}' '"chart.set","params":\{"chart":[0-9]+,"legend":"top"' "Top sent no chart.set"
+shot objects_format_chart "$golden_pane"
+ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo of the legend"
+until_reply '{"method":"document.inspect"}' '"redo":\["' "the legend's undo"
+# The Series section's Fill… menu: Automatic gives the colour back to the chart.
+click_widget Series
+until_reply '{"method":"ui.inspect"}' '"name":"Fill…"' "the Series section did not open"
+click_widget "Fill…"
+until_reply '{"method":"ui.inspect"}' '"name":"Automatic"' "Fill… opened no palette"
+click_widget Automatic
+until_reply '{"method":"engine.journal","params":{}}' '"chart.formatSelection","params":\{"chart":[0-9]+,"color":null,"series":0\}' "Automatic sent nothing"
+click_widget Close
+until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the pane open"
+# The Selection pane lists the sheet's objects; an object's ▲ brings it
+# forward through the command road; closed again.
+ask '{"method":"command","params":{"command":"ui.dialog","params":{"name":"selectionPane"}}}' >/dev/null || fail "ui.dialog selectionPane"
+until_reply '{"method":"ui.inspect"}' '"taskPane":"selection"' "no Selection pane"
+until_reply '{"method":"ui.inspect"}' '"name":"\u25b2"|"name":"▲"' "the Selection pane lists no object"
+click_widget "▲"
+until_reply '{"method":"engine.journal","params":{}}' '"arrange.bringForward","params":\{"id":[0-9]+,"kind":"' "▲ sent nothing"
+ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo of bring forward"
+click_widget Close
+until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the Selection pane open"
 ask '{"method":"ui.click","params":{"x":700,"y":500}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
 
@@ -87,6 +129,10 @@ until_reply '{"method":"ui.inspect"}' '"textBox":\{' "the second double click"
 ask '{"method":"ui.key","params":{"key":"End"}}' >/dev/null
 ask '{"method":"ui.text","params":{"text":" kept"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"Note kept"' "typing into the text box"
+# Ctrl+S saves the book while the text is being edited; no S is typed.
+ask '{"method":"ui.key","params":{"key":"S","ctrl":true}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"dirty":false' "Ctrl+S in the text box did not save"
+until_reply '{"method":"ui.inspect"}' '"textBox":\{"id":[0-9]+,"text":"Note kept"\}' "Ctrl+S changed the text box's edit"
 ask '{"method":"ui.click","params":{"x":1000,"y":700}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not commit"
 
@@ -94,6 +140,12 @@ until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not 
 ask '{"method":"command","params":{"command":"draw.pen","params":{"on":true}}}' >/dev/null || fail "draw.pen"
 ask '{"method":"ui.drag","params":{"x":900,"y":600,"toX":1100,"toY":660,"steps":6}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"shapes":2' "the pen drew no stroke"
+# With the pen over the cells the arrow keys leave the active cell alone.
+active=$(ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
+ask '{"method":"ui.key","params":{"key":"Down"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Right"}}' >/dev/null
+sleep 0.3
+until_reply '{"method":"document.inspect"}' "\"activeCell\":\"$active\"" "an arrow key moved the active cell under the pen"
 ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":true}}}' >/dev/null || fail "draw.eraser"
 ask '{"method":"ui.drag","params":{"x":1000,"y":560,"toX":1000,"toY":700,"steps":12}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"shapes":1' "the eraser left the stroke"

@@ -242,6 +242,7 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
     for (const Chart& c : sheet.charts) add("chart", c.id, c.anchor);
     for (const Image& i : sheet.images) add("image", i.id, i.anchor);
     for (const Shape& s : sheet.shapes) add("shape", s.id, s.anchor);
+    for (const Slicer& s : sheet.slicers) add("slicer", s.id, s.anchor);
     if (sheet.autofilter) {
         const RangeRef& r = sheet.autofilter->range;
         for (std::uint32_t c = r.start.col; c <= r.end.col && c < r.start.col + 64; ++c)
@@ -300,6 +301,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"documents", documents},
         {"edit", edit},
         {"grid", grid},
+        {"hoverCell", ui.grid.hover_cell ? Json(cell_ref_to_a1(*ui.grid.hover_cell)) : Json(nullptr)},
         {"message", message},
         {"mode", kModes[static_cast<int>(ui.engine.edit_mode) & 3]},
         {"textBox", ui.text_box_edit ? Json{{"id", ui.text_box_edit->shape}, {"text", ui.text_box_edit->text}} : Json(nullptr)},

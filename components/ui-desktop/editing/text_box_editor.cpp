@@ -74,6 +74,26 @@ bool commit_text_box_edit(SpreadsheetUi& ui) {
     return true;
 }
 
+namespace {
+
+// Ctrl+Shift+S ("file.saveAs") or Ctrl+S ("file.save") pressed this frame,
+// taken out of the frame's events.
+std::optional<std::string> take_save_chord(toolkit::Context& ctx) {
+    auto& events = ctx.input_mut().events_mut();
+    for (const bool shift : {true, false})
+        for (auto it = events.begin(); it != events.end(); ++it) {
+            const auto* k = std::get_if<toolkit::KeyEvent>(&*it);
+            if (!k || !k->pressed || k->key != toolkit::Key::S || k->modifiers.alt || !(k->modifiers.ctrl || k->modifiers.command) ||
+                k->modifiers.shift != shift)
+                continue;
+            events.erase(it);
+            return std::string(shift ? "file.saveAs" : "file.save");
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void text_box_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     if (!ui.text_box_edit) return;
     SpreadsheetUi::TextBoxEdit& edit = *ui.text_box_edit;
@@ -85,6 +105,17 @@ void text_box_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
         return;
     }
     if (!ui.grid.last_layout) return;
+    // The save chords, which the editor would otherwise swallow (the grid's
+    // keys are off while a text box is edited): run once the frame's edit is
+    // in place.
+    const std::optional<std::string> save = take_save_chord(region.ctx());
+    struct SaveAfter {
+        SpreadsheetUi& ui;
+        const std::optional<std::string>& save;
+        ~SaveAfter() {
+            if (save) run_ui_command(ui, *save, Json::object());
+        }
+    } save_after{ui, save};
     const GridLayout& layout = *ui.grid.last_layout;
     toolkit::Rect rect = toolkit::intersect(object_anchor_rect(layout, shape->anchor).inflated(-4), layout.cell_area);
     if (ui.grid.mirror_sum) rect.x = *ui.grid.mirror_sum - rect.right();

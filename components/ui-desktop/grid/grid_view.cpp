@@ -279,10 +279,10 @@ bool handle_ink_tools(GridViewState& view, Engine& engine, const GridLayout& lay
 // from its bottom-right corner, resizes it; the drag shows the new place and
 // commits it as one `object.move` when it ends, so one undo takes it back.
 // True when the pointer went to an object this frame (the cells do not see it).
-bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout& layout, const Sheet& s,
-                           const toolkit::Response& response, const toolkit::InputState& input,
-                           const std::function<Point(Point)>& shown_x, const std::optional<Point>& click_at,
-                           int click_count) {
+bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout& layout, const Workbook& book,
+                           std::uint32_t sheet_index, const Sheet& s, const toolkit::Response& response,
+                           const toolkit::InputState& input, const std::function<Point(Point)>& shown_x,
+                           const std::optional<Point>& click_at, int click_count, toolkit::Modifiers click_modifiers) {
     if (!view.object_drag && response.drag_started() && !view.cell_editor_open)
         if (const auto origin = input.press_origin())
             if (const auto hit = hit_test_sheet_object(layout, s, shown_x(*origin)))
@@ -308,6 +308,15 @@ bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout
         return true;
     }
     if (!click_at) return false;
+    // A click on a slicer's button filters through the slicer's command
+    // (Ctrl or Command adds the item to the selection); elsewhere on the
+    // slicer it only selects it.
+    if (const auto button = hit_test_slicer_button(layout, book, sheet_index, *click_at)) {
+        view.selected_object = SheetObjectRef{"slicer", button->slicer};
+        auto [id, args] = slicer_button_command(*button, click_modifiers.ctrl || click_modifiers.command);
+        run_grid_command(view, engine, id, std::move(args));
+        return true;
+    }
     if (const auto hit = hit_test_sheet_object(layout, s, *click_at)) {
         view.selected_object = hit->object;
         if (click_count >= 2 && hit->object.kind == "shape")
@@ -588,7 +597,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (view.object_drag) preview = ObjectPreview{view.object_drag->object, sheet_box_screen_rect(layout, view.object_drag->box)};
         if (view.selected_object && !find_object_anchor(s, *view.selected_object)) view.selected_object.reset();
         paint_sheet_objects(objects, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), view.selected_object,
-                            preview, view.pictures, view.editing_text_box);
+                            preview, view.pictures, view.editing_text_box, palette);
     }
     // Overlays over the cells: the active cell's validation button (not
     // while an editor covers it), the trace arrows, the page marks.
@@ -609,11 +618,13 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     // (The click's own origin: a press and its release may come in one frame.)
     std::optional<Point> click_at;
     int click_count = 1;
+    toolkit::Modifiers click_modifiers;
     if (response.clicked())
         for (const toolkit::Click& c : input.clicks())
             if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) {
                 click_at = shown_x(c.origin);
                 click_count = c.count;
+                click_modifiers = c.modifiers;
             }
     // A click on an outline button shows a level or hides or shows a group.
     if (click_at)
@@ -704,6 +715,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 corner = presses_resize_corner(hit->rect, shown_x(*pos));
         const GridHover hover = grid_hover_feedback(
             {layout, s, selection, shown_x(*pos), view.drag_state, corner, view.freeze_allowed, view.cell_editor_open});
+        view.hover_cell = next_hover_cell(layout, shown_x(*pos), view.hover_cell, view.freeze_allowed);
         ctx.set_cursor_icon(hover.cursor);
         const bool idle = view.drag_state.kind == GridDragState::Kind::None && !view.object_drag && !view.header_selecting &&
                           !view.pointing_drag && !view.header_pointing && !input.any_down();
@@ -775,7 +787,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         click_at.reset();
         ctx.request_repaint();
     }
-    const bool to_object = !to_ink && !view.pointing_drag && handle_object_pointer(view, engine, layout, s, response, input, shown_x, click_at, click_count);
+    const bool to_object = !to_ink && !view.pointing_drag && handle_object_pointer(view, engine, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), s, response, input,
+                                                                                             shown_x, click_at, click_count, click_modifiers);
     if (to_object) {
         click_at.reset();
         ctx.request_repaint();

@@ -180,6 +180,9 @@ struct GridViewState {
     std::vector<GridCommand> commands;
     std::optional<std::string> drag_tip;
     bool freeze_allowed = true;
+    // The cell under the resting pointer (set each frame the grid is
+    // hovered, kept while it is not): its note and link tip show.
+    std::optional<CellRef> hover_cell;
     // The hover tips in the interface language (the English text without it).
     std::function<std::string(std::string_view)> translate_tip;
     // The drawing object selected by a click (none after a click on the

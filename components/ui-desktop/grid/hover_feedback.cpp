@@ -35,4 +35,12 @@ GridHover grid_hover_feedback(const GridHoverInput& in) {
     return {};
 }
 
+std::optional<CellRef> next_hover_cell(const GridLayout& layout, toolkit::Point pointer,
+                                       const std::optional<CellRef>& previous, bool freeze_allowed) {
+    if (point_in_cells_area(layout, pointer))
+        return CellRef{row_at_y(layout, static_cast<float>(pointer.y)), column_at_x(layout, static_cast<float>(pointer.x))};
+    if (freeze_allowed && (in_column_freeze_grip(layout, pointer) || in_row_freeze_grip(layout, pointer))) return previous;
+    return std::nullopt;
+}
+
 }  // namespace kg::sheet::ui

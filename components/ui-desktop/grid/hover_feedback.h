@@ -4,6 +4,7 @@
 // column headers, first match first.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "components/engine/lib/engine.h"
@@ -31,5 +32,11 @@ struct GridHoverInput {
 };
 
 GridHover grid_hover_feedback(const GridHoverInput& in);
+
+// The cell under a resting pointer after this frame (notes and link tips
+// show for it): the cell under a point of the cells; kept over a freeze
+// grip (where freezing is allowed); none elsewhere.
+std::optional<CellRef> next_hover_cell(const GridLayout& layout, toolkit::Point pointer,
+                                       const std::optional<CellRef>& previous, bool freeze_allowed);
 
 }  // namespace kg::sheet::ui

@@ -10,6 +10,7 @@
 #include "components/chart/draw_chart.h"
 #include "components/chart/series_resolve.h"
 #include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/data/slicers.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/style.h"
@@ -201,6 +202,50 @@ void paint_picture(const toolkit::Painter& painter, const Image& image, const Re
     else painter.rect_filled(r, 0, TkColor::rgb(0xE6E6E6));
 }
 
+double corner(double v) { return std::clamp(std::round(v), 0.0, 255.0); }
+
+// A button whose top-left corner lies outside the slicer is neither drawn
+// nor hit.
+bool button_shown(const Rect& button, const Rect& slicer) {
+    return button.x >= slicer.x && button.x <= slicer.right() && button.y >= slicer.y && button.y <= slicer.bottom();
+}
+
+// A slicer: a panel with a header band holding its caption (or its
+// column's name) and the clear-filter button, then one button an item,
+// filled with the accent when the item is selected.
+void paint_slicer(const toolkit::Painter& painter, const Workbook& workbook, std::uint32_t sheet_index, const Slicer& slicer,
+                  const Rect& r, double z, const UiPalette& palette) {
+    const auto items = slicer_items(workbook, sheet_index, slicer);
+    const SlicerLayout parts = slicer_layout(r, z, items.size(), slicer.columns);
+    const double r4 = corner(4 * z), r3 = corner(3 * z);
+    toolkit::RectShape shadow;
+    shadow.rect = {r.x, r.y + 1.5, r.width, r.height};
+    shadow.radii = toolkit::CornerRadii::all(r4);
+    shadow.fill = TkColor{0, 0, 0, 18.0f / 255.0f};
+    painter.add(std::move(shadow));
+    painter.add(toolkit::RectShape{r, toolkit::CornerRadii::all(r4), palette.panel_fill,
+                                   toolkit::solid_stroke(palette.selected_border, 1, toolkit::StrokePosition::Inside)});
+    const Rect& header = parts.header;
+    painter.rect_filled(header, r4, palette.accent_soft);
+    // Square lower corners: the band's bottom strip without rounding.
+    painter.rect_filled({header.x, header.bottom() - 4 * z, header.width, 4 * z}, 0, palette.accent_soft);
+    const toolkit::Painter in_slicer = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), r));
+    in_slicer.text({header.x + 8 * z, header.y + header.height / 2}, toolkit::Align2::left_center(),
+                   slicer.caption.empty() ? slicer.column : slicer.caption, toolkit::FontRequest{"ui-bold", 12.5 * z},
+                   palette.accent_text);
+    paint_icon(in_slicer, parts.clear_button, IconKind::Filter, slicer.selected ? palette.accent : palette.text_secondary);
+    const std::size_t shown = std::min(items.size(), parts.buttons.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Rect& button = parts.buttons[i];
+        if (!button_shown(button, r)) continue;
+        const bool selected = items[i].second;
+        in_slicer.rect_filled(button, r3, selected ? palette.accent : palette.hover_fill);
+        in_slicer.with_clip_rect(toolkit::intersect(in_slicer.clip_rect(), button))
+            .text({button.x + 6 * z, button.y + button.height / 2}, toolkit::Align2::left_center(), items[i].first,
+                  toolkit::FontRequest{"ui", 12 * z}, selected ? TkColor::rgb(0xFFFFFF) : palette.text_secondary);
+    }
+}
+
 }  // namespace
 
 Rect object_anchor_rect(const GridLayout& layout, const Anchor& anchor) {
@@ -225,7 +270,7 @@ void paint_selection_handles(const toolkit::Painter& painter, Rect rect) {
 void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                          std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
                          const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
-                         std::optional<std::uint32_t> editing_text_box) {
+                         std::optional<std::uint32_t> editing_text_box, const UiPalette& palette) {
     if (sheet_index >= workbook.sheets.size()) return;
     const Sheet& sheet = *workbook.sheets[sheet_index];
     const auto place = [&](std::string_view kind, std::uint32_t id, const Anchor& anchor) {
@@ -264,6 +309,50 @@ void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layo
                                             toolkit::solid_stroke(TkColor::rgb(0x2E6FD8), 1.5, toolkit::StrokePosition::Inside)});
         }
     }
+    for (const Slicer& slicer : sheet.slicers) {
+        const Rect r = place("slicer", slicer.id, slicer.anchor);
+        if (!touches(r, clip)) continue;
+        paint_slicer(painter, workbook, sheet_index, slicer, r, layout.scale, palette);
+        if (is_selected("slicer", slicer.id)) paint_selection_handles(painter, r);
+    }
+}
+
+SlicerLayout slicer_layout(Rect rect, double z, std::size_t item_count, std::uint32_t columns) {
+    const double pad = 6 * z, gap = 3 * z, header = 26 * z, height = 22 * z, icon = 16 * z;
+    const std::uint32_t c = std::max<std::uint32_t>(columns, 1);
+    const double bw = std::max((std::max(rect.width - 2 * pad, 1.0) - (c - 1) * gap) / c, 1.0);
+    SlicerLayout out;
+    out.header = {rect.x, rect.y, rect.width, header};
+    out.clear_button = {rect.right() - pad - icon, rect.y + (header - icon) / 2, icon, icon};
+    out.buttons.reserve(item_count);
+    for (std::size_t i = 0; i < item_count; ++i) {
+        const double column = static_cast<double>(i % c), row = static_cast<double>(i / c);
+        out.buttons.push_back({rect.x + pad + column * (bw + gap), rect.y + header + pad + row * (height + gap), bw, height});
+    }
+    return out;
+}
+
+std::optional<SlicerHit> hit_test_slicer_button(const GridLayout& layout, const Workbook& workbook, std::uint32_t sheet_index,
+                                                Point at) {
+    if (sheet_index >= workbook.sheets.size() || !point_in_cells_area(layout, at)) return std::nullopt;
+    const Sheet& sheet = *workbook.sheets[sheet_index];
+    for (auto it = sheet.slicers.rbegin(); it != sheet.slicers.rend(); ++it) {
+        const Rect r = object_anchor_rect(layout, it->anchor);
+        if (!r.contains(at)) continue;
+        // The topmost slicer under the point decides; those below it are not tried.
+        const auto items = slicer_items(workbook, sheet_index, *it);
+        const SlicerLayout parts = slicer_layout(r, layout.scale, items.size(), it->columns);
+        if (parts.clear_button.contains(at)) return SlicerHit{it->id, true, {}};
+        for (std::size_t i = 0; i < std::min(items.size(), parts.buttons.size()); ++i)
+            if (button_shown(parts.buttons[i], r) && parts.buttons[i].contains(at)) return SlicerHit{it->id, false, items[i].first};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::pair<std::string, Json> slicer_button_command(const SlicerHit& hit, bool multi) {
+    if (hit.clear) return {"slicer.clear", Json{{"slicer", hit.slicer}}};
+    return {"slicer.toggle", Json{{"slicer", hit.slicer}, {"value", hit.item}, {"multi", multi}}};
 }
 
 std::vector<RangeRef> chart_source_ranges(const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart) {
@@ -279,6 +368,8 @@ std::optional<ObjectHit> hit_test_sheet_object(const GridLayout& layout, const S
     const auto near = [&](const Rect& r, double margin) {
         return at.x >= r.x - margin && at.x <= r.right() + margin && at.y >= r.y - margin && at.y <= r.bottom() + margin;
     };
+    for (auto it = sheet.slicers.rbegin(); it != sheet.slicers.rend(); ++it)
+        if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 0)) return ObjectHit{{"slicer", it->id}, r};
     for (auto it = sheet.charts.rbegin(); it != sheet.charts.rend(); ++it)
         if (const Rect r = object_anchor_rect(layout, it->anchor); near(r, 4)) return ObjectHit{{"chart", it->id}, r};
     for (auto it = sheet.images.rbegin(); it != sheet.images.rend(); ++it)
@@ -297,6 +388,7 @@ const Anchor* find_object_anchor(const Sheet& sheet, const SheetObjectRef& objec
     if (object.kind == "chart") return first(sheet.charts);
     if (object.kind == "image") return first(sheet.images);
     if (object.kind == "shape") return first(sheet.shapes);
+    if (object.kind == "slicer") return first(sheet.slicers);
     return nullptr;
 }
 

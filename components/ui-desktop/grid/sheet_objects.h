@@ -1,7 +1,8 @@
-// The drawing objects over a sheet's cells: shapes, pictures and charts,
-// placed by their anchors, painted after the cells (shapes, then pictures,
-// then charts, each list in order, so later ones cover earlier ones), the
-// selected one marked with eight handles, and the one under the pointer.
+// The drawing objects over a sheet's cells: shapes, pictures, charts and
+// slicers, placed by their anchors, painted after the cells (shapes, then
+// pictures, then charts, then slicers, each list in order, so later ones
+// cover earlier ones), the selected one marked with eight handles, the one
+// under the pointer and the slicer button under it.
 //
 // Anchors are in sheet units (pixels at 100 %): an object's corner lies
 // `dx`, `dy` past its cell's top-left corner and the grid's scale turns
@@ -11,17 +12,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "components/engine/workbook/workbook.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/sheet_pictures.h"
+#include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {
 
-// An object of the active sheet by its kind ("shape", "image", "chart")
-// and id.
+// An object of the active sheet by its kind ("shape", "image", "chart",
+// "slicer") and id.
 struct SheetObjectRef {
     std::string kind;
     std::uint32_t id = 0;
@@ -45,11 +49,41 @@ struct ObjectPreview {
 };
 
 // Paints the objects of a sheet that touch the painter's clip; the text of
-// `editing_text_box` is left out (its editor shows it).
+// `editing_text_box` is left out (its editor shows it). Slicers take their
+// colours from the palette.
 void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                          std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
                          const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
-                         std::optional<std::uint32_t> editing_text_box = std::nullopt);
+                         std::optional<std::uint32_t> editing_text_box = std::nullopt,
+                         const UiPalette& palette = light_ui_palette());
+
+// Where a slicer's parts lie in its screen rectangle at scale `z`: a header
+// band 26z tall with the clear-filter button at its right end, then the
+// item buttons (22z tall, 6z in from the edges, 3z apart) in `columns`
+// columns, row by row. Every item gets a button, also those below the
+// slicer's bottom edge (they are neither drawn nor hit).
+struct SlicerLayout {
+    std::vector<toolkit::Rect> buttons;
+    toolkit::Rect header;
+    toolkit::Rect clear_button;
+};
+SlicerLayout slicer_layout(toolkit::Rect rect, double z, std::size_t item_count, std::uint32_t columns);
+
+// A slicer button under a point: the slicer's clear-filter button, or one
+// of its items (by its text).
+struct SlicerHit {
+    std::uint32_t slicer = 0;
+    bool clear = false;
+    std::string item;
+    friend bool operator==(const SlicerHit&, const SlicerHit&) = default;
+};
+// The button under a point of the cell area, of the topmost slicer that
+// holds the point; none when that slicer has no button there.
+std::optional<SlicerHit> hit_test_slicer_button(const GridLayout& layout, const Workbook& workbook,
+                                                std::uint32_t sheet_index, toolkit::Point at);
+// The command a click on a slicer button runs: `slicer.clear`, or
+// `slicer.toggle` of the item ("multi" with Ctrl or Command held).
+std::pair<std::string, Json> slicer_button_command(const SlicerHit& hit, bool multi);
 
 // A 1-point outline just outside the rectangle and eight white round
 // handles at its corners and edge midpoints.
@@ -59,9 +93,9 @@ void paint_selection_handles(const toolkit::Painter& painter, toolkit::Rect rect
 // none.
 std::vector<RangeRef> chart_source_ranges(const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart);
 
-// The topmost object under a point of the cell area: charts (within 4
-// points of their rectangle), then pictures (inside), then shapes (within 3
-// points), each list from last to first.
+// The topmost object under a point of the cell area: slicers (inside),
+// then charts (within 4 points of their rectangle), then pictures (inside),
+// then shapes (within 3 points), each list from last to first.
 std::optional<ObjectHit> hit_test_sheet_object(const GridLayout& layout, const Sheet& sheet, toolkit::Point at);
 
 // The anchor of an object of the sheet; null when there is none.

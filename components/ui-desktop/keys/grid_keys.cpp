@@ -159,7 +159,11 @@ bool delete_selected_object(SpreadsheetUi& ui) {
     const auto holds = [id](const auto& list) {
         return std::any_of(list.begin(), list.end(), [id](const auto& o) { return o.id == id; });
     };
-    const char* kind = holds(sheet->charts) ? "chart" : holds(sheet->images) ? "image" : holds(sheet->shapes) ? "shape" : nullptr;
+    const char* kind = holds(sheet->charts)   ? "chart"
+                       : holds(sheet->images) ? "image"
+                       : holds(sheet->shapes) ? "shape"
+                       : holds(sheet->slicers) ? "slicer"
+                                              : nullptr;
     if (!kind) return false;
     ui.selected_object.reset();
     run_ui_command(ui, "object.delete", Json{{"id", id}, {"kind", kind}});
@@ -179,6 +183,12 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;  // the name box has the keys
     if (ui.tab_rename) return;  // so has a sheet tab being renamed
+    // The pen over the cells draws: the grid takes no keys meanwhile.
+    if (ui.engine.ink_tool == "pen" && ui.grid.last_layout)
+        if (const auto pos = ctx.input().hover_pos()) {
+            const toolkit::Point at{ui.grid.mirror_sum ? *ui.grid.mirror_sum - pos->x : pos->x, pos->y};
+            if (point_in_cells_area(*ui.grid.last_layout, at)) return;
+        }
 
     // Ctrl (without Alt) or Shift+Space in this frame: its text is no typing.
     bool text_guard = false;

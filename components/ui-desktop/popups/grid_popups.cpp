@@ -200,11 +200,8 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const GridLayout& layout = *ui.grid.last_layout;
     const auto mirrored = [&](double x) { return ui.grid.mirror_sum ? *ui.grid.mirror_sum - x : x; };
     const bool rtl = ui.grid.mirror_sum.has_value();
-    std::optional<CellRef> hover;
-    if (const auto pos = ctx.input().hover_pos()) {
-        const toolkit::Point at{mirrored(pos->x), pos->y};
-        if (point_in_cells_area(layout, at) && !ctx.memory().any_popup_open()) hover = cell_at_point(layout, at);
-    }
+    // The cell the grid found under the pointer, unless a pop-up covers it.
+    const std::optional<CellRef> hover = ctx.memory().any_popup_open() ? std::nullopt : ui.grid.hover_cell;
     if (!ui.cell_edit) {
         const CellRef active = doc->selection.active_cell;
         // Only the first rule that covers the cell counts.
@@ -328,6 +325,31 @@ const std::vector<ContextMenuEntry>& header_context_menu_entries(bool rows) {
     return rows ? row_entries : columns;
 }
 
+std::optional<ContextMenuEntry> insert_copied_cells_item(const Engine& engine) {
+    if (!engine.clipboard) return std::nullopt;
+    const ClipboardContent& clip = *engine.clipboard;
+    const RangeRef& r = clip.range;
+    // Exactly one of the two makes it a copy of whole lines.
+    const bool lines = r.is_whole_columns() != r.is_whole_rows();
+    const OpenWorkbook* doc = engine.active_document();
+    if (clip.cut && doc && clip.source_doc == doc->doc_id) {
+        if (!lines) return std::nullopt;
+        return ContextMenuEntry{"Insert Cut Cells", "home.insertCopiedCells"};
+    }
+    if (lines) return ContextMenuEntry{"Insert Copied Cells", "home.insertCopiedCells"};
+    return ContextMenuEntry{"Insert Copied Cells\u2026", "ui:insertPaste"};
+}
+
+std::vector<ContextMenuEntry> with_insert_copied_cells(const std::vector<ContextMenuEntry>& entries, const Engine& engine,
+                                                       std::string_view before) {
+    std::vector<ContextMenuEntry> out = entries;
+    if (const auto extra = insert_copied_cells_item(engine)) {
+        const auto at = std::find_if(out.begin(), out.end(), [&](const ContextMenuEntry& e) { return e.label == before; });
+        out.insert(at, *extra);
+    }
+    return out;
+}
+
 void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
     show_cell_tips(ui, ctx);
     auto& request = ui.grid.popup_request;
@@ -371,10 +393,10 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
             } else if (kind == Kind::ValidationList) {
                 toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = validation_list_entries(ui, in, cell); });
             } else if (kind == Kind::CellMenu) {
-                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = menu_entries(ui, in, cell_context_menu_entries()); });
+                toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = menu_entries(ui, in, with_insert_copied_cells(cell_context_menu_entries(), ui.engine, "Delete\u2026")); });
             } else {
                 toolkit::menu_column(popup, [&](toolkit::Ui& in) {
-                    close = menu_entries(ui, in, header_context_menu_entries(kind == Kind::RowMenu));
+                    close = menu_entries(ui, in, with_insert_copied_cells(header_context_menu_entries(kind == Kind::RowMenu), ui.engine, "Delete"));
                 });
             }
         },

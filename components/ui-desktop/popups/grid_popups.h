@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,17 @@ struct ContextMenuEntry {
 };
 const std::vector<ContextMenuEntry>& cell_context_menu_entries();
 const std::vector<ContextMenuEntry>& header_context_menu_entries(bool rows);
+
+// The menus' extra paste entry for what the engine clipboard holds: none
+// when it is empty; for a cut from the active workbook "Insert Cut Cells"
+// when it took whole rows or whole columns, else none; for a copy (or a
+// cut from another workbook) "Insert Copied Cells" for whole rows or
+// columns, "Insert Copied Cells…" (which asks how to shift) for a block.
+std::optional<ContextMenuEntry> insert_copied_cells_item(const Engine& engine);
+// A menu's entries with the extra paste entry before the one labelled
+// `before`.
+std::vector<ContextMenuEntry> with_insert_copied_cells(const std::vector<ContextMenuEntry>& entries, const Engine& engine,
+                                                       std::string_view before);
 
 // Shows the pop-up the grid asked for, if any, for one frame.
 void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx);

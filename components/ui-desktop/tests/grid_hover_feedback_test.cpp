@@ -57,5 +57,20 @@ TEST(GridHover, ShapesAndTipsByPlace) {
     EXPECT_EQ(grid_hover_feedback({l, sheet, sel, {d_mid, header_y}, idle}).cursor, CursorIcon::Default);
 }
 
+TEST(GridHover, TheHoveredCellFollowsThePointerOverTheCellsAndStaysOverAFreezeGrip) {
+    Sheet sheet;
+    const GridLayout l = grid_metrics_for_zoom(sheet, {0, 0, 1000, 600}, 0, 0);
+    const toolkit::Rect c3 = cell_screen_rect(l, sheet, 2, 2);
+    const std::optional<CellRef> before = CellRef{9, 9};
+    EXPECT_EQ(next_hover_cell(l, {c3.x + 2, c3.y + 2}, before, true), (CellRef{2, 2}));
+    const toolkit::Point grip{l.cell_area.x + 2, 2};
+    EXPECT_EQ(next_hover_cell(l, grip, before, true), before);         // kept over the grip
+    const toolkit::Point row_grip{l.cell_area.x - l.row_header_width + 2, l.cell_area.y};
+    ASSERT_TRUE(in_row_freeze_grip(l, row_grip));
+    EXPECT_EQ(next_hover_cell(l, row_grip, before, true), before);     // and over the rows' grip
+    EXPECT_EQ(next_hover_cell(l, grip, before, false), std::nullopt);  // no grips where freezing is not allowed
+    EXPECT_EQ(next_hover_cell(l, {l.cell_area.x - 5, c3.y + 2}, before, true), std::nullopt);  // a row header
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
@@ -257,6 +259,115 @@ TEST(SheetObjects, SelectedChartOutlinesItsRangesOnTheSheetShown) {
     shown.clear();
     for (const RangeRef& r : chart_source_ranges(wb, 1, chart)) shown.push_back(range_ref_to_a1(r));
     EXPECT_EQ(shown, (std::vector<std::string>{"C2:C5", "A1:A4"}));  // no sheet name: the sheet shown
+}
+
+TEST(SheetObjects, ASlicersButtonsFillItsColumnsRowByRowUnderTheHeader) {
+    const double z = 1.5;
+    const toolkit::Rect r{100, 50, 300, 120};
+    const SlicerLayout parts = slicer_layout(r, z, 7, 3);
+    EXPECT_EQ(parts.header, (toolkit::Rect{100, 50, 300, 26 * z}));
+    EXPECT_EQ(parts.clear_button, (toolkit::Rect{400 - 6 * z - 16 * z, 50 + 5 * z, 16 * z, 16 * z}));
+    ASSERT_EQ(parts.buttons.size(), 7u);  // laid out also below the bottom edge
+    const double bw = (300 - 12 * z - 2 * 3 * z) / 3;
+    EXPECT_EQ(parts.buttons[0], (toolkit::Rect{100 + 6 * z, 50 + 32 * z, bw, 22 * z}));
+    EXPECT_EQ(parts.buttons[4], (toolkit::Rect{100 + 6 * z + bw + 3 * z, 50 + 32 * z + 25 * z, bw, 22 * z}));
+    EXPECT_DOUBLE_EQ(parts.buttons[6].y, 50 + 32 * z + 50 * z);
+    // No columns count as one; a slicer narrower than its padding keeps 1-point buttons.
+    EXPECT_EQ(slicer_layout(r, 1, 2, 0).buttons[1].x, r.x + 6);
+    EXPECT_DOUBLE_EQ(slicer_layout({0, 0, 5, 100}, 1, 1, 4).buttons[0].width, 1);
+}
+
+// A table "Sales" (Region: East, West, North, East) with a slicer over its
+// Region column below a chart's place, put there by the engine's commands.
+struct SlicerBook {
+    Engine engine{all_commands()};
+    std::uint32_t slicer = 0;
+    SlicerBook() {
+        engine.new_untitled_workbook();
+        run("range.setValues", R"({"range":"A1","values":[["Name","Region"],["a","East"],["b","West"],["c","North"],["d","East"]]})");
+        run("insert.table", R"({"range":"A1:B5","name":"Sales"})");
+        slicer = run("insert.slicer", R"({"table":"Sales","column":"Region","at":"E2","width":150,"height":110})")["slicer"].get<std::uint32_t>();
+    }
+    Json run(std::string_view id, std::string_view args) {
+        auto r = execute_command_text_error(engine, id, Json::parse(args));
+        EXPECT_TRUE(r.ok()) << id << ": " << (r.ok() ? "" : r.error());
+        return r.ok() ? *r : Json();
+    }
+    const Workbook& book() const { return *engine.active_document()->workbook; }
+    const Sheet& sheet() const { return book().sheet(0); }
+};
+
+TEST(SheetObjects, ASlicerIsHitBeforeChartsAndItsButtonsNameTheirItems) {
+    SlicerBook b;
+    Workbook book = b.book();  // a copy to change
+    auto writable = std::make_shared<Sheet>(book.sheet(0));
+    book.sheets[0] = writable;
+    Sheet& sheet = *writable;
+    sheet.charts.push_back(chart_at(90, sheet.slicers[0].anchor));  // a chart at the same place: the slicer is above it
+    const GridLayout l = grid_metrics_for_zoom(sheet, kObjectsView, 0, 0);
+    const toolkit::Rect r = object_anchor_rect(l, sheet.slicers[0].anchor);
+    const SlicerLayout parts = slicer_layout(r, l.scale, 3, 1);
+    const auto centre = [](const toolkit::Rect& x) { return toolkit::Point{x.x + x.width / 2, x.y + x.height / 2}; };
+    const std::uint32_t id = b.slicer;
+    struct Case {
+        const char* place;
+        toolkit::Point at;
+        std::optional<SlicerHit> button;
+    };
+    const Case cases[] = {
+        {"the clear button", centre(parts.clear_button), SlicerHit{id, true, {}}},
+        {"the first item", centre(parts.buttons[0]), SlicerHit{id, false, "East"}},
+        {"the third item", centre(parts.buttons[2]), SlicerHit{id, false, "North"}},
+        {"the header beside the caption", {r.x + 20, r.y + 5}, std::nullopt},
+        {"between two buttons", {r.x + 20, parts.buttons[1].y - 1}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(hit_test_slicer_button(l, book, 0, c.at), c.button);
+        // Anywhere on it the slicer is the object hit, over the chart.
+        const auto hit = hit_test_sheet_object(l, sheet, c.at);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object, (SheetObjectRef{"slicer", id}));
+    }
+    // A button cut by the slicer's bottom is hit on its part inside; below
+    // the bottom nothing is.
+    sheet.slicers[0].anchor.height = 26 + 6 + 22 + 3 + 10;  // the second button starts inside, the third below
+    const toolkit::Rect low = object_anchor_rect(l, sheet.slicers[0].anchor);
+    const SlicerLayout short_parts = slicer_layout(low, l.scale, 3, 1);
+    EXPECT_EQ(hit_test_slicer_button(l, book, 0, {centre(short_parts.buttons[1]).x, low.bottom() - 0.5}),
+              (SlicerHit{id, false, "West"}));
+    EXPECT_EQ(hit_test_slicer_button(l, book, 0, centre(short_parts.buttons[1])), std::nullopt);
+    // The commands a click runs: Ctrl adds an item to the selection.
+    EXPECT_EQ(slicer_button_command({id, false, "East"}, true),
+              (std::pair<std::string, Json>{"slicer.toggle", Json{{"slicer", id}, {"value", "East"}, {"multi", true}}}));
+    EXPECT_EQ(slicer_button_command({id, true, {}}, false), (std::pair<std::string, Json>{"slicer.clear", Json{{"slicer", id}}}));
+}
+
+TEST(SheetObjects, ASlicerPaintsItsSelectedItemsInTheAccent) {
+    SlicerBook b;
+    b.run("slicer.toggle", R"({"value":"West"})");
+    const GridLayout l = grid_metrics_for_zoom(b.sheet(), kObjectsView, 0, 0);
+    const UiPalette palette = light_ui_palette();
+    SheetPictureCache cache;
+    const auto shapes = painted([&](const toolkit::Painter& p) {
+        paint_sheet_objects(p, l, b.book(), 0, SheetObjectRef{"slicer", b.slicer}, std::nullopt, cache, std::nullopt, palette);
+    });
+    const toolkit::Rect r = object_anchor_rect(l, b.sheet().slicers[0].anchor);
+    const SlicerLayout parts = slicer_layout(r, l.scale, 3, 1);
+    const auto fill_of = [&](const toolkit::Rect& button) -> std::optional<toolkit::Color> {
+        for (const auto& s : shapes)
+            if (const auto* rect = std::get_if<toolkit::RectShape>(&s); rect && rect->rect == button) return rect->fill;
+        return std::nullopt;
+    };
+    EXPECT_EQ(fill_of(parts.buttons[0]), palette.hover_fill);  // East
+    EXPECT_EQ(fill_of(parts.buttons[1]), palette.accent);      // West, selected
+    EXPECT_EQ(fill_of(parts.buttons[2]), palette.hover_fill);  // North
+    std::vector<std::string> texts;
+    for (const auto& s : shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s)) texts.push_back(t->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Region", "East", "West", "North"}));
+    EXPECT_EQ(std::count_if(shapes.begin(), shapes.end(), [](const auto& s) { return std::holds_alternative<toolkit::CircleShape>(s); }),
+              8);  // selected: the handles
 }
 
 }  // namespace

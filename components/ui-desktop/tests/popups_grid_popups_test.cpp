@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "components/engine/cmd/assembly/all_commands.h"
 #include "components/ui-desktop/popups/grid_popups.h"
 
 namespace kg::sheet::ui {
@@ -33,6 +34,50 @@ TEST(FilterPopup, ApplySendsTheCheckedValuesThatMatchTheSearch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(filter_apply_args(27, c.values, c.search), c.expected);
+    }
+}
+
+TEST(ContextMenus, TheExtraPasteEntryFollowsWhatTheClipboardHolds) {
+    Engine engine{all_commands()};
+    engine.new_untitled_workbook();
+    const std::uint64_t here = engine.active_document()->doc_id;
+    struct Case {
+        const char* name;
+        RangeRef range;
+        bool cut;
+        std::uint64_t source;
+        std::optional<std::string> label;
+        std::string id;
+    };
+    const RangeRef block{{1, 1}, {3, 2}}, rows = RangeRef::whole_rows(2, 4), columns = RangeRef::whole_columns(1, 1);
+    const Case cases[] = {
+        {"a copied block asks how to shift", block, false, here, "Insert Copied Cells\u2026", "ui:insertPaste"},
+        {"copied rows", rows, false, here, "Insert Copied Cells", "home.insertCopiedCells"},
+        {"copied columns", columns, false, here, "Insert Copied Cells", "home.insertCopiedCells"},
+        {"the whole sheet is no line copy", RangeRef{{0, 0}, {kLastRow, kLastCol}}, false, here, "Insert Copied Cells\u2026",
+         "ui:insertPaste"},
+        {"cut rows of this book", rows, true, here, "Insert Cut Cells", "home.insertCopiedCells"},
+        {"a cut block of this book: none", block, true, here, std::nullopt, ""},
+        {"a cut block of another book counts as a copy", block, true, here + 1, "Insert Copied Cells\u2026", "ui:insertPaste"},
+    };
+    EXPECT_FALSE(insert_copied_cells_item(engine));  // nothing copied
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardContent clip;
+        clip.range = c.range;
+        clip.cut = c.cut;
+        clip.source_doc = c.source;
+        engine.clipboard = clip;
+        const auto item = insert_copied_cells_item(engine);
+        ASSERT_EQ(item.has_value(), c.label.has_value());
+        if (!item) continue;
+        EXPECT_EQ(item->label, *c.label);
+        EXPECT_EQ(item->id, c.id);
+        // It goes in just before Delete.
+        const auto menu = with_insert_copied_cells(header_context_menu_entries(true), engine, "Delete");
+        ASSERT_EQ(menu.size(), header_context_menu_entries(true).size() + 1);
+        EXPECT_EQ(menu[5].label, *c.label);
+        EXPECT_EQ(menu[6].label, "Delete");
     }
 }
 

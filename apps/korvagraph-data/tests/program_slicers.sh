@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# A table's slicer in the real program (SDL's dummy video driver, driven
+# through the control channel): drawn on the grid with its caption and one
+# button an item, a click on an item filters the table's rows through the
+# slicer's command, a Ctrl click adds an item, the clear button shows every
+# row again, a drag moves it and its corner resizes it (each one undo step,
+# undone exactly), Delete removes it; the slicer against its reviewed
+# picture; saved, and LibreOffice Calc reading the rows the filter hid.
+# KG_UPDATE_GOLDEN=1 writes the screenshot over the golden picture instead
+# of comparing (review it before committing).
+set -euo pipefail
+program=$1 client=$2 root=$3 compare=$4 golden_slicer=$5
+. "$(dirname "$0")/control_session.sh"
+command() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" | grep -q '"result"' || fail "$1 $2: $(ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}")"; }
+# The slicer as the grid shows it: its cell and [x, y, width, height].
+slicer() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=[o for o in json.load(sys.stdin)['result']['objects'] if o['kind']=='slicer']; print(' '.join([o[0]['at']] + [str(v) for v in o[0]['rect']]) if o else 'none')"; }
+# The centre of item button I (0-based, one column) of a slicer WIDTH
+# units wide: the layout's 26-unit header, 6 of padding, 22-unit buttons 3 apart.
+button() { read -r _ x y w _ < <(slicer); python3 -c "z=$w/160; print($x + 30, $y + (26 + 6 + $1 * 25 + 11) * z)"; }
+visible() { ask '{"method":"cell.get","params":{"cell":"E1"}}' | python3 -c "import json,sys; v=json.load(sys.stdin)['result']['value']; print(int(v) if isinstance(v, (int, float)) else v)"; }
+until_visible() {
+    for _ in $(seq 1 200); do [ "$(visible)" = "$1" ] && return 0; sleep 0.05; done
+    fail "$2: $(visible) rows shown, not $1"
+}
+click() { ask "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2$3}}" >/dev/null; }
+
+start_program
+until_reply '{"method":"ui.inspect"}' '"objects"' "no inspection"
+command range.setValues '{"range":"A1","values":[["Name","Region"],["a","East"],["b","West"],["c","North"],["d","East"],["e","West"],["f","South"]]}'
+command insert.table '{"range":"A1:B7","name":"Sales"}'
+command range.setValues '{"range":"E1","values":[["=SUBTOTAL(103,A2:A7)"]]}'
+command insert.slicer '{"table":"Sales","column":"Region","at":"D3","width":160,"height":150}'
+command selection.set '{"range":"H20"}'
+until_reply '{"method":"ui.inspect"}' '"kind":"slicer"' "no slicer on the grid"
+until_visible 6 "before any choice"
+
+# 1. A click on West shows its two rows only; a Ctrl click adds North.
+read -r bx by < <(button 1)
+click "$bx" "$by" ""
+until_visible 2 "a click on West"
+until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the click did not select the slicer"
+read -r nx ny < <(button 2)
+click "$nx" "$ny" ',"ctrl":true'
+until_visible 3 "a Ctrl click on North"
+shot slicer_items "$golden_slicer"
+# One undo takes the Ctrl click back.
+command edit.undo '{}'
+until_visible 2 "undo of the Ctrl click"
+command edit.redo '{}'
+until_visible 3 "redo of the Ctrl click"
+
+# 2. The clear button shows every row again.
+read -r _ x y w _ < <(slicer)
+click "$(python3 -c "z=$w/160; print($x + $w - 14 * z)")" "$(python3 -c "z=$w/160; print($y + 13 * z)")" ""
+until_visible 6 "the clear button"
+command edit.undo '{}'
+until_visible 3 "undo of the clear button"
+
+# 3. Moved by a drag from its header, resized from its corner: each one
+# undo step that gives back the slicer exactly.
+before=$(slicer)
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" >/dev/null || fail "save before the drags"
+read -r at x y w h <<<"$before"
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(python3 -c "print($x + 20)"),\"y\":$(python3 -c "print($y + 6)"),\"toX\":$(python3 -c "print($x + 220)"),\"toY\":$(python3 -c "print($y + 86)")}}" >/dev/null
+for _ in $(seq 1 200); do [ "$(slicer)" != "$before" ] && break; sleep 0.05; done
+moved=$(slicer)
+[ "${moved%% *}" != "$at" ] || fail "the drag left the slicer at $at"
+read -r _ x y w h <<<"$moved"
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(python3 -c "print($x + $w - 2)"),\"y\":$(python3 -c "print($y + $h - 2)"),\"toX\":$(python3 -c "print($x + $w + 60)"),\"toY\":$(python3 -c "print($y + $h + 40)")}}" >/dev/null
+for _ in $(seq 1 200); do [ "$(slicer)" != "$moved" ] && break; sleep 0.05; done
+resized=$(slicer)
+[ "${resized%% *}" = "${moved%% *}" ] || fail "the resize moved the slicer: $moved -> $resized"
+read -r _ _ _ w2 h2 <<<"$resized"
+python3 -c "assert $w2 > $w and $h2 > $h" || fail "the corner drag did not grow the slicer: $moved -> $resized"
+[ "$(visible)" = 3 ] || fail "a drag changed the filter"
+command edit.undo '{}'
+[ "$(slicer)" = "$moved" ] || fail "undo of the resize gives $(slicer), not $moved"
+command edit.undo '{}'
+[ "$(slicer)" = "$before" ] || fail "undo of the move gives $(slicer), not $before"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/undone.json\"}}" >/dev/null || fail "save after the undos"
+grep -q "\"slicers\"" "$work/before.json" || fail "the workbook file holds no slicer"
+cmp -s "$work/before.json" "$work/undone.json" || fail "the two undos did not give the book back as it was before the drags"
+command edit.redo '{}'
+command edit.redo '{}'
+[ "$(slicer)" = "$resized" ] || fail "redo gives $(slicer), not $resized"
+
+# 4. Saved with West and North chosen; Calc finds the other rows hidden.
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
+
+# 5. Delete takes the selected slicer away; the filter stays.
+read -r _ x y w h < <(slicer)
+click "$(python3 -c "print($x + 20)")" "$(python3 -c "print($y + 6)")" ""
+until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the header did not select the slicer"
+ask '{"method":"ui.key","params":{"key":"Delete"}}' >/dev/null
+for _ in $(seq 1 200); do [ "$(slicer)" = none ] && break; sleep 0.05; done
+[ "$(slicer)" = none ] || fail "Delete left the slicer"
+[ "$(visible)" = 3 ] || fail "deleting the slicer changed the filter"
+quit_program
+
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" $((25000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/slicers_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
+import json, sys
+calc = json.load(open(sys.argv[1]))
+assert calc["hidden_rows"] == [2, 5, 7], calc["hidden_rows"]
+PY
+echo "slicers session passed"
