@@ -167,6 +167,12 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "manageRules") return rules_manager_body(area, state, ui);
     if (kind == "insertFunction") return insert_function_body(area, state, ui, apply, keep_open);
     if (kind == "sort") return sort_body(area, state, ui, apply, keep_open);
+    if (kind == "goalSeek") return goal_seek_body(area, state, ui, apply);
+    if (kind == "solver") return solver_body(area, state, ui, apply, keep_open);
+    if (kind == "solverResults") return solver_results_body(area, state, ui, keep_open);
+    if (kind == "analysisToolPak") return analysis_toolpak_body(area, state, ui, apply, keep_open);
+    if (kind == "selectData") return select_data_body(area, state, ui, apply, keep_open);
+    if (kind == "commandSearch") return command_search_body(area, state, ui, apply);
     if (kind == "dataValidation")
         state.fields = validation_field_list(host_text_member(state.values, "type", "any"), host_text_member(state.values, "operator", "between"));
     field_form(area, state);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -15,6 +16,16 @@ namespace kg::sheet::ui {
 // (`is_pane_request_kind`).
 std::optional<DialogState> build_dialog_state(SpreadsheetUi& ui, const std::string& kind, Json args);
 bool is_pane_request_kind(std::string_view kind);
+
+// Where a chart of the active sheet takes its data: the range recorded
+// with it, its first series' categories (both without "="), and its
+// series' names as shown. None without an active sheet or such a chart.
+struct ChartSources {
+    std::string range;
+    std::string categories;
+    std::vector<std::string> names;
+};
+std::optional<ChartSources> select_data_sources(const SpreadsheetUi& ui, std::uint64_t chart_id);
 
 // The selection's primary range ("B3", "A1:C5", "A:C") and the active cell
 // of the active view; empty without one.
