@@ -98,9 +98,21 @@ nameManager||nameManager|Name Manager||
 manageRules||manageRules|Conditional Formatting Rules Manager||
 insertFunction||insertFunction|Formula Builder||
 dataValidation||dataValidation|Data Validation|data.validation|type,formula1,ignoreBlank,dropdown,inputMessage,errorStyle,errorMessage
+goalSeek||goalSeek|Goal Seek||
+solver||solver|Solver Parameters|data.solver|
+analysisToolPak||analysisToolPak|Data Analysis|data.analysisToolPak|
+commandSearch||commandSearch|Search Commands||
 noSuchKind||none
 TABLE
 # The values of forms that read the selection.
+dialog '{"name":"goalSeek"}'
+ask '{"method":"ui.inspect"}' | grep -q '"values":{"changing":"","set":"B3","to":"0"}' || fail "goalSeek values"
+dialog '{"name":"analysisToolPak","tool":"histogram"}'
+ask '{"method":"ui.inspect"}' | grep -q '"range":"B3:C4"' || fail "the histogram's input range is not the selection"
+# Select Data Source without a chart opens nothing and says so.
+dialog '{"name":"selectData","chart":0}'
+ask '{"method":"ui.inspect"}' | grep -q '"dialog":null,.*"message":{"text":"Select a chart first.","title":"Select Data"}' || ask '{"method":"ui.inspect"}' | grep -q '"message":{"text":"Select a chart first.","title":"Select Data"}' || fail "selectData without a chart"
+ask '{"method":"ui.message.dismiss"}' >/dev/null
 dialog '{"name":"sparkline"}'
 ask '{"method":"ui.inspect"}' | grep -q '"values":{"location":"B3","range":"B3:C4","type":null}' || fail "sparkline values"
 dialog '{"name":"defineName"}'
