@@ -220,9 +220,15 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
             window.separator();
             show_dialog(window, state, ui, apply, keep_open, width);
         });
+    hand_links_to_host(ui, ctx);
     if (ctx.input().key_pressed(toolkit::Key::Escape) || !open) keep_open = false;
     if (apply) apply_dialog_step(ui, state, keep_open);
     finish_dialog_frame(ui, std::move(state), keep_open);
+}
+
+void hand_links_to_host(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.host.open_link) return;
+    for (const std::string& url : ctx.take_open_urls()) ui.host.open_link(url);
 }
 
 void confirm_open_dialog(SpreadsheetUi& ui) {

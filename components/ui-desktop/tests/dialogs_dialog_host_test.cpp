@@ -450,3 +450,30 @@ TEST(ChartAndSearchDialogs, CommandSearchRunsTheHighlightedCommandOnEnter) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(DialogHost, WebLinksOpenedInADialogGoToTheHostsLinkOpener) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
+    std::vector<std::string> opened;
+    UiHostCallbacks host;
+    host.open_link = [&](const std::string& url) { opened.push_back(url); };
+    SpreadsheetUi hosted = new_spreadsheet_ui(Engine(all_commands()), std::move(host));
+    SpreadsheetUi alone = new_spreadsheet_ui(Engine(all_commands()), {});
+    for (SpreadsheetUi* ui : {&hosted, &alone}) {
+        clock.advance_ms(16);
+        auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+            ctx.open_url("https://example.com/a");
+            ctx.open_url("mailto:team@example.com");
+            hand_links_to_host(*ui, ctx);
+        });
+        ASSERT_TRUE(f.ok());
+        // With an opener the toolkit opens nothing itself; without one the
+        // addresses stay in its output.
+        EXPECT_EQ(f->output.open_urls.size(), ui == &hosted ? 0u : 2u);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/a", "mailto:team@example.com"}));
+}
+
+}  // namespace kg::sheet::ui
