@@ -148,12 +148,39 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
         DialogState s = new_dialog_state(kind, "Insert Chart", Json::object());
         s.data = std::move(*answer);
         s.tab = dialog_text_arg(args, "tab") == std::optional<std::string>("All Charts") ? "All Charts" : "Recommended Charts";
+        select_chart_choice(s, 0);
         return s;
     }
     return std::nullopt;
 }
 
+constexpr std::array<std::array<std::string_view, 3>, 20> kAllCharts = {{
+    {"column", "", "Clustered Column"}, {"column", "stacked", "Stacked Column"}, {"column", "stacked100", "100% Stacked Column"},
+    {"bar", "", "Clustered Bar"},       {"bar", "stacked", "Stacked Bar"},       {"bar", "stacked100", "100% Stacked Bar"},
+    {"line", "", "Line"},               {"line", "markers", "Line with Markers"}, {"line", "stacked", "Stacked Line"},
+    {"pie", "", "Pie"},                 {"doughnut", "", "Doughnut"},            {"area", "", "Area"},
+    {"area", "stacked", "Stacked Area"}, {"scatter", "", "Scatter"},             {"scatter", "lines", "Scatter with Lines"},
+    {"radar", "", "Radar"},             {"histogram", "", "Histogram"},          {"waterfall", "", "Waterfall"},
+    {"funnel", "", "Funnel"},           {"combo", "", "Combo"},
+}};
+
 }  // namespace
+
+std::vector<ChartChoice> chart_choices(const DialogState& state) {
+    if (state.tab == "All Charts") return chart_choices_all(kAllCharts);
+    std::vector<ChartChoice> list;
+    if (state.data && state.data->is_array())
+        for (const Json& choice : *state.data) list.push_back(chart_choice_from_json(choice));
+    return list;
+}
+
+void select_chart_choice(DialogState& state, std::size_t index) {
+    const std::vector<ChartChoice> list = chart_choices(state);
+    if (index >= list.size()) return;
+    state.selected = index;
+    state.values["type"] = list[index].type;
+    state.values["subtype"] = list[index].subtype;
+}
 
 std::optional<ChartSources> select_data_sources(const SpreadsheetUi& ui, std::uint64_t chart_id) {
     const OpenWorkbook* doc = ui.engine.active_document();

@@ -9,6 +9,7 @@
 
 #include "base/json.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 
 namespace kg::sheet::ui {
 
@@ -26,6 +27,13 @@ struct ChartSources {
     std::vector<std::string> names;
 };
 std::optional<ChartSources> select_data_sources(const SpreadsheetUi& ui, std::uint64_t chart_id);
+
+// The Insert Chart dialog's list: the fixed "All Charts" table on that tab,
+// else the engine's recommendations kept in `data`.
+std::vector<ChartChoice> chart_choices(const DialogState& state);
+// Selects choice `index` and keeps its type and subtype in `values`; an
+// index past the list changes nothing.
+void select_chart_choice(DialogState& state, std::size_t index);
 
 // The selection's primary range ("B3", "A1:C5", "A:C") and the active cell
 // of the active view; empty without one.

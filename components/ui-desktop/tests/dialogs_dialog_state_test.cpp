@@ -226,6 +226,28 @@ TEST(DialogState, SelectDataOpensOnTheChartsRangesAndSeries) {
     }
 }
 
+TEST(DialogState, InsertChartOpensOnItsFirstChoice) {
+    SpreadsheetUi ui = make_dialog_ui();
+    for (const char* cell : {R"({"cell":"A1","input":"Month"})", R"({"cell":"B1","input":"Units"})", R"({"cell":"A2","input":"Jan"})",
+                             R"({"cell":"B2","input":"4"})", R"({"cell":"A3","input":"Feb"})", R"({"cell":"B3","input":"6"})"})
+        run_engine(ui, "cell.set", cell);
+    run_engine(ui, "selection.set", R"({"range":"A1:B3"})");
+    auto s = build_dialog_state(ui, "recommendedCharts", Json::object());
+    ASSERT_TRUE(s.has_value());
+    ASSERT_TRUE(s->data && s->data->is_array() && !s->data->empty());
+    EXPECT_EQ(s->selected, 0u);
+    EXPECT_EQ(s->values["type"], (*s->data)[0].value("type", ""));
+    EXPECT_EQ(s->values["subtype"], (*s->data)[0].value("subtype", ""));
+    // All Charts starts on Clustered Column; a choice past the list changes nothing.
+    auto all = build_dialog_state(ui, "recommendedCharts", Json{{"tab", "All Charts"}});
+    EXPECT_EQ(all->values.dump(), R"({"subtype":"","type":"column"})");
+    ASSERT_EQ(chart_choices(*all).size(), 20u);
+    select_chart_choice(*all, 9);
+    EXPECT_EQ(all->values["type"], "pie");
+    select_chart_choice(*all, 20);
+    EXPECT_EQ(all->selected, 9u);
+}
+
 TEST(DialogState, ThePictureSlotHandsOverTheNewestPick) {
     PictureSlot slot;
     EXPECT_FALSE(slot.take());
