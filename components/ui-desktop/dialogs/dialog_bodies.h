@@ -32,6 +32,9 @@ void select_data_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, 
 // `run` is the host's apply flag: set by Enter or a click, it also closes.
 void command_search_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& run);
 
+void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
+void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+
 // A value of the field map as text: a string as it is, a missing key as
 // "", any other value as its compact JSON.
 std::string dialog_text_value(const DialogState& state, std::string_view key);

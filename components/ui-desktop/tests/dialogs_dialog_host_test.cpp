@@ -11,6 +11,7 @@
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
+#include "cmake/kg_test_data_dir.h"
 
 namespace kg::sheet::ui {
 
@@ -474,6 +475,88 @@ TEST(DialogHost, WebLinksOpenedInADialogGoToTheHostsLinkOpener) {
         EXPECT_EQ(f->output.open_urls.size(), ui == &hosted ? 0u : 2u);
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/a", "mailto:team@example.com"}));
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+std::string logo_path() { return std::string(test_support::data_dir()) + "/../../icons/data/app_logo.png"; }
+
+}  // namespace
+
+TEST(PictureAndCopyDialogs, InsertPictureTakesAPathOrThePickersFile) {
+    HostWindow w;
+    std::vector<std::shared_ptr<PictureSlot>> slots;
+    w.ui.host.pick_picture_path = [] { return std::optional<std::string>(logo_path()); };
+    w.open("insertPicture", Json{{"placement", "cell"}});
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->title, "Place Picture in Cell");
+    EXPECT_TRUE(std::any_of(w.last.output.widgets.begin(), w.last.output.widgets.end(), [](const toolkit::WidgetRecord& r) {
+        return r.info && r.info->label == "Fits inside the selected cell and moves with its content.";
+    }));
+    w.key(toolkit::Key::Escape);
+    w.open("insertPicture");
+    w.ui.dialog->values["base64"] = "AAAA";
+    w.click("Browse\xE2\x80\xA6");
+    EXPECT_EQ(w.ui.dialog->values["path"], logo_path());
+    EXPECT_EQ(w.ui.dialog->values["alt"], "app_logo.png");
+    EXPECT_FALSE(w.ui.dialog->values.contains("base64"));
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_FALSE(w.ui.message_box) << w.ui.message_box->second;
+    EXPECT_EQ(w.ui.engine.active_document()->workbook->sheet(0).images.size(), 1u);
+
+    // The picker on another thread: its file arrives through the slot.
+    w.ui.host.pick_picture_async = [&](std::shared_ptr<PictureSlot> slot) { slots.push_back(std::move(slot)); };
+    w.open("insertPicture");
+    w.click("Browse\xE2\x80\xA6");
+    ASSERT_EQ(slots.size(), 1u);
+    ASSERT_TRUE(w.ui.dialog->picture_slot);
+    slots[0]->put({"too big.png", std::vector<std::uint8_t>(16 * 1024 * 1024 + 1)});
+    w.frame();
+    ASSERT_TRUE(w.ui.message_box);
+    EXPECT_EQ(w.ui.message_box->second, "Choose a PNG or JPEG no larger than 16 MB.");
+    EXPECT_FALSE(w.ui.dialog->values.contains("base64"));
+    EXPECT_FALSE(w.ui.dialog->picture_slot);
+    w.ui.message_box.reset();
+    w.click("Browse\xE2\x80\xA6");
+    ASSERT_EQ(slots.size(), 2u);
+    slots[1]->put({"exact.png", std::vector<std::uint8_t>(16 * 1024 * 1024)});
+    w.frame();
+    EXPECT_FALSE(w.ui.message_box);
+    EXPECT_EQ(w.ui.dialog->values["alt"], "exact.png");
+    EXPECT_FALSE(w.ui.dialog->values.contains("path"));
+    EXPECT_EQ(w.ui.dialog->values["base64"].get<std::string>().size(), 4u * ((16u * 1024 * 1024 + 2) / 3));
+}
+
+TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathWhenNoneIsTyped) {
+    HostWindow w;
+    const std::string target = ::testing::TempDir() + "kg_save_copy_test.csv";
+    std::remove(target.c_str());
+    std::vector<std::string> suggested;
+    w.ui.host.pick_save_path = [&](const std::string& name) {
+        suggested.push_back(name);
+        return std::optional<std::string>(target);
+    };
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"copied"})");
+    w.open("saveCopy");
+    EXPECT_TRUE(std::any_of(w.last.output.widgets.begin(), w.last.output.widgets.end(),
+                            [](const toolkit::WidgetRecord& r) { return r.info && r.info->label == "Save a copy as .xlsx"; }));
+    w.key(toolkit::Key::Escape);
+    w.open("saveCopy", Json{{"format", "csv"}});
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(suggested, std::vector<std::string>{"Copy.csv"});
+    std::FILE* f = std::fopen(target.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char text[16] = {};
+    EXPECT_GT(std::fread(text, 1, sizeof text - 1, f), 0u);
+    std::fclose(f);
+    EXPECT_EQ(std::string(text).substr(0, 6), "copied");
+    std::remove(target.c_str());
 }
 
 }  // namespace kg::sheet::ui
