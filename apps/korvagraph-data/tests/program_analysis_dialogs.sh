@@ -7,7 +7,8 @@
 # before, and both books must read alike. Select Data Source widens a
 # chart's range and LibreOffice Calc finds the new series in the saved
 # book; the command search finds a command by part of its name and runs
-# it. Each dialog is compared with a reviewed picture; KG_UPDATE_GOLDEN=1
+# it; Insert Picture places the program's logo and Save a Copy writes a
+# CSV. Each dialog is compared with a reviewed picture; KG_UPDATE_GOLDEN=1
 # writes the screenshots over them instead (review them before committing).
 set -euo pipefail
 program=$1 client=$2 compare=$3 root=$4 golden=$5
@@ -189,7 +190,33 @@ click "Freeze Panes"
 closed "Search Commands"
 ask '{"method":"engine.journal"}' | grep -q '"command":"view.freezePanes"' || fail "the search did not run Freeze Panes"
 
-# 6. Saved; LibreOffice Calc finds three series in the chart.
+# 6. Insert Picture by path, refused once the sheet changed; Save a Copy as CSV.
+cp "$root/components/ui-desktop/icons/data/app_logo.png" "$work/logo.png"
+run selection.set '{"range":"T30"}'
+dialog '{"name":"insertPicture"}'
+set_field alt '"Logo"'
+widget_named "Description (optional):" >/dev/null || fail "Insert Picture shows no description"
+# Taken before the path is typed: the work folder's name changes from run to run.
+shot dialog_insert_picture
+set_field path "\"$work/logo.png\""
+run home.insertSheet '{}'
+rc=0; ask '{"method":"ui.dialog.confirm"}' >"$work/reply.txt" || rc=$?
+[ $rc -eq 1 ] || fail "the picture went onto another sheet: $(cat "$work/reply.txt")"
+ask '{"method":"ui.inspect"}' | grep -q 'Return to the original worksheet to insert this picture' || fail "no message about the sheet"
+ask '{"method":"ui.message.dismiss"}' >/dev/null
+run sheet.activate '{"sheet":"Sheet1"}'
+ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "Insert Picture did not close"
+run home.deleteSheet '{"sheet":"Sheet2"}'
+dialog '{"name":"saveCopy","format":"csv"}'
+widget_named "Save a copy as .csv" >/dev/null || fail "Save a Copy shows no format"
+shot dialog_save_copy
+set_field path "\"$work/copy.csv\""
+click '   OK   '
+closed "Save a Copy"
+for _ in $(seq 1 50); do [ -s "$work/copy.csv" ] && break; sleep 0.1; done
+head -1 "$work/copy.csv" | grep -q '^x,y' || fail "the copy: $(head -2 "$work/copy.csv" 2>/dev/null)"
+
+# 7. Saved; LibreOffice Calc finds three series in the chart and the picture.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | grep -q '"ok":true' || fail "save"
 quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_charts.py" "$work/analysis.xlsx" "$work/charts.json" $((24000 + RANDOM % 1000)) \
@@ -201,4 +228,5 @@ series = [s for t in charts["Sheet1"][0]["types"] for s in t["series"]]
 assert len(series) == 3, series
 assert "K31:K33" in series[2]["values-y"].replace("$", ""), series
 PY
+unzip -l "$work/analysis.xlsx" | grep -q 'xl/media/' || fail "the saved book holds no picture"
 echo "analysis dialog session passed"
