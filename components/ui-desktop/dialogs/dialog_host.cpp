@@ -207,8 +207,10 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
     bool apply = false, keep_open = true, open = true;
     const double width = dialog_width(state.kind);
     const std::string title = dialog_tr(ui, state.title);
-    toolkit::Modal(dialog_window_id(state.kind))
-        .backdrop_color(toolkit::Color{0, 0, 0, 0})
+    toolkit::Modal modal(dialog_window_id(state.kind));
+    // Insert Picture keeps its height while its picked file's name comes and goes.
+    if (state.kind == "insertPicture") modal.content_min_height(240);
+    modal.backdrop_color(toolkit::Color{0, 0, 0, 0})
         .content_width(width)
         .offset(0, -40)
         .show(ctx, [&](Ui& window) {
