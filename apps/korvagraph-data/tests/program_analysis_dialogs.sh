@@ -216,6 +216,21 @@ closed "Save a Copy"
 for _ in $(seq 1 50); do [ -s "$work/copy.csv" ] && break; sleep 0.1; done
 head -1 "$work/copy.csv" | grep -q '^x,y' || fail "the copy: $(head -2 "$work/copy.csv" 2>/dev/null)"
 
+# The workbook's statistics as the query answered; the pick list of the
+# texts above a cell enters one.
+dialog '{"name":"statistics"}'
+widget_named '{' >/dev/null || fail "the statistics show no answer"
+shot dialog_statistics
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+closed "Workbook Statistics"
+run selection.set '{"range":"H34"}'
+dialog '{"name":"pickList"}'
+widget_named Month >/dev/null || fail "the pick list does not offer Month"
+shot dialog_pick_list
+click Feb
+closed "Pick From List"
+ask '{"method":"cell.get","params":{"cell":"H34"}}' | grep -q '"input":"Feb"' || fail "the pick list did not enter Feb"
+
 # 7. Saved; LibreOffice Calc finds three series in the chart and the picture.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | grep -q '"ok":true' || fail "save"
 quit_program

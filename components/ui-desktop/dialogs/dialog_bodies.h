@@ -35,6 +35,19 @@ void command_search_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& u
 void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
 
+// macros, journal, pickList, statistics, accessibility, errorChecking and
+// evaluateFormula: no OK/Cancel row; the pick list closes on a pick.
+void info_dialog_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+// "— VBA project (preserved, not run)" or "— {n} step(s)".
+std::string macro_row_text(const Json& entry);
+// The query's answer as JSON indented by two; "null" without one.
+std::string json_result_text(const std::optional<Json>& data);
+// The command journal newest first, at most 500: "{id} {compact arguments}".
+std::vector<std::string> journal_lines(const SpreadsheetUi& ui);
+// The distinct display texts above the active cell up to the first empty
+// one, in byte order.
+std::vector<std::string> pick_list_values(const SpreadsheetUi& ui);
+
 // A value of the field map as text: a string as it is, a missing key as
 // "", any other value as its compact JSON.
 std::string dialog_text_value(const DialogState& state, std::string_view key);

@@ -560,3 +560,45 @@ TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathWhenNoneIsTyped) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(InfoDialogs, MacroRowsResultsAndTheJournal) {
+    const std::pair<const char*, const char*> rows[] = {
+        {R"({"name":"a","steps":1})", "\xE2\x80\x94 1 step"},
+        {R"({"name":"a","steps":3})", "\xE2\x80\x94 3 steps"},
+        {R"({"name":"a"})", "\xE2\x80\x94 0 steps"},
+        {R"({"name":"a","steps":2.5})", "\xE2\x80\x94 0 steps"},
+        {R"({"name":"a","kind":"vba","steps":4})", "\xE2\x80\x94 VBA project (preserved, not run)"},
+    };
+    for (const auto& [entry, text] : rows) EXPECT_EQ(macro_row_text(Json::parse(entry)), text) << entry;
+    EXPECT_EQ(json_result_text(std::nullopt), "null");
+    EXPECT_EQ(json_result_text(Json{{"cells", 2}}), "{\n  \"cells\": 2\n}");
+    SpreadsheetUi ui = new_spreadsheet_ui(Engine(all_commands()), {});
+    ui.engine.new_untitled_workbook();
+    for (int i = 0; i < 600; ++i) run_engine(ui, "cell.set", Json{{"cell", "A1"}, {"input", std::to_string(i)}}.dump());
+    const std::vector<std::string> lines = journal_lines(ui);
+    ASSERT_EQ(lines.size(), 500u);
+    EXPECT_EQ(lines.front(), R"(cell.set {"cell":"A1","input":"599"})");
+    EXPECT_EQ(lines.back(), R"(cell.set {"cell":"A1","input":"100"})");
+}
+
+TEST(InfoDialogs, ThePickListOffersTheTextsAboveAndEntersOne) {
+    HostWindow w;
+    for (const char* cell : {R"({"cell":"B1","input":"x"})", R"({"cell":"B3","input":"b"})", R"({"cell":"B4","input":"a"})",
+                             R"({"cell":"B5","input":"b"})", R"({"cell":"B6","input":"B"})"})
+        run_engine(w.ui, "cell.set", cell);
+    run_engine(w.ui, "selection.set", R"({"range":"B7"})");
+    EXPECT_EQ(pick_list_values(w.ui), (std::vector<std::string>{"B", "a", "b"}));  // stops at the empty B2
+    run_engine(w.ui, "selection.set", R"({"range":"B1"})");
+    EXPECT_TRUE(pick_list_values(w.ui).empty());
+    run_engine(w.ui, "selection.set", R"({"range":"B3"})");
+    EXPECT_TRUE(pick_list_values(w.ui).empty());
+    run_engine(w.ui, "selection.set", R"({"range":"B7"})");
+    w.open("pickList");
+    w.click("a");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(cell_input(w.ui, "B7"), "a");
+}
+
+}  // namespace kg::sheet::ui
