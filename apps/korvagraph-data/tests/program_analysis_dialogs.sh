@@ -231,6 +231,16 @@ click Feb
 closed "Pick From List"
 ask '{"method":"cell.get","params":{"cell":"H34"}}' | grep -q '"input":"Feb"' || fail "the pick list did not enter Feb"
 
+# About: the program's name and version; the credits tabs say no data was built in.
+dialog '{"name":"about"}'
+widget_named "Version 0.10.0" >/dev/null || fail "About shows no version"
+shot dialog_about
+click Models
+widget_named "No contributor data was built into this copy." >/dev/null || fail "the Models tab"
+wait_for '{"method":"ui.inspect"}' '"tab":"Models"' || fail "Models is not the tab"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+closed "About"
+
 # 7. Saved; LibreOffice Calc finds three series in the chart and the picture.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | grep -q '"ok":true' || fail "save"
 quit_program

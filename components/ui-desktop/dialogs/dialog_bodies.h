@@ -38,6 +38,8 @@ void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bo
 // macros, journal, pickList, statistics, accessibility, errorChecking and
 // evaluateFormula: no OK/Cancel row; the pick list closes on a pick.
 void info_dialog_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+// About: the About, Contributors and Models tabs; no OK/Cancel row.
+void about_body(toolkit::Ui& area, DialogState& state);
 // "— VBA project (preserved, not run)" or "— {n} step(s)".
 std::string macro_row_text(const Json& entry);
 // The query's answer as JSON indented by two; "null" without one.

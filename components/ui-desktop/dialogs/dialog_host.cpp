@@ -175,6 +175,7 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "commandSearch") return command_search_body(area, state, ui, apply);
     for (std::string_view k : {"macros", "journal", "pickList", "statistics", "accessibility", "errorChecking", "evaluateFormula"})
         if (k == kind) return info_dialog_body(area, state, ui, keep_open);
+    if (kind == "about") return about_body(area, state);
     if (kind == "insertPicture") return insert_picture_body(area, state, ui, apply, keep_open);
     if (kind == "saveCopy") return save_copy_body(area, state, ui, keep_open);
     if (kind == "dataValidation")

@@ -115,3 +115,26 @@ void info_dialog_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& kee
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+void about_body(toolkit::Ui& area, DialogState& state) {
+    area.horizontal([&](toolkit::Ui& strip) {
+        for (const char* tab : {"About", "Contributors", "Models"})
+            if (selectable_label(strip, state.tab == tab, tab).clicked()) state.tab = tab;
+    });
+    area.separator();
+    if (state.tab == "Models" || state.tab == "Contributors") {
+        // No contributor data is built into this program.
+        area.label("No contributor data was built into this copy.");
+        return;
+    }
+    area.heading("Spreadsheet editor");
+    area.label("Version 0.10.0");
+    area.add_space(4);
+    toolkit::LabelOptions line("A clean-room, open-source spreadsheet that reads and writes the common workbook formats.");
+    line.wrap = true;
+    area.add_label(line);
+}
+
+}  // namespace kg::sheet::ui
