@@ -2,7 +2,8 @@
 """What LibreOffice Calc finds of the dialog session's effects in a saved
 book, as JSON: the formatted cell's number format code, weight, fill, top
 border width and protection flags; the texts of the replaced cells on both
-sheets; the sorted block; and the validation of the list cells.
+sheets; the sorted block; the validation of the list cells; and the text and link
+addresses of the linked cell.
 
     /usr/bin/python3 scripts/calc_dialog_effects.py BOOK.xlsx OUT.json [PORT]
 
@@ -24,6 +25,11 @@ def read(doc):
     code = formats.getByKey(formatted.NumberFormat).FormatString
     protection = formatted.CellProtection
     validation = first.getCellRangeByName("J1").Validation
+    linked = first.getCellRangeByName("L1")
+    fields = linked.getTextFields().createEnumeration()
+    urls = []
+    while fields.hasMoreElements():
+        urls.append(fields.nextElement().URL)
     return {
         "format": {
             "code": code,
@@ -37,6 +43,7 @@ def read(doc):
         "replaced": [first.getCellRangeByName(c).String for c in ("A2", "A3")] + [second.getCellRangeByName("A1").String],
         "sorted": [[first.getCellByPosition(c, r).String for c in (6, 7)] for r in range(0, 6)],
         "validation": {"type": validation.Type.value, "formula": validation.getFormula1()},
+        "link": {"text": linked.String, "urls": urls},
     }
 
 

@@ -250,8 +250,11 @@ ModalResponse Modal::show(Context& ctx, const std::function<void(Ui&)>& add) con
     if (width_) area.fixed_width(*width_ + frame.inner_margin.left + frame.inner_margin.right);
     out.response = area.show(ctx, [&](Ui& ui) {
         frame.show(ui, [&](Ui& inner) {
+            const double top = inner.max_rect().y;
             if (width_) inner.allocate_rect({inner.max_rect().x, inner.max_rect().y, *width_, 0}, Sense::hover());
             add(inner);
+            const double used = inner.min_rect().y + inner.min_rect().height - top;
+            if (min_height_ && used < *min_height_) inner.allocate_rect({inner.max_rect().x, top, 0, *min_height_}, Sense::hover());
         });
     });
     out.response.widget_info({WidgetType::Modal, ""});

@@ -220,6 +220,11 @@ public:
         frame_ = f;
         return *this;
     }
+    // The content's least height: shorter content leaves room below it.
+    Modal& content_min_height(double h) {
+        min_height_ = h;
+        return *this;
+    }
     // Moves the content from the centre of the window (a dialog sits a
     // little above it).
     Modal& offset(double dx, double dy) {
@@ -232,6 +237,7 @@ private:
     Id id_;
     Color backdrop_{0, 0, 0, 100.0f / 255.0f};
     std::optional<double> width_;
+    std::optional<double> min_height_;
     std::optional<Frame> frame_;
     Point offset_{0, 0};
 };

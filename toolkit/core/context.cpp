@@ -204,6 +204,7 @@ void Context::begin_frame(RawInput raw) {
     previous_layer_rects_ = std::move(layer_rects_);
     layer_rects_.clear();
     commands_.clear();
+    open_urls_.clear();
     cursor_ = CursorIcon::Default;
     text_cursor_.reset();
     available_ = input_.screen_rect();
@@ -504,6 +505,7 @@ FullOutput Context::end_frame() {
     out.repaint_after = repaint_.take();
     out.viewport_commands = std::move(commands_);
     commands_.clear();
+    out.open_urls = std::exchange(open_urls_, {});
     out.widgets = records_;
     out.cursor_icon = cursor_;
     out.text_cursor = text_cursor_;

@@ -19,6 +19,7 @@
 #include <string>
 #include <unordered_map>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -306,6 +307,9 @@ struct FullOutput {
     // The caret of the focused text field (in points), where an input
     // method puts its candidate window; none when no field is focused.
     std::optional<Rect> text_cursor;
+    // Web addresses widgets asked to open this frame, in order, that the
+    // application left to the backend.
+    std::vector<std::string> open_urls;
 };
 
 class Context {
@@ -362,6 +366,12 @@ public:
     RepaintHandle repaint_handle() const { return repaint_; }
 
     void send_viewport_cmd(ViewportCommand command) { commands_.push_back(std::move(command)); }
+    // Asks for a web address to be opened after the frame (by the backend,
+    // unless the application takes the address first).
+    void open_url(std::string url) { open_urls_.push_back(std::move(url)); }
+    // The addresses asked for so far this frame, which the backend then
+    // does not open.
+    std::vector<std::string> take_open_urls() { return std::exchange(open_urls_, {}); }
     void set_cursor_icon(CursorIcon icon) { cursor_ = icon; }
     void set_text_cursor(Rect rect) { text_cursor_ = rect; }
     void set_clipboard(ClipboardHost host) { clipboard_ = std::move(host); }
@@ -448,6 +458,7 @@ private:
     double native_pixels_per_point_ = 1;
     RepaintHandle repaint_;
     std::vector<ViewportCommand> commands_;
+    std::vector<std::string> open_urls_;
     CursorIcon cursor_ = CursorIcon::Default;
     std::optional<Rect> text_cursor_;
     ClipboardHost clipboard_;

@@ -401,6 +401,23 @@ Response image(Ui& ui, std::shared_ptr<const Image> picture, Size size) {
     return r;
 }
 
+Response hyperlink(Ui& ui, const std::string& text, const std::string& url) {
+    const FontRequest font = ui.style().font(TextStyle::Body);
+    const auto layout = ui.ctx().layout_text(text, font);
+    auto [rect, r] = ui.allocate_exact_size(layout->size(), Sense::clickable());
+    const Painter p = ui.painter();
+    const Color color = ui.visuals().hyperlink;
+    p.text({rect.x, rect.y + rect.height / 2}, Align2::left_center(), text, font, color);
+    if (r.hovered()) {
+        ui.ctx().set_cursor_icon(CursorIcon::PointingHand);
+        const double y = rect.y + rect.height - 1;
+        p.line_segment({rect.x, y}, {rect.x + rect.width, y}, {1, color});
+    }
+    if (r.clicked()) ui.ctx().open_url(url);
+    r.widget_info(WidgetInfo{WidgetType::Label, text, ui.is_enabled()});
+    return r;
+}
+
 Response color_swatch(Ui& ui, Color color, Size size, bool selected, const std::string& name) {
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};

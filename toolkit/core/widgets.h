@@ -115,6 +115,10 @@ bool context_menu(Ui& ui, const Response& widget, const std::function<void(Ui&)>
 // An image stretched into a rectangle of the given size.
 Response image(Ui& ui, std::shared_ptr<const Image> picture, Size size);
 
+// A text in the link colour, underlined while hovered; a click asks for the
+// address to be opened (`Context::open_url`).
+Response hyperlink(Ui& ui, const std::string& text, const std::string& url);
+
 // A rectangle of a colour; clickable, outlined while hovered or selected.
 Response color_swatch(Ui& ui, Color color, Size size = {24, 16}, bool selected = false, const std::string& name = {});
 

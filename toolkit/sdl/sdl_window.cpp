@@ -364,6 +364,9 @@ Result<SdlFrame> SdlWindow::run_frame(const std::function<void(Context&)>& app) 
 }
 
 void SdlWindow::apply(const FullOutput& output) {
+    // Links the application left to the window go to the desktop's browser.
+    for (const std::string& url : output.open_urls)
+        (void)SDL_OpenURL(url.c_str());  // nothing to open it with: the click does nothing
     for (const ViewportCommand& c : output.viewport_commands) {
         switch (c.kind) {
             case ViewportCommand::Kind::Title:

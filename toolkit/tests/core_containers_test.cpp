@@ -149,6 +149,25 @@ TEST(CoreContainers, ModalOffsetMovesTheContentFromTheCentre) {
     EXPECT_NEAR(centre(raised.response.rect).y, centre(centred.response.rect).y - 40, 1e-9);
 }
 
+TEST(CoreContainers, ModalContentMinHeightLeavesRoomBelowShortContent) {
+    TestWindow w;
+    ModalResponse plain, tall, taller_content;
+    w.app = [&](Context& ctx) {
+        plain = Modal(Id::make("a")).content_width(100).show(ctx, [&](Ui& ui) { ui.label("A"); });
+        tall = Modal(Id::make("b")).content_width(100).content_min_height(240).show(ctx, [&](Ui& ui) { ui.label("A"); });
+        taller_content = Modal(Id::make("c")).content_width(100).content_min_height(20).show(ctx, [&](Ui& ui) {
+            ui.allocate_space({10, 300});
+        });
+    };
+    w.frame();
+    w.frame();
+    EXPECT_LT(plain.response.rect.height, 100);
+    EXPECT_GE(tall.response.rect.height, 240);
+    EXPECT_LT(tall.response.rect.height, 240 + 40);
+    EXPECT_GE(taller_content.response.rect.height, 300);
+    EXPECT_LT(taller_content.response.rect.height, 300 + 40);
+}
+
 TEST(CoreContainers, LayersPaintAndTakeThePointerInOrder) {
     TestWindow w;
     int clicks_a = 0, clicks_b = 0;

@@ -82,6 +82,26 @@ TEST(CoreWidgets, ACollapsingHeaderOpensAndClosesByItsTitleAndRemembersIt) {
     EXPECT_EQ(find_widget(out, "Bottom"), nullptr);
 }
 
+TEST(CoreWidgets, AHyperlinkAsksOnceForItsAddressUnlessTheAppTakesIt) {
+    bool take = false;
+    std::vector<std::string> taken;
+    Widgets w([&](Ui& ui) {
+        hyperlink(ui, "Profile", "https://example.com/u");
+        if (take) taken = ui.ctx().take_open_urls();
+    });
+    FullOutput out = w.frame();
+    EXPECT_TRUE(out.open_urls.empty());
+    out = w.click(out, "Profile");
+    EXPECT_EQ(out.open_urls, std::vector<std::string>{"https://example.com/u"});
+    out = w.frame();
+    EXPECT_TRUE(out.open_urls.empty());
+    // Taken by the app, the address is not left to the backend.
+    take = true;
+    out = w.click(out, "Profile");
+    EXPECT_EQ(taken, std::vector<std::string>{"https://example.com/u"});
+    EXPECT_TRUE(out.open_urls.empty());
+}
+
 TEST(CoreWidgets, ComboBoxOpensItsListAndChooses) {
     std::size_t chosen = 0;
     const std::vector<std::string> items = {"Liberation Sans", "Carlito", "DejaVu Sans"};

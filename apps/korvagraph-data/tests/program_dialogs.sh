@@ -46,6 +46,11 @@ d = json.load(sys.stdin)["result"]["dialog"]
 print("none" if d is None else "|".join([d["name"], d["title"], d["command"] or "", ",".join(f["key"] for f in d["fields"] if "key" in f)]))'
 }
 
+# The desktop's link opener, standing in for a browser: it notes each address.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened.txt"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 start_program
 run selection.set '{"range":"B3:C4"}'
 
@@ -98,9 +103,21 @@ nameManager||nameManager|Name Manager||
 manageRules||manageRules|Conditional Formatting Rules Manager||
 insertFunction||insertFunction|Formula Builder||
 dataValidation||dataValidation|Data Validation|data.validation|type,formula1,ignoreBlank,dropdown,inputMessage,errorStyle,errorMessage
+goalSeek||goalSeek|Goal Seek||
+solver||solver|Solver Parameters|data.solver|
+analysisToolPak||analysisToolPak|Data Analysis|data.analysisToolPak|
+commandSearch||commandSearch|Search Commands||
 noSuchKind||none
 TABLE
 # The values of forms that read the selection.
+dialog '{"name":"goalSeek"}'
+ask '{"method":"ui.inspect"}' | grep -q '"values":{"changing":"","set":"B3","to":"0"}' || fail "goalSeek values"
+dialog '{"name":"analysisToolPak","tool":"histogram"}'
+ask '{"method":"ui.inspect"}' | grep -q '"range":"B3:C4"' || fail "the histogram's input range is not the selection"
+# Select Data Source without a chart opens nothing and says so.
+dialog '{"name":"selectData","chart":0}'
+ask '{"method":"ui.inspect"}' | grep -q '"dialog":null,.*"message":{"text":"Select a chart first.","title":"Select Data"}' || ask '{"method":"ui.inspect"}' | grep -q '"message":{"text":"Select a chart first.","title":"Select Data"}' || fail "selectData without a chart"
+ask '{"method":"ui.message.dismiss"}' >/dev/null
 dialog '{"name":"sparkline"}'
 ask '{"method":"ui.inspect"}' | grep -q '"values":{"location":"B3","range":"B3:C4","type":null}' || fail "sparkline values"
 dialog '{"name":"defineName"}'
@@ -208,6 +225,27 @@ wait_for '{"method":"ui.inspect"}' '"key":"dropdown"' || fail "the list rows did
 set_field formula1 '"low,mid,high"'
 ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "the list rule"
 
+# Links: Insert Hyperlink puts one on a cell; Open Hyperlink hands a web
+# address to the desktop's opener and refuses any other scheme.
+run selection.set '{"range":"L1"}'
+dialog '{"name":"insertLink"}'
+set_field text '"Example"'
+set_field target '"https://example.com/page"'
+ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "Insert Hyperlink did not close"
+ask '{"method":"cell.get","params":{"cell":"L1"}}' | grep -q 'https://example.com/page' || fail "L1 has no link: $(ask '{"method":"cell.get","params":{"cell":"L1"}}')"
+dialog '{"name":"openLink","url":"https://example.com/page"}'
+ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "Open Hyperlink did not close"
+for _ in $(seq 1 100); do grep -qx 'https://example.com/page' "$work/opened.txt" 2>/dev/null && break; sleep 0.1; done
+grep -qx 'https://example.com/page' "$work/opened.txt" 2>/dev/null || fail "the address did not reach the link opener"
+dialog '{"name":"openLink","url":"file:///etc/passwd"}'
+rc=0; ask '{"method":"ui.dialog.confirm"}' >"$work/reply.txt" || rc=$?
+[ $rc -eq 1 ] || fail "a file address was followed: $(cat "$work/reply.txt")"
+ask '{"method":"ui.inspect"}' | grep -q '"title":"Open Hyperlink"}' || fail "the refusal is not the dialog's: $(ask '{"method":"ui.inspect"}')"
+ask '{"method":"ui.message.dismiss"}' >/dev/null
+ask '{"method":"ui.dialog.cancel"}' >/dev/null
+sleep 0.3
+[ "$(wc -l <"$work/opened.txt")" -eq 1 ] || fail "the link opener was asked again: $(cat "$work/opened.txt")"
+
 # 7. The rules manager and Insert Function as they look.
 run selection.set '{"range":"A2:A3"}'
 run home.conditionalFormat '{"rule":{"type":"cellIs","operator":"greaterThan","value":"5","preset":"redText"}}'
@@ -245,5 +283,6 @@ assert f["hidden"] is True and f["locked"] is True, f
 assert got["replaced"] == ["pear", "pear pie", "pear"], got["replaced"]
 assert got["sorted"] == [["Region", "Units"], ["East", "4"], ["North", "5"], ["North", "1"], ["South", "9"], ["South", "3"]], got["sorted"]
 assert got["validation"]["type"] == "LIST" and "low" in got["validation"]["formula"], got["validation"]
+assert got["link"] == {"text": "Example", "urls": ["https://example.com/page"]}, got["link"]
 PY
 echo "dialog session passed"

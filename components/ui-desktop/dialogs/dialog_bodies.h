@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "toolkit/core/ui.h"
@@ -21,6 +22,55 @@ void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& 
 bool function_matches_search(const SpreadsheetUi& ui, std::string_view search, const Json& entry);
 // A rules-manager row: "{n}. {type}  applies to {ranges}".
 std::string rule_row_text(std::size_t index, const Json& rule);
+
+// Goal Seek runs data.goalSeek itself on OK; `apply` then closes it.
+void goal_seek_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply);
+void solver_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
+void solver_results_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+void analysis_toolpak_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
+void select_data_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
+// `run` is the host's apply flag: set by Enter or a click, it also closes.
+void command_search_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& run);
+
+void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
+void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+
+// macros, journal, pickList, statistics, accessibility, errorChecking and
+// evaluateFormula: no OK/Cancel row; the pick list closes on a pick.
+void info_dialog_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+// About: the About, Contributors and Models tabs; no OK/Cancel row.
+void about_body(toolkit::Ui& area, DialogState& state);
+// "— VBA project (preserved, not run)" or "— {n} step(s)".
+std::string macro_row_text(const Json& entry);
+// The query's answer as JSON indented by two; "null" without one.
+std::string json_result_text(const std::optional<Json>& data);
+// The command journal newest first, at most 500: "{id} {compact arguments}".
+std::vector<std::string> journal_lines(const SpreadsheetUi& ui);
+// The distinct display texts above the active cell up to the first empty
+// one, in byte order.
+std::vector<std::string> pick_list_values(const SpreadsheetUi& ui);
+
+// A value of the field map as text: a string as it is, a missing key as
+// "", any other value as its compact JSON.
+std::string dialog_text_value(const DialogState& state, std::string_view key);
+// A single-line field on `values[key]`, written back when edited.
+void dialog_text_field(toolkit::Ui& area, DialogState& state, const std::string& key, double width, const std::string& name);
+// "A1 <= 10", "B2:B5 int": the sides trimmed; int and bin take no right side.
+std::string solver_constraint_text(std::string_view lhs, std::string_view op, std::string_view rhs);
+// What OK in Select Data Source sends: the chart, and the range, the series
+// to drop or the categories only where they changed.
+Json select_data_arguments(const DialogState& state);
+std::vector<std::size_t> series_removals(const Json& remove);
+
+// One command found by the command search: its id, label and menu path.
+struct CommandSearchItem {
+    std::string id;
+    std::string label;
+    std::string menu;
+};
+// The enabled commands in registry order whose label or id holds the query
+// (ASCII case ignored); at most 40.
+std::vector<CommandSearchItem> command_search_items(std::string_view query, const SpreadsheetUi& ui);
 
 void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 

@@ -167,6 +167,17 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "manageRules") return rules_manager_body(area, state, ui);
     if (kind == "insertFunction") return insert_function_body(area, state, ui, apply, keep_open);
     if (kind == "sort") return sort_body(area, state, ui, apply, keep_open);
+    if (kind == "goalSeek") return goal_seek_body(area, state, ui, apply);
+    if (kind == "solver") return solver_body(area, state, ui, apply, keep_open);
+    if (kind == "solverResults") return solver_results_body(area, state, ui, keep_open);
+    if (kind == "analysisToolPak") return analysis_toolpak_body(area, state, ui, apply, keep_open);
+    if (kind == "selectData") return select_data_body(area, state, ui, apply, keep_open);
+    if (kind == "commandSearch") return command_search_body(area, state, ui, apply);
+    for (std::string_view k : {"macros", "journal", "pickList", "statistics", "accessibility", "errorChecking", "evaluateFormula"})
+        if (k == kind) return info_dialog_body(area, state, ui, keep_open);
+    if (kind == "about") return about_body(area, state);
+    if (kind == "insertPicture") return insert_picture_body(area, state, ui, apply, keep_open);
+    if (kind == "saveCopy") return save_copy_body(area, state, ui, keep_open);
     if (kind == "dataValidation")
         state.fields = validation_field_list(host_text_member(state.values, "type", "any"), host_text_member(state.values, "operator", "between"));
     field_form(area, state);
@@ -199,8 +210,10 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
     bool apply = false, keep_open = true, open = true;
     const double width = dialog_width(state.kind);
     const std::string title = dialog_tr(ui, state.title);
-    toolkit::Modal(dialog_window_id(state.kind))
-        .backdrop_color(toolkit::Color{0, 0, 0, 0})
+    toolkit::Modal modal(dialog_window_id(state.kind));
+    // Insert Picture keeps its height while its picked file's name comes and goes.
+    if (state.kind == "insertPicture") modal.content_min_height(240);
+    modal.backdrop_color(toolkit::Color{0, 0, 0, 0})
         .content_width(width)
         .offset(0, -40)
         .show(ctx, [&](Ui& window) {
@@ -214,9 +227,15 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
             window.separator();
             show_dialog(window, state, ui, apply, keep_open, width);
         });
+    hand_links_to_host(ui, ctx);
     if (ctx.input().key_pressed(toolkit::Key::Escape) || !open) keep_open = false;
     if (apply) apply_dialog_step(ui, state, keep_open);
     finish_dialog_frame(ui, std::move(state), keep_open);
+}
+
+void hand_links_to_host(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.host.open_link) return;
+    for (const std::string& url : ctx.take_open_urls()) ui.host.open_link(url);
 }
 
 void confirm_open_dialog(SpreadsheetUi& ui) {

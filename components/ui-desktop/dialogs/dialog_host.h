@@ -31,6 +31,10 @@ toolkit::Id dialog_window_id(std::string_view kind);
 // What follows a frame: kept, closed (back to its `chained` dialog), or
 // behind the dialog the frame opened.
 void finish_dialog_frame(SpreadsheetUi& ui, DialogState state, bool keep_open);
+// The web addresses widgets asked to open so far this frame, handed to the
+// host's link opener (which checks them) instead of the toolkit's backend;
+// left alone without one.
+void hand_links_to_host(SpreadsheetUi& ui, toolkit::Context& ctx);
 // OK pressed from outside the window (the control channel): the apply step
 // and the close protocol.
 void confirm_open_dialog(SpreadsheetUi& ui);

@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "components/core/cell_ref.h"
+#include "components/chart/series_resolve.h"
+#include "components/engine/cmd/solver/solver_saved.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/analysis_tools.h"
 #include "components/ui-desktop/dialogs/form_kinds.h"
 #include "components/ui-desktop/dialogs/validation_fields.h"
 
@@ -87,6 +90,13 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
                                          Json{{"constraints", Json::array()}, {"goal", "max"}, {"method", "grg"}, {"nonNegative", true},
                                               {"objective", active_cell_text(ui)}, {"value", "0"}, {"variables", ""}});
         s.command = "data.solver";
+        // The model saved with the sheet by an earlier run (hidden names)
+        // replaces the defaults; its target value is edited as text.
+        if (const OpenWorkbook* doc = ui.engine.active_document()) {
+            if (const auto saved = read_saved_solver_model(*doc->workbook, doc->workbook->active_sheet); saved && saved->is_object()) {
+                for (const auto& [key, value] : saved->items()) s.values[key] = key == "value" ? Json(value.dump()) : value;
+            }
+        }
         s.values["newOp"] = "<=";
         return s;
     }
@@ -96,7 +106,10 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
         return s;
     }
     if (kind == "analysisToolPak") {
-        DialogState s = new_dialog_state(kind, "Data Analysis", Json{{"pick", dialog_text_arg(args, "tool").value_or("")}, {"tool", ""}});
+        const std::string tool = dialog_text_arg(args, "tool").value_or("");
+        DialogState s = new_dialog_state(kind, "Data Analysis",
+                                         analysis_tool_caption(tool) ? analysis_tool_defaults(selection_text(ui), tool)
+                                                                     : Json{{"pick", tool}, {"tool", ""}});
         s.command = "data.analysisToolPak";
         return s;
     }
@@ -108,6 +121,24 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
         if (const OpenWorkbook* doc = ui.engine.active_document()) s.target = std::pair{doc->doc_id, std::uint64_t{doc->workbook->active_sheet}};
         return s;
     }
+    if (kind == "selectData") {
+        const Json chart = dialog_arg(args, "chart");
+        const std::optional<ChartSources> found =
+            chart.is_number_unsigned() ? select_data_sources(ui, chart.get<std::uint64_t>()) : std::nullopt;
+        if (!found) {
+            ui.message_box = {"Select Data", "Select a chart first."};
+            return std::nullopt;
+        }
+        const auto formula = [](const std::string& ref) { return ref.empty() ? std::string() : "=" + ref; };
+        return new_dialog_state(kind, "Select Data Source",
+                                Json{{"categories", formula(found->categories)},
+                                     {"categories0", formula(found->categories)},
+                                     {"chart", chart},
+                                     {"names", found->names},
+                                     {"range", formula(found->range)},
+                                     {"range0", formula(found->range)},
+                                     {"remove", Json::array()}});
+    }
     if (kind == "recommendedCharts") {
         auto answer = execute_command_text_error(ui.engine, "insert.chartRecommendations", Json::object());
         if (!answer) {
@@ -117,12 +148,55 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
         DialogState s = new_dialog_state(kind, "Insert Chart", Json::object());
         s.data = std::move(*answer);
         s.tab = dialog_text_arg(args, "tab") == std::optional<std::string>("All Charts") ? "All Charts" : "Recommended Charts";
+        select_chart_choice(s, 0);
         return s;
     }
     return std::nullopt;
 }
 
+constexpr std::array<std::array<std::string_view, 3>, 20> kAllCharts = {{
+    {"column", "", "Clustered Column"}, {"column", "stacked", "Stacked Column"}, {"column", "stacked100", "100% Stacked Column"},
+    {"bar", "", "Clustered Bar"},       {"bar", "stacked", "Stacked Bar"},       {"bar", "stacked100", "100% Stacked Bar"},
+    {"line", "", "Line"},               {"line", "markers", "Line with Markers"}, {"line", "stacked", "Stacked Line"},
+    {"pie", "", "Pie"},                 {"doughnut", "", "Doughnut"},            {"area", "", "Area"},
+    {"area", "stacked", "Stacked Area"}, {"scatter", "", "Scatter"},             {"scatter", "lines", "Scatter with Lines"},
+    {"radar", "", "Radar"},             {"histogram", "", "Histogram"},          {"waterfall", "", "Waterfall"},
+    {"funnel", "", "Funnel"},           {"combo", "", "Combo"},
+}};
+
 }  // namespace
+
+std::vector<ChartChoice> chart_choices(const DialogState& state) {
+    if (state.tab == "All Charts") return chart_choices_all(kAllCharts);
+    std::vector<ChartChoice> list;
+    if (state.data && state.data->is_array())
+        for (const Json& choice : *state.data) list.push_back(chart_choice_from_json(choice));
+    return list;
+}
+
+void select_chart_choice(DialogState& state, std::size_t index) {
+    const std::vector<ChartChoice> list = chart_choices(state);
+    if (index >= list.size()) return;
+    state.selected = index;
+    state.values["type"] = list[index].type;
+    state.values["subtype"] = list[index].subtype;
+}
+
+std::optional<ChartSources> select_data_sources(const SpreadsheetUi& ui, std::uint64_t chart_id) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    const Sheet* sheet = active_sheet(ui);
+    if (!doc || !sheet) return std::nullopt;
+    for (const Chart& chart : sheet->charts) {
+        if (chart.id != chart_id) continue;
+        ChartSources sources;
+        sources.range = chart.source.value_or("");
+        if (!chart.series.empty()) sources.categories = chart.series.front().categories.value_or("");
+        for (const chart::PlotSeries& s : chart::resolve_chart_series(*doc->workbook, doc->workbook->active_sheet, chart).series)
+            sources.names.push_back(s.name);
+        return sources;
+    }
+    return std::nullopt;
+}
 
 const Sheet* active_sheet(const SpreadsheetUi& ui) {
     const OpenWorkbook* doc = ui.engine.active_document();

@@ -115,7 +115,7 @@ std::optional<DialogState> cell_and_sheet_form(SpreadsheetUi& ui, const std::str
                     "edit.goToSpecial", Json{{"kind", "blanks"}});
     if (kind == "pasteSpecial")
         return form_state(kind, "Paste Special",
-                    {FormRow::choice("what", "Paste", {{"all", "All"}, {"formulas", "Formulas (Row)"}, {"values", "Values (V)"}, {"formats", "Formats (T)"},
+                    {FormRow::choice("what", "Paste", {{"all", "All"}, {"formulas", "Formulas (F)"}, {"values", "Values (V)"}, {"formats", "Formats (T)"},
                                                  {"comments", "Comments and notes (C)"}, {"validation", "Validation"},
                                                  {"allExceptBorders", "All except borders"}, {"columnWidths", "Column widths"},
                                                  {"formulasAndNumberFormats", "Formulas and number formats"},

@@ -185,6 +185,8 @@ std::string name_box_text(const SpreadsheetUi& ui, bool dragging) {
     const RangeRef primary = sel.ranges.empty() ? RangeRef::cell(sel.active_cell) : sel.ranges.back();
     const std::string sheet_name = wb.active_sheet < wb.sheets.size() ? wb.sheets[wb.active_sheet]->name : "";
     for (const DefinedName& n : wb.names) {
+        // Hidden names (the Solver's saved model among them) are not the user's.
+        if (n.hidden) continue;
         std::string f;
         for (const char c : n.formula)
             if (c != '$') f += c;

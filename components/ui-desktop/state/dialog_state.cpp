@@ -10,12 +10,26 @@ namespace kg::sheet::ui {
 DialogState::DialogState(const DialogState& other)
     : target(other.target), kind(other.kind), title(other.title), fields(other.fields), tab(other.tab),
       query(other.query), data(other.data), values(other.values), command(other.command), selected(other.selected),
+      picture_slot(other.picture_slot),
       chained(other.chained ? std::make_unique<DialogState>(*other.chained) : nullptr),
       show_password(other.show_password) {}
 
 DialogState& DialogState::operator=(const DialogState& other) {
     if (this != &other) *this = DialogState(other);
     return *this;
+}
+
+void PictureSlot::put(PickedPicture picture) {
+    const std::lock_guard lock(mutex_);
+    pictures_.push_back(std::move(picture));
+}
+
+std::optional<PickedPicture> PictureSlot::take() {
+    const std::lock_guard lock(mutex_);
+    if (pictures_.empty()) return std::nullopt;
+    PickedPicture newest = std::move(pictures_.back());
+    pictures_.clear();
+    return newest;
 }
 
 DialogState new_dialog_state(std::string kind, std::string title, Json values) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,23 @@ struct FieldSpec {
     friend bool operator==(const FieldSpec&, const FieldSpec&) = default;
 };
 
+// Where the picture picker, from its own thread, leaves the files it was
+// asked for: a shared, locked list of which the dialog takes the newest.
+struct PickedPicture {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+class PictureSlot {
+public:
+    void put(PickedPicture picture);
+    // The newest picture put since the last take (the older ones dropped).
+    std::optional<PickedPicture> take();
+
+private:
+    std::mutex mutex_;
+    std::vector<PickedPicture> pictures_;
+};
+
 struct DialogState {
     // (workbook view id, sheet index) the dialog was opened for; only the
     // picture placement sets it.
@@ -53,6 +71,9 @@ struct DialogState {
     Json values = Json::object();  // keys kept sorted
     std::optional<std::string> command;
     std::size_t selected = 0;
+    // The picture picker's pending answer (Insert Picture); shared with
+    // the picker's thread, dropped with the dialog.
+    std::shared_ptr<PictureSlot> picture_slot;
     // The dialog to return to when this one closes.
     std::unique_ptr<DialogState> chained;
     bool show_password = false;

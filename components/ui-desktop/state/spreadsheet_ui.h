@@ -45,6 +45,9 @@ struct UiHostCallbacks {
     std::function<std::optional<std::string>()> pick_open_path;                    // an open-file dialog
     std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;  // a save dialog
     std::function<std::optional<std::string>()> pick_picture_path;                 // a picture to insert
+    // A picture to insert, picked on another thread: the picker puts the
+    // file's name and bytes into the slot when the user has chosen.
+    std::function<void(std::shared_ptr<PictureSlot> slot)> pick_picture_async;
     std::function<void(const std::string& target)> open_link;                      // http, https and mailto links
     std::function<std::optional<std::string>(const std::string& html, const std::string& text)> write_clipboard;
     std::function<std::optional<std::string>()> read_clipboard_html;

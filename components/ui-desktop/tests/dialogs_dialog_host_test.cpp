@@ -4,12 +4,14 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
+#include "cmake/kg_test_data_dir.h"
 
 namespace kg::sheet::ui {
 
@@ -210,6 +212,393 @@ TEST(DialogBodies, ListTexts) {
     EXPECT_EQ(rule_row_text(0, Json::parse(R"({"rule":{"CellIs":{}},"ranges":["A1:A10","C1:C10"]})")),
               "1. CellIs  applies to A1:A10,C1:C10");
     EXPECT_EQ(rule_row_text(2, Json::parse(R"({"rule":{}})")), "3.   applies to ");
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+void run_engine(SpreadsheetUi& ui, const char* id, const std::string& args) {
+    auto r = execute_command_text_error(ui.engine, id, Json::parse(args));
+    ASSERT_TRUE(r) << id << ": " << r.error();
+}
+
+Json cell_input(SpreadsheetUi& ui, const char* cell) {
+    auto r = execute_command_text_error(ui.engine, "cell.get", Json{{"cell", cell}});
+    return r ? dialog_arg(*r, "input") : Json(nullptr);
+}
+
+}  // namespace
+
+TEST(WhatIfDialogs, GoalSeekRunsOnOkAndReportsWithANoticeOrTheMessageBox) {
+    HostWindow w;
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"1"})");
+    run_engine(w.ui, "cell.set", R"({"cell":"B1","input":"=A1*4"})");
+    w.open("goalSeek");
+    set_dialog_field(*w.ui.dialog, "set", "B1");
+    set_dialog_field(*w.ui.dialog, "to", "10");
+    set_dialog_field(*w.ui.dialog, "changing", "A1");
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(w.ui.toast.value_or(""), "Goal Seeking found a solution: 2.5");
+    EXPECT_EQ(cell_input(w.ui, "A1"), "2.5");
+    // An error closes the dialog too, shown under the dialog's name.
+    w.open("goalSeek");
+    set_dialog_field(*w.ui.dialog, "set", "A1");  // not a formula cell
+    set_dialog_field(*w.ui.dialog, "changing", "A1");
+    w.key(toolkit::Key::Enter);
+    EXPECT_FALSE(w.ui.dialog);
+    ASSERT_TRUE(w.ui.message_box);
+    EXPECT_EQ(w.ui.message_box->first, "Goal Seek");
+    EXPECT_EQ(w.ui.message_box->second.find("`: "), std::string::npos);
+    // Cancel runs nothing.
+    w.ui.message_box.reset();
+    w.open("goalSeek");
+    set_dialog_field(*w.ui.dialog, "set", "B1");
+    set_dialog_field(*w.ui.dialog, "to", "40");
+    set_dialog_field(*w.ui.dialog, "changing", "A1");
+    w.click(" Cancel ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(cell_input(w.ui, "A1"), "2.5");
+}
+
+TEST(WhatIfDialogs, SolverBuildsConstraintsAndSolveOpensTheResults) {
+    HostWindow w;
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"1"})");
+    run_engine(w.ui, "cell.set", R"({"cell":"B1","input":"=A1*3"})");
+    w.open("solver");
+    set_dialog_field(*w.ui.dialog, "newLhs", "  A1 ");
+    set_dialog_field(*w.ui.dialog, "newRhs", " 7");
+    w.click("Add");
+    EXPECT_EQ(w.ui.dialog->values["constraints"].dump(), R"(["A1 <= 7"])");
+    EXPECT_EQ(w.ui.dialog->values["newLhs"], "");
+    EXPECT_EQ(w.ui.dialog->values["newRhs"], "");
+    // int takes no right side even when one is typed; an empty left side adds nothing.
+    set_dialog_field(*w.ui.dialog, "newOp", "int");
+    set_dialog_field(*w.ui.dialog, "newLhs", "A1");
+    set_dialog_field(*w.ui.dialog, "newRhs", "3");
+    w.click("Add");
+    w.click("Add");
+    EXPECT_EQ(w.ui.dialog->values["constraints"].dump(), R"(["A1 <= 7","A1 int"])");
+    w.ui.dialog->selected = 1;
+    w.click("Delete");
+    EXPECT_EQ(w.ui.dialog->values["constraints"].dump(), R"(["A1 <= 7"])");
+    // A blank objective makes Solve do nothing.
+    set_dialog_field(*w.ui.dialog, "objective", "   ");
+    w.click("  Solve  ");
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->kind, "solver");
+    set_dialog_field(*w.ui.dialog, "objective", "B1");
+    set_dialog_field(*w.ui.dialog, "variables", "A1");
+    w.click("  Solve  ");
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->kind, "solverResults");
+    EXPECT_EQ(w.ui.dialog->values["changed"], true);
+    EXPECT_NEAR(std::stod(cell_input(w.ui, "A1").get<std::string>()), 7, 1e-6);
+    // Restore Original Values undoes the run; no report was asked for.
+    w.click("Restore Original Values");
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(cell_input(w.ui, "A1"), "1");
+    EXPECT_EQ(w.ui.engine.active_document()->workbook->sheet_count(), 1u);
+}
+
+TEST(WhatIfDialogs, SolverResultsWriteTheChosenReports) {
+    HostWindow w;
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"1"})");
+    run_engine(w.ui, "cell.set", R"({"cell":"B1","input":"=A1*3"})");
+    w.open("solver");
+    set_dialog_field(*w.ui.dialog, "objective", "B1");
+    set_dialog_field(*w.ui.dialog, "variables", "A1");
+    set_dialog_field(*w.ui.dialog, "constraints", Json::array({"A1 <= 5"}));
+    confirm_open_dialog(w.ui);
+    w.frame();
+    w.frame();
+    w.last = w.frame();
+    ASSERT_TRUE(w.ui.dialog);
+    w.click("Limits");
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(cell_input(w.ui, "A1"), "5");  // kept
+    const Workbook& book = *w.ui.engine.active_document()->workbook;
+    ASSERT_EQ(book.sheet_count(), 2u);
+    const std::string names = book.sheet(0).name + "," + book.sheet(1).name;
+    EXPECT_NE(names.find("Limits"), std::string::npos) << names;
+}
+
+TEST(ChartAndSearchDialogs, SelectDataSendsOnlyWhatChanged) {
+    DialogState s = new_dialog_state("selectData", "Select Data Source",
+                                     Json{{"categories", "=Sheet1!A2:A3"}, {"categories0", "=Sheet1!A2:A3"}, {"chart", 3},
+                                          {"names", {"N", "S", "E"}}, {"range", "=Sheet1!A1:D3"}, {"range0", "=Sheet1!A1:D3"},
+                                          {"remove", Json::array()}});
+    struct Case {
+        const char* changes;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"{}", R"({"chart":3})"},
+        {R"({"remove":[1,"x",-2]})", R"({"chart":3,"removeSeries":[1]})"},
+        {R"({"range":"=Sheet1!A1:C3","remove":[1]})", R"({"categories":"=Sheet1!A2:A3","chart":3,"range":"=Sheet1!A1:C3"})"},
+        {R"({"range":"=Sheet1!A1:C3","categories":""})", R"({"categories":"","chart":3,"range":"=Sheet1!A1:C3"})"},
+        {R"({"range":"=Sheet1!A1:C3","categories":"","categories0":""})", R"({"chart":3,"range":"=Sheet1!A1:C3"})"},
+        {R"({"categories":"=Sheet1!B2:B3"})", R"({"categories":"=Sheet1!B2:B3","chart":3})"},
+    };
+    for (const Case& c : cases) {
+        DialogState t = s;
+        const Json changes = Json::parse(c.changes);
+        for (const auto& [key, value] : changes.items()) t.values[key] = value;
+        EXPECT_EQ(select_data_arguments(t).dump(), c.sent) << c.changes;
+    }
+}
+
+TEST(ChartAndSearchDialogs, SelectDataRemovesASeriesOfTheChart) {
+    HostWindow w;
+    int row = 0;
+    for (const char* line : {"Month,North,South", "Jan,4,5", "Feb,6,7"}) {
+        ++row;
+        std::string text = line;
+        for (int col = 0; col < 3; ++col) {
+            const std::size_t comma = text.find(',');
+            run_engine(w.ui, "cell.set", Json{{"cell", std::string(1, static_cast<char>('A' + col)) + std::to_string(row)},
+                                              {"input", text.substr(0, comma)}}.dump());
+            text = comma == std::string::npos ? "" : text.substr(comma + 1);
+        }
+    }
+    run_engine(w.ui, "selection.set", R"({"range":"A1:C3"})");
+    run_engine(w.ui, "insert.chart", R"({"type":"column"})");
+    const auto charts_now = [&]() -> const std::vector<Chart>& { return w.ui.engine.active_document()->workbook->sheet(0).charts; };
+    const std::uint32_t id = charts_now().at(0).id;
+    w.open("selectData", Json{{"chart", id}});
+    ASSERT_TRUE(w.ui.dialog);
+    // OK without a change runs nothing.
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    const std::size_t commands = w.ui.engine.command_log.size();
+    w.open("selectData", Json{{"chart", id}});
+    w.click("Remove", 1);
+    EXPECT_EQ(w.ui.dialog->values["remove"].dump(), "[1]");
+    // One series left: its Remove is disabled, so a click changes nothing.
+    w.click("Remove", 0);
+    EXPECT_EQ(w.ui.dialog->values["remove"].dump(), "[1]");
+    w.click("Keep");
+    EXPECT_EQ(w.ui.dialog->values["remove"].dump(), "[]");
+    w.click("Remove", 1);
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_GT(w.ui.engine.command_log.size(), commands);
+    ASSERT_EQ(charts_now().size(), 1u);
+    EXPECT_EQ(charts_now()[0].series.size(), 1u);
+    // A range that does not read keeps the dialog open with the error.
+    w.open("selectData", Json{{"chart", id}});
+    set_dialog_field(*w.ui.dialog, "range", "=nonsense!!");
+    w.click("   OK   ");
+    ASSERT_TRUE(w.ui.dialog);
+    ASSERT_TRUE(w.ui.message_box);
+    EXPECT_EQ(w.ui.message_box->first, "Select Data Source");
+}
+
+TEST(ChartAndSearchDialogs, CommandSearchFindsEnabledCommandsByPartOfTheirNames) {
+    SpreadsheetUi ui = new_spreadsheet_ui(Engine(all_commands()), {});
+    const auto ids = [&](const char* query) {
+        std::vector<std::string> found;
+        for (const CommandSearchItem& item : command_search_items(query, ui)) found.push_back(item.id);
+        return found;
+    };
+    const auto has = [](const std::vector<std::string>& found, const char* id) {
+        return std::find(found.begin(), found.end(), id) != found.end();
+    };
+    // Without a workbook the commands that need one are not offered.
+    EXPECT_FALSE(has(ids("freeze"), "view.freezePanes"));
+    ui.engine.new_untitled_workbook();
+    struct Case {
+        const char* query;
+        const char* finds;
+    };
+    const Case cases[] = {
+        {"freeze", "view.freezePanes"}, {"FREEZE", "view.freezePanes"}, {"bold", "home.bold"},
+        {"goal", "data.goalSeek"},      {"solver", "data.solver"},      {"chart.select", "chart.selectData"},
+        {"data anal", "data.analysisToolPak"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(has(ids(c.query), c.finds)) << c.query;
+    EXPECT_EQ(ids("").size(), 40u);
+    EXPECT_EQ(ids("FrEeZe"), ids("freeze"));
+    EXPECT_TRUE(ids("no such command at all").empty());
+    const auto items = command_search_items("goal seek", ui);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].label, "Goal Seek\xE2\x80\xA6");
+    EXPECT_EQ(items[0].menu, "Data \xE2\x80\xBA Forecast \xE2\x80\xBA What-If Analysis");
+}
+
+TEST(ChartAndSearchDialogs, CommandSearchRunsTheHighlightedCommandOnEnter) {
+    HostWindow w;
+    w.open("commandSearch");
+    w.ui.dialog->query = "bold";
+    w.frame();
+    w.last = w.frame();
+    const std::size_t count = command_search_items("bold", w.ui).size();
+    ASSERT_GE(count, 1u);
+    for (std::size_t i = 0; i < count + 2; ++i) w.key(toolkit::Key::ArrowDown);
+    EXPECT_EQ(w.ui.dialog->selected, count - 1);
+    for (std::size_t i = 0; i < count + 2; ++i) w.key(toolkit::Key::ArrowUp);
+    EXPECT_EQ(w.ui.dialog->selected, 0u);
+    const std::string first = command_search_items("bold", w.ui)[0].id;
+    w.key(toolkit::Key::Enter);
+    EXPECT_FALSE(w.ui.dialog);
+    ASSERT_FALSE(w.ui.engine.command_log.empty());
+    EXPECT_EQ(w.ui.engine.command_log.back().id, first);
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(DialogHost, WebLinksOpenedInADialogGoToTheHostsLinkOpener) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(*toolkit::FontSet::create(toolkit::installed_font_families()), clock, {});
+    std::vector<std::string> opened;
+    UiHostCallbacks host;
+    host.open_link = [&](const std::string& url) { opened.push_back(url); };
+    SpreadsheetUi hosted = new_spreadsheet_ui(Engine(all_commands()), std::move(host));
+    SpreadsheetUi alone = new_spreadsheet_ui(Engine(all_commands()), {});
+    for (SpreadsheetUi* ui : {&hosted, &alone}) {
+        clock.advance_ms(16);
+        auto f = window.run_frame({}, [&](toolkit::Context& ctx) {
+            ctx.open_url("https://example.com/a");
+            ctx.open_url("mailto:team@example.com");
+            hand_links_to_host(*ui, ctx);
+        });
+        ASSERT_TRUE(f.ok());
+        // With an opener the toolkit opens nothing itself; without one the
+        // addresses stay in its output.
+        EXPECT_EQ(f->output.open_urls.size(), ui == &hosted ? 0u : 2u);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/a", "mailto:team@example.com"}));
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+std::string logo_path() { return std::string(test_support::data_dir()) + "/../../icons/data/app_logo.png"; }
+
+}  // namespace
+
+TEST(PictureAndCopyDialogs, InsertPictureTakesAPathOrThePickersFile) {
+    HostWindow w;
+    std::vector<std::shared_ptr<PictureSlot>> slots;
+    w.ui.host.pick_picture_path = [] { return std::optional<std::string>(logo_path()); };
+    w.open("insertPicture", Json{{"placement", "cell"}});
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->title, "Place Picture in Cell");
+    EXPECT_TRUE(std::any_of(w.last.output.widgets.begin(), w.last.output.widgets.end(), [](const toolkit::WidgetRecord& r) {
+        return r.info && r.info->label == "Fits inside the selected cell and moves with its content.";
+    }));
+    w.key(toolkit::Key::Escape);
+    w.open("insertPicture");
+    w.ui.dialog->values["base64"] = "AAAA";
+    w.click("Browse\xE2\x80\xA6");
+    EXPECT_EQ(w.ui.dialog->values["path"], logo_path());
+    EXPECT_EQ(w.ui.dialog->values["alt"], "app_logo.png");
+    EXPECT_FALSE(w.ui.dialog->values.contains("base64"));
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_FALSE(w.ui.message_box) << w.ui.message_box->second;
+    EXPECT_EQ(w.ui.engine.active_document()->workbook->sheet(0).images.size(), 1u);
+
+    // The picker on another thread: its file arrives through the slot.
+    w.ui.host.pick_picture_async = [&](std::shared_ptr<PictureSlot> slot) { slots.push_back(std::move(slot)); };
+    w.open("insertPicture");
+    w.click("Browse\xE2\x80\xA6");
+    ASSERT_EQ(slots.size(), 1u);
+    ASSERT_TRUE(w.ui.dialog->picture_slot);
+    slots[0]->put({"too big.png", std::vector<std::uint8_t>(16 * 1024 * 1024 + 1)});
+    w.frame();
+    ASSERT_TRUE(w.ui.message_box);
+    EXPECT_EQ(w.ui.message_box->second, "Choose a PNG or JPEG no larger than 16 MB.");
+    EXPECT_FALSE(w.ui.dialog->values.contains("base64"));
+    EXPECT_FALSE(w.ui.dialog->picture_slot);
+    w.ui.message_box.reset();
+    w.click("Browse\xE2\x80\xA6");
+    ASSERT_EQ(slots.size(), 2u);
+    slots[1]->put({"exact.png", std::vector<std::uint8_t>(16 * 1024 * 1024)});
+    w.frame();
+    EXPECT_FALSE(w.ui.message_box);
+    EXPECT_EQ(w.ui.dialog->values["alt"], "exact.png");
+    EXPECT_FALSE(w.ui.dialog->values.contains("path"));
+    EXPECT_EQ(w.ui.dialog->values["base64"].get<std::string>().size(), 4u * ((16u * 1024 * 1024 + 2) / 3));
+}
+
+TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathWhenNoneIsTyped) {
+    HostWindow w;
+    const std::string target = ::testing::TempDir() + "kg_save_copy_test.csv";
+    std::remove(target.c_str());
+    std::vector<std::string> suggested;
+    w.ui.host.pick_save_path = [&](const std::string& name) {
+        suggested.push_back(name);
+        return std::optional<std::string>(target);
+    };
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"copied"})");
+    w.open("saveCopy");
+    EXPECT_TRUE(std::any_of(w.last.output.widgets.begin(), w.last.output.widgets.end(),
+                            [](const toolkit::WidgetRecord& r) { return r.info && r.info->label == "Save a copy as .xlsx"; }));
+    w.key(toolkit::Key::Escape);
+    w.open("saveCopy", Json{{"format", "csv"}});
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(suggested, std::vector<std::string>{"Copy.csv"});
+    std::FILE* f = std::fopen(target.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char text[16] = {};
+    EXPECT_GT(std::fread(text, 1, sizeof text - 1, f), 0u);
+    std::fclose(f);
+    EXPECT_EQ(std::string(text).substr(0, 6), "copied");
+    std::remove(target.c_str());
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(InfoDialogs, MacroRowsResultsAndTheJournal) {
+    const std::pair<const char*, const char*> rows[] = {
+        {R"({"name":"a","steps":1})", "\xE2\x80\x94 1 step"},
+        {R"({"name":"a","steps":3})", "\xE2\x80\x94 3 steps"},
+        {R"({"name":"a"})", "\xE2\x80\x94 0 steps"},
+        {R"({"name":"a","steps":2.5})", "\xE2\x80\x94 0 steps"},
+        {R"({"name":"a","kind":"vba","steps":4})", "\xE2\x80\x94 VBA project (preserved, not run)"},
+    };
+    for (const auto& [entry, text] : rows) EXPECT_EQ(macro_row_text(Json::parse(entry)), text) << entry;
+    EXPECT_EQ(json_result_text(std::nullopt), "null");
+    EXPECT_EQ(json_result_text(Json{{"cells", 2}}), "{\n  \"cells\": 2\n}");
+    SpreadsheetUi ui = new_spreadsheet_ui(Engine(all_commands()), {});
+    ui.engine.new_untitled_workbook();
+    for (int i = 0; i < 600; ++i) run_engine(ui, "cell.set", Json{{"cell", "A1"}, {"input", std::to_string(i)}}.dump());
+    const std::vector<std::string> lines = journal_lines(ui);
+    ASSERT_EQ(lines.size(), 500u);
+    EXPECT_EQ(lines.front(), R"(cell.set {"cell":"A1","input":"599"})");
+    EXPECT_EQ(lines.back(), R"(cell.set {"cell":"A1","input":"100"})");
+}
+
+TEST(InfoDialogs, ThePickListOffersTheTextsAboveAndEntersOne) {
+    HostWindow w;
+    for (const char* cell : {R"({"cell":"B1","input":"x"})", R"({"cell":"B3","input":"b"})", R"({"cell":"B4","input":"a"})",
+                             R"({"cell":"B5","input":"b"})", R"({"cell":"B6","input":"B"})"})
+        run_engine(w.ui, "cell.set", cell);
+    run_engine(w.ui, "selection.set", R"({"range":"B7"})");
+    EXPECT_EQ(pick_list_values(w.ui), (std::vector<std::string>{"B", "a", "b"}));  // stops at the empty B2
+    run_engine(w.ui, "selection.set", R"({"range":"B1"})");
+    EXPECT_TRUE(pick_list_values(w.ui).empty());
+    run_engine(w.ui, "selection.set", R"({"range":"B3"})");
+    EXPECT_TRUE(pick_list_values(w.ui).empty());
+    run_engine(w.ui, "selection.set", R"({"range":"B7"})");
+    w.open("pickList");
+    w.click("a");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(cell_input(w.ui, "B7"), "a");
 }
 
 }  // namespace kg::sheet::ui

@@ -2,8 +2,10 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/analysis_tools.h"
 #include "components/ui-desktop/dialogs/dialog_apply.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
@@ -145,6 +147,117 @@ TEST(DialogState, FormsReadTheActiveSheet) {
     run_engine(ui, "home.bold", "{}");
     const auto format = build_dialog_state(ui, "formatCells", Json::object());
     EXPECT_EQ(format->values["style"]["font"]["bold"], true);
+}
+
+TEST(DialogState, SolverOpensOnTheSheetsSavedModel) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "selection.set", R"({"range":"C7"})");
+    auto fresh = build_dialog_state(ui, "solver", Json::object());
+    EXPECT_EQ(fresh->values.dump(),
+              R"({"constraints":[],"goal":"max","method":"grg","newOp":"<=","nonNegative":true,"objective":"C7","value":"0","variables":""})");
+    // A run saves its model with the sheet; the dialog reopens on it, the
+    // target value as text, the constraint editor's operator reset.
+    run_engine(ui, "cell.set", R"({"cell":"A1","input":"1"})");
+    run_engine(ui, "cell.set", R"({"cell":"B1","input":"=A1*2"})");
+    run_engine(ui, "data.solver", R"({"objective":"B1","goal":"value","value":12.5,"variables":"A1","constraints":["A1 <= 100"]})");
+    auto saved = build_dialog_state(ui, "solver", Json::object());
+    EXPECT_EQ(saved->values["goal"], "value");
+    EXPECT_EQ(saved->values["value"], "12.5");
+    EXPECT_EQ(saved->values["newOp"], "<=");
+    EXPECT_EQ(saved->values["objective"], "B1") << saved->values.dump();
+    EXPECT_EQ(saved->values["constraints"].size(), 1u) << saved->values.dump();
+}
+
+TEST(DialogState, DataAnalysisOpensOnAToolsDefaultsOrThePicker) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "selection.set", R"({"range":"A1:B9"})");
+    const auto histogram = build_dialog_state(ui, "analysisToolPak", Json{{"tool", "histogram"}});
+    EXPECT_EQ(histogram->command.value_or(""), "data.analysisToolPak");
+    EXPECT_EQ(histogram->values["tool"], "histogram");
+    EXPECT_EQ(histogram->values["range"], "A1:B9");
+    EXPECT_EQ(histogram->values["range1"], "A1:B9");
+    EXPECT_EQ(histogram->values["inputY"], "");
+    EXPECT_EQ(histogram->values["outputTo"], "newSheet");
+    EXPECT_FALSE(histogram->values.contains("pick"));
+    const Json regression = analysis_tool_defaults("C1:C5", "regression");
+    EXPECT_EQ(regression["inputY"], "C1:C5");
+    EXPECT_EQ(regression["confidence"], "95");
+    EXPECT_EQ(analysis_tool_defaults("", "descriptive")["confidence"], "");
+    EXPECT_EQ(build_dialog_state(ui, "analysisToolPak", Json{{"tool", "nope"}})->values.dump(), R"({"pick":"nope","tool":""})");
+    EXPECT_EQ(build_dialog_state(ui, "analysisToolPak", Json::object())->values.dump(), R"({"pick":"","tool":""})");
+    // Each tool's page lists its inputs in order.
+    std::vector<std::string> keys;
+    for (const FieldSpec& f : analysis_tool_fields("regression")) keys.push_back(f.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"inputY", "inputX", "labels", "constantZero", "confidence", "residuals",
+                                              "standardizedResiduals", "normalProbability"}));
+    EXPECT_EQ(analysis_tool_fields("regression")[4].label, "Confidence Level (%):");
+    EXPECT_EQ(analysis_tool_fields("descriptive")[4].label, "Confidence Level for Mean (%), blank for none:");
+    EXPECT_TRUE(analysis_tool_fields("nope").empty());
+}
+
+TEST(DialogState, SelectDataOpensOnTheChartsRangesAndSeries) {
+    SpreadsheetUi ui = make_dialog_ui();
+    for (const char* cell : {R"({"cell":"A1","input":"Month"})", R"({"cell":"B1","input":"North"})", R"({"cell":"C1","input":"South"})",
+                             R"({"cell":"A2","input":"Jan"})", R"({"cell":"B2","input":"4"})", R"({"cell":"C2","input":"5"})",
+                             R"({"cell":"A3","input":"Feb"})", R"({"cell":"B3","input":"6"})", R"({"cell":"C3","input":"7"})"})
+        run_engine(ui, "cell.set", cell);
+    run_engine(ui, "selection.set", R"({"range":"A1:C3"})");
+    run_engine(ui, "insert.chart", R"({"type":"column"})");
+    const auto& charts = ui.engine.active_document()->workbook->sheet(0).charts;
+    ASSERT_EQ(charts.size(), 1u);
+    const std::uint32_t id = charts[0].id;
+    const auto s = build_dialog_state(ui, "selectData", Json{{"chart", id}});
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->title, "Select Data Source");
+    EXPECT_FALSE(s->command.has_value());
+    EXPECT_EQ(s->values["chart"], id);
+    EXPECT_EQ(s->values["range"], "=Sheet1!A1:C3");
+    EXPECT_EQ(s->values["range0"], s->values["range"]);
+    EXPECT_EQ(s->values["categories"].get<std::string>().substr(0, 1), "=");
+    EXPECT_EQ(s->values["categories0"], s->values["categories"]);
+    EXPECT_EQ(s->values["names"].dump(), R"(["North","South"])");
+    EXPECT_EQ(s->values["remove"].dump(), "[]");
+    // Only a whole number names a chart; a missing one is reported and opens nothing.
+    for (const Json& chart : {Json(std::to_string(id)), Json(id + 1), Json(-1), Json(nullptr)}) {
+        ui.message_box.reset();
+        EXPECT_FALSE(build_dialog_state(ui, "selectData", Json{{"chart", chart}}).has_value()) << chart.dump();
+        ASSERT_TRUE(ui.message_box);
+        EXPECT_EQ(*ui.message_box, (std::pair<std::string, std::string>{"Select Data", "Select a chart first."}));
+    }
+}
+
+TEST(DialogState, InsertChartOpensOnItsFirstChoice) {
+    SpreadsheetUi ui = make_dialog_ui();
+    for (const char* cell : {R"({"cell":"A1","input":"Month"})", R"({"cell":"B1","input":"Units"})", R"({"cell":"A2","input":"Jan"})",
+                             R"({"cell":"B2","input":"4"})", R"({"cell":"A3","input":"Feb"})", R"({"cell":"B3","input":"6"})"})
+        run_engine(ui, "cell.set", cell);
+    run_engine(ui, "selection.set", R"({"range":"A1:B3"})");
+    auto s = build_dialog_state(ui, "recommendedCharts", Json::object());
+    ASSERT_TRUE(s.has_value());
+    ASSERT_TRUE(s->data && s->data->is_array() && !s->data->empty());
+    EXPECT_EQ(s->selected, 0u);
+    EXPECT_EQ(s->values["type"], (*s->data)[0].value("type", ""));
+    EXPECT_EQ(s->values["subtype"], (*s->data)[0].value("subtype", ""));
+    // All Charts starts on Clustered Column; a choice past the list changes nothing.
+    auto all = build_dialog_state(ui, "recommendedCharts", Json{{"tab", "All Charts"}});
+    EXPECT_EQ(all->values.dump(), R"({"subtype":"","type":"column"})");
+    ASSERT_EQ(chart_choices(*all).size(), 20u);
+    select_chart_choice(*all, 9);
+    EXPECT_EQ(all->values["type"], "pie");
+    select_chart_choice(*all, 20);
+    EXPECT_EQ(all->selected, 9u);
+}
+
+TEST(DialogState, ThePictureSlotHandsOverTheNewestPick) {
+    PictureSlot slot;
+    EXPECT_FALSE(slot.take());
+    slot.put({"a.png", {1}});
+    slot.put({"b.png", {2, 3}});
+    const auto got = slot.take();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->name, "b.png");
+    EXPECT_EQ(got->bytes, (std::vector<std::uint8_t>{2, 3}));
+    EXPECT_FALSE(slot.take());
 }
 
 TEST(DialogState, OpeningAnotherKindOrAPaneReplacesTheOpenDialog) {

@@ -412,6 +412,13 @@ TEST(CellEditing, TheNameBoxListsTheDefinedNamesAndGoesToOne) {
     w.frame(ui);
     EXPECT_EQ(cell_ref_to_a1(ui.engine.active_document()->selection.ranges.back().start), "B2");
     EXPECT_FALSE(shown("Sales"));
+    EXPECT_EQ(name_box_text(ui), "Sales");
+    // A hidden name over a cell, as a Solver run leaves on its objective, is not shown.
+    run_on(ui, "cell.set", Json{{"cell", "E1"}, {"input", "1"}});
+    run_on(ui, "cell.set", Json{{"cell", "E2"}, {"input", "=E1*2"}});
+    run_on(ui, "data.solver", Json{{"objective", "E2"}, {"goal", "value"}, {"value", 8}, {"variables", "E1"}});
+    run_on(ui, "selection.set", Json{{"cell", "E2"}});
+    EXPECT_EQ(name_box_text(ui), "E2");
 }
 
 }  // namespace kg::sheet::ui

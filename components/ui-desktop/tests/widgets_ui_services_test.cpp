@@ -20,6 +20,18 @@ TEST(UiServices, EditRangeLabelsNameTheirPassword) {
     for (const auto& c : cases) EXPECT_EQ(edit_range_label(Json::parse(c.range)), c.line) << c.range;
 }
 
+TEST(UiServices, ChartTypesTakeTheirFamilysPictogram) {
+    const std::pair<const char*, IconKind> cases[] = {
+        {"column", IconKind::ChangeChartType}, {"waterfall", IconKind::ChangeChartType}, {"area", IconKind::LineChart},
+        {"radar", IconKind::LineChart},        {"doughnut", IconKind::PieChart},         {"bubble", IconKind::Scatter},
+        {"Column", IconKind::Chart},           {"treemap", IconKind::Chart},             {"", IconKind::Chart},
+    };
+    for (const auto& [type, kind] : cases) EXPECT_EQ(chart_type_icon_kind(type), kind) << type;
+    // The kinds' numbers as the pictogram table counts them.
+    EXPECT_EQ(static_cast<int>(IconKind::Chart), 61);
+    EXPECT_EQ(static_cast<int>(IconKind::Scatter), 65);
+}
+
 TEST(UiServices, JsonArraysBecomeTexts) {
     const Json array = Json::parse(R"([1, "x", null, {"a": [true]}])");
     EXPECT_EQ(json_texts_or_json(array), (std::vector<std::string>{"1", "x", "null", R"({"a":[true]})"}));

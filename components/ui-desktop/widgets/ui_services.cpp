@@ -58,6 +58,16 @@ ChartChoice chart_choice_from_json(const Json& choice) {
     return {text_member(choice, "type"), text_member(choice, "subtype"), text_member(choice, "label")};
 }
 
+IconKind chart_type_icon_kind(std::string_view type) {
+    for (std::string_view w : {"bar", "column", "combo", "funnel", "histogram", "waterfall"})
+        if (type == w) return IconKind::ChangeChartType;
+    for (std::string_view w : {"line", "area", "radar"})
+        if (type == w) return IconKind::LineChart;
+    if (type == "pie" || type == "doughnut") return IconKind::PieChart;
+    if (type == "scatter" || type == "bubble") return IconKind::Scatter;
+    return IconKind::Chart;
+}
+
 std::vector<ChartChoice> chart_choices_all(std::span<const std::array<std::string_view, 3>> table) {
     std::vector<ChartChoice> out;
     out.reserve(table.size());

@@ -18,6 +18,7 @@
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
 #include "components/engine/workbook/workbook.h"
+#include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/language/ui_language.h"
 
 namespace kg::sheet::ui {
@@ -39,6 +40,9 @@ struct ChartChoice {
 };
 // "type", "subtype" and "label" of a recommendation (missing or non-text: empty).
 ChartChoice chart_choice_from_json(const Json& choice);
+// The pictogram of a chart type word in the chart choice lists: column or
+// bar, line or area, pie or doughnut, scatter or bubble, else the generic chart.
+IconKind chart_type_icon_kind(std::string_view type);
 // A fixed table of (type, subtype, label) as owned texts.
 std::vector<ChartChoice> chart_choices_all(std::span<const std::array<std::string_view, 3>> table);
 
