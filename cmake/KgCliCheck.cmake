@@ -11,6 +11,7 @@ function(expect_run)
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   endif()
   if(NOT rc EQUAL E_EXIT)
+    sanitizer_frames_named(err)
     message(FATAL_ERROR "${KG_TOOL} ${E_ARGS}: exit ${rc}, expected ${E_EXIT}\nstdout: ${out}\nstderr: ${err}")
   endif()
   if(DEFINED E_STDOUT AND NOT out MATCHES "${E_STDOUT}")
@@ -19,6 +20,32 @@ function(expect_run)
   if(DEFINED E_STDERR AND NOT err MATCHES "${E_STDERR}")
     message(FATAL_ERROR "${KG_TOOL} ${E_ARGS}: stderr does not match '${E_STDERR}':\n${err}")
   endif()
+endfunction()
+
+# sanitizer_frames_named(<var>): a sanitizer report in the text, written
+# without its symbolizer (symbolize=0: KgCliRun.cmake), gets each frame's
+# function, file and line from addr2line after its "(<file>+0x<offset>)".
+function(sanitizer_frames_named var)
+  set(_text "${${var}}")
+  if(NOT _text MATCHES "Sanitizer")
+    return()
+  endif()
+  find_program(ADDR2LINE addr2line)
+  string(REGEX MATCHALL "#[0-9]+ 0x[0-9a-f]+  \\([^()\n ]+\\+0x[0-9a-f]+\\)" _frames "${_text}")
+  if(NOT ADDR2LINE OR NOT _frames)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES _frames)
+  foreach(_frame IN LISTS _frames)
+    string(REGEX MATCH "\\(([^()\n ]+)\\+0x([0-9a-f]+)\\)" _ "${_frame}")
+    # The frame holds a return address: the call is the byte before it.
+    math(EXPR _at "0x${CMAKE_MATCH_2} - 1" OUTPUT_FORMAT HEXADECIMAL)
+    execute_process(COMMAND ${ADDR2LINE} -f -C -i -p -e "${CMAKE_MATCH_1}" ${_at}
+                    OUTPUT_VARIABLE _where ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REPLACE "\n" " " _where "${_where}")
+    string(REPLACE "${_frame}" "${_frame} in ${_where}" _text "${_text}")
+  endforeach()
+  set(${var} "${_text}" PARENT_SCOPE)
 endfunction()
 
 # drop_perf_log_lines(<var>): removes the add-in's "INFO perf: <step> took N ms"

@@ -497,13 +497,16 @@ function(kg_bench)
   set_property(GLOBAL APPEND PROPERTY KG_BENCHMARKS ${KG_NAME})
 endfunction()
 
-# kg_cli_tests(<tool target> [USES <tool targets>...])
+# kg_cli_tests(<tool target> [SUPPRESSED_LEAKS] [USES <tool targets>...])
 # One CTest test per tests/cli_*.cmake beside the tool, so the command-line
 # cases of different subcommands run in parallel. Each file calls expect_run()
 # (cmake/KgCliCheck.cmake) with ${KG_TOOL} set to the tool's binary; each
 # tool it USES is passed as a variable named for it (kg-engine as ${KG_ENGINE}).
+# SUPPRESSED_LEAKS: the tool's runs end with leaks its suppressions match by
+# library (kg-ppt: fontconfig's caches), so its cases run without the
+# sanitizers' symbolizer (KgCliRun.cmake says why).
 function(kg_cli_tests tool)
-  cmake_parse_arguments(C "" "" "USES" ${ARGN})
+  cmake_parse_arguments(C "SUPPRESSED_LEAKS" "" "USES" ${ARGN})
   set(_uses "")
   foreach(_used IN LISTS C_USES)
     string(TOUPPER "${_used}" _var)
@@ -517,6 +520,7 @@ function(kg_cli_tests tool)
     file(MAKE_DIRECTORY "${_dir}")
     add_test(NAME ${tool}_${_name}
              COMMAND ${CMAKE_COMMAND} -DKG_TOOL=$<TARGET_FILE:${tool}> ${_uses} -DKG_CASES=${_case}
+                     -DKG_UNSYMBOLIZED=${C_SUPPRESSED_LEAKS}
                      -P ${PROJECT_SOURCE_DIR}/cmake/KgCliRun.cmake
              WORKING_DIRECTORY "${_dir}")
   endforeach()

@@ -16,12 +16,15 @@ endif()
 # shape_of(<var> <slide index from 0> <shape id>): the shape's dump.
 function(shape_of var slide id)
   execute_process(COMMAND ${KG_TOOL} dump calls.pptx OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
-  string(JSON _n LENGTH "${dump}" slides ${slide} shapes)
+  # The slide's shapes alone are read for each shape: CMake parses the
+  # whole text again at every lookup.
+  string(JSON _shapes GET "${dump}" slides ${slide} shapes)
+  string(JSON _n LENGTH "${_shapes}")
   math(EXPR _last "${_n} - 1")
   foreach(_i RANGE ${_last})
-    string(JSON _id GET "${dump}" slides ${slide} shapes ${_i} id)
+    string(JSON _id GET "${_shapes}" ${_i} id)
     if(_id EQUAL ${id})
-      string(JSON _shape GET "${dump}" slides ${slide} shapes ${_i})
+      string(JSON _shape GET "${_shapes}" ${_i})
       set(${var} "${_shape}" PARENT_SCOPE)
       return()
     endif()

@@ -69,11 +69,14 @@ endif()
 # has_element(<chart index> <key> <out>): whether that chart's drawing has
 # an element with the key.
 function(has_element chart key out)
-  string(JSON _count LENGTH "${_charts}" charts ${chart} elements)
+  # The chart's list alone is read for each element: CMake parses the
+  # whole text again at every lookup.
+  string(JSON _elements GET "${_charts}" charts ${chart} elements)
+  string(JSON _count LENGTH "${_elements}")
   math(EXPR _last "${_count} - 1")
   set(_found FALSE)
   foreach(_i RANGE ${_last})
-    string(JSON _key GET "${_charts}" charts ${chart} elements ${_i} key)
+    string(JSON _key GET "${_elements}" ${_i} key)
     if(_key STREQUAL "${key}")
       set(_found TRUE)
     endif()
