@@ -53,6 +53,9 @@ shot() {
 
 # Port 0: the system picks a free port, which the log names.
 start_program() {
+    # Emptied here, before the start: the program's own redirection happens in
+    # the background, and the wait below must not read the last run's lines.
+    : >"$work/err.txt"
     "$program" --control 0 "$@" >"$work/out.txt" 2>"$work/err.txt" &
     pid=$!
     for _ in $(seq 1 400); do

@@ -16,6 +16,9 @@ fail() { echo "FAIL: $*"; [ -f "$log" ] && sed 's/^/  log: /' "$log"; exit 1; }
 
 # Runs the program until it has painted, then asks it to close.
 run_until_painted() {
+    # Emptied here, before the start: the program's own redirection happens in
+    # the background, and the wait below must not read the last run's lines.
+    : >"$work/err.txt"
     "$program" "$@" >"$work/out.txt" 2>"$work/err.txt" &
     local pid=$!
     for _ in $(seq 1 400); do
