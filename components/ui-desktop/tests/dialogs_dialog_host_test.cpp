@@ -283,7 +283,7 @@ TEST(WhatIfDialogs, SolverBuildsConstraintsAndSolveOpensTheResults) {
     w.click("Add");
     EXPECT_EQ(w.ui.dialog->values["constraints"].dump(), R"(["A1 <= 7","A1 int"])");
     w.ui.dialog->selected = 1;
-    w.click("Delete");
+    w.click("Delete", 1);  // the dialog's (the ribbon's Delete comes first)
     EXPECT_EQ(w.ui.dialog->values["constraints"].dump(), R"(["A1 <= 7"])");
     // A blank objective makes Solve do nothing.
     set_dialog_field(*w.ui.dialog, "objective", "   ");
