@@ -93,6 +93,15 @@ TEST(AxisBoundHandle, Refusals) {
         {false, 10, 50, 300 - 2 * 8, false, 8.0, kCrossesOtherBound},  // min onto the working max
         {false, 10, 50, 300 - 2 * 8, true, {}, kMinAboveDataOrZero},
         {false, 10, 50, 300 - 2 * 8, false, {}, std::nullopt},
+        // Each bound may sit on its end of the data, not inside it.
+        {true, 10, 50, 300 - 2 * 50, false, {}, std::nullopt},
+        {false, 10, 50, 300 - 2 * 10, false, {}, std::nullopt},
+        // The minimum's cap: 100 about 0.5 reaches down to -49.5.
+        {false, 0.2, 0.8, 300 - 2 * -50, false, {}, kMinMagnitudeCap},
+        {false, 0.2, 0.8, 300 - 2 * -40, false, {}, std::nullopt},
+        // With the other custom bound beyond it, each bound moves freely.
+        {true, 10, 50, 300 - 2 * 60, false, 0.0, std::nullopt},
+        {false, 10, 50, 300 - 2 * 8, false, 60.0, std::nullopt},
     };
     for (const Case& c : cases) {
         AxisBoundInput in = left_axis(c.is_max, c.data_lo, c.data_hi);
