@@ -124,6 +124,19 @@ TEST(AxisBoundHandle, Refusals) {
         EXPECT_EQ(drag.reason, include_zero ? std::optional(kMaxBelowDataOrZero) : std::nullopt);
         EXPECT_EQ(drag.result, include_zero ? std::nullopt : std::optional(-8.0));
     }
+    // Past the caps of large data, the absolute limit of 1e15 holds for
+    // either bound; 1e15 itself is allowed.
+    const struct {
+        bool is_max;
+        double raw;
+        std::optional<std::string_view> reason;
+    } large[] = {{true, 2e15, kAbsoluteMaximum}, {true, 1e15, std::nullopt},
+                 {false, -2e15, kAbsoluteMaximum}, {false, -1e15, std::nullopt}};
+    for (const auto& c : large) {
+        AxisBoundDrag drag = new_axis_bound_drag(left_axis(c.is_max, 1e14, 5e14));
+        EXPECT_EQ(check_axis_bound_value(drag, c.raw, kNoProbe), !c.reason) << c.raw;
+        EXPECT_EQ(drag.reason, c.reason) << c.raw;
+    }
     // A refusal keeps the last accepted bound and its result.
     AxisBoundDrag drag = new_axis_bound_drag(left_axis(true));
     ASSERT_TRUE(check_axis_bound(drag, 0, 300 - 2 * 80, kNoProbe));
