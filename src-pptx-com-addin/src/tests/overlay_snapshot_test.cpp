@@ -193,6 +193,35 @@ void expect_snapshot_schema(const Json& reply, const std::string& type) {
                     type + ".excel_marker");
 }
 
+// The frame grips belong to a chart selected alone: with two charts held,
+// none are offered, and they come back when one chart is selected again.
+TEST_F(OverlaySnapshot, NoResizeHandlesWhileTwoChartsAreHeld) {
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (const double left : {20.0, 420.0}) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["canvas"] = Json{{"width", 300}, {"height", 200}};
+        InsertOptions options;
+        options.position = std::pair{left, 50.0};
+        options.document = doc;
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    auto select = [&](std::vector<sim::ppt::ShapePtr> shapes) {
+        app->user_select(*pres, shapes);
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+        return overlay_state_reply(app_obj.get())["overlay"];
+    };
+    const Json both = select(charts);
+    EXPECT_EQ(both["resize_handles_px"], Json::array()) << both.dump();
+    EXPECT_EQ(both["resize_sides_px"], Json::array());
+    const Json one = select({charts[1]});
+    EXPECT_EQ(one["resize_handles_px"].size(), 4u) << one.dump();
+    EXPECT_EQ(one["resize_sides_px"].size(), 4u);
+}
+
 TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected) {
     InsertOptions options;
     options.position = std::pair{100.0, 50.0};
