@@ -3,10 +3,13 @@
 // over each default chart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -218,8 +221,21 @@ TEST_F(OverlaySnapshot, NoResizeHandlesWhileTwoChartsAreHeld) {
     EXPECT_EQ(both["resize_handles_px"], Json::array()) << both.dump();
     EXPECT_EQ(both["resize_sides_px"], Json::array());
     const Json one = select({charts[1]});
-    EXPECT_EQ(one["resize_handles_px"].size(), 4u) << one.dump();
+    ASSERT_EQ(one["resize_handles_px"].size(), 4u) << one.dump();
     EXPECT_EQ(one["resize_sides_px"].size(), 4u);
+    // A press on the corner grip of the chart alone starts a resize; with
+    // both held, the same point is no grip.
+    const Json& corner = one["resize_handles_px"][0];
+    const pw::Point at{static_cast<int>(std::lround(corner["x"].get<double>())),
+                       static_cast<int>(std::lround(corner["y"].get<double>()))};
+    const auto grip_at_corner = [&] {
+        bool found = false;
+        with_overlay_state([&](OverlayState& s) { found = chart_gesture_grip_at(s, at).has_value(); });
+        return found;
+    };
+    EXPECT_TRUE(grip_at_corner());
+    (void)select(charts);
+    EXPECT_FALSE(grip_at_corner());
 }
 
 TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected) {
