@@ -109,10 +109,16 @@ Workbook sample_workbook() {
     s.cells.set(1, 1, cell_from_formula(parse_formula_input("=A1*2")));
     s.cells.set(2, 0, Cell{Value::boolean(false), nullptr, 0});
     s.cells.set(2, 1, Cell{Value::number(-0.1), nullptr, 0});
-    s.cols[2] = LineInfo{120.0f, false, 0, false, std::nullopt, true};
+    s.cols[2] = LineInfo{120.0f, false, 0, false, std::nullopt, false};  // a column's width is never marked custom
     s.cols[4] = LineInfo{std::nullopt, true, 2, false, std::nullopt, false};
     s.rows[4] = LineInfo{40.0f, false, 0, false, std::nullopt, true};
     s.rows[6] = LineInfo{std::nullopt, true, 1, false, std::nullopt, false};
+    // A collapsed group's summary lines, a line with a format of its own and
+    // the last column of the grid.
+    s.cols[5] = LineInfo{std::nullopt, false, 1, true, std::nullopt, false};
+    s.cols[16383] = LineInfo{30.0f, true, 0, false, pct_id, false};
+    s.rows[7] = LineInfo{std::nullopt, false, 0, true, std::nullopt, false};
+    s.rows[8] = LineInfo{std::nullopt, false, 0, false, pct_id, false};
     s.merges.push_back(*parse_range_ref("E1:F2"));
     s.print.print_area = parse_range_ref("A1:D10");
     s.print.title_rows = {{0, 1}};
@@ -163,8 +169,20 @@ TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
     EXPECT_FALSE(s.cells.get(2, 0)->value.as_bool());
     EXPECT_EQ(s.cols.at(2).size, 120.0f);
     EXPECT_EQ(s.rows.at(4).size, 40.0f);
-    EXPECT_EQ(s.cols.at(4), wb.sheet(0).cols.at(4));  // hidden, outlined
-    EXPECT_EQ(s.rows.at(6), wb.sheet(0).rows.at(6));
+    // Every line as it was: sizes, hidden, outline levels, collapsed marks
+    // and line formats (style ids may differ, the styles may not).
+    for (const auto& [lines, orig_lines] : {std::pair{&s.cols, &wb.sheet(0).cols}, std::pair{&s.rows, &wb.sheet(0).rows}}) {
+        ASSERT_EQ(lines->size(), orig_lines->size());
+        for (const auto& [at, orig] : *orig_lines) {
+            SCOPED_TRACE(at);
+            ASSERT_TRUE(lines->contains(at));
+            LineInfo line = lines->at(at);
+            EXPECT_EQ(line.style.has_value(), orig.style.has_value());
+            if (line.style && orig.style) EXPECT_TRUE(back.styles.get(*line.style) == wb.styles.get(*orig.style));
+            line.style = orig.style;
+            EXPECT_EQ(line, orig);
+        }
+    }
     EXPECT_EQ(s.merges, wb.sheet(0).merges);
     EXPECT_EQ(s.print.print_area, wb.sheet(0).print.print_area);
     EXPECT_EQ(s.print.title_rows, wb.sheet(0).print.title_rows);

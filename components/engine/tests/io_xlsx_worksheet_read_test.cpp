@@ -100,6 +100,7 @@ TEST(XlsxWorksheetRead, CellValuesByType) {
         "<c r=\"H1\"><v>1e999</v></c><c r=\"I1\" t=\"d\"><v>2024-02-29T12:00:00Z</v></c>"
         "<c r=\"J1\" t=\"e\"><v>#BOGUS</v></c><c r=\"K1\" t=\"str\"><v>a_x000D_b</v></c>"
         "<c r=\"L1\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c><c r=\"B1x\"><v>1</v></c>"
+        "<c r=\"M1\" t=\"s\"><v>2</v></c><c r=\"N1\" t=\"s\"><v>0</v></c>"
         "</row></sheetData>");
     const Sheet& s = r.sheet;
     EXPECT_EQ(value_at(s, 0, 1).as_text(), "two");
@@ -113,6 +114,8 @@ TEST(XlsxWorksheetRead, CellValuesByType) {
     EXPECT_EQ(value_at(s, 0, 9).as_error(), CellError::Value);
     EXPECT_EQ(value_at(s, 0, 10).as_text(), "a\rb");
     EXPECT_EQ(value_at(s, 0, 11).as_text(), "inline");
+    EXPECT_TRUE(value_at(s, 0, 12).is_empty());  // one past the last shared string
+    EXPECT_EQ(value_at(s, 0, 13).as_text(), "one");
     EXPECT_TRUE(r.has_warning("some cells refer to missing shared strings"));
     EXPECT_TRUE(r.has_warning("some numeric cells could not be read"));
     EXPECT_TRUE(r.has_warning("sheet \"S\": 1 cells or rows outside the 1,048,576 × 16,384 grid were dropped"));

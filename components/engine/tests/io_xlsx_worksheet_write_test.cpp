@@ -67,7 +67,17 @@ TEST(XlsxWorksheetWrite, RowsColumnsAndView) {
     s.cells.set(3, 0, Cell{Value::number(1), nullptr, 0});
     s.freeze = std::pair<std::uint32_t, std::uint32_t>{3, 0};
     s.zoom = 400;
+    // Line formats: the last style of the table is written as it is, an id
+    // past the table as the default.
+    Style bold = default_style();
+    bold.font.bold = true;
+    const std::uint32_t last_style = wb.styles.intern(bold);
+    ASSERT_EQ(last_style + 1, wb.styles.size());
+    s.rows[5] = LineInfo{std::nullopt, false, 0, false, last_style, false};
+    s.rows[6] = LineInfo{std::nullopt, false, 0, false, last_style + 1, false};
     const std::string xml = written(wb);
+    EXPECT_HAS(xml, "<row r=\"6\" s=\"" + std::to_string(last_style) + "\" customFormat=\"1\"/>"
+                    "<row r=\"7\" s=\"0\" customFormat=\"1\"/>");
     EXPECT_HAS(xml, "<row r=\"1\" ht=\"15\" customHeight=\"1\"/><row r=\"2\" ht=\"15.75\" hidden=\"1\" outlineLevel=\"7\"/>"
                     "<row r=\"4\"><c r=\"A4\"><v>1</v></c></row>");
     EXPECT_HAS(xml, "<cols><col min=\"3\" max=\"5\" width=\"14.28125\" customWidth=\"1\"/></cols>");

@@ -199,6 +199,10 @@ TEST(CommandRegistry, EveryEntryCarriesItsLoggedAndUndoableFlags) {
         {"review.showComments",           false, false},
         {"review.showAllNotes",           false, false},
         {"review.convertToComments",      true,  true},
+        {"review.spelling",               false, false},
+        {"review.addToDictionary",        true,  false},
+        {"review.changeSpelling",         true,  true},
+        {"review.thesaurus",              false, false},
         {"chart.addElement",              true,  true},
         {"chart.quickLayout",             true,  true},
         {"chart.changeColors",            true,  true},
@@ -392,8 +396,11 @@ TEST(CommandRegistry, EveryEntryCarriesItsLoggedAndUndoableFlags) {
         {"data.solverReport",             true,  true},
         {"data.analysisToolPak",          true,  true},
         {"data.scenarioManager",          false, false},
+        {"data.forecastSheet",            true,  true},
     };
+    std::set<std::string> listed;
     for (const Flags& want : kFlags) {
+        listed.insert(want.id);
         const CommandSpec* spec = find_command_spec(all_commands(), want.id);
         if (spec == nullptr) {
             ADD_FAILURE() << want.id << " is not registered";
@@ -402,6 +409,8 @@ TEST(CommandRegistry, EveryEntryCarriesItsLoggedAndUndoableFlags) {
         EXPECT_EQ(spec->logged, want.logged) << want.id;
         EXPECT_EQ(spec->undoable, want.undoable) << want.id;
     }
+    // A command added to a catalog without its row here would go unchecked.
+    for (const CommandSpec& spec : all_commands()) EXPECT_TRUE(listed.contains(spec.id)) << spec.id << " has no row";
 }
 
 TEST(CommandRegistry, LookUpIsExactAndCaseSensitive) {

@@ -3,6 +3,9 @@
 // was (its saved form byte for byte) and redo brings back the change.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -24,55 +27,178 @@ Engine small_book() {
 }
 
 TEST(UndoRestores, EveryChangingCommandComesBackExactly) {
-    struct Case {
+    struct Step {
         const char* id;
         const char* args;
     };
+    // A case may first set the book up (a table, a chart, a group to take
+    // apart); the workbook after the set-up is the one undo must give back.
+    // A command built of other commands leaves their entries too; its own,
+    // the newest, goes back to the workbook before all of them.
+    struct Case {
+        const char* id;
+        const char* args;
+        std::vector<Step> setup = {};
+        bool composite = false;
+    };
+    const Step table{"insert.table", R"({"range":"A1:B5","name":"T"})"};
+    const Step chart{"insert.chart", R"({"range":"A1:B5","type":"column"})"};
+    const Step pivot{"insert.pivotTable", R"({"source":"A1:B5","rows":"Name","values":[{"field":"N"}]})"};
     const Case cases[] = {
+        // cells and editing
         {"cell.set", R"({"cell":"A2","input":"=1+1"})"},
         {"range.setValues", R"({"range":"C1","values":[[true,"x"]]})"},
+        {"range.fill", R"({"range":"C1:C3","input":"=ROW()+1"})"},
         {"edit.clearContents", R"({"range":"A2:B3"})"},
         {"edit.clearAll", R"({"range":"A1:B5"})"},
+        {"edit.clearFormats", R"({"range":"A1:B1"})", {{"home.bold", R"({"range":"A1:B1"})"}}},
+        {"edit.clearComments", R"({"range":"A1"})", {{"review.newComment", R"({"cell":"A1","text":"note"})"}}},
+        {"edit.clearHyperlinks", R"({"range":"A1"})",
+         {{"insert.link", R"({"cell":"A1","target":"https://example.com"})"}}},
         {"edit.fillDown", R"({"range":"B2:B4"})"},
+        {"edit.fillRight", R"({"range":"A2:C2"})"},
+        {"edit.autoFill", R"({"source":"B2:B3","target":"B2:B8"})"},
+        {"edit.paste", R"({"at":"D1","text":"1\t2\n3\t4"})"},
         {"edit.replace", R"({"what":"b","with":"z"})"},
+        {"insert.link", R"({"cell":"A1","target":"https://example.com"})"},
+        {"insert.checkbox", R"({"range":"C1:C2"})"},
+        // formats and sizes
         {"home.bold", R"({"range":"A1:B1"})"},
+        {"home.italic", R"({"range":"A2"})"},
+        {"home.underline", R"({"range":"A2","style":"double"})"},
+        {"home.fontName", R"({"range":"A1","name":"Arial"})"},
+        {"home.fontSize", R"({"range":"A1","size":14})"},
+        {"home.fontColor", R"({"range":"A1","color":"#C00000"})"},
+        {"home.fillColor", R"({"range":"A1:B2","color":"#FFFF00"})"},
         {"home.borders", R"({"range":"A1:B2","preset":"all"})"},
+        {"home.drawBorder", R"({"range":"A1:B2","edge":"grid"})", {}, true},
+        {"pageLayout.themeFonts", R"({"major":"Arial","minor":"Georgia"})", {}, true},
+        {"chart.changeType", R"({"type":"line"})", {chart}, true},
+        {"insert.symbol", R"({"char":"€"})", {}, true},
+        {"home.alignCenter", R"({"range":"A1:A5"})"},
+        {"home.wrapText", R"({"range":"A1"})"},
+        {"home.increaseIndent", R"({"range":"A2"})"},
+        {"home.orientation", R"({"range":"A1","angle":45})"},
         {"home.numberFormat", R"({"range":"B2:B5","format":"0.00"})"},
+        {"home.percent", R"({"range":"B2"})"},
+        {"home.increaseDecimal", R"({"range":"B2"})"},
+        {"home.cellStyle", R"({"range":"A1","name":"Good"})"},
+        {"home.lockCell", R"({"range":"A1","on":false})"},
+        {"home.newCellStyle", R"({"name":"Mine","fromCell":"A1"})", {{"home.bold", R"({"range":"A1"})"}}},
         {"home.mergeCenter", R"({"range":"A1:B1"})"},
+        {"home.unmergeCells", R"({"range":"A1:B1"})", {{"home.mergeCells", R"({"range":"A1:B1"})"}}},
+        {"home.conditionalFormat", R"({"range":"B2:B5","rule":{"operator":"between","value":1,"value2":2}})"},
+        {"home.clearRules", R"({"range":"B2:B5"})",
+         {{"home.conditionalFormat", R"({"range":"B2:B5","rule":{"operator":"between","value":1,"value2":2}})"}}},
         {"home.columnWidth", R"({"cols":"B:B","width":80})"},
+        {"home.rowHeight", R"({"rows":"2:3","height":30})"},
+        {"home.defaultWidth", R"({"width":100})"},
         {"home.hideRows", R"({"rows":"2:3"})"},
+        {"home.hideColumns", R"({"cols":"B:B"})"},
+        {"home.unhideRows", R"({"rows":"1:5"})", {{"home.hideRows", R"({"rows":"2:3"})"}}},
+        {"home.unhideColumns", R"({"cols":"A:C"})", {{"home.hideColumns", R"({"cols":"B:B"})"}}},
+        // lines, cells and sheets
         {"home.insertRows", R"({"rows":"2:3"})"},
         {"home.deleteRows", R"({"rows":"2:2"})"},
         {"home.insertColumns", R"({"cols":"A:A"})"},
+        {"home.deleteColumns", R"({"cols":"A:A"})"},
+        {"sheet.moveColumns", R"({"cols":"B:B","before":0})"},
+        {"home.insertCells", R"({"range":"A2","shift":"down"})"},
+        {"home.deleteCells", R"({"range":"A2","shift":"up"})"},
         {"sheet.rename", R"({"name":"Renamed"})"},
         {"sheet.tabColor", R"({"color":"#FF0000"})"},
         {"sheet.hide", R"({"sheet":1})"},
+        {"sheet.unhide", R"({"sheet":"Two"})", {{"sheet.hide", R"({"sheet":1})"}}},
+        {"sheet.move", R"({"sheet":1,"to":0})"},
+        {"sheet.move", R"({"sheet":0,"to":2,"copy":true})"},
         {"home.insertSheet", R"({"name":"Three"})"},
         {"home.deleteSheet", R"({"sheet":1})"},
+        // protection, names, notes and comments
         {"review.protectSheet", "{}"},
+        {"review.unprotectSheet", "{}", {{"review.protectSheet", "{}"}}},
+        {"review.protectWorkbook", R"({"on":true})"},
         {"formulas.defineName", R"({"name":"Rate","refersTo":"=Sheet1!$B$2"})"},
-        {"insert.table", R"({"range":"A1:B5"})"},
-        {"data.sortAscending", R"({"range":"A2:B4"})"},
-        {"data.filter", R"({"range":"A1:B5"})"},
-        {"data.removeDuplicates", R"({"range":"A1:B5","header":true})"},
-        {"data.group", R"({"rows":"2:3"})"},
+        {"formulas.deleteName", R"({"name":"Rate"})",
+         {{"formulas.defineName", R"({"name":"Rate","refersTo":"=Sheet1!$B$2"})"}}},
+        {"formulas.createFromSelection", R"({"range":"A1:B5","top":true})"},
+        {"formulas.calculationOptions", R"({"mode":"manual"})"},
         {"review.newComment", R"({"cell":"A1","text":"note"})"},
+        {"review.replyComment", R"({"cell":"A1","text":"reply"})",
+         {{"review.newComment", R"({"cell":"A1","text":"note"})"}}},
+        {"review.deleteComment", R"({"cell":"A1"})", {{"review.newComment", R"({"cell":"A1","text":"note"})"}}},
+        {"review.newNote", R"({"cell":"B2","text":"note"})"},
+        {"review.convertToComments", "{}", {{"review.newNote", R"({"cell":"B2","text":"note"})"}}},
+        // data
+        {"data.sortAscending", R"({"range":"A2:B4"})"},
+        {"data.sortDescending", R"({"range":"A2:B4"})"},
+        {"data.sort", R"({"range":"A1:B4","header":true,"keys":[{"column":"B","order":"desc"}]})"},
+        {"data.filter", R"({"range":"A1:B5"})"},
+        {"data.filterBy", R"({"column":"A","values":["b"]})", {{"data.filter", R"({"range":"A1:B5"})"}}},
+        {"data.clearFilter", "{}",
+         {{"data.filter", R"({"range":"A1:B5"})"}, {"data.filterBy", R"({"column":"A","values":["b"]})"}}},
+        {"data.removeDuplicates", R"({"range":"A1:B5","header":true})"},
+        {"data.textToColumns", R"({"range":"A7","delimiters":[","]})", {{"cell.set", R"({"cell":"A7","input":"x,y"})"}}},
+        {"data.validation", R"({"range":"B2:B5","type":"whole","operator":"between","formula1":"0","formula2":"9"})"},
+        {"data.group", R"({"rows":"2:3"})"},
+        {"data.ungroup", R"({"rows":"2:3"})", {{"data.group", R"({"rows":"2:3"})"}}},
+        {"data.hideDetail", R"({"rows":"2:3"})", {{"data.group", R"({"rows":"2:3"})"}}},
+        {"data.subtotal", R"({"range":"A1:B5","groupBy":"A","function":"sum","columns":["B"]})"},
+        {"data.scenarioAdd", R"({"name":"S1","changing":"B2","values":[5]})"},
+        {"data.goalSeek", R"({"set":"B5","to":10,"changing":"B2"})"},
+        // tables, charts, objects and pivots
+        {"insert.table", R"({"range":"A1:B5"})"},
+        {"table.totalRow", R"({"table":"T","on":true})", {table}},
+        {"table.bandedRows", R"({"table":"T","on":false})", {table}},
+        {"table.style", R"({"table":"T","style":"TableStyleLight1"})", {table}},
+        {"table.rename", R"({"table":"T","name":"Sales"})", {table}},
+        {"table.resize", R"({"table":"T","range":"A1:B4"})", {table}},
+        {"table.convertToRange", R"({"table":"T"})", {table}},
+        {"insert.chart", R"({"range":"A1:B5","type":"column"})"},
+        {"chart.set", R"({"title":"Sales","legend":"top"})", {chart}},
+        {"chart.delete", "{}", {chart}},
+        {"insert.shape", R"({"kind":"rectangle","at":"D2"})"},
+        {"insert.textBox", R"({"at":"D2","text":"hi"})"},
+        {"insert.sparkline", R"({"range":"B2:B5","location":"C2"})"},
+        {"insert.pivotTable", pivot.args},
+        // view and page
         {"view.freezePanes", R"({"cell":"B2"})"},
+        {"view.unfreezePanes", "{}", {{"view.freezePanes", R"({"cell":"B2"})"}}},
+        {"view.gridlines", R"({"on":false})"},
+        {"view.zoom", R"({"percent":150})"},
+        {"pageLayout.orientation", R"({"orientation":"landscape"})"},
+        {"pageLayout.margins", R"({"preset":"narrow"})"},
+        {"pageLayout.printArea", R"({"range":"A1:B5"})"},
+        {"pageLayout.printTitles", R"({"rows":"1:1"})"},
+        {"pageLayout.scaleToFit", R"({"scale":80})"},
+        {"pageLayout.headerFooter", R"({"header":"&CTitle"})"},
+        {"pageLayout.theme", R"({"name":"Slate"})"},
+        {"file.properties", R"({"title":"Sales"})"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+    // Each case in a function of its own, so that one failing case ends
+    // only itself.
+    const auto check = [&](const Case& c) {
         Engine engine = small_book();
+        for (const Step& step : c.setup) ASSERT_TRUE(run(engine, step.id, step.args).ok()) << step.id;
         const std::string before = saved_text(engine);
         const std::size_t entries = engine.active_document()->undo.size();
         const CmdResult done = run(engine, c.id, c.args);
         ASSERT_TRUE(done.ok()) << error_text(done);
         const std::string after = saved_text(engine);
         EXPECT_NE(after, before) << "the command changed nothing";
-        ASSERT_EQ(engine.active_document()->undo.size(), entries + 1);
+        if (c.composite) {
+            ASSERT_GT(engine.active_document()->undo.size(), entries + 1);
+        } else {
+            ASSERT_EQ(engine.active_document()->undo.size(), entries + 1);
+        }
+        EXPECT_EQ(engine.active_document()->undo.back().label, undo_label(find_command_spec(all_commands(), c.id)->label));
         ASSERT_TRUE(run(engine, "edit.undo").ok());
         EXPECT_EQ(saved_text(engine), before);
         ASSERT_TRUE(run(engine, "edit.redo").ok());
         EXPECT_EQ(saved_text(engine), after);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.args);
+        check(c);
     }
 }
 

@@ -93,6 +93,15 @@ TEST(AxisBoundHandle, Refusals) {
         {false, 10, 50, 300 - 2 * 8, false, 8.0, kCrossesOtherBound},  // min onto the working max
         {false, 10, 50, 300 - 2 * 8, true, {}, kMinAboveDataOrZero},
         {false, 10, 50, 300 - 2 * 8, false, {}, std::nullopt},
+        // Each bound may sit on its end of the data, not inside it.
+        {true, 10, 50, 300 - 2 * 50, false, {}, std::nullopt},
+        {false, 10, 50, 300 - 2 * 10, false, {}, std::nullopt},
+        // The minimum's cap: 100 about 0.5 reaches down to -49.5.
+        {false, 0.2, 0.8, 300 - 2 * -50, false, {}, kMinMagnitudeCap},
+        {false, 0.2, 0.8, 300 - 2 * -40, false, {}, std::nullopt},
+        // With the other custom bound beyond it, each bound moves freely.
+        {true, 10, 50, 300 - 2 * 60, false, 0.0, std::nullopt},
+        {false, 10, 50, 300 - 2 * 8, false, 60.0, std::nullopt},
     };
     for (const Case& c : cases) {
         AxisBoundInput in = left_axis(c.is_max, c.data_lo, c.data_hi);
@@ -114,6 +123,19 @@ TEST(AxisBoundHandle, Refusals) {
         EXPECT_EQ(check_axis_bound(drag, 0, 300 - 2 * (-8 + 100), kNoProbe), !include_zero);
         EXPECT_EQ(drag.reason, include_zero ? std::optional(kMaxBelowDataOrZero) : std::nullopt);
         EXPECT_EQ(drag.result, include_zero ? std::nullopt : std::optional(-8.0));
+    }
+    // Past the caps of large data, the absolute limit of 1e15 holds for
+    // either bound; 1e15 itself is allowed.
+    const struct {
+        bool is_max;
+        double raw;
+        std::optional<std::string_view> reason;
+    } large[] = {{true, 2e15, kAbsoluteMaximum}, {true, 1e15, std::nullopt},
+                 {false, -2e15, kAbsoluteMaximum}, {false, -1e15, std::nullopt}};
+    for (const auto& c : large) {
+        AxisBoundDrag drag = new_axis_bound_drag(left_axis(c.is_max, 1e14, 5e14));
+        EXPECT_EQ(check_axis_bound_value(drag, c.raw, kNoProbe), !c.reason) << c.raw;
+        EXPECT_EQ(drag.reason, c.reason) << c.raw;
     }
     // A refusal keeps the last accepted bound and its result.
     AxisBoundDrag drag = new_axis_bound_drag(left_axis(true));

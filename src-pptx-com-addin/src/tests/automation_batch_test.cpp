@@ -42,6 +42,20 @@ TEST_F(AutomationBatch, AnUnknownNameChangesNothing) {
         EXPECT_EQ(error_of(batch(bad)), "commands is a list of 1 to 100 {command, args}");
 }
 
+// A line's weight keeps to what PowerPoint takes: 0 to 1,584 points, both
+// ends allowed.
+TEST_F(AutomationBatch, LineWeightsKeepToTheirRange) {
+    const struct {
+        double asked, weight;
+    } cases[] = {{2.5, 2.5}, {1584, 1584}, {2000, 1584}, {0, 0}, {-3, 0}};
+    for (const auto& c : cases) {
+        const Json reply = batch({command("shape.line", {{"ids", {a->id}}, {"width", c.asked}})});
+        ASSERT_EQ(reply["ok"], true) << c.asked << reply;
+        EXPECT_EQ(a->line.weight, c.weight) << c.asked;
+        EXPECT_TRUE(a->line.visible) << c.asked;
+    }
+}
+
 TEST_F(AutomationBatch, AFailingCommandNamesItsPlaceAndOneUndoTakesTheBatchBack) {
     const Json before = model();
     const Json reply = batch({command("shape.fill", {{"ids", {a->id}}, {"color", "#FF0000"}}),

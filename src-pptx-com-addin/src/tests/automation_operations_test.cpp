@@ -146,6 +146,17 @@ TEST_F(AutomationOps, SlideOperations) {
     const Json copy = call("DuplicateSlide", Json{{"index", 2}});
     EXPECT_EQ(copy["index"], 3);
     EXPECT_EQ(call("DeleteSlide", Json{{"index", 3}})["slide_count"], 4);
+    // Without a layout, a new slide takes the layout of the slide at its
+    // place: the first one's at the front, the last one's after the end.
+    auto& slides = app->presentations[0]->slides;
+    ASSERT_EQ(call("AddSlide", Json{{"index", 1}, {"layout", "title only"}})["index"], 1);
+    ASSERT_NE(slides[1]->layout, 11);
+    EXPECT_EQ(call("AddSlide", Json{{"index", 1}})["index"], 1);
+    EXPECT_EQ(slides[0]->layout, 11);
+    const auto last = static_cast<std::int64_t>(slides.size());
+    const auto last_layout = slides.back()->layout;
+    EXPECT_EQ(call("AddSlide", Json{{"index", last + 1}})["index"], last + 1);
+    EXPECT_EQ(slides.back()->layout, last_layout);
 }
 
 TEST_F(AutomationOps, ShapeOperations) {

@@ -3,10 +3,13 @@
 // over each default chart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -191,6 +194,48 @@ void expect_snapshot_schema(const Json& reply, const std::string& type) {
         expect_keys(o["excel_marker"],
                     {{"chart_ref", "text"}, {"rect_px", "object"}, {"text", "text|null"}, {"rect", "array"}},
                     type + ".excel_marker");
+}
+
+// The frame grips belong to a chart selected alone: with two charts held,
+// none are offered, and they come back when one chart is selected again.
+TEST_F(OverlaySnapshot, NoResizeHandlesWhileTwoChartsAreHeld) {
+    std::vector<sim::ppt::ShapePtr> charts;
+    for (const double left : {20.0, 420.0}) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["canvas"] = Json{{"width", 300}, {"height", 200}};
+        InsertOptions options;
+        options.position = std::pair{left, 50.0};
+        options.document = doc;
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        charts.push_back(slide1->shapes.back());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    auto select = [&](std::vector<sim::ppt::ShapePtr> shapes) {
+        app->user_select(*pres, shapes);
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+        clock_.advance_ms(20);
+        pw::PumpMessages();
+        return overlay_state_reply(app_obj.get())["overlay"];
+    };
+    const Json both = select(charts);
+    EXPECT_EQ(both["resize_handles_px"], Json::array()) << both.dump();
+    EXPECT_EQ(both["resize_sides_px"], Json::array());
+    const Json one = select({charts[1]});
+    ASSERT_EQ(one["resize_handles_px"].size(), 4u) << one.dump();
+    EXPECT_EQ(one["resize_sides_px"].size(), 4u);
+    // A press on the corner grip of the chart alone starts a resize; with
+    // both held, the same point is no grip.
+    const Json& corner = one["resize_handles_px"][0];
+    const pw::Point at{static_cast<int>(std::lround(corner["x"].get<double>())),
+                       static_cast<int>(std::lround(corner["y"].get<double>()))};
+    const auto grip_at_corner = [&] {
+        bool found = false;
+        with_overlay_state([&](OverlayState& s) { found = chart_gesture_grip_at(s, at).has_value(); });
+        return found;
+    };
+    EXPECT_TRUE(grip_at_corner());
+    (void)select(charts);
+    EXPECT_FALSE(grip_at_corner());
 }
 
 TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 #include "platform/clock/clock.h"
 #include "sim/ppt/app_windows.h"
@@ -406,6 +407,56 @@ TEST_F(Overlay, MatchSizeGivesEveryHeldChartTheFirstOnesWidthHeightOrBoth) {
     EXPECT_EQ((*again)["changed"], 0);
     EXPECT_FALSE(again->contains("results"));
     EXPECT_EQ(app->undo_entries_started, settled);
+}
+
+// Three charts of three sizes held: Same size gives both others the first
+// one's width and height in one undo entry, each kept in its place.
+TEST_F(Overlay, MatchSizeOfThreeChartsChangesEveryOtherChart) {
+    auto first = insert_chart();
+    for (const auto& [left, width, height] : {std::tuple{20.0, 400, 300}, std::tuple{500.0, 250, 420}}) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["canvas"] = Json{{"width", width}, {"height", height}};
+        InsertOptions options;
+        options.position = std::pair{left, 400.0};
+        options.document = doc;
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    }
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    // The charts on the slide by their place, left to right.
+    auto frames = [&] {
+        std::vector<ChartFrame> out;
+        for (const auto& shape : slide1->shapes)
+            if (auto frame = read_chart_frame(app->object_of(shape).get())) out.push_back(*frame);
+        std::sort(out.begin(), out.end(), [](const ChartFrame& a, const ChartFrame& b) { return a.left < b.left; });
+        return out;
+    };
+    const std::vector<ChartFrame> before = frames();
+    ASSERT_EQ(before.size(), 3u);
+    const ChartFrame reference = before[1];  // the first chart, at 100 pt
+    ASSERT_NEAR(reference.left, 100.0, 0.01);
+    std::vector<ChartKey> keys;
+    for (const auto& shape : slide1->shapes)
+        if (auto key = shape_chart_key(app->object_of(shape).get())) keys.push_back(*key);
+    ASSERT_EQ(keys.size(), 3u);
+    ASSERT_EQ(*shape_chart_key(app->object_of(first).get()), keys.front());
+    select_charts(keys);
+    const auto undo = app->undo_entries_started;
+    std::optional<Json> record;
+    with_overlay_state([&](OverlayState& s) { record = match_size(s, MatchSizeMode::both); });
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["match"], "Both");
+    EXPECT_EQ((*record)["changed"], 2);
+    EXPECT_EQ((*record)["results"].size(), 2u);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    const std::vector<ChartFrame> after = frames();
+    ASSERT_EQ(after.size(), 3u);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(after[i].width, reference.width, 0.01);
+        EXPECT_NEAR(after[i].height, reference.height, 0.01);
+        EXPECT_NEAR(after[i].left, before[i].left, 0.01);
+        EXPECT_NEAR(after[i].top, before[i].top, 0.01);
+    }
 }
 
 TEST_F(Overlay, OnlyTheWindowsSelectionChangeEventFollowsAsASelectionChange) {

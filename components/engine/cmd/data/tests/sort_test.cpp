@@ -125,6 +125,28 @@ TEST(DataSort, ColumnOrientationAndOutsideKey) {
     EXPECT_EQ(value_display_text(cell_value_at(sheet0(engine), 1, 0)), "a");
     EXPECT_EQ(value_display_text(cell_value_at(sheet0(engine), 1, 2)), "c");
 
+    // A header line stays first however few lines follow it, in either
+    // orientation.
+    const struct {
+        const char* rows;
+        const char* args;
+        Texts first_row, first_col;
+    } headers[] = {
+        {R"([["Z","B"],["A","A"]])", R"({"range":"A1:B2","header":true,"keys":[{"column":"A"}]})", {"Z", "B"}, {"Z", "A"}},
+        {R"([["Z","A"],["B","A"]])", R"({"range":"A1:B2","header":true,"orientation":"columns","keys":[{"row":1}]})",
+         {"Z", "A"}, {"Z", "B"}},
+    };
+    for (const auto& h : headers) {
+        Engine book = book_with(h.rows);
+        const CmdResult sorted = run(book, "data.sort", h.args);
+        ASSERT_TRUE(sorted.ok()) << h.args << error_text(sorted);
+        EXPECT_EQ((Texts{value_display_text(cell_value_at(sheet0(book), 0, 0)),
+                         value_display_text(cell_value_at(sheet0(book), 0, 1))}),
+                  h.first_row)
+            << h.args;
+        EXPECT_EQ(column_texts(book, 0, 0, 1), h.first_col) << h.args;
+    }
+
     // A key column outside the range orders the rows; only the range moves.
     Engine outside = book_with(R"([["x",null,null,"z"],["y",null,null,"a"]])");
     ASSERT_TRUE(run(outside, "data.sort", R"({"range":"A1:A2","header":false,"keys":[{"column":"D"}]})").ok());

@@ -108,6 +108,20 @@ TEST(UndoRedo, RestoredFormulasKeepTheirValuesAndDependantsStillUpdate) {
     EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 6.0);
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"4"})").ok());
     EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 12.0);
+
+    // A formula that undo brings back, and one that redo brings back, follow
+    // their precedents again: the history's books are not the one the
+    // dependencies were last worked out for.
+    ASSERT_TRUE(run(engine, "edit.clearContents", R"({"range":"B1"})").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"7"})").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 21.0);
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"=A1+1"})").ok());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 2).as_number(), 2.0);
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 3.0);
 }
 
 TEST(CellEntry, ArrayFormulaOverTheSelection) {
