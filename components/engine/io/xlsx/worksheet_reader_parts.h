@@ -64,6 +64,21 @@ struct StreamedRow {
     void clear();
 };
 
+// The rows of a long part's sheetData cut at row starts into pieces, each
+// parsed on a thread of its own (formats::opc::parse_xml_content) and
+// gathered into records, which the calling thread reads into the sheet in
+// order, piece after piece, as they come (a piece's queue is bounded).
+// Read: every piece read, `elements` their elements. OverBudget: past the
+// cell budget, where the one parser's read stops too. Refused: a piece
+// cannot be read on its own (a comment or other markup across a cut, text
+// or another element among the rows, a bound passed, a damaged part): the
+// caller reads the part again with one parser, from a new sheet and state.
+enum class RowPiecesRead { Read, OverBudget, Refused };
+class RowStreamReader;
+RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
+                                  const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,
+                                  std::size_t& elements);
+
 // Reads each `row` of the sheet part from the events, cell by cell into
 // the sheet, and stops the read with "too many cells" past the workbook's
 // cell budget. With `on_a_thread` the parser's thread only gathers the rows
@@ -73,6 +88,9 @@ struct StreamedRow {
 class RowStreamReader : public formats::opc::XmlSubtreeSink {
 public:
     RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, bool on_a_thread);
+    struct Piece;  // the rows of one piece of a part, gathered for the thread that reads them
+    // Only gathers the rows, into `piece` (read_rows_in_pieces).
+    RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, Piece& piece);
     ~RowStreamReader() override;
     RowStreamReader(const RowStreamReader&) = delete;
     RowStreamReader& operator=(const RowStreamReader&) = delete;
@@ -98,6 +116,11 @@ private:
     bool read_rows(Batch& batch);
     void hand_over_batch();
     void reader_loop();
+    // The piece's full batch handed over; false when the read was stopped.
+    bool hand_to_piece();
+    friend RowPiecesRead read_rows_in_pieces(const WorksheetReadContext&, Sheet&, RowReadState&,
+                                             const std::vector<std::string_view>&, const formats::opc::XmlLimits&,
+                                             std::size_t&);
 
     const WorksheetReadContext& context_;
     Sheet& sheet_;
@@ -111,7 +134,9 @@ private:
 
     struct Handoff;  // the queue between the two threads
     std::unique_ptr<Handoff> handoff_;
+    Piece* piece_ = nullptr;  // gathering for read_rows_in_pieces
 };
+
 
 // Hyperlinks, tables, page setup and protection (worksheet_objects_reader.cpp).
 struct SheetObjectsReader {
