@@ -2,6 +2,7 @@
 // file named for what it reads. Not for use outside this folder.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,7 +59,16 @@ struct StreamedRow {
 
     // The value of the element's first attribute of that local name
     // (namespace declarations skipped), as the tree's look-up finds it.
-    std::optional<std::string_view> attribute(const Element& element, std::string_view name) const;
+    // Inline: the reader asks for one-letter names ("r", "s", "t") a few
+    // times a cell, and the compiler then compares one byte.
+    std::optional<std::string_view> attribute(const Element& element, std::string_view name) const {
+        for (std::uint32_t k = element.first_attribute; k < element.first_attribute + element.attributes; ++k) {
+            const Attribute& a = attributes[k];
+            if (a.name.size == name.size() && std::equal(name.begin(), name.end(), chars.data() + a.name.at))
+                return view(a.value);
+        }
+        return std::nullopt;
+    }
     std::string_view text(const Element& element) const { return view(element.text); }
     std::string_view view(Span span) const { return std::string_view(chars).substr(span.at, span.size); }
     void clear();

@@ -282,12 +282,6 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
 
 }  // namespace
 
-std::optional<std::string_view> StreamedRow::attribute(const Element& element, std::string_view name) const {
-    for (std::uint32_t k = element.first_attribute; k < element.first_attribute + element.attributes; ++k)
-        if (attributes[k].name.size == name.size() && view(attributes[k].name) == name) return view(attributes[k].value);
-    return std::nullopt;
-}
-
 void StreamedRow::clear() {
     chars.clear();
     attributes.clear();
