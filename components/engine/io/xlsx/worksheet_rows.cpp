@@ -393,7 +393,7 @@ struct RowStreamReader::Handoff {
 
 // Records a piece may hold waiting for the reading thread: the pieces
 // parse ahead of it, each no further than this.
-constexpr std::size_t kMaxPieceQueueBytes = std::size_t{8} << 20;
+constexpr std::size_t kMaxPieceQueueBytes = std::size_t{16} << 20;
 
 struct RowStreamReader::Piece {
     std::mutex mutex;
