@@ -1237,11 +1237,19 @@ TEST(XlsxWorkbook, ReadsRowsInPiecesAsWhole) {
         return out;
     };
     const std::string all = rows(1, 300);
+    // Rows long enough that a batch is handed over before it is full.
+    std::string long_rows;
+    for (int r = 1; r <= 30; ++r) {
+        long_rows += "<row r=\"" + std::to_string(r) + "\">";
+        for (int c = 0; c < 2000; ++c) long_rows += "<c><v>" + std::to_string(r * c) + "</v></c>";
+        long_rows += "</row>";
+    }
     const struct {
         const char* what;
         std::string part;
     } cases[] = {
         {"plain", "<worksheet><sheetData>" + all + "</sheetData></worksheet>"},
+        {"long rows", "<worksheet><sheetData>" + long_rows + "</sheetData></worksheet>"},
         {"white space between rows", "<worksheet>\n<sheetData>\n" + rows(1, 300, "\r\n  ") + "</sheetData>\n</worksheet>"},
         {"a comment over the middle rows",
          "<worksheet><sheetData>" + rows(1, 60) + "<!-- " + rows(61, 240) + " -->" + rows(241, 300) + "</sheetData></worksheet>"},

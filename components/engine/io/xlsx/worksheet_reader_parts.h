@@ -145,6 +145,7 @@ private:
     struct Handoff;  // the queue between the two threads
     std::unique_ptr<Handoff> handoff_;
     Piece* piece_ = nullptr;  // gathering for read_rows_in_pieces
+    std::size_t batch_bytes_ = 0;  // the records of the batch being gathered there
 };
 
 

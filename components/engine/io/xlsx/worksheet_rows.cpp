@@ -394,6 +394,7 @@ struct RowStreamReader::Handoff {
 // Records a piece may hold waiting for the reading thread: the pieces
 // parse ahead of it, each no further than this.
 constexpr std::size_t kMaxPieceQueueBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxBatchBytes = std::size_t{1} << 20;
 
 struct RowStreamReader::Piece {
     std::mutex mutex;
@@ -528,7 +529,15 @@ std::string RowStreamReader::finish() {
     inline_open_.clear();
     ++batch_->used;
     if (piece_ != nullptr) {
-        if (batch_->used == batch_->rows.size() && !hand_to_piece()) return "stopped";
+        // A batch goes when full, or sooner when its rows are long, so that
+        // the piece's bound counts it.
+        const StreamedRow& r = batch_->rows[batch_->used - 1];
+        batch_bytes_ += r.chars.size() + r.attributes.size() * sizeof(StreamedRow::Attribute) +
+                        r.cells.size() * sizeof(StreamedRow::StreamedCell);
+        if (batch_->used == batch_->rows.size() || batch_bytes_ >= kMaxBatchBytes) {
+            batch_bytes_ = 0;
+            if (!hand_to_piece()) return "stopped";
+        }
         return "";
     }
     if (handoff_ == nullptr) {
