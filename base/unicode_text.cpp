@@ -14,6 +14,10 @@ bool is_unicode_white_space(char32_t c) {
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
+    // Most texts (every number of a sheet part) start and end with a
+    // printable ASCII character: nothing to trim.
+    const auto printable = [](char c) { return c > 0x20 && c < 0x7F; };
+    if (text.empty() || (printable(text.front()) && printable(text.back()))) return text;
     // Leading.
     std::size_t i = 0;
     while (i < text.size()) {

@@ -1,6 +1,7 @@
 // Spreadsheet packages from anyone. A package that reads gives at least one
 // sheet, with every cell inside the sheet; writing it never fails on what
 // the reader made, and what is written reads back with as many sheets.
+// Its rows parsed in pieces on several threads, it reads as with one parser.
 #include <string_view>
 
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -10,6 +11,17 @@
 KG_FUZZ_TARGET(xlsx_package) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto read = kg::sheet::io::read_xlsx_workbook(bytes);
+    kg::sheet::io::XlsxReadLimits in_pieces;
+    in_pieces.rows_in_pieces_from_bytes = 0;
+    in_pieces.row_pieces = 3;
+    auto pieces = kg::sheet::io::read_xlsx_workbook(bytes, in_pieces);
+    KG_FUZZ_EXPECT(pieces.ok() == read.ok());
+    if (pieces && read) {
+        KG_FUZZ_EXPECT(pieces->warnings.texts == read->warnings.texts);
+        KG_FUZZ_EXPECT(pieces->workbook.sheet_count() == read->workbook.sheet_count());
+        for (std::size_t i = 0; i < read->workbook.sheet_count() && i < pieces->workbook.sheet_count(); ++i)
+            KG_FUZZ_EXPECT(pieces->workbook.sheet(i).cells.size() == read->workbook.sheet(i).cells.size());
+    }
     if (!read) {
         KG_FUZZ_EXPECT(!read.error().cause.empty());
         return 0;

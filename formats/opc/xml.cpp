@@ -334,6 +334,93 @@ Result<XmlNode> parse_xml_stream(std::string_view text, const XmlLimits& limits,
     return parse_counted(text, limits, elements, &stream);
 }
 
+namespace {
+
+struct ContentState {
+    XML_Parser parser = nullptr;
+    const XmlLimits* limits = nullptr;
+    XmlSubtreeSink* sink = nullptr;
+    const std::atomic<bool>* stop = nullptr;
+    std::size_t depth = 0;   // of the enclosing element
+    std::size_t level = 0;   // open elements of the piece, the wrapper 1
+    std::size_t elements = 0;
+    bool failed = false;
+
+    void fail() {
+        failed = true;
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+void on_content_start(void* data, const XML_Char* name, const XML_Char** attrs) {
+    auto* st = static_cast<ContentState*>(data);
+    if (st->failed) return;
+    if (st->level++ == 0) return;  // the wrapper
+    if (++st->elements > st->limits->max_elements || st->depth + st->level - 2 >= st->limits->max_depth ||
+        (st->stop != nullptr && st->stop->load(std::memory_order_relaxed)))
+        return st->fail();
+    std::size_t count = 0;
+    for (const XML_Char** a = attrs; *a; a += 2)
+        if (++count > st->limits->max_attributes) return st->fail();
+    if (st->level == 2 && !st->sink->takes(name)) return st->fail();
+    st->sink->start(name, attrs);
+}
+
+void on_content_end(void* data, const XML_Char*) {
+    auto* st = static_cast<ContentState*>(data);
+    if (st->failed) return;
+    if (--st->level == 0) return;
+    st->sink->end();
+    if (st->level == 1 && !st->sink->finish().empty()) st->fail();
+}
+
+void on_content_text(void* data, const XML_Char* s, int len) {
+    auto* st = static_cast<ContentState*>(data);
+    if (st->failed) return;
+    const std::string_view text(s, static_cast<std::size_t>(len));
+    if (st->level >= 2) return st->sink->text(text);
+    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) st->fail();
+}
+
+void on_content_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    static_cast<ContentState*>(data)->fail();
+}
+
+}  // namespace
+
+Result<std::size_t> parse_xml_content(std::string_view content, const XmlLimits& limits, std::size_t depth,
+                                      XmlSubtreeSink& sink, const std::atomic<bool>* stop) {
+    const Error refused{"bad_xml", "the piece cannot be read on its own"};
+    if (content.size() > limits.max_bytes || depth >= limits.max_depth) return refused;
+    ContentState st;
+    st.limits = &limits;
+    st.sink = &sink;
+    st.stop = stop;
+    st.depth = depth;
+    st.parser = XML_ParserCreate("UTF-8");
+    if (!st.parser) return refused;
+    XML_SetUserData(st.parser, &st);
+    XML_SetElementHandler(st.parser, on_content_start, on_content_end);
+    XML_SetCharacterDataHandler(st.parser, on_content_text);
+    XML_SetStartDoctypeDeclHandler(st.parser, on_content_doctype);
+    XML_SetParamEntityParsing(st.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    // The piece inside an element of its own, so that expat reads it as the
+    // content of one.
+    constexpr std::string_view kOpen = "<_>", kClose = "</_>";
+    XML_Status status = XML_Parse(st.parser, kOpen.data(), static_cast<int>(kOpen.size()), XML_FALSE);
+    constexpr std::size_t kChunk = 1 << 20;
+    for (std::size_t pos = 0; status == XML_STATUS_OK && pos < content.size();) {
+        const std::size_t n = std::min(kChunk, content.size() - pos);
+        status = XML_Parse(st.parser, content.data() + pos, static_cast<int>(n), XML_FALSE);
+        pos += n;
+    }
+    if (status == XML_STATUS_OK) status = XML_Parse(st.parser, kClose.data(), static_cast<int>(kClose.size()), XML_TRUE);
+    const bool ok = status == XML_STATUS_OK && !st.failed && st.level == 0;
+    XML_ParserFree(st.parser);
+    if (!ok) return refused;
+    return st.elements;
+}
+
 std::string write_xml(const XmlNode& root) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
     write_node(out, root);

@@ -10,6 +10,7 @@
 // tab, line feed and carriage return inside attribute values).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -95,6 +96,19 @@ struct XmlStream {
     XmlSubtreeSink* sink = nullptr;  // tried before `on_subtree`; may be null
 };
 Result<XmlNode> parse_xml_stream(std::string_view text, const XmlLimits& limits, const XmlStream& stream);
+
+// One piece of an element's content, parsed on its own (so that the pieces
+// of a long part can be parsed on several threads): a run of whole sibling
+// elements with white space between them, as they stand inside `depth`
+// open elements (2 for the rows of a worksheet's sheetData). Each element goes to the sink as in the streaming
+// read (`takes` must answer true for every one), under the same bounds, the
+// elements counted from those of the enclosing element. Answers the
+// elements read, or an error for anything else the piece holds (text,
+// an element the sink does not take, a construct cut at either end, a
+// sink's reason to stop, `stop` set meanwhile): the caller then reads the
+// whole part as one, which gives the usual answer and message.
+Result<std::size_t> parse_xml_content(std::string_view content, const XmlLimits& limits, std::size_t depth,
+                                      XmlSubtreeSink& sink, const std::atomic<bool>* stop = nullptr);
 
 // The declaration <?xml version="1.0" encoding="UTF-8" standalone="yes"?>,
 // CR LF, then the tree without added white space.

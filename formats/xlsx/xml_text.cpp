@@ -1,5 +1,6 @@
 #include "formats/xlsx/xml_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -264,7 +265,38 @@ void append_xml_number(std::string& out, double x) {
         out.append(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x)).ptr);
         return;
     }
-    out += format_xml_number(x);
+    const double ax = std::fabs(x);
+    if (!std::isfinite(x) || ax >= 1e16 || ax < 1e-4) {
+        out += format_xml_number(x);
+        return;
+    }
+    // The plain form of the shortest round trip, as format_xml_number writes
+    // it, straight into `out`: a sheet has a million of these.
+    char buf[64];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific).ptr;
+    const char* const e = std::find(static_cast<const char*>(buf), end, 'e');  // d[.ddd]e[+-]NN
+    char digits[32];
+    int k = 0;
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') digits[k++] = *p;
+    while (k > 1 && digits[k - 1] == '0') --k;
+    int exp10 = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp10);
+    const int n = exp10 + 1;  // ax = 0.d1d2...dk * 10^n
+    if (x < 0) out += '-';
+    if (n >= k) {
+        out.append(digits, static_cast<std::size_t>(k));
+        out.append(static_cast<std::size_t>(n - k), '0');
+        out += ".0";
+    } else if (n > 0) {
+        out.append(digits, static_cast<std::size_t>(n));
+        out += '.';
+        out.append(digits + n, static_cast<std::size_t>(k - n));
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-n), '0');
+        out.append(digits, static_cast<std::size_t>(k));
+    }
 }
 
 Result<std::optional<opc::XmlNode>, SpreadsheetFileError> read_xml_part(const ZipPackage& package,

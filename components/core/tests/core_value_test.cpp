@@ -268,6 +268,13 @@ TEST(Text, TrimUnicodeSpace) {
     EXPECT_EQ(trim_unicode_space("\xC2\xA0x\xE3\x80\x80"), "x");  // NBSP, ideographic space
     EXPECT_EQ(trim_unicode_space("   "), "");
     EXPECT_EQ(trim_unicode_space("\xFFx"), "\xFFx");
+    // One end printable ASCII, the other a space of either kind.
+    EXPECT_EQ(trim_unicode_space("12.5\xC2\xA0"), "12.5");
+    EXPECT_EQ(trim_unicode_space("\xE2\x80\x83" "A1"), "A1");  // em space
+    EXPECT_EQ(trim_unicode_space("x\t"), "x");
+    EXPECT_EQ(trim_unicode_space("A1"), "A1");
+    EXPECT_EQ(trim_unicode_space("\x7F"), "\x7F");
+    EXPECT_EQ(trim_unicode_space(""), "");
 }
 
 }  // namespace

@@ -1167,9 +1167,13 @@ namespace {
 
 // A workbook read with its rows read into cells on the parser's thread and
 // on a second one: the same sheets, warnings and errors.
-std::string read_as_text(const std::string& bytes, std::size_t thread_from_bytes, std::uint64_t max_cell_bytes) {
+// With `pieces` above one, every sheet's rows are parsed in that many pieces.
+std::string read_as_text(const std::string& bytes, std::size_t thread_from_bytes, std::uint64_t max_cell_bytes,
+                         std::size_t pieces = 1) {
     XlsxReadLimits limits;
     limits.rows_on_a_thread_from_bytes = thread_from_bytes;
+    limits.rows_in_pieces_from_bytes = pieces > 1 ? 0 : SIZE_MAX;
+    limits.row_pieces = pieces;
     limits.max_cell_bytes = max_cell_bytes;
     auto read = read_xlsx_workbook(bytes, limits);
     if (!read) return "error: " + x::fmt_open_error(read.error());
@@ -1213,6 +1217,7 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
     for (const std::string* bytes : {&whole, &cut}) {
         const std::string one = read_as_text(*bytes, SIZE_MAX, kMaxWorkbookCellBytes);
         EXPECT_EQ(read_as_text(*bytes, 0, kMaxWorkbookCellBytes), one);
+        for (const std::size_t pieces : {2, 3, 7}) EXPECT_EQ(read_as_text(*bytes, 0, kMaxWorkbookCellBytes, pieces), one);
         EXPECT_EQ(one.find("error"), std::string::npos) << one.substr(0, 200);
     }
     EXPECT_NE(read_as_text(cut, 0, kMaxWorkbookCellBytes).find("sheet \"T\" is damaged"), std::string::npos);
@@ -1222,14 +1227,82 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
                            " bytes of memory, more than this program keeps for a workbook")
             << budget;
         EXPECT_EQ(read_as_text(whole, 0, budget), one);
+        EXPECT_EQ(read_as_text(whole, 0, budget, 3), one);
     }
     // Our fixtures, both ways.
     for (const char* name : {"xlsx/calc_book.xlsx", "xlsx/calc_charts.xlsx", "xlsx/calc_kept.xlsx",
                              "xlsx/calc_notes.xlsx", "xlsx/calc_pivots.xlsx", "xlsx/calc_sheet_features.xlsx"}) {
         const std::string bytes = xlsx_data_file(name);
         ASSERT_FALSE(bytes.empty()) << name;
-        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes), read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes))
-            << name;
+        const std::string one = read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes);
+        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes), one) << name;
+        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 3), one) << name;
+    }
+}
+
+TEST(XlsxWorkbook, ReadsRowsInPiecesAsWhole) {
+    // Rows cut into pieces where markup among them may hide a cut: each
+    // sheet reads as the one parser reads it, whether the pieces could be
+    // parsed apart or the part was read again whole.
+    auto row = [](int r) {
+        const std::string n = std::to_string(r);
+        return "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+               "\" t=\"inlineStr\"><is><t>&lt;row r=&quot;" + n + "&quot;&gt;</t></is></c></row>";
+    };
+    auto rows = [&](int from, int to, const std::string& between = "") {
+        std::string out;
+        for (int r = from; r <= to; ++r) out += row(r) + between;
+        return out;
+    };
+    const std::string all = rows(1, 300);
+    // Rows long enough that a batch is handed over before it is full.
+    std::string long_rows;
+    for (int r = 1; r <= 30; ++r) {
+        long_rows += "<row r=\"" + std::to_string(r) + "\">";
+        for (int c = 0; c < 2000; ++c) long_rows += "<c><v>" + std::to_string(r * c) + "</v></c>";
+        long_rows += "</row>";
+    }
+    const struct {
+        const char* what;
+        std::string part;
+    } cases[] = {
+        {"plain", "<worksheet><sheetData>" + all + "</sheetData></worksheet>"},
+        {"long rows", "<worksheet><sheetData>" + long_rows + "</sheetData></worksheet>"},
+        {"white space between rows", "<worksheet>\n<sheetData>\n" + rows(1, 300, "\r\n  ") + "</sheetData>\n</worksheet>"},
+        {"a comment over the middle rows",
+         "<worksheet><sheetData>" + rows(1, 60) + "<!-- " + rows(61, 240) + " -->" + rows(241, 300) + "</sheetData></worksheet>"},
+        {"CDATA over the middle rows",
+         "<worksheet><sheetData>" + rows(1, 60) + "<![CDATA[" + rows(61, 240) + "]]>" + rows(241, 300) + "</sheetData></worksheet>"},
+        {"processing instructions among the rows",
+         "<worksheet><sheetData>" + rows(1, 100, "<?pi <row r=\"1\"> ?>") + "</sheetData></worksheet>"},
+        {"another element among the rows",
+         "<worksheet><sheetData>" + rows(1, 150) + "<extLst/>" + rows(151, 300) + "</sheetData></worksheet>"},
+        {"text among the rows", "<worksheet><sheetData>" + rows(1, 150) + "stray" + rows(151, 300) + "</sheetData></worksheet>"},
+        {"a comment before the rows", "<worksheet><!-- <sheetData> --><sheetData>" + all + "</sheetData></worksheet>"},
+        {"rows outside sheetData", "<worksheet><sheetData>" + all + "</sheetData><rowBreaks/><other>" + row(400) +
+                                       "</other></worksheet>"},
+        {"a second sheetData", "<worksheet><sheetData>" + all + "</sheetData><sheetData>" + row(500) + "</sheetData></worksheet>"},
+        {"nested sheetData", "<worksheet><x><sheetData>" + all + "</sheetData></x></worksheet>"},
+        {"prefixed rows", "<x:worksheet xmlns:x=\"u\"><x:sheetData>" + all + "</x:sheetData></x:worksheet>"},
+        {"a row cut short in the middle", "<worksheet><sheetData>" + rows(1, 150) + "<row r=\"151\"><c>" + rows(152, 300) +
+                                              "</sheetData></worksheet>"},
+        {"unbalanced rows", "<worksheet><sheetData>" + rows(1, 150) + "</row>" + rows(151, 300) + "</sheetData></worksheet>"},
+        {"an undeclared entity", "<worksheet><sheetData>" + rows(1, 150) + "<row r=\"151\"><c><v>&bad;</v></c></row>" +
+                                     rows(152, 300) + "</sheetData></worksheet>"},
+        {"a document type", "<!DOCTYPE worksheet [<!ENTITY e \"7\">]><worksheet><sheetData>" + rows(1, 150) +
+                                "<row r=\"151\"><c><v>&e;</v></c></row>" + rows(152, 300) + "</sheetData></worksheet>"},
+    };
+    const std::string workbook = "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>";
+    const std::string rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>";
+    for (const auto& c : cases) {
+        const std::string bytes = package({{"_rels/.rels", kRootRels},
+                                           {"xl/workbook.xml", workbook},
+                                           {"xl/_rels/workbook.xml.rels", rels},
+                                           {"xl/worksheets/s.xml", c.part}});
+        const std::string one = read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes);
+        EXPECT_NE(one.rfind("error", 0), 0u) << c.what << ": " << one.substr(0, 300);
+        for (const std::size_t pieces : {2, 3, 5}) EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, pieces), one) << c.what;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace kg::formats::opc {
 namespace {
 
@@ -132,6 +134,46 @@ TEST(Xml, HandsTakenSubtreesToASinkUnderTheTreesBounds) {
     auto stopped = parse_xml_stream(text, XmlLimits{}, stream);
     ASSERT_FALSE(stopped);
     EXPECT_NE(stopped.error().message.find("enough"), std::string::npos);
+}
+
+TEST(Xml, ReadsAPieceOfContentAsTheStreamReadsIt) {
+    // The rows of the streaming test above, as a piece inside <w><d>: the
+    // same events, white space between them passed over.
+    RowEvents rows;
+    auto read = parse_xml_content("<row r=\"1\"><c>a&amp;<v>1</v></c></row>\n  <row/>", XmlLimits{}, 2, rows);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(*read, 4u);
+    EXPECT_EQ(rows.log, "<row r=1><c>a&<v>1///|<row>/|");
+    EXPECT_EQ(*parse_xml_content("", XmlLimits{}, 2, rows), 0u);
+
+    // Refused: the bounds as the whole part has them (depth counted from
+    // the two elements around the piece), and whatever a cut could make.
+    XmlLimits limits;
+    limits.max_depth = 4;
+    limits.max_elements = 8;
+    limits.max_attributes = 1;
+    const char* refused[] = {
+        "<row><c><v/></c></row>",
+        "<row/><row/><row/><row><c/><c/><c/><c/><c/></row>",
+        "<row><c a='1' b='2'/></row>",
+        "text<row/>",
+        "<row/><other/>",
+        "<row/><!-- <row/>",
+        "<row/><![CDATA[<row/>",
+        "<row><c>",
+        "<row/></_><row/>",
+        "<row>&undeclared;</row>",
+        "<!DOCTYPE d><row/>",
+    };
+    for (const char* piece : refused) {
+        RowEvents sink;
+        EXPECT_FALSE(parse_xml_content(piece, limits, 2, sink)) << piece;
+    }
+    RowEvents enough;
+    enough.answer = "enough";
+    EXPECT_FALSE(parse_xml_content("<row/>", limits, 2, enough));
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(parse_xml_content("<row/>", limits, 2, rows, &stop));
 }
 
 }  // namespace

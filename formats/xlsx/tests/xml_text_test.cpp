@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace kg::formats::xlsx {
 namespace {
@@ -18,7 +21,29 @@ TEST(XlsxXmlText, FormatsNumbers) {
         {-0.0, "0"},       {-2.25, "-2.25"},              {std::nan(""), "0"},
         {std::numeric_limits<double>::infinity(), "0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(format_xml_number(c.x), c.text) << c.x;
+    for (const auto& c : cases) {
+        EXPECT_EQ(format_xml_number(c.x), c.text) << c.x;
+        std::string out = "<v>";
+        append_xml_number(out, c.x);
+        EXPECT_EQ(out, std::string("<v>") + c.text) << c.x;
+    }
+}
+
+// The writer's path appends decimals without a string of its own: the same
+// text as format_xml_number over every magnitude it writes in plain form.
+TEST(XlsxXmlText, AppendsNumbersAsFormatted) {
+    std::vector<double> xs = {0.1 + 0.2, 123456.789, 4503599627370495.5, -0.000123, 1500000000000000.5,
+                              9.999999999999999e15, 1e-4 * 1.0000000000000002, 0.25 * 399, -1e15 - 0.5};
+    std::mt19937_64 random(122);
+    for (int i = 0; i < 20000; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+        xs.push_back(std::ldexp(mantissa, std::uniform_int_distribution<int>(-16, 52)(random)));
+    }
+    for (const double x : xs) {
+        std::string out = "x";
+        append_xml_number(out, x);
+        ASSERT_EQ(out, "x" + format_xml_number(x)) << x;
+    }
 }
 
 TEST(XlsxXmlText, EscapesAndTextElements) {

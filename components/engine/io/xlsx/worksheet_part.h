@@ -41,6 +41,8 @@ struct WorksheetReadContext {
     std::uint64_t* cell_bytes = nullptr;
     std::uint64_t max_cell_bytes = 0;
     std::size_t rows_on_a_thread_from_bytes = SIZE_MAX;  // see XlsxReadLimits
+    std::size_t rows_in_pieces_from_bytes = SIZE_MAX;
+    std::size_t row_pieces = 1;
 };
 
 // Reads the worksheet part `part` into a new sheet named `name`, with the

@@ -198,6 +198,78 @@ Result<void, SpreadsheetFileError> read_related_notes(const WorksheetReadContext
     return each("vmlDrawing", [&](const XmlNode& root) { apply_vml_note_visibility(root, sheet); });
 }
 
+// A row's start or end tag, "<row" or "<x:row" and the like, in `text`.
+bool holds_row_tag(std::string_view text) {
+    for (std::size_t at = text.find("row"); at != std::string_view::npos; at = text.find("row", at + 1)) {
+        if (at == 0 || (text[at - 1] != '<' && text[at - 1] != ':' && text[at - 1] != '/')) continue;
+        const char next = at + 3 < text.size() ? text[at + 3] : '>';
+        if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '>' || next == '/') return true;
+    }
+    return false;
+}
+
+// A part's rows cut for read_rows_in_pieces: the part without them (its
+// sheetData left empty) and the pieces, each starting at a row's start tag.
+// None where the cut could be mistaken: markup other than elements outside
+// the rows (comments, CDATA, processing instructions, a document type) past
+// the declaration, a sheetData with attributes, or a row outside it. A cut
+// that falls inside markup among the rows leaves a piece that cannot be
+// parsed on its own: that is found when the pieces are parsed.
+struct RowCut {
+    std::string outline;
+    std::vector<std::string_view> pieces;
+};
+
+std::optional<RowCut> cut_rows(std::string_view text, std::size_t pieces) {
+    constexpr std::string_view kOpen = "<sheetData>", kClose = "</sheetData>";
+    const std::size_t open = text.find(kOpen);
+    const std::size_t close = text.rfind(kClose);
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open + kOpen.size()) return std::nullopt;
+    const std::size_t begin = open + kOpen.size();
+    const std::string_view before = text.substr(0, begin), after = text.substr(close);
+    for (const std::string_view outside : {before, after}) {
+        if (outside.find("<!") != std::string_view::npos || holds_row_tag(outside)) return std::nullopt;
+        const std::size_t pi = outside.find("<?");
+        if (pi != std::string_view::npos && (outside.data() != text.data() || pi != 0 || outside.find("<?", 1) != std::string_view::npos))
+            return std::nullopt;
+    }
+    RowCut cut;
+    cut.outline.reserve(before.size() + after.size());
+    cut.outline.append(before).append(after);
+    const std::size_t length = close - begin;
+    std::size_t from = begin;
+    for (std::size_t k = 1; k < pieces; ++k) {
+        std::size_t at = std::max(begin + length / pieces * k, from + 1);
+        for (at = text.find("<row", at); at != std::string_view::npos && at < close; at = text.find("<row", at + 1)) {
+            const char next = text[at + 4];
+            if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '>' || next == '/') break;
+        }
+        if (at == std::string_view::npos || at >= close) break;
+        cut.pieces.push_back(text.substr(from, at - from));
+        from = at;
+    }
+    cut.pieces.push_back(text.substr(from, close - from));
+    return cut;
+}
+
+// The outline's only sheetData is the root's child, left empty.
+bool rows_fit_outline(const XmlNode& root) {
+    std::size_t found = 0;
+    bool empty_child = false;
+    auto walk = [&](auto&& self, const XmlNode& node, std::size_t depth) -> void {
+        for (const XmlNode& c : node.children) {
+            if (!c.is_element()) continue;
+            if (c.name == "sheetData") {
+                ++found;
+                empty_child = depth == 0 && c.children.empty() && c.attributes.empty();
+            }
+            self(self, c, depth + 1);
+        }
+    };
+    walk(walk, root, 0);
+    return found == 1 && empty_child;
+}
+
 }  // namespace
 
 Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& ctx, std::string_view part,
@@ -207,23 +279,53 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     if (!bytes->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "missing part " + std::string(part)};
     auto rels = x::read_part_relationships(*ctx.package, part);
     if (!rels) return rels.error();
-    Sheet sheet = new_sheet(std::move(name));
+    Sheet sheet = new_sheet(name);
     RowReadState rows;
     formats::opc::XmlLimits limits = x::xml_part_limits();
     // Rows are handed over one at a time; the bound on all elements is the
     // part's size (a cell takes more than eight bytes).
     limits.max_elements = x::kMaxPartBytes / 8;
-    formats::opc::XmlStream stream;
-    stream.split_depth = 2;  // worksheet / sheetData / row
-    RowStreamReader row_reader{ctx, sheet, rows, (*bytes)->size() >= ctx.rows_on_a_thread_from_bytes};
-    stream.sink = &row_reader;
-    auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
-    row_reader.finish_rows();
-    const bool over_budget = row_reader.over_budget();
+    const std::string_view text = **bytes;
+    std::optional<Result<XmlNode>> tree;
+    bool over_budget = false;
+    if (text.size() >= ctx.rows_in_pieces_from_bytes && ctx.row_pieces > 1 && text.size() <= limits.max_bytes) {
+        // The rows parsed in pieces on several threads; any doubt and the
+        // part is read again as one below, from the start.
+        std::optional<RowCut> cut = cut_rows(text, ctx.row_pieces);
+        std::optional<Result<XmlNode>> outline;
+        formats::opc::XmlBudget budget{limits.max_elements};
+        if (cut) outline = formats::opc::parse_xml(cut->outline, limits, budget);
+        if (outline && *outline && rows_fit_outline(**outline)) {
+            const std::size_t warnings = ctx.warnings != nullptr ? ctx.warnings->texts.size() : 0;
+            const std::uint64_t cell_bytes = ctx.cell_bytes != nullptr ? *ctx.cell_bytes : 0;
+            std::size_t elements = 0;
+            const RowPiecesRead read = read_rows_in_pieces(ctx, sheet, rows, cut->pieces, limits, elements);
+            if (read == RowPiecesRead::OverBudget) {
+                over_budget = true;
+            } else if (read == RowPiecesRead::Read && elements <= budget.elements) {
+                tree = std::move(*outline);
+            } else {
+                sheet = new_sheet(name);
+                rows = RowReadState{};
+                if (ctx.warnings != nullptr) ctx.warnings->texts.resize(warnings);
+                if (ctx.cell_bytes != nullptr) *ctx.cell_bytes = cell_bytes;
+            }
+        }
+    }
+    if (!tree && !over_budget) {
+        formats::opc::XmlStream stream;
+        stream.split_depth = 2;  // worksheet / sheetData / row
+        RowStreamReader row_reader{ctx, sheet, rows, text.size() >= ctx.rows_on_a_thread_from_bytes};
+        stream.sink = &row_reader;
+        tree = formats::opc::parse_xml_stream(text, limits, stream);
+        row_reader.finish_rows();
+        over_budget = row_reader.over_budget();
+    }
     if (over_budget)
         return SpreadsheetFileError{FileErrorKind::TooLarge,
                                     "its cells need more than " + memory_size_text(ctx.max_cell_bytes) +
                                         " of memory, more than this program keeps for a workbook"};
+    Result<XmlNode>& root = *tree;
     if (!root && ctx.warnings != nullptr)
         x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name + "\" is damaged (" + root.error().message +
                                                         "); kept " + std::to_string(rows.rows_seen) + " rows");

@@ -2,6 +2,7 @@
 // file named for what it reads. Not for use outside this folder.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,11 +59,35 @@ struct StreamedRow {
 
     // The value of the element's first attribute of that local name
     // (namespace declarations skipped), as the tree's look-up finds it.
-    std::optional<std::string_view> attribute(const Element& element, std::string_view name) const;
+    // Inline: the reader asks for one-letter names ("r", "s", "t") a few
+    // times a cell, and the compiler then compares one byte.
+    std::optional<std::string_view> attribute(const Element& element, std::string_view name) const {
+        for (std::uint32_t k = element.first_attribute; k < element.first_attribute + element.attributes; ++k) {
+            const Attribute& a = attributes[k];
+            if (a.name.size == name.size() && std::equal(name.begin(), name.end(), chars.data() + a.name.at))
+                return view(a.value);
+        }
+        return std::nullopt;
+    }
     std::string_view text(const Element& element) const { return view(element.text); }
     std::string_view view(Span span) const { return std::string_view(chars).substr(span.at, span.size); }
     void clear();
 };
+
+// The rows of a long part's sheetData cut at row starts into pieces, each
+// parsed on a thread of its own (formats::opc::parse_xml_content) and
+// gathered into records, which the calling thread reads into the sheet in
+// order, piece after piece, as they come (a piece's queue is bounded).
+// Read: every piece read, `elements` their elements. OverBudget: past the
+// cell budget, where the one parser's read stops too. Refused: a piece
+// cannot be read on its own (a comment or other markup across a cut, text
+// or another element among the rows, a bound passed, a damaged part): the
+// caller reads the part again with one parser, from a new sheet and state.
+enum class RowPiecesRead { Read, OverBudget, Refused };
+class RowStreamReader;
+RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
+                                  const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,
+                                  std::size_t& elements);
 
 // Reads each `row` of the sheet part from the events, cell by cell into
 // the sheet, and stops the read with "too many cells" past the workbook's
@@ -73,6 +98,9 @@ struct StreamedRow {
 class RowStreamReader : public formats::opc::XmlSubtreeSink {
 public:
     RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, bool on_a_thread);
+    struct Piece;  // the rows of one piece of a part, gathered for the thread that reads them
+    // Only gathers the rows, into `piece` (read_rows_in_pieces).
+    RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, Piece& piece);
     ~RowStreamReader() override;
     RowStreamReader(const RowStreamReader&) = delete;
     RowStreamReader& operator=(const RowStreamReader&) = delete;
@@ -98,6 +126,11 @@ private:
     bool read_rows(Batch& batch);
     void hand_over_batch();
     void reader_loop();
+    // The piece's full batch handed over; false when the read was stopped.
+    bool hand_to_piece();
+    friend RowPiecesRead read_rows_in_pieces(const WorksheetReadContext&, Sheet&, RowReadState&,
+                                             const std::vector<std::string_view>&, const formats::opc::XmlLimits&,
+                                             std::size_t&);
 
     const WorksheetReadContext& context_;
     Sheet& sheet_;
@@ -111,7 +144,10 @@ private:
 
     struct Handoff;  // the queue between the two threads
     std::unique_ptr<Handoff> handoff_;
+    Piece* piece_ = nullptr;  // gathering for read_rows_in_pieces
+    std::size_t batch_bytes_ = 0;  // the records of the batch being gathered there
 };
+
 
 // Hyperlinks, tables, page setup and protection (worksheet_objects_reader.cpp).
 struct SheetObjectsReader {

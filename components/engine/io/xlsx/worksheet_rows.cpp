@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <cmath>
+#include <cstring>
 
 #include "base/unicode_text.h"
 #include "components/engine/io/xlsx/file_formulas.h"
@@ -281,12 +282,6 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
 
 }  // namespace
 
-std::optional<std::string_view> StreamedRow::attribute(const Element& element, std::string_view name) const {
-    for (std::uint32_t k = element.first_attribute; k < element.first_attribute + element.attributes; ++k)
-        if (attributes[k].name.size == name.size() && view(attributes[k].name) == name) return view(attributes[k].value);
-    return std::nullopt;
-}
-
 void StreamedRow::clear() {
     chars.clear();
     attributes.clear();
@@ -296,25 +291,27 @@ void StreamedRow::clear() {
 }
 
 StreamedRow::Element RowStreamReader::opened(const char* const* attrs) {
+    // Every cell comes this way (a million in a large sheet): one look-up of
+    // the row being gathered, each name and value measured once.
+    StreamedRow& row = current();
     StreamedRow::Element e;
     e.present = true;
-    e.first_attribute = static_cast<std::uint32_t>(current().attributes.size());
-    auto span = [&](std::string_view t) {
-        StreamedRow::Span out{static_cast<std::uint32_t>(current().chars.size()), static_cast<std::uint32_t>(t.size())};
-        current().chars.append(t);
-        return out;
-    };
+    e.first_attribute = static_cast<std::uint32_t>(row.attributes.size());
     for (const char* const* a = attrs; *a != nullptr; a += 2) {
+        const char* key = a[0];
         // Kept by local name; namespace declarations are never looked up.
-        const std::string_view key(a[0]);
-        if (key == "xmlns" || key.starts_with("xmlns:")) continue;
-        StreamedRow::Attribute attribute;
-        attribute.name = span(x::local_name(key));
-        attribute.value = span(a[1]);
-        current().attributes.push_back(attribute);
+        if (key[0] == 'x' && std::strncmp(key, "xmlns", 5) == 0 && (key[5] == '\0' || key[5] == ':')) continue;
+        const std::string_view name = x::local_name(std::string_view(key));
+        const std::size_t value_size = std::strlen(a[1]);
+        const auto at = static_cast<std::uint32_t>(row.chars.size());
+        row.chars.append(name);
+        row.chars.append(a[1], value_size);
+        const auto name_size = static_cast<std::uint32_t>(name.size());
+        row.attributes.push_back(StreamedRow::Attribute{StreamedRow::Span{at, name_size},
+                                                        StreamedRow::Span{at + name_size, static_cast<std::uint32_t>(value_size)}});
     }
-    e.attributes = static_cast<std::uint32_t>(current().attributes.size()) - e.first_attribute;
-    e.text.at = static_cast<std::uint32_t>(current().chars.size());
+    e.attributes = static_cast<std::uint32_t>(row.attributes.size()) - e.first_attribute;
+    e.text.at = static_cast<std::uint32_t>(row.chars.size());
     return e;
 }
 
@@ -394,6 +391,34 @@ struct RowStreamReader::Handoff {
     std::thread reader;
 };
 
+// Records a piece may hold waiting for the reading thread: the pieces
+// parse ahead of it, each no further than this.
+constexpr std::size_t kMaxPieceQueueBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxBatchBytes = std::size_t{1} << 20;
+
+struct RowStreamReader::Piece {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::pair<std::unique_ptr<Batch>, std::size_t>> full;  // with their records' bytes
+    std::size_t queued_bytes = 0;
+    std::vector<std::unique_ptr<Batch>> free;  // read, to be gathered into again with their buffers
+    bool ended = false;       // the piece's parse is over
+    bool read_whole = false;  // and it read every row of the piece
+    std::size_t elements = 0;
+    std::atomic<bool>* stop = nullptr;  // every piece's: the read ends
+
+    void push(std::unique_ptr<Batch> batch) {
+        std::size_t bytes = sizeof(Batch);
+        for (std::size_t k = 0; k < batch->used; ++k) {
+            const StreamedRow& r = batch->rows[k];
+            bytes += r.chars.capacity() + r.attributes.capacity() * sizeof(StreamedRow::Attribute) +
+                     r.cells.capacity() * sizeof(StreamedRow::StreamedCell) + sizeof(StreamedRow);
+        }
+        queued_bytes += bytes;
+        full.emplace_back(std::move(batch), bytes);
+    }
+};
+
 RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
                                  bool on_a_thread)
     : context_(context), sheet_(sheet), state_(state), batch_(std::make_unique<Batch>()) {
@@ -405,6 +430,11 @@ RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& she
         handoff_->free.back()->rows.resize(kBatchRows);
     }
     handoff_->reader = std::thread([this] { reader_loop(); });
+}
+
+RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, Piece& piece)
+    : context_(context), sheet_(sheet), state_(state), batch_(std::make_unique<Batch>()), piece_(&piece) {
+    batch_->rows.resize(kBatchRows);
 }
 
 RowStreamReader::~RowStreamReader() {
@@ -472,12 +502,44 @@ void RowStreamReader::hand_over_batch() {
     h.free.pop_back();
 }
 
+bool RowStreamReader::hand_to_piece() {
+    Piece& p = *piece_;
+    {
+        std::unique_lock lock(p.mutex);
+        p.changed.wait(lock, [&] { return p.queued_bytes < kMaxPieceQueueBytes || p.stop->load(); });
+        if (p.stop->load()) return false;
+        p.push(std::move(batch_));
+        if (!p.free.empty()) {
+            batch_ = std::move(p.free.back());
+            p.free.pop_back();
+        }
+    }
+    p.changed.notify_all();
+    if (batch_ == nullptr) {
+        batch_ = std::make_unique<Batch>();
+        batch_->rows.resize(kBatchRows);
+    }
+    return true;
+}
+
 std::string RowStreamReader::finish() {
     level_ = 0;
     in_cell_ = false;
     collecting_ = nullptr;
     inline_open_.clear();
     ++batch_->used;
+    if (piece_ != nullptr) {
+        // A batch goes when full, or sooner when its rows are long, so that
+        // the piece's bound counts it.
+        const StreamedRow& r = batch_->rows[batch_->used - 1];
+        batch_bytes_ += r.chars.size() + r.attributes.size() * sizeof(StreamedRow::Attribute) +
+                        r.cells.size() * sizeof(StreamedRow::StreamedCell);
+        if (batch_->used == batch_->rows.size() || batch_bytes_ >= kMaxBatchBytes) {
+            batch_bytes_ = 0;
+            if (!hand_to_piece()) return "stopped";
+        }
+        return "";
+    }
     if (handoff_ == nullptr) {
         if (!read_rows(*batch_)) return "too many cells";
         return "";
@@ -500,6 +562,90 @@ void RowStreamReader::finish_rows() {
     h.reader.join();
     if (batch_ == nullptr) batch_ = std::make_unique<Batch>();
     if (h.failure) std::rethrow_exception(h.failure);
+}
+
+RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state,
+                                  const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,
+                                  std::size_t& elements) {
+    using Piece = RowStreamReader::Piece;
+    std::atomic<bool> stop{false};
+    std::vector<std::unique_ptr<Piece>> queues;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        queues.push_back(std::make_unique<Piece>());
+        queues.back()->stop = &stop;
+    }
+    // Every piece's thread ends and is joined however the read ends.
+    struct Threads {
+        std::atomic<bool>& stop;
+        std::vector<std::unique_ptr<Piece>>& queues;
+        std::vector<std::thread> running;
+        ~Threads() {
+            stop = true;
+            for (auto& q : queues) {
+                { std::lock_guard lock(q->mutex); }
+                q->changed.notify_all();
+            }
+            for (std::thread& t : running) t.join();
+        }
+    } threads{stop, queues, {}};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        threads.running.emplace_back([&, i] {
+            Piece& q = *queues[i];
+            bool whole = false;
+            std::size_t count = 0;
+            try {
+                // The records are only gathered here: the sheet and state are
+                // the calling thread's.
+                RowStreamReader gatherer(ctx, sheet, state, q);
+                auto read = formats::opc::parse_xml_content(pieces[i], limits, 2, gatherer, &stop);
+                if (read) {
+                    whole = true;
+                    count = *read;
+                    if (gatherer.batch_->used > 0) {
+                        std::lock_guard lock(q.mutex);
+                        q.push(std::move(gatherer.batch_));
+                    }
+                }
+            } catch (...) {
+                whole = false;
+            }
+            {
+                std::lock_guard lock(q.mutex);
+                q.ended = true;
+                q.read_whole = whole;
+                q.elements = count;
+            }
+            q.changed.notify_all();
+        });
+    }
+    elements = 0;
+    for (auto& queue : queues) {
+        Piece& q = *queue;
+        for (;;) {
+            std::unique_ptr<RowStreamReader::Batch> batch;
+            {
+                std::unique_lock lock(q.mutex);
+                q.changed.wait(lock, [&] { return !q.full.empty() || q.ended; });
+                if (q.full.empty()) break;
+                batch = std::move(q.full.front().first);
+                q.queued_bytes -= q.full.front().second;
+                q.full.pop_front();
+            }
+            q.changed.notify_all();
+            for (std::size_t k = 0; k < batch->used; ++k) {
+                read_sheet_row(ctx, sheet, state, batch->rows[k]);
+                batch->rows[k].clear();
+                if (ctx.cell_bytes != nullptr && *ctx.cell_bytes > ctx.max_cell_bytes) return RowPiecesRead::OverBudget;
+            }
+            batch->used = 0;
+            std::lock_guard lock(q.mutex);
+            // Kept for the piece's parser (as many as its queue bound lets it fill).
+            q.free.push_back(std::move(batch));
+        }
+        if (!q.read_whole) return RowPiecesRead::Refused;
+        elements += q.elements;
+    }
+    return RowPiecesRead::Read;
 }
 
 }  // namespace kg::sheet::io

@@ -281,6 +281,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.cell_bytes = &cell_bytes;
     context.max_cell_bytes = limits.max_cell_bytes;
     context.rows_on_a_thread_from_bytes = limits.rows_on_a_thread_from_bytes;
+    context.rows_in_pieces_from_bytes = limits.rows_in_pieces_from_bytes;
+    context.row_pieces = limits.row_pieces;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;

@@ -45,6 +45,12 @@ struct XlsxReadLimits {
     // cells on a second thread while the first one parses on (the same
     // cells, warnings and bounds as one thread gives).
     std::size_t rows_on_a_thread_from_bytes = std::size_t{1} << 20;
+    // A worksheet part of at least this many bytes has its rows cut into
+    // this many pieces parsed on threads of their own, read into cells in
+    // order (the same cells, warnings and bounds; a part whose pieces cannot
+    // be read apart is read whole as above).
+    std::size_t rows_in_pieces_from_bytes = std::size_t{8} << 20;
+    std::size_t row_pieces = 4;
 };
 
 // Errors: TooLarge past the bounds above and the package's; the others of
