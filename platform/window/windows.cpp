@@ -181,7 +181,13 @@ bool post_as(Sender sender, Hwnd hwnd, std::uint32_t message, WParam w, LParam l
     auto it = s.windows.find(hwnd);
     if (it == s.windows.end()) return false;
     s.queues[it->second.thread_id].push_back(
-        Msg{.hwnd = hwnd, .message = message, .wparam = w, .lparam = l, .time_ms = message_clock_now_ms(), .sender = sender});
+        Msg{.hwnd = hwnd,
+            .message = message,
+            .wparam = w,
+            .lparam = l,
+            .time_ms = message_clock_now_ms(),
+            .sender = sender,
+            .modifiers = std::nullopt});
     return true;
 }
 
