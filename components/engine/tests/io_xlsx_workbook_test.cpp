@@ -178,7 +178,9 @@ TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
             ASSERT_TRUE(lines->contains(at));
             LineInfo line = lines->at(at);
             EXPECT_EQ(line.style.has_value(), orig.style.has_value());
-            if (line.style && orig.style) EXPECT_TRUE(back.styles.get(*line.style) == wb.styles.get(*orig.style));
+            if (line.style && orig.style) {
+                EXPECT_TRUE(back.styles.get(*line.style) == wb.styles.get(*orig.style));
+            }
             line.style = orig.style;
             EXPECT_EQ(line, orig);
         }

@@ -25,7 +25,9 @@ void sweep_chart(std::string_view type, const Drawn& d, std::size_t& menus, std:
         EXPECT_FALSE(failure.starts_with("engine_error")) << failure;
         EXPECT_FALSE(failure.starts_with("not_ported")) << failure;
         // A combo's legend swatch has the menu of how its series is drawn.
-        if (type == "combo" && e.id.starts_with("legendIcon-")) EXPECT_FALSE(menu.rows.empty());
+        if (type == "combo" && e.id.starts_with("legendIcon-")) {
+            EXPECT_FALSE(menu.rows.empty());
+        }
         if (!menu.rows.empty()) ++menus;
         const toolbar::ToolbarView bar = toolbar::toolbar_view_for_selection(d.document, d.drawing, std::string(e.id), {e.id});
         if (bar.reply.is_null()) continue;  // the pie's centre label has no toolbar at all
