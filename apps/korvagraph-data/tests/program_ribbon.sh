@@ -190,19 +190,7 @@ shot ribbon_menu "$golden_menu"
 key Escape; key Escape
 
 # 4. Saved as .xlsx; LibreOffice Calc shows what the buttons did.
-ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
-quit_program
-/usr/bin/python3 "$root/scripts/calc_cell_formats.py" "$work/book.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
-    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
-/usr/bin/python3 - "$work/calc.json" <<'PY' 2>"$work/check.txt" || fail "Calc reads other formats: $(cat "$work/check.txt")"
-import json, sys
-book = json.load(open(sys.argv[1]))
-cells = book["cells"]
-def check(cell, **want):
-    got = cells.get(cell, {})
-    for k, v in want.items():
-        if got.get(k) != v:
-            sys.exit("%s %s: %r, not %r" % (cell, k, got.get(k), v))
+check_saved_formats 23000 <<'PY'
 check("A1", bold=True)
 assert cells["A1"]["bottom"] > 0, "A1 has no bottom border"
 check("A2", italic=True, fill="#00B050")

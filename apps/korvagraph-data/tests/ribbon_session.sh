@@ -3,7 +3,7 @@
 # window size (`shot NAME GOLDEN`), `resize W H`, clicks on the widget
 # `ui.inspect` names (`click NAME [last]`), keys and typed text, and
 # `expect_ran WHAT JSON`, which waits until the engine's journal ends with
-# that command and those arguments.
+# that command and those arguments, and `check_saved_formats PORT_BASE`.
 run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
 select_range() { run selection.set "{\"range\":\"$1\"}"; }
 shot() {
@@ -66,3 +66,27 @@ PY
     fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
 }
 
+# Saves the book, ends the program and has LibreOffice Calc read the saved
+# cells' formats (its bridge on a port from PORT_BASE up); the Python checks
+# on standard input then run with `book`, `cells` and check(cell, **want).
+check_saved_formats() {
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
+    quit_program
+    /usr/bin/python3 "$root/scripts/calc_cell_formats.py" "$work/book.xlsx" "$work/calc.json" $(($1 + RANDOM % 1000)) \
+        >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+    {
+        cat <<'PY'
+import json, sys
+book = json.load(open(sys.argv[1]))
+cells = book["cells"]
+def check(cell, **want):
+    got = cells.get(cell, {})
+    for k, v in want.items():
+        if got.get(k) != v:
+            sys.exit("%s %s: %r, not %r" % (cell, k, got.get(k), v))
+PY
+        cat
+    } >"$work/check.py"
+    /usr/bin/python3 "$work/check.py" "$work/calc.json" 2>"$work/check.txt" ||
+        fail "Calc reads other formats: $(cat "$work/check.txt")"
+}
