@@ -8,7 +8,9 @@
 # over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
 # starts the program on a port the system picks and sets `pid` and `port`,
 # and `quit_program` (asks it to quit and waits, failing unless it ends with
-# 0). Needs `compare` (png_compare) set for `shot`.
+# 0); `run ID PARAMS` (an engine command, failing with its reply),
+# `dialog ARGS` (opens a dialog) and `set_field FIELD JSON` (a field of the
+# open dialog). Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
 # The program is waited for before its folder goes: it writes its settings
@@ -50,6 +52,12 @@ shot() {
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
     "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
 }
+
+# An engine command with its arguments; fails with the reply when refused.
+run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
+# Opens a dialog (ui.dialog's arguments) and sets a field of the open one.
+dialog() { ask "{\"method\":\"ui.dialog\",\"params\":$1}" >/dev/null || fail "open $1"; }
+set_field() { ask "{\"method\":\"ui.dialog.set\",\"params\":{\"field\":\"$1\",\"value\":$2}}" >/dev/null || fail "set $1"; }
 
 # Port 0: the system picks a free port, which the log names.
 start_program() {

@@ -11,9 +11,6 @@
 set -euo pipefail
 program=$1 client=$2 compare=$3 root=$4 golden=$5
 . "$(dirname "$0")/control_session.sh"
-run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
-dialog() { ask "{\"method\":\"ui.dialog\",\"params\":$1}" >/dev/null || fail "open $1"; }
-set_field() { ask "{\"method\":\"ui.dialog.set\",\"params\":{\"field\":\"$1\",\"value\":$2}}" >/dev/null || fail "set $1"; }
 # A click on a widget of the open dialog by its name, once the last frame shows it.
 shows() {
     ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '

@@ -33,18 +33,7 @@ shot full_ribbon_wide "$golden_wide"
 # 1. Clicks. Each row: the range to select, the control, the menu entries
 # it opens one after another (or -), and the command with the arguments it
 # must run.
-while IFS='|' read -r range control entry expected; do
-    [ -z "$range" ] && continue
-    select_range "$range"
-    click "$control"
-    if [[ $entry == typed:* ]]; then
-        text "${entry#typed:}"
-        key Enter
-    elif [ "$entry" != - ]; then
-        for step in ${entry//>/ }; do click "${step//_/ }" last; done
-    fi
-    expect_ran "$control $entry" "$expected"
-done <<'TABLE'
+click_table <<'TABLE'
 A1|Bold (Ctrl+B)|-|{"command":"home.bold","params":{}}
 A2|Fill Color|-|{"command":"home.fillColor","params":{"color":"#FFFF00"}}
 A3|Font Color ▾|#00B050|{"command":"home.fontColor","params":{"color":"#00B050"}}

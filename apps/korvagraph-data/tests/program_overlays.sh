@@ -8,7 +8,6 @@
 set -euo pipefail
 program=$1 client=$2 compare=$3 golden_trace=$4 golden_pages=$5
 . "$(dirname "$0")/control_session.sh"
-run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
 
 start_program
 

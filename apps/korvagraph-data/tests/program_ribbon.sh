@@ -26,18 +26,7 @@ shot ribbon_wide "$golden_wide"
 
 # 1. Clicks. Each row: the range to select, the control, the menu entry
 # it opens (or -), and the command with the arguments it must run.
-while IFS='|' read -r range control entry expected; do
-    [ -z "$range" ] && continue
-    select_range "$range"
-    click "$control"
-    if [[ $entry == typed:* ]]; then
-        text "${entry#typed:}"
-        key Enter
-    elif [ "$entry" != - ]; then
-        for step in ${entry//>/ }; do click "${step//_/ }" last; done
-    fi
-    expect_ran "$control $entry" "$expected"
-done <<'TABLE'
+click_table <<'TABLE'
 A1|Bold (Ctrl+B)|-|{"command":"home.bold","params":{}}
 A2|Italic (Ctrl+I)|-|{"command":"home.italic","params":{}}
 A3|Underline (Ctrl+U)|-|{"command":"home.underline","params":{}}

@@ -1,10 +1,10 @@
 # Sourced after control_session.sh by the ribbon sessions: commands run
-# with their arguments (`run ID PARAMS`, `select_range`), screenshots at any
+# with their arguments (`select_range`; `run ID PARAMS` comes from the
+# control session), screenshots at any
 # window size (`shot NAME GOLDEN`), `resize W H`, clicks on the widget
 # `ui.inspect` names (`click NAME [last]`), keys and typed text, and
 # `expect_ran WHAT JSON`, which waits until the engine's journal ends with
 # that command and those arguments, and `check_saved_formats PORT_BASE`.
-run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" >"$work/reply.txt" || fail "$1 $2: $(cat "$work/reply.txt")"; }
 select_range() { run selection.set "{\"range\":\"$1\"}"; }
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"path"' || fail "screenshot $1"
@@ -89,4 +89,24 @@ PY
     } >"$work/check.py"
     /usr/bin/python3 "$work/check.py" "$work/calc.json" 2>"$work/check.txt" ||
         fail "Calc reads other formats: $(cat "$work/check.txt")"
+}
+
+# Runs a table of clicks from standard input, a row each: the range to
+# select, the control, the menu entries it opens one after another ("a>b",
+# "_" for a space; "typed:TEXT" types TEXT and Enter; "-" none) and the
+# command with the arguments it must run.
+click_table() {
+    local range control entry expected step
+    while IFS='|' read -r range control entry expected; do
+        [ -z "$range" ] && continue
+        select_range "$range"
+        click "$control"
+        if [[ $entry == typed:* ]]; then
+            text "${entry#typed:}"
+            key Enter
+        elif [ "$entry" != - ]; then
+            for step in ${entry//>/ }; do click "${step//_/ }" last; done
+        fi
+        expect_ran "$control $entry" "$expected"
+    done
 }
