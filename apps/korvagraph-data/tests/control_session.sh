@@ -20,6 +20,10 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=inf
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
 ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+# Whether the input holds the pattern (grep's options and pattern), read to its
+# end: `grep -q` leaves at the first match, and the writer's SIGPIPE then fails
+# the whole pipeline under pipefail (unzip -l writes line by line).
+holds() { grep -c "$@" >/dev/null; }
 quit_program() {
     ask '{"method":"app.quit"}' >/dev/null || true
     local rc=0
@@ -31,7 +35,7 @@ quit_program() {
 # Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
 wait_for() {
     for _ in $(seq 1 200); do
-        ask "$1" | grep -q "$2" && return 0
+        ask "$1" | holds "$2" && return 0
         sleep 0.1
     done
     return 1
@@ -41,14 +45,14 @@ wait_for() {
 # frame or more; up to 15 s on a loaded machine).
 until_reply() {
     for _ in $(seq 1 300); do
-        ask "$1" | grep -qE "$2" && return 0
+        ask "$1" | holds -E "$2" && return 0
         sleep 0.05
     done
     fail "$3: $(ask "$1")"
 }
 
 shot() {
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
     "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
 }

@@ -36,7 +36,7 @@ click() {
 dialog_is() { wait_for '{"method":"ui.inspect"}' "\"dialog\":{[^}]*\"name\":\"$1\"" || wait_for '{"method":"ui.inspect"}' "\"name\":\"$1\",\"query\""; }
 closed() { wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "$1 did not close"; }
 shot() {
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$golden/$1.png"; fi
     "$compare" "$work/$1.png" "$golden/$1.png" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from its picture (kept in ${TMPDIR:-/tmp})"; }
 }
@@ -57,7 +57,7 @@ cells H30=Month I30=North J30=South K30=East H31=Jan I31=4 J31=5 K31=6 H32=Feb I
 run selection.set '{"range":"H30:J33"}'
 run insert.chart '{"type":"column"}'
 chart=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["result"]["chart"])' "$work/reply.txt")
-ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" | grep -q '"ok":true' || fail "save the starting book"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" | holds '"ok":true' || fail "save the starting book"
 journal_start=$(ask '{"method":"engine.journal"}' | /usr/bin/python3 -c 'import json, sys; print(len(json.load(sys.stdin)["result"]))')
 
 # 1. Data Analysis: the picker, then a regression of y on x with labels into D1.
@@ -67,7 +67,7 @@ click "Anova: Single Factor"
 shot dialog_data_analysis_picker
 click Regression 2
 wait_for '{"method":"ui.inspect"}' '"tool":"regression"' || fail "a double click on Regression did not open its page"
-ask '{"method":"ui.inspect"}' | grep -q '"inputY":"B1:B7"' || fail "the regression's Y range is not the selection"
+ask '{"method":"ui.inspect"}' | holds '"inputY":"B1:B7"' || fail "the regression's Y range is not the selection"
 set_field inputX '"A1:A7"'
 set_field labels true
 click "Output Range:"
@@ -116,7 +116,7 @@ widget_named "Keep Solver Solution" >/dev/null || fail "no Keep choice"
 shot dialog_solver_results
 click '   OK   '
 closed "Solver Results"
-ask '{"method":"cell.get","params":{"cell":"C40"}}' | grep -q '"value":12' || fail "the solution was not kept: $(ask '{"method":"cell.get","params":{"cell":"C40"}}')"
+ask '{"method":"cell.get","params":{"cell":"C40"}}' | holds '"value":12' || fail "the solution was not kept: $(ask '{"method":"cell.get","params":{"cell":"C40"}}')"
 
 # 3. Goal Seek: B30 = A30^2 to 9 by changing A30.
 run selection.set '{"range":"B30"}'
@@ -127,7 +127,7 @@ shot dialog_goal_seek
 click '   OK   '
 closed "Goal Seek"
 wait_for '{"method":"ui.inspect"}' 'Goal Seeking found a solution: ' || fail "no notice of the solution"
-ask '{"method":"cell.get","params":{"cell":"B30"}}' | grep -q '"value":8.99' || fail "Goal Seek did not reach 9: $(ask '{"method":"cell.get","params":{"cell":"B30"}}')"
+ask '{"method":"cell.get","params":{"cell":"B30"}}' | holds '"value":8.99' || fail "Goal Seek did not reach 9: $(ask '{"method":"cell.get","params":{"cell":"B30"}}')"
 
 # The commands the dialogs ran, run again by kg-sheet exec on the book as it
 # was: both books read alike.
@@ -166,7 +166,7 @@ sleep 2.6
 [ -n "$chart" ] || fail "no chart id"
 dialog "{\"name\":\"selectData\",\"chart\":$chart}"
 dialog_is selectData || fail "Select Data Source did not open"
-ask '{"method":"ui.inspect"}' | grep -q '"names":\["North","South"\]' || fail "the series names: $(ask '{"method":"ui.inspect"}')"
+ask '{"method":"ui.inspect"}' | holds '"names":\["North","South"\]' || fail "the series names: $(ask '{"method":"ui.inspect"}')"
 click Remove
 wait_for '{"method":"ui.inspect"}' '"remove":\[0\]' || fail "Remove did not mark the series"
 shot dialog_select_data
@@ -185,7 +185,7 @@ widget_named "Freeze Panes" >/dev/null || fail "the search found no Freeze Panes
 run selection.set '{"range":"B2"}'
 click "Freeze Panes"
 closed "Search Commands"
-ask '{"method":"engine.journal"}' | grep -q '"command":"view.freezePanes"' || fail "the search did not run Freeze Panes"
+ask '{"method":"engine.journal"}' | holds '"command":"view.freezePanes"' || fail "the search did not run Freeze Panes"
 
 # 6. Insert Picture by path, refused once the sheet changed; Save a Copy as CSV.
 cp "$root/components/ui-desktop/icons/data/app_logo.png" "$work/logo.png"
@@ -199,10 +199,10 @@ set_field path "\"$work/logo.png\""
 run home.insertSheet '{}'
 rc=0; ask '{"method":"ui.dialog.confirm"}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "the picture went onto another sheet: $(cat "$work/reply.txt")"
-ask '{"method":"ui.inspect"}' | grep -q 'Return to the original worksheet to insert this picture' || fail "no message about the sheet"
+ask '{"method":"ui.inspect"}' | holds 'Return to the original worksheet to insert this picture' || fail "no message about the sheet"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 run sheet.activate '{"sheet":"Sheet1"}'
-ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "Insert Picture did not close"
+ask '{"method":"ui.dialog.confirm"}' | holds '"dialog":null' || fail "Insert Picture did not close"
 run home.deleteSheet '{"sheet":"Sheet2"}'
 dialog '{"name":"saveCopy","format":"csv"}'
 widget_named "Save a copy as .csv" >/dev/null || fail "Save a Copy shows no format"
@@ -211,7 +211,7 @@ set_field path "\"$work/copy.csv\""
 click '   OK   '
 closed "Save a Copy"
 for _ in $(seq 1 50); do [ -s "$work/copy.csv" ] && break; sleep 0.1; done
-head -1 "$work/copy.csv" | grep -q '^x,y' || fail "the copy: $(head -2 "$work/copy.csv" 2>/dev/null)"
+head -1 "$work/copy.csv" | holds '^x,y' || fail "the copy: $(head -2 "$work/copy.csv" 2>/dev/null)"
 
 # The workbook's statistics as the query answered; the pick list of the
 # texts above a cell enters one.
@@ -226,7 +226,7 @@ widget_named Month >/dev/null || fail "the pick list does not offer Month"
 shot dialog_pick_list
 click Feb
 closed "Pick From List"
-ask '{"method":"cell.get","params":{"cell":"H34"}}' | grep -q '"input":"Feb"' || fail "the pick list did not enter Feb"
+ask '{"method":"cell.get","params":{"cell":"H34"}}' | holds '"input":"Feb"' || fail "the pick list did not enter Feb"
 
 # About: the program's name and version; the credits tabs say no data was built in.
 dialog '{"name":"about"}'
@@ -239,7 +239,7 @@ ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 closed "About"
 
 # 7. Saved; LibreOffice Calc finds three series in the chart and the picture.
-ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | grep -q '"ok":true' || fail "save"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | holds '"ok":true' || fail "save"
 quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_charts.py" "$work/analysis.xlsx" "$work/charts.json" $((24000 + RANDOM % 1000)) \
     >"$work/calc.txt" 2>&1 || fail "Calc's bridge could not open the saved book: $(tail -5 "$work/calc.txt")"
@@ -250,5 +250,5 @@ series = [s for t in charts["Sheet1"][0]["types"] for s in t["series"]]
 assert len(series) == 3, series
 assert "K31:K33" in series[2]["values-y"].replace("$", ""), series
 PY
-unzip -l "$work/analysis.xlsx" | grep -q 'xl/media/' || fail "the saved book holds no picture"
+unzip -l "$work/analysis.xlsx" | holds 'xl/media/' || fail "the saved book holds no picture"
 echo "analysis dialog session passed"

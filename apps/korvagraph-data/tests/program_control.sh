@@ -9,7 +9,7 @@ program=$1 client=$2 compare=$3 book=$4 golden=$5 golden_sample=$6 golden_cells=
 
 # A click at the centre the last frame gave a cell selects that cell.
 click_selects() {
-    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | grep -q '"x":' || fail "click on $1"
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"$1\"}}" | holds '"x":' || fail "click on $1"
     wait_for '{"method":"document.inspect"}' "\"activeCell\":\"$1\"" || fail "the click did not select $1"
 }
 
@@ -24,24 +24,24 @@ printf '{"method":"command","params":{"command":"cell.set","params":{"cell":"A1"
 read -r -t 10 refused <&3 || true
 exec 3<&- 3>&-
 case $refused in *'missing or wrong `secret`'*) ;; *) fail "no-secret reply: $refused" ;; esac
-ask '{"method":"cell.get","params":{"cell":"A1"}}' | grep -q '"input":"Region"' || fail "A1 changed without the secret"
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"Region"' || fail "A1 changed without the secret"
 
 # 2. The grid is laid out; an unknown method is an error reply and exit 1.
 wait_for '{"method":"ui.inspect"}' '"grid":\[' || true
-ask '{"method":"ui.inspect"}' | grep -q '"window":\[1440.0,900.0\]' || fail "inspect window"
+ask '{"method":"ui.inspect"}' | holds '"window":\[1440.0,900.0\]' || fail "inspect window"
 rc=0; ask '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "an error reply exits $rc"
 grep -q '{"error":"unknown method `no.such`","id":5,"ok":false}' "$work/reply.txt" || fail "unknown method: $(cat "$work/reply.txt")"
 
 # 3. The first sheet as the window shows it, against the reviewed picture.
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/top.png\"}}" | grep -q '"width":1440' || fail "screenshot"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/top.png\"}}" | holds '"width":1440' || fail "screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/top.png" "$golden"; fi
 "$compare" "$work/top.png" "$golden" || { cp "$work/top.png" "${TMPDIR:-/tmp}/grid_calc_sheet_features.got.png"; fail "screenshot differs from $golden (kept in ${TMPDIR:-/tmp})"; }
 
 # The sample workbook: number formats, a table style, borders, data bars,
 # icon sets and sparklines, against its own reviewed picture.
-ask '{"method":"command","params":{"command":"file.new","params":{"sample":"sales"}}}' | grep -q '"index":1' || fail "sample"
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/sample.png\"}}" | grep -q '"width":1440' || fail "sample screenshot"
+ask '{"method":"command","params":{"command":"file.new","params":{"sample":"sales"}}}' | holds '"index":1' || fail "sample"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/sample.png\"}}" | holds '"width":1440' || fail "sample screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/sample.png" "$golden_sample"; fi
 "$compare" "$work/sample.png" "$golden_sample" || { cp "$work/sample.png" "${TMPDIR:-/tmp}/grid_sample_sales.got.png"; fail "sample screenshot differs from $golden_sample"; }
 
@@ -72,13 +72,13 @@ run selection.set '{"range":"A1"}'
 run data.filter '{}'
 run data.filterBy '{"column":"B","values":["12","7","30"]}'
 run selection.set '{"range":"J10"}'
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/cells.png\"}}" | grep -q '"width":1440' || fail "cells screenshot"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/cells.png\"}}" | holds '"width":1440' || fail "cells screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/cells.png" "$golden_cells"; fi
 "$compare" "$work/cells.png" "$golden_cells" || { cp "$work/cells.png" "${TMPDIR:-/tmp}/grid_cell_features.got.png"; fail "cells screenshot differs from $golden_cells"; }
 # The same sheet right to left: mirrored (headers on the right, A beside
 # them), text still reading normally, and a click still hitting its cell.
 run view.rightToLeft '{"on":true}'
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/rtl.png\"}}" | grep -q '"width":1440' || fail "right-to-left screenshot"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/rtl.png\"}}" | holds '"width":1440' || fail "right-to-left screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/rtl.png" "$golden_rtl"; fi
 "$compare" "$work/rtl.png" "$golden_rtl" || { cp "$work/rtl.png" "${TMPDIR:-/tmp}/grid_right_to_left.got.png"; fail "right-to-left screenshot differs from $golden_rtl"; }
 click_selects D3
@@ -89,11 +89,11 @@ click_selects B3
 
 # 5. Row 1,000,000 and the zoom extremes paint.
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1000000"}}}' >/dev/null
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/far.png\"}}" | grep -q '"height":900' || fail "far screenshot"
-ask '{"method":"ui.inspect"}' | grep -qE '"scroll":\[0.0,1[0-9]{7}' || fail "not scrolled to row 1,000,000"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/far.png\"}}" | holds '"height":900' || fail "far screenshot"
+ask '{"method":"ui.inspect"}' | holds -E '"scroll":\[0.0,1[0-9]{7}' || fail "not scrolled to row 1,000,000"
 for zoom in 10 400; do
-    ask "{\"method\":\"command\",\"params\":{\"command\":\"view.zoom\",\"params\":{\"percent\":$zoom}}}" | grep -q "\"zoom\":$zoom" || fail "zoom $zoom"
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/zoom$zoom.png\"}}" | grep -q '"width":1440' || fail "zoom $zoom screenshot"
+    ask "{\"method\":\"command\",\"params\":{\"command\":\"view.zoom\",\"params\":{\"percent\":$zoom}}}" | holds "\"zoom\":$zoom" || fail "zoom $zoom"
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/zoom$zoom.png\"}}" | holds '"width":1440' || fail "zoom $zoom screenshot"
     "$compare" "$work/zoom$zoom.png" "$work/far.png" >/dev/null && fail "zoom $zoom painted nothing new"
 done
 

@@ -31,7 +31,7 @@ click() {
     ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$1\"}}" >/dev/null || fail "click $1"
 }
 shot() {
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$golden/$1.png"; fi
     "$compare" "$work/$1.png" "$golden/$1.png" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from its picture (kept in ${TMPDIR:-/tmp})"; }
 }
@@ -108,17 +108,17 @@ noSuchKind||none
 TABLE
 # The values of forms that read the selection.
 dialog '{"name":"goalSeek"}'
-ask '{"method":"ui.inspect"}' | grep -q '"values":{"changing":"","set":"B3","to":"0"}' || fail "goalSeek values"
+ask '{"method":"ui.inspect"}' | holds '"values":{"changing":"","set":"B3","to":"0"}' || fail "goalSeek values"
 dialog '{"name":"analysisToolPak","tool":"histogram"}'
-ask '{"method":"ui.inspect"}' | grep -q '"range":"B3:C4"' || fail "the histogram's input range is not the selection"
+ask '{"method":"ui.inspect"}' | holds '"range":"B3:C4"' || fail "the histogram's input range is not the selection"
 # Select Data Source without a chart opens nothing and says so.
 dialog '{"name":"selectData","chart":0}'
-ask '{"method":"ui.inspect"}' | grep -q '"dialog":null,.*"message":{"text":"Select a chart first.","title":"Select Data"}' || ask '{"method":"ui.inspect"}' | grep -q '"message":{"text":"Select a chart first.","title":"Select Data"}' || fail "selectData without a chart"
+ask '{"method":"ui.inspect"}' | holds '"dialog":null,.*"message":{"text":"Select a chart first.","title":"Select Data"}' || ask '{"method":"ui.inspect"}' | holds '"message":{"text":"Select a chart first.","title":"Select Data"}' || fail "selectData without a chart"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 dialog '{"name":"sparkline"}'
-ask '{"method":"ui.inspect"}' | grep -q '"values":{"location":"B3","range":"B3:C4","type":null}' || fail "sparkline values"
+ask '{"method":"ui.inspect"}' | holds '"values":{"location":"B3","range":"B3:C4","type":null}' || fail "sparkline values"
 dialog '{"name":"defineName"}'
-ask '{"method":"ui.inspect"}' | grep -q '"refersTo":"=Sheet1!$B$3:$C$4"' || fail "defineName refersTo"
+ask '{"method":"ui.inspect"}' | holds '"refersTo":"=Sheet1!$B$3:$C$4"' || fail "defineName refersTo"
 # A password typed into a form is never shown.
 dialog '{"name":"protectSheet"}'
 set_field password '"hunter2"'
@@ -148,7 +148,7 @@ for tab in Alignment Font Border Fill Protection; do
 done
 click '   OK   '
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "OK did not close Format Cells"
-ask '{"method":"cell.get","params":{"cell":"B2"}}' | grep -q '"bold":true' || fail "B2 is not bold"
+ask '{"method":"cell.get","params":{"cell":"B2"}}' | holds '"bold":true' || fail "B2 is not bold"
 
 # 3. Find and Replace: on the sheet, then in the workbook.
 run cell.set '{"cell":"A2","input":"apple"}'
@@ -166,7 +166,7 @@ shot dialog_find_replace
 set_field within '"sheet"'
 click 'Replace All'
 wait_for '{"method":"cell.get","params":{"cell":"A3"}}' '"pear pie"' || fail "Replace All on the sheet"
-ask '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' | grep -q '"apple"' || fail "the sheet's Replace All reached Sheet2"
+ask '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' | holds '"apple"' || fail "the sheet's Replace All reached Sheet2"
 set_field within '"workbook"'
 click 'Replace All'
 wait_for '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' '"pear"' || fail "Replace All in the workbook"
@@ -199,7 +199,7 @@ set_field levels '[{"column":"g","order":"asc"},{"column":"H","order":"desc"}]'
 wait_for '{"method":"ui.inspect"}' '"column":"G","order":"asc"' || fail "the column was not upper-cased"
 click '   OK   '
 wait_for '{"method":"cell.get","params":{"cell":"G2"}}' '"East"' || fail "sort"
-ask '{"method":"cell.get","params":{"cell":"H4"}}' | grep -q '"input":"1"' || fail "the second key: $(ask '{"method":"cell.get","params":{"cell":"H4"}}')"
+ask '{"method":"cell.get","params":{"cell":"H4"}}' | holds '"input":"1"' || fail "the second key: $(ask '{"method":"cell.get","params":{"cell":"H4"}}')"
 
 # 6. A name that does not validate keeps its dialog open with the error under
 # the dialog's title; Data Validation adds a list rule.
@@ -212,7 +212,7 @@ grep -q '"name":"renameSheet"' "$work/inspect.txt" || fail "the dialog closed on
 grep -q '"message":{"text":"[^"]*","title":"Rename Sheet"}' "$work/inspect.txt" || fail "the error is not the dialog's: $(cat "$work/inspect.txt")"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 ask '{"method":"ui.dialog.cancel"}' >/dev/null
-ask '{"method":"cell.get","params":{"cell":"Sheet1!A1"}}' | grep -q '"ok":true' || fail "Cancel renamed the sheet"
+ask '{"method":"cell.get","params":{"cell":"Sheet1!A1"}}' | holds '"ok":true' || fail "Cancel renamed the sheet"
 run selection.set '{"range":"J1:J5"}'
 dialog '{"name":"dataValidation"}'
 set_field type '"whole"'
@@ -220,7 +220,7 @@ wait_for '{"method":"ui.inspect"}' '"key":"formula2"' || fail "the bounds of a w
 set_field type '"list"'
 wait_for '{"method":"ui.inspect"}' '"key":"dropdown"' || fail "the list rows did not show"
 set_field formula1 '"low,mid,high"'
-ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "the list rule"
+ask '{"method":"ui.dialog.confirm"}' | holds '"dialog":null' || fail "the list rule"
 
 # Links: Insert Hyperlink puts one on a cell; Open Hyperlink hands a web
 # address to the desktop's opener and refuses any other scheme.
@@ -228,16 +228,16 @@ run selection.set '{"range":"L1"}'
 dialog '{"name":"insertLink"}'
 set_field text '"Example"'
 set_field target '"https://example.com/page"'
-ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "Insert Hyperlink did not close"
-ask '{"method":"cell.get","params":{"cell":"L1"}}' | grep -q 'https://example.com/page' || fail "L1 has no link: $(ask '{"method":"cell.get","params":{"cell":"L1"}}')"
+ask '{"method":"ui.dialog.confirm"}' | holds '"dialog":null' || fail "Insert Hyperlink did not close"
+ask '{"method":"cell.get","params":{"cell":"L1"}}' | holds 'https://example.com/page' || fail "L1 has no link: $(ask '{"method":"cell.get","params":{"cell":"L1"}}')"
 dialog '{"name":"openLink","url":"https://example.com/page"}'
-ask '{"method":"ui.dialog.confirm"}' | grep -q '"dialog":null' || fail "Open Hyperlink did not close"
+ask '{"method":"ui.dialog.confirm"}' | holds '"dialog":null' || fail "Open Hyperlink did not close"
 for _ in $(seq 1 100); do grep -qx 'https://example.com/page' "$work/opened.txt" 2>/dev/null && break; sleep 0.1; done
 grep -qx 'https://example.com/page' "$work/opened.txt" 2>/dev/null || fail "the address did not reach the link opener"
 dialog '{"name":"openLink","url":"file:///etc/passwd"}'
 rc=0; ask '{"method":"ui.dialog.confirm"}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "a file address was followed: $(cat "$work/reply.txt")"
-ask '{"method":"ui.inspect"}' | grep -q '"title":"Open Hyperlink"}' || fail "the refusal is not the dialog's: $(ask '{"method":"ui.inspect"}')"
+ask '{"method":"ui.inspect"}' | holds '"title":"Open Hyperlink"}' || fail "the refusal is not the dialog's: $(ask '{"method":"ui.inspect"}')"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 ask '{"method":"ui.dialog.cancel"}' >/dev/null
 sleep 0.3

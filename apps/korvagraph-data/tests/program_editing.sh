@@ -39,7 +39,7 @@ ask '{"method":"ui.text","params":{"text":"=SUM(A1:A3)"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=SUM\(A1:A3\)"' "the formula bar did not take the text"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"A4"}}' '"input":"=SUM\(A1:A3\)"' "A4"
-input_of A4 | grep -q '"value":6' || fail "A4's value: $(input_of A4)"
+input_of A4 | holds '"value":6' || fail "A4's value: $(input_of A4)"
 
 # 3. A reference pointed with the arrows: "=" in B1, Left points at A1.
 ask '{"method":"ui.cell.click","params":{"cell":"B1"}}' >/dev/null
@@ -52,7 +52,7 @@ ask '{"method":"ui.text","params":{"text":"*10"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"=A1\*10"' "typing after the reference"
 # The in-cell editor and the formula bar with the reference coloured,
 # against the reviewed picture (KG_UPDATE_GOLDEN=1 writes it instead).
-ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/editing.png\"}}" | grep -q '"width":1440' || fail "screenshot"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/editing.png\"}}" | holds '"width":1440' || fail "screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/editing.png" "$golden"; fi
 "$compare" "$work/editing.png" "$golden" || { cp "$work/editing.png" "${TMPDIR:-/tmp}/grid_editing_formula.got.png"; fail "screenshot differs from $golden"; }
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
@@ -65,18 +65,18 @@ ask '{"method":"ui.text","params":{"text":"99"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"99"' "typing 99"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"mode":"Ready"' "Escape left the editor open"
-input_of A2 | grep -q '"input":"2"' || fail "Escape changed A2: $(input_of A2)"
+input_of A2 | holds '"input":"2"' || fail "Escape changed A2: $(input_of A2)"
 
 # 5. A formula that does not parse is refused with the engine's message; the editor stays open.
 ask '{"method":"ui.edit.begin","params":{"text":"=1+*2"}}' >/dev/null
 rc=0; ask '{"method":"ui.edit.commit"}' >"$work/refused.txt" || rc=$?
 [ $rc -eq 1 ] || fail "a refused commit exits $rc"
 grep -q '"ok":false' "$work/refused.txt" || fail "refusal: $(cat "$work/refused.txt")"
-ask '{"method":"ui.inspect"}' | grep -q '"text":"=1+\*2"' || fail "the refused edit closed"
-ask '{"method":"ui.inspect"}' | grep -q '"message":{' || fail "no message shown"
+ask '{"method":"ui.inspect"}' | holds '"text":"=1+\*2"' || fail "the refused edit closed"
+ask '{"method":"ui.inspect"}' | holds '"message":{' || fail "no message shown"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 ask '{"method":"ui.edit.cancel"}' >/dev/null
-input_of A2 | grep -q '"input":"2"' || fail "the refused formula reached A2"
+input_of A2 | holds '"input":"2"' || fail "the refused formula reached A2"
 
 # 6. Copy A1:B1 with Ctrl+C and paste at A6 with Ctrl+V: the reference moves.
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1:B1"}}}' >/dev/null
@@ -85,13 +85,13 @@ sleep 0.3
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A6"}}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"V","ctrl":true}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"B6"}}' '"input":"=A6\*10"' "the paste"
-input_of A6 | grep -q '"input":"1"' || fail "A6: $(input_of A6)"
+input_of A6 | holds '"input":"1"' || fail "A6: $(input_of A6)"
 
 # 7. Undo takes the paste back, redo brings it again.
 ask '{"method":"edit.undo","params":{}}' >/dev/null
-input_of B6 | grep -q '"input":"=A6' && fail "undo left B6"
+input_of B6 | holds '"input":"=A6' && fail "undo left B6"
 ask '{"method":"edit.redo","params":{}}' >/dev/null
-input_of B6 | grep -q '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
+input_of B6 | holds '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
 
 # The name box: a reference typed there and Enter go to it.
 box_y=$(middle_y_of "Name box") || fail "no name box"
@@ -108,11 +108,11 @@ until_reply '{"method":"document.inspect"}' '"activeCell":"C7"' "the name box di
 : >"$work/not-a-folder"
 rc=0; ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/not-a-folder/book.xlsx\"}}" >"$work/save.txt" || rc=$?
 [ $rc -eq 1 ] || fail "a failed save exits $rc: $(cat "$work/save.txt")"
-ask '{"method":"ui.inspect"}' | grep -q '"dirty":true' || fail "the failed save marked the book saved"
+ask '{"method":"ui.inspect"}' | holds '"dirty":true' || fail "the failed save marked the book saved"
 
 # 9. Saved as .xlsx; LibreOffice Calc reads the same values and formulas.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
-ask '{"method":"ui.inspect"}' | grep -q '"dirty":false' || fail "the saved book is still marked changed"
+ask '{"method":"ui.inspect"}' | holds '"dirty":false' || fail "the saved book is still marked changed"
 quit_program
 
 profile=$work/office

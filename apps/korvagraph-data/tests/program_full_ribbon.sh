@@ -96,7 +96,7 @@ wait_for '{"method":"ui.inspect"}' '"ribbonCollapsed":false' || fail "clicking D
 wait_for '{"method":"ui.inspect"}' '"ribbonTab":"Data"' || fail "Data is not selected"
 click "tab Home"
 wait_for '{"method":"ui.inspect"}' '"ribbonTab":"Home"' || fail "Home is not selected"
-ask '{"method":"ui.inspect"}' | grep -q '"ribbonCollapsed":false' || fail "selecting Home collapsed the ribbon"
+ask '{"method":"ui.inspect"}' | holds '"ribbonCollapsed":false' || fail "selecting Home collapsed the ribbon"
 
 # 4. A drag on the title bar moves the window by the pointer's way (one
 # step: a real pointer stays on the press point as the window follows it,

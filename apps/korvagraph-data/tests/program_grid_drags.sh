@@ -28,9 +28,9 @@ centre() {
 }
 calc() { /usr/bin/python3 -c "print($1)"; }
 drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4,\"steps\":${5:-8}}}" >/dev/null; }
-journal_has() { ask '{"method":"engine.journal","params":{}}' | grep -q "$1"; }
+journal_has() { ask '{"method":"engine.journal","params":{}}' | holds "$1"; }
 shot() {
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"
+    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
     "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
 }
@@ -131,7 +131,7 @@ undo_redo "the row freeze"
 # 5. The status bar sums a selection: B2:B5 holds 10, 7, 4 and 9.
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B2:B5"}}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"Sum: 30"' "the status bar's sum"
-inspect "['result']['statusBar']" | grep -q "'Average: 7.5', 'Count: 4', 'Sum: 30'" || fail "status: $(inspect "['result']['statusBar']")"
+inspect "['result']['statusBar']" | holds "'Average: 7.5', 'Count: 4', 'Sum: 30'" || fail "status: $(inspect "['result']['statusBar']")"
 # The pointer off the freeze grip, so that no tip covers the picture.
 ask '{"method":"ui.move","params":{"x":900,"y":600}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"hoverCell":"[A-Z]+[0-9]+"' "the pointer over the cells"
@@ -178,7 +178,7 @@ sys.exit(0 if d and d["name"] == sys.argv[1] and "   OK   " in d["widgets"] else
     done
     fail "the $1 dialog did not open"
 }
-ok() { ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' | grep -q '"x":' || fail "OK in $1"; }
+ok() { ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' | holds '"x":' || fail "OK in $1"; }
 
 # 6. "Sales" renamed "Revenue" through its tab menu (the name is selected
 # when renaming starts: typing replaces it).

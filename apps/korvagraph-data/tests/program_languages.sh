@@ -22,7 +22,7 @@ english='Align Left;Align Right;Alignment;Average;Border;Bottom Align;Cancel;Cat
 
 for lang in de ja ko ru; do
     start_program --data-sheet --lang "$lang"
-    ask '{"method":"ui.untranslated","params":{"record":true}}' | grep -q '"result":null' || fail "$lang: recording"
+    ask '{"method":"ui.untranslated","params":{"record":true}}' | holds '"result":null' || fail "$lang: recording"
     resize 1440 900
     run cell.set '{"cell":"A1","input":"1234.5"}'
     run selection.set '{"range":"A1:B2"}'

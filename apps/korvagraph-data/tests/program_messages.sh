@@ -11,7 +11,7 @@ program=$1 client=$2 compare=$3 golden_toast=$4 golden_box=$5 golden_notice=$6
 . "$(dirname "$0")/control_session.sh"
 call() { ask "$1" >"$work/reply.txt" || fail "$1: $(cat "$work/reply.txt")"; }
 run() { call "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}"; }
-screenshot() { ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | grep -q '"width":1440' || fail "screenshot $1"; }
+screenshot() { ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"; }
 shot() {
     screenshot "$1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
@@ -32,11 +32,11 @@ if cmp -s "$work/after_toast.png" "$work/messages_toast.png"; then fail "the toa
 # A formula the editor refuses: the message box over the dimmed window. A
 # click on the backdrop leaves it; Escape closes it.
 call '{"method":"ui.edit.begin","params":{"text":"=1+"}}'
-if ask '{"method":"ui.edit.commit","params":{}}' | grep -q '"ok":true'; then fail "the broken formula was taken"; fi
+if ask '{"method":"ui.edit.commit","params":{}}' | holds '"ok":true'; then fail "the broken formula was taken"; fi
 wait_for '{"method":"ui.inspect"}' '"message":{' || fail "no message box"
 shot messages_box "$golden_box"
 click 20 600
-ask '{"method":"ui.inspect"}' | grep -q '"message":{' || fail "a click on the backdrop closed the message box"
+ask '{"method":"ui.inspect"}' | holds '"message":{' || fail "a click on the backdrop closed the message box"
 call '{"method":"ui.key","params":{"key":"Escape"}}'
 wait_for '{"method":"ui.inspect"}' '"message":null' || fail "Escape left the message box"
 call '{"method":"ui.edit.cancel","params":{}}'

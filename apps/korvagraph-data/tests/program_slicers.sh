@@ -11,7 +11,7 @@
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden_slicer=$5
 . "$(dirname "$0")/control_session.sh"
-command() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" | grep -q '"result"' || fail "$1 $2: $(ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}")"; }
+command() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" | holds '"result"' || fail "$1 $2: $(ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}")"; }
 # The slicer as the grid shows it: its cell and [x, y, width, height].
 slicer() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=[o for o in json.load(sys.stdin)['result']['objects'] if o['kind']=='slicer']; print(' '.join([o[0]['at']] + [str(v) for v in o[0]['rect']]) if o else 'none')"; }
 # The centre of item button I (0-based, one column) of a slicer WIDTH

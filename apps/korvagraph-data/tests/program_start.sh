@@ -37,7 +37,7 @@ run_until_painted() {
 # 1. The version line opens nothing.
 [ "$("$program" -V book.xlsx)" = "korvagraph-data 0.10.0" ] || fail "version line"
 [ ! -e "$cfg" ] || fail "--version wrote settings"
-"$program" --help book.xlsx | grep -q "^usage: korvagraph-data \[BOOK...\]" || fail "--help"
+"$program" --help book.xlsx | grep -c "^usage: korvagraph-data \[BOOK...\]" >/dev/null || fail "--help"
 [ ! -e "$cfg" ] || fail "--help wrote settings"
 
 # 2. A first start on a Calc-made workbook, with a broken ui.json.
