@@ -2,7 +2,9 @@
 // window's content area with the frame's `apply` and `keep_open` flags.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -32,14 +34,39 @@ void select_data_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, 
 // `run` is the host's apply flag: set by Enter or a click, it also closes.
 void command_search_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& run);
 
+// One issue of the spelling check as the dialog reads it (missing or
+// malformed members empty).
+struct SpellingIssue {
+    std::string word;
+    std::string cell;
+    std::vector<std::string> suggestions;
+};
+std::vector<SpellingIssue> spelling_issues(const DialogState& state);
+// Spelling: the grid's selection moves to each issue's cell in turn.
+void spelling_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+
+// Insert Chart: the body inserts on OK or a double click itself.
+void recommended_charts_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
+// The chart insert.chart would make from {type, subtype} (other members
+// ignored) and the active sheet's selection, with its sheet; none when
+// none can be made.
+std::optional<std::pair<std::uint32_t, Chart>> chart_preview(const SpreadsheetUi& ui, const Json& type_args);
+// insert.chart with the field map's type and subtype: the new chart becomes
+// the selected object and the dialog closes; an error goes to the message
+// box and the dialog stays open. The command's answer, or null.
+Json recommended_chart_insert(SpreadsheetUi& ui, const DialogState& state, bool& keep_open);
+
 void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
 
-// macros, journal, pickList, statistics, accessibility, errorChecking and
+// agents, macros, journal, pickList, statistics, accessibility, errorChecking and
 // evaluateFormula: no OK/Cancel row; the pick list closes on a pick.
 void info_dialog_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
 // About: the About, Contributors and Models tabs; no OK/Cancel row.
 void about_body(toolkit::Ui& area, DialogState& state);
+// The agents dialog's three texts: the introduction, the three command lines
+// (one text, monospace) and the count of the engine's commands.
+std::vector<std::string> agent_control_lines(const SpreadsheetUi& ui);
 // "— VBA project (preserved, not run)" or "— {n} step(s)".
 std::string macro_row_text(const Json& entry);
 // The query's answer as JSON indented by two; "null" without one.

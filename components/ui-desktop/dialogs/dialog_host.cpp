@@ -173,7 +173,9 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "analysisToolPak") return analysis_toolpak_body(area, state, ui, apply, keep_open);
     if (kind == "selectData") return select_data_body(area, state, ui, apply, keep_open);
     if (kind == "commandSearch") return command_search_body(area, state, ui, apply);
-    for (std::string_view k : {"macros", "journal", "pickList", "statistics", "accessibility", "errorChecking", "evaluateFormula"})
+    if (kind == "spelling") return spelling_body(area, state, ui, keep_open);
+    if (kind == "recommendedCharts") return recommended_charts_body(area, state, ui, apply, keep_open);
+    for (std::string_view k : {"agents", "macros", "journal", "pickList", "statistics", "accessibility", "errorChecking", "evaluateFormula"})
         if (k == kind) return info_dialog_body(area, state, ui, keep_open);
     if (kind == "about") return about_body(area, state);
     if (kind == "insertPicture") return insert_picture_body(area, state, ui, apply, keep_open);

@@ -1,4 +1,4 @@
-// The information and list dialogs: the macros, the command journal, the
+// The information and list dialogs: how agents drive the program, the macros, the command journal, the
 // answers of the statistics, accessibility, error-checking and evaluation
 // queries, and the pick list of the values above the active cell.
 #include <algorithm>
@@ -73,8 +73,30 @@ std::vector<std::string> pick_list_values(const SpreadsheetUi& ui) {
     return {seen.begin(), seen.end()};
 }
 
+std::vector<std::string> agent_control_lines(const SpreadsheetUi& ui) {
+    return {"Spreadsheet editor is fully drivable by agents. Every menu item, button and gesture is a command:",
+            "korvagraph-data --control 7979        # JSON-lines control channel\n"
+            "kg-sheet mcp --connect 7979   # MCP bridged to this window\n"
+            "kg-sheet mcp                   # headless MCP server",
+            std::to_string(ui.engine.commands.size()) +
+                " engine commands are available. See docs/mcp.md and docs/control-protocol.md."};
+}
+
 void info_dialog_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open) {
     const std::string& kind = state.kind;
+    if (kind == "agents") {
+        const std::vector<std::string> lines = agent_control_lines(ui);
+        toolkit::LabelOptions intro(lines[0]);
+        intro.wrap = true;
+        area.add_label(intro);
+        area.add_space(4);
+        area.add_label(toolkit::LabelOptions(lines[1], toolkit::TextStyle::Monospace));
+        area.add_space(4);
+        toolkit::LabelOptions count(lines[2]);
+        count.wrap = true;
+        area.add_label(count);
+        return;
+    }
     if (kind == "macros") {
         area.label("Automation in this workbook. Spreadsheet editor runs its own scripts; a file's VBA project is removed when it opens.");
         area.add_space(6);

@@ -28,11 +28,9 @@ const ValidationOptions kValidationOperators = {{"between", "between"},
                             {"lessOrEqual", "less than or equal to"}};
 const ValidationOptions kValidationErrorStyles = {{"stop", "Stop"}, {"warning", "Warning"}, {"information", "Information"}};
 
-// The names of the rule's enumerations, in their order.
-constexpr std::array<const char*, 8> kValidationTypeNames = {"Any", "Whole", "Decimal", "List", "Date", "Time", "TextLength", "Custom"};
+// The names of the rule's operators, in their order.
 constexpr std::array<const char*, 8> kValidationOperatorNames = {"Between", "NotBetween", "Equal", "NotEqual",
                                                        "Greater", "Less",       "GreaterOrEqual", "LessOrEqual"};
-constexpr std::array<const char*, 3> kValidationErrorStyleNames = {"Stop", "Warning", "Information"};
 
 // Captions of the bounds by operator: (first, second) for dates, times and numbers.
 struct ValidationBoundCaptions {
@@ -57,6 +55,15 @@ std::string validation_enum_value(const std::array<const char*, N>& names, std::
 }
 
 }  // namespace
+
+std::string validation_allow_label(std::uint8_t type) {
+    static constexpr std::array<const char*, 8> kNames = {"Any", "Whole", "Decimal", "List", "Date", "Time", "TextLength", "Custom"};
+    return type < kNames.size() ? kNames[type] : kNames[0];
+}
+
+std::string validation_error_style_label(std::uint8_t style) {
+    return style == 0 ? "Stop" : style == 1 ? "Warning" : "Information";
+}
 
 std::string lower_first_letter(const Json& value) {
     if (!value.is_string()) return "";
@@ -100,9 +107,9 @@ Json validation_initial_values(const SpreadsheetUi& ui) {
         bool covers = false;
         for (const RangeRef& r : rule.ranges) covers = covers || r.contains(cell);
         if (!covers) continue;
-        values["type"] = validation_enum_value(kValidationTypeNames, static_cast<std::size_t>(rule.kind));
+        values["type"] = lower_first_letter(Json(validation_allow_label(static_cast<std::uint8_t>(rule.kind))));
         values["operator"] = validation_enum_value(kValidationOperatorNames, static_cast<std::size_t>(rule.op));
-        values["errorStyle"] = validation_enum_value(kValidationErrorStyleNames, static_cast<std::size_t>(rule.error_style));
+        values["errorStyle"] = lower_first_letter(Json(validation_error_style_label(static_cast<std::uint8_t>(rule.error_style))));
         values["formula1"] = rule.f1;
         if (rule.f2) values["formula2"] = *rule.f2;
         values["ignoreBlank"] = rule.allow_blank;

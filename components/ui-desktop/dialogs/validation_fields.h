@@ -2,6 +2,7 @@
 // rule type and operator chosen, so they are rebuilt every frame.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ std::vector<FieldSpec> validation_field_list(const std::string& type, const std:
 // The defaults, then the first rule of the active sheet that covers the
 // active cell.
 Json validation_initial_values(const SpreadsheetUi& ui);
+// The names of a rule's allowed-value type and error style by their number
+// in the model: "Any" … "Custom" (any other number "Any"), "Stop",
+// "Warning", "Information" (any other number "Information"). The dialog's
+// fields hold them with the first letter lower-cased.
+std::string validation_allow_label(std::uint8_t type);
+std::string validation_error_style_label(std::uint8_t style);
 // A string with its first character lower-cased; "" for anything else.
 std::string lower_first_letter(const Json& value);
 // What OK checks before the rule is sent, for the fields the chosen type

@@ -177,6 +177,21 @@ void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect
     if (with_text && !shape.text.empty()) paint_shape_text(painter, shape, r, scale, theme);
 }
 
+// The chart laid out in its own units (the anchor's size) and scaled from
+// `origin`: labels are measured with the fonts that draw them. Clipped to
+// `clip`.
+void paint_chart_scaled(const toolkit::Painter& painter, const Workbook& workbook, std::uint32_t sheet_index,
+                        const Chart& chart, Point origin, double scale, const Rect& clip) {
+    const float width = std::max(chart.anchor.width, 1.0f), height = std::max(chart.anchor.height, 1.0f);
+    const chart::PlotData plot = chart::resolve_chart_series(workbook, sheet_index, chart);
+    const chart::FontSetMeasure measure(painter.ctx().fonts_shared(), "ui");
+    const std::vector<chart::ChartShape> shapes = chart::draw_chart(chart, plot, width, height, measure);
+    toolkit::PaintList list;
+    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), origin.x, origin.y, scale, "ui");
+    const toolkit::Painter inside = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), clip));
+    for (toolkit::Shape& shape : list.shapes) inside.add(std::move(shape));
+}
+
 void paint_chart(const toolkit::Painter& painter, const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart,
                  const Rect& r, double scale) {
     toolkit::RectShape shadow;
@@ -185,16 +200,7 @@ void paint_chart(const toolkit::Painter& painter, const Workbook& workbook, std:
     shadow.fill = TkColor{0, 0, 0, 18.0f / 255.0f};
     painter.add(std::move(shadow));
     painter.rect_filled(r, 0, TkColor::rgb(0xFFFFFF));
-    // The chart is laid out in its own units (the anchor's size) and scaled
-    // to the zoom: labels are measured with the fonts that draw them.
-    const float width = std::max(chart.anchor.width, 1.0f), height = std::max(chart.anchor.height, 1.0f);
-    const chart::PlotData plot = chart::resolve_chart_series(workbook, sheet_index, chart);
-    const chart::FontSetMeasure measure(painter.ctx().fonts_shared(), "ui");
-    const std::vector<chart::ChartShape> shapes = chart::draw_chart(chart, plot, width, height, measure);
-    toolkit::PaintList list;
-    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), r.x, r.y, scale, "ui");
-    const toolkit::Painter inside = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), r));
-    for (toolkit::Shape& shape : list.shapes) inside.add(std::move(shape));
+    paint_chart_scaled(painter, workbook, sheet_index, chart, {r.x, r.y}, scale, r);
 }
 
 void paint_picture(const toolkit::Painter& painter, const Image& image, const Rect& r, SheetPictureCache& pictures) {
@@ -430,5 +436,14 @@ Json object_move_args(const GridLayout& layout, const SheetObjectRef& object, Re
 }
 
 bool presses_resize_corner(Rect rect, Point at) { return std::hypot(at.x - rect.right(), at.y - rect.bottom()) < 10; }
+
+void chart_thumbnail(const toolkit::Painter& painter, const Rect& r, const Workbook& workbook, std::uint32_t sheet_index,
+                     const Chart& chart) {
+    const double width = std::max(chart.anchor.width, 1.0f), height = std::max(chart.anchor.height, 1.0f);
+    const double scale = std::min(r.width / width, r.height / height);
+    if (!(scale > 0)) return;
+    const Point origin{r.x + (r.width - width * scale) / 2, r.y + (r.height - height * scale) / 2};
+    paint_chart_scaled(painter, workbook, sheet_index, chart, origin, scale, r);
+}
 
 }  // namespace kg::sheet::ui

@@ -87,6 +87,11 @@ std::pair<std::string, Json> slicer_button_command(const SlicerHit& hit, bool mu
 
 // A 1-point outline just outside the rectangle and eight white round
 // handles at its corners and edge midpoints.
+// A chart drawn as it would be on the grid, scaled to fit `r` and centred in
+// it (clipped to it, no background).
+void chart_thumbnail(const toolkit::Painter& painter, const toolkit::Rect& r, const Workbook& workbook,
+                     std::uint32_t sheet_index, const Chart& chart);
+
 void paint_selection_handles(const toolkit::Painter& painter, toolkit::Rect rect);
 // The ranges on sheet `sheet_index` a chart's series take their values
 // from, in series order; a series on another sheet or not a reference gives

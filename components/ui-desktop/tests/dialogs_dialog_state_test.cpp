@@ -434,6 +434,18 @@ TEST(ValidationDialog, OpensOnTheFirstRuleCoveringTheActiveCell) {
     EXPECT_EQ(lower_first_letter(Json(3)), "");
 }
 
+TEST(ValidationDialog, RuleNamesByNumberWithUnknownNumbersFallingBack) {
+    const std::pair<std::uint8_t, const char*> types[] = {{0, "Any"}, {3, "List"}, {6, "TextLength"}, {7, "Custom"}, {8, "Any"}, {255, "Any"}};
+    for (const auto& [n, name] : types) EXPECT_EQ(validation_allow_label(n), name) << int(n);
+    const std::pair<std::uint8_t, const char*> styles[] = {{0, "Stop"}, {1, "Warning"}, {2, "Information"}, {9, "Information"}};
+    for (const auto& [n, name] : styles) EXPECT_EQ(validation_error_style_label(n), name) << int(n);
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "data.validation", R"({"range":"A1","type":"list","formula1":"a,b","errorStyle":"warning"})");
+    const Json v = validation_initial_values(ui);
+    EXPECT_EQ(v["type"], "list");  // the dialog's choice values start lower-case
+    EXPECT_EQ(v["errorStyle"], "warning");
+}
+
 TEST(ValidationDialog, OkChecksTheShownFieldsBeforeTheRuleIsSent) {
     struct Case {
         const char* values;

@@ -1,0 +1,119 @@
+// Insert Chart: the recommended chart types or the full list on the left,
+// a live preview of the chosen one on the right, and insert.chart on OK or
+// a double click.
+#include "components/engine/cmd/insert/insert_commands.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/grid/sheet_objects.h"
+#include "components/ui-desktop/icons/vector_icons.h"
+#include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/ui_services.h"
+#include "toolkit/core/widgets.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+using toolkit::Ui;
+
+constexpr const char* kRecommendedTab = "Recommended Charts";
+constexpr const char* kAllTab = "All Charts";
+constexpr toolkit::Size kPreviewSize{360, 216};
+
+Json type_and_subtype(const DialogState& state) {
+    const auto member = [&](const char* key) {
+        const auto it = state.values.find(key);
+        return it != state.values.end() ? *it : Json(nullptr);
+    };
+    return Json{{"type", member("type")}, {"subtype", member("subtype")}};
+}
+
+// One row: the type's pictogram in a 22-point box, then the label.
+toolkit::Response chart_choice_row(Ui& list, const ChartChoice& choice, bool selected, const UiPalette& palette) {
+    toolkit::Response label;
+    list.horizontal([&](Ui& row) {
+        const auto [box, unused] = row.allocate_exact_size({22, 22}, toolkit::Sense::hover());
+        paint_icon(row.painter(), box.inflated(-2), chart_type_icon_kind(choice.type), palette.text);
+        label = selectable_label(row, selected, choice.label);
+    });
+    return label;
+}
+
+void chart_preview_box(Ui& column, const SpreadsheetUi& ui, const DialogState& state, const UiPalette& palette) {
+    const auto [box, unused] = column.allocate_exact_size(kPreviewSize, toolkit::Sense::hover());
+    const toolkit::Painter p = column.painter();
+    p.rect_filled(box, 2, toolkit::Color{1, 1, 1, 1});
+    p.rect_stroke(box, 2, toolkit::StrokeStyle{1, palette.divider});
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !active_sheet(ui)) return;
+    const auto preview = chart_preview(ui, type_and_subtype(state));
+    if (!preview) return;
+    chart_thumbnail(p, box.inflated(-4), *doc->workbook, preview->first, preview->second);
+}
+
+}  // namespace
+
+std::optional<std::pair<std::uint32_t, Chart>> chart_preview(const SpreadsheetUi& ui, const Json& type_args) {
+    if (!ui.engine.active_document()) return std::nullopt;
+    Json args = Json::object();
+    for (const char* key : {"type", "subtype"})
+        if (type_args.is_object() && type_args.contains(key) && type_args[key].is_string()) args[key] = type_args[key];
+    auto read = read_insert_chart_args(ui.engine, args);
+    if (!read.ok()) return std::nullopt;
+    return std::move(*read);
+}
+
+Json recommended_chart_insert(SpreadsheetUi& ui, const DialogState& state, bool& keep_open) {
+    UiCommandResult result = execute_ui_command(ui, "insert.chart", type_and_subtype(state));
+    if (!result.ok()) {
+        ui.message_box = {state.title, text_after_backtick_colon(result.error())};
+        return nullptr;
+    }
+    const Json chart = result->is_object() && result->contains("chart") ? (*result)["chart"] : Json(nullptr);
+    if (chart.is_number_unsigned() && chart.get<std::uint64_t>() <= 0xFFFFFFFFull) {
+        ui.selected_object = static_cast<std::uint32_t>(chart.get<std::uint64_t>());
+    } else if (chart.is_number_integer() && chart.get<std::int64_t>() >= 0 && chart.get<std::int64_t>() <= 0xFFFFFFFFll) {
+        ui.selected_object = static_cast<std::uint32_t>(chart.get<std::int64_t>());
+    } else {
+        ui.selected_object.reset();
+    }
+    keep_open = false;
+    return std::move(*result);
+}
+
+void recommended_charts_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open) {
+    const UiPalette& palette = ui_palette(area.ctx());
+    const std::string shown_tab = state.tab == kAllTab ? kAllTab : kRecommendedTab;
+    area.horizontal([&](Ui& strip) {
+        for (const char* tab : {kRecommendedTab, kAllTab}) {
+            if (selectable_label(strip, shown_tab == tab, tab).clicked() && shown_tab != tab) {
+                state.tab = tab;
+                select_chart_choice(state, 0);
+            }
+        }
+    });
+    area.separator();
+    const std::vector<ChartChoice> choices = chart_choices(state);
+    area.horizontal([&](Ui& columns) {
+        columns.spacing().item_spacing.x = 12;
+        toolkit::ScrollArea::vertical("chart_choices").max_height(300).width(190).show(columns, [&](Ui& list) {
+            for (std::size_t i = 0; i < choices.size(); ++i) {
+                const toolkit::Response r = chart_choice_row(list, choices[i], i == state.selected, palette);
+                if (r.clicked() || r.double_clicked()) select_chart_choice(state, i);
+                if (r.double_clicked()) apply = true;
+            }
+        });
+        columns.vertical([&](Ui& right) {
+            right.strong(state.selected < choices.size() ? choices[state.selected].label : std::string());
+            chart_preview_box(right, ui, state, palette);
+        });
+    });
+    ok_cancel_row(area, ui, apply, keep_open);
+    if (!apply) return;
+    apply = false;  // the body inserts; the host applies nothing
+    recommended_chart_insert(ui, state, keep_open);
+}
+
+}  // namespace kg::sheet::ui
