@@ -9,6 +9,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/dialog_kinds.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
 #include "cmake/kg_test_data_dir.h"
@@ -599,6 +600,154 @@ TEST(InfoDialogs, ThePickListOffersTheTextsAboveAndEntersOne) {
     w.click("a");
     EXPECT_FALSE(w.ui.dialog);
     EXPECT_EQ(cell_input(w.ui, "B7"), "a");
+}
+
+}  // namespace kg::sheet::ui
+
+#include "components/engine/cmd/spelling/word_list.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+bool shows_label(const toolkit::HeadlessFrame& frame, const std::string& text) {
+    for (const toolkit::WidgetRecord& r : frame.output.widgets)
+        if (r.info && r.info->label == text) return true;
+    return false;
+}
+
+struct SmallWordList {
+    SmallWordList() { override_system_word_list(std::make_shared<const WordList>(word_list_from_text("hello\nworld\nhelp\n"))); }
+    ~SmallWordList() { override_system_word_list(nullptr); }
+};
+
+}  // namespace
+
+TEST(SpellingDialog, WalksTheIssuesMovingTheSelectionAndChangesOnlyAfterAPick) {
+    SmallWordList words;
+    HostWindow w;
+    run_engine(w.ui, "cell.set", R"({"cell":"B2","input":"helo world"})");
+    run_engine(w.ui, "cell.set", R"({"cell":"B4","input":"wrld helo"})");
+    run_engine(w.ui, "selection.set", R"({"cell":"A1"})");
+    w.open("spelling");
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_TRUE(shows_label(w.last, "Not in Dictionary (B2):"));
+    EXPECT_EQ(active_cell_text(w.ui), "B2");
+    EXPECT_FALSE(shows_label(w.last, "Change"));  // nothing picked yet
+    w.click("hello");
+    w.click("Change");
+    EXPECT_EQ(cell_input(w.ui, "B2"), "hello world");
+    // The next issue: the pick stays and so Change is offered at once.
+    EXPECT_TRUE(shows_label(w.last, "Not in Dictionary (B4):"));
+    EXPECT_EQ(active_cell_text(w.ui), "B4");
+    EXPECT_TRUE(shows_label(w.last, "Change"));
+    w.click("Add to Dictionary");  // "wrld"
+    EXPECT_TRUE(shows_label(w.last, "helo"));
+    w.click("Ignore Once");
+    EXPECT_EQ(cell_input(w.ui, "B4"), "wrld helo");
+    EXPECT_TRUE(shows_label(w.last, "The spelling check is complete for the entire sheet."));
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    // The added word is known from now on; Change All changes every "helo".
+    run_engine(w.ui, "cell.set", R"({"cell":"C1","input":"helo"})");
+    w.open("spelling");
+    EXPECT_TRUE(shows_label(w.last, "Not in Dictionary (C1):"));
+    w.click("hello");
+    w.click("Change All");
+    EXPECT_EQ(cell_input(w.ui, "B4"), "wrld hello");
+    EXPECT_EQ(cell_input(w.ui, "C1"), "hello");
+    // The list was fixed when the dialog opened: B4's issue still comes.
+    EXPECT_TRUE(shows_label(w.last, "Not in Dictionary (B4):"));
+    w.click("Ignore Once");
+    EXPECT_TRUE(shows_label(w.last, "The spelling check is complete for the entire sheet."));
+}
+
+TEST(SpellingDialog, ACleanSheetEndsAtOnceAndAFailedCheckShowsItsMessageOnly) {
+    {
+        SmallWordList words;
+        HostWindow w;
+        run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"hello world"})");
+        w.open("spelling");
+        EXPECT_TRUE(shows_label(w.last, "The spelling check is complete for the entire sheet."));
+    }
+    override_system_word_list(std::make_shared<const WordList>());
+    HostWindow w;
+    w.open("spelling");
+    EXPECT_TRUE(shows_label(w.last, "No dictionary is available on this system (Spreadsheet editor uses the system word list)."));
+    EXPECT_FALSE(shows_label(w.last, "   OK   "));
+    override_system_word_list(nullptr);
+    // An issue without suggestions offers only Ignore Once and Add to Dictionary.
+    DialogState s = new_dialog_state("spelling", "Spelling", Json::object());
+    s.data = Json::parse(R"({"issues":[{"word":"zzx","cell":"A1"},{"word":7},"bad"]})");
+    const std::vector<SpellingIssue> issues = spelling_issues(s);
+    ASSERT_EQ(issues.size(), 3u);
+    EXPECT_TRUE(issues[0].suggestions.empty());
+    EXPECT_EQ(issues[1].word, "");
+    EXPECT_EQ(issues[2].cell, "");
+}
+
+TEST(InsertChartDialog, PreviewsTheChoiceAndInsertsItOnADoubleClick) {
+    HostWindow w;
+    for (const char* input : {R"({"cell":"A1","input":"Month"})", R"({"cell":"B1","input":"Sales"})",
+                              R"({"cell":"A2","input":"Jan"})", R"({"cell":"B2","input":"4"})",
+                              R"({"cell":"A3","input":"Feb"})", R"({"cell":"B3","input":"6"})"})
+        run_engine(w.ui, "cell.set", input);
+    run_engine(w.ui, "selection.set", R"({"range":"A1:B3"})");
+    w.open("recommendedCharts");
+    ASSERT_TRUE(w.ui.dialog);
+    w.click("All Charts");
+    EXPECT_EQ(w.ui.dialog->values["type"], "column");
+    EXPECT_EQ(w.ui.dialog->values["subtype"], "");
+    const auto preview = chart_preview(w.ui, w.ui.dialog->values);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->second.kind, ChartKind::ColumnClustered);
+    EXPECT_TRUE(w.ui.engine.active_document()->workbook->sheet(0).charts.empty());  // a preview inserts nothing
+    // A double click on Pie picks it, inserts it and closes in one go.
+    const toolkit::WidgetRecord* pie = nullptr;
+    for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+        if (r.info && r.info->label == "Pie") pie = &r;
+    ASSERT_NE(pie, nullptr);
+    const toolkit::Point at{pie->rect.x + pie->rect.width / 2, pie->rect.y + pie->rect.height / 2};
+    w.frame({toolkit::PointerMoved{at}});
+    const auto press = [&](bool down) { return toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, down, {}}; };
+    w.frame({press(true), press(false)});
+    w.frame({press(true), press(false)});
+    w.frame();
+    EXPECT_FALSE(w.ui.dialog);
+    const Sheet& sheet = w.ui.engine.active_document()->workbook->sheet(0);
+    ASSERT_EQ(sheet.charts.size(), 1u);
+    EXPECT_EQ(sheet.charts[0].kind, ChartKind::Pie);
+    EXPECT_EQ(w.ui.selected_object, std::optional<std::uint32_t>(static_cast<std::uint32_t>(sheet.charts[0].id)));
+}
+
+TEST(InsertChartDialog, AnInsertErrorKeepsTheDialogOpenUnderItsTitle) {
+    HostWindow w;
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"1"})");
+    w.open("recommendedCharts");
+    ASSERT_TRUE(w.ui.dialog);
+    DialogState state = *w.ui.dialog;
+    w.ui.selected_object = 7;
+    // The workbook went away: nothing to preview or insert.
+    run_engine(w.ui, "file.close", R"({"force":true})");
+    EXPECT_FALSE(chart_preview(w.ui, state.values));
+    bool keep_open = true;
+    EXPECT_TRUE(recommended_chart_insert(w.ui, state, keep_open).is_null());
+    EXPECT_TRUE(keep_open);
+    ASSERT_TRUE(w.ui.message_box);
+    EXPECT_EQ(w.ui.message_box->first, "Insert Chart");
+    EXPECT_EQ(w.ui.message_box->second.find("`: "), std::string::npos);
+    EXPECT_EQ(w.ui.selected_object, std::optional<std::uint32_t>(7));
+}
+
+TEST(InfoDialogs, TheAgentsDialogCountsTheEngineCommands) {
+    HostWindow w;
+    const std::vector<std::string> lines = agent_control_lines(w.ui);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], std::to_string(all_commands().size()) +
+                            " engine commands are available. See docs/mcp.md and docs/control-protocol.md.");
+    w.open("agents");
+    EXPECT_TRUE(shows_label(w.last, lines[0]));
+    EXPECT_FALSE(shows_label(w.last, "   OK   "));
 }
 
 }  // namespace kg::sheet::ui
