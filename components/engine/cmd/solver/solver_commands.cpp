@@ -2,7 +2,10 @@
 #include "components/engine/cmd/solver/solver_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/solver/solver_edits.h"
@@ -147,45 +150,97 @@ kg::Result<std::optional<std::vector<ReportKind>>, CmdError> parse_report_kinds(
     return std::optional<std::vector<ReportKind>>(std::move(kinds));
 }
 
-CmdResult cmd_data_solver(Engine& engine, kg::Json args) {
-    const OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr) return CmdError::no_workbook();
-    const Workbook& wb = *doc->workbook;
+// Everything one solve needs, read from the arguments against the workbook
+// as it stood: the model, its engine form, a private copy of the workbook to
+// try values in and the evaluation context bound to it (which holds the
+// copy's address, so a run never moves).
+struct SolverRun {
+    std::uint64_t doc_id = 0;
+    std::shared_ptr<const Workbook> workbook;  // the document's when the run was prepared
+    std::string args_text;                     // the arguments the run was prepared for
+    SolverModel model;
+    SolverProblem problem;
+    std::vector<double> start;
+    std::uint64_t max_evaluations = 20000;
+    bool keep = true;
+    bool save_model = true;
+    std::optional<std::vector<ReportKind>> reports;
+    WhatIfFrame frame;
+    SolverEvalContext ctx;
+    SolveRequest req;
+    std::atomic<bool> stop_requested{false};
+    std::atomic<std::uint64_t> progress{0};
+    std::atomic<bool> done{false};
+    std::optional<SolveOutcome> outcome;  // written by the solving thread before `done`
+};
+
+namespace {
+
+std::string canonical_args_text(const kg::Json& args) {
+    try {
+        return args.dump();
+    } catch (const kg::Json::exception&) {
+        return {};
+    }
+}
+
+// One finished run waiting for the data.solver that writes it back.
+std::mutex parked_mutex;
+std::shared_ptr<SolverRun> parked_run;
+
+std::shared_ptr<SolverRun> take_parked_run(const OpenWorkbook& doc, const kg::Json& args) {
+    std::lock_guard lock(parked_mutex);
+    std::shared_ptr<SolverRun> run = std::move(parked_run);
+    parked_run.reset();
+    if (!run || !run->done.load() || !run->outcome || run->doc_id != doc.doc_id || run->workbook != doc.workbook ||
+        run->args_text != canonical_args_text(args))
+        return nullptr;
+    return run;
+}
+
+bool has_objective_text(const kg::Json& args) {
+    static constexpr std::string_view kObjectiveKeys[] = {"objective", "setObjective", "set"};
+    return std::any_of(std::begin(kObjectiveKeys), std::end(kObjectiveKeys), [&](std::string_view key) {
+        const auto t = arg_str(args, key);
+        return t && !trim_unicode_space(*t).empty();
+    });
+}
+
+// The saved model under the arguments when they ask for it.
+kg::Result<kg::Json, CmdError> with_saved_model(const Workbook& wb, kg::Json args) {
     if (args.is_object() && args.contains("saved") && args.at("saved") == true) {
         auto saved = read_saved_solver_model(wb, wb.active_sheet);
         if (!saved) return CmdError::msg("This sheet has no saved Solver model.");
         args = merged_over(std::move(*saved), args);
     }
-    static constexpr std::string_view kObjectiveKeys[] = {"objective", "setObjective", "set"};
-    const bool has_objective = std::any_of(std::begin(kObjectiveKeys), std::end(kObjectiveKeys), [&](std::string_view key) {
-        const auto t = arg_str(args, key);
-        return t && !trim_unicode_space(*t).empty();
-    });
-    if (!has_objective) {
-        auto saved = read_saved_solver_model(wb, wb.active_sheet);
-        queue_dialog(engine, "solver");
-        kg::Json result = kg::Json::object();
-        result["model"] = saved ? std::move(*saved) : kg::Json(nullptr);
-        return result;
-    }
+    return args;
+}
+
+kg::Result<std::shared_ptr<SolverRun>, CmdError> prepare_run(const OpenWorkbook& doc, const Engine& engine,
+                                                             const kg::Json& given, kg::Json args) {
+    const Workbook& wb = *doc.workbook;
     auto parsed = parse_solver_model(engine, args);
     if (!parsed) return std::move(parsed).error();
-    const SolverModel model = std::move(parsed).value();
-    const std::uint64_t max_evaluations = max_evaluations_of(args);
+    auto run = std::make_shared<SolverRun>();
+    run->doc_id = doc.doc_id;
+    run->workbook = doc.workbook;
+    run->args_text = canonical_args_text(given);
+    run->model = std::move(parsed).value();
+    const SolverModel& model = run->model;
+    run->max_evaluations = max_evaluations_of(args);
     double integer_optimality = 0.0;
     if (const auto v = arg_f64(args, "integerOptimality"); v && std::isfinite(*v)) integer_optimality = std::clamp(*v, 0.0, 100.0) / 100.0;
-    const bool keep = arg_bool(args, "keep").value_or(true);
-    const bool save_model = arg_bool(args, "saveModel").value_or(true);
+    run->keep = arg_bool(args, "keep").value_or(true);
+    run->save_model = arg_bool(args, "saveModel").value_or(true);
     auto reports = parse_report_kinds(kSolverCommand, args);
     if (!reports) return std::move(reports).error();
-    const SolverProblem problem = build_solver_problem(model);
-
-    std::vector<double> start = solver_start_values(wb.sheet(model.objective_sheet), model.variables);
-    for (double& x : start) {
+    run->reports = std::move(*reports);
+    run->problem = build_solver_problem(model);
+    const SolverProblem& problem = run->problem;
+    run->start = solver_start_values(wb.sheet(model.objective_sheet), model.variables);
+    for (double& x : run->start) {
         if (!std::isfinite(x)) x = 0.0;
     }
-    WhatIfFrame frame = what_if_frame_new(*doc);
-    SolverEvalContext ctx = solver_eval_context(frame, model, problem, max_evaluations);
     if (model.method == SolverMethod::Evolutionary && model.evolutionary.require_bounds) {
         for (std::size_t i = 0; i < problem.lower.size(); ++i) {
             if (!std::isfinite(problem.lower[i]) || !std::isfinite(problem.upper[i])) {
@@ -195,32 +250,49 @@ CmdResult cmd_data_solver(Engine& engine, kg::Json args) {
             }
         }
     }
-    SolveRequest req;
+    run->frame = what_if_frame_new(doc);
+    run->ctx = solver_eval_context(run->frame, model, problem, run->max_evaluations);
+    run->ctx.stop = &run->stop_requested;
+    run->ctx.progress = &run->progress;
+    SolveRequest& req = run->req;
     req.method = model.method;
     req.evolutionary = model.evolutionary;
     req.goal = model.goal;
     req.target = model.goal_value;
-    req.x0 = start;
+    req.x0 = run->start;
     req.lower = problem.lower;
     req.upper = problem.upper;
     req.kinds = problem.kinds;
     req.integer_optimality = integer_optimality;
-    const SolveOutcome outcome = solve_model(ctx, req);
-    const StatusText status = status_of(outcome, model.method);
-    const std::uint64_t evaluations = ctx.evaluation_count;
+    return run;
+}
+
+// The run's outcome written back: the solution (when kept) and the saved
+// model in one edit, the reports asked for, and the command's answer.
+CmdResult complete_run(Engine& engine, SolverRun& run) {
+    const SolverModel& model = run.model;
+    const SolveOutcome& outcome = *run.outcome;
+    const bool stopped = run.stop_requested.load();
+    run.ctx.stop = nullptr;  // the objective at the solution is measured once more
+    StatusText status = status_of(outcome, model.method);
+    if (stopped && outcome.kind == SolveOutcome::Kind::Solved)
+        status = {"stopped", "Solver stopped at your request; the best solution found satisfies the constraints."};
+    else if (stopped && outcome.kind != SolveOutcome::Kind::Unbounded)
+        status = {"stopped", "Solver stopped at your request before it found a solution that satisfies the constraints."};
+    const std::uint64_t evaluations = run.ctx.evaluation_count;
     const bool solved = outcome.kind == SolveOutcome::Kind::Solved;
     std::optional<double> objective;
     std::vector<double> solution;
     if (solved) {
         solution = outcome.values;
         solution.resize(model.variables.size(), 0.0);
-        objective = evaluate_objective_at(ctx, solution);
+        objective = evaluate_objective_at(run.ctx, solution);
     }
 
-    const bool changed = keep && solved;
-    if (changed || save_model) {
+    const bool changed = run.keep && solved;
+    if (changed || run.save_model) {
         const SolverWriteBack write{changed, solved ? std::optional<std::vector<double>>(solution) : std::nullopt,
-                                    model.objective_sheet, model.variables, save_model, &model};
+                                    model.objective_sheet, model.variables, run.save_model, &model};
         CmdResult done = run_edit_transaction(engine, [&](EditContext& edit) { return edit_txn_solver(edit, write); });
         if (!done.ok()) return done;
     }
@@ -230,17 +302,67 @@ CmdResult cmd_data_solver(Engine& engine, kg::Json args) {
     result["message"] = status.message;
     result["objective"] = objective && std::isfinite(*objective) ? kg::Json(*objective) : kg::Json(nullptr);
     result["values"] = solved ? cell_map(model.variables, solution) : kg::Json::object();
-    result["original"] = cell_map(model.variables, start);
+    result["original"] = cell_map(model.variables, run.start);
     result["model"] = solver_model_to_params(*engine.active_document()->workbook, model);
     result["evaluations"] = evaluations;
     result["changed"] = changed;
-    if (*reports && solved) {
-        SolverReportRun run{&model, &problem, start, solution, status.message, max_evaluations};
-        auto names = build_solver_reports(engine, **reports, run);
+    if (run.reports && solved) {
+        SolverReportRun report{&model, &run.problem, run.start, solution, status.message, run.max_evaluations};
+        auto names = build_solver_reports(engine, *run.reports, report);
         if (!names) return std::move(names).error();
         result["reports"] = *names;
     }
     return result;
+}
+
+}  // namespace
+
+CmdResult cmd_data_solver(Engine& engine, kg::Json args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    const kg::Json given = args;
+    auto merged = with_saved_model(wb, std::move(args));
+    if (!merged) return std::move(merged).error();
+    args = std::move(*merged);
+    if (!has_objective_text(args)) {
+        auto saved = read_saved_solver_model(wb, wb.active_sheet);
+        queue_dialog(engine, "solver");
+        kg::Json result = kg::Json::object();
+        result["model"] = saved ? std::move(*saved) : kg::Json(nullptr);
+        return result;
+    }
+    // A run already solved on another thread for these very arguments on
+    // this unchanged workbook is written back as it ended; otherwise the
+    // model is solved here.
+    if (std::shared_ptr<SolverRun> parked = take_parked_run(*doc, given)) return complete_run(engine, *parked);
+    auto run = prepare_run(*doc, engine, given, std::move(args));
+    if (!run) return std::move(run).error();
+    solve_solver_run(**run);
+    return complete_run(engine, **run);
+}
+
+kg::Result<std::shared_ptr<SolverRun>, CmdError> prepare_solver_run(const Engine& engine, const kg::Json& args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    auto merged = with_saved_model(*doc->workbook, args);
+    if (!merged) return std::move(merged).error();
+    if (!has_objective_text(*merged)) return CmdError::invalid_params(kSolverCommand, "missing `objective`");
+    return prepare_run(*doc, engine, args, std::move(*merged));
+}
+
+void solve_solver_run(SolverRun& run) {
+    run.outcome = solve_model(run.ctx, run.req);
+    run.done.store(true);
+}
+
+void stop_solver_run(SolverRun& run) { run.stop_requested.store(true); }
+bool solver_run_done(const SolverRun& run) { return run.done.load(); }
+std::uint64_t solver_run_progress(const SolverRun& run) { return run.progress.load(std::memory_order_relaxed); }
+
+void park_solver_run(std::shared_ptr<SolverRun> run) {
+    std::lock_guard lock(parked_mutex);
+    parked_run = std::move(run);
 }
 
 CmdResult cmd_data_solver_report(Engine& engine, kg::Json args) {

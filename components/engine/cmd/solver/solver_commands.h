@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,22 @@ class Engine;
 
 CmdResult cmd_data_solver(Engine& engine, kg::Json args);
 CmdResult cmd_data_solver_report(Engine& engine, kg::Json args);
+
+// A long solve away from the interface's thread: prepared there (the model
+// read and checked, the workbook copied), solved on another thread with a
+// stop that ends it with the best found so far, then parked and written back
+// by the next data.solver with the same arguments, which so is logged and
+// undone like any other run. A parked run is dropped when the workbook
+// changed in the meantime (the model is then solved afresh).
+struct SolverRun;
+kg::Result<std::shared_ptr<SolverRun>, CmdError> prepare_solver_run(const Engine& engine, const kg::Json& args);
+// Any thread; touches nothing but the run.
+void solve_solver_run(SolverRun& run);
+void stop_solver_run(SolverRun& run);
+bool solver_run_done(const SolverRun& run);
+// The trial solutions evaluated so far.
+std::uint64_t solver_run_progress(const SolverRun& run);
+void park_solver_run(std::shared_ptr<SolverRun> run);
 
 enum class ReportKind : std::uint8_t { Answer = 0, Limits = 1 };
 

@@ -43,7 +43,9 @@ std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
 
 std::optional<ModelEvaluation> evaluate_model(SolverEvalContext& context, std::span<const double> values) {
     if (context.evaluation_count >= context.evaluation_limit) return std::nullopt;
+    if (context.stop && context.stop->load(std::memory_order_relaxed)) return std::nullopt;
     ++context.evaluation_count;
+    if (context.progress) context.progress->store(context.evaluation_count, std::memory_order_relaxed);
     const std::vector<double> read = context.evaluate_cells ? context.evaluate_cells(values) : std::vector<double>{};
     std::size_t next = 0;
     const auto take = [&]() { return next < read.size() ? read[next++] : std::numeric_limits<double>::quiet_NaN(); };

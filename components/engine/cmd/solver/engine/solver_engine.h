@@ -6,6 +6,7 @@
 // recalculated copy of the workbook and tests bind to plain functions.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -101,6 +102,12 @@ struct SolverEvalContext {
     std::vector<EngineConstraint> constraints;
     std::uint64_t evaluation_count = 0;
     std::uint64_t evaluation_limit = 20000;
+    // A run solved on another thread: once `stop` is set every further
+    // evaluation is refused, as at the limit, so each method ends with the
+    // best it has found; `progress` follows the count for the thread that
+    // shows it.
+    const std::atomic<bool>* stop = nullptr;
+    std::atomic<std::uint64_t>* progress = nullptr;
 };
 
 struct ModelEvaluation {

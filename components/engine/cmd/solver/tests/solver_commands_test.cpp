@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "components/engine/cmd/solver/solver_commands.h"
 #include "components/engine/cmd/solver/solver_saved.h"
@@ -381,6 +382,71 @@ TEST(SolverReports, CellTextLabel) {
     struct Case { std::uint32_t col; std::optional<std::string> label; };
     const Case cases[] = {{0, "  Price  "}, {1, std::nullopt}, {2, std::nullopt}, {3, std::nullopt}, {4, "Q1"}, {5, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(cell_text_label(s, 0, c.col), c.label) << c.col;
+}
+
+}  // namespace
+}  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+// Wyndor by the evolutionary method with a budget far beyond what a test
+// waits for: only a stop ends it soon.
+const std::string kLongWyndor =
+    R"({"objective":"B4","goal":"max","variables":"B1:B2","constraints":["B1 <= 4","B2 <= 10","B5 <= 12","B6 <= C6"],)"
+    R"("method":"evolutionary","randomSeed":3,"maxEvaluations":200000,"generationsWithoutImprovement":100000})";
+
+TEST(SolverRun, AStopFromAnotherThreadEndsTheRunWithTheBestSoFarWrittenBackAsOneRun) {
+    Engine engine = wyndor_book();
+    const kg::Json args = kg::Json::parse(kLongWyndor);
+    auto run = prepare_solver_run(engine, args);
+    ASSERT_TRUE(run.ok()) << run.error().message;
+    std::shared_ptr<SolverRun> job = *run;
+    std::thread worker([job] { solve_solver_run(*job); });
+    while (solver_run_progress(*job) < 300 && !solver_run_done(*job)) std::this_thread::yield();
+    stop_solver_run(*job);
+    worker.join();
+    ASSERT_TRUE(solver_run_done(*job));
+    EXPECT_EQ(number_at(engine, 0, 1), 1);  // nothing written while solving
+    park_solver_run(job);
+    const std::size_t undo_before = engine.active_document()->undo.size();
+    const kg::Json out = solve(engine, kLongWyndor.substr(1, kLongWyndor.size() - 2));
+    EXPECT_EQ(out["status"], "stopped");
+    EXPECT_EQ(out["message"], "Solver stopped at your request; the best solution found satisfies the constraints.");
+    EXPECT_LT(out["evaluations"].get<std::uint64_t>(), 100000u);
+    EXPECT_EQ(out["changed"], true);
+    EXPECT_DOUBLE_EQ(number_at(engine, 0, 1), out["values"]["B1"].get<double>());
+    EXPECT_EQ(engine.active_document()->undo.size(), undo_before + 1);
+    EXPECT_EQ(engine.command_log.back().id, "data.solver");
+    // The parked run was used up: the same command now solves afresh.
+    const kg::Json again = solve(engine, kWyndor + R"(,"method":"simplex")");
+    EXPECT_EQ(again["status"], "optimal");
+}
+
+TEST(SolverRun, AParkedRunIsDroppedWhenTheWorkbookOrTheArgumentsChanged) {
+    const std::string simplex = kWyndor + R"(,"method":"simplex")";
+    for (const bool edit : {true, false}) {
+        Engine engine = wyndor_book();
+        auto run = prepare_solver_run(engine, kg::Json::parse("{" + simplex + "}"));
+        ASSERT_TRUE(run.ok());
+        stop_solver_run(**run);  // stopped before its first trial: no solution
+        solve_solver_run(**run);
+        park_solver_run(*run);
+        if (edit) {
+            EXPECT_TRUE(cmdtest::run(engine, "cell.set", R"({"cell":"E1","input":"1"})").ok());
+        }
+        const kg::Json out = solve(engine, edit ? simplex : simplex + R"(,"maxEvaluations":100)");
+        EXPECT_EQ(out["status"], "optimal") << edit;
+        EXPECT_DOUBLE_EQ(number_at(engine, 0, 1), 2);
+    }
+    // Without a stop the run is the command's own solve.
+    Engine engine = wyndor_book();
+    EXPECT_FALSE(prepare_solver_run(engine, kg::Json::parse(R"({"variables":"B1:B2"})")).ok());
+    auto run = prepare_solver_run(engine, kg::Json::parse("{" + simplex + "}"));
+    ASSERT_TRUE(run.ok());
+    solve_solver_run(**run);
+    park_solver_run(*run);
+    EXPECT_EQ(solve(engine, simplex)["status"], "optimal");
 }
 
 }  // namespace
