@@ -5,8 +5,10 @@
 
 #include "base/ascii_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/dialog_apply.h"
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/solver_worker.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/text_edit.h"
@@ -110,7 +112,32 @@ void goal_seek_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply
     ui.toast_shown_at = ui.now_ms();
 }
 
-void solver_body(Ui& area, DialogState& state, SpreadsheetUi& /*ui*/, bool& apply, bool& keep_open) {
+// The Solver dialog while its run solves: the trials so far and Stop; a run
+// that ended is handed over and the dialog applied, which writes it back.
+bool solver_run_frame(Ui& area, DialogState& state, bool& apply) {
+    SolverWorker* worker = state.solver_worker.get();
+    if (!worker) return false;
+    if (worker->done()) {
+        worker->hand_over();
+        state.solver_worker.reset();
+        apply = true;
+        return false;
+    }
+    area.ctx().request_repaint_after(0.1);
+    area.add_space(4);
+    area.horizontal([&](Ui& row) {
+        row.label(worker->stopping() ? "Stopping\xE2\x80\xA6" : "Solving\xE2\x80\xA6 " + std::to_string(worker->trials()) + " trial solutions");
+        row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& right) {
+            right.set_enabled(!worker->stopping());
+            if (right.button(" Stop ").clicked()) worker->stop();
+        });
+    });
+    return true;
+}
+
+void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open) {
+    const bool solving = solver_run_frame(area, state, apply);
+    area.set_enabled(!solving);
     area.horizontal([&](Ui& row) {
         row.label("Set Objective:");
         dialog_text_field(row, state, "objective", 200, "Set Objective:");
@@ -185,9 +212,15 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& /*ui*/, bool& appl
         toolkit::ButtonOptions solve("  Solve  ");
         solve.fill = ui_palette(row.ctx()).accent;
         solve.text_color = toolkit::Color{1, 1, 1, 1};
-        if (row.add_button(solve).clicked() && !trim_ascii_space(dialog_text_value(state, "objective")).empty()) apply = true;
+        if (row.add_button(solve).clicked() && !trim_ascii_space(dialog_text_value(state, "objective")).empty()) {
+            // Solved on a thread of its own; the dialog applies when it ends.
+            auto worker = SolverWorker::start(ui.engine, dialog_command_arguments(state));
+            if (worker) state.solver_worker = std::move(*worker);
+            else ui.message_box = {state.title, text_after_backtick_colon(worker.error())};
+        }
         if (row.button(" Close ").clicked()) keep_open = false;
     }, kDialogButtonRowHeight);
+    area.set_enabled(true);
 }
 
 void solver_results_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open) {

@@ -1,5 +1,6 @@
 #include "components/ui-desktop/editing/cell_editing.h"
 
+#include "base/unicode_case.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"

@@ -10,7 +10,7 @@ namespace kg::sheet::ui {
 DialogState::DialogState(const DialogState& other)
     : target(other.target), kind(other.kind), title(other.title), fields(other.fields), tab(other.tab),
       query(other.query), data(other.data), values(other.values), command(other.command), selected(other.selected),
-      picture_slot(other.picture_slot),
+      picture_slot(other.picture_slot), solver_worker(other.solver_worker),
       chained(other.chained ? std::make_unique<DialogState>(*other.chained) : nullptr),
       show_password(other.show_password) {}
 

@@ -58,6 +58,9 @@ private:
     std::vector<PickedPicture> pictures_;
 };
 
+// A Solver run on its own thread (dialogs/solver_worker.h).
+class SolverWorker;
+
 struct DialogState {
     // (workbook view id, sheet index) the dialog was opened for; only the
     // picture placement sets it.
@@ -74,6 +77,9 @@ struct DialogState {
     // The picture picker's pending answer (Insert Picture); shared with
     // the picker's thread, dropped with the dialog.
     std::shared_ptr<PictureSlot> picture_slot;
+    // The Solver dialog's run while it solves; dropping the last holder
+    // stops the run and waits for its thread.
+    std::shared_ptr<SolverWorker> solver_worker;
     // The dialog to return to when this one closes.
     std::unique_ptr<DialogState> chained;
     bool show_password = false;

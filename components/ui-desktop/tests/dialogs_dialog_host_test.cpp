@@ -2,6 +2,9 @@
 // the window's widgets, and the return to the dialog that opened another.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/charts.h"
@@ -65,6 +68,17 @@ struct HostWindow {
         frame({toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, {}},
                toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, {}}});
         // A window that changed its size is centred again a frame later.
+        frame();
+        frame();
+        last = frame();
+    }
+    // Draws frames while the Solver dialog's run solves on its thread (at
+    // most 20 s), then until the window stands still.
+    void finish_solving() {
+        for (int i = 0; i < 20000 && ui.dialog && ui.dialog->solver_worker; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         frame();
         frame();
         last = frame();
@@ -294,6 +308,7 @@ TEST(WhatIfDialogs, SolverBuildsConstraintsAndSolveOpensTheResults) {
     set_dialog_field(*w.ui.dialog, "objective", "B1");
     set_dialog_field(*w.ui.dialog, "variables", "A1");
     w.click("  Solve  ");
+    w.finish_solving();
     ASSERT_TRUE(w.ui.dialog);
     EXPECT_EQ(w.ui.dialog->kind, "solverResults");
     EXPECT_EQ(w.ui.dialog->values["changed"], true);
@@ -748,6 +763,61 @@ TEST(InfoDialogs, TheAgentsDialogCountsTheEngineCommands) {
     w.open("agents");
     EXPECT_TRUE(shows_label(w.last, lines[0]));
     EXPECT_FALSE(shows_label(w.last, "   OK   "));
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(WhatIfDialogs, ALongSolveShowsItsProgressAndStopOffersTheBestSoFar) {
+    HostWindow w;
+    run_engine(w.ui, "range.setValues", R"({"range":"A1","values":[[1,1],[null,null],["=3*A1+5*B1","=2*B1"],["=3*A1+2*B1",18]]})");
+    const auto open_long_model = [&] {
+        w.open("solver");
+        set_dialog_field(*w.ui.dialog, "objective", "A3");
+        set_dialog_field(*w.ui.dialog, "variables", "A1:B1");
+        set_dialog_field(*w.ui.dialog, "constraints", Json::array({"A1:B1 <= 10", "A1 <= 4", "B3 <= 12", "A4 <= B4"}));
+        set_dialog_field(*w.ui.dialog, "method", "evolutionary");
+        // Far more trials than the test waits for: only Stop ends it soon.
+        set_dialog_field(*w.ui.dialog, "maxEvaluations", 200000);
+        set_dialog_field(*w.ui.dialog, "generationsWithoutImprovement", 100000);
+        w.frame();  // the longer description widens the window
+        w.frame();
+        w.last = w.frame();
+    };
+    open_long_model();
+    w.click("  Solve  ");
+    ASSERT_TRUE(w.ui.dialog && w.ui.dialog->solver_worker);
+    // The window keeps drawing: the count of trials grows frame by frame.
+    std::string progress;
+    for (int i = 0; i < 2000 && (progress.empty() || progress.find("\xE2\x80\xA6 0 trial") != std::string::npos); ++i) {
+        w.last = w.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+            if (r.info && r.info->label.starts_with("Solving")) progress = r.info->label;
+    }
+    EXPECT_TRUE(progress.ends_with(" trial solutions")) << progress;
+    EXPECT_EQ(cell_input(w.ui, "A1"), "1");  // nothing written while solving
+    w.click(" Stop ");
+    w.finish_solving();
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->kind, "solverResults");
+    EXPECT_EQ(w.ui.dialog->values["message"], "Solver stopped at your request; the best solution found satisfies the constraints.");
+    EXPECT_LT(w.ui.dialog->values["evaluations"].get<std::uint64_t>(), 200000u);
+    const Json best = w.ui.dialog->values["values"];
+    // Restore Original Values takes the run back.
+    w.click("Restore Original Values");
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(cell_input(w.ui, "A1"), "1");
+    ASSERT_TRUE(best.is_object() && best.contains("A1"));
+    // Closing the dialog mid-run stops it and changes nothing.
+    open_long_model();
+    w.click("  Solve  ");
+    ASSERT_TRUE(w.ui.dialog && w.ui.dialog->solver_worker);
+    w.key(toolkit::Key::Escape);
+    EXPECT_FALSE(w.ui.dialog);
+    EXPECT_EQ(cell_input(w.ui, "A1"), "1");
 }
 
 }  // namespace kg::sheet::ui
