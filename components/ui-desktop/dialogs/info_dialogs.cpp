@@ -6,6 +6,7 @@
 
 #include "components/engine/display/cell_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/credits.h"
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
@@ -146,11 +147,8 @@ void about_body(toolkit::Ui& area, DialogState& state) {
             if (selectable_label(strip, state.tab == tab, tab).clicked()) state.tab = tab;
     });
     area.separator();
-    if (state.tab == "Models" || state.tab == "Contributors") {
-        // No contributor data is built into this program.
-        area.label("No contributor data was built into this copy.");
-        return;
-    }
+    if (state.tab == "Contributors") return credits_view(area, built_in_contributors());
+    if (state.tab == "Models") return models_credits_view(area, built_in_model_credits(), kModelsCommitTotal);
     area.heading("Spreadsheet editor");
     area.label("Version 0.10.0");
     area.add_space(4);
