@@ -8,7 +8,9 @@
 # chart's range and LibreOffice Calc finds the new series in the saved
 # book; the command search finds a command by part of its name and runs
 # it; Insert Picture places the program's logo and Save a Copy writes a
-# CSV. Each dialog is compared with a reviewed picture; KG_UPDATE_GOLDEN=1
+# CSV. About shows the models' credits; Insert Chart inserts a line chart
+# that Calc reads back; Spelling changes a word; a long solve is stopped
+# and its best solution kept. Each dialog is compared with a reviewed picture; KG_UPDATE_GOLDEN=1
 # writes the screenshots over them instead (review them before committing).
 set -euo pipefail
 program=$1 client=$2 compare=$3 root=$4 golden=$5
@@ -228,15 +230,80 @@ click Feb
 closed "Pick From List"
 ask '{"method":"cell.get","params":{"cell":"H34"}}' | holds '"input":"Feb"' || fail "the pick list did not enter Feb"
 
-# About: the program's name and version; the credits tabs say no data was built in.
+# About: the program's name and version; the models' credits; no
+# contributor rows were built into this copy.
 dialog '{"name":"about"}'
 widget_named "Version 0.10.0" >/dev/null || fail "About shows no version"
 shot dialog_about
 click Models
-widget_named "No contributor data was built into this copy." >/dev/null || fail "the Models tab"
 wait_for '{"method":"ui.inspect"}' '"tab":"Models"' || fail "Models is not the tab"
+widget_named "Claude Opus" >/dev/null || fail "the Models tab lists no model"
+widget_named "39%" >/dev/null || fail "the Models tab shows no share"
+shot dialog_about_models
+click Contributors
+widget_named "0 contributors" >/dev/null || fail "the Contributors tab has no caption"
+widget_named "No contributor data was built into this copy." >/dev/null || fail "the Contributors tab"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 closed "About"
+
+# The agents dialog: how to drive the program, with the count of commands.
+dialog '{"name":"agents"}'
+widget_named "Spreadsheet editor is fully drivable by agents" >/dev/null || fail "the agents dialog"
+count=$(ask '{"method":"engine.commands"}' | /usr/bin/python3 -c 'import json, sys; print(sum(1 for r in json.load(sys.stdin)["result"] if not r.get("ui")))')
+widget_named "$count engine commands are available." >/dev/null || fail "the agents dialog does not count $count commands"
+shot dialog_agents
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+closed "Agent Control"
+
+# Insert Chart: the preview of the recommended chart, then a double click
+# on Line in the full list inserts a line chart of the table.
+run selection.set '{"range":"H30:K33"}'
+dialog '{"name":"recommendedCharts"}'
+dialog_is recommendedCharts || fail "Insert Chart did not open"
+shot dialog_insert_chart
+click "All Charts"
+wait_for '{"method":"ui.inspect"}' '"type":"column"' || fail "All Charts did not choose Clustered Column"
+click Line 2
+closed "Insert Chart"
+ask '{"method":"ui.inspect"}' | holds '"selectedChart":[0-9]' || fail "the new chart is not selected: $(ask '{"method":"ui.inspect"}' | head -c 400)"
+
+# Spelling on a sheet of its own: a suggestion picked and changed.
+run home.insertSheet '{}'
+cells A1='helo world'
+run selection.set '{"range":"C3"}'
+dialog '{"name":"spelling"}'
+widget_named "Not in Dictionary (A1):" >/dev/null || fail "Spelling found no issue in A1"
+click hello
+shot dialog_spelling
+click Change
+widget_named "The spelling check is complete for the entire sheet." >/dev/null || fail "Spelling did not end"
+click '   OK   '
+closed "Spelling"
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"hello world"' || fail "Spelling did not change the word"
+run home.deleteSheet '{"sheet":"Sheet2"}'
+
+# A long solve: the window keeps answering while it counts its trials; Stop
+# ends it with the best found so far, which is kept.
+cells A50=1 B50=1 'C50==3*A50+5*B50'
+run selection.set '{"range":"C50"}'
+dialog '{"name":"solver"}'
+set_field objective '"C50"'
+set_field variables '"A50:B50"'
+set_field constraints '["A50:B50 <= 10"]'
+set_field method '"evolutionary"'
+set_field maxEvaluations 200000
+set_field generationsWithoutImprovement 100000
+click '  Solve  '
+widget_named "Solving" >/dev/null || fail "the solve shows no progress"
+wait_for '{"method":"ui.inspect"}' '"Solving… [1-9][0-9]* trial solutions"' || fail "the trials are not counted: $(ask '{"method":"ui.inspect"}' | head -c 600)"
+click ' Stop '
+dialog_is solverResults || fail "Stop did not show the results"
+widget_named "Solver stopped at your request" >/dev/null || fail "the results do not say the run was stopped"
+shot dialog_solver_stopped
+click '   OK   '
+closed "Solver Results (stopped)"
+/usr/bin/python3 -c 'import json, sys; v = json.load(sys.stdin)["result"]["value"]; sys.exit(0 if v > 8 else 1)' \
+    < <(ask '{"method":"cell.get","params":{"cell":"C50"}}') || fail "the best solution was not kept: $(ask '{"method":"cell.get","params":{"cell":"C50"}}')"
 
 # 7. Saved; LibreOffice Calc finds three series in the chart and the picture.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | holds '"ok":true' || fail "save"
@@ -249,6 +316,11 @@ charts = json.load(open(sys.argv[1]))
 series = [s for t in charts["Sheet1"][0]["types"] for s in t["series"]]
 assert len(series) == 3, series
 assert "K31:K33" in series[2]["values-y"].replace("$", ""), series
+# The chart Insert Chart made: a line chart of the three columns.
+assert len(charts["Sheet1"]) == 2, charts
+line = charts["Sheet1"][1]["types"]
+assert [t["type"] for t in line] == ["com.sun.star.chart2.LineChartType"], line
+assert len(line[0]["series"]) == 3, line
 PY
 unzip -l "$work/analysis.xlsx" | holds 'xl/media/' || fail "the saved book holds no picture"
 echo "analysis dialog session passed"

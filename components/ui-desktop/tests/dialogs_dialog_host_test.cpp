@@ -312,6 +312,7 @@ TEST(WhatIfDialogs, SolverBuildsConstraintsAndSolveOpensTheResults) {
     ASSERT_TRUE(w.ui.dialog);
     EXPECT_EQ(w.ui.dialog->kind, "solverResults");
     EXPECT_EQ(w.ui.dialog->values["changed"], true);
+    EXPECT_EQ(w.ui.dialog->values["status"], "converged");  // ended by itself, not stopped
     EXPECT_NEAR(std::stod(cell_input(w.ui, "A1").get<std::string>()), 7, 1e-6);
     // Restore Original Values undoes the run; no report was asked for.
     w.click("Restore Original Values");

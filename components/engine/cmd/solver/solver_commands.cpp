@@ -171,7 +171,10 @@ struct SolverRun {
     std::atomic<bool> stop_requested{false};
     std::atomic<std::uint64_t> progress{0};
     std::atomic<bool> done{false};
-    std::optional<SolveOutcome> outcome;  // written by the solving thread before `done`
+    // Written by the solving thread before `done`: the outcome, and whether a
+    // stop came before the run ended (a stop after it changes nothing).
+    std::optional<SolveOutcome> outcome;
+    bool stopped = false;
 };
 
 namespace {
@@ -272,7 +275,7 @@ kg::Result<std::shared_ptr<SolverRun>, CmdError> prepare_run(const OpenWorkbook&
 CmdResult complete_run(Engine& engine, SolverRun& run) {
     const SolverModel& model = run.model;
     const SolveOutcome& outcome = *run.outcome;
-    const bool stopped = run.stop_requested.load();
+    const bool stopped = run.stopped;
     run.ctx.stop = nullptr;  // the objective at the solution is measured once more
     StatusText status = status_of(outcome, model.method);
     if (stopped && outcome.kind == SolveOutcome::Kind::Solved)
@@ -353,6 +356,7 @@ kg::Result<std::shared_ptr<SolverRun>, CmdError> prepare_solver_run(const Engine
 
 void solve_solver_run(SolverRun& run) {
     run.outcome = solve_model(run.ctx, run.req);
+    run.stopped = run.stop_requested.load();
     run.done.store(true);
 }
 
