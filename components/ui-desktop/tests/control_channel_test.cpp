@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "base/ascii_text.h"
 #include "base/json.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/display/cell_text.h"
@@ -257,6 +258,39 @@ TEST(ControlChannel, DialogMethods) {
     EXPECT_EQ(shown.dump().find("hunter2"), std::string::npos);
     EXPECT_EQ(ask(Json{{"method", "ui.dialog.confirm"}})["result"], (Json{{"dialog", nullptr}}));
     EXPECT_TRUE(s.ui.engine.active_document()->workbook->sheet(0).protection.has_value());
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+TEST(ControlCommandList, TheSearchKeepsRowsByIdLabelOrMenuEntryInOrder) {
+    const Json rows = Json::parse(R"([
+        {"id":"file.save","label":"Save","menu":[]},
+        null,
+        {"id":"x.one","label":"Other","menu":[3,"File","Save As"]},
+        {"id":"x.two","label":"Nothing","menu":"Save"},
+        {"id":7,"label":"Autosave"},
+        {"id":"x.three","label":"None","menu":["File"]}])");
+    std::string kept;
+    for (const Json& row : rows)
+        if (catalogue_row_matches(row, "sav")) kept += (kept.empty() ? "" : ",") + row["id"].dump();
+    // A menu that is not an array counts for nothing; an id that is not a
+    // string does not stop the label from matching.
+    EXPECT_EQ(kept, R"("file.save","x.one",7)");
+    for (const Json& row : rows) EXPECT_FALSE(catalogue_row_matches(row, "zzqx"));
+    // Over the whole catalogue: every kept row holds the text somewhere.
+    SpreadsheetUi ui = new_spreadsheet_ui(Engine(all_commands()), {});
+    ui.engine.new_untitled_workbook();
+    const Json found = command_catalogue(ui, Json{{"search", "SAV"}});
+    ASSERT_TRUE(found.is_array());
+    bool has_save = false;
+    for (const Json& row : found) {
+        has_save = has_save || row["id"] == "file.save";
+        EXPECT_NE(ascii_lower(row.dump()).find("sav"), std::string::npos) << row.dump();
+    }
+    EXPECT_TRUE(has_save);
+    EXPECT_TRUE(command_catalogue(ui, Json{{"search", "zzqx"}}).empty());
 }
 
 }  // namespace kg::sheet::ui
