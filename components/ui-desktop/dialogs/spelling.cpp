@@ -73,7 +73,10 @@ void spelling_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_o
     for (const std::string& text : issue.suggestions)
         if (selectable_label(area, text == pick, text).clicked()) pick = text;
     state.values["pick"] = pick;
-    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", issue.cell}});
+    // Moved only when it is elsewhere: selection.set is a logged command, and
+    // once a frame would fill the command journal while the dialog is open.
+    if (active_cell_text(ui) != issue.cell)
+        (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", issue.cell}});
     area.add_space(8);
     const std::string word_text = issue.word, cell = issue.cell;
     area.horizontal_wrapped([&](Ui& row) {

@@ -649,6 +649,11 @@ TEST(SpellingDialog, WalksTheIssuesMovingTheSelectionAndChangesOnlyAfterAPick) {
     ASSERT_TRUE(w.ui.dialog);
     EXPECT_TRUE(shows_label(w.last, "Not in Dictionary (B2):"));
     EXPECT_EQ(active_cell_text(w.ui), "B2");
+    // Moved once, not once a frame: the journal holds the test's own
+    // selection.set and one of the dialog's.
+    for (int i = 0; i < 5; ++i) w.frame();
+    const auto& log = w.ui.engine.command_log;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const CommandLogEntry& e) { return e.id == "selection.set"; }), 2);
     EXPECT_FALSE(shows_label(w.last, "Change"));  // nothing picked yet
     w.click("hello");
     w.click("Change");
