@@ -12,6 +12,7 @@
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/ribbon_tabs/home_tab.h"
+#include "components/ui-desktop/ribbon_tabs/other_tabs.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
 #include "toolkit/core/containers.h"
@@ -127,10 +128,17 @@ void tab_header(SpreadsheetUi& ui, toolkit::Ui& row, const std::string& name, bo
         if (const auto keys = keytip_for_tab(name)) ribbon_key_tips(ui, row, *keys, rect.x + rect.width / 2, rect.bottom() - 1);
 }
 
-// The selected tab's body by its name; any name without a body of its own
-// shows Home.
+// The selected tab's body by its exact name; any other name shows Home.
 void ribbon_tab_body(SpreadsheetUi& ui, toolkit::Ui& body) {
     body.spacing().item_spacing = {2, 2};
+    using Body = void (*)(SpreadsheetUi&, toolkit::Ui&);
+    static constexpr std::pair<std::string_view, Body> kBodies[] = {
+        {"Data", data_tab},       {"View", view_tab},         {"Insert", insert_tab},
+        {"Review", review_tab},   {"Formulas", formulas_tab}, {"Table Design", table_design_tab},
+        {"Chart Design", chart_design_tab},
+    };
+    for (const auto& [name, show] : kBodies)
+        if (ui.ui_state.ribbonTab == name) return show(ui, body);
     home_tab_clipboard_styles(ui, body);
 }
 
