@@ -86,6 +86,7 @@ void table_design_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
         option(col, t.totals_row, "Total Row", "table.totalRow");
         option(col, t.banded_rows, "Banded Rows", "table.bandedRows");
     });
+    body.add_space(6);
     body.vertical([&](toolkit::Ui& col) {
         col.spacing().item_spacing = {2, 4};
         col.add_space(2);

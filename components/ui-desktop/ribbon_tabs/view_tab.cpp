@@ -58,8 +58,14 @@ void show_checkboxes(SpreadsheetUi& ui, toolkit::Ui& body, const Sheet* sheet) {
     body.vertical([&](toolkit::Ui& col) {
         col.spacing().item_spacing = {2, 6};
         col.add_space(4);
+        // Outside the page-layout view the ruler's box is inert and its text
+        // faint (the theme's inert text is its ordinary one).
         col.set_enabled(page_layout);
+        toolkit::Color& inert = col.ctx().style_mut().visuals.noninteractive.fg_stroke.color;
+        const toolkit::Color text = inert;
+        if (!page_layout) inert = ui_palette(col.ctx()).text_faint;
         const Response ruler = command_checkbox(ui, col, !ui.engine.hide_ruler, view_tr(ui, "Ruler"), "view.ruler");
+        inert = text;
         command_key_tip(ui, col, ruler.rect, "view.ruler");
         col.set_enabled(true);
         const Response grid = command_checkbox(ui, col, sheet ? sheet->show_gridlines : true, view_tr(ui, "Gridlines"),
