@@ -2,11 +2,13 @@
 // window's content area with the frame's `apply` and `keep_open` flags.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {
@@ -31,6 +33,13 @@ void analysis_toolpak_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi&
 void select_data_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 // `run` is the host's apply flag: set by Enter or a click, it also closes.
 void command_search_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& run);
+
+// The chart choices, a row each: the chart type's icon in a 22-point cell
+// (in `icon`), then the label, selected when it is the dialog's choice. A
+// click selects the row; a double click selects it and accepts (true).
+bool chart_choice_list(toolkit::Ui& area, std::span<const ChartChoice> items, toolkit::Color icon, DialogState& state);
+// Insert Chart: the choices of its tab; OK (or a double click) inserts the chosen kind.
+void insert_chart_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 
 void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);

@@ -172,6 +172,7 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "solverResults") return solver_results_body(area, state, ui, keep_open);
     if (kind == "analysisToolPak") return analysis_toolpak_body(area, state, ui, apply, keep_open);
     if (kind == "selectData") return select_data_body(area, state, ui, apply, keep_open);
+    if (kind == "recommendedCharts") return insert_chart_body(area, state, ui, apply, keep_open);
     if (kind == "commandSearch") return command_search_body(area, state, ui, apply);
     for (std::string_view k : {"macros", "journal", "pickList", "statistics", "accessibility", "errorChecking", "evaluateFormula"})
         if (k == kind) return info_dialog_body(area, state, ui, keep_open);

@@ -378,6 +378,8 @@ constexpr KeyTipRawRow kRawRows[] = {
     {"FO", 1, "file.open"},
     {"FP", 1, "file.print"},
     {"Q", 3, "ui.search"},
+    // The title bar's Home button, a key of its own beside the tabs' letters.
+    {"1", 2, "start"},
 };
 
 constexpr std::size_t kRowCount = sizeof(kRawRows) / sizeof(kRawRows[0]);
@@ -416,6 +418,12 @@ std::optional<KeyTipRow> keytip_row_by_keys(std::string_view text) {
 bool keytip_is_step(std::string_view text) {
     if (const auto row = keytip_row_by_keys(text)) return row->kind == KeyTipKind::Step;
     return keytip_is_prefix(text);
+}
+
+std::optional<std::string> keytip_top_level(std::string_view id) {
+    for (const KeyTipRow& r : keytip_rows())
+        if (r.keys.size() == 1 && keytip_target_matches(r, id)) return std::string(r.keys);
+    return std::nullopt;
 }
 
 std::optional<std::string> keytip_for_tab(std::string_view tab) {

@@ -34,6 +34,10 @@ using Ids = std::vector<std::string>;
 
 IconKind icon(int n) { return static_cast<IconKind>(n); }
 
+// The font, size and number boxes: 24 high with no margin (the compact
+// ribbon's field stands 24 high in a 26-high slot).
+constexpr double kBoxHeight = 24;
+
 // A button that runs one command with {} and shows its badge.
 void command_button(SpreadsheetUi& ui, toolkit::Ui& row, const Response& r, const char* id, Json args = Json::object()) {
     if (r.clicked()) run_ui_command(ui, id, std::move(args));
@@ -132,13 +136,13 @@ void font_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
         col.add_space(4);
         col.horizontal([&](toolkit::Ui& row) {
             row.spacing().item_spacing = {2, 0};
-            const Response font = data_sheet_combo_field(ui, row, st.font.name, 150, "Font");
+            const Response font = data_sheet_combo_field(ui, row, st.font.name, 150, "Font", kBoxHeight);
             const auto fonts = font_options();
             if (const auto choice = searchable_combo(row, font, "font", fonts, take_pending(ui, "home.fontName")))
                 if (std::ranges::any_of(fonts, [&](const auto& f) { return f.first == *choice; }))
                     run_ui_command(ui, "home.fontName", Json{{"name", *choice}});
             command_key_tip(ui, row, font.rect, "home.fontName");
-            const Response size = data_sheet_combo_field(ui, row, font_size_text(st.font.size), 52, "Font Size");
+            const Response size = data_sheet_combo_field(ui, row, font_size_text(st.font.size), 52, "Font Size", kBoxHeight);
             if (const auto choice = searchable_combo(row, size, "size", size_options(), take_pending(ui, "home.fontSize")))
                 font_size_command(ui, *choice);
             command_key_tip(ui, row, size.rect, "home.fontSize");
@@ -205,7 +209,7 @@ void number_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
     body.vertical([&](toolkit::Ui& col) {
         col.spacing().item_spacing = {2, 6};
         col.add_space(4);
-        const Response box = data_sheet_combo_field(ui, col, number_box_text(ui, st), 150, "Number Format");
+        const Response box = data_sheet_combo_field(ui, col, number_box_text(ui, st), 150, "Number Format", kBoxHeight);
         const auto options = number_format_options(ui);
         if (const auto choice = searchable_combo(col, box, "number", options, take_pending(ui, "home.numberFormat"))) {
             if (*choice == "__more") open_dialog(ui, "formatCells", Json{{"tab", "Number"}});

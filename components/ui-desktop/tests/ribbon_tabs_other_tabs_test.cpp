@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/tab_menus.h"
 #include "components/ui-desktop/ribbon_tabs/other_tabs.h"
 #include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
@@ -369,6 +370,52 @@ TEST(FullRibbon, UseInFormulaStartsOrExtendsTheEditWithTheName) {
     ASSERT_FALSE(logical.empty());
     EXPECT_NE(std::ranges::find(logical, "IF"), logical.end());
     EXPECT_EQ(std::ranges::find(logical, "SUM"), logical.end());
+}
+
+TEST(FullRibbon, TheTitleBarsHomeHasItsKeyTipAndAHostThatKeepsTheBookHidesTheFileControls) {
+    Desk d;
+    d.ui.key_tips.typed = "";
+    d.frame();
+    bool badge = false;
+    for (const toolkit::Shape& s : d.last.output.shapes.shapes)
+        if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == "1") badge = true;
+    EXPECT_TRUE(badge);
+    d.frame({toolkit::KeyEvent{toolkit::Key::Num1, std::nullopt, true, false, {}},
+             toolkit::KeyEvent{toolkit::Key::Num1, std::nullopt, false, false, {}}});
+    d.frame();
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->kind, "start");
+    d.ui.dialog.reset();
+    d.frame();
+    for (const char* name : {"AutoSave", "Save (Ctrl+S)", "File"}) EXPECT_NE(d.find(name), nullptr) << name;
+    d.ui.host.save_to_host = [] {};
+    d.frame();
+    for (const char* name : {"AutoSave", "Save (Ctrl+S)", "File"}) EXPECT_EQ(d.find(name), nullptr) << name;
+    ASSERT_TRUE(d.click("More commands"));
+    EXPECT_EQ(d.find("New Workbook", true), nullptr);
+    EXPECT_EQ(d.find("Print\xE2\x80\xA6", true), nullptr);
+    EXPECT_NE(d.find("Sort A to Z", true), nullptr);
+    EXPECT_NE(d.find("Undo (Ctrl+Z)"), nullptr);
+}
+
+TEST(FullRibbon, InsertChartListsItsChoicesAndADoubleClickAccepts) {
+    Desk d;
+    fill_list(d);
+    d.ui.ui_state.ribbonTab = "Insert";
+    open_dialog(d.ui, "recommendedCharts", Json{{"tab", "All Charts"}});
+    d.frame();
+    d.frame();  // the dialog's window settles where it is centred
+    ASSERT_TRUE(d.ui.dialog);
+    EXPECT_EQ(d.ui.dialog->selected, 0u);
+    const toolkit::WidgetRecord* pie = d.find("Pie", true);
+    ASSERT_NE(pie, nullptr);
+    const std::size_t before = d.ui.engine.command_log.size();
+    d.frame(Desk::click_at({pie->rect.x + pie->rect.width / 2, pie->rect.y + pie->rect.height / 2}, 2));
+    d.frame();
+    EXPECT_FALSE(d.ui.dialog);
+    ASSERT_GT(d.ui.engine.command_log.size(), before);
+    EXPECT_EQ(d.last_command()["command"], "insert.chart");
+    EXPECT_EQ(d.last_command()["params"]["type"], "pie");
 }
 
 }  // namespace
