@@ -12,18 +12,11 @@ import importlib.util
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def load(name):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-bridge = load("calc_bridge")
-charts = load("calc_sheet_charts")
-pivots = load("calc_pivot_tables")
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
+charts = bridge.load_script("calc_sheet_charts")
+pivots = bridge.load_script("calc_pivot_tables")
 
 
 def filters(doc):
