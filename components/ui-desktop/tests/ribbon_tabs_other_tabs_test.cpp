@@ -329,6 +329,8 @@ TEST(FullRibbon, TabKeyTipsShowTheirLettersAndOpenTheirMenus) {
     EXPECT_EQ(badges("Data", "AV"), V{});
     EXPECT_EQ(badges("Insert", "N"), (V{"C1", "CM", "D", "HI", "I2", "N1", "P", "Q", "R", "SA", "T", "V"}));
     EXPECT_EQ(badges("Review", "R"), (V{"C", "D", "N", "PS", "S"}));
+    // Ruler's two key tips share only "W": no badge until "WV".
+    EXPECT_EQ(badges("View", "W"), (V{"F", "G", "I", "J", "L", "P", "Q", "VF", "VG", "VH"}));
     EXPECT_EQ(badges("View", "WV"), (V{"F", "G", "H", "R"}));
     EXPECT_EQ(badges("Chart Design", "J"), V{});
     // The family's key tip N C 1 opens its menu without a click.
@@ -340,6 +342,24 @@ TEST(FullRibbon, TabKeyTipsShowTheirLettersAndOpenTheirMenus) {
     d.frame();
     EXPECT_FALSE(d.ui.key_tips.typed);
     EXPECT_NE(d.find("Stacked Column", true), nullptr);
+    // W J zooms to 100 % once; W V F flips the formula bar once.
+    const auto keys = [&](std::initializer_list<toolkit::Key> letters) {
+        d.ui.ui_state.ribbonTab = "View";
+        d.ui.key_tips.typed = "W";
+        d.frame();
+        for (toolkit::Key k : letters)
+            d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+        d.frame();
+        d.frame();
+    };
+    set(d, "view.zoom", Json{{"percent", 150}});
+    std::size_t n = d.ui.engine.command_log.size();
+    keys({toolkit::Key::J});
+    EXPECT_EQ(d.ui.engine.command_log.size(), n + 1);
+    EXPECT_EQ(d.last_command(), (Json{{"command", "view.zoom"}, {"params", {{"percent", 100}}}}));
+    const bool bar = d.ui.engine.prefs.formulaBar;
+    keys({toolkit::Key::V, toolkit::Key::F});
+    EXPECT_EQ(d.ui.engine.prefs.formulaBar, !bar);
 }
 
 TEST(FullRibbon, RecommendedChartIdsAreWholeThirtyTwoBitNumbers) {
