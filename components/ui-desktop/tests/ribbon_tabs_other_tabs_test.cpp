@@ -306,9 +306,32 @@ TEST(FullRibbon, TableDesignEditsTheActiveCellsTable) {
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->info->selected.value_or(false));
     }
+    // The name field (its keys its own, not the grid's): an unchanged commit
+    // sends nothing, a new name renames.
     d.ui.ui_state.ribbonTab = "Table Design";
+    d.frame();
+    const auto commit_name = [&](const char* typed) {
+        const toolkit::WidgetRecord* field = nullptr;
+        for (const toolkit::WidgetRecord& w : d.last.output.widgets)
+            if (w.info && w.info->type == toolkit::WidgetType::TextEdit && w.info->value == name) field = &w;
+        ASSERT_NE(field, nullptr);
+        const toolkit::Point at{field->rect.x + field->rect.width - 4, field->rect.y + field->rect.height / 2};
+        d.frame({toolkit::PointerMoved{at}});
+        d.frame({toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, {}}});
+        d.frame({toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, {}}});
+        if (*typed) d.frame({toolkit::TextEvent{typed}});
+        d.frame({toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}},
+                 toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, false, false, {}}});
+        d.frame();
+    };
+    std::size_t n = d.ui.engine.command_log.size();
+    commit_name("");
+    EXPECT_EQ(d.ui.engine.command_log.size(), n);
+    commit_name("X");
+    EXPECT_EQ(d.last_command(), (Json{{"command", "table.rename"}, {"params", {{"table", name}, {"name", name + "X"}}}}));
+    const std::string table_renamed = Json{{"table", name + "X"}}.dump();
     ASSERT_TRUE(d.click("Convert to Range"));
-    EXPECT_EQ(d.last_command(), (Json{{"command", "table.convertToRange"}, {"params", Json::parse(table)}}));
+    EXPECT_EQ(d.last_command(), (Json{{"command", "table.convertToRange"}, {"params", Json::parse(table_renamed)}}));
 }
 
 TEST(FullRibbon, TabKeyTipsShowTheirLettersAndOpenTheirMenus) {
