@@ -301,11 +301,10 @@ TEST(FullRibbon, TableDesignEditsTheActiveCellsTable) {
     set(d, "table.headerRow", Json{{"table", name}, {"on", true}});
     set(d, "data.filter", Json::object());
     d.frame();
-    if (!d.ui.engine.active_document()->workbook->sheets[0]->tables.at(0).filter_button) {
-        const toolkit::WidgetRecord* w = d.find("Header Row");
-        ASSERT_NE(w, nullptr);
-        EXPECT_FALSE(w->info->selected.value_or(false));
-    }
+    ASSERT_FALSE(d.ui.engine.active_document()->workbook->sheets[0]->tables.at(0).filter_button);
+    const toolkit::WidgetRecord* header_box = d.find("Header Row");
+    ASSERT_NE(header_box, nullptr);
+    EXPECT_FALSE(header_box->info->selected.value_or(true));
     // The name field (its keys its own, not the grid's): an unchanged commit
     // sends nothing, a new name renames.
     d.ui.ui_state.ribbonTab = "Table Design";
