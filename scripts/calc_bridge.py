@@ -9,6 +9,18 @@ import uno
 from com.sun.star.beans import PropertyValue
 
 
+def load_script(name):
+    """Another script of this folder as a module (the Calc helpers reuse
+    each other's readers)."""
+    import importlib.util
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".py")
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
 def prop(name, value):
     p = PropertyValue()
     p.Name = name

@@ -328,6 +328,10 @@ public:
     InputState& input_mut() { return input_; }
     Memory& memory() { return memory_; }
     const Memory& memory() const { return memory_; }
+    // The widget that held the keyboard focus as this frame began (before a
+    // press moved it, and before a field that ends its edit this frame let
+    // it go), so that what runs after that field knows the keys were its.
+    std::optional<Id> focus_at_frame_start() const { return focus_at_start_; }
     IdTypeMap& data() { return memory_.data; }
     std::uint64_t frame_number() const { return frame_; }
 

@@ -263,6 +263,9 @@ TEST(CoreTextEdit, CommittedFieldReportsOnceWhenEditingEnds) {
     EXPECT_TRUE(commits.empty());  // nothing while typing
     w.frame({key(Key::Enter)});
     EXPECT_EQ(commits, std::vector<std::string>{"B7:C9"});
+    // Enter let the focus go, but the frame began with the field holding it.
+    EXPECT_FALSE(w.ctx().memory().focused);
+    EXPECT_EQ(w.ctx().focus_at_frame_start(), Id::make("name_box"));
     // Escape abandons the draft; the field shows the value again.
     w.frame({press(end), release(end)}, 400);
     w.frame({TextEvent{"xyz"}});

@@ -8,11 +8,14 @@
 # expands the ribbon; a drag on the title bar moves the window. The Home tab
 # is compared at two window widths, with its key-tip badges, with the Cell
 # Styles and table-style galleries open and with the conditional-formatting
-# menu and a submenu open; LibreOffice Calc opens the saved book and must show the effects.
-# KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures.
+# menu and a submenu open; each other tab is compared once (Insert,
+# Formulas, Data, Review, View, Table Design, Chart Design), the Data tab
+# sorts and filters a list and the Insert tab makes two charts and a
+# PivotTable of it; LibreOffice Calc opens the saved book and must show the
+# effects. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures.
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden_wide=$5 golden_narrow=$6 golden_cell_styles=$7 golden_table_styles=$8 golden_menu=$9
-golden_keytips=${10}
+golden_keytips=${10} golden_dir=${11}
 . "$(dirname "$0")/control_session.sh"
 . "$(dirname "$0")/ribbon_session.sh"
 
@@ -139,7 +142,50 @@ sleep 0.3
 shot full_ribbon_menu "$golden_menu"
 key Escape; key Escape
 
-# 6. Saved as .xlsx; LibreOffice Calc shows what the controls did.
+# 6. The other tabs, each at rest; the Data tab sorts and filters a list,
+# the Insert tab charts it and makes a PivotTable of it.
+for cell in J1:Fruit K1:Count J2:pear K2:3 J3:apple K3:5 J4:fig K4:1; do
+    run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
+done
+tab_shot() {
+    select_range "$2"
+    click "tab $1"
+    wait_for '{"method":"ui.inspect"}' "\"ribbonTab\":\"$1\"" || fail "$1 is not selected"
+    ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
+    sleep 0.3
+    shot "full_ribbon_tab_$3" "$golden_dir/full_ribbon_tab_$3.png"
+}
+tab_shot Insert H9 insert
+tab_shot Formulas H9 formulas
+tab_shot Review H9 review
+tab_shot View H9 view
+tab_shot Data H9 data
+click_table <<'TABLE'
+J2|Sort A to Z|-|{"command":"data.sortAscending","params":{}}
+J1|Filter (Ctrl+Shift+L)|-|{"command":"data.filter","params":{}}
+TABLE
+tab_shot "Table Design" E2 table_design
+click "tab Insert"
+click_table <<'TABLE'
+J1:K4|Column or Bar|Clustered_Column|{"command":"insert.chart","params":{"type":"column","subtype":""}}
+J1:K4|Recommended Charts|-|{"command":"insert.recommendedCharts","params":{}}
+TABLE
+# Recommended Charts selects its chart, which brings Chart Design.
+wait_for '{"method":"ui.inspect"}' '"name":"tab Chart Design"' || fail "no Chart Design tab for the new chart"
+click "tab Chart Design"
+ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
+sleep 0.3
+shot full_ribbon_tab_chart_design "$golden_dir/full_ribbon_tab_chart_design.png"
+click "tab Insert"
+click_table <<'TABLE'
+J1:K4|PivotTable|-|{"command":"insert.pivotTable","params":{}}
+TABLE
+# The report's sheet came first; it goes behind the list's sheet, which
+# Calc's format check reads as the first.
+run sheet.move '{"to":1}'
+run sheet.activate '{"sheet":"Sheet1"}'
+
+# 7. Saved as .xlsx; LibreOffice Calc shows what the controls did.
 check_saved_formats 24000 <<'PY'
 check("A1", bold=True)
 check("A2", fill="#FFFF00")
@@ -154,5 +200,19 @@ check("D3", hori="CENTER", wrap=True)
 check("D4", size=16.0)
 if book["conditionalFormats"] < 1:
     sys.exit("no conditional format")
+for cell, fruit in (("J2", "apple"), ("J3", "fig"), ("J4", "pear")):
+    check(cell, text=fruit)
+check("K2", text="5")
+PY
+/usr/bin/python3 "$root/scripts/calc_ribbon_book.py" "$work/book.xlsx" "$work/ribbon.json" $((25000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not read the saved book's charts and pivot tables"
+/usr/bin/python3 - "$work/ribbon.json" <<'PY' || fail "Calc finds other charts, pivot tables or filters: $(cat "$work/ribbon.json")"
+import json, sys
+book = json.load(open(sys.argv[1]))
+assert len(book["charts"].get("Sheet1", [])) >= 2, "not two charts on Sheet1"
+sources = [p["source"] for tables in book["pivots"].values() for p in tables.values()]
+assert "Sheet1!J1:K4" in sources, sources
+f = book["filters"].get("Sheet1")
+assert f and f["autofilter"] and f["range"] == [9, 0, 10, 3], f
 PY
 echo "full ribbon session passed"

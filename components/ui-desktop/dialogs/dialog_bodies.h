@@ -3,12 +3,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <string_view>
 #include <vector>
 
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {
@@ -55,6 +57,10 @@ std::optional<std::pair<std::uint32_t, Chart>> chart_preview(const SpreadsheetUi
 // the selected object and the dialog closes; an error goes to the message
 // box and the dialog stays open. The command's answer, or null.
 Json recommended_chart_insert(SpreadsheetUi& ui, const DialogState& state, bool& keep_open);
+// The chart choices, a row each: the chart type's icon in a 22-point cell
+// (in `icon`), then the label, selected when it is the dialog's choice. A
+// click selects the row; a double click selects it and accepts (true).
+bool chart_choice_list(toolkit::Ui& area, std::span<const ChartChoice> items, toolkit::Color icon, DialogState& state);
 
 void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);

@@ -148,6 +148,7 @@ std::optional<DialogState> own_body_kind(SpreadsheetUi& ui, const std::string& k
         DialogState s = new_dialog_state(kind, "Insert Chart", Json::object());
         s.data = std::move(*answer);
         s.tab = dialog_text_arg(args, "tab") == std::optional<std::string>("All Charts") ? "All Charts" : "Recommended Charts";
+        s.command = "insert.chart";
         select_chart_choice(s, 0);
         return s;
     }

@@ -9,6 +9,7 @@
 #include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/ribbon_buttons.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/widgets.h"
 
@@ -30,17 +31,6 @@ Json type_and_subtype(const DialogState& state) {
     return Json{{"type", member("type")}, {"subtype", member("subtype")}};
 }
 
-// One row: the type's pictogram in a 22-point box, then the label.
-toolkit::Response chart_choice_row(Ui& list, const ChartChoice& choice, bool selected, const UiPalette& palette) {
-    toolkit::Response label;
-    list.horizontal([&](Ui& row) {
-        const auto [box, unused] = row.allocate_exact_size({22, 22}, toolkit::Sense::hover());
-        paint_icon(row.painter(), box.inflated(-2), chart_type_icon_kind(choice.type), palette.text);
-        label = selectable_label(row, selected, choice.label);
-    });
-    return label;
-}
-
 void chart_preview_box(Ui& column, const SpreadsheetUi& ui, const DialogState& state, const UiPalette& palette) {
     const auto [box, unused] = column.allocate_exact_size(kPreviewSize, toolkit::Sense::hover());
     const toolkit::Painter p = column.painter();
@@ -54,6 +44,18 @@ void chart_preview_box(Ui& column, const SpreadsheetUi& ui, const DialogState& s
 }
 
 }  // namespace
+
+bool chart_choice_list(Ui& area, std::span<const ChartChoice> items, toolkit::Color icon, DialogState& state) {
+    bool accept = false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        area.horizontal([&](Ui& row) {
+            icon_cell(row, chart_type_icon_kind(items[i].type), icon, 22, 2);
+            const toolkit::Response r = list_row(row, state.selected == i, items[i].label, {200, 22});
+            if (r.clicked() || r.double_clicked()) select_chart_choice(state, i);
+            if (r.double_clicked()) accept = true;
+        });
+    return accept;
+}
 
 std::optional<std::pair<std::uint32_t, Chart>> chart_preview(const SpreadsheetUi& ui, const Json& type_args) {
     if (!ui.engine.active_document()) return std::nullopt;
@@ -98,12 +100,8 @@ void recommended_charts_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bo
     const std::vector<ChartChoice> choices = chart_choices(state);
     area.horizontal([&](Ui& columns) {
         columns.spacing().item_spacing.x = 12;
-        toolkit::ScrollArea::vertical("chart_choices").max_height(300).width(190).show(columns, [&](Ui& list) {
-            for (std::size_t i = 0; i < choices.size(); ++i) {
-                const toolkit::Response r = chart_choice_row(list, choices[i], i == state.selected, palette);
-                if (r.clicked() || r.double_clicked()) select_chart_choice(state, i);
-                if (r.double_clicked()) apply = true;
-            }
+        toolkit::ScrollArea::vertical("chart_choices").max_height(300).width(230).show(columns, [&](Ui& list) {
+            if (chart_choice_list(list, choices, palette.text, state)) apply = true;
         });
         columns.vertical([&](Ui& right) {
             right.strong(state.selected < choices.size() ? choices[state.selected].label : std::string());

@@ -135,11 +135,13 @@ std::pair<bool, toolkit::Response> data_sheet_split_button(SpreadsheetUi& s, too
 }
 
 toolkit::Response data_sheet_combo_field(SpreadsheetUi& s, toolkit::Ui& ui, const std::string& shown, double width,
-                                         const std::string& hover) {
-    auto [rect, r] = ui.allocate_exact_size({width, 26}, toolkit::Sense::clickable());
+                                         const std::string& hover, double height) {
+    auto [rect, r] = ui.allocate_exact_size({width, height}, toolkit::Sense::clickable());
     const UiPalette p = ui_palette(ui.ctx());
     const toolkit::Painter painter = ui.painter();
-    const Rect field{rect.x, rect.y + 1, rect.width, rect.height - 2};
+    // The field is 24 high, centred in its slot.
+    const double field_height = std::min(24.0, height);
+    const Rect field{rect.x, rect.y + (height - field_height) / 2, rect.width, field_height};
     painter.rect_filled(field, 4, p.field_fill);
     const Color quarter = toolkit::Color{p.divider.r + (p.text_secondary.r - p.divider.r) * 0.25f,
                                          p.divider.g + (p.text_secondary.g - p.divider.g) * 0.25f,

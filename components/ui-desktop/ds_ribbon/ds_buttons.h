@@ -34,7 +34,8 @@ std::pair<bool, toolkit::Response> data_sheet_split_button(SpreadsheetUi& s, too
                                                            std::optional<toolkit::Color> colour,
                                                            const std::string& hover);
 toolkit::Response data_sheet_combo_field(SpreadsheetUi& s, toolkit::Ui& ui, const std::string& shown, double width,
-                                         const std::string& hover);
+                                         const std::string& hover,
+                                         double height = 26);
 // Names a response (translated) and gives it its hover text.
 void finish_data_sheet_button(SpreadsheetUi& s, toolkit::Response& response, const std::string& name,
                               const std::string& hover, toolkit::WidgetType type = toolkit::WidgetType::Button);

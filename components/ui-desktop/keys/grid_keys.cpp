@@ -181,7 +181,12 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     toolkit::Memory& memory = ctx.memory();
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
-    if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;  // the name box has the keys
+    // The name box, or any other text field (a ribbon or pane field, drawn
+    // before the grid: its Enter may already have let the focus go), has the keys.
+    if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;
+    const std::optional<toolkit::Id> start = ctx.focus_at_frame_start();
+    const bool field_at_start = start && *start != editor && *start != bar && text_field_focused(ctx, true);
+    if (text_field_focused(ctx) || field_at_start) return;
     if (ui.tab_rename) return;  // so has a sheet tab being renamed
     // The pen over the cells draws: the grid takes no keys meanwhile.
     if (ui.engine.ink_tool == "pen" && ui.grid.last_layout)

@@ -147,8 +147,8 @@ constexpr KeyTipRawRow kRawRows[] = {
     {"HSS", 1, "data.sortAscending"},
     {"HSU", 1, "data.sort"},
     {"HT", 6, ""},
-    {"HTN", 1, "keytip_table_data.style"},
-    {"HTP", 1, "keytip_table_data.style"},
+    {"HTN", 1, "table.style"},
+    {"HTP", 1, "table.style"},
     {"HU", 6, ""},
     {"HUA", 1, "formulas.autoSum"},
     {"HUC", 1, "formulas.autoSum"},
@@ -193,7 +193,7 @@ constexpr KeyTipRawRow kRawRows[] = {
     {"NSP", 1, "insert.recommendedPivotTables"},
     {"NST", 3, "insert.timeline"},
     {"NSZ", 1, "insert.pivotChart"},
-    {"NT", 1, "insert.keytip_table_data"},
+    {"NT", 1, "insert.table"},
     {"NU", 1, "insert.symbol"},
     {"NZS", 1, "insert.symbol"},
     {"NV", 1, "insert.pivotTable"},
@@ -367,8 +367,8 @@ constexpr KeyTipRawRow kRawRows[] = {
     {"JAM", 1, "chart.formatSelection"},
     {"JCA", 1, "chart.addElement"},
     {"JCC", 1, "chart.changeType"},
-    {"JTS", 1, "keytip_table_data.style"},
-    {"JTV", 1, "keytip_table_data.summarizePivot"},
+    {"JTS", 1, "table.style"},
+    {"JTV", 1, "table.summarizePivot"},
     {"FA", 1, "file.saveAs"},
     {"FC", 1, "file.close"},
     {"FEA", 1, "file.exportPdf"},
@@ -378,6 +378,8 @@ constexpr KeyTipRawRow kRawRows[] = {
     {"FO", 1, "file.open"},
     {"FP", 1, "file.print"},
     {"Q", 3, "ui.search"},
+    // The title bar's Home button, a key of its own beside the tabs' letters.
+    {"1", 2, "start"},
 };
 
 constexpr std::size_t kRowCount = sizeof(kRawRows) / sizeof(kRawRows[0]);
@@ -416,6 +418,12 @@ std::optional<KeyTipRow> keytip_row_by_keys(std::string_view text) {
 bool keytip_is_step(std::string_view text) {
     if (const auto row = keytip_row_by_keys(text)) return row->kind == KeyTipKind::Step;
     return keytip_is_prefix(text);
+}
+
+std::optional<std::string> keytip_top_level(std::string_view id) {
+    for (const KeyTipRow& r : keytip_rows())
+        if (r.keys.size() == 1 && keytip_target_matches(r, id)) return std::string(r.keys);
+    return std::nullopt;
 }
 
 std::optional<std::string> keytip_for_tab(std::string_view tab) {

@@ -38,6 +38,9 @@ std::optional<KeyTipRow> keytip_row_by_keys(std::string_view text);
 // ones begin with them.
 bool keytip_is_step(std::string_view text);
 std::optional<std::string> keytip_for_tab(std::string_view tab);
+// The one-key sequence of a control outside the tabs (the title bar's Home),
+// shown with the tabs' letters as key tips start.
+std::optional<std::string> keytip_top_level(std::string_view id);
 // Commands match their id; a dialog row matches "dialog:" + its kind.
 bool keytip_target_matches(const KeyTipRow& row, std::string_view id);
 

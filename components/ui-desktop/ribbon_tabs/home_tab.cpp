@@ -19,6 +19,7 @@
 #include "components/ui-desktop/ribbon/searchable_combo.h"
 #include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
 #include "components/ui-desktop/ribbon_tabs/style_galleries.h"
+#include "components/ui-desktop/ribbon_tabs/tab_controls.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
@@ -30,41 +31,12 @@ namespace {
 
 using toolkit::Response;
 using Ids = std::vector<std::string>;
-using MenuBody = std::function<void(toolkit::Ui&)>;
 
 IconKind icon(int n) { return static_cast<IconKind>(n); }
 
-// Whether a finished key tip asked this control to open its list (the
-// request is taken).
-bool take_pending(SpreadsheetUi& ui, std::string_view id) {
-    if (!ui.ui_state.keytip_target || *ui.ui_state.keytip_target != id) return false;
-    ui.ui_state.keytip_target.reset();
-    return true;
-}
-
-// A drop-down's pop-up under its opener: toggled by the opener's click,
-// opened (never closed) by `open_now`.
-void dropdown(toolkit::Ui& area, const Response& opener, bool clicked, bool open_now, const MenuBody& body,
-              bool column = true) {
-    const toolkit::Id popup = opener.id.with("menu");
-    toolkit::Memory& memory = area.memory();
-    if (open_now) {
-        if (!memory.is_popup_open(popup)) memory.open_popup_above(area.layer_id().id, popup);
-    } else if (clicked) {
-        memory.toggle_popup_above(area.layer_id().id, popup);
-    }
-    toolkit::popup_below_widget(area, popup, opener, [&](toolkit::Ui& menu) {
-        if (column) toolkit::menu_column(menu, body);
-        else body(menu);
-    });
-}
-
-// One badge for each group key one letter on that the commands lie under.
-void step_badges(SpreadsheetUi& ui, toolkit::Ui& at, const Response& r, const Ids& ids) {
-    if (!ui.key_tips.typed) return;
-    for (const std::string& keys : keytip_steps_for_commands(*ui.key_tips.typed, ids))
-        ribbon_key_tips(ui, at, keys, r.rect.x + r.rect.width / 2, r.rect.bottom());
-}
+// The font, size and number boxes: 24 high with no margin (the compact
+// ribbon's field stands 24 high in a 26-high slot).
+constexpr double kBoxHeight = 24;
 
 // A button that runs one command with {} and shows its badge.
 void command_button(SpreadsheetUi& ui, toolkit::Ui& row, const Response& r, const char* id, Json args = Json::object()) {
@@ -86,7 +58,7 @@ void split(SpreadsheetUi& ui, toolkit::Ui& row, int n, std::optional<toolkit::Co
            const char* id, Json args, const MenuBody& menu, const char* pending = nullptr) {
     const ColorSplitResponse r = color_split_button(row, icon(n), bar, tooltip);
     if (r.main_clicked) run_ui_command(ui, id, std::move(args));
-    dropdown(row, r.arrow, r.arrow.clicked(), pending && take_pending(ui, pending), menu);
+    ribbon_dropdown(row, r.arrow, r.arrow.clicked(), pending && take_pending(ui, pending), menu);
     const toolkit::Rect whole{r.arrow.rect.x - 25, r.arrow.rect.y, 38, r.arrow.rect.height};
     command_key_tip(ui, row, whole, id);
 }
@@ -164,13 +136,13 @@ void font_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
         col.add_space(4);
         col.horizontal([&](toolkit::Ui& row) {
             row.spacing().item_spacing = {2, 0};
-            const Response font = data_sheet_combo_field(ui, row, st.font.name, 150, "Font");
+            const Response font = data_sheet_combo_field(ui, row, st.font.name, 150, "Font", kBoxHeight);
             const auto fonts = font_options();
             if (const auto choice = searchable_combo(row, font, "font", fonts, take_pending(ui, "home.fontName")))
                 if (std::ranges::any_of(fonts, [&](const auto& f) { return f.first == *choice; }))
                     run_ui_command(ui, "home.fontName", Json{{"name", *choice}});
             command_key_tip(ui, row, font.rect, "home.fontName");
-            const Response size = data_sheet_combo_field(ui, row, font_size_text(st.font.size), 52, "Font Size");
+            const Response size = data_sheet_combo_field(ui, row, font_size_text(st.font.size), 52, "Font Size", kBoxHeight);
             if (const auto choice = searchable_combo(row, size, "size", size_options(), take_pending(ui, "home.fontSize")))
                 font_size_command(ui, *choice);
             command_key_tip(ui, row, size.rect, "home.fontSize");
@@ -208,7 +180,7 @@ void alignment_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
             toggle(ui, row, 16, st.align.v == VAlign::Center, "Middle Align", "home.alignMiddle");
             toggle(ui, row, 17, st.align.v == VAlign::Bottom, "Bottom Align", "home.alignBottom");
             const Response orient = ribbon_small_button(row, IconKind::Orientation, "", "Orientation", true);
-            dropdown(row, orient, orient.clicked(), take_pending(ui, "home.orientation"),
+            ribbon_dropdown(row, orient, orient.clicked(), take_pending(ui, "home.orientation"),
                      [&](toolkit::Ui& m) { orientation_menu(ui, m); });
             command_key_tip(ui, row, orient.rect, "home.orientation");
             toggle(ui, row, 24, st.align.wrap, "Wrap Text", "home.wrapText");
@@ -237,7 +209,7 @@ void number_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
     body.vertical([&](toolkit::Ui& col) {
         col.spacing().item_spacing = {2, 6};
         col.add_space(4);
-        const Response box = data_sheet_combo_field(ui, col, number_box_text(ui, st), 150, "Number Format");
+        const Response box = data_sheet_combo_field(ui, col, number_box_text(ui, st), 150, "Number Format", kBoxHeight);
         const auto options = number_format_options(ui);
         if (const auto choice = searchable_combo(col, box, "number", options, take_pending(ui, "home.numberFormat"))) {
             if (*choice == "__more") open_dialog(ui, "formatCells", Json{{"tab", "Number"}});
@@ -262,7 +234,7 @@ void number_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
 void large_menu_button(SpreadsheetUi& ui, toolkit::Ui& body, int n, const char* label, const char* tooltip,
                        const Ids& ids, const MenuBody& menu, bool steps, bool column = true) {
     const Response r = ribbon_large_button(body, icon(n), label, tooltip, true);
-    dropdown(body, r, r.clicked(), false, menu, column);
+    ribbon_dropdown(body, r, r.clicked(), false, menu, column);
     if (steps) step_badges(ui, body, r, ids);
     else commands_key_tip(ui, body, r.rect, ids);
 }
@@ -280,7 +252,7 @@ void styles_group(SpreadsheetUi& ui, toolkit::Ui& body) {
 void small_menu_button(SpreadsheetUi& ui, toolkit::Ui& col, int n, const char* label, const Ids& ids,
                        const MenuBody& menu) {
     const Response r = ribbon_small_button(col, icon(n), label, label, true);
-    dropdown(col, r, r.clicked(), false, menu);
+    ribbon_dropdown(col, r, r.clicked(), false, menu);
     step_badges(ui, col, r, ids);
 }
 
@@ -310,11 +282,11 @@ void editing_group(SpreadsheetUi& ui, toolkit::Ui& body) {
                   [&](toolkit::Ui& m) { data_sheet_autosum_menu(ui, m); });
         });
         const Response fill = ribbon_small_button(col, IconKind::Fill, "", "Fill", true);
-        dropdown(col, fill, fill.clicked(), false, [&](toolkit::Ui& m) { fill_menu(ui, m); });
+        ribbon_dropdown(col, fill, fill.clicked(), false, [&](toolkit::Ui& m) { fill_menu(ui, m); });
         step_badges(ui, col, fill,
                     {"edit.fillDown", "edit.fillRight", "edit.fillUp", "edit.fillLeft", "dialog:series", "edit.flashFill"});
         const Response clear = ribbon_small_button(col, IconKind::Clear, "", "Clear", true);
-        dropdown(col, clear, clear.clicked(), false, [&](toolkit::Ui& m) { clear_menu(ui, m); });
+        ribbon_dropdown(col, clear, clear.clicked(), false, [&](toolkit::Ui& m) { clear_menu(ui, m); });
         step_badges(ui, col, clear,
                     {"edit.clearAll", "edit.clearFormats", "edit.clearContents", "edit.clearComments",
                      "edit.clearHyperlinks"});

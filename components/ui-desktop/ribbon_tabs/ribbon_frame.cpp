@@ -12,6 +12,7 @@
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/ribbon_tabs/home_tab.h"
+#include "components/ui-desktop/ribbon_tabs/other_tabs.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
 #include "toolkit/core/containers.h"
@@ -76,14 +77,21 @@ void quick_menu(toolkit::Ui& row, const toolkit::Response& opener, const std::fu
 }
 
 void title_bar_contents(SpreadsheetUi& ui, toolkit::Ui& row) {
+    // A host that keeps the workbook itself (its save callback) leaves out
+    // AutoSave and Save.
+    const bool own_file = !ui.host.save_to_host;
     row.add_space(8);
-    autosave_switch(ui, row);
-    row.add_space(6);
+    if (own_file) {
+        autosave_switch(ui, row);
+        row.add_space(6);
+    }
     row.add_space(6);
     const toolkit::Response home = quick_button(row, IconKind::Home, true, "Home");
     if (home.clicked()) open_dialog(ui, "start", Json::object());
-    command_key_tip(ui, row, home.rect, "start");
-    if (quick_button(row, IconKind::Save, true, "Save (Ctrl+S)").clicked() && commit_cell_edit(ui, 0, 0))
+    if (ui.key_tips.typed && ui.key_tips.typed->empty())
+        if (const auto keys = keytip_top_level("dialog:start"))
+            ribbon_key_tips(ui, row, *keys, home.rect.x + home.rect.width / 2, home.rect.bottom());
+    if (own_file && quick_button(row, IconKind::Save, true, "Save (Ctrl+S)").clicked() && commit_cell_edit(ui, 0, 0))
         run_ui_command(ui, "file.save", Json::object());
     const bool undo = !can_undo(ui.engine), redo = !can_redo(ui.engine);
     if (quick_button(row, IconKind::Undo, undo, "Undo (Ctrl+Z)").clicked() && undo)
@@ -127,10 +135,17 @@ void tab_header(SpreadsheetUi& ui, toolkit::Ui& row, const std::string& name, bo
         if (const auto keys = keytip_for_tab(name)) ribbon_key_tips(ui, row, *keys, rect.x + rect.width / 2, rect.bottom() - 1);
 }
 
-// The selected tab's body by its name; any name without a body of its own
-// shows Home.
+// The selected tab's body by its exact name; any other name shows Home.
 void ribbon_tab_body(SpreadsheetUi& ui, toolkit::Ui& body) {
     body.spacing().item_spacing = {2, 2};
+    using Body = void (*)(SpreadsheetUi&, toolkit::Ui&);
+    static constexpr std::pair<std::string_view, Body> kBodies[] = {
+        {"Data", data_tab},       {"View", view_tab},         {"Insert", insert_tab},
+        {"Review", review_tab},   {"Formulas", formulas_tab}, {"Table Design", table_design_tab},
+        {"Chart Design", chart_design_tab},
+    };
+    for (const auto& [name, show] : kBodies)
+        if (ui.ui_state.ribbonTab == name) return show(ui, body);
     home_tab_clipboard_styles(ui, body);
 }
 
@@ -264,6 +279,7 @@ void ribbon_tab_header_row(SpreadsheetUi& ui, toolkit::Ui& row, bool collapsed_a
 }
 
 void file_tab_button(SpreadsheetUi& ui, toolkit::Ui& row) {
+    if (ui.host.save_to_host) return;
     const UiPalette p = ui_palette(row.ctx());
     const std::string text = frame_tr(ui, "File");
     const double w = std::max(46.0, row.ctx().layout_text(text, FontRequest{"ui", 13.5})->size().width + 16);
@@ -315,11 +331,16 @@ void more_commands_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
     struct Entry {
         const char* label;
         const char* id;
+        bool file;  // left out while the host keeps the workbook
     };
-    static const Entry kEntries[] = {{"New Workbook", "file.new"},        {"Open\xE2\x80\xA6", "file.open"},
-                                     {"Save As\xE2\x80\xA6", "file.saveAs"}, {"Sort A to Z", "data.sortAscending"},
-                                     {"Calculate Now", "formulas.calculateNow"}, {"Print\xE2\x80\xA6", "file.print"}};
+    static const Entry kEntries[] = {{"New Workbook", "file.new", true},
+                                     {"Open\xE2\x80\xA6", "file.open", true},
+                                     {"Save As\xE2\x80\xA6", "file.saveAs", true},
+                                     {"Sort A to Z", "data.sortAscending", false},
+                                     {"Calculate Now", "formulas.calculateNow", false},
+                                     {"Print\xE2\x80\xA6", "file.print", true}};
     for (const Entry& e : kEntries) {
+        if (e.file && ui.host.save_to_host) continue;
         if (ui.data_sheet && !is_data_sheet_command(e.id) && std::string_view(e.id) != "file.print") continue;
         if (menu.add_button(toolkit::ButtonOptions(e.label, {220, 22}, false)).clicked()) {
             run_ui_command(ui, e.id, Json::object());

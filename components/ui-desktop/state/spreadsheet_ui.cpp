@@ -249,14 +249,6 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     show_grid_popups(ui, ctx);
 }
 
-// A text field holds the keyboard focus (a focused button does not keep
-// the letters from key tips).
-bool text_field_focused(const toolkit::Context& ctx) {
-    if (!ctx.memory().focused) return false;
-    for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
-        if (w.id == *ctx.memory().focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
-    return false;
-}
 
 }  // namespace
 
@@ -284,6 +276,14 @@ void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx) {
 void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source) {
     ui.theme_watcher.reset();
     ui.theme_watcher = spawn_theme_watcher_thread(source);
+}
+
+bool text_field_focused(const toolkit::Context& ctx, bool at_frame_start) {
+    const std::optional<toolkit::Id> focused = at_frame_start ? ctx.focus_at_frame_start() : ctx.memory().focused;
+    if (!focused) return false;
+    for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
+        if (w.id == *focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
+    return false;
 }
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {

@@ -38,7 +38,8 @@ inline constexpr const char* kMessageBoxTitle = "Spreadsheet editor";
 inline constexpr double kToastMillis = 2500;
 
 // The host operations, each optional; the UI calls a slot only when it is
-// present. The program fills all nine in both of its modes.
+// present. The program fills the first ten in both of its modes; a host
+// that keeps the workbook itself (the presentation add-in) adds the last.
 struct UiHostCallbacks {
     std::function<void()> printer_discovery;                                       // the print panel's printer list
     std::function<void(std::string pdf, Json settings)> print_submitter;           // a print job
@@ -52,6 +53,9 @@ struct UiHostCallbacks {
     std::function<std::optional<std::string>(const std::string& html, const std::string& text)> write_clipboard;
     std::function<std::optional<std::string>()> read_clipboard_html;
     std::function<std::optional<std::string>()> read_clipboard_text;
+    // Saves the workbook into its host; while installed the window offers
+    // no AutoSave, Save, File button or file entries of More commands.
+    std::function<void()> save_to_host;
 };
 
 // The notice bar: a text, an optional action (label, dialog kind), and
@@ -194,6 +198,10 @@ struct SpreadsheetUi {
 SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
+// A text field holds the keyboard focus (a focused button does not keep
+// the keys from key tips or the grid); `at_frame_start`: held it as the
+// frame began (a field drawn earlier in the frame may have let it go).
+bool text_field_focused(const toolkit::Context& ctx, bool at_frame_start = false);
 void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
 void process_pending_ui_requests(SpreadsheetUi& ui);
 // Appends the front batch of synthetic input to the frame's events.

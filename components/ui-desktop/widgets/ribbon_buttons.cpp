@@ -105,6 +105,12 @@ Response icon_button(toolkit::Ui& ui, IconKind kind, toolkit::Color color, const
     return response;
 }
 
+Response icon_cell(toolkit::Ui& ui, IconKind kind, toolkit::Color color, double size, double inset) {
+    auto [rect, response] = ui.allocate_exact_size({size, size}, toolkit::Sense::hover());
+    paint_icon(ui.painter(), rect.inflated(-inset), kind, color);
+    return response;
+}
+
 Response ribbon_icon_button(toolkit::Ui& ui, IconKind kind, bool selected, const std::string& tooltip) {
     const UiPalette p = ui_palette(ui.ctx());
     auto [rect, response] = ui.allocate_exact_size({26, 24}, toolkit::Sense::clickable());

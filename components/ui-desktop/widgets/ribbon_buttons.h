@@ -33,6 +33,9 @@ toolkit::Response ribbon_small_button(toolkit::Ui& ui, IconKind kind, const std:
 // A button of any size showing a 16-point icon in the caller's colour.
 toolkit::Response icon_button(toolkit::Ui& ui, IconKind kind, toolkit::Color color, const std::string& tooltip,
                               double width, double height);
+// A square cell of `size` that senses hover only, with the icon painted
+// into it shrunk by `inset` on every side.
+toolkit::Response icon_cell(toolkit::Ui& ui, IconKind kind, toolkit::Color color, double size, double inset);
 // A 26 x 24 toggle: while `selected` it shows the pressed fill and an
 // outline whatever the pointer does.
 toolkit::Response ribbon_icon_button(toolkit::Ui& ui, IconKind kind, bool selected, const std::string& tooltip);
