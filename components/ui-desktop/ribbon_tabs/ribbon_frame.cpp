@@ -11,6 +11,8 @@
 #include "components/ui-desktop/keytips/keytip_table.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
+#include "components/ui-desktop/paper_view/header_footer_edit.h"
+#include "components/ui-desktop/ribbon_tabs/header_footer_tab.h"
 #include "components/ui-desktop/ribbon_tabs/home_tab.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
@@ -131,6 +133,7 @@ void tab_header(SpreadsheetUi& ui, toolkit::Ui& row, const std::string& name, bo
 // shows Home.
 void ribbon_tab_body(SpreadsheetUi& ui, toolkit::Ui& body) {
     body.spacing().item_spacing = {2, 2};
+    if (ui.ui_state.ribbonTab == kHeaderFooterTab) return header_footer_tab(ui, body);
     home_tab_clipboard_styles(ui, body);
 }
 
@@ -174,6 +177,7 @@ std::vector<std::string> contextual_tabs(const SpreadsheetUi& ui) {
     const CellRef at = doc->selection.active_cell;
     if (find_table_at(sheet, at.row, at.col)) out.emplace_back("Table Design");
     if (ui.selected_object && find_object_anchor(sheet, {"chart", *ui.selected_object})) out.emplace_back("Chart Design");
+    if (ui.page_view.edit) out.emplace_back(kHeaderFooterTab);
     return out;
 }
 
