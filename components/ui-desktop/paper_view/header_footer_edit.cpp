@@ -186,7 +186,8 @@ void insert_header_footer_field(SpreadsheetUi& ui, std::string_view text) {
     edit.place_cursor = edit.cursor;
 }
 
-void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const PageView& view, std::uint32_t sheet) {
+void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const PageView& view, std::uint32_t sheet,
+                                   bool pointer_on_pages) {
     const OpenWorkbook* doc = ui.engine.active_document();
     const Sheet* s = sheet_at(ui, sheet);
     if (ui.page_view.edit && (!view.layout || !s || !doc || ui.page_view.edit->sheet != doc->workbook->active_sheet ||
@@ -206,7 +207,8 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
         boxes = header_footer_section_rects(view, ui.page_view.edit->page_row, ui.page_view.edit->page_col,
                                             ui.page_view.edit->kind);
     for (const toolkit::PointerButtonEvent& press : ctx.input().presses()) {
-        if (press.button != toolkit::PointerButton::Primary || !view.rect.contains(press.pos)) continue;
+        if (!pointer_on_pages || press.button != toolkit::PointerButton::Primary || !view.rect.contains(press.pos))
+            continue;
         if (boxes && std::any_of(boxes->begin(), boxes->end(), [&](const Rect& b) { return b.contains(press.pos); }))
             continue;
         if (const auto zone = header_footer_zone_at(l, page_view_to_layout(view, press.pos)))

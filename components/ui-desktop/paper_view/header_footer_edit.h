@@ -57,8 +57,10 @@ void insert_header_footer_field(SpreadsheetUi& ui, std::string_view text);
 // One frame of the edit on the page view: ends it when its sheet or view
 // went away, opens it on a click into a band (or the open-header request),
 // and shows the section boxes with the editor. Before the painting of the
-// pages' headers and footers, after the margin rulers.
-void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const PageView& view, std::uint32_t sheet);
+// pages' headers and footers, after the margin rulers. `pointer_on_pages`:
+// the frame's presses reached the pages (not a pop-up over them).
+void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const PageView& view, std::uint32_t sheet,
+                                   bool pointer_on_pages);
 
 // Every visible page's header and footer as it prints (fields filled in),
 // the band under the pointer outlined, "Add header" or "Add footer" in an

@@ -128,7 +128,7 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     // The commands above may have replaced the document's sheet.
     doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->workbook->active_sheet != sheet) return;
-    page_view_header_footer_frame(ui, region, view, sheet);
+    page_view_header_footer_frame(ui, region, view, sheet, pages.hovered() || pages.is_pointer_button_down_on());
     paint_page_headers_footers(ui, region.painter(), view, sheet, ctx.input().hover_pos());
     // A click on a page's cells (no edit open) selects the cell.
     if (pages.clicked() && !ui.page_view.edit && view.layout)
