@@ -52,7 +52,15 @@ std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cach
     const PageLayoutCacheKey key{doc.doc_id, sheet, book.sheets[sheet].get()};
     std::shared_ptr<const PageViewLayout> layout = cache.key == key ? cache.layout : nullptr;
     if (!layout) {
-        layout = paginate_page_view(book, sheet, 0, 0);
+        // An edit of the same sheet keeps the extent the view had reached, so
+        // that it is paginated once and not once more to grow again.
+        std::uint32_t rows = 0, cols = 0;
+        if (cache.key && cache.layout && cache.key->doc == key.doc && cache.key->sheet == key.sheet) {
+            const PageLayout& old = cache.layout->pages;
+            if (!old.row_spans.empty()) rows = old.row_spans.back().last + 1;
+            if (!old.col_spans.empty()) cols = old.col_spans.back().last + 1;
+        }
+        layout = paginate_page_view(book, sheet, rows, cols);
         if (!layout) return nullptr;
         ++cache.paginations;
     }
