@@ -70,6 +70,7 @@ TEST(MarginRuler, NamesTipsAndUnits) {
     EXPECT_EQ(margin_side_name(MarginSide::Footer), "footer");
     EXPECT_EQ(margin_tip_text(false, UiLanguage::En, MarginSide::Left, 0.75), "Left Margin: 0.75 in");
     EXPECT_EQ(margin_tip_text(true, UiLanguage::En, MarginSide::Left, 0.75), "Left Margin: 1.91 cm");
+    EXPECT_EQ(margin_tip_text(true, UiLanguage::De, MarginSide::Left, 0.75), "Linker Rand: 1.91 cm");
     const UiPalette palette = light_ui_palette();
     // 96 points an inch at scale 1; one inch of 10 points writes every 3rd.
     const RulerParams inches = ruler_params(1, 10.0 / 96, false, palette);
