@@ -9,20 +9,7 @@ text, a field written as its kind in angle brackets ("Page <PageNumber> of
 
 The data-sheet program's page layout session checks with it what Calc
 reads of the margins, header and footer the session saved."""
-import importlib.util
-import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def load(name):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-bridge = load("calc_bridge")
+import calc_bridge as bridge  # beside this script, on its path
 
 
 def text_of(text):
