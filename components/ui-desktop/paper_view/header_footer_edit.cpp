@@ -252,7 +252,12 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
                                                                         : edit.section == 1 ? toolkit::Align::Center
                                                                                             : toolkit::Align::Max));
     toolkit::TextEdit editor = toolkit::TextEdit::singleline(edit.texts[edit.section]);
-    editor.id(kHeaderFooterEditorId).frame(false).font(font).text_color(toolkit::Color::rgb(0x000000)).desired_width(field.width);
+    // As wide as its text (and a little room to type), placed in the box as
+    // the section aligns: left, centred or right.
+    const auto laid = ctx.layout_text(edit.texts[edit.section], font);
+    const double text_width = laid ? laid->size().width : 0;
+    const double width = std::clamp(text_width + size, std::min(2 * size, field.width), field.width);
+    editor.id(kHeaderFooterEditorId).frame(false).font(font).text_color(toolkit::Color::rgb(0x000000)).desired_width(width);
     if (edit.place_cursor) editor.cursor(toolkit::CharRange::at(*edit.place_cursor));
     toolkit::TextEditOutput out = editor.show(area);
     if (edit.place_cursor) {
