@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page layout view in the real program under SDL's dummy video driver,
 # driven through its control channel: the status bar's Page Layout button
-# shows the sheet as pages; the left and top margins are dragged on the
+# shows the sheet as pages, where typing edits the selected cell; the left and top margins are dragged on the
 # rulers (the picture taken while the left one is held, the book unchanged
 # until the release), a drag let go with Escape changes nothing; a header
 # is typed on the first page with the Page Number field of the Header &
@@ -22,12 +22,19 @@ drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\
 
 start_program
 # Sixty rows make two pages down.
-for cell in A1:Region B1:Sales A2:North B2:120 A3:South B3:95 A4:East B4:143 A60:Total B60:=SUM\(B2:B4\); do
+for cell in A1:Region B1:Sales A2:North B2:120 A3:South B3:95 A4:East A60:Total B60:=SUM\(B2:B4\); do
     run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
 done
 run selection.set '{"range":"A1"}'
 click_widget "Page Layout"
 until_reply '{"method":"ui.inspect"}' '"pageView":\{' "the status bar's Page Layout button shows no pages"
+# Typing on the pages edits the selected cell (in the formula bar).
+run selection.set '{"range":"B4"}'
+ask '{"method":"ui.text","params":{"text":"143"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"B4","formulaBar":true' "typing on the pages"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"B4"}}' '"value":143' "the typed cell"
+run selection.set '{"range":"A1"}'
 
 # Where the first page's margin lines lie: the view's corner, its scale and
 # the margins in layout units; the rulers are the 18-point bands above and

@@ -187,6 +187,16 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // grid's keys and cell editor wait for the normal view.
         if (const Sheet* sheet = active_sheet(ui); sheet && sheet->view == SheetView::PageLayout) {
             show_page_view(ui, body);
+            // The grid's keys move the selection; typing edits the cell in
+            // the formula bar (the pages have no in-cell editor). Not while
+            // a header or footer is edited.
+            if (ui.page_view.edit) return;
+            const bool editing_before = ui.cell_edit.has_value();
+            handle_grid_keys(ui, ctx);
+            if (!editing_before && ui.cell_edit) {
+                ui.cell_edit->in_formula_bar = true;
+                ui.cell_edit->focus_request = true;
+            }
             return;
         }
         if (ui.page_view.edit) commit_header_footer_edit(ui);
