@@ -46,6 +46,8 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
     const toolkit::Color faded{palette.paper.r, palette.paper.g, palette.paper.b, palette.paper.a * 0.75f};
     const double prompt_size = std::clamp(view.scale * 14 / 0.8, 8.0, 22.0);
     const std::string prompt(translate(ui.ui_state.language, "Click to add data"));
+    const OpenWorkbook* doc = ui.engine.active_document();
+    const std::optional<CellRef> active = doc ? std::optional<CellRef>(doc->selection.active_cell) : std::nullopt;
     for (std::uint32_t r = pages.first_row; r <= pages.last_row; ++r)
         for (std::uint32_t c = pages.first_col; c <= pages.last_col && visited < 2000; ++c, ++visited) {
             const Rect page = page_view_to_screen(view, page_layout_rect(l, r, c));
@@ -73,6 +75,10 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 const toolkit::Painter cells = p.with_clip_rect(toolkit::intersect(p.clip_rect(), shown));
                 paint_cells(cells, g, workbook, sheet, ui.page_view.conditional_formats, r0, r1, c0, c1,
                             GridColors{palette.paper, palette.sheet_gridline});
+                // The active cell outlined on the page that prints it.
+                if (active && active->row >= rows.first && active->row <= rows.last && active->col >= cols.first &&
+                    active->col <= cols.last)
+                    cells.rect_stroke(cell_or_merge_rect(g, s, *active), 0, toolkit::StrokeStyle{2, palette.sheet_accent});
             }
             const bool numbered = r >= l.first_page_row && r <= l.last_page_row && c >= l.first_page_col && c <= l.last_page_col;
             if (!numbered) {
