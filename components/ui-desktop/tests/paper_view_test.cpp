@@ -10,6 +10,8 @@
 #include "components/ui-desktop/paper_view/page_view_model.h"
 #include "components/ui-desktop/ribbon_tabs/header_footer_tab.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "toolkit/core/context.h"
+#include "toolkit/fonts/font_set.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -83,6 +85,64 @@ TEST(MarginRuler, NamesTipsAndUnits) {
     EXPECT_TRUE(cm.short_minor);
     // The print scale shrinks the pages, not the inches on screen.
     EXPECT_DOUBLE_EQ(ruler_params(0.5, page_view_scale(0.5f, 100), false, palette).unit, 96 * 0.8);
+}
+
+// What one horizontal ruler segment draws: the numbers written and the
+// tick lengths by position (the band runs from x = 0, the page and its
+// printable part from 0 to 400).
+struct RulerMarks {
+    std::vector<std::string> numbers;
+    std::vector<std::pair<double, double>> ticks;  // (x, length)
+    std::size_t bands = 0;
+};
+RulerMarks ruler_marks(double unit, int label_step, bool right_to_left = false, double end = 400) {
+    static const auto fonts = *toolkit::FontSet::create(toolkit::installed_font_families());
+    toolkit::Context ctx{fonts};
+    ctx.begin_frame({});
+    const toolkit::LayerId layer = toolkit::LayerId::background();
+    const toolkit::Painter painter(ctx, layer, {-1e6, -1e6, 2e6, 2e6});
+    RulerParams params = ruler_params(1, 0.8, false, light_ui_palette());
+    params.unit = unit;
+    params.label_step = label_step;
+    params.right_to_left = right_to_left;
+    params.mirror_span = 1000;
+    paint_page_ruler(params, painter, 0, end, 0, end, true, {-1e5, 0, 2e5, 18});
+    RulerMarks marks;
+    ctx.change_shapes(layer, 0, [&](toolkit::Shape& shape) {
+        if (const auto* line = std::get_if<toolkit::LineShape>(&shape))
+            marks.ticks.emplace_back(line->from.x, line->to.y - line->from.y);
+        else if (const auto* text = std::get_if<toolkit::TextShape>(&shape))
+            marks.numbers.push_back(text->text);
+        else if (std::holds_alternative<toolkit::RectShape>(shape))
+            ++marks.bands;
+    });
+    return marks;
+}
+
+TEST(MarginRuler, TicksAndNumbers) {
+    // 20 points an inch, a number every 2: 2, 4, 6 … written, long ticks at
+    // 0, 1, 3 and 5, 4-point ticks at half and 2.5-point at quarter inches.
+    const RulerMarks twenty = ruler_marks(20, 2);
+    EXPECT_EQ(twenty.numbers, (std::vector<std::string>{"2", "4", "6", "8", "10", "12", "14", "16", "18", "20"}));
+    const std::vector<std::pair<double, double>> first{{0, 6}, {5, 2.5}, {10, 4}, {15, 2.5}, {20, 6}, {25, 2.5}};
+    EXPECT_EQ(std::vector(twenty.ticks.begin(), twenty.ticks.begin() + 6), first);
+    EXPECT_EQ(twenty.bands, 2u);
+    // 12 points an inch: 3 points a quarter is too close, only the long ticks stay.
+    const RulerMarks twelve = ruler_marks(12, 2);
+    for (const auto& [x, length] : twelve.ticks) EXPECT_EQ(length, 6) << x;
+    // Position 0 gets no number; with every unit numbered the first is 1.
+    EXPECT_EQ(ruler_marks(50, 1).numbers.front(), "1");
+    // Below 2 points a unit: the bands alone.
+    const RulerMarks tiny = ruler_marks(1.5, 15);
+    EXPECT_TRUE(tiny.ticks.empty() && tiny.numbers.empty());
+    EXPECT_EQ(tiny.bands, 2u);
+    // A very long page stops at the 4000th tick.
+    const RulerMarks long_page = ruler_marks(14, 2, false, 1e6);
+    EXPECT_EQ(long_page.ticks.size() + long_page.numbers.size(), 4001u);
+    // Right to left the ruler counts from the right edge (1000 - x) leftwards.
+    const RulerMarks mirrored = ruler_marks(20, 2, true);
+    EXPECT_EQ(mirrored.ticks.front(), (std::pair<double, double>{1000, 6}));
+    EXPECT_EQ(mirrored.ticks[1], (std::pair<double, double>{995, 2.5}));
 }
 
 TEST(PageViewModel, ScaleAndScreenPlaces) {
