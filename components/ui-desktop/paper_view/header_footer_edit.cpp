@@ -207,11 +207,10 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
         boxes = header_footer_section_rects(view, ui.page_view.edit->page_row, ui.page_view.edit->page_col,
                                             ui.page_view.edit->kind);
     for (const toolkit::PointerButtonEvent& press : ctx.input().presses()) {
-        if (!pointer_on_pages || press.button != toolkit::PointerButton::Primary || !view.rect.contains(press.pos))
-            continue;
-        if (boxes && std::any_of(boxes->begin(), boxes->end(), [&](const Rect& b) { return b.contains(press.pos); }))
-            continue;
-        if (const auto zone = header_footer_zone_at(l, page_view_to_layout(view, press.pos)))
+        const toolkit::Point at = laid_out_point(view, press.pos);
+        if (!pointer_on_pages || press.button != toolkit::PointerButton::Primary || !view.rect.contains(at)) continue;
+        if (boxes && std::any_of(boxes->begin(), boxes->end(), [&](const Rect& b) { return b.contains(at); })) continue;
+        if (const auto zone = header_footer_zone_at(l, page_view_to_layout(view, at)))
             (void)begin_header_footer_edit(ui, sheet, zone->page_row, zone->page_col, zone->section, zone->kind);
         else
             commit_header_footer_edit(ui);
@@ -237,7 +236,8 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
         p.rect_filled(box, 0, toolkit::Color::rgb(0xFFFFFF));
         const bool active = i == edit.section;
         p.rect_stroke(box, 0, toolkit::StrokeStyle{active ? 1.5 : 1.0, active ? palette.accent : toolkit::Color::rgb(0xA0A0A0)});
-        const toolkit::Response r = region.interact(box, toolkit::Id::make("hf_section").with(i), toolkit::Sense::clickable());
+        const toolkit::Response r =
+            region.interact(shown_rect(view, box), toolkit::Id::make("hf_section").with(i), toolkit::Sense::clickable());
         if (!active) p.text(section_anchor(box, i, 3), section_align(i), edit.texts[i], font, toolkit::Color::rgb(0x000000));
         if (r.clicked() && !active) {
             edit.section = static_cast<std::uint8_t>(i);
@@ -277,6 +277,7 @@ void paint_page_headers_footers(SpreadsheetUi& ui, const toolkit::Painter& paint
     const PageLayout& l = view.layout->pages;
     const PrintSettings& print = s->print;
     std::optional<HeaderFooterZone> hovered;
+    if (hover) hover = laid_out_point(view, *hover);
     if (hover && view.rect.contains(*hover)) hovered = header_footer_zone_at(l, page_view_to_layout(view, *hover));
     HeaderFooterContext context;
     const bool any = !(print.header.empty() && print.footer.empty() && print.first_header.empty() &&

@@ -212,8 +212,8 @@ void page_view_margin_rulers(toolkit::Ui& ui, Rect area, const PageView& view, s
     const PageLayout& l = view.layout->pages;
     const Rect h{view.rect.x, area.y, view.rect.width, kRulerBand};
     const Rect v{area.x, view.rect.y, kRulerBand, view.rect.height};
-    const toolkit::Response rh = ui.interact(h, toolkit::Id::make("ruler_margin_h"), toolkit::Sense::draggable());
-    const toolkit::Response rv = ui.interact(v, toolkit::Id::make("ruler_margin_v"), toolkit::Sense::draggable());
+    const toolkit::Response rh = ui.interact(shown_rect(view, h), toolkit::Id::make("ruler_margin_h"), toolkit::Sense::draggable());
+    const toolkit::Response rv = ui.interact(shown_rect(view, v), toolkit::Id::make("ruler_margin_v"), toolkit::Sense::draggable());
     const toolkit::InputState& input = ui.ctx().input();
     const std::array<float, 6> margins = margins_of(*context.print);
     const auto cursor_for = [&](MarginSide side) {
@@ -223,8 +223,9 @@ void page_view_margin_rulers(toolkit::Ui& ui, Rect area, const PageView& view, s
     if (!drag) {
         for (const toolkit::Response* r : {&rh, &rv}) {
             const bool horizontal = r == &rh;
-            const std::optional<Point> at = r->drag_started() ? input.press_origin() : input.hover_pos();
+            std::optional<Point> at = r->drag_started() ? input.press_origin() : input.hover_pos();
             if (!at || !(r->hovered() || r->drag_started())) continue;
+            at = laid_out_point(view, *at);
             const auto candidate = margin_under(view, horizontal, horizontal ? at->x : at->y);
             if (!candidate) continue;
             cursor_for(candidate->side);
@@ -240,7 +241,8 @@ void page_view_margin_rulers(toolkit::Ui& ui, Rect area, const PageView& view, s
         return;
     }
     cursor_for(drag->side);
-    const std::optional<Point> at = input.hover_pos();
+    std::optional<Point> at = input.hover_pos();
+    if (at) at = laid_out_point(view, *at);
     const double points_per_unit = l.page_width_pt / l.page_width;
     if (at && std::isnormal(points_per_unit) && points_per_unit > 0) {
         const bool across = horizontal_side(drag->side);

@@ -8,6 +8,7 @@
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/paper_view/header_footer_edit.h"
 #include "components/ui-desktop/paper_view/page_rulers.h"
+#include "toolkit/paint/paint_list.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -106,9 +107,16 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     PageView view;
     view.rect = {area.x + kRulerBand, area.y + kRulerBand, std::max(area.width - kRulerBand, 0.0),
                  std::max(area.height - kRulerBand, 0.0)};
+    // Right to left: everything below is laid out left to right, then its
+    // shapes are mirrored about the area's centre line (the vertical ruler
+    // then stands at the right, the rulers count leftwards).
+    if (s.right_to_left) view.mirror_sum = area.x + area.right();
+    const toolkit::LayerId layer = region.painter().layer();
+    const std::size_t first_shape = ctx.shape_count(layer);
     auto& scroll = ui.page_view.scroll[{doc->doc_id, sheet}];
     // The wheel over the pages (Shift sideways), in layout units.
-    const toolkit::Response pages = region.interact(view.rect, toolkit::Id::make("page_view"), toolkit::Sense::clickable());
+    const toolkit::Response pages =
+        region.interact(shown_rect(view, view.rect), toolkit::Id::make("page_view"), toolkit::Sense::clickable());
     auto layout = page_layout_for_view(ui.page_view.cache, *doc, sheet, view.rect.width, view.rect.height, scroll.first,
                                        scroll.second);
     view.scale = page_view_scale(layout ? layout->pages.scale : 1.0f, s.zoom);
@@ -131,18 +139,24 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     MarginRulerContext rulers{sheet, &s.print, metric, ui.ui_state.language,
                               [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); }};
     page_view_margin_rulers(region, area, view, ui.page_view.margin_drag, rulers);
+    const auto mirrored = [&] {
+        if (view.mirror_sum)
+            ctx.change_shapes(layer, first_shape,
+                              [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, *view.mirror_sum, ctx.fonts()); });
+    };
     // The commands above may have replaced the document's sheet.
     doc = ui.engine.active_document();
-    if (!doc || !doc->workbook || doc->workbook->active_sheet != sheet) return;
+    if (!doc || !doc->workbook || doc->workbook->active_sheet != sheet) return mirrored();
     page_view_header_footer_frame(ui, region, view, sheet, pages.hovered() || pages.is_pointer_button_down_on());
     paint_page_headers_footers(ui, region.painter(), view, sheet, ctx.input().hover_pos());
+    mirrored();
     // A click on a page's cells (no edit open) selects the cell.
     if (pages.clicked() && !ui.page_view.edit && view.layout)
-        if (const auto at = ctx.input().hover_pos())
+        if (const auto shown = ctx.input().hover_pos())
             for (const PaintedPageArea& a : painted)
-                if (a.rect.contains(*at)) {
+                if (const toolkit::Point at = laid_out_point(view, *shown); a.rect.contains(at)) {
                     const PageLayout& l = view.layout->pages;
-                    const toolkit::Point p = page_view_to_layout(view, *at);
+                    const toolkit::Point p = page_view_to_layout(view, at);
                     const CellRef cell{page_row_at_y(l, p.y), page_column_at_x(l, p.x)};
                     run_ui_command(ui, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
                     break;

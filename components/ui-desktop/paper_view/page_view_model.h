@@ -26,7 +26,19 @@ struct PageView {
     double scroll_y = 0;
     double scale = 0.8;
     std::shared_ptr<const PageViewLayout> layout;
+    // A right-to-left sheet's view is laid out left to right and mirrored
+    // when shown: a shown x is this less the laid-out x.
+    std::optional<double> mirror_sum;
 };
+
+// A shown point as the laid-out view sees it, and a laid-out rectangle
+// where it shows.
+inline toolkit::Point laid_out_point(const PageView& view, toolkit::Point p) {
+    return view.mirror_sum ? toolkit::Point{*view.mirror_sum - p.x, p.y} : p;
+}
+inline toolkit::Rect shown_rect(const PageView& view, toolkit::Rect r) {
+    return view.mirror_sum ? toolkit::Rect{*view.mirror_sum - r.right(), r.y, r.width, r.height} : r;
+}
 
 double page_view_scale(float print_scale, std::uint16_t zoom);
 
