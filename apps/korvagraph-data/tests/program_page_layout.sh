@@ -6,7 +6,8 @@
 # until the release), a drag let go with Escape changes nothing; a header
 # is typed on the first page with the Page Number field of the Header &
 # Footer tab and a footer chosen from its Footer presets; the pages against
-# their reviewed pictures at 100 % and 50 %; saved, LibreOffice Calc reads
+# their reviewed pictures at 100 % and 50 %; a margin dragged on the
+# mirrored rulers of a right-to-left sheet; saved, LibreOffice Calc reads
 # the margins, header and footer of the page style, and `kg-sheet pdf`
 # prints them. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
 # pictures instead of comparing (review them before committing).
@@ -100,6 +101,14 @@ until_reply '{"method":"ui.inspect"}' '"edit":null' "the preset ends the edit"
 ask '{"method":"ui.move","params":{"x":1300,"y":700}}' >/dev/null
 shot page_view_50 "$golden_half"
 
+# 6. Right to left the pages show mirrored (about the view's area, x 0 to
+# 1440): the first page's right margin line, shown on its left, dragged 20
+# points inwards widens the margin by 50 units (0.52 inch).
+run view.rightToLeft '{"on":true}'
+right_line=$(calc "1440 - ($vx + ($gap + $pw - $mr) * $s)")
+drag "$right_line" "$hruler" "$(calc "$right_line + 20")" "$hruler"
+until_reply '{"method":"engine.journal","params":{}}' '"margins":\{"right":1.22\},"sheet":0' "the right margin of a right-to-left sheet"
+
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/pages.xlsx\"}}" >/dev/null || fail "save"
 quit_program
 
@@ -112,6 +121,7 @@ mm100 = lambda inches: inches * 2540
 # Calc keeps the header inside its top margin: the page's top margin is the
 # header margin (0.3 in) and the header's height reaches the body.
 assert abs(sheet["LeftMargin"] - mm100(1.32)) <= 2, sheet
+assert abs(sheet["RightMargin"] - mm100(1.22)) <= 2, sheet
 assert abs(sheet["TopMargin"] + sheet["HeaderHeight"] - mm100(1.06)) <= 3, sheet
 assert sheet["HeaderIsOn"] and sheet["FooterIsOn"], sheet
 assert sheet["header"]["center"] == "Sales report, page <PageNumber>", sheet["header"]
