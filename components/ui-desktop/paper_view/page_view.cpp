@@ -76,10 +76,6 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 const toolkit::Painter cells = p.with_clip_rect(toolkit::intersect(p.clip_rect(), shown));
                 paint_cells(cells, g, workbook, sheet, ui.page_view.conditional_formats, r0, r1, c0, c1,
                             GridColors{palette.paper, palette.sheet_gridline});
-                // The active cell outlined on the page that prints it.
-                if (active && active->row >= rows.first && active->row <= rows.last && active->col >= cols.first &&
-                    active->col <= cols.last)
-                    cells.rect_stroke(cell_or_merge_rect(g, s, *active), 0, toolkit::StrokeStyle{2, palette.sheet_accent});
             }
             const bool numbered = r >= l.first_page_row && r <= l.last_page_row && c >= l.first_page_col && c <= l.last_page_col;
             if (!numbered) {
@@ -87,6 +83,11 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 p.text({shown.x + shown.width / 2, shown.y + shown.height / 2}, toolkit::Align2::center_center(), prompt,
                        toolkit::FontRequest{"ui", prompt_size}, toolkit::Color::rgb(0x969696));
             }
+            // The active cell outlined on the page that prints it.
+            if (active && active->row >= rows.first && active->row <= rows.last && active->col >= cols.first &&
+                active->col <= cols.last)
+                p.with_clip_rect(toolkit::intersect(p.clip_rect(), shown))
+                    .rect_stroke(cell_or_merge_rect(g, s, *active), 0, toolkit::StrokeStyle{2, palette.sheet_accent});
         }
     return out;
 }
@@ -125,6 +126,20 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
         if (ctx.input().modifiers().shift && wheel.x == 0) std::swap(wheel.x, wheel.y);
         scroll.first = std::max(0.0, scroll.first - wheel.x / view.scale);
         scroll.second = std::max(0.0, scroll.second - wheel.y / view.scale);
+    }
+    // A new active cell (keys, commands) is brought into view, the pages
+    // grown to reach it first.
+    const CellRef active = doc->selection.active_cell;
+    if (ui.page_view.shown_active != std::pair{doc->doc_id, active}) {
+        ui.page_view.shown_active = std::pair{doc->doc_id, active};
+        ensure_page_layout_covers(ui.page_view.cache, *doc, sheet, active.row + 1, active.col + 1);
+        if (ui.page_view.cache.layout && ui.page_view.cache.key && ui.page_view.cache.key->sheet == sheet) {
+            layout = ui.page_view.cache.layout;
+            scroll = page_scroll_to_cell(ui.page_view.cache.layout->pages, s, active, view.rect.width / view.scale,
+                                         view.rect.height / view.scale, scroll);
+            layout = page_layout_for_view(ui.page_view.cache, *doc, sheet, view.rect.width, view.rect.height,
+                                          scroll.first, scroll.second);
+        }
     }
     view.scroll_x = scroll.first;
     view.scroll_y = scroll.second;

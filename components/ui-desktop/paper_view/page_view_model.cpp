@@ -78,6 +78,39 @@ std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cach
     return layout;
 }
 
+void ensure_page_layout_covers(PageLayoutCache& cache, const OpenWorkbook& doc, std::uint32_t sheet, std::uint32_t row,
+                               std::uint32_t column) {
+    if (!doc.workbook || sheet >= doc.workbook->sheet_count()) return;
+    const PageLayoutCacheKey key{doc.doc_id, sheet, doc.workbook->sheets[sheet].get()};
+    const bool same = cache.key == key && cache.layout;
+    if (same && layout_covers(cache.layout->pages, row, column)) return;
+    std::uint64_t rows = row, cols = column;
+    if (same && !cache.layout->pages.row_spans.empty())
+        rows = std::max<std::uint64_t>(rows, cache.layout->pages.row_spans.back().last + 1ull);
+    if (same && !cache.layout->pages.col_spans.empty())
+        cols = std::max<std::uint64_t>(cols, cache.layout->pages.col_spans.back().last + 1ull);
+    const auto limit = [](std::uint64_t v) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, std::numeric_limits<std::uint32_t>::max()));
+    };
+    auto layout = paginate_page_view(*doc.workbook, sheet, limit(rows + 64), limit(cols + 8));
+    if (!layout) return;
+    ++cache.paginations;
+    cache.key = key;
+    cache.layout = std::move(layout);
+}
+
+std::pair<double, double> page_scroll_to_cell(const PageLayout& l, const Sheet& sheet, CellRef cell, double width,
+                                              double height, std::pair<double, double> scroll) {
+    const double x = page_column_x(l, cell.col), y = page_row_y(l, cell.row);
+    const double w = column_width(sheet, cell.col), h = row_height(sheet, cell.row);
+    const auto axis = [](double at, double size, double room, double now) {
+        if (at < now) return std::max(0.0, at - 20);
+        if (at + size > now + room) return std::max(0.0, at + size - room + 20);
+        return now;
+    };
+    return {axis(x, w, width, scroll.first), axis(y, h, height, scroll.second)};
+}
+
 std::shared_ptr<const PageViewLayout> cached_page_layout(std::optional<MarginDrag>& drag, const Workbook& workbook,
                                                          std::uint32_t sheet,
                                                          std::shared_ptr<const PageViewLayout> layout) {

@@ -55,6 +55,14 @@ bool layout_covers(const PageLayout& layout, std::uint32_t rows, std::uint32_t c
 std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cache, const OpenWorkbook& doc,
                                                            std::uint32_t sheet, double visible_width,
                                                            double visible_height, double scroll_x, double scroll_y);
+// Grows the cached layout of the sheet so that it reaches a cell (rows and
+// columns counted from 1), with 64 rows and 8 columns to spare.
+void ensure_page_layout_covers(PageLayoutCache& cache, const OpenWorkbook& doc, std::uint32_t sheet, std::uint32_t row,
+                               std::uint32_t column);
+// The scroll position that brings a cell's rectangle into a view of
+// `width` x `height` layout units at `scroll` (unchanged when it shows).
+std::pair<double, double> page_scroll_to_cell(const PageLayout& layout, const Sheet& sheet, CellRef cell, double width,
+                                              double height, std::pair<double, double> scroll);
 // While a margin of this sheet is dragged: the layout with the dragged
 // value (rebuilt only when the value changes); else `layout`.
 std::shared_ptr<const PageViewLayout> cached_page_layout(std::optional<MarginDrag>& drag, const Workbook& workbook,

@@ -188,6 +188,28 @@ TEST(PageViewModel, CacheReusedUntilTheSheetChangesOrTheViewPassesIt) {
     EXPECT_FALSE(page_layout_for_view(cache, *ui.engine.active_document(), 7, 1000, 600, 0, 0));
 }
 
+TEST(PageViewModel, ActiveCellReached) {
+    SpreadsheetUi ui = book_ui();
+    const OpenWorkbook& doc = *ui.engine.active_document();
+    PageLayoutCache cache;
+    (void)page_layout_for_view(cache, doc, 0, 1000, 600, 0, 0);
+    const std::uint32_t before = cache.paginations;
+    ensure_page_layout_covers(cache, doc, 0, 5000, 3);  // row 5000, column C
+    EXPECT_EQ(cache.paginations, before + 1);
+    EXPECT_TRUE(layout_covers(cache.layout->pages, 5064, 11));
+    ensure_page_layout_covers(cache, doc, 0, 4000, 3);  // covered already
+    EXPECT_EQ(cache.paginations, before + 1);
+    // Row 200 below a view of 750 units: scrolled until it shows, 20 to spare;
+    // a cell in view leaves the scroll alone.
+    const PageLayout& l = cache.layout->pages;
+    const Sheet& sheet = doc.workbook->sheet(0);
+    const auto [x, y] = page_scroll_to_cell(l, sheet, {199, 2}, 1250, 750, {0, 0});
+    EXPECT_EQ(x, 0);
+    EXPECT_DOUBLE_EQ(y, page_row_y(l, 199) + row_height(sheet, 199) - 750 + 20);
+    EXPECT_EQ(page_scroll_to_cell(l, sheet, {199, 2}, 1250, 750, {0, y}), (std::pair<double, double>{0, y}));
+    EXPECT_EQ(page_scroll_to_cell(l, sheet, {0, 0}, 1250, 750, {0, y}), (std::pair<double, double>{0, page_row_y(l, 0) - 20}));
+}
+
 TEST(PageViewModel, MarginDragPreviewsWithoutChangingTheBook) {
     SpreadsheetUi ui = book_ui();
     const Workbook& book = *ui.engine.active_document()->workbook;
