@@ -145,6 +145,58 @@ TEST(MarginRuler, TicksAndNumbers) {
     EXPECT_EQ(mirrored.ticks[1], (std::pair<double, double>{995, 2.5}));
 }
 
+// The texts the header and footer painter writes over a 5-page column of
+// pages (rows 1 to 225 used), with their font sizes and places.
+struct PaintedText {
+    std::string text;
+    double size = 0;
+    toolkit::Point at;
+};
+std::vector<PaintedText> painted_headers(SpreadsheetUi& ui, std::optional<toolkit::Point> hover = std::nullopt) {
+    static const auto fonts = *toolkit::FontSet::create(toolkit::installed_font_families());
+    toolkit::Context ctx{fonts};
+    ctx.begin_frame({});
+    PageView view;
+    view.layout = paginate_page_view(*ui.engine.active_document()->workbook, 0, 400, 10);
+    view.rect = {0, 0, 1e5, 1e5};
+    view.scale = 1;
+    const toolkit::LayerId layer = toolkit::LayerId::background();
+    paint_page_headers_footers(ui, toolkit::Painter(ctx, layer, {-1e6, -1e6, 2e6, 2e6}), view, 0, hover);
+    std::vector<PaintedText> out;
+    ctx.change_shapes(layer, 0, [&](toolkit::Shape& shape) {
+        if (const auto* t = std::get_if<toolkit::TextShape>(&shape)) out.push_back({t->text, t->font.size, t->origin});
+    });
+    return out;
+}
+
+TEST(HeaderFooter, PaintedAsTheyPrint) {
+    SpreadsheetUi ui = book_ui();
+    run(ui, "cell.set", {{"cell", "A1"}, {"input", "start"}});
+    run(ui, "cell.set", {{"cell", "A225"}, {"input", "end"}});
+    // Nothing set, nothing drawn until the pointer rests on a band.
+    EXPECT_TRUE(painted_headers(ui).empty());
+    const PageLayout l = paginate_page_view(*ui.engine.active_document()->workbook, 0, 400, 10)->pages;
+    const auto hovered = painted_headers(ui, toolkit::Point{l.gap + 300, l.gap + 10});
+    ASSERT_EQ(hovered.size(), 1u);
+    EXPECT_EQ(hovered[0].text, "Add header");
+    // The footer numbered down the used pages; a 200-point size code drawn at
+    // 72 points (96 / 72 x scale 1); pages past the used ones get nothing.
+    run(ui, "pageLayout.headerFooter", {{"footer", "&CPage &P of &N"}, {"header", "&R&200Big"}});
+    const auto texts = painted_headers(ui);
+    std::vector<std::string> footers;
+    for (const PaintedText& t : texts)
+        if (t.text.starts_with("Page ")) footers.push_back(t.text);
+    EXPECT_EQ(footers, (std::vector<std::string>{"Page 1 of 5", "Page 2 of 5", "Page 3 of 5", "Page 4 of 5", "Page 5 of 5"}));
+    std::size_t big = 0;
+    for (const PaintedText& t : texts)
+        if (t.text == "Big") {
+            ++big;
+            EXPECT_DOUBLE_EQ(t.size, 96.0);
+        }
+    EXPECT_EQ(big, 5u);
+    ASSERT_GT(l.row_spans.size(), 5u);  // shown pages past the used ones
+}
+
 TEST(PageViewModel, ScaleAndScreenPlaces) {
     EXPECT_DOUBLE_EQ(page_view_scale(1, 100), 0.8);
     EXPECT_DOUBLE_EQ(page_view_scale(1, 5), 0.08);    // zoom clamped to 10 %
