@@ -201,6 +201,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         }
         if (ui.page_view.edit) commit_header_footer_edit(ui);
         ui.page_view.view_rect.reset();
+        ui.page_view.margin_drag.reset();
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
         ui.scroll_to_active_cell = false;
         ui.grid.animations = ui.ui_state.animations && ctx.style().animations && !ui.control_busy;
