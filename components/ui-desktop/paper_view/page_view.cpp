@@ -106,8 +106,9 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     const bool metric = ui.ui_state.language != UiLanguage::En;
 
     PageView view;
-    view.rect = {area.x + kRulerBand, area.y + kRulerBand, std::max(area.width - kRulerBand, 0.0),
-                 std::max(area.height - kRulerBand, 0.0)};
+    // The View tab's Ruler option hides the bands: the pages take the room.
+    const double band = ui.engine.hide_ruler ? 0.0 : kRulerBand;
+    view.rect = {area.x + band, area.y + band, std::max(area.width - band, 0.0), std::max(area.height - band, 0.0)};
     // Right to left: everything below is laid out left to right, then its
     // shapes are mirrored about the area's centre line (the vertical ruler
     // then stands at the right, the rulers count leftwards).
@@ -145,15 +146,19 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     view.scroll_y = scroll.second;
     view.layout = cached_page_layout(ui.page_view.margin_drag, book, sheet, std::move(layout));
     ui.page_view.view_rect = view.rect;
-    ui.page_view.ruler_area = area;
+    ui.page_view.ruler_area = ui.engine.hide_ruler ? std::nullopt : std::optional<Rect>(area);
     ui.page_view.scale = view.scale;
     ui.page_view.shown_scroll = scroll;
 
     const std::vector<PaintedPageArea> painted = page_view_placeholders(ui, region.painter(), view, book, sheet, palette);
-    paint_page_view_rulers(region.painter(), area, view, metric, palette);
-    MarginRulerContext rulers{sheet, &s.print, metric, ui.ui_state.language,
-                              [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); }};
-    page_view_margin_rulers(region, area, view, ui.page_view.margin_drag, rulers);
+    if (!ui.engine.hide_ruler) {
+        paint_page_view_rulers(region.painter(), area, view, metric, palette);
+        MarginRulerContext rulers{sheet, &s.print, metric, ui.ui_state.language,
+                                  [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); }};
+        page_view_margin_rulers(region, area, view, ui.page_view.margin_drag, rulers);
+    } else {
+        ui.page_view.margin_drag.reset();
+    }
     const auto mirrored = [&] {
         if (view.mirror_sum)
             ctx.change_shapes(layer, first_shape,
