@@ -42,12 +42,12 @@ void page_view_frame(benchmark::State& state, std::uint16_t zoom) {
         std::abort();
     }
     ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
-    ui.ui_state.animations = false;
-    const auto app = [&](toolkit::Context& ctx) {
+    const auto app = [&ui](toolkit::Context& ctx) {
         ui::update_spreadsheet_ui(ui, ctx);
         ui::show_spreadsheet_ui(ui, ctx);
     };
-    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
+    // Fonts and the first pagination settle before the pages show.
+    for (int i = 0; i < 6 || (!ui.page_view.view_rect && i < 20); ++i) (void)window.run_frame({}, app);
     const std::uint32_t paginations = ui.page_view.cache.paginations;
     double x = 700;
     auto frame = window.run_frame({}, app);
