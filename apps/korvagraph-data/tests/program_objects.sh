@@ -15,16 +15,6 @@ program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
 pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
 chart() { ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
-# Clicks the first widget of the last frame named NAME.
-click_widget() {
-    local at
-    at=$(ask '{"method":"ui.inspect"}' | python3 -c "
-import json, sys
-hits = [w for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
-l, t, r, b = hits[0]['rect'] if hits else sys.exit(1)
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" "$1") || fail "no widget $1"
-    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
-}
 anchor() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=json.load(sys.stdin)['result']['objects'][0]; print(o['at'], o['rect'][2], o['rect'][3])"; }
 
 cp "$book" "$work/book.xlsx"

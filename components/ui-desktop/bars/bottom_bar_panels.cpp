@@ -133,6 +133,7 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         paint_icon(painter, {c.x - 7, c.y - 7, 14, 14}, b.icon, p.text_secondary);
         toolkit::Response tipped = resp;
         tipped.on_hover_text(b.name);
+        tipped.widget_info(toolkit::WidgetInfo{toolkit::WidgetType::Button, b.name, true});
         if (resp.clicked()) run_ui_command(ui, b.command, Json::object());
         r -= 26;
     }

@@ -157,7 +157,8 @@ void synthesize_click(SpreadsheetUi& ui, toolkit::Point at, bool secondary, std:
     push_batch(ui, std::move(presses));
 }
 
-void synthesize_drag(SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, std::uint32_t steps, toolkit::Modifiers m) {
+void synthesize_drag(SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, std::uint32_t steps, toolkit::Modifiers m,
+                     bool hold) {
     push_batch(ui, {toolkit::PointerMoved{from}});
     push_batch(ui, {toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, m}});
     const std::uint32_t n = steps == 0 ? 1 : steps;
@@ -167,7 +168,7 @@ void synthesize_drag(SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, 
         const auto y = static_cast<float>(from.y) + (static_cast<float>(to.y) - static_cast<float>(from.y)) * t;
         push_batch(ui, {toolkit::PointerMoved{{i == n ? to.x : x, i == n ? to.y : y}}});
     }
-    push_batch(ui, {toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, m}});
+    if (!hold) push_batch(ui, {toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, m}});
 }
 
 bool catalogue_row_matches(const Json& row, std::string_view needle) {
@@ -288,10 +289,38 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
                             {"sheet", t.sheet}});
     Json filter_buttons, popup;
     Json objects = grid_objects_snapshot(ui, filter_buttons, popup);
+    // The page layout view as the last frame showed it: its rectangle,
+    // scale and scroll (layout units), the page size, gap and margins of
+    // its pages (layout units), the header or footer being edited and the
+    // margin being dragged.
+    Json page_view = nullptr;
+    if (const PageViewState& pv = ui.page_view; pv.view_rect && pv.cache.layout) {
+        const PageLayout& l = pv.cache.layout->pages;
+        const toolkit::Rect& r = *pv.view_rect;
+        Json margins = Json::array();
+        for (const double m : l.margins) margins.push_back(finite_or_null(m));
+        Json hf = nullptr;
+        if (pv.edit)
+            hf = Json{{"kind", pv.edit->kind == HeaderFooterKind::Header ? "header" : "footer"},
+                      {"page", Json::array({pv.edit->page_row, pv.edit->page_col})},
+                      {"section", pv.edit->section},
+                      {"texts", Json::array({pv.edit->texts[0], pv.edit->texts[1], pv.edit->texts[2]})}};
+        Json drag = nullptr;
+        if (pv.margin_drag) drag = Json{{"side", static_cast<int>(pv.margin_drag->side)}, {"value", finite_or_null(pv.margin_drag->current_value)}};
+        page_view = Json{{"rect", Json::array({finite_or_null(r.x), finite_or_null(r.y), finite_or_null(r.width), finite_or_null(r.height)})},
+                         {"scale", finite_or_null(pv.scale)},
+                         {"scroll", Json::array({finite_or_null(pv.shown_scroll.first), finite_or_null(pv.shown_scroll.second)})},
+                         {"page", Json::array({finite_or_null(l.page_width), finite_or_null(l.page_height)})},
+                         {"gap", finite_or_null(l.gap)},
+                         {"margins", margins},
+                         {"edit", hf},
+                         {"marginDrag", drag}};
+    }
     Json snapshot{
         {"activeDocument", ui.engine.active},
         {"filterButtons", filter_buttons},
         {"objects", objects},
+        {"pageView", page_view},
         {"popup", popup},
         {"sheetTabs", tabs},
         {"statusBar", ui.bars_shown.status},
@@ -522,7 +551,12 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
             to = *cb;
         }
         if (auto full = input_room(ui, static_cast<std::size_t>(steps) + 3)) return *full;
-        synthesize_drag(ui, from, to, static_cast<std::uint32_t>(steps), mods);
+        synthesize_drag(ui, from, to, static_cast<std::uint32_t>(steps), mods, flag_param(params, "hold"));
+        return done(ok_null());
+    }
+    if (method == "ui.release") {
+        if (auto full = input_room(ui, 1)) return *full;
+        push_batch(ui, {toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, mods}});
         return done(ok_null());
     }
     if (method == "ui.key") {

@@ -79,7 +79,10 @@ Json screenshot_reply(const toolkit::Image& image, const std::optional<std::stri
 // releases in one batch; a drag is a move, a press, `steps` moves and a
 // release, one batch each.
 void synthesize_click(SpreadsheetUi& ui, toolkit::Point at, bool secondary, std::uint32_t count, toolkit::Modifiers m);
-void synthesize_drag(SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, std::uint32_t steps, toolkit::Modifiers m);
+// `hold`: the button stays down at the end (a later "ui.release" lets go),
+// so that a client can look at the window in the middle of a drag.
+void synthesize_drag(SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, std::uint32_t steps, toolkit::Modifiers m,
+                     bool hold = false);
 
 Json command_catalogue(const SpreadsheetUi& ui, const Json& params);
 bool catalogue_row_matches(const Json& row, std::string_view needle);

@@ -11,6 +11,8 @@
 #include "components/ui-desktop/keytips/keytip_table.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
+#include "components/ui-desktop/paper_view/header_footer_edit.h"
+#include "components/ui-desktop/ribbon_tabs/header_footer_tab.h"
 #include "components/ui-desktop/ribbon_tabs/home_tab.h"
 #include "components/ui-desktop/ribbon_tabs/other_tabs.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -138,6 +140,7 @@ void tab_header(SpreadsheetUi& ui, toolkit::Ui& row, const std::string& name, bo
 // The selected tab's body by its exact name; any other name shows Home.
 void ribbon_tab_body(SpreadsheetUi& ui, toolkit::Ui& body) {
     body.spacing().item_spacing = {2, 2};
+    if (ui.ui_state.ribbonTab == kHeaderFooterTab) return header_footer_tab(ui, body);
     using Body = void (*)(SpreadsheetUi&, toolkit::Ui&);
     static constexpr std::pair<std::string_view, Body> kBodies[] = {
         {"Data", data_tab},       {"View", view_tab},         {"Insert", insert_tab},
@@ -189,6 +192,7 @@ std::vector<std::string> contextual_tabs(const SpreadsheetUi& ui) {
     const CellRef at = doc->selection.active_cell;
     if (find_table_at(sheet, at.row, at.col)) out.emplace_back("Table Design");
     if (ui.selected_object && find_object_anchor(sheet, {"chart", *ui.selected_object})) out.emplace_back("Chart Design");
+    if (ui.page_view.edit) out.emplace_back(kHeaderFooterTab);
     return out;
 }
 

@@ -12,6 +12,8 @@
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
+#include "components/ui-desktop/paper_view/header_footer_edit.h"
+#include "components/ui-desktop/paper_view/page_view.h"
 #include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -181,6 +183,25 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
     show_task_pane(ui, ctx);
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
+        // The page layout view shows the sheet as its printed pages; the
+        // grid's keys and cell editor wait for the normal view.
+        if (const Sheet* sheet = active_sheet(ui); sheet && sheet->view == SheetView::PageLayout) {
+            show_page_view(ui, body);
+            // The grid's keys move the selection; typing edits the cell in
+            // the formula bar (the pages have no in-cell editor). Not while
+            // a header or footer is edited.
+            if (ui.page_view.edit) return;
+            const bool editing_before = ui.cell_edit.has_value();
+            handle_grid_keys(ui, ctx);
+            if (!editing_before && ui.cell_edit) {
+                ui.cell_edit->in_formula_bar = true;
+                ui.cell_edit->focus_request = true;
+            }
+            return;
+        }
+        if (ui.page_view.edit) commit_header_footer_edit(ui);
+        ui.page_view.view_rect.reset();
+        ui.page_view.margin_drag.reset();
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
         ui.scroll_to_active_cell = false;
         ui.grid.animations = ui.ui_state.animations && ctx.style().animations && !ui.control_busy;

@@ -24,6 +24,7 @@
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/keytips/keytip_input.h"
 #include "components/ui-desktop/state/dialog_state.h"
+#include "components/ui-desktop/state/page_view_state.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -151,6 +152,9 @@ struct SpreadsheetUi {
     // automation sees a change take effect.
     bool control_busy = false;
     GridViewState grid;
+    // The page layout view: its pagination cache, the margin drag and the
+    // header or footer being edited.
+    PageViewState page_view;
     // Key-tip mode: the letters typed since Alt, the keys it swallowed.
     KeyTipInput key_tips;
     std::optional<SheetTabRename> tab_rename;

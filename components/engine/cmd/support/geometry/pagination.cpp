@@ -290,6 +290,9 @@ std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook,
                                                        const std::optional<RangeRef>& shown) {
     auto plan = paginate_sheet(workbook, sheet_index, PrintScope{}, std::nullopt);
     if (!plan) return std::nullopt;
+    // Only the printed area's pages are numbered; the widening gives the view
+    // pages to show past it.
+    const RangeRef printed = plan->area;
     if (shown) {
         const RangeRef s = normalized(*shown);
         plan->area.start.row = std::min(plan->area.start.row, s.start.row);
@@ -303,7 +306,7 @@ std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook,
     out.page_height_pt = plan->page_height;
     out.scale = plan->scale;
     for (std::size_t i = 0; i < 6; ++i) out.margins_pt[i] = plan->margins[i];
-    out.content = plan->area;
+    out.content = printed;
     return out;
 }
 

@@ -71,7 +71,8 @@ RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range);
 std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope& scope);
 // The page-layout view's pagination: the sheet's plan (its own fitting, no
 // range) with the bands cut over the printed area widened to `shown` (the
-// part of the sheet the view shows), without the print job's band limit.
+// part of the sheet the view shows), without the print job's band limit;
+// its content stays the printed area, whose pages alone are numbered.
 std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook, std::uint32_t sheet,
                                                        const std::optional<RangeRef>& shown);
 // The repeated title span (when the band starts after the titles), then the band.

@@ -207,7 +207,7 @@ TEST(Pagination, ForThePageLayoutView) {
     Workbook book = book_with("A1:B50");
     const auto view = paginate_sheet_for_view(book, 0, range("A1:Z200"));
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->content, range("A1:Z200"));
+    EXPECT_EQ(view->content, range("A1:B50"));  // the printed cells, not the shown ones
     EXPECT_EQ(view->row_spans.size(), 5u);  // 45 rows a page
     EXPECT_EQ(view->col_spans.size(), 3u);  // ten columns a page
     EXPECT_EQ(view->page_width_pt, 612);

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The page layout view in the real program under SDL's dummy video driver,
+# driven through its control channel: the status bar's Page Layout button
+# shows the sheet as pages, where typing edits the selected cell; the left and top margins are dragged on the
+# rulers (the picture taken while the left one is held, the book unchanged
+# until the release), a drag let go with Escape changes nothing; a header
+# is typed on the first page with the Page Number field of the Header &
+# Footer tab and a footer chosen from its Footer presets; the pages against
+# their reviewed pictures at 100 % and 50 %; a margin dragged on the
+# mirrored rulers of a right-to-left sheet; saved, LibreOffice Calc reads
+# the margins, header and footer of the page style, and `kg-sheet pdf`
+# prints them. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
+# pictures instead of comparing (review them before committing).
+set -euo pipefail
+program=$1 client=$2 root=$3 compare=$4 golden_drag=$5 golden_full=$6 golden_half=$7
+. "$(dirname "$0")/control_session.sh"
+calc() { /usr/bin/python3 -c "print($1)"; }
+# A value of the page view as the last frame showed it (`p` is its record).
+view() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; p=json.load(sys.stdin)['result']['pageView']; print($1)"; }
+journal() { ask '{"method":"engine.journal","params":{}}'; }
+count_in_journal() { journal | grep -o "$1" | wc -l; }
+drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4${5:+,\"hold\":true}}}" >/dev/null; }
+
+start_program
+# Sixty rows make two pages down.
+for cell in A1:Region B1:Sales A2:North B2:120 A3:South B3:95 A4:East A60:Total B60:=SUM\(B2:B4\); do
+    run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
+done
+run selection.set '{"range":"A1"}'
+click_widget "Page Layout"
+until_reply '{"method":"ui.inspect"}' '"pageView":\{' "the status bar's Page Layout button shows no pages"
+# Typing on the pages edits the selected cell (in the formula bar).
+run selection.set '{"range":"B4"}'
+ask '{"method":"ui.text","params":{"text":"143"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"cell":"B4","formulaBar":true' "typing on the pages"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"B4"}}' '"value":143' "the typed cell"
+run selection.set '{"range":"A1"}'
+
+# Where the first page's margin lines lie: the view's corner, its scale and
+# the margins in layout units; the rulers are the 18-point bands above and
+# left of it.
+read -r vx vy s gap ml mt < <(view "p['rect'][0], p['rect'][1], p['scale'], p['gap'], p['margins'][0], p['margins'][2]")
+left=$(calc "$vx + ($gap + $ml) * $s"); top=$(calc "$vy + ($gap + $mt) * $s")
+hruler=$(calc "$vy - 9"); vruler=$(calc "$vx - 9")
+
+# 1. The left margin dragged 48 points right (60 layout units: 0.625 inch
+# on 0.7): held, the preview shows the pages with it and nothing is sent.
+drag "$left" "$hruler" "$(calc "$left + 48")" "$hruler" hold
+until_reply '{"method":"ui.inspect"}' '"marginDrag":\{"side":0,"value":1.32' "the held drag of the left margin"
+[ "$(count_in_journal pageLayout.pageSetup)" = 0 ] || fail "a margin was sent before the release"
+shot page_view_margin_drag "$golden_drag"
+ask "{\"method\":\"ui.release\",\"params\":{\"x\":$(calc "$left + 48"),\"y\":$hruler}}" >/dev/null
+until_reply '{"method":"engine.journal","params":{}}' '"margins":\{"left":1.32\},"sheet":0' "the left margin on release"
+
+# 2. The top margin dragged 24 points down (30 units: 0.3125 inch on 0.75).
+drag "$vruler" "$top" "$vruler" "$(calc "$top + 24")"
+until_reply '{"method":"engine.journal","params":{}}' '"margins":\{"top":1.06\},"sheet":0' "the top margin"
+until_reply '{"method":"ui.inspect"}' '"marginDrag":null' "the drag ended"
+# 3. A drag of the new top margin let go with Escape sends nothing.
+read -r mt < <(view "p['margins'][2]")
+top=$(calc "$vy + ($gap + $mt) * $s")
+drag "$vruler" "$top" "$vruler" "$(calc "$top + 40")" hold
+until_reply '{"method":"ui.inspect"}' '"marginDrag":\{"side":2' "the held drag of the top margin"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"marginDrag":null' "Escape ending the drag"
+ask "{\"method\":\"ui.release\",\"params\":{\"x\":$vruler,\"y\":$(calc "$top + 40")}}" >/dev/null
+[ "$(count_in_journal pageLayout.pageSetup)" = 2 ] || fail "the drag let go with Escape was sent: $(journal)"
+
+# 4. A header typed into the first page's centre section, its page number
+# from the Header & Footer tab; a click on the cells stores it.
+read -r ml mr mt mb pw ph < <(view "p['margins'][0], p['margins'][1], p['margins'][2], p['margins'][3], p['page'][0], p['page'][1]")
+centre=$(calc "$vx + ($gap + $ml + ($pw - $ml - $mr) / 2) * $s")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$centre,\"y\":$(calc "$vy + ($gap + $mt / 2) * $s")}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"kind":"header","page":\[0,0\],"section":1' "no header edit on the first page"
+until_reply '{"method":"ui.inspect"}' '"ribbonTab":"Header & Footer"' "the Header & Footer tab"
+ask '{"method":"ui.text","params":{"text":"Sales report, page "}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"texts":\["","Sales report, page ",""\]' "the typed header"
+click_widget "Page Number"
+until_reply '{"method":"ui.inspect"}' '"texts":\["","Sales report, page &\[Page\]",""\]' "the Page Number field"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$centre,\"y\":$(calc "$vy + ($gap + $mt + 40) * $s")}}" >/dev/null
+until_reply '{"method":"engine.journal","params":{}}' '"header":"&CSales report, page &P","sheet":0' "the header stored"
+until_reply '{"method":"ui.inspect"}' '"ribbonTab":"Home"' "the tab before the edit"
+
+# The pages at 100 %: the header as it prints on the first page.
+ask '{"method":"ui.move","params":{"x":1300,"y":700}}' >/dev/null
+shot page_view_100 "$golden_full"
+
+# 5. At 50 % (the whole first page shows), its footer from the Footer
+# presets: "Page 1 of ?".
+run view.zoom '{"percent":50}'
+until_reply '{"method":"ui.inspect"}' '"scale":0.4,' "the pages at 50 %"
+s=0.4
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(calc "$vx + ($gap + $ml + ($pw - $ml - $mr) / 2) * $s"),\"y\":$(calc "$vy + ($gap + $ph - $mb / 2) * $s")}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":\{"kind":"footer","page":\[0,0\]' "no footer edit on the first page"
+click_widget "Footer"
+until_reply '{"method":"ui.inspect"}' '"name":"Page 1 of \?"' "the Footer presets"
+click_widget "Page 1 of ?"
+until_reply '{"method":"engine.journal","params":{}}' '"footer":"&CPage &P of &N","sheet":0' "the footer preset"
+until_reply '{"method":"ui.inspect"}' '"edit":null' "the preset ends the edit"
+ask '{"method":"ui.move","params":{"x":1300,"y":700}}' >/dev/null
+shot page_view_50 "$golden_half"
+
+# 6. Right to left the pages show mirrored (about the view's area, x 0 to
+# 1440): the first page's right margin line, shown on its left, dragged 20
+# points inwards widens the margin by 50 units (0.52 inch).
+run view.rightToLeft '{"on":true}'
+right_line=$(calc "1440 - ($vx + ($gap + $pw - $mr) * $s)")
+drag "$right_line" "$hruler" "$(calc "$right_line + 20")" "$hruler"
+until_reply '{"method":"engine.journal","params":{}}' '"margins":\{"right":1.22\},"sheet":0' "the right margin of a right-to-left sheet"
+
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/pages.xlsx\"}}" >/dev/null || fail "save"
+quit_program
+
+/usr/bin/python3 "$root/scripts/calc_page_style.py" "$work/pages.xlsx" "$work/calc.json" $((25000 + RANDOM % 1000)) \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+/usr/bin/python3 - "$work/calc.json" <<'PY' 2>"$work/check.txt" || fail "Calc reads: $(cat "$work/check.txt")"
+import json, sys
+sheet = json.load(open(sys.argv[1]))["sheets"][0]
+mm100 = lambda inches: inches * 2540
+# Calc keeps the header inside its top margin: the page's top margin is the
+# header margin (0.3 in) and the header's height reaches the body.
+assert abs(sheet["LeftMargin"] - mm100(1.32)) <= 2, sheet
+assert abs(sheet["RightMargin"] - mm100(1.22)) <= 2, sheet
+assert abs(sheet["TopMargin"] + sheet["HeaderHeight"] - mm100(1.06)) <= 3, sheet
+assert sheet["HeaderIsOn"] and sheet["FooterIsOn"], sheet
+assert sheet["header"]["center"] == "Sales report, page <PageNumber>", sheet["header"]
+assert sheet["footer"]["center"] == "Page <PageNumber> of <PageCount>", sheet["footer"]
+PY
+
+# kg-sheet prints the same pages: the header and footer on both.
+"$client" pdf "$work/pages.xlsx" "$work/pages.pdf" >/dev/null || fail "kg-sheet pdf"
+pdftotext -layout "$work/pages.pdf" "$work/pages.txt"
+for text in "Sales report, page 1" "Page 1 of 2" "Sales report, page 2" "Page 2 of 2"; do
+    holds -F "$text" "$work/pages.txt" || fail "the PDF lacks \"$text\": $(cat "$work/pages.txt")"
+done
+echo ok
