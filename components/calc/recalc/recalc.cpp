@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "components/calc/eval/evaluator.h"
+#include "components/calc/recalc/cell_marks.h"
 #include "components/calc/recalc/recalc_host.h"
 #include "components/calc/recalc/spill_placement.h"
 #include "components/engine/formula/printer.h"
@@ -205,25 +206,59 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
     flush(sheet_index);
 }
 
-}  // namespace
-
-std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
-    const DependencyGraph& graph = engine.graph;
-    CellIndexMap seen(seeds.size() + graph.volatile_cells.size());
-    // The visited cells in the order reached; the queue is the tail from `next`.
-    std::vector<CellKey> order;
+// The walk from the seeds through their readers, the reached cells put on
+// `order` as first reached. `mark(cell)` says whether a cell is reached for
+// the first time (Fresh), again (Seen), or that the walk cannot go on
+// (Over): false is then returned.
+template <class MarkCell>
+bool walk_closure(const DependencyGraph& graph, const std::vector<CellKey>& seeds, std::vector<CellKey>& order,
+                  MarkCell&& mark) {
+    bool over = false;
     auto reach = [&](const CellKey& k) {
-        if (seen.insert(k, 0)) order.push_back(k);
+        if (over) return;
+        const CellMarks::Mark m = mark(k);
+        if (m == CellMarks::Mark::Fresh) order.push_back(k);
+        else if (m == CellMarks::Mark::Over) over = true;
     };
     for (const CellKey& s : seeds) {
         if (is_registered(graph, s)) reach(s);
         visit_dependents_of_cell(graph, s, reach);
     }
     for (const CellKey& v : graph.volatile_cells) reach(v);
-    for (std::size_t next = 0; next < order.size(); ++next) {
+    for (std::size_t next = 0; next < order.size() && !over; ++next) {
         const CellKey k = order[next];
         visit_dependents_of_cell(graph, k, reach);
     }
+    return !over;
+}
+
+// affected_closure sorted without repeats: the cells marked by row in their
+// columns where they lie close enough, else walked through a hash set and
+// sorted.
+std::vector<CellKey> sorted_affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
+    std::vector<CellKey> closure;
+    {
+        CellMarks marks;
+        std::vector<CellKey> queue;
+        if (walk_closure(engine.graph, seeds, queue, [&](const CellKey& k) { return marks.mark(k); })) {
+            marks.sorted_cells(closure);
+            return closure;
+        }
+    }
+    closure = affected_closure(engine, seeds);
+    sort_unique(closure);
+    return closure;
+}
+
+}  // namespace
+
+std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
+    const DependencyGraph& graph = engine.graph;
+    CellIndexMap seen(seeds.size() + graph.volatile_cells.size());
+    // The visited cells in the order reached; the queue is the tail of it.
+    std::vector<CellKey> order;
+    walk_closure(graph, seeds, order,
+                 [&](const CellKey& k) { return seen.insert(k, 0) ? CellMarks::Mark::Fresh : CellMarks::Mark::Seen; });
     return order;
 }
 
@@ -235,7 +270,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
     bool volatile_seeded = false;
     for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
         const double started = now_unix_millis();
-        if (pass > 1 || !sorted) sort_unique(cells);
+        if (pass == 1 && !sorted) sort_unique(cells);
         RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
@@ -260,7 +295,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
 
         sort_unique(next);
         if (next.empty()) break;
-        cells = affected_closure(engine, next);
+        cells = sorted_affected_closure(engine, next);
     }
 }
 
@@ -272,8 +307,7 @@ constexpr std::size_t kMaxKeptClosure = 4'000'000;
 std::vector<CellKey> sorted_closure(CalcEngine& engine, const std::vector<CellKey>& seeds) {
     ClosureMemo& memo = engine.closure_memo;
     if (memo.graph_version == engine.graph.version && memo.seeds == seeds) return memo.closure;
-    std::vector<CellKey> closure = affected_closure(engine, seeds);
-    sort_unique(closure);
+    std::vector<CellKey> closure = sorted_affected_closure(engine, seeds);
     memo = ClosureMemo{};
     if (closure.size() <= kMaxKeptClosure) memo = ClosureMemo{engine.graph.version, seeds, closure};
     return closure;
