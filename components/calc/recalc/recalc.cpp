@@ -225,9 +225,17 @@ bool walk_closure(const DependencyGraph& graph, const std::vector<CellKey>& seed
         visit_dependents_of_cell(graph, s, reach);
     }
     for (const CellKey& v : graph.volatile_cells) reach(v);
+    // Cells are reached in runs down one column (a range's readers): its
+    // index is looked up once per run.
+    SheetColumn column{UINT64_MAX, 0};
+    const IntervalIndex<ColumnSpan>* column_index = nullptr;
     for (std::size_t next = 0; next < order.size() && !over; ++next) {
         const CellKey k = order[next];
-        visit_dependents_of_cell(graph, k, reach);
+        if (k.sheet != column.sheet || k.col != column.col) {
+            column = SheetColumn{k.sheet, k.col};
+            column_index = column_index_of(graph, k.sheet, k.col);
+        }
+        visit_dependents_of_cell(graph, k, column_index, reach);
     }
     return !over;
 }
