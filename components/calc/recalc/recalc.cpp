@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/prefetch.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/recalc/cell_marks.h"
 #include "components/calc/recalc/recalc_host.h"
@@ -95,11 +96,22 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
     }
 }
 
+// How many records ahead of a walk over scattered records (formulas, their
+// trees) their first cache lines are asked for.
+constexpr std::size_t kPrefetchAhead = 16;
+
 // The formulas of a pass's cells (sorted: each sheet's cells are read in
-// order through one reader).
+// order through one reader). The cells are found first, then their
+// formulas: a formula's record lies apart from its cell, a cache miss each,
+// so the records some cells ahead are asked for while one is taken.
 std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
-    std::vector<PassFormula> out;
-    out.reserve(cells.size());
+    struct FoundCell {
+        CellKey key;
+        const Cell* cell;
+        std::uint32_t index;
+    };
+    std::vector<FoundCell> found;
+    found.reserve(cells.size());
     std::optional<CellStore::OrderedReader> reader;
     std::uint64_t reader_sheet = UINT64_MAX;
     std::uint32_t hint_row = UINT32_MAX, next_index = 0, first_index = UINT32_MAX;
@@ -119,7 +131,13 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         if (k.row != hint_row) first_index = index;
         hint_row = k.row;
         next_index = index + 1;
-        if (!cell->formula) continue;
+        if (cell->formula) found.push_back(FoundCell{k, cell, index});
+    }
+    std::vector<PassFormula> out;
+    out.reserve(found.size());
+    for (std::size_t j = 0; j < found.size(); ++j) {
+        if (j + kPrefetchAhead < found.size()) prefetch_for_read(found[j + kPrefetchAhead].cell->formula.get());
+        const auto& [k, cell, index] = found[j];
         const std::optional<double> number =
             cell->value.is_number() ? std::optional<double>(cell->value.as_number()) : std::nullopt;
         if (cell->formula->ast) {
@@ -282,7 +300,14 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
-            for (std::size_t i = 0; i < host.formulas().size(); ++i) host.evaluate_root(i);
+            // Each formula's tree lies apart from the others, its nodes
+            // near one another (made one after another): the trees of the
+            // roots some places ahead are asked for while one runs.
+            const std::vector<PassFormula>& roots = host.formulas();
+            for (std::size_t i = 0; i < roots.size(); ++i) {
+                if (i + kPrefetchAhead < roots.size()) prefetch_around(roots[i + kPrefetchAhead].tree, 4, 8);
+                host.evaluate_root(i);
+            }
             if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
         });
         profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms");

@@ -35,6 +35,15 @@ void RowCells::regrow(std::size_t cap) {
     block_ = fresh;
 }
 
+Band::~Band() {
+    constexpr std::size_t kRowsAhead = 4;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + kRowsAhead < rows.size()) prefetch_around(rows[i + kRowsAhead].cells.data(), 1, 3);
+        if (i + kRowsAhead / 2 < rows.size()) detail::prefetch_formula_counts(rows[i + kRowsAhead / 2].cells);
+        rows[i].cells = RowCells();
+    }
+}
+
 RowEntry* RowCells::writable() {
     if (block_ == nullptr) return nullptr;
     if (shared()) regrow(block_->size);
