@@ -82,13 +82,21 @@ void BM_WorkloadBuildAndCalculate(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkloadBuildAndCalculate)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_WorkloadEditA1(benchmark::State& state) {
+// A1 edited on a copy of the calculated workload and recalculated, each
+// iteration; with `first_edit` the kept closure is forgotten before each
+// edit, so every edit walks the graph as the first edit after opening does.
+void workload_edit_a1(benchmark::State& state, bool first_edit) {
     const auto rows = static_cast<std::uint32_t>(state.range(0));
     Calculated base;
     fill_recalc_workload(base.wb, rows);
     recalc_full(base.engine, base.wb);
     std::unique_ptr<Workbook> last;
     for (auto _ : state) {
+        if (first_edit) {
+            state.PauseTiming();
+            base.engine.closure_memo = ClosureMemo{};
+            state.ResumeTiming();
+        }
         auto edit = std::make_unique<Workbook>(base.wb);
         set_value_keep_style(*edit->sheet_mut(0), 0, 0, Value::number(5));
         recalc_cells(base.engine, *edit, {CellKey{0, 0, 0}});
@@ -99,8 +107,15 @@ void BM_WorkloadEditA1(benchmark::State& state) {
     if (const std::string wrong = check_recalc_workload(*last, rows, 5); !wrong.empty()) state.SkipWithError(wrong.c_str());
     state.SetItemsProcessed(state.iterations() * (rows * 3 + 1));
 }
+
+void BM_WorkloadEditA1(benchmark::State& state) { workload_edit_a1(state, false); }
 // The evaluation runs on its own thread: the CPU time counts every thread.
 BENCHMARK(BM_WorkloadEditA1)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The first edit after opening, as `kg-sheet recalc` times it (goal 20 ms
+// at R = 10,000): the closure is walked every time.
+void BM_WorkloadFirstEditA1(benchmark::State& state) { workload_edit_a1(state, true); }
+BENCHMARK(BM_WorkloadFirstEditA1)->Arg(10'000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // 100,000 rows of ten columns: A..E numbers, F = A+B, G = F*C, H = SUM(Ai:Ei),
 // I = G-H, J = IF(I>0,I,-I).

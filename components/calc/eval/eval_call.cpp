@@ -496,7 +496,9 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
 }  // namespace
 
 bool exact_vlookup_call(const ExprFunc& call) {
-    if (call.name != "VLOOKUP" || call.args.size() != 4) return false;
+    // Compared as a view of known length: no length count of the literal
+    // and no library call, as every evaluation of the call asks.
+    if (std::string_view(call.name) != std::string_view("VLOOKUP") || call.args.size() != 4) return false;
     const Expr& table = call.args[1];
     return flat_scalar_node(call.args[0]) && table.kind() == ExprKind::Ref &&
            table.as<Reference>().sheet.is<SheetLocal>() && call.args[2].kind() == ExprKind::Number &&
@@ -539,7 +541,7 @@ Value eval_exact_vlookup(EvalContext& context, const ExprFunc& call) {
 }
 
 bool reference_sum_call(const ExprFunc& call) {
-    return call.name == "SUM" && call.args.size() == 1 && call.args[0].kind() == ExprKind::Ref &&
+    return std::string_view(call.name) == std::string_view("SUM") && call.args.size() == 1 && call.args[0].kind() == ExprKind::Ref &&
            call.args[0].as<Reference>().sheet.is<SheetLocal>();
 }
 

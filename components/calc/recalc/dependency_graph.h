@@ -14,6 +14,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "components/calc/eval/eval_types.h"
@@ -119,21 +120,32 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
 
 // Formula cells that read the cell; a reader may appear more than once.
 std::vector<CellKey> dependents_of_cell(const DependencyGraph& graph, const CellKey& cell);
-// The same readers handed to visit(const CellKey&) one at a time.
+// The index of narrow rectangles over one column; null when none reads it.
+inline const IntervalIndex<ColumnSpan>* column_index_of(const DependencyGraph& graph, std::uint64_t sheet,
+                                                        std::uint32_t col) {
+    const auto it = graph.column_index.find(SheetColumn{sheet, col});
+    return it != graph.column_index.end() ? &it->second : nullptr;
+}
+// The readers of dependents_of_cell handed to visit(const CellKey&) one at a
+// time, `column` being column_index_of the cell's column (a walk over many
+// cells of one column looks it up once).
 template <class Visit>
-void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell, Visit&& visit) {
+void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell,
+                              const IntervalIndex<ColumnSpan>* column, Visit&& visit) {
     if (const auto it = graph.cell_dependents.find(cell); it != graph.cell_dependents.end()) {
         it->second.for_each(visit);
     }
-    if (const auto it = graph.column_index.find(SheetColumn{cell.sheet, cell.col}); it != graph.column_index.end()) {
-        it->second.overlapping(cell.row, cell.row, [&](const ColumnSpan& s) { visit(s.cell); });
-    }
+    if (column != nullptr) column->overlapping(cell.row, cell.row, [&](const ColumnSpan& s) { visit(s.cell); });
     if (graph.wide_index.empty()) return;
     if (const auto it = graph.wide_index.find(cell.sheet); it != graph.wide_index.end()) {
         it->second.overlapping(cell.row, cell.row, [&](const WideSpan& s) {
             if (s.start_col <= cell.col && cell.col <= s.end_col) visit(s.cell);
         });
     }
+}
+template <class Visit>
+void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell, Visit&& visit) {
+    visit_dependents_of_cell(graph, cell, column_index_of(graph, cell.sheet, cell.col), std::forward<Visit>(visit));
 }
 // Formula cells that read any cell of the rectangle; repeats possible.
 std::vector<CellKey> dependents_of_area(const DependencyGraph& graph, std::uint64_t sheet, const RangeRef& rect);

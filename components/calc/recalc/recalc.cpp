@@ -10,7 +10,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/prefetch.h"
 #include "components/calc/eval/evaluator.h"
+#include "components/calc/recalc/cell_marks.h"
 #include "components/calc/recalc/recalc_host.h"
 #include "components/calc/recalc/spill_placement.h"
 #include "components/engine/formula/printer.h"
@@ -94,11 +96,22 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
     }
 }
 
+// How many records ahead of a walk over scattered records (formulas, their
+// trees) their first cache lines are asked for.
+constexpr std::size_t kPrefetchAhead = 16;
+
 // The formulas of a pass's cells (sorted: each sheet's cells are read in
-// order through one reader).
+// order through one reader). The cells are found first, then their
+// formulas: a formula's record lies apart from its cell, a cache miss each,
+// so the records some cells ahead are asked for while one is taken.
 std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
-    std::vector<PassFormula> out;
-    out.reserve(cells.size());
+    struct FoundCell {
+        CellKey key;
+        const Cell* cell;
+        std::uint32_t index;
+    };
+    std::vector<FoundCell> found;
+    found.reserve(cells.size());
     std::optional<CellStore::OrderedReader> reader;
     std::uint64_t reader_sheet = UINT64_MAX;
     std::uint32_t hint_row = UINT32_MAX, next_index = 0, first_index = UINT32_MAX;
@@ -118,7 +131,13 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         if (k.row != hint_row) first_index = index;
         hint_row = k.row;
         next_index = index + 1;
-        if (!cell->formula) continue;
+        if (cell->formula) found.push_back(FoundCell{k, cell, index});
+    }
+    std::vector<PassFormula> out;
+    out.reserve(found.size());
+    for (std::size_t j = 0; j < found.size(); ++j) {
+        if (j + kPrefetchAhead < found.size()) prefetch_for_read(found[j + kPrefetchAhead].cell->formula.get());
+        const auto& [k, cell, index] = found[j];
         const std::optional<double> number =
             cell->value.is_number() ? std::optional<double>(cell->value.as_number()) : std::nullopt;
         if (cell->formula->ast) {
@@ -205,25 +224,67 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
     flush(sheet_index);
 }
 
-}  // namespace
-
-std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
-    const DependencyGraph& graph = engine.graph;
-    CellIndexMap seen(seeds.size() + graph.volatile_cells.size());
-    // The visited cells in the order reached; the queue is the tail from `next`.
-    std::vector<CellKey> order;
+// The walk from the seeds through their readers, the reached cells put on
+// `order` as first reached. `mark(cell)` says whether a cell is reached for
+// the first time (Fresh), again (Seen), or that the walk cannot go on
+// (Over): false is then returned.
+template <class MarkCell>
+bool walk_closure(const DependencyGraph& graph, const std::vector<CellKey>& seeds, std::vector<CellKey>& order,
+                  MarkCell&& mark) {
+    bool over = false;
     auto reach = [&](const CellKey& k) {
-        if (seen.insert(k, 0)) order.push_back(k);
+        if (over) return;
+        const CellMarks::Mark m = mark(k);
+        if (m == CellMarks::Mark::Fresh) order.push_back(k);
+        else if (m == CellMarks::Mark::Over) over = true;
     };
     for (const CellKey& s : seeds) {
         if (is_registered(graph, s)) reach(s);
         visit_dependents_of_cell(graph, s, reach);
     }
     for (const CellKey& v : graph.volatile_cells) reach(v);
-    for (std::size_t next = 0; next < order.size(); ++next) {
+    // Cells are reached in runs down one column (a range's readers): its
+    // index is looked up once per run.
+    SheetColumn column{UINT64_MAX, 0};
+    const IntervalIndex<ColumnSpan>* column_index = nullptr;
+    for (std::size_t next = 0; next < order.size() && !over; ++next) {
         const CellKey k = order[next];
-        visit_dependents_of_cell(graph, k, reach);
+        if (k.sheet != column.sheet || k.col != column.col) {
+            column = SheetColumn{k.sheet, k.col};
+            column_index = column_index_of(graph, k.sheet, k.col);
+        }
+        visit_dependents_of_cell(graph, k, column_index, reach);
     }
+    return !over;
+}
+
+// affected_closure sorted without repeats: the cells marked by row in their
+// columns where they lie close enough, else walked through a hash set and
+// sorted.
+std::vector<CellKey> sorted_affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
+    std::vector<CellKey> closure;
+    {
+        CellMarks marks;
+        std::vector<CellKey> queue;
+        if (walk_closure(engine.graph, seeds, queue, [&](const CellKey& k) { return marks.mark(k); })) {
+            marks.sorted_cells(closure);
+            return closure;
+        }
+    }
+    closure = affected_closure(engine, seeds);
+    sort_unique(closure);
+    return closure;
+}
+
+}  // namespace
+
+std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
+    const DependencyGraph& graph = engine.graph;
+    CellIndexMap seen(seeds.size() + graph.volatile_cells.size());
+    // The visited cells in the order reached; the queue is the tail of it.
+    std::vector<CellKey> order;
+    walk_closure(graph, seeds, order,
+                 [&](const CellKey& k) { return seen.insert(k, 0) ? CellMarks::Mark::Fresh : CellMarks::Mark::Seen; });
     return order;
 }
 
@@ -235,11 +296,18 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
     bool volatile_seeded = false;
     for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
         const double started = now_unix_millis();
-        if (pass > 1 || !sorted) sort_unique(cells);
+        if (pass == 1 && !sorted) sort_unique(cells);
         RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
-            for (std::size_t i = 0; i < host.formulas().size(); ++i) host.evaluate_root(i);
+            // Each formula's tree lies apart from the others, its nodes
+            // near one another (made one after another): the trees of the
+            // roots some places ahead are asked for while one runs.
+            const std::vector<PassFormula>& roots = host.formulas();
+            for (std::size_t i = 0; i < roots.size(); ++i) {
+                if (i + kPrefetchAhead < roots.size()) prefetch_around(roots[i + kPrefetchAhead].tree, 4, 8);
+                host.evaluate_root(i);
+            }
             if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
         });
         profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms");
@@ -260,7 +328,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
 
         sort_unique(next);
         if (next.empty()) break;
-        cells = affected_closure(engine, next);
+        cells = sorted_affected_closure(engine, next);
     }
 }
 
@@ -272,8 +340,7 @@ constexpr std::size_t kMaxKeptClosure = 4'000'000;
 std::vector<CellKey> sorted_closure(CalcEngine& engine, const std::vector<CellKey>& seeds) {
     ClosureMemo& memo = engine.closure_memo;
     if (memo.graph_version == engine.graph.version && memo.seeds == seeds) return memo.closure;
-    std::vector<CellKey> closure = affected_closure(engine, seeds);
-    sort_unique(closure);
+    std::vector<CellKey> closure = sorted_affected_closure(engine, seeds);
     memo = ClosureMemo{};
     if (closure.size() <= kMaxKeptClosure) memo = ClosureMemo{engine.graph.version, seeds, closure};
     return closure;

@@ -65,6 +65,7 @@ bool RecalcHost::index_by_rows() {
     // One sheet, in row then column order without repeats, or not at all;
     // checked in the walk that fills the row starts (the list is read once).
     row_starts_.assign(rows + 1, 0);
+    row_cols_.resize(formulas_.size());
     std::uint64_t next_row = 0;  // the first entry of row_starts_ not yet set
     const CellKey* before = nullptr;
     for (std::uint32_t i = 0; i < formulas_.size(); ++i) {
@@ -73,9 +74,11 @@ bool RecalcHost::index_by_rows() {
         if (b.row > last.row || (before != nullptr && (b.sheet != first.sheet || b.row < before->row ||
                                                         (b.row == before->row && b.col <= before->col)))) {
             row_starts_.clear();
+            row_cols_.clear();
             return false;
         }
         before = &b;
+        row_cols_[i] = b.col;
         for (const std::uint64_t r = std::uint64_t{b.row} - first.row; next_row <= r; ++next_row) row_starts_[next_row] = i;
     }
     for (; next_row <= rows; ++next_row) row_starts_[next_row] = static_cast<std::uint32_t>(formulas_.size());
@@ -86,10 +89,9 @@ bool RecalcHost::index_by_rows() {
 
 std::optional<std::size_t> RecalcHost::index_in_wide_row(std::uint32_t at, std::uint32_t end, std::uint32_t col) const {
     // Its columns by binary search.
-    const auto found = std::lower_bound(formulas_.begin() + at, formulas_.begin() + end, col,
-                                        [](const PassFormula& f, std::uint32_t c) { return f.cell.col < c; });
-    const auto i = static_cast<std::uint32_t>(found - formulas_.begin());
-    if (i < end && formulas_[i].cell.col == col) return i;
+    const auto found = std::lower_bound(row_cols_.begin() + at, row_cols_.begin() + end, col);
+    const auto i = static_cast<std::uint32_t>(found - row_cols_.begin());
+    if (i < end && row_cols_[i] == col) return i;
     return std::nullopt;
 }
 

@@ -161,12 +161,16 @@ private:
     // not much sparser than its formulas (a filled block, the usual case)
     // finds a cell from its row's first entry in `row_starts_` (entry r is
     // the first formula at or below row `first_row_ + r`, one more entry
-    // closing the last row); any other pass through the hash map.
+    // closing the last row), then its column among the row's in `row_cols_`
+    // (each formula's column in pass order: a row's columns in one cache
+    // line, where the formulas' records lie 80 bytes apart); any other pass
+    // through the hash map.
     CellIndexMap index_;
     bool by_rows_ = false;
     std::uint64_t rows_sheet_ = 0;
     std::uint32_t first_row_ = 0;
     std::vector<std::uint32_t> row_starts_;
+    std::vector<std::uint32_t> row_cols_;
     std::vector<State> state_;
     std::vector<Value> results_;
     std::size_t done_count_ = 0;
@@ -222,7 +226,7 @@ inline std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) cons
         std::uint32_t at = row_starts_[r];
         if (end - at > 8) return index_in_wide_row(at, end, cell.col);
         for (; at < end; ++at) {
-            if (formulas_[at].cell.col == cell.col) return at;
+            if (row_cols_[at] == cell.col) return at;
         }
         return std::nullopt;
     }

@@ -249,6 +249,24 @@ TEST(RecalcCaches, KeptClosureFollowsTheGraph) {
     EXPECT_NE(b.engine.graph.version, before);
 }
 
+// The closure walk marks cells by row in their columns; readers far apart
+// down one column pass the marks' bound, and the walk is taken again
+// through a hash set: the same sorted closure and the same values.
+TEST(RecalcCaches, ClosureFarApartDownOneColumnIsWalkedAgain) {
+    Book b;
+    b.type("B1", "1");
+    b.type("A2", "=B1+1");
+    b.type("A1000000", "=B1*2");
+    b.type("A999000", "=A1000000+A2");
+    b.type("C5", "=A999000-1");
+    b.full();
+    b.edit("B1", "5");
+    std::vector<CellKey> plain = affected_closure(b.engine, {test::key("B1")});
+    std::sort(plain.begin(), plain.end());
+    EXPECT_EQ(b.engine.closure_memo.closure, plain);
+    EXPECT_EQ(b.shows({"A2", "A1000000", "A999000", "C5"}), "6 10 16 15");
+}
+
 // Columns in order, in order but for a few values (a row-number column with
 // one cell edited), reversed and shuffled (sorted whole), with repeats, and
 // spread far from evenly (growing steps, one far outlier, the extremes of the

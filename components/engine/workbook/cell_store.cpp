@@ -35,6 +35,15 @@ void RowCells::regrow(std::size_t cap) {
     block_ = fresh;
 }
 
+Band::~Band() {
+    constexpr std::size_t kRowsAhead = 4;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + kRowsAhead < rows.size()) prefetch_around(rows[i + kRowsAhead].cells.data(), 1, 3);
+        if (i + kRowsAhead / 2 < rows.size()) detail::prefetch_formula_counts(rows[i + kRowsAhead / 2].cells);
+        rows[i].cells = RowCells();
+    }
+}
+
 RowEntry* RowCells::writable() {
     if (block_ == nullptr) return nullptr;
     if (shared()) regrow(block_->size);
@@ -209,10 +218,18 @@ std::optional<RangeRef> CellStore::used_range() const {
     const std::uint32_t first_row = bands_.front().band->rows.front().row;
     const std::uint32_t last_row = bands_.back().band->rows.back().row;
     std::uint32_t first_col = kLastCol, last_col = 0;
+    // Each row's first and last cell lie in its own block: the blocks of the
+    // rows ahead are asked for while one is read, the start (with the size)
+    // 32 rows ahead and the last cell 16 ahead (a row takes a few
+    // instructions here; a window asks for the used range every frame).
+    constexpr std::size_t kRowsAhead = 16;
     for (const Slot& s : bands_) {
-        for (const BandRow& r : s.band->rows) {
-            first_col = std::min(first_col, r.cells.front().col);
-            last_col = std::max(last_col, r.cells.back().col);
+        const std::vector<BandRow>& rows = s.band->rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i + 2 * kRowsAhead < rows.size()) prefetch_for_read(rows[i + 2 * kRowsAhead].cells.data());
+            if (i + kRowsAhead < rows.size()) prefetch_for_read(&rows[i + kRowsAhead].cells.back());
+            first_col = std::min(first_col, rows[i].cells.front().col);
+            last_col = std::max(last_col, rows[i].cells.back().col);
         }
     }
     return RangeRef{{std::min(first_row, last_row), std::min(first_col, last_col)},

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/prefetch.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/workbook/cell.h"
 
@@ -119,6 +120,15 @@ struct BandRow {
 // 64 consecutive rows; `rows` ascending, each non-empty.
 struct Band {
     std::vector<BandRow> rows;
+
+    Band() = default;
+    Band(const Band&) = default;
+    Band(Band&&) noexcept = default;
+    Band& operator=(const Band&) = default;
+    Band& operator=(Band&&) noexcept = default;
+    // Drops the rows in order, the cells of the rows ahead asked for first:
+    // a band dropped with an old undo entry is long out of the cache.
+    ~Band();
 };
 
 class CellStore {
@@ -337,6 +347,18 @@ void CellStore::for_each_in_row(std::uint32_t row, std::uint32_t first_col, std:
 }
 
 namespace detail {
+// Asks for the use counts of the formulas a row's cells hold: copying or
+// dropping the row changes each, one cache miss apiece where the formulas
+// lie scattered. A formula made by make_shared has its count just before
+// it; for any other the hint is merely wasted.
+inline void prefetch_formula_counts(const RowCells& cells) {
+    for (const RowEntry& e : cells) {
+        if (e.formula) {
+            prefetch_for_read(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(e.formula.get()) - 8));
+        }
+    }
+}
+
 // The first entry at or after `from` whose column is not below `col`, found
 // by doubling steps from `from` and then halving: places handed over in
 // ascending order are found near the last one, in the cache lines just read.
@@ -345,6 +367,7 @@ RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col);
 
 template <class Place, class Fn>
 void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
+    constexpr std::ptrdiff_t kRowsAhead = 4;
     Band* band = nullptr;
     std::uint32_t band_index = 0;
     BandRow* row = nullptr;       // the row of the last place found, its
@@ -367,6 +390,12 @@ void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
                 continue;
             }
             row = &*r;
+            // The next places are likely in the rows after this one: their
+            // cells are asked for ahead of the copy that makes them this
+            // store's own (a shared row is copied from an older store, long
+            // out of the cache).
+            if (band->rows.end() - r > kRowsAhead) prefetch_around(r[kRowsAhead].cells.data(), 0, 3);
+            if (band->rows.end() - r > kRowsAhead / 2) detail::prefetch_formula_counts(r[kRowsAhead / 2].cells);
             base = row->cells.writable();
             next = base;
         }
