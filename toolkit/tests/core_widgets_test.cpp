@@ -232,6 +232,29 @@ TEST(CoreWidgets, ADefaultButtonKeepsItsOwnFillAndTextColourWhenHovered) {
     EXPECT_TRUE(white_text);
 }
 
+
+TEST(CoreWidgets, ADraggableButtonTellsADragFromAClick) {
+    bool clicked = false, stopped = false;
+    Widgets w([&](Ui& ui) {
+        ButtonOptions b("Field", {120, 20});
+        b.draggable = true;
+        const Response r = ui.add_button(b);
+        clicked = clicked || r.clicked();
+        stopped = stopped || r.drag_stopped();
+    });
+    const FullOutput out = w.frame();
+    const Point at = centre(find_widget(out, "Field"));
+    (void)w.frame(click_at(at), 400);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(stopped);
+    clicked = false;
+    const Point far{at.x + 60, at.y + 80};
+    (void)w.frame({PointerMoved{at}, press(at)});
+    (void)w.frame({PointerMoved{far}});
+    (void)w.frame({release(far)});
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(clicked);
+}
 TEST(CoreWidgets, MenusOpenCloseAndReportTheirItems) {
     std::string chosen;
     bool legend = false;

@@ -18,6 +18,7 @@
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
+#include "components/ui-desktop/panes/pivot_pane.h"
 #include "components/ui-desktop/panes/task_pane.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
@@ -179,6 +180,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     else ui.bars_shown.status.clear();
     if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
     if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
+    show_pivot_fields_pane(ui, ctx);
     show_task_pane(ui, ctx);
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
