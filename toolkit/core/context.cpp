@@ -211,6 +211,7 @@ void Context::begin_frame(RawInput raw) {
     tooltip_wanted_ = false;
     tooltip_text_.reset();
     popups_at_start_ = memory_.popups;
+    focused_at_start_ = memory_.focused;
     popups_shown_.clear();
 
     // Drags end when no button is held any more.

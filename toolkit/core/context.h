@@ -420,6 +420,9 @@ public:
     // Widget records of this frame so far, and of the last frame.
     const std::vector<WidgetRecord>& widgets() const { return records_; }
     const std::vector<WidgetRecord>& previous_widgets() const { return previous_records_; }
+    // The focused widget as the frame began (a widget may give up the focus
+    // during the frame, on the key that ends its edit).
+    std::optional<Id> focused_at_frame_start() const { return focused_at_start_; }
     void set_widget_info(std::size_t record, WidgetInfo info);
 
     // Tooltips: called by Response::on_hover_text.
@@ -470,6 +473,7 @@ private:
     std::vector<LayerArea> layer_rects_, previous_layer_rects_;
     std::vector<WidgetRecord> records_, previous_records_;
     std::vector<Id> popups_at_start_, popups_shown_;
+    std::optional<Id> focused_at_start_;
 
     // Interaction state across frames.
     std::optional<Id> press_id_;

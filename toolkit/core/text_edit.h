@@ -119,6 +119,11 @@ private:
     std::optional<CharRange> set_cursor_;
 };
 
+// Whether the keyboard focus is on a text field of the last frame's
+// widgets, or was as the frame began (the Enter or Escape that ended its
+// edit is its own): the window's own key handling leaves its keys to it.
+bool text_edit_has_focus(const Context& ctx);
+
 // A single-line field that reports its text only when editing ends (focus
 // lost, Enter included), so that a command runs once per edit and not once
 // per keystroke: while focused it edits a draft kept under `id` + "draft";

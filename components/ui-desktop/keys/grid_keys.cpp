@@ -14,6 +14,7 @@
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/keys/key_map.h"
+#include "toolkit/core/text_edit.h"
 
 namespace kg::sheet::ui {
 
@@ -181,7 +182,8 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     toolkit::Memory& memory = ctx.memory();
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
-    if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;  // the name box has the keys
+    // The name box, or a pane's text field, has the keys.
+    if (toolkit::text_edit_has_focus(ctx)) return;
     if (ui.tab_rename) return;  // so has a sheet tab being renamed
     // The pen over the cells draws: the grid takes no keys meanwhile.
     if (ui.engine.ink_tool == "pen" && ui.grid.last_layout)

@@ -269,7 +269,7 @@ void show_pivot_fields_pane(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 }
             });
             (void)pane.separator();
-            pane.horizontal([&](Ui& row) {
+            pane.horizontal_wrapped([&](Ui& row) {
                 if (row.button(tr(ui, "Refresh")).clicked()) run_ui_command(ui, "pivot.refresh", Json{{"pivot", *pivot}});
                 if (row.button(tr(ui, "Calculated Field\xE2\x80\xA6")).clicked())
                     run_ui_command(ui, "pivot.calculatedField", Json{{"pivot", *pivot}});

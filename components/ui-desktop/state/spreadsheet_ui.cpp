@@ -19,6 +19,7 @@
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
 #include "components/ui-desktop/panes/pivot_pane.h"
+#include "toolkit/core/text_edit.h"
 #include "components/ui-desktop/panes/task_pane.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
@@ -251,15 +252,6 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     show_grid_popups(ui, ctx);
 }
 
-// A text field holds the keyboard focus (a focused button does not keep
-// the letters from key tips).
-bool text_field_focused(const toolkit::Context& ctx) {
-    if (!ctx.memory().focused) return false;
-    for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
-        if (w.id == *ctx.memory().focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
-    return false;
-}
-
 }  // namespace
 
 SpreadsheetUi::SpreadsheetUi(Engine engine_in, UiHostCallbacks host_in)
@@ -338,7 +330,8 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.backstage_enabled) ui.backstage.reset();
     // Key tips read the keys before any widget; a modal view or a focused
     // field keeps them off.
-    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !text_field_focused(ctx);
+    // A focused text field keeps the letters from key tips (a focused button does not).
+    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !toolkit::text_edit_has_focus(ctx);
     for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
