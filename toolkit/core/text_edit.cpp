@@ -561,10 +561,12 @@ TextEditOutput TextEdit::show(Ui& ui) {
     return out;
 }
 
-bool text_edit_has_focus(const Context& ctx) {
+bool text_edit_has_focus(const Context& ctx, std::initializer_list<Id> except) {
     const std::optional<Id> now = ctx.memory().focused, before = ctx.focused_at_frame_start();
     for (const WidgetRecord& w : ctx.previous_widgets())
-        if (w.info && w.info->type == WidgetType::TextEdit && (w.id == now || w.id == before)) return true;
+        if (w.info && w.info->type == WidgetType::TextEdit && (w.id == now || w.id == before) &&
+            std::find(except.begin(), except.end(), w.id) == except.end())
+            return true;
     return false;
 }
 

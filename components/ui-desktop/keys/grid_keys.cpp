@@ -183,7 +183,7 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const toolkit::Id editor = toolkit::Id::make(kCellEditorId), bar = toolkit::Id::make(kFormulaBarId);
     if (memory.focused && (*memory.focused == editor || *memory.focused == bar)) memory.focused.reset();
     // The name box, or a pane's text field, has the keys.
-    if (toolkit::text_edit_has_focus(ctx)) return;
+    if (toolkit::text_edit_has_focus(ctx, {editor, bar})) return;
     if (ui.tab_rename) return;  // so has a sheet tab being renamed
     // The pen over the cells draws: the grid takes no keys meanwhile.
     if (ui.engine.ink_tool == "pen" && ui.grid.last_layout)
