@@ -19,18 +19,15 @@ namespace {
 using toolkit::Id;
 using toolkit::Ui;
 
+// An area's key (as commands name it) with an English label.
 struct AreaKey {
     const char* key;
     const char* label;
 };
 // In display order: Filters | Columns over Rows | Values.
 constexpr std::array<AreaKey, 4> kAreas = {{{"filters", "Filters"}, {"columns", "Columns"}, {"rows", "Rows"}, {"values", "Values"}}};
-
-struct MoveTarget {
-    const char* area;
-    const char* label;
-};
-constexpr std::array<MoveTarget, 4> kMoves = {{{"rows", "Move to Row Labels"},
+// The moves a field menu offers, in their order.
+constexpr std::array<AreaKey, 4> kMoves = {{{"rows", "Move to Row Labels"},
                                                {"columns", "Move to Column Labels"},
                                                {"filters", "Move to Report Filter"},
                                                {"values", "Move to Values"}}};
@@ -172,12 +169,12 @@ std::vector<std::string> pivot_area_fields(const Json& answer, std::string_view 
 std::vector<PivotMenuEntry> pivot_field_menu(std::string_view pivot, std::string_view field, std::string_view area,
                                              bool values_pseudo) {
     std::vector<PivotMenuEntry> menu;
-    for (const MoveTarget& m : kMoves) {
-        if (m.area == area) continue;
-        if (values_pseudo && std::string_view(m.area) != "rows" && std::string_view(m.area) != "columns") continue;
+    for (const AreaKey& m : kMoves) {
+        if (m.key == area) continue;
+        if (values_pseudo && std::string_view(m.key) != "rows" && std::string_view(m.key) != "columns") continue;
         Json args = field_args(pivot, field);
         args["from"] = std::string(area);
-        args["to"] = m.area;
+        args["to"] = m.key;
         menu.push_back(entry(m.label, "pivot.moveField", std::move(args)));
     }
     if (values_pseudo) return menu;
