@@ -7,14 +7,15 @@
 # closed; the chart's title typed and its series coloured red there), a
 # PivotTable built by ticking fields in its Fields pane and its field moved
 # between areas by a drag and by its menu (each one undo step), a threaded
-# comment answered from its card in the Comments pane; the sheet, the panes and the pop-ups
+# comment answered from its card in the Comments pane, the sheet shown right
+# to left (its objects moved whole); the sheet, the panes and the pop-ups
 # against their reviewed pictures, the list filtered through its filter
 # button's pop-up, saved, and LibreOffice Calc reading the chart's new
 # place and size, the filter, the chart's title and colour, the PivotTable's
 # report cells and the comment. KG_UPDATE_GOLDEN=1 writes the screenshots
 # over the golden pictures instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10} golden_pane=${11} golden_pivot=${12} golden_comments=${13}
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_filter=$7 golden_menu=$8 golden_tips=$9 golden_list=${10} golden_pane=${11} golden_pivot=${12} golden_comments=${13} golden_rtl=${14}
 . "$(dirname "$0")/control_session.sh"
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
 pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
@@ -250,6 +251,16 @@ ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 journal_holds '"review.replyComment","params":\{"cell":"A9","text":"Lowest of the four"\}' "Enter in the reply field sent nothing"
 until_reply '{"method":"ui.inspect"}' '"name":"↳ [^"]*: Lowest of the four"' "the card shows no reply"
 shot objects_comments_pane "$golden_comments"
+click_widget Close
+until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the Comments pane open"
+
+# 9d. Right to left: the cells mirror, the chart and the picture move whole
+# to their mirrored places (the chart reads as drawn); back to left to right.
+run selection.set '{"cell":"A1"}'
+run view.rightToLeft '{"on":true}'
+sleep 0.5
+shot objects_right_to_left "$golden_rtl"
+run view.rightToLeft '{"on":false}'
 
 # 10. Saved; Calc reads the chart at its new place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
