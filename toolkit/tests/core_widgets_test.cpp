@@ -35,11 +35,17 @@ TEST(CoreWidgets, CheckboxAndRadioButtonsChangeTheirValues) {
     bool changed = false;
     Widgets w([&](Ui& ui) {
         changed = checkbox(ui, checked, "Legend").changed() || changed;
+        bool big = false;
+        (void)checkbox(ui, big, "Big", FontRequest{"", 20});
         radio_value(ui, kind, 0, "Columns");
         radio_value(ui, kind, 1, "Lines");
     });
     FullOutput out = w.frame();
     EXPECT_EQ(find_widget(out, "Legend")->info->selected, false);
+    bool big_font = false;
+    for (const Shape& s : out.shapes.shapes)
+        if (const auto* t = std::get_if<TextShape>(&s); t && t->text == "Big") big_font = t->font.size == 20;
+    EXPECT_TRUE(big_font);  // a label in the font asked for
     out = w.click(out, "Legend");
     EXPECT_TRUE(checked);
     EXPECT_TRUE(changed);

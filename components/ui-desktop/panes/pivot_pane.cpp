@@ -138,7 +138,7 @@ void field_list(SpreadsheetUi& ui, Ui& list, const std::string& pivot, const Jso
         if (const Json* s = member(f, "samples"); s && s->is_array())
             for (const Json& v : *s)
                 if (v.is_string()) samples += (samples.empty() ? "" : ", ") + v.get<std::string>();
-        toolkit::Response r = toolkit::checkbox(list, ticked, name);
+        toolkit::Response r = toolkit::checkbox(list, ticked, name, toolkit::FontRequest{"ui", 13});
         if (!samples.empty()) r.on_hover_text(samples);
         if (!r.changed()) continue;
         const PivotMenuEntry c = pivot_check_command(pivot, name, numeric && numeric->is_boolean() && numeric->get<bool>(), ticked);
