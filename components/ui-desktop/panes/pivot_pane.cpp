@@ -126,6 +126,16 @@ void area_box(SpreadsheetUi& ui, Ui& column, const std::string& pivot, const Are
     column.ctx().data().insert_temp(area_rect_id(area.key), box.rect);
 }
 
+// What `pivot.fields` answered, kept while the workbook is the same version:
+// the query reads the whole source, too much to do every frame. (The version
+// held keeps its address from being reused by a later one.)
+struct FieldsAnswer {
+    SharedWorkbook book;
+    std::string pivot;
+    std::optional<Json> answer;
+};
+const Id kFieldsAnswer = Id::make("pivot_pane.fields");
+
 void field_list(SpreadsheetUi& ui, Ui& list, const std::string& pivot, const Json& answer) {
     const Json* fields = member(answer, "fields");
     if (!fields || !fields->is_array()) return;
@@ -221,12 +231,22 @@ PivotMenuEntry pivot_check_command(std::string_view pivot, std::string_view fiel
 
 void show_pivot_fields_pane(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const OpenWorkbook* doc = ui.engine.active_document();
-    if (!doc || !doc->workbook) return;
+    if (!doc || !doc->workbook) {
+        ctx.data().remove<FieldsAnswer>(kFieldsAnswer);
+        return;
+    }
     const auto pivot = find_pivot_at_active_cell(doc->workbook.get(), doc->selection.active_cell);
-    if (!pivot) return;
-    const auto fields = execute_command_text_error(ui.engine, "pivot.fields", Json{{"pivot", *pivot}});
-    if (!fields.ok()) return;
-    const Json answer = *fields;
+    if (!pivot) {
+        ctx.data().remove<FieldsAnswer>(kFieldsAnswer);  // no old version kept alive
+        return;
+    }
+    FieldsAnswer& kept = ctx.data().get_temp_mut_or(kFieldsAnswer, FieldsAnswer{});
+    if (kept.book != doc->workbook || kept.pivot != *pivot) {
+        const auto fields = execute_command_text_error(ui.engine, "pivot.fields", Json{{"pivot", *pivot}});
+        kept = FieldsAnswer{doc->workbook, *pivot, fields.ok() ? std::optional<Json>(*fields) : std::nullopt};
+    }
+    if (!kept.answer) return;
+    const Json answer = *kept.answer;
     const Json* on_rows = member(answer, "valuesOnRows");
     const std::string values_axis = on_rows && on_rows->is_boolean() && on_rows->get<bool>() ? "rows" : "columns";
     std::optional<std::size_t> values_position;
