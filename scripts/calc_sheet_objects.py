@@ -2,8 +2,10 @@
 """What LibreOffice Calc finds of the drawing objects and the filter of a
 spreadsheet package's first sheet, as JSON: each shape of the draw page
 (its kind, the cell its top-left corner lies on, position and size in
-1/100 mm, its text when it has one), the hidden rows (1-based) and the filter fields of the sheet's
-AutoFilter (column offset and the values it keeps).
+1/100 mm, its text when it has one), the hidden rows (1-based), the filter fields of the sheet's
+AutoFilter (column offset and the values it keeps), each chart's title and
+the colour of each of its series (#RRGGBB), the sheet's pivot tables (as
+scripts/calc_pivot_tables.py reports them) and its comments (cell and text).
 
     /usr/bin/python3 scripts/calc_sheet_objects.py BOOK.xlsx OUT.json [PORT]
 """
@@ -14,6 +16,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
 bridge = importlib.util.module_from_spec(bridge_module)
 bridge_module.loader.exec_module(bridge)
+pivots_module = importlib.util.spec_from_file_location("calc_pivot_tables", os.path.join(HERE, "calc_pivot_tables.py"))
+pivots = importlib.util.module_from_spec(pivots_module)
+pivots_module.loader.exec_module(pivots)
 
 
 def line_at(lines, offset, size, limit):
@@ -56,7 +61,22 @@ def objects(doc):
     if ranges.hasByTable(0):
         for f in ranges.getByTable(0).getFilterDescriptor().getFilterFields3():
             fields.append({"field": f.Field, "values": sorted(v.StringValue for v in f.Values)})
-    return {"filter": fields, "hidden_rows": hidden, "shapes": shapes}
+    charts = []
+    for k in range(sheet.getCharts().Count):
+        embedded = sheet.getCharts().getByIndex(k).getEmbeddedObject()
+        title = embedded.getTitleObject()
+        colors = []
+        for cs in embedded.getFirstDiagram().getCoordinateSystems():
+            for ct in cs.getChartTypes():
+                colors += ["#%06X" % (ds.getPropertyValue("Color") & 0xFFFFFF) for ds in ct.getDataSeries()]
+        charts.append({"title": "".join(t.String for t in title.getText()) if title is not None else None, "colors": colors})
+    tables = sheet.getDataPilotTables()
+    pivot_tables = {name: pivots.pivot_of(doc, sheet, tables.getByName(name)) for name in tables.getElementNames()}
+    notes = sheet.getAnnotations()
+    comments = [{"cell": pivots.col_row(a.Position.Column, a.Position.Row), "text": a.String}
+                for a in (notes.getByIndex(i) for i in range(notes.Count))]
+    return {"charts": charts, "comments": comments, "filter": fields, "hidden_rows": hidden, "pivots": pivot_tables,
+            "shapes": shapes}
 
 
 if __name__ == "__main__":

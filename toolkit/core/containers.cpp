@@ -73,10 +73,15 @@ Frame Frame::window(const Style& style) {
 Response Frame::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     Context& ctx = ui.ctx();
     const LayerId layer = ui.layer_id();
-    const std::size_t shadow_at = ctx.shape_count(layer);
-    if (shadow) ui.painter().add(RectShape{});
-    const std::size_t frame_at = ctx.shape_count(layer);
+    // Places kept for the shadow and the frame, taken after each is added: a
+    // change of clip puts its own push and pop shapes before them.
+    std::size_t shadow_at = 0;
+    if (shadow) {
+        ui.painter().add(RectShape{});
+        shadow_at = ctx.shape_count(layer) - 1;
+    }
     ui.painter().add(RectShape{});
+    const std::size_t frame_at = ctx.shape_count(layer) - 1;
     Ui outer = ui.child_ui(ui.available_rect_before_wrap(), Layout::top_down(Align::Min));
     Ui inner = outer.child_ui(inset(outer.max_rect(), inner_margin), Layout::top_down(Align::Min));
     add(inner);

@@ -561,6 +561,15 @@ TextEditOutput TextEdit::show(Ui& ui) {
     return out;
 }
 
+bool text_edit_has_focus(const Context& ctx, std::initializer_list<Id> except) {
+    const std::optional<Id> now = ctx.memory().focused, before = ctx.focus_at_frame_start();
+    for (const WidgetRecord& w : ctx.previous_widgets())
+        if (w.info && w.info->type == WidgetType::TextEdit && (w.id == now || w.id == before) &&
+            std::find(except.begin(), except.end(), w.id) == except.end())
+            return true;
+    return false;
+}
+
 std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
                                                 std::optional<double> width) {
     struct Draft {

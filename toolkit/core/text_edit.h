@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,12 @@ private:
     bool frame_ = true;
     std::optional<CharRange> set_cursor_;
 };
+
+// Whether the keyboard focus is on a text field of the last frame's
+// widgets, or was as the frame began (the Enter or Escape that ended its
+// edit is its own): the window's own key handling leaves its keys to it.
+// The fields in `except` (the window's own editors) do not count.
+bool text_edit_has_focus(const Context& ctx, std::initializer_list<Id> except = {});
 
 // A single-line field that reports its text only when editing ends (focus
 // lost, Enter included), so that a command runs once per edit and not once

@@ -125,6 +125,7 @@ struct ButtonOptions {
     std::optional<Color> text_color;  // a default button's own colours: the fill stays when hovered
     std::optional<FontRequest> font;
     bool selected = false;
+    bool draggable = false;  // senses drags as well as clicks (a drag is no click)
 };
 
 class Ui {

@@ -76,8 +76,8 @@ namespace {
 
 }  // namespace
 
-Response checkbox(Ui& ui, bool& checked, const std::string& text) {
-    const FontRequest font = ui.style().font(TextStyle::Body);
+Response checkbox(Ui& ui, bool& checked, const std::string& text, const std::optional<FontRequest>& label_font) {
+    const FontRequest font = label_font.value_or(ui.style().font(TextStyle::Body));
     const IconRow row = icon_row(ui, text, font);
     Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable());
     if (r.clicked() && ui.is_enabled()) {

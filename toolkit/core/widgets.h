@@ -19,8 +19,9 @@
 
 namespace kg::toolkit {
 
-// A box with a tick and its label; a click (or Enter or Space) toggles it.
-Response checkbox(Ui& ui, bool& checked, const std::string& text);
+// A box with a tick and its label (in the body font unless given); a click
+// (or Enter or Space) toggles it.
+Response checkbox(Ui& ui, bool& checked, const std::string& text, const std::optional<FontRequest>& font = std::nullopt);
 
 // A round button of a group; `clicked` says it was chosen.
 Response radio_button(Ui& ui, bool selected, const std::string& text);

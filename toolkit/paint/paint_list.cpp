@@ -106,4 +106,30 @@ void mirror_horizontally(Shape& shape, double sum, FontSet& fonts) {
         shape);
 }
 
+void move_horizontally(Shape& shape, double dx) {
+    if (!std::isfinite(dx)) return;
+    std::visit(
+        [&](auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, RectShape> || std::is_same_v<T, PushClip>) {
+                s.rect.x += dx;
+            } else if constexpr (std::is_same_v<T, CircleShape>) {
+                s.center.x += dx;
+            } else if constexpr (std::is_same_v<T, LineShape>) {
+                s.from.x += dx;
+                s.to.x += dx;
+            } else if constexpr (std::is_same_v<T, PathShape>) {
+                for (PathCommand& c : s.commands) c.p1.x += dx, c.p2.x += dx, c.p3.x += dx;
+            } else if constexpr (std::is_same_v<T, MeshShape>) {
+                for (MeshVertex& v : s.vertices) v.at.x += dx;
+            } else if constexpr (std::is_same_v<T, TextShape>) {
+                s.origin.x += dx;
+                if (s.clip) s.clip->x += dx;
+            } else if constexpr (std::is_same_v<T, TextureShape>) {
+                s.dest.x += dx;
+            }
+        },
+        shape);
+}
+
 }  // namespace kg::toolkit

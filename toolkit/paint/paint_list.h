@@ -155,4 +155,7 @@ struct PaintList {
 // text's box from its layout in `fonts`; one that does not lay out stays).
 void mirror_horizontally(Shape& shape, double sum, FontSet& fonts);
 
+// A shape moved by `dx` across (clips too; a non-finite move leaves it).
+void move_horizontally(Shape& shape, double dx);
+
 }  // namespace kg::toolkit

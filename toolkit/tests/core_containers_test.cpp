@@ -392,3 +392,36 @@ TEST(CoreHeadless, FontsHandedToTheContextAreTheOnesPainted) {
 }
 
 }  // namespace kg::toolkit
+
+namespace kg::toolkit {
+namespace {
+
+// A frame in a region whose clip differs from what was painted before it:
+// the clip's push stays in front of the frame (and everything after it is
+// not painted under the region's clip).
+TEST(CoreContainers, AFrameInAClippedRegionKeepsTheClipsPush) {
+    TestWindow w;
+    const Color fill = Color::rgb(0x123456);
+    const Rect clip{20, 20, 100, 80};
+    w.app = [&](Context& ctx) {
+        Ui root(ctx, LayerId::background(), Id::make("root"), ctx.screen_rect());
+        root.painter().rect_filled({0, 0, 10, 10}, 0, Color::rgb(0xFFFFFF));
+        Ui clipped = root.child_ui(clip, Layout::top_down(Align::Min));
+        clipped.set_clip_rect(clip);
+        Frame frame = Frame::none().with_fill(fill).with_margin(Margin::same(4));
+        (void)frame.show(clipped, [](Ui& inner) { (void)inner.label("in a frame"); });
+    };
+    const FullOutput out = w.frame();
+    std::optional<std::size_t> push, framed;
+    for (std::size_t i = 0; i < out.shapes.shapes.size(); ++i) {
+        const Shape& s = out.shapes.shapes[i];
+        if (const auto* p = std::get_if<PushClip>(&s); p && p->rect == clip && !push) push = i;
+        if (const auto* r = std::get_if<RectShape>(&s); r && r->fill == fill) framed = i;
+    }
+    ASSERT_TRUE(push);
+    ASSERT_TRUE(framed);
+    EXPECT_LT(*push, *framed);
+}
+
+}  // namespace
+}  // namespace kg::toolkit

@@ -25,11 +25,13 @@ struct Field : TestWindow {
     double width = 280;
     TextColorer colorer;
     TextEditOutput last;
+    bool had_focus = false;  // what `text_edit_has_focus` said as the frame began
     std::string clipboard;
     explicit Field(std::string initial = {}, bool multi = false) : text(std::move(initial)), multiline(multi) {
         ctx().set_clipboard({[this](const std::string& t, const std::string&) { clipboard = t; },
                              [this]() -> std::optional<std::string> { return clipboard; }, {}});
         app = [this](Context& c) {
+            had_focus = text_edit_has_focus(c);
             Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
             TextEdit edit = multiline ? TextEdit::multiline(text) : TextEdit::singleline(text);
             edit.id(Id::make("field")).desired_width(width).password(password).lock_focus(true);
@@ -90,9 +92,14 @@ TEST(CoreTextEdit, KeysEditTheText) {
 TEST(CoreTextEdit, EnterEndsASingleLineEditAndEscapeDropsTheFocus) {
     Field f("ab");
     EXPECT_TRUE(f.last.response.has_focus());
+    f.frame();
+    EXPECT_TRUE(f.had_focus);
     f.frame({k(Key::Enter)});
     EXPECT_TRUE(f.last.response.lost_focus());
     EXPECT_FALSE(f.ctx().memory().focused.has_value());
+    EXPECT_TRUE(f.had_focus);  // the Enter was the field's, not the window's
+    f.frame();
+    EXPECT_FALSE(f.had_focus);
 
     Field g("ab");
     g.frame({k(Key::Escape), typed("x")});

@@ -35,11 +35,17 @@ TEST(CoreWidgets, CheckboxAndRadioButtonsChangeTheirValues) {
     bool changed = false;
     Widgets w([&](Ui& ui) {
         changed = checkbox(ui, checked, "Legend").changed() || changed;
+        bool big = false;
+        (void)checkbox(ui, big, "Big", FontRequest{"", 20});
         radio_value(ui, kind, 0, "Columns");
         radio_value(ui, kind, 1, "Lines");
     });
     FullOutput out = w.frame();
     EXPECT_EQ(find_widget(out, "Legend")->info->selected, false);
+    bool big_font = false;
+    for (const Shape& s : out.shapes.shapes)
+        if (const auto* t = std::get_if<TextShape>(&s); t && t->text == "Big") big_font = t->font.size == 20;
+    EXPECT_TRUE(big_font);  // a label in the font asked for
     out = w.click(out, "Legend");
     EXPECT_TRUE(checked);
     EXPECT_TRUE(changed);
@@ -232,6 +238,29 @@ TEST(CoreWidgets, ADefaultButtonKeepsItsOwnFillAndTextColourWhenHovered) {
     EXPECT_TRUE(white_text);
 }
 
+
+TEST(CoreWidgets, ADraggableButtonTellsADragFromAClick) {
+    bool clicked = false, stopped = false;
+    Widgets w([&](Ui& ui) {
+        ButtonOptions b("Field", {120, 20});
+        b.draggable = true;
+        const Response r = ui.add_button(b);
+        clicked = clicked || r.clicked();
+        stopped = stopped || r.drag_stopped();
+    });
+    const FullOutput out = w.frame();
+    const Point at = centre(find_widget(out, "Field"));
+    (void)w.frame(click_at(at), 400);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(stopped);
+    clicked = false;
+    const Point far{at.x + 60, at.y + 80};
+    (void)w.frame({PointerMoved{at}, press(at)});
+    (void)w.frame({PointerMoved{far}});
+    (void)w.frame({release(far)});
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(clicked);
+}
 TEST(CoreWidgets, MenusOpenCloseAndReportTheirItems) {
     std::string chosen;
     bool legend = false;

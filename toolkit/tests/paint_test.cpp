@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <cmath>
 #include <numbers>
 #include <sstream>
 
@@ -337,6 +338,28 @@ TEST_F(Painting, MirroringMovesShapesToTheOtherSideWithoutFlippingText) {
     // Twice is the shape itself.
     mirror_horizontally(text, sum, fonts);
     EXPECT_NEAR(std::get<TextShape>(text).origin.x, 20, 1e-9);
+}
+
+TEST(PaintList, MovingAcrossShiftsEveryKindOfShapeAndItsClip) {
+    TextShape t;
+    t.origin = {20, 3};
+    t.clip = Rect{10, 0, 60, 20};
+    PathShape path;
+    path.commands.push_back(PathCommand{});
+    path.commands.back().p1 = {5, 5};
+    std::vector<Shape> shapes = {RectShape{{10, 5, 30, 20}, {}, std::nullopt, std::nullopt}, LineShape{{10, 1}, {50, 2}, {}}, PushClip{{0, 0, 50, 10}}, t, path,
+                                 TextureShape{nullptr, {1, 2, 3, 4}, 1}};
+    for (Shape& s : shapes) move_horizontally(s, 100);
+    EXPECT_EQ(std::get<RectShape>(shapes[0]).rect, (Rect{110, 5, 30, 20}));
+    EXPECT_EQ(std::get<LineShape>(shapes[1]).from, (Point{110, 1}));
+    EXPECT_EQ(std::get<LineShape>(shapes[1]).to, (Point{150, 2}));  // still left to right
+    EXPECT_EQ(std::get<PushClip>(shapes[2]).rect, (Rect{100, 0, 50, 10}));
+    EXPECT_EQ(std::get<TextShape>(shapes[3]).origin, (Point{120, 3}));
+    EXPECT_EQ(std::get<TextShape>(shapes[3]).clip, (Rect{110, 0, 60, 20}));
+    EXPECT_EQ(std::get<PathShape>(shapes[4]).commands[0].p1, (Point{105, 5}));
+    EXPECT_EQ(std::get<TextureShape>(shapes[5]).dest, (Rect{101, 2, 3, 4}));
+    move_horizontally(shapes[0], std::nan(""));
+    EXPECT_EQ(std::get<RectShape>(shapes[0]).rect, (Rect{110, 5, 30, 20}));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 # and `quit_program` (asks it to quit and waits, failing unless it ends with
 # 0); `run ID PARAMS` (an engine command, failing with its reply),
 # `dialog ARGS` (opens a dialog), `set_field FIELD JSON` (a field of the
-# open dialog) and `click_widget NAME` (the first widget of the last frame
-# with that name). Needs `compare` (png_compare) set for `shot`.
+# open dialog), `widget_centre NAME [DX DY]` (the centre of the first widget of
+# the last frame with that name) and `click_widget NAME` (a click there). Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
 # The program is waited for before its folder goes: it writes its settings
@@ -64,14 +64,18 @@ run() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$
 dialog() { ask "{\"method\":\"ui.dialog\",\"params\":$1}" >/dev/null || fail "open $1"; }
 set_field() { ask "{\"method\":\"ui.dialog.set\",\"params\":{\"field\":\"$1\",\"value\":$2}}" >/dev/null || fail "set $1"; }
 
-# Clicks the first widget of the last frame named NAME (at its centre).
-click_widget() {
-    local at
-    at=$(ask '{"method":"ui.inspect"}' | python3 -c "
+# The centre of the first widget of the last frame named NAME, as `"x":X,"y":Y` moved by DX, DY.
+widget_centre() {
+    ask '{"method":"ui.inspect"}' | python3 -c "
 import json, sys
 hits = [w for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
 l, t, r, b = hits[0]['rect'] if hits else sys.exit(1)
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" "$1") || fail "no widget $1"
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2 + float(sys.argv[2]), (t + b) / 2 + float(sys.argv[3])))" "$1" "${2:-0}" "${3:-0}"
+}
+# Clicks the first widget of the last frame named NAME (at its centre).
+click_widget() {
+    local at
+    at=$(widget_centre "$1") || fail "no widget $1"
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
 }
 

@@ -6,7 +6,8 @@
 # the fill handle, panes frozen by dragging the freeze grips, each drag
 # undone in one step and redone; a sheet renamed through its tab menu and
 # moved by dragging its tab; a sheet copied through the tab menu's Move or
-# Copy dialog, protected and unprotected through its protect entry; whole
+# Copy dialog and moved back through it (undone and redone), protected and
+# unprotected through its protect entry; whole
 # lines selected by clicks, Shift and Ctrl clicks and drags on the headers;
 # a range moved by its border and a column by its header, each undone to
 # the book as it was;
@@ -214,9 +215,19 @@ tab_menu 1 "Unprotect Sheet$(printf '\u2026')"
 dialog_up unprotectSheet
 ok unprotectSheet
 until_reply '{"method":"engine.journal","params":{}}' '"review.unprotectSheet"' "the unprotection"
+# 7c. The copy moved (not copied again) before "Revenue" through the same dialog: one undo takes it back.
+tab_menu 2 "Move or Copy$(printf '\u2026')"
+dialog_up moveSheet
+ask '{"method":"ui.dialog.set","params":{"field":"to","value":1}}' >/dev/null || fail "set the position"
+ok moveSheet
+until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes".*"name":"Notes .2.".*"name":"Revenue"' "the move"
+ask '{"method":"command","params":{"command":"edit.undo","params":{}}}' >/dev/null || fail "undo of the move"
+until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes".*"name":"Revenue".*"name":"Notes .2."' "the move's undo"
+ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null || fail "redo of the move"
+until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes".*"name":"Notes .2.".*"name":"Revenue"' "the move's redo"
 
 # 8. The outline gutter of the rows 8 to 10 grouped under their total.
-ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":1}}}' >/dev/null
+ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":2}}}' >/dev/null
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B11"}}}' >/dev/null
 shot grid_outline_gutter "$golden_outline"
 
@@ -231,9 +242,9 @@ quit_program
 import json, sys
 before, after = (json.load(open(p)) for p in sys.argv[1:3])
 names = [s["name"] for s in after["sheets"]]
-assert names == ["Notes", "Revenue", "Notes (2)"], names
-assert after["sheets"][2]["cells"] == after["sheets"][0]["cells"], "the copy holds what Notes holds"
-old, new = before["sheets"][0], after["sheets"][1]
+assert names == ["Notes", "Notes (2)", "Revenue"], names
+assert after["sheets"][1]["cells"] == after["sheets"][0]["cells"], "the copy holds what Notes holds"
+old, new = before["sheets"][0], after["sheets"][2]
 # Column A 50 pixels (7 characters of the book's font: 13 to 15 mm as Calc
 # sizes characters) wider, C twice as wide after the fit, B as it was.
 assert 1300 < new["widths"][0] - old["widths"][0] < 1500, (old["widths"], new["widths"])

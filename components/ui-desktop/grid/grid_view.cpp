@@ -591,12 +591,15 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     if (layout.frozen_columns > 0)
         painter.add(toolkit::LineShape{{cx + layout.frozen_width, cy}, {cx + layout.frozen_width, grid.bottom()}, split});
     // The drawing objects over the cells, the one being dragged at its new place.
+    std::vector<DrawnObjectSpan> drawn_objects;
+    toolkit::Rect objects_clip;
     {
-        const toolkit::Painter objects = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.cell_area));
+        objects_clip = toolkit::intersect(painter.clip_rect(), layout.cell_area);
+        const toolkit::Painter objects = painter.with_clip_rect(objects_clip);
         std::optional<ObjectPreview> preview;
         if (view.object_drag) preview = ObjectPreview{view.object_drag->object, sheet_box_screen_rect(layout, view.object_drag->box)};
         if (view.selected_object && !find_object_anchor(s, *view.selected_object)) view.selected_object.reset();
-        paint_sheet_objects(objects, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), view.selected_object,
+        drawn_objects = paint_sheet_objects(objects, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), view.selected_object,
                             preview, view.pictures, view.editing_text_box, palette);
     }
     // Overlays over the cells: the active cell's validation button (not
@@ -610,9 +613,13 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     }
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
     paint_outline_gutter(painter, layout, s, palette);
-    if (s.right_to_left)
-        ctx.change_shapes(painter.layer(), first_mirrored,
-                          [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, mirror_sum, ctx.fonts()); });
+    // Right to left: the cells mirrored, each drawing object moved whole to its mirrored place.
+    if (s.right_to_left) {
+        std::size_t index = first_mirrored;
+        ctx.change_shapes(painter.layer(), first_mirrored, [&](toolkit::Shape& shape) {
+            show_right_to_left(shape, index++, drawn_objects, mirror_sum, objects_clip, ctx.fonts());
+        });
+    }
 
     // A click on a cell selects it (Shift extends from the anchor).
     // (The click's own origin: a press and its release may come in one frame.)

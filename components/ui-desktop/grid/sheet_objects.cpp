@@ -273,11 +273,15 @@ void paint_selection_handles(const toolkit::Painter& painter, Rect rect) {
         }
 }
 
-void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
-                         std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
-                         const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
-                         std::optional<std::uint32_t> editing_text_box, const UiPalette& palette) {
-    if (sheet_index >= workbook.sheets.size()) return;
+std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
+                                                 std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
+                                                 const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
+                                                 std::optional<std::uint32_t> editing_text_box, const UiPalette& palette) {
+    std::vector<DrawnObjectSpan> spans;
+    if (sheet_index >= workbook.sheets.size()) return spans;
+    toolkit::Context& ctx = painter.ctx();
+    const auto count = [&] { return ctx.shape_count(painter.layer()); };
+    const auto drawn = [&](std::size_t first, Rect r) { spans.push_back({first, count(), r}); };
     const Sheet& sheet = *workbook.sheets[sheet_index];
     const auto place = [&](std::string_view kind, std::uint32_t id, const Anchor& anchor) {
         if (preview && preview->object.kind == kind && preview->object.id == id) return preview->rect;
@@ -290,21 +294,28 @@ void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layo
     for (const Shape& shape : sheet.shapes) {
         const Rect r = place("shape", shape.id, shape.anchor);
         if (!touches(r, clip)) continue;
+        const std::size_t first = count();
         paint_shape(painter, shape, r, layout.scale, workbook.theme, editing_text_box != shape.id);
         if (is_selected("shape", shape.id)) paint_selection_handles(painter, r);
+        drawn(first, r);
     }
     for (const Image& image : sheet.images) {
         const Rect r = place("image", image.id, image.anchor);
         if (!touches(r, clip)) continue;
+        const std::size_t first = count();
         paint_picture(painter, image, r, pictures);
         if (is_selected("image", image.id)) paint_selection_handles(painter, r);
+        drawn(first, r);
     }
     for (const Chart& chart : sheet.charts) {
         const Rect r = place("chart", chart.id, chart.anchor);
         if (!touches(r, clip)) continue;
+        const std::size_t first = count();
         paint_chart(painter, workbook, sheet_index, chart, r, layout.scale);
-        if (!is_selected("chart", chart.id)) continue;
-        paint_selection_handles(painter, r);
+        const bool chosen = is_selected("chart", chart.id);
+        if (chosen) paint_selection_handles(painter, r);
+        drawn(first, r);
+        if (!chosen) continue;
         // The selected chart's source ranges, outlined inside their edges in
         // each pane they reach.
         for (const RangeRef& range : chart_source_ranges(workbook, sheet_index, chart)) {
@@ -318,9 +329,24 @@ void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layo
     for (const Slicer& slicer : sheet.slicers) {
         const Rect r = place("slicer", slicer.id, slicer.anchor);
         if (!touches(r, clip)) continue;
+        const std::size_t first = count();
         paint_slicer(painter, workbook, sheet_index, slicer, r, layout.scale, palette);
         if (is_selected("slicer", slicer.id)) paint_selection_handles(painter, r);
+        drawn(first, r);
     }
+    return spans;
+}
+
+void show_right_to_left(toolkit::Shape& shape, std::size_t index, const std::vector<DrawnObjectSpan>& objects, double sum,
+                        Rect objects_clip, toolkit::FontSet& fonts) {
+    const auto* clip = std::get_if<toolkit::PushClip>(&shape);
+    if (!clip || !(clip->rect == objects_clip))
+        for (const DrawnObjectSpan& o : objects)
+            if (index >= o.first && index < o.end) {
+                toolkit::move_horizontally(shape, sum - o.rect.x - o.rect.right());
+                return;
+            }
+    toolkit::mirror_horizontally(shape, sum, fonts);
 }
 
 SlicerLayout slicer_layout(Rect rect, double z, std::size_t item_count, std::uint32_t columns) {

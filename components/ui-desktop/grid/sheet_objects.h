@@ -48,10 +48,19 @@ struct ObjectPreview {
     toolkit::Rect rect;
 };
 
+// Where one painted object's shapes lie in the painter's layer: from
+// `first` up to `end` (the shape counts before and after them), and the
+// object's screen rectangle.
+struct DrawnObjectSpan {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    toolkit::Rect rect;
+};
+
 // Paints the objects of a sheet that touch the painter's clip; the text of
 // `editing_text_box` is left out (its editor shows it). Slicers take their
-// colours from the palette.
-void paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
+// colours from the palette. Gives where each painted object's shapes lie.
+std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                          std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
                          const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
                          std::optional<std::uint32_t> editing_text_box = std::nullopt,
@@ -68,6 +77,15 @@ struct SlicerLayout {
     toolkit::Rect clear_button;
 };
 SlicerLayout slicer_layout(toolkit::Rect rect, double z, std::size_t item_count, std::uint32_t columns);
+
+// Shape `index` of the grid's layer as a right-to-left sheet shows it (the
+// mirror sum is the grid's left plus right): mirrored with the cells, but
+// moved whole when it belongs to a drawn object, so that the object lands
+// at its mirrored place and reads as it was drawn (a chart's legend stays on
+// its side, a picture is not flipped). Clips of the objects' own painter
+// (`objects_clip`) mirror with the cells.
+void show_right_to_left(toolkit::Shape& shape, std::size_t index, const std::vector<DrawnObjectSpan>& objects, double sum,
+                        toolkit::Rect objects_clip, toolkit::FontSet& fonts);
 
 // A slicer button under a point: the slicer's clear-filter button, or one
 // of its items (by its text).

@@ -14,6 +14,7 @@
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/keys/key_map.h"
+#include "toolkit/core/text_edit.h"
 
 namespace kg::sheet::ui {
 
@@ -184,9 +185,7 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // The name box, or any other text field (a ribbon or pane field, drawn
     // before the grid: its Enter may already have let the focus go), has the keys.
     if (memory.focused && *memory.focused == toolkit::Id::make(kNameBoxId)) return;
-    const std::optional<toolkit::Id> start = ctx.focus_at_frame_start();
-    const bool field_at_start = start && *start != editor && *start != bar && text_field_focused(ctx, true);
-    if (text_field_focused(ctx) || field_at_start) return;
+    if (toolkit::text_edit_has_focus(ctx, {editor, bar})) return;
     if (ui.tab_rename) return;  // so has a sheet tab being renamed
     // The pen over the cells draws: the grid takes no keys meanwhile.
     if (ui.engine.ink_tool == "pen" && ui.grid.last_layout)

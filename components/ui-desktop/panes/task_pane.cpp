@@ -223,6 +223,93 @@ void selection_tool(SpreadsheetUi& ui, Ui& body) {
     }
 }
 
+toolkit::Response small_button(Ui& ui, const std::string& text) {
+    toolkit::ButtonOptions b(text);
+    b.font = ui.style().font(toolkit::TextStyle::Small);
+    return ui.add_button(b);
+}
+
+// One thread's card: its cell as a link, the author and the resolved
+// mark, the text, the replies, and Delete, Resolve (or Reopen) and a reply
+// field with Send. The reply being typed is kept per thread cell.
+void comment_card(SpreadsheetUi& ui, Ui& card, const std::string& cell, const Comment& c) {
+    card.horizontal_wrapped([&](Ui& head) {
+        toolkit::ButtonOptions link(cell, {}, false);
+        link.font = head.style().font(toolkit::TextStyle::Button);
+        link.font->weight = 700;
+        link.text_color = head.visuals().hyperlink;
+        const toolkit::Response r = head.add_button(link);
+        if (r.hovered()) head.ctx().set_cursor_icon(toolkit::CursorIcon::PointingHand);
+        if (r.clicked()) {
+            (void)execute_ui_command(ui, "selection.set", Json{{"cell", cell}});
+            ui.scroll_to_active_cell = true;
+        }
+        toolkit::LabelOptions author(c.author);
+        author.color = toolkit::Color::rgb(0x5A5A5A);
+        (void)head.add_label(author);
+        if (c.resolved) {
+            toolkit::LabelOptions mark("Resolved", toolkit::TextStyle::Small);
+            mark.color = toolkit::Color::rgb(0x107C41);
+            (void)head.add_label(mark);
+        }
+    });
+    toolkit::LabelOptions text(c.text);
+    text.wrap = true;
+    (void)card.add_label(text);
+    for (const auto& [who, said] : c.replies) {
+        toolkit::LabelOptions reply("\u21B3 " + who + ": " + said);
+        reply.color = toolkit::Color::rgb(0x3C3C3C);
+        reply.wrap = true;
+        (void)card.add_label(reply);
+    }
+    const Id reply_id = Id::make("reply").with(std::string_view(cell));
+    std::string typed = card.ctx().data().get_temp<std::string>(reply_id).value_or("");
+    card.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
+        if (small_button(row, "Delete").clicked()) run(ui, "review.deleteComment", Json{{"cell", cell}});
+        if (small_button(row, c.resolved ? "Reopen" : "Resolve").clicked())
+            run(ui, "review.resolveComment", Json{{"cell", cell}, {"resolved", !c.resolved}});
+        const bool send = small_button(row, "Send").clicked();
+        const toolkit::TextEditOutput field = toolkit::TextEdit::singleline(typed)
+                                                  .id(reply_id.with("field"))
+                                                  .hint_text("Reply\u2026")
+                                                  .desired_width(std::max(40.0, row.available_size().width))
+                                                  .show(row);
+        const bool entered = field.response.lost_focus() && row.input().key_pressed(toolkit::Key::Enter);
+        if ((send || entered) && !typed.empty()) {
+            run(ui, "review.replyComment", Json{{"cell", cell}, {"text", typed}});
+            typed.clear();
+        }
+    }, card.spacing().interact_size_y);
+    card.ctx().data().insert_temp(reply_id, typed);
+}
+
+// The Comments tool: the active sheet's threads by cell, each on its card.
+void comments_tool(SpreadsheetUi& ui, Ui& body) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    const Workbook* book = doc && doc->workbook ? doc->workbook.get() : nullptr;
+    std::vector<std::pair<std::string, Comment>> threads;
+    if (book && book->active_sheet < book->sheets.size())
+        for (const auto& [at, comment] : book->sheets[book->active_sheet]->comments)
+            if (comment.threaded) threads.emplace_back(cell_ref_to_a1(at), comment);
+    if (threads.empty()) {
+        italic_label(body, "No comments on this sheet yet. Select a cell and choose New Comment.");
+        return;
+    }
+    // Copies: a command on a card replaces the workbook the sheet is in.
+    for (const auto& [cell, comment] : threads) {
+        toolkit::Frame frame = toolkit::Frame::none().with_fill(toolkit::Color::rgb(comment.resolved ? 0xF0F0F0 : 0xFFFFFF))
+                                   .with_margin(toolkit::Margin::same(8));
+        frame.stroke = toolkit::StrokeStyle{1, toolkit::Color::rgb(0xD7D7D7)};
+        frame.rounding = 6;
+        const double width = std::max(40.0, body.available_size().width - 16);
+        (void)frame.show(body, [&](Ui& card) {
+            card.allocate_space({width, 0});
+            comment_card(ui, card, cell, comment);
+        });
+        body.add_space(6);
+    }
+}
+
 }  // namespace
 
 std::string task_pane_title(std::string_view kind) {
@@ -302,6 +389,7 @@ void show_task_pane(SpreadsheetUi& ui, toolkit::Context& ctx) {
                 if (*kind == "formatChart") format_chart_tool(ui, body);
                 else if (*kind == "watch") watch_tool(ui, body);
                 else if (*kind == "selection") selection_tool(ui, body);
+                else if (*kind == "comments") comments_tool(ui, body);
             });
         });
 }

@@ -4,7 +4,9 @@
 // Area"): seven collapsing sections that edit the selected chart through
 // `chart.set`, `chart.changeColors` and `chart.quickLayout` on the command
 // road. The Watch Window and the Selection pane list what the engine's
-// queries give each frame; the Comments tool shows its title only.
+// queries give each frame. The Comments tool lists the active sheet's
+// comment threads, each on a card with its replies, a reply field and its
+// Delete and Resolve (Reopen) buttons.
 #pragma once
 
 #include <optional>

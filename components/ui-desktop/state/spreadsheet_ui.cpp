@@ -20,6 +20,8 @@
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
+#include "components/ui-desktop/panes/pivot_pane.h"
+#include "toolkit/core/text_edit.h"
 #include "components/ui-desktop/panes/task_pane.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
@@ -181,6 +183,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     else ui.bars_shown.status.clear();
     if (!ui.data_sheet || is_data_sheet_command("sheet.activate")) show_sheet_tab_bar(ui, ctx);
     if (ui.engine.prefs.formulaBar) show_formula_bar(ui, ctx);
+    show_pivot_fields_pane(ui, ctx);
     show_task_pane(ui, ctx);
     toolkit::CentralPanel().frame(Frame::none().with_fill(p.paper)).show(ctx, [&](toolkit::Ui& body) {
         // The page layout view shows the sheet as its printed pages; the
@@ -270,7 +273,6 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     show_grid_popups(ui, ctx);
 }
 
-
 }  // namespace
 
 SpreadsheetUi::SpreadsheetUi(Engine engine_in, UiHostCallbacks host_in)
@@ -297,14 +299,6 @@ void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx) {
 void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source) {
     ui.theme_watcher.reset();
     ui.theme_watcher = spawn_theme_watcher_thread(source);
-}
-
-bool text_field_focused(const toolkit::Context& ctx, bool at_frame_start) {
-    const std::optional<toolkit::Id> focused = at_frame_start ? ctx.focus_at_frame_start() : ctx.memory().focused;
-    if (!focused) return false;
-    for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
-        if (w.id == *focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
-    return false;
 }
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
@@ -357,7 +351,8 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.backstage_enabled) ui.backstage.reset();
     // Key tips read the keys before any widget; a modal view or a focused
     // field keeps them off.
-    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !text_field_focused(ctx);
+    // A focused text field keeps the letters from key tips (a focused button does not).
+    const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !toolkit::text_edit_has_focus(ctx);
     for (const KeyTipAction& action : process_key_tip_input(ui.key_tips, ctx, key_tips_enabled))
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.

@@ -202,10 +202,6 @@ struct SpreadsheetUi {
 SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
-// A text field holds the keyboard focus (a focused button does not keep
-// the keys from key tips or the grid); `at_frame_start`: held it as the
-// frame began (a field drawn earlier in the frame may have let it go).
-bool text_field_focused(const toolkit::Context& ctx, bool at_frame_start = false);
 void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
 void process_pending_ui_requests(SpreadsheetUi& ui);
 // Appends the front batch of synthetic input to the frame's events.

@@ -372,3 +372,52 @@ TEST(SheetObjects, ASlicerPaintsItsSelectedItemsInTheAccent) {
 
 }  // namespace
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+namespace {
+
+// A right-to-left sheet moves each drawn object whole to its mirrored place:
+// a text box's text stays at the left of its box and reads as drawn, the
+// cells' shapes and the objects' clip mirror.
+TEST(SheetObjects, RightToLeftMovesObjectsWholeAndMirrorsTheRest) {
+    Workbook wb;
+    auto sheet = std::make_shared<Sheet>();
+    Shape box = shape_at(1, anchor_at(1, 1, 0, 0, 200, 40));
+    box.text = "Note";
+    sheet->shapes.push_back(box);
+    wb.sheets.push_back(sheet);
+    const GridLayout l = grid_metrics_for_zoom(*sheet, kObjectsView, 0, 0);
+    SheetPictureCache cache;
+    std::vector<DrawnObjectSpan> spans;
+    auto shapes = painted([&](const toolkit::Painter& p) {
+        p.add(toolkit::LineShape{{10, 5}, {30, 5}, {}});  // a cell's line, before the objects
+        spans = paint_sheet_objects(p, l, wb, 0, std::nullopt, std::nullopt, cache);
+    });
+    ASSERT_EQ(spans.size(), 1u);
+    const toolkit::Rect r = spans[0].rect;
+    const double sum = 1000;
+    const auto text_at = [&](const std::vector<toolkit::Shape>& list) {
+        for (const toolkit::Shape& s : list)
+            if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == "Note") return t->origin.x;
+        return std::nan("");
+    };
+    const double before = text_at(shapes);
+    ASSERT_GT(before, r.x);
+    ASSERT_LT(before, r.x + r.width / 2);  // left in its box
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    for (std::size_t i = 0; i < shapes.size(); ++i) show_right_to_left(shapes[i], i, spans, sum, kObjectsView, *fonts);
+    const double box_left = sum - r.right();
+    EXPECT_NEAR(text_at(shapes), box_left + (before - r.x), 1e-6);  // still at the left of the moved box
+    EXPECT_EQ(std::get<toolkit::LineShape>(shapes[0]).from, (toolkit::Point{990, 5}));  // the cell line mirrored
+    // The objects' own clip mirrors with the cells; a clip of the object's own moves with it.
+    const std::vector<DrawnObjectSpan> one{{0, 2, {100, 0, 50, 50}}};
+    toolkit::Shape outer = toolkit::PushClip{{0, 0, 400, 300}}, inner = toolkit::PushClip{{100, 0, 50, 50}};
+    show_right_to_left(outer, 0, one, sum, {0, 0, 400, 300}, *fonts);
+    show_right_to_left(inner, 1, one, sum, {0, 0, 400, 300}, *fonts);
+    EXPECT_EQ(std::get<toolkit::PushClip>(outer).rect, (toolkit::Rect{600, 0, 400, 300}));
+    EXPECT_EQ(std::get<toolkit::PushClip>(inner).rect, (toolkit::Rect{850, 0, 50, 50}));
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui

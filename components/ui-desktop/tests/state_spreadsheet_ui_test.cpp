@@ -498,3 +498,70 @@ TEST(MessageSurfaces, UiLanguageOfTheUiStateDocument) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+namespace {
+
+// The centre of the n-th widget labelled `label` in a frame.
+std::optional<toolkit::Point> centre_of(const toolkit::HeadlessFrame& f, std::string_view label, std::size_t n = 0) {
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.info && r.info->label == label && n-- == 0) return toolkit::Point{r.rect.x + r.rect.width / 2, r.rect.y + r.rect.height / 2};
+    return std::nullopt;
+}
+
+std::vector<toolkit::Event> click(toolkit::Point p) {
+    return {toolkit::PointerMoved{p}, toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, true, {}},
+            toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, false, {}}};
+}
+
+const Comment& thread_at(const SpreadsheetUi& ui, std::uint32_t row, std::uint32_t col) {
+    return ui.engine.active_document()->workbook->sheets[0]->comments.at(CellRef{row, col});
+}
+
+}  // namespace
+
+// The Comments pane's cards: each thread keeps its own reply being typed,
+// sent only by its Send or by Enter in its field, never when empty; a
+// resolved thread is reopened from its card.
+TEST(CommentsPane, EachCardSendsItsOwnReplyAndReopensAResolvedThread) {
+    SpreadsheetUi ui = make_ui();
+    for (const char* cell : {"A1", "B2"})
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "review.newComment", Json{{"cell", cell}, {"text", "Why?"}, {"author", "Ann"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "review.resolveComment", Json{{"cell", "A1"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "review.showComments", Json{{"on", true}}).ok());
+    Window w;
+    w.settle(ui);
+    toolkit::HeadlessFrame f = w.frame(ui);
+    ASSERT_TRUE(centre_of(f, "Resolved"));
+    ASSERT_TRUE(centre_of(f, "Reopen"));  // A1's card
+    ASSERT_TRUE(centre_of(f, "Resolve"));  // B2's card
+    // Send with nothing typed sends nothing.
+    f = w.frame(ui, click(*centre_of(f, "Send")));
+    f = w.frame(ui);
+    EXPECT_TRUE(thread_at(ui, 0, 0).replies.empty());
+    // Typed into A1's field, then B2's field clicked: A1's text stays unsent.
+    f = w.frame(ui, click(*centre_of(f, "Reply\xE2\x80\xA6", 0)));
+    f = w.frame(ui, {toolkit::TextEvent{"first"}});
+    f = w.frame(ui, click(*centre_of(f, "Reply\xE2\x80\xA6", 1)));
+    f = w.frame(ui, {toolkit::TextEvent{"second"}});
+    EXPECT_TRUE(thread_at(ui, 0, 0).replies.empty());
+    // Enter sends B2's reply alone, and the grid does not take the Enter.
+    const CellRef active = ui.engine.active_document()->selection.active_cell;
+    f = w.frame(ui, {toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}}});
+    f = w.frame(ui);
+    ASSERT_EQ(thread_at(ui, 1, 1).replies.size(), 1u);
+    EXPECT_EQ(thread_at(ui, 1, 1).replies[0].second, "second");
+    EXPECT_TRUE(thread_at(ui, 0, 0).replies.empty());
+    EXPECT_EQ(ui.engine.active_document()->selection.active_cell, active);
+    // A1's Send sends the text kept for it.
+    f = w.frame(ui, click(*centre_of(f, "Send", 0)));
+    f = w.frame(ui);
+    ASSERT_EQ(thread_at(ui, 0, 0).replies.size(), 1u);
+    EXPECT_EQ(thread_at(ui, 0, 0).replies[0].second, "first");
+    // Reopen clears the resolved flag.
+    f = w.frame(ui, click(*centre_of(f, "Reopen")));
+    f = w.frame(ui);
+    EXPECT_FALSE(thread_at(ui, 0, 0).resolved);
+}
+
+}  // namespace kg::sheet::ui
