@@ -1,8 +1,13 @@
 #include "formats/opc/zip.h"
 
 #include <zlib.h>
+#if KG_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <set>
 
 #include "base/parallel_jobs.h"
@@ -64,6 +69,9 @@ std::string zip_lower(std::string_view s) {
 }
 
 std::uint32_t crc_of(std::string_view data) {
+#if KG_HAVE_LIBDEFLATE
+    return libdeflate_crc32(0, data.data(), data.size());
+#else
     uLong crc = crc32(0L, Z_NULL, 0);
     std::size_t pos = 0;
     while (pos < data.size()) {
@@ -72,8 +80,36 @@ std::uint32_t crc_of(std::string_view data) {
         pos += chunk;
     }
     return static_cast<std::uint32_t>(crc);
+#endif
 }
 
+#if KG_HAVE_LIBDEFLATE
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+struct FreeCompressor {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// Inflates raw deflate data to exactly `size` bytes, in one call into the
+// buffer of that size (the size was checked against the limits before).
+Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t size, const std::string& name) {
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> d(libdeflate_alloc_decompressor());
+    if (!d) return zip_bad("cannot start inflating " + name);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    std::size_t produced = 0;
+    switch (libdeflate_deflate_decompress(d.get(), compressed.data(), compressed.size(), out.data(), out.size(),
+                                          &produced)) {
+        case LIBDEFLATE_SUCCESS:
+            if (produced != size) return zip_bad("entry " + name + " inflates to fewer bytes than declared");
+            return out;
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            return zip_bad("entry " + name + " inflates to more than its declared " + std::to_string(size) + " bytes");
+        default:
+            return zip_bad("entry " + name + " is not valid deflate data");
+    }
+}
+#else
 // Inflates raw deflate data to exactly `size` bytes.
 Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t size, const std::string& name) {
     std::string out(static_cast<std::size_t>(size), '\0');
@@ -107,7 +143,49 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
     if (produced != size) return zip_bad("entry " + name + " inflates to fewer bytes than declared");
     return out;
 }
+#endif
 
+#if KG_HAVE_LIBDEFLATE
+// Each entry is deflated whole in one call (libdeflate has no streaming),
+// at the level whose output stays within about 5 % of zlib's level 6 on
+// sheet parts at a third of its work; the entries share out over a few
+// threads, each with a compressor of its own.
+constexpr int kDeflateLevel = 4;
+constexpr std::size_t kMaxDeflateThreads = 4;
+// Below this much data in all, threads cost more than they save.
+constexpr std::size_t kParallelDeflateFrom = std::size_t{1} << 20;
+
+Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
+    std::size_t total = 0;
+    for (const ZipEntry& e : entries) total += e.data.size();
+    std::vector<std::string> packed(entries.size());
+    std::vector<char> failed(entries.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const std::size_t workers = total < kParallelDeflateFrom ? 1 : std::min(kMaxDeflateThreads, entries.size());
+    const auto thrown = run_parallel_jobs(workers, workers, [&](std::size_t) {
+        const std::unique_ptr<libdeflate_compressor, FreeCompressor> c(libdeflate_alloc_compressor(kDeflateLevel));
+        for (std::size_t i = next++; i < entries.size(); i = next++) {
+            const std::string& data = entries[i].data;
+            if (data.empty()) continue;  // stored
+            if (!c) {
+                failed[i] = 1;
+                continue;
+            }
+            std::string out(libdeflate_deflate_compress_bound(c.get(), data.size()), '\0');
+            const std::size_t size = libdeflate_deflate_compress(c.get(), data.data(), data.size(), out.data(), out.size());
+            if (size == 0) failed[i] = 1;
+            out.resize(size);
+            out.shrink_to_fit();
+            packed[i] = std::move(out);
+        }
+    });
+    // A worker that threw ran out of memory and left entries undone.
+    if (!thrown.empty()) return zip_bad("cannot deflate the entries");
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (failed[i]) return zip_bad("cannot deflate entry " + entries[i].name);
+    return packed;
+}
+#else
 // One piece of a raw deflate stream at level 6, fed to zlib in parts its
 // 32-bit counts can hold. Primed with `dictionary` (the input just before
 // the piece, so matches reach back as in one stream); the last piece ends
@@ -185,6 +263,18 @@ Result<std::string> deflate_all(std::string_view data, const std::string& name) 
     for (const std::string& p : packed) out += p;
     return out;
 }
+
+Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
+    std::vector<std::string> packed(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].data.empty()) continue;  // stored
+        auto deflated = deflate_all(entries[i].data, entries[i].name);
+        if (!deflated) return deflated.error();
+        packed[i] = std::move(*deflated);
+    }
+    return packed;
+}
+#endif
 
 }  // namespace
 
@@ -428,14 +518,19 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     for (const ZipEntry& e : entries) {
         if (!is_safe_entry_name(e.name)) return zip_bad("entry name \"" + e.name + "\" is not a safe relative path");
         if (e.name.size() > 0xFFFF) return zip_bad("the name of entry " + e.name.substr(0, 64) + "... is too long");
-        std::string packed;
-        std::uint16_t method = 0;
-        if (!e.data.empty()) {
-            method = 8;
-            auto deflated = deflate_all(e.data, e.name);
-            if (!deflated) return deflated.error();
-            packed = std::move(*deflated);
-        }
+    }
+    auto deflated = deflate_entries(entries);
+    if (!deflated) return deflated.error();
+    // The whole archive: the data, each entry's two headers with their name
+    // and zip64 fields, the end records.
+    std::size_t archive_bytes = kZip64EndSize + kZip64LocatorSize + kEndSize;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        archive_bytes += (*deflated)[i].size() + kLocalSize + 20 + kCentralSize + 28 + 2 * entries[i].name.size();
+    out.reserve(archive_bytes);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ZipEntry& e = entries[i];
+        const std::string packed = std::move((*deflated)[i]);  // freed once written
+        const std::uint16_t method = e.data.empty() ? 0 : 8;
         const std::uint32_t crc = crc_of(e.data);
         const std::uint64_t usize = e.data.size(), csize = packed.size(), offset = out.size();
         // The local header holds both sizes in its zip64 field when either
