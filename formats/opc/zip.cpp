@@ -11,6 +11,7 @@
 #include <set>
 
 #include "base/parallel_jobs.h"
+#include "formats/opc/deflate_blocks.h"
 
 namespace kg::formats::opc {
 
@@ -146,43 +147,91 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
 #endif
 
 #if KG_HAVE_LIBDEFLATE
-// Each entry is deflated whole in one call (libdeflate has no streaming),
-// at the level whose output stays within about 5 % of zlib's level 6 on
-// sheet parts at a third of its work; the entries share out over a few
-// threads, each with a compressor of its own.
+// Entries are deflated in one call each, at the level whose output stays
+// within about 5 % of zlib's level 6 on sheet parts at a third of its work.
+// An entry from kPiecesFrom bytes on is deflated in pieces of kPiece bytes,
+// each a complete stream of its own (libdeflate has no sync flush), then
+// joined into one stream (open_deflate_stream); the pieces start without
+// the input before them, which costs well under 1 % of the size. Entries
+// and pieces share out over a few threads, each with its own compressor.
 constexpr int kDeflateLevel = 4;
 constexpr std::size_t kMaxDeflateThreads = 4;
+constexpr std::size_t kPiecesFrom = std::size_t{4} << 20;
+constexpr std::size_t kPiece = std::size_t{2} << 20;
 // Below this much data in all, threads cost more than they save.
 constexpr std::size_t kParallelDeflateFrom = std::size_t{1} << 20;
 
+using Compressor = std::unique_ptr<libdeflate_compressor, FreeCompressor>;
+
+// A complete raw deflate stream of `data`; empty when it cannot be made.
+std::string deflate_whole(libdeflate_compressor* c, std::string_view data) {
+    std::string out(libdeflate_deflate_compress_bound(c, data.size()), '\0');
+    out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
+    out.shrink_to_fit();
+    return out;
+}
+
 Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
+    struct Job {
+        std::size_t entry, from, size;
+        bool last;  // of its entry
+        std::string packed;
+        bool ok = false;
+    };
+    std::vector<Job> jobs;
     std::size_t total = 0;
-    for (const ZipEntry& e : entries) total += e.data.size();
-    std::vector<std::string> packed(entries.size());
-    std::vector<char> failed(entries.size(), 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t size = entries[i].data.size();
+        total += size;
+        if (size == 0) continue;  // stored
+        const std::size_t step = size < kPiecesFrom ? size : kPiece;
+        for (std::size_t from = 0; from < size; from += step)
+            jobs.push_back({i, from, std::min(step, size - from), from + step >= size, {}});
+    }
     std::atomic<std::size_t> next{0};
-    const std::size_t workers = total < kParallelDeflateFrom ? 1 : std::min(kMaxDeflateThreads, entries.size());
+    const std::size_t workers = total < kParallelDeflateFrom ? 1 : std::min(kMaxDeflateThreads, jobs.size());
     const auto thrown = run_parallel_jobs(workers, workers, [&](std::size_t) {
-        const std::unique_ptr<libdeflate_compressor, FreeCompressor> c(libdeflate_alloc_compressor(kDeflateLevel));
-        for (std::size_t i = next++; i < entries.size(); i = next++) {
-            const std::string& data = entries[i].data;
-            if (data.empty()) continue;  // stored
-            if (!c) {
-                failed[i] = 1;
-                continue;
+        const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
+        if (!c) return;
+        for (std::size_t j = next++; j < jobs.size(); j = next++) {
+            Job& job = jobs[j];
+            job.packed = deflate_whole(c.get(), std::string_view(entries[job.entry].data).substr(job.from, job.size));
+            if (job.packed.empty()) continue;
+            if (job.last) {
+                job.ok = true;
+            } else if (auto opened = open_deflate_stream(job.packed, job.size)) {
+                job.packed = std::move(*opened);
+                job.ok = true;
             }
-            std::string out(libdeflate_deflate_compress_bound(c.get(), data.size()), '\0');
-            const std::size_t size = libdeflate_deflate_compress(c.get(), data.data(), data.size(), out.data(), out.size());
-            if (size == 0) failed[i] = 1;
-            out.resize(size);
-            out.shrink_to_fit();
-            packed[i] = std::move(out);
         }
     });
-    // A worker that threw ran out of memory and left entries undone.
+    // A worker that threw ran out of memory and left jobs undone.
     if (!thrown.empty()) return zip_bad("cannot deflate the entries");
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (failed[i]) return zip_bad("cannot deflate entry " + entries[i].name);
+    std::vector<std::string> packed(entries.size());
+    for (std::size_t j = 0; j < jobs.size();) {
+        const std::size_t entry = jobs[j].entry;
+        std::size_t end = j;
+        bool ok = true;
+        std::size_t bytes = 0;
+        for (; end < jobs.size() && jobs[end].entry == entry; ++end) {
+            ok = ok && jobs[end].ok;
+            bytes += jobs[end].packed.size();
+        }
+        if (ok) {
+            packed[entry].reserve(bytes);
+            for (; j < end; ++j) {
+                packed[entry] += jobs[j].packed;
+                std::string().swap(jobs[j].packed);
+            }
+            continue;
+        }
+        // Not expected: a piece that cannot be joined leaves the entry to one
+        // stream, on this thread.
+        j = end;
+        const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
+        if (c) packed[entry] = deflate_whole(c.get(), entries[entry].data);
+        if (packed[entry].empty()) return zip_bad("cannot deflate entry " + entries[entry].name);
+    }
     return packed;
 }
 #else
