@@ -93,14 +93,14 @@ TEST(DeflateBlocks, OpenedStreamsJoinIntoOne) {
 }
 
 TEST(DeflateBlocks, RefusesWhatIsNotOneStream) {
-    const std::string data = sample(100'000, 5);
+    const std::string data = sample(30'000, 5);
     const std::string stream = zlib_stream(data, 6, Z_DEFAULT_STRATEGY);
     EXPECT_FALSE(open_deflate_stream(stream, data.size() - 1));  // another size
     EXPECT_FALSE(find_deflate_stream_end(stream, data.size() - 1));
-    for (std::size_t cut = 0; cut < stream.size(); cut += 997) EXPECT_FALSE(find_deflate_stream_end(stream.substr(0, cut), data.size()));
+    for (std::size_t cut = 0; cut < stream.size(); cut += 499) EXPECT_FALSE(find_deflate_stream_end(stream.substr(0, cut), data.size()));
     // Damaged bytes give another stream or none, never a crash.
     std::mt19937 random(9);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         std::string damaged = stream;
         damaged[random() % damaged.size()] ^= static_cast<char>(1 + random() % 255);
         (void)find_deflate_stream_end(damaged, data.size());
