@@ -147,14 +147,15 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
 #endif
 
 #if KG_HAVE_LIBDEFLATE
-// Entries are deflated in one call each, at the level whose output stays
-// within about 5 % of zlib's level 6 on sheet parts at a third of its work.
+// Entries are deflated in one call each, at level 5: on sheet parts its
+// output stays within about 5 % of zlib's level 6 (level 4 was a third
+// larger on some) at half of zlib's work or less.
 // An entry from kPiecesFrom bytes on is deflated in pieces of kPiece bytes,
 // each a complete stream of its own (libdeflate has no sync flush), then
 // joined into one stream (open_deflate_stream); the pieces start without
 // the input before them, which costs well under 1 % of the size. Entries
 // and pieces share out over a few threads, each with its own compressor.
-constexpr int kDeflateLevel = 4;
+constexpr int kDeflateLevel = 5;
 constexpr std::size_t kMaxDeflateThreads = 4;
 constexpr std::size_t kPiecesFrom = std::size_t{4} << 20;
 constexpr std::size_t kPiece = std::size_t{2} << 20;
