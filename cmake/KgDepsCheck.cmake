@@ -24,7 +24,8 @@
 # kind are not checked.
 set(_kg_imported_include_patterns
   "ICU::uc=<unicode/" "ICU::i18n=<unicode/" "OpenSSL::Crypto=<openssl/" "PkgConfig::RE2=<re2/"
-  "nlohmann_json::nlohmann_json=<nlohmann/" "ZLIB::ZLIB=<zlib.h>")
+  "nlohmann_json::nlohmann_json=<nlohmann/" "ZLIB::ZLIB=<zlib.h>"
+  "PkgConfig::LIBDEFLATE=<libdeflate.h>")
 
 # The include folders of a project library: "<dir>/" for each folder holding
 # one of its sources, relative to its first include directory.

@@ -14,6 +14,8 @@ packages=(
   python3
   # libraries
   nlohmann-json3-dev libicu-dev zlib1g-dev libexpat1-dev libssl-dev libre2-dev
+  # whole-buffer deflate and inflate of zip entries (zlib is the fallback)
+  libdeflate-dev
   libfreetype-dev libfontconfig-dev
   # the installer: minisign signatures of the update feed, downloads
   libsodium-dev libcurl4-openssl-dev

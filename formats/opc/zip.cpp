@@ -1,11 +1,17 @@
 #include "formats/opc/zip.h"
 
 #include <zlib.h>
+#if KG_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <set>
 
 #include "base/parallel_jobs.h"
+#include "formats/opc/deflate_blocks.h"
 
 namespace kg::formats::opc {
 
@@ -64,6 +70,9 @@ std::string zip_lower(std::string_view s) {
 }
 
 std::uint32_t crc_of(std::string_view data) {
+#if KG_HAVE_LIBDEFLATE
+    return libdeflate_crc32(0, data.data(), data.size());
+#else
     uLong crc = crc32(0L, Z_NULL, 0);
     std::size_t pos = 0;
     while (pos < data.size()) {
@@ -72,8 +81,36 @@ std::uint32_t crc_of(std::string_view data) {
         pos += chunk;
     }
     return static_cast<std::uint32_t>(crc);
+#endif
 }
 
+#if KG_HAVE_LIBDEFLATE
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+struct FreeCompressor {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// Inflates raw deflate data to exactly `size` bytes, in one call into the
+// buffer of that size (the size was checked against the limits before).
+Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t size, const std::string& name) {
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> d(libdeflate_alloc_decompressor());
+    if (!d) return zip_bad("cannot start inflating " + name);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    std::size_t produced = 0;
+    switch (libdeflate_deflate_decompress(d.get(), compressed.data(), compressed.size(), out.data(), out.size(),
+                                          &produced)) {
+        case LIBDEFLATE_SUCCESS:
+            if (produced != size) return zip_bad("entry " + name + " inflates to fewer bytes than declared");
+            return out;
+        case LIBDEFLATE_INSUFFICIENT_SPACE:
+            return zip_bad("entry " + name + " inflates to more than its declared " + std::to_string(size) + " bytes");
+        default:
+            return zip_bad("entry " + name + " is not valid deflate data");
+    }
+}
+#else
 // Inflates raw deflate data to exactly `size` bytes.
 Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t size, const std::string& name) {
     std::string out(static_cast<std::size_t>(size), '\0');
@@ -107,7 +144,98 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
     if (produced != size) return zip_bad("entry " + name + " inflates to fewer bytes than declared");
     return out;
 }
+#endif
 
+#if KG_HAVE_LIBDEFLATE
+// Entries are deflated in one call each, at level 5: on sheet parts its
+// output stays within about 5 % of zlib's level 6 (level 4 was a third
+// larger on some) at half of zlib's work or less.
+// An entry from kPiecesFrom bytes on is deflated in pieces of kPiece bytes,
+// each a complete stream of its own (libdeflate has no sync flush), then
+// joined into one stream (open_deflate_stream); the pieces start without
+// the input before them, which costs well under 1 % of the size. Entries
+// and pieces share out over a few threads, each with its own compressor.
+constexpr int kDeflateLevel = 5;
+constexpr std::size_t kMaxDeflateThreads = 4;
+constexpr std::size_t kPiecesFrom = std::size_t{4} << 20;
+constexpr std::size_t kPiece = std::size_t{2} << 20;
+// Below this much data in all, threads cost more than they save.
+constexpr std::size_t kParallelDeflateFrom = std::size_t{1} << 20;
+
+using Compressor = std::unique_ptr<libdeflate_compressor, FreeCompressor>;
+
+// A complete raw deflate stream of `data`; empty when it cannot be made.
+std::string deflate_whole(libdeflate_compressor* c, std::string_view data) {
+    std::string out(libdeflate_deflate_compress_bound(c, data.size()), '\0');
+    out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
+    out.shrink_to_fit();
+    return out;
+}
+
+Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
+    struct Job {
+        std::size_t entry, from, size;
+        bool last;  // of its entry
+        std::string packed;
+        bool ok = false;
+    };
+    std::vector<Job> jobs;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t size = entries[i].data.size();
+        total += size;
+        if (size == 0) continue;  // stored
+        const std::size_t step = size < kPiecesFrom ? size : kPiece;
+        for (std::size_t from = 0; from < size; from += step)
+            jobs.push_back({i, from, std::min(step, size - from), from + step >= size, {}});
+    }
+    std::atomic<std::size_t> next{0};
+    const std::size_t workers = total < kParallelDeflateFrom ? 1 : std::min(kMaxDeflateThreads, jobs.size());
+    const auto thrown = run_parallel_jobs(workers, workers, [&](std::size_t) {
+        const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
+        if (!c) return;
+        for (std::size_t j = next++; j < jobs.size(); j = next++) {
+            Job& job = jobs[j];
+            job.packed = deflate_whole(c.get(), std::string_view(entries[job.entry].data).substr(job.from, job.size));
+            if (job.packed.empty()) continue;
+            if (job.last) {
+                job.ok = true;
+            } else if (auto opened = open_deflate_stream(job.packed, job.size)) {
+                job.packed = std::move(*opened);
+                job.ok = true;
+            }
+        }
+    });
+    // A worker that threw ran out of memory and left jobs undone.
+    if (!thrown.empty()) return zip_bad("cannot deflate the entries");
+    std::vector<std::string> packed(entries.size());
+    for (std::size_t j = 0; j < jobs.size();) {
+        const std::size_t entry = jobs[j].entry;
+        std::size_t end = j;
+        bool ok = true;
+        std::size_t bytes = 0;
+        for (; end < jobs.size() && jobs[end].entry == entry; ++end) {
+            ok = ok && jobs[end].ok;
+            bytes += jobs[end].packed.size();
+        }
+        if (ok) {
+            packed[entry].reserve(bytes);
+            for (; j < end; ++j) {
+                packed[entry] += jobs[j].packed;
+                std::string().swap(jobs[j].packed);
+            }
+            continue;
+        }
+        // Not expected: a piece that cannot be joined leaves the entry to one
+        // stream, on this thread.
+        j = end;
+        const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
+        if (c) packed[entry] = deflate_whole(c.get(), entries[entry].data);
+        if (packed[entry].empty()) return zip_bad("cannot deflate entry " + entries[entry].name);
+    }
+    return packed;
+}
+#else
 // One piece of a raw deflate stream at level 6, fed to zlib in parts its
 // 32-bit counts can hold. Primed with `dictionary` (the input just before
 // the piece, so matches reach back as in one stream); the last piece ends
@@ -185,6 +313,18 @@ Result<std::string> deflate_all(std::string_view data, const std::string& name) 
     for (const std::string& p : packed) out += p;
     return out;
 }
+
+Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
+    std::vector<std::string> packed(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].data.empty()) continue;  // stored
+        auto deflated = deflate_all(entries[i].data, entries[i].name);
+        if (!deflated) return deflated.error();
+        packed[i] = std::move(*deflated);
+    }
+    return packed;
+}
+#endif
 
 }  // namespace
 
@@ -428,14 +568,19 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     for (const ZipEntry& e : entries) {
         if (!is_safe_entry_name(e.name)) return zip_bad("entry name \"" + e.name + "\" is not a safe relative path");
         if (e.name.size() > 0xFFFF) return zip_bad("the name of entry " + e.name.substr(0, 64) + "... is too long");
-        std::string packed;
-        std::uint16_t method = 0;
-        if (!e.data.empty()) {
-            method = 8;
-            auto deflated = deflate_all(e.data, e.name);
-            if (!deflated) return deflated.error();
-            packed = std::move(*deflated);
-        }
+    }
+    auto deflated = deflate_entries(entries);
+    if (!deflated) return deflated.error();
+    // The whole archive: the data, each entry's two headers with their name
+    // and zip64 fields, the end records.
+    std::size_t archive_bytes = kZip64EndSize + kZip64LocatorSize + kEndSize;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        archive_bytes += (*deflated)[i].size() + kLocalSize + 20 + kCentralSize + 28 + 2 * entries[i].name.size();
+    out.reserve(archive_bytes);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ZipEntry& e = entries[i];
+        const std::string packed = std::move((*deflated)[i]);  // freed once written
+        const std::uint16_t method = e.data.empty() ? 0 : 8;
         const std::uint32_t crc = crc_of(e.data);
         const std::uint64_t usize = e.data.size(), csize = packed.size(), offset = out.size();
         // The local header holds both sizes in its zip64 field when either

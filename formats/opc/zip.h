@@ -1,4 +1,5 @@
-// Zip containers, read and written by our own code over zlib's deflate.
+// Zip containers, read and written by our own code over libdeflate (zlib's
+// deflate where libdeflate is not installed).
 //
 // Reading trusts nothing in the file: every size, count and offset is checked
 // against the archive and against ZipLimits before anything is allocated or
@@ -9,9 +10,11 @@
 // "." or ".." segments, backslashes or NUL, unique ignoring ASCII case.
 //
 // Writing is deterministic: entries in the given order, a fixed time stamp
-// (1980-01-01 00:00), deflate at level 6 (stored when empty; an entry of
-// 4 MiB or more deflated in 1 MiB pieces on up to four threads, joined into
-// one stream, so its bytes differ from a one-stream deflate). Zip64 records
+// (1980-01-01 00:00), deflate at libdeflate's level 5 or zlib's level 6
+// (stored when empty; an entry of 4 MiB or more deflated in pieces on up to
+// four threads, joined into one stream, so its bytes differ from a
+// one-stream deflate; the entries share out over the same threads). The
+// bytes depend on the compressor the build has, never on the threads. Zip64 records
 // only where a package needs them: the zip64 end record and its locator past
 // 65,534 entries or a directory past 4 GiB - 1, a zip64 extra field (and
 // version 4.5 to extract) for an entry whose size or offset does not fit in

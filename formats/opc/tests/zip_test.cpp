@@ -32,8 +32,8 @@ TEST(Zip, WritesDeterministicallyAndReadsBack) {
 }
 
 TEST(Zip, LargeEntryDeflatedInPiecesIsOneStream) {
-    // 5.5 MB of sheet-like rows: six pieces deflated apart, the last one
-    // short, matches reaching back across every boundary.
+    // 5.5 MB of sheet-like rows: pieces deflated apart on threads and
+    // joined into one stream, the last one short.
     std::string rows;
     for (std::uint32_t r = 0; rows.size() < 5'500'000; ++r) {
         rows += "<row r=\"" + std::to_string(r) + "\"><c t=\"n\"><v>" + std::to_string(r * 7919 % 100'003) +
