@@ -26,7 +26,14 @@ class OneShotSender {
 public:
     explicit OneShotSender(std::shared_ptr<one_shot_detail::Shared<T>> shared) : shared_(std::move(shared)) {}
     OneShotSender(OneShotSender&&) noexcept = default;
-    OneShotSender& operator=(OneShotSender&&) noexcept = default;
+    // The sender replaced closes first: its receiver sees it gone.
+    OneShotSender& operator=(OneShotSender&& other) noexcept {
+        if (this != &other) {
+            close();
+            shared_ = std::move(other.shared_);
+        }
+        return *this;
+    }
     OneShotSender(const OneShotSender&) = delete;
     OneShotSender& operator=(const OneShotSender&) = delete;
     ~OneShotSender() { close(); }

@@ -7,8 +7,8 @@
 # NAME GOLDEN` (a screenshot compared with its reviewed picture, written
 # over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
 # starts the program on a port the system picks and sets `pid` and `port`,
-# and `quit_program` (asks it to quit and waits, failing unless it ends with
-# 0); `run ID PARAMS` (an engine command, failing with its reply),
+# and `quit_program` (asks it to quit without the save-changes prompt and
+# waits, failing unless it ends with 0); `run ID PARAMS` (an engine command, failing with its reply),
 # `dialog ARGS` (opens a dialog) and `set_field FIELD JSON` (a field of the
 # open dialog). Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
@@ -25,7 +25,8 @@ ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
 # the whole pipeline under pipefail (unzip -l writes line by line).
 holds() { grep -c "$@" >/dev/null; }
 quit_program() {
-    ask '{"method":"app.quit"}' >/dev/null || true
+    # Forced: a changed workbook is not asked about (that prompt has its own session).
+    ask '{"method":"app.quit","params":{"force":true}}' >/dev/null || true
     local rc=0
     wait $pid || rc=$?
     pid=

@@ -334,6 +334,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.screen_rect = ctx.screen_rect();
     remember_ui_language(ctx, ui.ui_state.language);
     if (!ui.backstage_enabled) ui.backstage.reset();
+    poll_print_job(ui, ctx);
     // Key tips read the keys before any widget; a modal view or a focused
     // field keeps them off.
     const bool key_tips_enabled = !ui.dialog && !ui.message_box && !ui.cell_edit && !text_field_focused(ctx);
@@ -369,6 +370,21 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ctx.send_viewport_cmd(c);
         ui.window_title = title;
     }
+}
+
+bool window_may_close(SpreadsheetUi& ui) {
+    if (ui.data_sheet || ui.force_close) return true;
+    if (ui.dialog && ui.dialog->kind == "saveChanges") return false;
+    for (std::size_t i = 0; i < ui.engine.workbooks.size(); ++i) {
+        const OpenWorkbook& doc = ui.engine.workbooks[i];
+        if (!doc.modified()) continue;
+        ui.engine.active = i;
+        ui.backstage.reset();
+        ui.closing_window = true;
+        open_dialog(ui, "saveChanges", Json{{"title", document_title(doc)}});
+        return false;
+    }
+    return true;
 }
 
 void process_pending_ui_requests(SpreadsheetUi& ui) {
