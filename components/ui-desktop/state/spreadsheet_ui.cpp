@@ -9,6 +9,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/backstage/backstage_view.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
@@ -251,14 +252,14 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
 
 // A text field holds the keyboard focus (a focused button does not keep
 // the letters from key tips).
+}  // namespace
+
 bool text_field_focused(const toolkit::Context& ctx) {
     if (!ctx.memory().focused) return false;
     for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
         if (w.id == *ctx.memory().focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
     return false;
 }
-
-}  // namespace
 
 SpreadsheetUi::SpreadsheetUi(Engine engine_in, UiHostCallbacks host_in)
     : engine(std::move(engine_in)), host(std::move(host_in)), ui_state(default_ui_state()),
@@ -342,7 +343,13 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
-    show_workbook_view(ui, ctx);
+    if (ui.backstage) {
+        // The File view takes the window below the title bar.
+        if (ui.title_bar_shown) title_bar(ui, ctx);
+        backstage_nav(ui, ctx);
+    } else {
+        show_workbook_view(ui, ctx);
+    }
     apply_dialog(ui, ctx);
     show_toast(ui, ctx);
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
