@@ -182,7 +182,7 @@ void backstage_nav(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .frame(nav_frame)
         .show(ctx, [&](Ui& column) { backstage_nav_actions(column, ui, state.page, colors, requests); });
     toolkit::CentralPanel().frame(toolkit::Frame::none().with_fill(p.window_fill)).show(ctx, [&](Ui& body) {
-        toolkit::ScrollArea::vertical("backstage_page").show(body, [&](Ui& scrolled) {
+        toolkit::ScrollArea::vertical("backstage_page").max_height(body.available_size().height).show(body, [&](Ui& scrolled) {
             toolkit::Frame inner = toolkit::Frame::none();
             inner.inner_margin = toolkit::Margin{44, 32, 26, 32};
             inner.show(scrolled, [&](Ui& outer) {

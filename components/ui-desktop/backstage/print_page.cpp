@@ -72,7 +72,11 @@ void printer_picker(Ui& area, SpreadsheetUi& ui) {
 // The printer settings block and the status line under it.
 void print_dialog(Ui& area, SpreadsheetUi& ui) {
     printer_picker(area, ui);
-    if (const auto text = print_status_text(ui.print_panel.status, ui.ui_state.language)) area.label(*text);
+    if (const auto text = print_status_text(ui.print_panel.status, ui.ui_state.language)) {
+        toolkit::LabelOptions status(*text);
+        status.wrap_width = 250;
+        area.add_label(status);
+    }
 }
 
 double page_length(const Json& page, const char* key, double fallback) {
@@ -183,7 +187,10 @@ void backstage_print_page(SpreadsheetUi& ui, Ui& area, BackstageState& state, Ba
                             : empty;
     const UiPalette p = ui_palette(area.ctx());
     area.horizontal([&](Ui& columns) {
-        columns.with_layout(toolkit::Layout::top_down(toolkit::Align::Min), [&](Ui& settings) {
+        // The settings keep to a column of 250.
+        const Rect room = columns.available_rect_before_wrap();
+        Ui settings = columns.child_ui(Rect{room.x, room.y, 250, 1e6}, toolkit::Layout::top_down(toolkit::Align::Min));
+        {
             settings.allocate_space({250, 0});
             if (ui.host.print_submitter) print_dialog(settings, ui);
             settings.add_space(8);
@@ -206,7 +213,8 @@ void backstage_print_page(SpreadsheetUi& ui, Ui& area, BackstageState& state, Ba
             if (toolkit::checkbox(settings, state.fit_to_page, backstage_tr(ui, "Fit Sheet on One Page")).changed()) state.preview_page = 0;
             settings.add_space(8);
             if (backstage_link(settings, backstage_tr(ui, "Page Setup\xE2\x80\xA6")).clicked()) open_dialog(ui, "pageSetup", Json::object());
-        });
+        }
+        columns.allocate_space({250, settings.min_rect().height});
         columns.add_space(24);
         columns.with_layout(toolkit::Layout::top_down(toolkit::Align::Min), [&](Ui& preview) {
             if (pages.empty()) {
