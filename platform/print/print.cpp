@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/file_replace.h"
 #include "base/json.h"
 #include "base/utf8.h"
 
@@ -164,8 +165,10 @@ Result<ProgramRun> RecordingPrintSystem::run_job(const PrintJob&, const std::str
         while (std::getline(log, line)) ++number;
     }
     const std::string copy = folder_ + "/job-" + std::to_string(number) + ".pdf";
-    std::filesystem::copy_file(pdf_path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return Error{"launch_failed", copy + ": " + ec.message()};
+    std::ifstream in(pdf_path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (auto kept = replace_file(copy, bytes.str()); !kept) return Error{"launch_failed", copy + ": " + kept.error().message};
     Json env = Json::object();
     for (const auto& [name, value] : environment) env[name] = name == "FORGE_PRINT_FILE" ? Json(copy) : Json(value);
     std::ofstream log(folder_ + "/jobs.jsonl", std::ios::binary | std::ios::app);
