@@ -420,6 +420,10 @@ public:
     // Widget records of this frame so far, and of the last frame.
     const std::vector<WidgetRecord>& widgets() const { return records_; }
     const std::vector<WidgetRecord>& previous_widgets() const { return previous_records_; }
+    // The widget that had the keyboard focus as the frame began, before its
+    // presses, Tab or Escape moved it (Escape drops the focus first thing:
+    // a view that closes on Escape unless a field was being edited asks this).
+    std::optional<Id> focus_at_frame_start() const { return focus_at_start_; }
     void set_widget_info(std::size_t record, WidgetInfo info);
 
     // Tooltips: called by Response::on_hover_text.

@@ -169,7 +169,7 @@ void backstage_nav(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (!ui.backstage) return;
     BackstageState state = std::move(*ui.backstage);
     ui.backstage.reset();
-    const bool field_focused = text_field_focused(ctx);
+    const bool field_focused = text_field_focused(ctx, true);
     const UiPalette p = ui_palette(ctx);
     const NavColors colors = nav_colors(p);
     BackstageRequests requests;

@@ -120,7 +120,10 @@ void backstage_info_page(SpreadsheetUi& ui, Ui& area, BackstageState& state) {
             const toolkit::Id id = grid.make_persistent_id("backstage_prop").with(kProperties[i].first);
             std::string& buffer = state.property_edits[static_cast<std::size_t>(i)];
             const std::string& stored = property_of(props, i);
-            if (!grid.ctx().memory().has_focus(id)) buffer = stored;
+            // The stored value shows while the field is not being edited; a
+            // field that loses the focus in this frame keeps the typed text
+            // until it is committed below.
+            if (!grid.ctx().memory().has_focus(id) && grid.ctx().focus_at_frame_start() != id) buffer = stored;
             const toolkit::Response field = grid.text_edit_singleline(buffer, 360, id);
             if (field.lost_focus() && buffer != stored) run_ui_command(ui, "file.properties", Json{{kProperties[i].first, buffer}});
             grid.end_row();

@@ -254,10 +254,11 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
 // the letters from key tips).
 }  // namespace
 
-bool text_field_focused(const toolkit::Context& ctx) {
-    if (!ctx.memory().focused) return false;
+bool text_field_focused(const toolkit::Context& ctx, bool at_frame_start) {
+    const std::optional<toolkit::Id> focused = at_frame_start ? ctx.focus_at_frame_start() : ctx.memory().focused;
+    if (!focused) return false;
     for (const toolkit::WidgetRecord& w : ctx.previous_widgets())
-        if (w.id == *ctx.memory().focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
+        if (w.id == *focused) return w.info && w.info->type == toolkit::WidgetType::TextEdit;
     return false;
 }
 

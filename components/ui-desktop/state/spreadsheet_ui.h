@@ -243,8 +243,9 @@ std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui);
 // The zoom factor of an interface scale: clamp(scale, 75, 200) / 100.
 float interface_zoom(std::uint16_t scale);
 
-// Whether a text field has the keyboard focus (as the last frame drew it).
-bool text_field_focused(const toolkit::Context& ctx);
+// Whether a text field has the keyboard focus (as the last frame drew it),
+// or had it as this frame began.
+bool text_field_focused(const toolkit::Context& ctx, bool at_frame_start = false);
 
 // Asked every frame while the window is closing: true when it may go now.
 // Otherwise the first changed workbook is made active and the save-changes

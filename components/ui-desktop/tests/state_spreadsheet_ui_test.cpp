@@ -498,3 +498,80 @@ TEST(MessageSurfaces, UiLanguageOfTheUiStateDocument) {
 }
 
 }  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+std::vector<toolkit::Event> file_view_click(toolkit::Point at) {
+    return {toolkit::PointerMoved{at}, toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, {}},
+            toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, {}}};
+}
+
+std::vector<toolkit::Event> file_view_key(toolkit::Key k) {
+    return {toolkit::KeyEvent{k, k, true, false, {}}, toolkit::KeyEvent{k, k, false, false, {}}};
+}
+
+toolkit::Point file_view_middle(toolkit::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// A click on the frame's first widget of that name (false when none shows).
+bool click_named(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, std::string_view name) {
+    const toolkit::WidgetRecord* r = toolkit::widget_labelled(f, name);
+    if (!r) return false;
+    w.frame(ui, file_view_click(file_view_middle(r->rect)));
+    return true;
+}
+
+}  // namespace
+
+TEST(FileView, EntriesSwitchPagesAndSaveOnANeverSavedWorkbookShowsSaveAs) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    open_backstage_page(ui, 0);
+    toolkit::HeadlessFrame f = w.frame(ui);
+    ASSERT_TRUE(click_named(w, ui, f, "Info"));
+    ASSERT_TRUE(ui.backstage);
+    EXPECT_EQ(ui.backstage->page, 3);
+    f = w.frame(ui);
+    ASSERT_TRUE(click_named(w, ui, f, "Save"));
+    ASSERT_TRUE(ui.backstage);
+    EXPECT_EQ(ui.backstage->page, 4);
+    f = w.frame(ui);
+    ASSERT_TRUE(click_named(w, ui, f, "Back"));
+    EXPECT_FALSE(ui.backstage);
+}
+
+TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsForTheField) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    open_backstage_page(ui, 3);
+    toolkit::HeadlessFrame f = w.frame(ui);
+    std::optional<toolkit::Point> title;
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.info && r.info->type == toolkit::WidgetType::TextEdit) {
+            title = file_view_middle(r.rect);  // the first field is the title's
+            break;
+        }
+    ASSERT_TRUE(title);
+    const std::uint64_t edits = ui.engine.active_document()->edit_count;
+    w.frame(ui, file_view_click(*title));
+    w.frame(ui, {toolkit::TextEvent{"Q3"}});
+    w.frame(ui, file_view_key(toolkit::Key::Tab));
+    w.frame(ui);
+    EXPECT_EQ(ui.engine.active_document()->workbook->props.title, "Q3");
+    EXPECT_EQ(ui.engine.active_document()->edit_count, edits + 1);
+    // Into the field and out again without a change: nothing more is sent;
+    // the Escape that leaves the field leaves the File view open.
+    w.frame(ui, file_view_click(*title));
+    w.frame(ui, file_view_key(toolkit::Key::Escape));
+    w.frame(ui);
+    ASSERT_TRUE(ui.backstage);
+    EXPECT_EQ(ui.engine.active_document()->edit_count, edits + 1);
+    // With the focus gone, Escape closes the view.
+    w.frame(ui, file_view_key(toolkit::Key::Escape));
+    EXPECT_FALSE(ui.backstage);
+}
+
+}  // namespace kg::sheet::ui
