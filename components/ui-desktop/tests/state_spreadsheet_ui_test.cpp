@@ -5,6 +5,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -572,6 +573,58 @@ TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsFo
     // With the focus gone, Escape closes the view.
     w.frame(ui, file_view_key(toolkit::Key::Escape));
     EXPECT_FALSE(ui.backstage);
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+// A click on the open dialog's widget of that name, as the frame drew it.
+bool click_in_dialog(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, std::string_view name) {
+    if (!ui.dialog) return false;
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.layer.id == dialog_window_id(ui.dialog->kind) && r.info && r.info->label == name) {
+            w.frame(ui, file_view_click(file_view_middle(r.rect)));
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(SaveChangesPrompt, SaveWithoutAFileNameKeepsTheWorkbookAndEndsTheClose) {
+    SpreadsheetUi ui = make_ui();
+    ui.now_ms = [] { return 1000.0; };
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}}));
+    ui.closing_window = true;
+    ASSERT_FALSE(window_may_close(ui));
+    w.frame(ui);  // the dialog's first frame sizes it
+    toolkit::HeadlessFrame f = w.frame(ui);
+    EXPECT_NE(toolkit::widget_labelled(f, "Do you want to save the changes you made to Book1?"), nullptr);
+    ASSERT_TRUE(click_in_dialog(w, ui, f, "Save"));
+    EXPECT_FALSE(ui.dialog);
+    EXPECT_FALSE(ui.closing_window);
+    ASSERT_EQ(ui.engine.workbooks.size(), 1u);
+    EXPECT_TRUE(ui.engine.active_document()->modified());
+}
+
+TEST(SaveChangesPrompt, DontSaveClosesTheWorkbookAndTheWindowMayGo) {
+    SpreadsheetUi ui = make_ui();
+    ui.now_ms = [] { return 1000.0; };
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}}));
+    ui.closing_window = true;
+    ASSERT_FALSE(window_may_close(ui));
+    w.frame(ui);  // the dialog's first frame sizes it
+    ASSERT_TRUE(click_in_dialog(w, ui, w.frame(ui), "Don't Save"));
+    w.frame(ui);
+    EXPECT_TRUE(ui.closing_window);
+    EXPECT_TRUE(window_may_close(ui));
 }
 
 }  // namespace kg::sheet::ui
