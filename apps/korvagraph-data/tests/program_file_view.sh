@@ -27,9 +27,14 @@ if len(found) > index:
     print((l + r) / 2, (t + b) / 2)
 ' "$@"
 }
+# Clicks it once it shows (up to 15 s: a page drawn a frame or more later).
 click_widget() {
-    local at
-    at=$(widget_at "$@")
+    local at=
+    for _ in $(seq 1 150); do
+        at=$(widget_at "$@")
+        [ -n "$at" ] && break
+        sleep 0.1
+    done
     [ -n "$at" ] || fail "no widget named $1"
     set -- $at
     call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"
@@ -94,13 +99,18 @@ holds 'North' "$work/out/sales.html" || fail "the web page lacks the cells"
 # 3. Printing from the Print page: Lab, two copies, the entire workbook,
 # two-sided on the long edge, grayscale.
 page print
+settings='{"method":"command","params":{"command":"ui.printSettings","params":{}}}'
 click_widget printer combo_box
 click_widget Lab
+until_reply "$settings" '"printer":"Lab"' "the printer chosen"
 click_widget duplex combo_box
 click_widget "Two-sided: long edge"
+until_reply "$settings" '"duplex":"longEdge"' "two-sided printing chosen"
 click_widget Grayscale
+until_reply "$settings" '"grayscale":true' "grayscale chosen"
 click_widget backstage_print_scope combo_box
 click_widget "Print Entire Workbook"
+until_reply '{"method":"ui.widgets"}' '"value":"Print Entire Workbook"' "the entire workbook chosen"
 # The copies field is a drag value: the channel sets what a drag would.
 run ui.printSettings '{"copies":2}'
 holds '"printer":"Lab"' "$work/reply.txt" || fail "printer not chosen: $(cat "$work/reply.txt")"
@@ -129,6 +139,7 @@ pdftotext "$work/print/job-2.pdf" - | holds "Central" && fail "the job printed p
 # 4. An option (the formula bar off) and Save As into a workbook file.
 page options
 click_widget "Show formula bar"
+until_reply '{"method":"ui.set","params":{}}' '"formulaBar":false' "the formula bar option"
 pick "$work/book.xlsx"
 page saveAs
 click_widget "Browse…"
@@ -149,7 +160,7 @@ run file.close '{"force":true}'
 page home
 wait_for '{"method":"ui.widgets"}' '"name":"book.xlsx"' || fail "book.xlsx is not among the recent workbooks"
 click_widget book.xlsx
-[ "$(backstage_shown)" = None ] || fail "the File view stayed after opening a recent workbook"
+until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view stayed after opening a recent workbook"
 ask '{"method":"ui.inspect"}' | holds '"title":"book.xlsx' || fail "the recent workbook did not open"
 
 # 6. Closing a changed workbook: Cancel keeps the window, Don't Save leaves
