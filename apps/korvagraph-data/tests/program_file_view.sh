@@ -53,6 +53,25 @@ chmod +x "$work/bin/zenity"
 export PATH="$work/bin:$PATH" KORVAGRAPH_PRINT_STAND_IN="$work/print"
 printf 'Lab\t1\n*Office Jet\t2\n' >"$work/print/printers.txt"
 pick() { printf '%s\n' "$1" >"$work/pick.txt"; }
+# Asks the window to close and waits until the save-changes prompt shows its
+# buttons where the next frame keeps them (a dialog's first frame sizes it).
+close_to_prompt() {
+    ask '{"method":"app.quit"}' >/dev/null
+    wait_for '{"method":"ui.inspect"}' '"Don.t Save"' || fail "no save-changes prompt"
+    sleep 0.3
+}
+# Waits (up to 30 s) for the program to end; fails unless it ends with 0.
+program_ends() {
+    for _ in $(seq 1 300); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 $pid 2>/dev/null && fail "the program did not end after $1"
+    local rc=0
+    wait $pid || rc=$?
+    pid=
+    [ $rc -eq 0 ] || fail "exit code $rc after $1"
+}
 # Waits (up to 20 s) for a file the window writes in one of its frames.
 wait_file() {
     for _ in $(seq 1 200); do
@@ -167,26 +186,21 @@ ask '{"method":"ui.inspect"}' | holds '"title":"book.xlsx' || fail "the recent w
 # the file byte for byte.
 run cell.set '{"cell":"A1","input":"not kept"}'
 before=$(md5sum <"$work/book.xlsx")
-ask '{"method":"app.quit"}' >/dev/null
-wait_for '{"method":"ui.inspect"}' '"name":"saveChanges"' || fail "no save-changes prompt"
+close_to_prompt
 shot file_view_save_prompt "${golden}_save_prompt.png"
 call '{"method":"ui.dialog.click","params":{"name":"Cancel"}}'
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Cancel left the prompt"
 kill -0 $pid || fail "Cancel closed the window"
-ask '{"method":"app.quit"}' >/dev/null
-wait_for '{"method":"ui.inspect"}' '"name":"saveChanges"' || fail "no prompt the second time"
-ask '{"method":"ui.dialog.click","params":{"name":"Don'"'"'t Save"}}' >/dev/null || true
-rc=0; wait $pid || rc=$?; pid=
-[ $rc -eq 0 ] || fail "exit code $rc after Don't Save"
+close_to_prompt
+call '{"method":"ui.dialog.click","params":{"name":"Don'"'"'t Save"}}'
+program_ends "Don't Save"
 [ "$(md5sum <"$work/book.xlsx")" = "$before" ] || fail "Don't Save changed the file"
 
 # 7. Save writes the change before the window goes.
 start_program "$work/book.xlsx"
 run cell.set '{"cell":"A1","input":"kept on close"}'
-ask '{"method":"app.quit"}' >/dev/null
-wait_for '{"method":"ui.inspect"}' '"name":"saveChanges"' || fail "no prompt before Save"
-ask '{"method":"ui.dialog.click","params":{"name":"Save"}}' >/dev/null || true
-rc=0; wait $pid || rc=$?; pid=
-[ $rc -eq 0 ] || fail "exit code $rc after Save"
+close_to_prompt
+call '{"method":"ui.dialog.click","params":{"name":"Save"}}'
+program_ends Save
 unzip -p "$work/book.xlsx" | holds "kept on close" || fail "Save did not write the change"
 echo ok
