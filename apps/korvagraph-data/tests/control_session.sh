@@ -27,10 +27,19 @@ holds() { grep -c "$@" >/dev/null; }
 quit_program() {
     # Forced: a changed workbook is not asked about (that prompt has its own session).
     ask '{"method":"app.quit","params":{"force":true}}' >/dev/null || true
+    program_ends "quit"
+}
+# Waits (up to 30 s) for the program to end; fails unless it ends with 0.
+program_ends() {
+    for _ in $(seq 1 300); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 $pid 2>/dev/null && fail "the program did not end after $1"
     local rc=0
     wait $pid || rc=$?
     pid=
-    [ $rc -eq 0 ] || fail "exit code $rc"
+    [ $rc -eq 0 ] || fail "exit code $rc after $1"
 }
 
 # Asks again (up to 20 s) until the reply holds the pattern; false if it never does.

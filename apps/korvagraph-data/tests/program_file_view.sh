@@ -60,18 +60,6 @@ close_to_prompt() {
     wait_for '{"method":"ui.inspect"}' '"Don.t Save"' || fail "no save-changes prompt"
     sleep 0.3
 }
-# Waits (up to 30 s) for the program to end; fails unless it ends with 0.
-program_ends() {
-    for _ in $(seq 1 300); do
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 $pid 2>/dev/null && fail "the program did not end after $1"
-    local rc=0
-    wait $pid || rc=$?
-    pid=
-    [ $rc -eq 0 ] || fail "exit code $rc after $1"
-}
 # Waits (up to 20 s) for a file the window writes in one of its frames.
 wait_file() {
     for _ in $(seq 1 200); do

@@ -515,6 +515,16 @@ std::vector<toolkit::Event> file_view_key(toolkit::Key k) {
 
 toolkit::Point file_view_middle(toolkit::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
+// A window with its first frames drawn.
+struct SettledUi {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    SettledUi() {
+        ui.now_ms = [] { return 1000.0; };
+        w.settle(ui);
+    }
+};
+
 // A click on the frame's first widget of that name (false when none shows).
 bool click_named(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, std::string_view name) {
     const toolkit::WidgetRecord* r = toolkit::widget_labelled(f, name);
@@ -526,9 +536,8 @@ bool click_named(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, 
 }  // namespace
 
 TEST(FileView, EntriesSwitchPagesAndSaveOnANeverSavedWorkbookShowsSaveAs) {
-    SpreadsheetUi ui = make_ui();
-    Window w;
-    w.settle(ui);
+    SettledUi s;
+    auto& [ui, w] = s;
     open_backstage_page(ui, 0);
     toolkit::HeadlessFrame f = w.frame(ui);
     ASSERT_TRUE(click_named(w, ui, f, "Info"));
@@ -544,9 +553,8 @@ TEST(FileView, EntriesSwitchPagesAndSaveOnANeverSavedWorkbookShowsSaveAs) {
 }
 
 TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsForTheField) {
-    SpreadsheetUi ui = make_ui();
-    Window w;
-    w.settle(ui);
+    SettledUi s;
+    auto& [ui, w] = s;
     open_backstage_page(ui, 3);
     toolkit::HeadlessFrame f = w.frame(ui);
     std::optional<toolkit::Point> title;
@@ -595,10 +603,8 @@ bool click_in_dialog(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame&
 }  // namespace
 
 TEST(SaveChangesPrompt, SaveWithoutAFileNameKeepsTheWorkbookAndEndsTheClose) {
-    SpreadsheetUi ui = make_ui();
-    ui.now_ms = [] { return 1000.0; };
-    Window w;
-    w.settle(ui);
+    SettledUi s;
+    auto& [ui, w] = s;
     ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}}));
     ui.closing_window = true;
     ASSERT_FALSE(window_may_close(ui));
@@ -613,10 +619,8 @@ TEST(SaveChangesPrompt, SaveWithoutAFileNameKeepsTheWorkbookAndEndsTheClose) {
 }
 
 TEST(SaveChangesPrompt, DontSaveClosesTheWorkbookAndTheWindowMayGo) {
-    SpreadsheetUi ui = make_ui();
-    ui.now_ms = [] { return 1000.0; };
-    Window w;
-    w.settle(ui);
+    SettledUi s;
+    auto& [ui, w] = s;
     ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}}));
     ui.closing_window = true;
     ASSERT_FALSE(window_may_close(ui));
