@@ -523,6 +523,14 @@ struct SettledUi {
         ui.now_ms = [] { return 1000.0; };
         w.settle(ui);
     }
+    // A cell changed, then the window asked to close: the prompt shows, sized.
+    bool close_with_a_change() {
+        if (!execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}})) return false;
+        ui.closing_window = true;
+        if (window_may_close(ui)) return false;
+        w.frame(ui);  // the dialog's first frame sizes it
+        return true;
+    }
 };
 
 // A click on the frame's first widget of that name (false when none shows).
@@ -605,10 +613,7 @@ bool click_in_dialog(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame&
 TEST(SaveChangesPrompt, SaveWithoutAFileNameKeepsTheWorkbookAndEndsTheClose) {
     SettledUi s;
     auto& [ui, w] = s;
-    ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}}));
-    ui.closing_window = true;
-    ASSERT_FALSE(window_may_close(ui));
-    w.frame(ui);  // the dialog's first frame sizes it
+    ASSERT_TRUE(s.close_with_a_change());
     toolkit::HeadlessFrame f = w.frame(ui);
     EXPECT_NE(toolkit::widget_labelled(f, "Do you want to save the changes you made to Book1?"), nullptr);
     ASSERT_TRUE(click_in_dialog(w, ui, f, "Save"));
@@ -621,10 +626,7 @@ TEST(SaveChangesPrompt, SaveWithoutAFileNameKeepsTheWorkbookAndEndsTheClose) {
 TEST(SaveChangesPrompt, DontSaveClosesTheWorkbookAndTheWindowMayGo) {
     SettledUi s;
     auto& [ui, w] = s;
-    ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}}));
-    ui.closing_window = true;
-    ASSERT_FALSE(window_may_close(ui));
-    w.frame(ui);  // the dialog's first frame sizes it
+    ASSERT_TRUE(s.close_with_a_change());
     ASSERT_TRUE(click_in_dialog(w, ui, w.frame(ui), "Don't Save"));
     w.frame(ui);
     EXPECT_TRUE(ui.closing_window);
