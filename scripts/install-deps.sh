@@ -44,6 +44,8 @@ packages=(
   librsvg2-bin
   # the system word list the spreadsheet's spelling check reads
   wamerican
+  # the spreadsheet program's printing: CUPS's lp and lpstat
+  cups-client
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -68,6 +69,17 @@ public:
 
 // The machine's runner.
 ProgramRunner& machine_runner();
+
+// What a limited run adds: environment variables (each replacing the
+// caller's of that name) and a time limit in milliseconds (0: none).
+struct RunLimits {
+    std::vector<std::pair<std::string, std::string>> environment;
+    int time_limit_ms = 0;
+};
+// Runs a program to its end, its output and error output captured, within
+// the limits. Errors: "launch_failed" as above; "timed_out" when it ran past
+// the time limit (it is killed then).
+Result<ProgramRun> run_program_limited(const LaunchRequest& request, const RunLimits& limits);
 
 // The full path of a program found in the search path (PATH), or empty.
 // Only absolute folders count: a relative entry would run a program of

@@ -63,6 +63,14 @@ public:
     int height() const { return options_.height; }
     const std::string& title() const { return title_; }
     bool closed() const { return closed_; }
+    // Takes the close request: true once for each Close command, so that a
+    // program that asks first (unsaved work) and stays open can be asked
+    // again later.
+    bool take_close_request() {
+        const bool asked = closed_;
+        closed_ = false;
+        return asked;
+    }
     bool focused() const { return focused_; }
     // What the window commands asked of the window's place on the desktop
     // (a headless window has no decorations: its outer size is its inner

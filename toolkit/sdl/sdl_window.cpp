@@ -357,7 +357,7 @@ Result<SdlFrame> SdlWindow::run_frame(const std::function<void(Context&)>& app) 
     auto frame = headless_.run_frame(std::move(events), app, true);
     if (!frame) return frame.error();
     apply(frame->output);
-    if (headless_.closed()) out.close_requested = true;
+    if (headless_.take_close_request()) out.close_requested = true;
     if (auto shown = present(frame->image); !shown) return shown.error();
     out.frame = std::move(*frame);
     return out;

@@ -297,6 +297,10 @@ TEST(CoreWindow, CommandsActOnTheHeadlessWindow) {
     EXPECT_EQ(window.width(), 400);
     EXPECT_EQ(window.height(), 300);
     EXPECT_TRUE(window.closed());
+    // A close request is taken once; a window that stayed open is asked anew.
+    EXPECT_TRUE(window.take_close_request());
+    EXPECT_FALSE(window.take_close_request());
+    EXPECT_FALSE(window.closed());
 }
 
 TEST(CoreWindow, ZoomScalesPointsToPixels) {

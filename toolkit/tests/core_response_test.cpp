@@ -109,6 +109,12 @@ TEST(CoreResponse, AClickOnlyWidgetNeverDrags) {
 
 TEST(CoreResponse, KeyboardActivationOfTheFocusedWidget) {
     OneWidget w;
+    Id focused_at_start;
+    const auto app = w.app;
+    w.app = [&](Context& ctx) {
+        app(ctx);
+        focused_at_start = ctx.focus_at_frame_start().value_or(Id());
+    };
     w.frame();
     w.frame({key(Key::Tab)});
     EXPECT_TRUE(w.last.has_focus());
@@ -122,6 +128,7 @@ TEST(CoreResponse, KeyboardActivationOfTheFocusedWidget) {
     // Escape drops the focus; Enter then does nothing.
     w.frame({key(Key::Escape)});
     EXPECT_TRUE(w.last.lost_focus());
+    EXPECT_EQ(focused_at_start, Id::make("target"));  // what the frame began with
     w.frame({key(Key::Enter)});
     EXPECT_FALSE(w.last.clicked());
     // A press elsewhere drops the focus too.

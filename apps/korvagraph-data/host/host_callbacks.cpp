@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/korvagraph-data/print/print_workers.h"
 #include "apps/korvagraph-data/start/start_options.h"
 #include "base/log.h"
 #include "base/unicode_text.h"
@@ -64,6 +65,12 @@ sheet::ui::UiHostCallbacks make_host_callbacks(HostServices services) {
         cb.pick_save_path = [dialogs](const std::string& suggested) {
             const auto [stem, ext] = proposed_save_name(suggested);
             return utf8_only(dialogs->pick_save(stem + "." + ext, save_filters(ext)));
+        };
+    }
+    if (platform::PrintSystem* printing = services.print_system) {
+        cb.printer_discovery = [printing] { return printer_discovery(*printing); };
+        cb.print_submitter = [printing](std::string pdf, const sheet::ui::PrinterJobSettings& settings) {
+            return print_submitter(*printing, std::move(pdf), settings);
         };
     }
     if (services.launcher) {

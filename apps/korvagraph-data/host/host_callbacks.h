@@ -11,6 +11,7 @@
 
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "platform/file_dialog/file_dialog.h"
+#include "platform/print/print.h"
 #include "platform/process/process.h"
 #include "toolkit/core/context.h"
 
@@ -29,6 +30,8 @@ struct HostServices {
     // The program that opens a link (a full path); empty: found on the
     // search path ("xdg-open").
     std::string link_opener;
+    // Printing and the printer list; none: the window cannot print.
+    platform::PrintSystem* print_system = nullptr;
 };
 
 std::vector<platform::FileFilter> workbook_open_filters();

@@ -19,6 +19,7 @@
 #include "apps/korvagraph-data/host/host_callbacks.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "apps/korvagraph-data/prefs/prefs_files.h"
+#include "apps/korvagraph-data/print/print_workers.h"
 #include "apps/korvagraph-data/pptx_host/host_mode.h"
 #include "base/file_replace.h"
 #include "base/log.h"
@@ -47,6 +48,8 @@ using sheet::ui::SpreadsheetUi;
 // a terminal) is a close request, as the window system's is: the settings
 // are saved and the program ends normally.
 std::atomic<bool> g_close_asked{false};
+
+constexpr int kExitPrintWaitMs = 5000;
 
 extern "C" void ask_to_close(int) { g_close_asked.store(true); }
 
@@ -181,7 +184,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
 
     auto clipboard = std::make_shared<SharedClipboard>();
     SpreadsheetUi ui = sheet::ui::new_spreadsheet_ui(
-        std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {}}));
+        std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {},
+                                             &platform::machine_print_system()}));
     ui.data_sheet = options.data_sheet;
     // A chart's data sheet has no title bar of its own.
     if (options.data_sheet) ui.title_bar_shown = false;
@@ -271,11 +275,21 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
                 break;
             }
         }
-        if (frame->close_requested || g_close_asked.load()) break;
+        // A signal ends the program at once (its settings saved); the window's
+        // close asks first about each changed workbook.
+        if (g_close_asked.load()) break;
+        if (frame->close_requested) {
+            ui.closing_window = true;
+            w.ctx().request_repaint();
+        }
+        if (ui.closing_window && sheet::ui::window_may_close(ui)) break;
         if (screenshot) w.ctx().request_repaint();
         w.wait_for_next_frame(*frame, [] { return g_close_asked.load(); });
     }
 
+    // A print job still spooling gets a few seconds; a hung printer never
+    // keeps the program from ending.
+    join_print_workers(kExitPrintWaitMs);
     // An open cell edit is entered before the window goes.
     (void)sheet::ui::commit_cell_edit(ui, 0, 0);
     const toolkit::Size inner = w.inner_size();

@@ -7,11 +7,12 @@
 # NAME GOLDEN` (a screenshot compared with its reviewed picture, written
 # over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
 # starts the program on a port the system picks and sets `pid` and `port`,
-# and `quit_program` (asks it to quit and waits, failing unless it ends with
-# 0); `run ID PARAMS` (an engine command, failing with its reply),
-# `dialog ARGS` (opens a dialog), `set_field FIELD JSON` (a field of the
-# open dialog), `widget_centre NAME [DX DY]` (the centre of the first widget of
-# the last frame with that name) and `click_widget NAME` (a click there). Needs `compare` (png_compare) set for `shot`.
+# and `quit_program` (asks it to quit without the save-changes prompt and
+# waits, failing unless it ends with 0); `run ID PARAMS` (an engine command,
+# failing with its reply), `dialog ARGS` (opens a dialog), `set_field FIELD
+# JSON` (a field of the open dialog), `widget_centre NAME [DX DY]` (the centre
+# of the first widget of the last frame with that name) and `click_widget
+# NAME` (a click there). Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
 # The program is waited for before its folder goes: it writes its settings
@@ -26,11 +27,21 @@ ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
 # the whole pipeline under pipefail (unzip -l writes line by line).
 holds() { grep -c "$@" >/dev/null; }
 quit_program() {
-    ask '{"method":"app.quit"}' >/dev/null || true
+    # Forced: a changed workbook is not asked about (that prompt has its own session).
+    ask '{"method":"app.quit","params":{"force":true}}' >/dev/null || true
+    program_ends "quit"
+}
+# Waits (up to 30 s) for the program to end; fails unless it ends with 0.
+program_ends() {
+    for _ in $(seq 1 300); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 $pid 2>/dev/null && fail "the program did not end after $1"
     local rc=0
     wait $pid || rc=$?
     pid=
-    [ $rc -eq 0 ] || fail "exit code $rc"
+    [ $rc -eq 0 ] || fail "exit code $rc after $1"
 }
 
 # Asks again (up to 20 s) until the reply holds the pattern; false if it never does.

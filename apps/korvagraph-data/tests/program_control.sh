@@ -98,7 +98,7 @@ for zoom in 10 400; do
 done
 
 # 6. app.quit closes the window; the program ends normally and takes its secret file away.
-ask '{"method":"app.quit"}' >/dev/null || true
+ask '{"method":"app.quit","params":{"force":true}}' >/dev/null || true
 rc=0; wait $pid || rc=$?
 pid=
 [ $rc -eq 0 ] || fail "exit code $rc"

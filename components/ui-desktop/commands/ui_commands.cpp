@@ -108,8 +108,9 @@ bool is_data_sheet_command(std::string_view id) {
 }
 
 std::optional<int> parse_backstage_page(std::string_view name) {
+    name = trim_unicode_space(name);
     for (std::size_t i = 0; i < kBackstagePages.size(); ++i)
-        if (kBackstagePages[i] == name) return static_cast<int>(i);
+        if (ascii_iequals(kBackstagePages[i], name)) return static_cast<int>(i);
     return std::nullopt;
 }
 
@@ -123,8 +124,12 @@ std::string suggested_file_name(const std::optional<std::string>& title) { retur
 
 void open_backstage_page(SpreadsheetUi& ui, int page) {
     if (!ui.backstage_enabled) return;
-    if (ui.backstage) ui.backstage->page = page;
-    else ui.backstage = BackstageState{page};
+    if (ui.backstage) {
+        ui.backstage->page = page;
+        return;
+    }
+    ui.backstage.emplace();
+    ui.backstage->page = page;
 }
 
 void show_command_error(SpreadsheetUi& ui, const std::string& text) {
@@ -257,6 +262,8 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         const auto name = backstage_page_name(ui);
         return Json{{"page", name ? Json(*name) : Json(nullptr)}};
     }
+    if (id == "ui.printSettings") return apply_print_settings(ui.print_panel, args, ui.host.printer_discovery);
+    if (id == "ui.printSubmit") return submit_print_job(ui, std::move(args));
     if (id == "ui.dialog") {
         const Json* name = member(args, "name");
         const std::string kind = name && name->is_string() ? name->get<std::string>() : std::string();
@@ -314,7 +321,10 @@ UiCommandResult run_ui_command_result(SpreadsheetUi& ui, std::string_view id, Js
 void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (ui.data_sheet && !is_data_sheet_command(id)) return;
     if (id == "file.print") {
-        open_backstage_page(ui, 5);
+        // The Print page where the File view may open; printing at once
+        // where it may not (a chart's data sheet).
+        if (ui.backstage_enabled) open_backstage_page(ui, 5);
+        else print_now(ui, std::move(args));
         return;
     }
     if (id == "file.exportPdf") {

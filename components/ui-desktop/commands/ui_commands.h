@@ -37,4 +37,11 @@ std::optional<std::string> backstage_page_name(const SpreadsheetUi& ui);
 std::optional<int> parse_backstage_page(std::string_view name);
 std::string suggested_file_name(const std::optional<std::string>& title);
 
+// Printing: `ui.printSubmit` (the PDF of `file.print` with `args` handed to
+// the host's print submitter), what the Print button and the print shortcut
+// run (failures shown), and the frame's look at the job and the discovery.
+UiCommandResult submit_print_job(SpreadsheetUi& ui, Json args);
+void print_now(SpreadsheetUi& ui, Json args);
+void poll_print_job(SpreadsheetUi& ui, toolkit::Context& ctx);
+
 }  // namespace kg::sheet::ui

@@ -457,6 +457,9 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         c.kind = method == "ui.focus" ? toolkit::ViewportCommand::Kind::Focus
                  : method == "app.quit" ? toolkit::ViewportCommand::Kind::Close
                                         : toolkit::ViewportCommand::Kind::InnerSize;
+        // A quit that asks nothing, for scripts: changed workbooks are left.
+        if (const Json* force = member(params, "force"); method == "app.quit" && force && force->is_boolean() && force->get<bool>())
+            ui.force_close = true;
         if (method == "ui.resize")
             c.size = {std::max(number_param(params, "width"), 400.0f), std::max(number_param(params, "height"), 300.0f)};
         ctx.send_viewport_cmd(c);

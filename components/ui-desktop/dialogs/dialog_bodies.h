@@ -105,6 +105,11 @@ struct CommandSearchItem {
 // (ASCII case ignored); at most 40.
 std::vector<CommandSearchItem> command_search_items(std::string_view query, const SpreadsheetUi& ui);
 
+// The start page and the save-changes prompt: no OK/Cancel row; Escape and
+// the close button leave the workbook open.
+void start_page_body(toolkit::Ui& area, SpreadsheetUi& ui, bool& keep_open);
+void save_changes_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+
 void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 
 }  // namespace kg::sheet::ui

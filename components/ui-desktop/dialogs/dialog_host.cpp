@@ -180,6 +180,8 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "about") return about_body(area, state);
     if (kind == "insertPicture") return insert_picture_body(area, state, ui, apply, keep_open);
     if (kind == "saveCopy") return save_copy_body(area, state, ui, keep_open);
+    if (kind == "start") return start_page_body(area, ui, keep_open);
+    if (kind == "saveChanges") return save_changes_body(area, state, ui, keep_open);
     if (kind == "dataValidation")
         state.fields = validation_field_list(host_text_member(state.values, "type", "any"), host_text_member(state.values, "operator", "between"));
     field_form(area, state);
@@ -230,7 +232,11 @@ void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx) {
             show_dialog(window, state, ui, apply, keep_open, width);
         });
     hand_links_to_host(ui, ctx);
-    if (ctx.input().key_pressed(toolkit::Key::Escape) || !open) keep_open = false;
+    if (ctx.input().key_pressed(toolkit::Key::Escape) || !open) {
+        // Leaving the save-changes prompt keeps the workbook, and the window.
+        if (keep_open && state.kind == "saveChanges") ui.closing_window = false;
+        keep_open = false;
+    }
     if (apply) apply_dialog_step(ui, state, keep_open);
     finish_dialog_frame(ui, std::move(state), keep_open);
 }

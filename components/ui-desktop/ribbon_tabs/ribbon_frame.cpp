@@ -291,7 +291,8 @@ void file_tab_button(SpreadsheetUi& ui, toolkit::Ui& row) {
     paint_button_state(row, r, 5);
     row.painter().text(mid(rect), Align2::center_center(), text, FontRequest{"ui", 13.5}, p.accent);
     name_button(r, toolkit::WidgetType::Button, text, "", true);
-    if (r.clicked()) open_backstage_page(ui, 0);
+    // A pending cell edit is entered first; a refused one keeps the sheet.
+    if (r.clicked() && (!ui.cell_edit || commit_cell_edit(ui, 0, 0))) open_backstage_page(ui, 0);
 }
 
 void ribbon_group_separator(toolkit::Ui& ui) {

@@ -9,6 +9,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/backstage/backstage_view.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
@@ -349,6 +350,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.screen_rect = ctx.screen_rect();
     remember_ui_language(ctx, ui.ui_state.language);
     if (!ui.backstage_enabled) ui.backstage.reset();
+    poll_print_job(ui, ctx);
     // Key tips read the keys before any widget; a modal view or a focused
     // field keeps them off.
     // A focused text field keeps the letters from key tips (a focused button does not).
@@ -357,7 +359,13 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
-    show_workbook_view(ui, ctx);
+    if (ui.backstage) {
+        // The File view takes the window below the title bar.
+        if (ui.title_bar_shown) title_bar(ui, ctx);
+        backstage_nav(ui, ctx);
+    } else {
+        show_workbook_view(ui, ctx);
+    }
     apply_dialog(ui, ctx);
     show_toast(ui, ctx);
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
@@ -385,6 +393,21 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ctx.send_viewport_cmd(c);
         ui.window_title = title;
     }
+}
+
+bool window_may_close(SpreadsheetUi& ui) {
+    if (ui.data_sheet || ui.force_close) return true;
+    if (ui.dialog && ui.dialog->kind == "saveChanges") return false;
+    for (std::size_t i = 0; i < ui.engine.workbooks.size(); ++i) {
+        const OpenWorkbook& doc = ui.engine.workbooks[i];
+        if (!doc.modified()) continue;
+        ui.engine.active = i;
+        ui.backstage.reset();
+        ui.closing_window = true;
+        open_dialog(ui, "saveChanges", Json{{"title", document_title(doc)}});
+        return false;
+    }
+    return true;
 }
 
 void process_pending_ui_requests(SpreadsheetUi& ui) {

@@ -6,11 +6,13 @@
 // installation and the desktop-theme watcher.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "components/ui-desktop/editing/cell_edit_state.h"
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/keytips/keytip_input.h"
+#include "components/ui-desktop/printing/print_panel.h"
 #include "components/ui-desktop/state/dialog_state.h"
 #include "components/ui-desktop/state/page_view_state.h"
 #include "components/ui-desktop/state/ui_state.h"
@@ -42,8 +45,10 @@ inline constexpr double kToastMillis = 2500;
 // present. The program fills the first ten in both of its modes; a host
 // that keeps the workbook itself (the presentation add-in) adds the last.
 struct UiHostCallbacks {
-    std::function<void()> printer_discovery;                                       // the print panel's printer list
-    std::function<void(std::string pdf, Json settings)> print_submitter;           // a print job
+    // The print panel's printer list and a print job, each answered once on
+    // its channel by a worker thread.
+    PrinterDiscovery printer_discovery;
+    std::function<PrintOutcomeReceiver(std::string pdf, const PrinterJobSettings& settings)> print_submitter;
     std::function<std::optional<std::string>()> pick_open_path;                    // an open-file dialog
     std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;  // a save dialog
     std::function<std::optional<std::string>()> pick_picture_path;                 // a picture to insert
@@ -68,9 +73,30 @@ struct Notice {
 };
 
 
-// The File view: its current page (0 home … 7 options).
+// The last-modified times of the recent workbooks (seconds since 1970;
+// none: not available), filled by a worker thread while the File view shows.
+struct RecentFileTimes {
+    std::mutex mutex;
+    std::map<std::string, std::optional<double>> times;
+};
+
+// The File view: its current page (0 home … 7 options) and what its pages
+// keep while it stays open (every opening starts afresh).
 struct BackstageState {
     int page = 0;
+    std::array<std::string, 6> property_edits;  // the Info page's fields
+    std::vector<std::string> recent_sent;       // the list the last worker was given
+    std::shared_ptr<RecentFileTimes> recent_times = std::make_shared<RecentFileTimes>();
+    // The Print page's preview, fetched again only when one of its keys changes.
+    std::optional<std::uint64_t> preview_doc;
+    std::optional<std::uint64_t> preview_edits;
+    std::uint8_t preview_scope = 2;  // 2: nothing cached
+    bool preview_fit = false;
+    Json preview_result;
+    std::string save_type = "xlsx";
+    std::uint64_t preview_page = 0;
+    std::uint8_t print_scope = 0;  // 0 active sheets, 1 the entire workbook
+    bool fit_to_page = false;
 };
 
 // The control channel's requests, filled by its connection threads and
@@ -110,6 +136,12 @@ struct SpreadsheetUi {
     bool autosave = false;
     std::optional<DialogState> dialog;
     std::optional<BackstageState> backstage;
+    PrinterPanelState print_panel;
+    PrintStatus last_print_status;  // the print status last announced
+    // Closing the window: the changed workbooks are asked about one by one
+    // (the save-changes prompt); Cancel ends the close.
+    bool closing_window = false;
+    bool force_close = false;  // a close that asks nothing (`app.quit` with force)
     std::optional<std::pair<std::string, std::string>> message_box;  // (title, body)
     std::optional<std::string> toast;
     double toast_shown_at = 0;
@@ -218,6 +250,12 @@ std::pair<float, float> default_sheet_scroll(const SpreadsheetUi& ui);
 std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui);
 // The zoom factor of an interface scale: clamp(scale, 75, 200) / 100.
 float interface_zoom(std::uint16_t scale);
+
+// Asked every frame while the window is closing: true when it may go now.
+// Otherwise the first changed workbook is made active and the save-changes
+// prompt asks about it (its answers close the workbook, or Cancel ends the
+// close).
+bool window_may_close(SpreadsheetUi& ui);
 
 // Opening a workbook file from the command line, a drop, the recent list or
 // the open dialog: failures show in the message box.

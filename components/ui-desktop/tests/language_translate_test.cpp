@@ -88,10 +88,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 428}, {L::Zh, 398}, {L::Ja, 398}, {L::Ko, 398}, {L::Ru, 398},
-                                    {L::Pt, 943}, {L::De, 409}, {L::Cs, 518}, {L::Fr, 398}, {L::Sr, 398}};
+    const std::map<L, int> sizes = {{L::Es, 447}, {L::Zh, 417}, {L::Ja, 417}, {L::Ko, 417}, {L::Ru, 417},
+                                    {L::Pt, 962}, {L::De, 428}, {L::Cs, 537}, {L::Fr, 417}, {L::Sr, 417}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 970U);
+    EXPECT_EQ(translation_catalogue().size(), 989U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
@@ -212,9 +212,11 @@ TEST(Translations, LookupEdgeCases) {
         {L::De, "Format Cells|Fill", "Fill"},
         {L::Pt, "Format Cells|Fill", "Preenchimento"},
         // Keys no table holds.
-        {L::De, "Printer", "Printer"},
+        {L::De, "Printer", "Drucker"},
+        {L::De, "Scanner", "Scanner"},
         {L::Ja, "No Color", "No Color"},
-        {L::Sr, "Print job submitted.", "Print job submitted."},
+        {L::Sr, "Print job submitted.", "Zadatak \xC5\xA1tampanja je poslat."},
+        {L::Sr, "Print job refused.", "Print job refused."},
         // Exact bytes: case, trailing space, a missing "…", a space for a break.
         {L::Es, "paste", "paste"},
         {L::Es, "Paste ", "Paste "},

@@ -5,6 +5,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -562,6 +563,141 @@ TEST(CommentsPane, EachCardSendsItsOwnReplyAndReopensAResolvedThread) {
     f = w.frame(ui, click(*centre_of(f, "Reopen")));
     f = w.frame(ui);
     EXPECT_FALSE(thread_at(ui, 0, 0).resolved);
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+std::vector<toolkit::Event> file_view_click(toolkit::Point at) {
+    return {toolkit::PointerMoved{at}, toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, {}},
+            toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, {}}};
+}
+
+std::vector<toolkit::Event> file_view_key(toolkit::Key k) {
+    return {toolkit::KeyEvent{k, k, true, false, {}}, toolkit::KeyEvent{k, k, false, false, {}}};
+}
+
+toolkit::Point file_view_middle(toolkit::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// A window with its first frames drawn.
+struct SettledUi {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    SettledUi() {
+        ui.now_ms = [] { return 1000.0; };
+        w.settle(ui);
+    }
+    // A cell changed, then the window asked to close: the prompt shows, sized.
+    bool close_with_a_change() {
+        if (!execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "typed"}})) return false;
+        ui.closing_window = true;
+        if (window_may_close(ui)) return false;
+        w.frame(ui);  // the dialog's first frame sizes it
+        return true;
+    }
+};
+
+// A click on the frame's first widget of that name (false when none shows).
+bool click_named(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, std::string_view name) {
+    const toolkit::WidgetRecord* r = toolkit::widget_labelled(f, name);
+    if (!r) return false;
+    w.frame(ui, file_view_click(file_view_middle(r->rect)));
+    return true;
+}
+
+}  // namespace
+
+TEST(FileView, EntriesSwitchPagesAndSaveOnANeverSavedWorkbookShowsSaveAs) {
+    SettledUi s;
+    auto& [ui, w] = s;
+    open_backstage_page(ui, 0);
+    toolkit::HeadlessFrame f = w.frame(ui);
+    ASSERT_TRUE(click_named(w, ui, f, "Info"));
+    ASSERT_TRUE(ui.backstage);
+    EXPECT_EQ(ui.backstage->page, 3);
+    f = w.frame(ui);
+    ASSERT_TRUE(click_named(w, ui, f, "Save"));
+    ASSERT_TRUE(ui.backstage);
+    EXPECT_EQ(ui.backstage->page, 4);
+    f = w.frame(ui);
+    ASSERT_TRUE(click_named(w, ui, f, "Back"));
+    EXPECT_FALSE(ui.backstage);
+}
+
+TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsForTheField) {
+    SettledUi s;
+    auto& [ui, w] = s;
+    open_backstage_page(ui, 3);
+    toolkit::HeadlessFrame f = w.frame(ui);
+    std::optional<toolkit::Point> title;
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.info && r.info->type == toolkit::WidgetType::TextEdit) {
+            title = file_view_middle(r.rect);  // the first field is the title's
+            break;
+        }
+    ASSERT_TRUE(title);
+    const std::uint64_t edits = ui.engine.active_document()->edit_count;
+    w.frame(ui, file_view_click(*title));
+    w.frame(ui, {toolkit::TextEvent{"Q3"}});
+    w.frame(ui, file_view_key(toolkit::Key::Tab));
+    w.frame(ui);
+    EXPECT_EQ(ui.engine.active_document()->workbook->props.title, "Q3");
+    EXPECT_EQ(ui.engine.active_document()->edit_count, edits + 1);
+    // Into the field and out again without a change: nothing more is sent;
+    // the Escape that leaves the field leaves the File view open.
+    w.frame(ui, file_view_click(*title));
+    w.frame(ui, file_view_key(toolkit::Key::Escape));
+    w.frame(ui);
+    ASSERT_TRUE(ui.backstage);
+    EXPECT_EQ(ui.engine.active_document()->edit_count, edits + 1);
+    // With the focus gone, Escape closes the view.
+    w.frame(ui, file_view_key(toolkit::Key::Escape));
+    EXPECT_FALSE(ui.backstage);
+}
+
+}  // namespace kg::sheet::ui
+
+namespace kg::sheet::ui {
+
+namespace {
+
+// A click on the open dialog's widget of that name, as the frame drew it.
+bool click_in_dialog(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, std::string_view name) {
+    if (!ui.dialog) return false;
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.layer.id == dialog_window_id(ui.dialog->kind) && r.info && r.info->label == name) {
+            w.frame(ui, file_view_click(file_view_middle(r.rect)));
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(SaveChangesPrompt, SaveWithoutAFileNameKeepsTheWorkbookAndEndsTheClose) {
+    SettledUi s;
+    auto& [ui, w] = s;
+    ASSERT_TRUE(s.close_with_a_change());
+    toolkit::HeadlessFrame f = w.frame(ui);
+    EXPECT_NE(toolkit::widget_labelled(f, "Do you want to save the changes you made to Book1?"), nullptr);
+    ASSERT_TRUE(click_in_dialog(w, ui, f, "Save"));
+    EXPECT_FALSE(ui.dialog);
+    EXPECT_FALSE(ui.closing_window);
+    ASSERT_EQ(ui.engine.workbooks.size(), 1u);
+    EXPECT_TRUE(ui.engine.active_document()->modified());
+}
+
+TEST(SaveChangesPrompt, DontSaveClosesTheWorkbookAndTheWindowMayGo) {
+    SettledUi s;
+    auto& [ui, w] = s;
+    ASSERT_TRUE(s.close_with_a_change());
+    ASSERT_TRUE(click_in_dialog(w, ui, w.frame(ui), "Don't Save"));
+    w.frame(ui);
+    EXPECT_TRUE(ui.closing_window);
+    EXPECT_TRUE(window_may_close(ui));
 }
 
 }  // namespace kg::sheet::ui

@@ -12,11 +12,15 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 
 #include "platform/process/process.h"
+
+extern char** environ;
 
 namespace kg::platform {
 
@@ -26,85 +30,130 @@ Error launch_error(const std::string& what, int error) {
     return Error{"launch_failed", what + std::strerror(error) + " (os error " + std::to_string(error) + ")"};
 }
 
-class LinuxRunner final : public ProgramRunner {
-public:
-    Result<ProgramRun> run(const LaunchRequest& request, bool capture) override {
-        if (request.program.empty() || request.program.front() != '/')
-            return launch_error("", ENOENT);
-        if (::access(request.program.c_str(), X_OK) != 0) return launch_error("", errno);
-        std::vector<std::string> words{request.program};
-        words.insert(words.end(), request.args.begin(), request.args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        const char* folder = request.working_folder.empty() ? nullptr : request.working_folder.c_str();
+// Runs the program; `limits` adds environment variables and a time limit
+// (past it the program is killed and the run fails with "timed_out").
+Result<ProgramRun> run_child(const LaunchRequest& request, bool capture, const RunLimits& limits) {
+    if (request.program.empty() || request.program.front() != '/')
+        return launch_error("", ENOENT);
+    if (::access(request.program.c_str(), X_OK) != 0) return launch_error("", errno);
+    std::vector<std::string> words{request.program};
+    words.insert(words.end(), request.args.begin(), request.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    // The environment: the caller's, each added variable replacing its own.
+    std::vector<std::string> env_words;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& [n, v] : limits.environment) replaced = replaced || n == name;
+        if (!replaced) env_words.emplace_back(entry);
+    }
+    for (const auto& [n, v] : limits.environment) env_words.push_back(n + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& w : env_words) envp.push_back(w.data());
+    envp.push_back(nullptr);
+    const char* folder = request.working_folder.empty() ? nullptr : request.working_folder.c_str();
+    capture = capture || limits.time_limit_ms > 0;
 
-        int out_pipe[2] = {-1, -1};
-        int err_pipe[2] = {-1, -1};
-        if (capture && (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0)) {
-            const int e = errno;
-            for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
-                if (fd >= 0) ::close(fd);
-            return launch_error("pipe: ", e);
-        }
-        const pid_t child = ::fork();
-        if (child < 0) {
-            const int e = errno;
-            if (capture)
-                for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
-            return launch_error("fork: ", e);
-        }
-        if (child == 0) {
-            if (folder && ::chdir(folder) != 0) ::_exit(127);
-            const int null_fd = ::open("/dev/null", O_RDONLY);
-            if (null_fd >= 0) ::dup2(null_fd, 0);
-            if (capture) {
-                ::dup2(out_pipe[1], 1);
-                ::dup2(err_pipe[1], 2);
-            }
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ProgramRun result;
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2] = {-1, -1};
+    if (capture && (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0)) {
+        const int e = errno;
+        for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+            if (fd >= 0) ::close(fd);
+        return launch_error("pipe: ", e);
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int e = errno;
+        if (capture)
+            for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+        return launch_error("fork: ", e);
+    }
+    if (child == 0) {
+        if (folder && ::chdir(folder) != 0) ::_exit(127);
+        const int null_fd = ::open("/dev/null", O_RDONLY);
+        if (null_fd >= 0) ::dup2(null_fd, 0);
         if (capture) {
-            ::close(out_pipe[1]);
-            ::close(err_pipe[1]);
-            pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-            std::string* sinks[2] = {&result.out, &result.err};
-            int open_count = 2;
-            char buffer[4096];
-            while (open_count > 0) {
-                if (::poll(fds, 2, -1) < 0) {
-                    if (errno == EINTR) continue;
+            ::dup2(out_pipe[1], 1);
+            ::dup2(err_pipe[1], 2);
+        }
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.time_limit_ms);
+    bool timed_out = false;
+    ProgramRun result;
+    if (capture) {
+        ::close(out_pipe[1]);
+        ::close(err_pipe[1]);
+        pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+        std::string* sinks[2] = {&result.out, &result.err};
+        int open_count = 2;
+        char buffer[4096];
+        while (open_count > 0) {
+            int wait_ms = -1;
+            if (limits.time_limit_ms > 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+                if (left <= 0) {
+                    timed_out = true;
                     break;
                 }
-                for (int i = 0; i < 2; ++i) {
-                    if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-                    const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-                    if (n > 0) {
-                        // Output past 1 MiB is dropped: only the text of an error is wanted.
-                        if (sinks[i]->size() < (1u << 20)) sinks[i]->append(buffer, static_cast<std::size_t>(n));
-                    } else if (n == 0 || errno != EINTR) {
-                        ::close(fds[i].fd);
-                        fds[i].fd = -1;
-                        --open_count;
-                    }
+                wait_ms = static_cast<int>(std::min<long long>(left, 1000));
+            }
+            if (::poll(fds, 2, wait_ms) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+                const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    // Output past 1 MiB is dropped: only the text of an error is wanted.
+                    if (sinks[i]->size() < (1u << 20)) sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                } else if (n == 0 || errno != EINTR) {
+                    ::close(fds[i].fd);
+                    fds[i].fd = -1;
+                    --open_count;
                 }
             }
-            for (const pollfd& p : fds)
-                if (p.fd >= 0) ::close(p.fd);
         }
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0) {
-            if (errno != EINTR) return launch_error("waitpid: ", errno);
-        }
-        if (WIFEXITED(status)) result.exit_code = static_cast<std::uint32_t>(WEXITSTATUS(status));
-        else if (WIFSIGNALED(status)) result.exit_code = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
-        return result;
+        for (const pollfd& p : fds)
+            if (p.fd >= 0) ::close(p.fd);
     }
+    // Output closed early (a program that closes its streams and goes on)
+    // still ends within the limit.
+    int status = 0;
+    for (;;) {
+        if (!timed_out && limits.time_limit_ms > 0 && std::chrono::steady_clock::now() >= deadline) timed_out = true;
+        if (timed_out) ::kill(child, SIGKILL);
+        const pid_t got = ::waitpid(child, &status, timed_out || limits.time_limit_ms <= 0 ? 0 : WNOHANG);
+        if (got == child) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return launch_error("waitpid: ", errno);
+        }
+        ::usleep(10000);
+    }
+    if (timed_out)
+        return Error{"timed_out", request.program + " did not end within " + std::to_string(limits.time_limit_ms / 1000) + " s"};
+    if (WIFEXITED(status)) result.exit_code = static_cast<std::uint32_t>(WEXITSTATUS(status));
+    else if (WIFSIGNALED(status)) result.exit_code = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+    return result;
+}
+
+class LinuxRunner final : public ProgramRunner {
+public:
+    Result<ProgramRun> run(const LaunchRequest& request, bool capture) override { return run_child(request, capture, {}); }
 };
 
 }  // namespace
+
+Result<ProgramRun> run_program_limited(const LaunchRequest& request, const RunLimits& limits) {
+    return run_child(request, true, limits);
+}
 
 ProgramRunner& machine_runner() {
     static LinuxRunner runner;

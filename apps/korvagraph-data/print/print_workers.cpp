@@ -1,0 +1,133 @@
+#include "apps/korvagraph-data/print/print_workers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/log.h"
+#include "platform/thread/thread.h"
+
+namespace kg::data {
+
+namespace {
+
+constexpr const char* kPrintLogTarget = "korvagraph_data::print";
+
+// One running job: its thread and whether its body has ended.
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<bool> done;  // guarded by the registry's mutex
+    std::shared_ptr<bool> failed;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<Worker> workers;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;  // outlives the threads still spooling at exit
+    return *r;
+}
+
+void prune_finished(std::vector<Worker>& workers) {
+    for (auto it = workers.begin(); it != workers.end();) {
+        if (*it->done) {
+            if (it->thread.joinable()) it->thread.join();
+            it = workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace
+
+platform::PrintJob print_job_of(const sheet::ui::PrinterJobSettings& settings) {
+    platform::PrintJob job = platform::default_print_job();
+    job.title = "CellForge document";
+    job.printer = settings.printer;
+    job.copies = settings.copies == 0 ? 1 : std::min<std::uint32_t>(settings.copies, 999);
+    job.scaling = platform::PrintScaling::ShrinkToFit;
+    job.grayscale = settings.grayscale;
+    if (settings.duplex != platform::DuplexMode::PrinterDefault) job.duplex = settings.duplex;
+    return job;
+}
+
+sheet::ui::PrintOutcomeReceiver print_submitter(platform::PrintSystem& system, std::string pdf,
+                                                const sheet::ui::PrinterJobSettings& settings) {
+    auto [sender, receiver] = one_shot_channel<platform::PrintOutcome>();
+    auto done = std::make_shared<bool>(false);
+    auto failed = std::make_shared<bool>(false);
+    auto shared_sender = std::make_shared<OneShotSender<platform::PrintOutcome>>(std::move(sender));
+    auto bytes = std::make_shared<std::string>(std::move(pdf));
+    const platform::PrintJob job = print_job_of(settings);
+    auto started = platform::start_named_thread("print-submit", [&system, shared_sender, bytes, job, done, failed] {
+        try {
+            shared_sender->send(platform::print_pdf(system, *bytes, job));
+        } catch (...) {
+            *failed = true;
+        }
+        // The channel closes as the worker ends, sent or not.
+        *shared_sender = OneShotSender<platform::PrintOutcome>(nullptr);
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        *done = true;
+        r.ended.notify_all();
+    });
+    if (!started) {
+        log_warn(kPrintLogTarget, "print job: " + started.error().message);
+        return receiver;  // the sender went with the request: disconnected
+    }
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    prune_finished(r.workers);
+    r.workers.push_back(Worker{std::move(*started), done, failed});
+    return receiver;
+}
+
+sheet::ui::PrinterListReceiver printer_discovery(platform::PrintSystem& system) {
+    auto [sender, receiver] = one_shot_channel<std::vector<platform::PrinterInfo>>();
+    auto shared_sender = std::make_shared<OneShotSender<std::vector<platform::PrinterInfo>>>(std::move(sender));
+    auto started = platform::start_detached_thread("print-discovery", [&system, shared_sender] {
+        try {
+            shared_sender->send(platform::list_printers(system));
+        } catch (...) {
+        }
+        *shared_sender = OneShotSender<std::vector<platform::PrinterInfo>>(nullptr);
+    });
+    if (!started) log_warn(kPrintLogTarget, "printer listing: " + started.error().message);
+    return receiver;
+}
+
+bool join_print_workers(int time_limit_ms) {
+    Registry& r = registry();
+    std::unique_lock lock(r.mutex);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
+    const bool all_ended = r.ended.wait_until(lock, deadline, [&] {
+        return std::all_of(r.workers.begin(), r.workers.end(), [](const Worker& w) { return *w.done; });
+    });
+    std::vector<Worker> workers = std::move(r.workers);
+    r.workers.clear();
+    lock.unlock();
+    for (Worker& w : workers) {
+        if (*w.done) {
+            w.thread.join();
+            if (*w.failed) log_error(kPrintLogTarget, "the print worker stopped unexpectedly during shutdown");
+        } else {
+            // Still spooling: its run ends at its own time limit; the window
+            // does not wait for it.
+            log_warn(kPrintLogTarget, "a print job was still spooling at exit; it was left to its time limit");
+            w.thread.detach();
+        }
+    }
+    return all_ended;
+}
+
+}  // namespace kg::data

@@ -1,0 +1,190 @@
+#include "platform/print/print.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/file_replace.h"
+#include "base/json.h"
+#include "base/utf8.h"
+
+namespace kg::platform {
+
+namespace {
+
+// Invalid sequences replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view text) { return is_valid_utf8(text) ? std::string(text) : utf32_to_utf8(utf8_to_utf32(text)); }
+
+std::string trimmed(std::string text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!text.empty() && space(text.back())) text.pop_back();
+    std::size_t start = 0;
+    while (start < text.size() && space(text[start])) ++start;
+    return text.substr(start);
+}
+
+std::string duplex_word(const std::optional<DuplexMode>& duplex) {
+    if (!duplex) return "";
+    switch (*duplex) {
+        case DuplexMode::Off: return "off";
+        case DuplexMode::LongEdge: return "long-edge";
+        case DuplexMode::ShortEdge: return "short-edge";
+        case DuplexMode::PrinterDefault: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+PrintJob default_print_job() { return PrintJob{}; }
+
+std::vector<std::pair<std::string, std::string>> print_job_environment(const PrintJob& job, const std::string& pdf_path) {
+    return {
+        {"FORGE_PRINT_FILE", to_valid_utf8(pdf_path)},
+        {"FORGE_PRINT_PRINTER", job.printer.value_or("")},
+        {"FORGE_PRINT_COPIES", std::to_string(job.copies)},
+        {"FORGE_PRINT_COLLATE", job.collate ? "1" : "0"},
+        {"FORGE_PRINT_DUPLEX", duplex_word(job.duplex)},
+        {"FORGE_PRINT_SCALING", job.scaling == PrintScaling::ShrinkToFit ? "shrink-to-fit" : "exact"},
+        {"FORGE_PRINT_GRAYSCALE", job.grayscale ? "1" : "0"},
+        {"FORGE_PRINT_TITLE", job.title},
+    };
+}
+
+PrinterInfo parse_printer_line(std::string_view line) {
+    PrinterInfo info;
+    std::string_view name = line;
+    const std::size_t tab = line.rfind('\t');
+    if (tab != std::string_view::npos && tab + 2 == line.size()) {
+        const char sides = line[tab + 1];
+        if (sides == '2' || sides == '1') {
+            info.duplex = sides == '2' ? DuplexCapability::TwoSided : DuplexCapability::OneSided;
+            name = line.substr(0, tab);
+        }
+    }
+    if (!name.empty() && name.front() == '*') {
+        info.is_default = true;
+        name.remove_prefix(1);
+    }
+    info.name = std::string(name);
+    return info;
+}
+
+std::vector<PrinterInfo> parse_printer_list(std::string_view text) {
+    std::vector<PrinterInfo> printers;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        // A CR LF line end, and one more carriage return after it.
+        for (int i = 0; i < 2 && !line.empty() && line.back() == '\r'; ++i) line.remove_suffix(1);
+        if (line.empty()) continue;
+        printers.push_back(parse_printer_line(line));
+    }
+    bool seen_default = false;
+    for (PrinterInfo& p : printers) {
+        if (p.is_default && seen_default) p.is_default = false;
+        seen_default = seen_default || p.is_default;
+    }
+    return printers;
+}
+
+PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob& job) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    std::string name = ((ec ? std::filesystem::path("/tmp") : folder) / "forge-print-XXXXXX.pdf").string();
+    // mkstemps draws a name no file has and creates it for this user alone.
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0) return {false, "the print job could not be written: " + std::string(std::strerror(errno))};
+    std::size_t written = 0;
+    int write_error = 0;
+    while (written < pdf.size()) {
+        const ssize_t n = ::write(fd, pdf.data() + written, pdf.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            write_error = errno;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && write_error == 0) write_error = errno;
+    if (write_error != 0) {
+        std::filesystem::remove(name, ec);
+        return {false, "the print job could not be written: " + std::string(std::strerror(write_error))};
+    }
+    auto run = system.run_job(job, name, print_job_environment(job, name));
+    std::filesystem::remove(name, ec);
+    if (!run) {
+        if (run.error().code == "timed_out") return {false, "the print spooler did not answer: " + run.error().message};
+        return {false, "the print spooler is not available: " + run.error().message};
+    }
+    const std::string out = trimmed(to_valid_utf8(run->out));
+    if (run->exit_code == 0) return {true, out};
+    const std::string err = trimmed(to_valid_utf8(run->err));
+    if (!err.empty()) return {false, err};
+    if (!out.empty()) return {false, out};
+    return {false, "the print job was refused"};
+}
+
+std::vector<PrinterInfo> list_printers(PrintSystem& system) {
+    auto listed = system.printers();
+    return listed ? std::move(*listed) : std::vector<PrinterInfo>{};
+}
+
+std::vector<std::string> lp_arguments(const PrintJob& job, const std::string& pdf_path) {
+    std::vector<std::string> args;
+    if (job.printer && !job.printer->empty()) args.insert(args.end(), {"-d", *job.printer});
+    args.insert(args.end(), {"-n", std::to_string(job.copies), "-t", job.title});
+    args.insert(args.end(), {"-o", job.collate ? "collate=true" : "collate=false"});
+    if (job.duplex && *job.duplex != DuplexMode::PrinterDefault) {
+        const char* sides = *job.duplex == DuplexMode::LongEdge    ? "sides=two-sided-long-edge"
+                            : *job.duplex == DuplexMode::ShortEdge ? "sides=two-sided-short-edge"
+                                                                   : "sides=one-sided";
+        args.insert(args.end(), {"-o", sides});
+    }
+    if (job.grayscale) args.insert(args.end(), {"-o", "print-color-mode=monochrome"});
+    if (job.scaling == PrintScaling::ShrinkToFit) args.insert(args.end(), {"-o", "fit-to-page"});
+    // "--" ends the options: a file name never reads as one.
+    args.insert(args.end(), {"--", pdf_path});
+    return args;
+}
+
+Result<ProgramRun> RecordingPrintSystem::run_job(const PrintJob&, const std::string& pdf_path,
+                                                 const std::vector<std::pair<std::string, std::string>>& environment) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    std::size_t number = 1;
+    {
+        std::ifstream log(folder_ + "/jobs.jsonl");
+        std::string line;
+        while (std::getline(log, line)) ++number;
+    }
+    const std::string copy = folder_ + "/job-" + std::to_string(number) + ".pdf";
+    std::ifstream in(pdf_path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (auto kept = replace_file(copy, bytes.str()); !kept) return Error{"launch_failed", copy + ": " + kept.error().message};
+    Json env = Json::object();
+    for (const auto& [name, value] : environment) env[name] = name == "FORGE_PRINT_FILE" ? Json(copy) : Json(value);
+    std::ofstream log(folder_ + "/jobs.jsonl", std::ios::binary | std::ios::app);
+    log << dump_compact(Json{{"environment", env}, {"job", number}}) << "\n";
+    if (!log.flush()) return Error{"launch_failed", folder_ + "/jobs.jsonl: cannot be written"};
+    return ProgramRun{0, "recorded job " + std::to_string(number) + "\n", ""};
+}
+
+Result<std::vector<PrinterInfo>> RecordingPrintSystem::printers() {
+    std::ifstream in(folder_ + "/printers.txt", std::ios::binary);
+    if (!in) return std::vector<PrinterInfo>{};
+    std::ostringstream text;
+    text << in.rdbuf();
+    // A listing is a few lines: anything past 64 KiB is not one.
+    const std::string listing = text.str().substr(0, 1 << 16);
+    return parse_printer_list(to_valid_utf8(listing));
+}
+
+}  // namespace kg::platform
