@@ -21,7 +21,7 @@ constexpr std::string_view kDataFile = "language/data/translations.tsv";
 
 // One language's table: its entries ordered by key length, and where each
 // length begins, so a lookup compares only keys of its own length.
-struct Table {
+struct TextTable {
     std::vector<TranslationPair> by_length;
     std::vector<std::uint32_t> starts;  // starts[n] .. starts[n + 1]: the keys of n bytes
 
@@ -38,7 +38,7 @@ struct Tables {
     std::string pool;  // unescaped keys and texts; reserved once, never moved
     std::vector<CatalogueKey> catalogue;
     std::vector<TranslationPair> ja;
-    std::array<Table, kUiLanguageCount> tables;
+    std::array<TextTable, kUiLanguageCount> tables;
     std::vector<std::string> problems;
 };
 
@@ -180,7 +180,7 @@ Tables build_tables() {
             }
     }
     for (std::size_t lang = 1; lang < kUiLanguageCount; ++lang) {
-        Table& table = t.tables[lang];
+        TextTable& table = t.tables[lang];
         std::stable_sort(table.by_length.begin(), table.by_length.end(),
                          [](const TranslationPair& a, const TranslationPair& b) { return a.key.size() < b.key.size(); });
         std::size_t longest = 0;
