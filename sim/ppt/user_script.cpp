@@ -62,10 +62,20 @@ Result<Json> run_wait(UserSession& s, const Json& f) {
 }
 
 // Time on the wall clock, for a program that runs beside the application
-// on its own (the real data sheet): at most 10 s; then what is due runs.
+// on its own (the real data sheet): at most 10 s. The application's messages
+// are handled all along, every 10 ms and once more at the end, as a waiting
+// PowerPoint handles them: what the program sends is answered while the time
+// passes, so that a round trip to it and back (a refused edit undone there)
+// does not wait for the end of the settle before it can start.
 Result<Json> run_settle(UserSession& s, const Json& f) {
     const double ms = std::clamp(f.at("ms").get<double>(), 0.0, 10000.0);
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(10)));
+        s.host.wait(s.clock, 0);
+    }
     s.host.wait(s.clock, 0);
     return Json::object();
 }

@@ -194,19 +194,16 @@ int cmd_charts(Args args) {
         if (!records) return fail(Error{"powerpoint", records.error().message});
         for (const auto& r : *records) {
             const std::string ref = addin::chart_ref_of_id(r.id);
-            auto record = addin::read_native_chart_record(app.get(), ref);
-            if (!record) {
-                report_failure(ref, Json::object(), record.error());
+            auto listing = addin::read_native_chart_listing(app.get(), ref);
+            if (!listing) {
+                report_failure(ref, Json::object(), listing.error());
                 continue;
             }
-            auto elements = addin::chart_elements_json(app.get(), ref);
-            if (!elements) {
-                report_failure(ref, std::move(*record), elements.error());
+            if (listing->drawing_error) {
+                report_failure(ref, std::move(listing->record), *listing->drawing_error);
                 continue;
             }
-            (*record)["origin"] = (*elements)["origin"];
-            (*record)["elements"] = (*elements)["elements"];
-            charts.push_back(std::move(*record));
+            charts.push_back(std::move(listing->record));
         }
     }
     Json out{{"charts", std::move(charts)}};

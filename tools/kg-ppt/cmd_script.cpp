@@ -2,11 +2,14 @@
 // as PowerPoint loads it, driven by a script of user actions.
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "platform/com/unknown.h"
+#include "platform/listener/listener.h"
 #include "sim/ppt/addin_host.h"
 #include "sim/ppt/app_windows.h"
 #include "platform/process/shell.h"
@@ -191,9 +194,26 @@ std::function<Result<Json>(const std::string&, const std::optional<std::string>&
     };
 }
 
+// CELLFORGE_CONTROL_PORT=0: a port the system picks for this run (bound,
+// read back and let go), named in the variable before the add-in starts the
+// data sheet, which inherits it. Parallel runs then never share a port, and
+// a run never meets the secret file that an earlier run's program, killed
+// as the add-in unloaded, left for its port.
+Result<void> choose_control_port() {
+    const char* text = std::getenv("CELLFORGE_CONTROL_PORT");
+    if (!text || std::string_view(text) != "0") return {};
+    auto probe = platform::LoopbackListener::bind(0);
+    if (!probe) return Error{"no_data_sheet", "no free port for the data sheet's control channel: " + probe.error().message};
+    ::setenv("CELLFORGE_CONTROL_PORT", std::to_string(probe->port()).c_str(), 1);
+    return {};
+}
+
 // The "data_sheet" action: the user in the real data-sheet program, through
 // its control channel on the port CELLFORGE_CONTROL_PORT names (the program
 // the add-in starts inherits it), with the secret it wrote for this user.
+// The program opens the channel after it told the add-in it is ready: a
+// channel not open yet (no secret, the connection refused) is tried again
+// for up to 10 s of wall-clock time.
 Result<Json> ask_data_sheet(const Json& request) {
     const char* port_text = std::getenv("CELLFORGE_CONTROL_PORT");
     std::uint32_t port = 0;
@@ -201,10 +221,16 @@ Result<Json> ask_data_sheet(const Json& request) {
         port = *c >= '0' && *c <= '9' ? port * 10 + std::uint32_t(*c - '0') : 65536;
     if (port == 0 || port > 65535)
         return Error{"no_data_sheet", "CELLFORGE_CONTROL_PORT names no port of the data sheet's control channel"};
-    auto client = sheet::ui::ControlClient::connect(std::uint16_t(port), [](const std::string& name) {
+    const auto env = [](const std::string& name) {
         const char* v = std::getenv(name.c_str());
         return v ? std::optional<std::string>(v) : std::nullopt;
-    });
+    };
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto client = sheet::ui::ControlClient::connect(std::uint16_t(port), env);
+    while (!client && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        client = sheet::ui::ControlClient::connect(std::uint16_t(port), env);
+    }
     if (!client) return client.error();
     auto reply = client->ask_line(dump_compact(request));
     if (!reply) return reply.error();
@@ -246,6 +272,7 @@ int cmd_script(Args args) {
     platform::TestClock clock;
     auto deck = open_deck(deck_path, clock);
     if (!deck) return fail(deck.error());
+    if (auto port = choose_control_port(); !port) return fail(port.error());
     auto home = prepare_home(sign_in_start);
     if (!home) return fail(home.error());
     LogReader log((*home)->folder / "logs" / "pptx-com-addin.log");

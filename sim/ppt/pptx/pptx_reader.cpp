@@ -1,6 +1,7 @@
 // Reading a .pptx package into the model.
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "sim/ppt/pptx/fixed_parts.h"
 #include "sim/ppt/pptx/format.h"
@@ -21,11 +22,23 @@ namespace {
 
 Error bad_file(std::string message) { return {"bad_presentation", std::move(message)}; }
 
-const Relationship* find_rel(const std::vector<Relationship>& rels, std::string_view id) {
-    for (const auto& r : rels)
-        if (r.id == id) return &r;
-    return nullptr;
-}
+// A part's relationships by id. The slide of a large chart names thousands
+// (a tags part per shape): a search through them for every shape was most
+// of reading such a deck. A repeated id finds its first relationship.
+class RelationshipIndex {
+public:
+    explicit RelationshipIndex(const std::vector<Relationship>& rels) {
+        by_id_.reserve(rels.size());
+        for (const Relationship& r : rels) by_id_.emplace(r.id, &r);
+    }
+    const Relationship* find(std::string_view id) const {
+        auto it = by_id_.find(id);
+        return it == by_id_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const Relationship*> by_id_;  // views of the relationships' ids
+};
 
 const Relationship* first_of_type(const std::vector<Relationship>& rels, std::string_view leaf) {
     for (const auto& r : rels)
@@ -59,9 +72,9 @@ public:
         return rels;
     }
 
-    Result<TagList> tags(const std::string& owner, const std::vector<Relationship>& rels, std::string_view id,
+    Result<TagList> tags(const std::string& owner, const RelationshipIndex& rels, std::string_view id,
                          std::set<std::string>& consumed) {
-        const Relationship* r = find_rel(rels, id);
+        const Relationship* r = rels.find(id);
         if (!r || r->type != rel_type("tags")) return bad_file(owner + " refers to tags " + std::string(id) + " it has no relationship for");
         auto part = target_part(owner, *r);
         if (!part) return part.error();
@@ -84,13 +97,13 @@ public:
         return known->second.first;
     }
 
-    Result<bool> read_theme(const XmlNode& pres, const std::vector<Relationship>& pres_rels, Theme& theme) {
+    Result<bool> read_theme(const XmlNode& pres, const RelationshipIndex& pres_rels, Theme& theme) {
         theme.colors = {0x00000000, 0x00FFFFFF, 0x007A7A44, 0x00E1E7E7, 0x00C47244, 0x00317DED,
                         0x00A5A5A5, 0x0000C0FF, 0x00C69B5B, 0x0047AD70, 0x00C1630F, 0x0072204F};
         const XmlNode* masters = pres.child("p:sldMasterIdLst");
         const XmlNode* first = masters ? masters->child("p:sldMasterId") : nullptr;
         const auto id = first ? first->attribute("r:id") : std::nullopt;
-        const Relationship* r = id ? find_rel(pres_rels, *id) : nullptr;
+        const Relationship* r = id ? pres_rels.find(*id) : nullptr;
         if (!r) return true;
         auto master = target_part(source_->presentation_part, *r);
         if (!master) return master.error();
@@ -129,6 +142,7 @@ public:
         if (!tree) return tree.error();
         auto rels = rels_of(part.name);
         if (!rels) return rels.error();
+        const RelationshipIndex rel_index(*rels);
         auto src = std::make_shared<SlideSource>();
         src->part = part.name;
         src->rels = *rels;
@@ -155,17 +169,17 @@ public:
         }
         if (const XmlNode* list = csld->child("p:custDataLst"))
             if (const XmlNode* t = list->child("p:tags")) {
-                auto tl = tags(part.name, *rels, t->attribute("r:id").value_or(""), src->consumed_rels);
+                auto tl = tags(part.name, rel_index, t->attribute("r:id").value_or(""), src->consumed_rels);
                 if (!tl) return tl.error();
                 s->tags = std::move(*tl);
             }
         ShapeReader r;
         r.theme = &p.theme;
         r.limits = limits_.shapes;
-        r.tags_of = [&](std::string_view id) { return tags(part.name, *rels, id, src->consumed_rels); };
+        r.tags_of = [&](std::string_view id) { return tags(part.name, rel_index, id, src->consumed_rels); };
         r.image_of = [&](std::string_view id, std::string* media)
             -> Result<std::pair<std::shared_ptr<const std::string>, std::string>> {
-            const Relationship* rel = find_rel(*rels, id);
+            const Relationship* rel = rel_index.find(id);
             if (!rel || rel->type != rel_type("image")) return bad_file(part.name + " refers to an image " + std::string(id) + " it has no relationship for");
             auto img = target_part(part.name, *rel);
             if (!img) return img.error();
@@ -206,6 +220,8 @@ public:
             }
         }
         src->xml = std::move(*tree);
+        if (XmlNode* kept_csld = child_of(src->xml, "p:cSld"))
+            if (XmlNode* kept_tree = child_of(*kept_csld, "p:spTree")) *kept_tree = shape_tree_shell(*kept_tree);
         s->source = std::move(src);
         source_->model_parts.insert(part.name);
         return s;
@@ -225,9 +241,11 @@ public:
         auto pres_rels = rels_of(source_->presentation_part);
         if (!pres_rels) return pres_rels.error();
 
+        const RelationshipIndex pres_index(*pres_rels);
+
         auto p = std::make_shared<Presentation>();
         p->view_slide = 0;
-        if (auto t = read_theme(*pres, *pres_rels, p->theme); !t) return t.error();
+        if (auto t = read_theme(*pres, pres_index, p->theme); !t) return t.error();
         source_->theme = p->theme;
         if (const XmlNode* size = pres->child("p:sldSz")) {
             const auto cx = integer_of(size->attribute("cx").value_or("")), cy = integer_of(size->attribute("cy").value_or(""));
@@ -238,7 +256,7 @@ public:
         }
         if (const XmlNode* list = pres->child("p:custDataLst"))
             if (const XmlNode* t = list->child("p:tags")) {
-                auto tl = tags(source_->presentation_part, *pres_rels, t->attribute("r:id").value_or(""), source_->consumed_rels);
+                auto tl = tags(source_->presentation_part, pres_index, t->attribute("r:id").value_or(""), source_->consumed_rels);
                 if (!tl) return tl.error();
                 p->tags = std::move(*tl);
             }
@@ -254,7 +272,7 @@ public:
                 if (!id || *id < 256 || *id > 2147483647) return bad_file("a slide id is missing or out of range");
                 if (!ids.insert(*id).second) return bad_file("the slide id " + std::to_string(*id) + " is repeated");
                 const std::string rid(e->attribute("r:id").value_or(""));
-                const Relationship* r = find_rel(*pres_rels, rid);
+                const Relationship* r = pres_index.find(rid);
                 if (!r || r->type != rel_type("slide")) return bad_file("slide " + std::to_string(*id) + " has no slide relationship");
                 auto part = target_part(source_->presentation_part, *r);
                 if (!part) return part.error();

@@ -469,7 +469,7 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
     }
 
     auto src = std::make_shared<ShapeSource>();
-    src->xml = e;
+    src->xml = s->type == msoGroup ? shape_tree_shell(e) : e;
     src->opaque = opaque;
     src->media_part = std::move(media_part);
     src->as_read = *s;

@@ -498,6 +498,14 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
 
 std::vector<XmlNode> text_paragraphs(const TextFrameData& t) { return paragraphs_of(t); }
 
+XmlNode shape_tree_shell(const XmlNode& tree) {
+    XmlNode shell{tree.kind, tree.name, tree.attributes, {}, tree.text};
+    for (const XmlNode& c : tree.children)
+        if (!c.is_element() || c.name == "p:nvGrpSpPr" || c.name == "p:grpSpPr" || c.name == "p:extLst")
+            shell.children.push_back(c);
+    return shell;
+}
+
 XmlNode write_shape(const Shape& s, ShapeWriter& w) {
     return write_one(s, w, s.type == msoGroup && frames_changed(s));
 }

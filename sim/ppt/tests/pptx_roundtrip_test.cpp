@@ -325,8 +325,11 @@ TEST(PptxRoundTrip, AnUntouchedScaledGroupIsSavedAsItWasRead) {
         "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"7\" name=\"Diagram\"/><p:cNvGraphicFramePr/><p:nvPr/>"
         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"1320800\" y=\"25400\"/><a:ext cx=\"1270000\" cy=\"1016000\"/></p:xfrm>"
         "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\"/></a:graphic>"
-        "</p:graphicFrame></p:grpSp>";
-    PresentationPtr read = deck_with_shapes(*app, 2, 2, group);
+        "</p:graphicFrame><p:extLst><p:ext uri=\"{kg-group-ext}\"/></p:extLst></p:grpSp>";
+    // The shape tree's own extension list after its members: it and the
+    // group's are kept, each once, behind the members written from the model.
+    const std::string tree_ext = "<p:extLst><p:ext uri=\"{kg-tree-ext}\"/></p:extLst>";
+    PresentationPtr read = deck_with_shapes(*app, 2, 2, group + tree_ext);
     ASSERT_TRUE(read);
     const Shape& g = *read->slides[1]->shapes[0];
     ASSERT_EQ(g.items.size(), 2u);
@@ -337,7 +340,8 @@ TEST(PptxRoundTrip, AnUntouchedScaledGroupIsSavedAsItWasRead) {
     auto saved = write_pptx(*read);
     ASSERT_TRUE(saved.ok()) << saved.error().message;
     const std::string out = part_text(*saved, "/ppt/slides/slide2.xml");
-    EXPECT_NE(out.find(group), std::string::npos) << out;
+    EXPECT_NE(out.find(group + tree_ext + "</p:spTree>"), std::string::npos) << out;
+    EXPECT_EQ(out.find("{kg-group-ext}"), out.rfind("{kg-group-ext}")) << out;
 
     // Moving the diagram writes the group's child space anew; the freeform
     // keeps its guides, sites and both contours.

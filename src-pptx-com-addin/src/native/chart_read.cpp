@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/native/text_formats.h"
 
 namespace kg::addin {
 
@@ -70,9 +71,10 @@ ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* sli
     return out;
 }
 
-OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref) {
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
-    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+namespace {
+
+// The record of a resolved chart whose document has been read.
+OpResult<Json> resolved_chart_record(const ResolvedChart& chart, std::string_view chart_ref, Json document) {
     Json record = Json::object();
     record["chart_ref"] = chart_ref_of_id(chart_ref.substr(kChartRefPrefix.size()));
     record["format_version"] = chart.tags.marker;
@@ -85,8 +87,16 @@ OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view
     record["slide_id"] = om_id(*slide_id);
     record["shape_id"] = om_id(*shape_id);
     record["duplicates"] = chart.duplicates;
-    record["document"] = std::move(doc);
+    record["document"] = std::move(document);
     return record;
+}
+
+}  // namespace
+
+OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref) {
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+    return resolved_chart_record(chart, chart_ref, std::move(doc));
 }
 
 namespace {
@@ -139,11 +149,9 @@ bool element_list_path_closed(const std::vector<chart::PathCommand>& path) {
     return std::any_of(path.begin(), path.end(), [](const chart::PathCommand& c) { return c.verb == chart::PathVerb::Close; });
 }
 
-}  // namespace
-
-OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref) {
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
-    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+// The slide point the element list is placed from: the "frame" shape's
+// corner, else the group's.
+OpResult<std::pair<double, double>> element_list_origin(const ResolvedChart& chart) {
     ComPtr<IDispatch> origin_shape = chart.group;
     if (auto items = dispatch_get_object(chart.group.get(), "GroupItems")) {
         Variant name(make_bstr("frame"));
@@ -153,7 +161,10 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
     if (!left) return powerpoint_error(std::move(left).error());
     auto top = dispatch_get_f64(origin_shape.get(), "Top");
     if (!top) return powerpoint_error(std::move(top).error());
-    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
+    return std::pair{*left, *top};
+}
+
+Json element_list(const chart::ChartDrawing& drawing, double left, double top) {
     Json elements = Json::array();
     for (const chart::DrawElement& e : drawing.elements) {
         if (e.visible == 0 || e.kind == chart::ElementKind::PlotArea) continue;
@@ -162,7 +173,7 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
         item["series"] = e.series ? Json(*e.series) : Json();
         item["category"] = e.category ? Json(*e.category) : Json();
         item["kind"] = std::string(element_list_kind(e));
-        const double x = *left + e.x, y = *top + e.y;
+        const double x = left + e.x, y = top + e.y;
         item["left"] = element_list_number(x);
         item["top"] = element_list_number(y);
         item["width"] = element_list_number(e.width);
@@ -171,7 +182,7 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
         // a stroke; a stroked box has both.
         Json outline = nullptr, stroke = nullptr;
         if (e.path) {
-            Json points = element_list_path_points(*e.path, *left, *top);
+            Json points = element_list_path_points(*e.path, left, top);
             if (element_list_path_closed(*e.path) || e.fill) outline = points;
             if (e.stroke || !element_list_path_closed(*e.path)) stroke = std::move(points);
         } else if (chart::element_shape(e) == chart::ElementShape::Line) {
@@ -185,9 +196,43 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
         item["stroke"] = std::move(stroke);
         elements.push_back(std::move(item));
     }
+    return elements;
+}
+
+}  // namespace
+
+OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref) {
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+    KG_TRY_ASSIGN(auto origin, element_list_origin(chart));
+    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     return Json{{"chart_ref", chart_ref_of_id(chart_ref.substr(kChartRefPrefix.size()))},
-                {"origin", Json::array({*left, *top})},
-                {"elements", std::move(elements)}};
+                {"origin", Json::array({origin.first, origin.second})},
+                {"elements", element_list(drawing, origin.first, origin.second)}};
+}
+
+OpResult<NativeChartListing> read_native_chart_listing(IDispatch* application, std::string_view chart_ref) {
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY_ASSIGN(auto doc, parse_stored_document(chart.tags.document));
+    // The stored document's build serves the text-format check; the chart
+    // is built again only when the check took formats into the document.
+    auto built = build_native_chart_shapes(doc);
+    const TextFormatOutcome outcome = reconcile_text_formats(chart.group.get(), doc, false, built ? &*built : nullptr);
+    OpResult<chart::ChartDrawing> drawing =
+        !outcome.taken.empty() ? build_native_chart_drawing(doc)
+        : built                ? OpResult<chart::ChartDrawing>(std::move(built->drawing))
+                               : OpResult<chart::ChartDrawing>(std::move(built).error());
+    KG_TRY_ASSIGN(auto record, resolved_chart_record(chart, chart_ref, std::move(doc)));
+    NativeChartListing listing;
+    auto origin = element_list_origin(chart);
+    if (!origin) listing.drawing_error = std::move(origin).error();
+    else if (!drawing) listing.drawing_error = std::move(drawing).error();
+    else {
+        record["origin"] = Json::array({origin->first, origin->second});
+        record["elements"] = element_list(*drawing, origin->first, origin->second);
+    }
+    listing.record = std::move(record);
+    return listing;
 }
 
 std::optional<chart::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,

@@ -49,6 +49,17 @@ OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view
 // when the element has none); numbers that are not finite null.
 OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref);
 
+// The record (read_native_chart_record) with the element list's "origin"
+// and "elements" (chart_elements_json), from one look-up of the chart and
+// one build of its drawing, which also serves the text-format check. When
+// the chart cannot be drawn, the record comes without them and
+// `drawing_error` says why.
+struct NativeChartListing {
+    Json record;
+    std::optional<OpError> drawing_error;
+};
+OpResult<NativeChartListing> read_native_chart_listing(IDispatch* application, std::string_view chart_ref);
+
 // The box (canvas points) of the target's text when the document, with the
 // style edits and then the new text applied to a copy, is laid out; nothing
 // when an edit is refused, the engine refuses the copy or no shown element

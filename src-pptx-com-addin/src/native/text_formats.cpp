@@ -246,7 +246,7 @@ void store_drawn_text_formats(std::int64_t group_id, std::uint64_t document_hash
 std::size_t drawn_text_format_records() { return drawn_table().size(); }
 void clear_drawn_text_formats() { drawn_table().clear(); }
 
-TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool apply) {
+TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool apply, const NativeShapes* built) {
     TextFormatOutcome outcome;
     auto id = dispatch_get_f64(group, "Id");
     if (!id) return outcome;
@@ -257,9 +257,14 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
     for (const TextShapeFormat& t : shown) signatures.push_back(text_shape_signature(t));
     if (drawn_text_formats_match(group_id, hash, signatures)) return outcome;
 
-    auto shapes = build_native_shapes(document);
-    if (!shapes) return outcome;
-    const std::vector<ShapeSpec>& specs = shapes->specs;
+    std::optional<NativeShapes> own;
+    if (!built) {
+        auto shapes = build_native_shapes(document);
+        if (!shapes) return outcome;
+        own = std::move(*shapes);
+        built = &*own;
+    }
+    const std::vector<ShapeSpec>& specs = built->specs;
     std::vector<std::string> partial_notes;
     for (const TextShapeFormat& t : shown) {
         auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.id == t.element_id; });

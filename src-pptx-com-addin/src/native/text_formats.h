@@ -20,6 +20,10 @@
 #include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
+struct NativeShapes;
+}
+
+namespace kg::addin {
 
 // A text shape's format as the host shows it; each property holds one value
 // for the whole text, or none when parts of the text differ ("mixed").
@@ -104,7 +108,11 @@ struct TextFormatOutcome {
 // Compares the shown with the drawn formats and takes whole-text formats
 // into `document`. With `apply`, texts formatted in part get the drawn
 // format again in the host. Never fails: what cannot be read is skipped.
-TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool apply);
+// `built`, when given, is `document` as passed in built into its shapes
+// (a caller that needs the drawing anyway builds it once): they are
+// compared instead of building the chart again.
+TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool apply,
+                                         const NativeShapes* built = nullptr);
 
 // Whether the chart's texts were formatted in the host since it was drawn
 // (the texts formatted in part are given one format again).

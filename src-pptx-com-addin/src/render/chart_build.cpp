@@ -148,18 +148,35 @@ Result<chart::ChartDrawing, std::string> build_chart_drawing(const Json& documen
     return std::move(built.drawing);
 }
 
+namespace {
+
+// What the measuring of a native chart's build noticed, for the log.
+void log_measured_build(const MeasuredBuild& built) {
+    if (built.measurer_ms > 20) write_log("INFO", "text measurer ready in " + fixed_decimals(built.measurer_ms, 0) + " ms");
+    for (const auto& [face, used] : built.substitutions)
+        log_once("INFO", "font " + face + " is not installed; measured as " + used + ", the face PowerPoint draws instead");
+    if (!built.unmeasured.empty()) {
+        std::string texts;
+        for (const std::string& t : built.unmeasured) texts += (texts.empty() ? "" : ", ") + t;
+        write_log("WARN", "text kept the engine's size, not measurable: " + texts);
+    }
+}
+
+}  // namespace
+
 OpResult<chart::ChartDrawing> build_native_chart_drawing(const Json& document) {
     auto built = measured_build(document);
     if (!built) return op_error_new("unsupported_chart", built.error());
-    if (built->measurer_ms > 20) write_log("INFO", "text measurer ready in " + fixed_decimals(built->measurer_ms, 0) + " ms");
-    for (const auto& [face, used] : built->substitutions)
-        log_once("INFO", "font " + face + " is not installed; measured as " + used + ", the face PowerPoint draws instead");
-    if (!built->unmeasured.empty()) {
-        std::string texts;
-        for (const std::string& t : built->unmeasured) texts += (texts.empty() ? "" : ", ") + t;
-        write_log("WARN", "text kept the engine's size, not measurable: " + texts);
-    }
+    log_measured_build(*built);
     return std::move(built->drawing);
+}
+
+OpResult<NativeShapes> build_native_chart_shapes(const Json& document) {
+    auto built = measured_build(document);
+    if (!built) return op_error_new("unsupported_chart", built.error());
+    log_measured_build(*built);
+    std::vector<ShapeSpec> specs = measured_shape_specs(built->drawing, 0, 0, built->measuring);
+    return NativeShapes{std::move(built->drawing), std::move(specs)};
 }
 
 }  // namespace kg::addin

@@ -79,5 +79,8 @@ Result<chart::ChartDrawing, std::string> build_chart_drawing(const Json& documen
 // "text measurer ready in <ms> ms" when taking it took more than 20 ms, INFO
 // for each font measured as another face, WARN for texts not measurable.
 OpResult<chart::ChartDrawing> build_native_chart_drawing(const Json& document);
+// build_native_chart_drawing with the shapes the drawing becomes at the
+// slide's corner (build_native_shapes), from the one build.
+OpResult<NativeShapes> build_native_chart_shapes(const Json& document);
 
 }  // namespace kg::addin

@@ -157,6 +157,30 @@ TEST_F(TextFormats, AnUnchangedChartIsCheckedWithoutALayout) {
     EXPECT_EQ(*builds, 1);
 }
 
+// The listing is the record and the element list read one after the
+// other, from one build of the chart; a format taken from the host (a bold
+// title) is drawn into the elements too, which takes a second build.
+TEST_F(TextFormats, TheListingIsTheRecordWithItsElementsFromOneBuild) {
+    for (const bool bold : {false, true}) {
+        if (bold) title_shape().text->runs[0].font.bold = true;
+        int* builds = count_builds();
+        clear_drawn_text_formats();
+        auto want = read_native_chart_record(app_obj.get(), ref);
+        auto elements = chart_elements_json(app_obj.get(), ref);
+        ASSERT_TRUE(want.ok() && elements.ok());
+        (*want)["origin"] = (*elements)["origin"];
+        (*want)["elements"] = (*elements)["elements"];
+        clear_drawn_text_formats();
+        *builds = 0;
+        auto listing = read_native_chart_listing(app_obj.get(), ref);
+        ASSERT_TRUE(listing.ok()) << listing.error().message;
+        EXPECT_FALSE(listing->drawing_error) << bold;
+        EXPECT_EQ(listing->record, *want) << bold;
+        EXPECT_EQ(listing->record["document"]["title"].contains("fontWeight"), bold);
+        EXPECT_EQ(*builds, bold ? 2 : 1) << bold;
+    }
+}
+
 TEST_F(TextFormats, TheTableIsEmptiedPastSixtyFourRecords) {
     for (std::int64_t id = 1; id <= 65; ++id) store_drawn_text_formats(id, 0, {});
     EXPECT_EQ(drawn_text_format_records(), 65u);

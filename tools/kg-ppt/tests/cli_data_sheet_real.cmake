@@ -15,11 +15,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
 find_program(PDFTOTEXT pdftotext REQUIRED)
 file(REMOVE_RECURSE real.pptx real_out.pptx home config)
 # The program inherits the port from the add-in's process and writes the
-# channel's secret under this run's settings folder; a port of this run's
-# own, so that parallel runs do not meet.
-string(RANDOM LENGTH 4 ALPHABET 0123456789 _r)
-math(EXPR _port "30000 + ${_r}")
-set(_env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real CELLFORGE_CONTROL_PORT=${_port}
+# channel's secret under this run's settings folder; port 0 has each script
+# run take a free port the system picks, so that parallel runs do not meet
+# and a run does not find the secret an earlier run's program left.
+set(_env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real CELLFORGE_CONTROL_PORT=0
          XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
 expect_run(ARGS new real.pptx --slides 1 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} insert real.pptx --slide 1 --type stackedBar
