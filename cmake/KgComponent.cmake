@@ -493,6 +493,9 @@ function(kg_bench)
   else()
     add_executable(${KG_NAME} ${KG_SOURCES})
   endif()
+  # The libraries' precompiled header: a check spends most of its time
+  # parsing, and the JSON library and the standard headers are a third of it.
+  kg_library_pch(${KG_NAME})
   target_link_libraries(${KG_NAME} PRIVATE ${KG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY KG_BENCHMARKS ${KG_NAME})
 endfunction()
