@@ -258,7 +258,8 @@ function(_kg_test_binary bin lib test_deps here)
   # header, it would keep the compiler from using that at all: a precompiled
   # header counts only before the first declaration.)
   if(NOT KG_PCH)
-    target_compile_options(${bin} PRIVATE -include cmake/kg_test_data_dir.h -include cmake/kg_test_printers.h)
+    target_compile_options(${bin} PRIVATE "SHELL:-include cmake/kg_test_data_dir.h"
+                                          "SHELL:-include cmake/kg_test_printers.h")
   endif()
   kg_register_gtests(${bin})
 endfunction()
