@@ -16,6 +16,16 @@
 // Member templates (a conversion to or from one type, parse from one input
 // kind) are still generated where they are used.
 extern template class nlohmann::basic_json<>;
+// The parser behind Json::parse is a member template, instantiated in every
+// file that parses a literal, a string or a string_view (a tenth of a test
+// batch's compile time); these are its two inputs: contiguous characters
+// (literals, string_view, base's parse_json) and std::string's iterators.
+extern template class nlohmann::detail::lexer<nlohmann::json, nlohmann::detail::iterator_input_adapter<const char*>>;
+extern template class nlohmann::detail::parser<nlohmann::json, nlohmann::detail::iterator_input_adapter<const char*>>;
+extern template class nlohmann::detail::lexer<
+    nlohmann::json, nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>;
+extern template class nlohmann::detail::parser<
+    nlohmann::json, nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>;
 
 namespace kg {
 

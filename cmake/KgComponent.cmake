@@ -253,12 +253,13 @@ function(_kg_test_binary bin lib test_deps here)
   target_link_libraries(${bin} PRIVATE ${lib} ${test_deps}
                         GTest::gtest GTest::gmock GTest::gtest_main)
   kg_test_data_dir(${bin} "${here}/tests/data")
-  # KG_TEST_DATA_DIR for every test file: the precompiled header carries it;
-  # without one it is force-included. (Force-included before the precompiled
+  # KG_TEST_DATA_DIR and the JSON printer for every test file: the
+  # precompiled header carries them; without one they are force-included. (Force-included before the precompiled
   # header, it would keep the compiler from using that at all: a precompiled
   # header counts only before the first declaration.)
   if(NOT KG_PCH)
-    target_compile_options(${bin} PRIVATE -include cmake/kg_test_data_dir.h)
+    target_compile_options(${bin} PRIVATE "SHELL:-include cmake/kg_test_data_dir.h"
+                                          "SHELL:-include cmake/kg_test_printers.h")
   endif()
   kg_register_gtests(${bin})
 endfunction()
@@ -338,7 +339,7 @@ endfunction()
 
 # Precompiled headers for the test binaries: the test framework (not gmock,
 # which no test uses: every compilation maps the whole header), the JSON
-# library and the large standard headers, compiled once (in kg_test_pch) and
+# library, its printer for failed checks and the large standard headers, compiled once (in kg_test_pch) and
 # reused by every test binary.
 option(KG_PCH "Precompile the common headers of libraries, programs and test binaries" ON)
 function(_kg_test_pch bin)
@@ -360,7 +361,7 @@ function(_kg_test_pch bin)
     target_link_libraries(kg_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
     target_precompile_headers(kg_test_pch PRIVATE
       "${PROJECT_SOURCE_DIR}/cmake/kg_test_data_dir.h"
-      <gtest/gtest.h> <nlohmann/json.hpp>
+      <gtest/gtest.h> <nlohmann/json.hpp> "${PROJECT_SOURCE_DIR}/cmake/kg_test_printers.h"
       <algorithm> <functional> <map> <memory> <optional> <sstream> <string>
       <string_view> <unordered_map> <variant> <vector>)
   endif()
@@ -493,6 +494,9 @@ function(kg_bench)
   else()
     add_executable(${KG_NAME} ${KG_SOURCES})
   endif()
+  # The libraries' precompiled header: a check spends most of its time
+  # parsing, and the JSON library and the standard headers are a third of it.
+  kg_library_pch(${KG_NAME})
   target_link_libraries(${KG_NAME} PRIVATE ${KG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY KG_BENCHMARKS ${KG_NAME})
 endfunction()

@@ -53,7 +53,7 @@ void tool_page(Ui& area, DialogState& state, SpreadsheetUi& ui, const std::strin
     const Json to = dialog_arg(state.values, "outputTo");
     const std::string output_to = to.is_string() ? to.get<std::string>() : "newSheet";
     for (const auto& [value, caption, key] : {std::tuple{"range", "Output Range:", "output"}, std::tuple{"newSheet", "New Worksheet Ply:", "newSheet"}}) {
-        area.horizontal([&](Ui& row) {
+        area.horizontal([&, value = value, caption = caption, key = key](Ui& row) {
             if (toolkit::radio_button(row, output_to == value, caption).clicked()) state.values["outputTo"] = value;
             std::string text = dialog_text_value(state, key);
             if (toolkit::TextEdit::singleline(text).id(row.make_persistent_id("output").with(key)).desired_width(160).name(caption).show(row).response.changed()) {
