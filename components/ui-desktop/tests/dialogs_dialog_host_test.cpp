@@ -2,6 +2,9 @@
 // the window's widgets, and the return to the dialog that opened another.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -551,8 +554,10 @@ TEST(PictureAndCopyDialogs, InsertPictureTakesAPathOrThePickersFile) {
 
 TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathWhenNoneIsTyped) {
     HostWindow w;
-    const std::string target = ::testing::TempDir() + "kg_save_copy_test.csv";
-    std::remove(target.c_str());
+    // A folder of this run's own: another run at the same time has its own.
+    std::string folder = ::testing::TempDir() + "kg_save_copy_XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string target = folder + "/copy.csv";
     std::vector<std::string> suggested;
     w.ui.host.pick_save_path = [&](const std::string& name) {
         suggested.push_back(name);
@@ -574,6 +579,7 @@ TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathWhenNoneIsTyped) {
     std::fclose(f);
     EXPECT_EQ(std::string(text).substr(0, 6), "copied");
     std::remove(target.c_str());
+    rmdir(folder.c_str());
 }
 
 }  // namespace kg::sheet::ui
