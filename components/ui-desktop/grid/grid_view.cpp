@@ -331,6 +331,15 @@ bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout
 
 }  // namespace
 
+std::optional<ScreenRegion> hit_screen_region(const std::vector<ScreenRegion>& regions, toolkit::Point at) {
+    for (const ScreenRegion& r : regions) {
+        if (r.kind == kNoScreenRegion) continue;
+        const toolkit::Rect grown = r.rect.inflated(1.5);
+        if (at.x >= grown.x && at.x <= grown.right() && at.y >= grown.y && at.y <= grown.bottom()) return r;
+    }
+    return std::nullopt;
+}
+
 std::uint16_t next_zoom_step(std::uint16_t zoom, bool up) {
     const int start = std::clamp<int>(zoom, 10, 400);
     std::vector<int> candidates;

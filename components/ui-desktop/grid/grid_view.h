@@ -213,6 +213,18 @@ struct GridViewState {
 // The next step of the zoom table up or down from a percent.
 std::uint16_t next_zoom_step(std::uint16_t zoom, bool up);
 
+// A screen region the grid tests the pointer against: its kind (2 stands
+// for no region) and its rectangle.
+struct ScreenRegion {
+    std::uint8_t kind = 2;
+    toolkit::Rect rect;
+};
+inline constexpr std::uint8_t kNoScreenRegion = 2;
+// The first region, in order, that is one and whose rectangle grown by 1.5
+// pixels on every side holds the point, edges included: a pointer a pixel
+// off a thin mark still finds it.
+std::optional<ScreenRegion> hit_screen_region(const std::vector<ScreenRegion>& regions, toolkit::Point at);
+
 // Shows one frame of the grid in the region's room. `scroll` is the active
 // sheet's scroll offset (sheet units), read and written back.
 // `decorations`, when given, marks cells over their formatting (the data

@@ -117,6 +117,22 @@ TEST(GridGeometry, ZoomSteps) {
         EXPECT_EQ(next_zoom_step(c.from, c.up), c.to) << c.from << (c.up ? " up" : " down");
 }
 
+// A region is hit up to 1.5 pixels outside its rectangle, edges included;
+// one of kind 2 never; the first of two that hold the point wins.
+TEST(GridGeometry, ScreenRegionsHitWithinAPixelAndAHalf) {
+    const std::vector<ScreenRegion> regions = {{2, {0, 0, 100, 100}}, {5, {10, 10, 20, 20}}, {7, {25, 25, 20, 20}}};
+    struct Case {
+        toolkit::Point at;
+        std::optional<std::uint8_t> kind;
+    };
+    for (const Case& c : {Case{{9, 15}, 5}, Case{{8.5, 15}, 5}, Case{{8.4, 15}, std::nullopt}, Case{{31.5, 31.5}, 5}, Case{{32, 32}, 7},
+                          Case{{27, 27}, 5}, Case{{46.5, 46.5}, 7}, Case{{80, 80}, std::nullopt}}) {
+        const auto hit = hit_screen_region(regions, c.at);
+        EXPECT_EQ(hit ? std::optional<std::uint8_t>(hit->kind) : std::nullopt, c.kind) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_FALSE(hit_screen_region({}, {0, 0}));
+}
+
 TEST(GridZoom, NotchesAddUpToStepsAndTheZoomEasesTowardThem) {
     ZoomGesture g;
     EXPECT_TRUE(add_zoom_notches(g, 1, 0.0, 100));
