@@ -334,7 +334,8 @@ kg::sheet::Shape read_preset_shape(const XmlNode& object, const XmlNode& pr) {
 
 }  // namespace
 
-Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& ctx, std::string_view part, Sheet& sheet) {
+Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& ctx, std::string_view part, Sheet& sheet,
+                                             std::vector<SlicerFrame>* slicer_frames) {
     auto tree = x::read_xml_part(*ctx.package, part);
     if (!tree) {
         if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
@@ -360,6 +361,11 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                 continue;
             }
             if (name == "graphicFrame") {
+                if (auto slicer = slicer_frame_name(*object)) {
+                    if (slicer_frames != nullptr && slicer_frames->size() < kMaxFileSlicers)
+                        slicer_frames->push_back({std::move(*slicer), *anchor});
+                    continue;
+                }
                 auto read = read_chart_frame(ctx, part, *rels, *object, *anchor, sheet);
                 if (!read) return read.error();
                 continue;
@@ -412,7 +418,8 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
 }
 
 std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
-                               const std::vector<DrawingChart>& charts, const Theme* theme) {
+                               const std::vector<DrawingChart>& charts, const Theme* theme,
+                               const std::vector<WrittenSlicer>& slicers) {
     std::string out(x::kXmlDeclaration);
     out += "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
@@ -497,6 +504,13 @@ std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPict
                    "<xdr:clientData/></xdr:twoCellAnchor>";
             ++k;
         }
+    for (const WrittenSlicer& slicer : slicers) {
+        const Anchor& a = slicer.slicer->anchor;
+        anchor_open(a);
+        out += slicer_drawing_object(slicer, k + 2, xfrm(a, "xdr:xfrm"), xfrm(a, "a:xfrm")) +
+               "<xdr:clientData/></xdr:twoCellAnchor>";
+        ++k;
+    }
     return out + "</xdr:wsDr>";
 }
 

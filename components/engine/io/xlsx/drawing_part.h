@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/engine/io/xlsx/slicer_parts.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 
 namespace kg::sheet::io {
@@ -19,10 +20,12 @@ namespace kg::sheet::io {
 inline constexpr const char* kDrawingContentType = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 // Appends the drawing's pictures to `sheet.images`, its charts to
-// `sheet.charts` and its shapes to `sheet.shapes`. Errors: TooLarge and
-// other read errors of the drawing or a picture part.
+// `sheet.charts` and its shapes to `sheet.shapes`; the frames of slicers go
+// to `slicer_frames` (skipped without it), for the slicer parts to place.
+// Errors: TooLarge and other read errors of the drawing or a picture part.
 Result<void, formats::xlsx::SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& context,
-                                                                    std::string_view part, Sheet& sheet);
+                                                                    std::string_view part, Sheet& sheet,
+                                                                    std::vector<SlicerFrame>* slicer_frames = nullptr);
 
 // One picture of the drawing being written and its relationship id.
 struct DrawingPicture {
@@ -36,10 +39,11 @@ struct DrawingChart {
 };
 // Pictures first, then charts, then the sheet's shapes (with the theme their
 // colours resolve against; none writes no shapes; an ink stroke the path
-// form cannot hold is left out),
+// form cannot hold is left out), then the slicers,
 // each in a two-cell anchor; object ids from 2.
 std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures,
-                               const std::vector<DrawingChart>& charts = {}, const Theme* theme = nullptr);
+                               const std::vector<DrawingChart>& charts = {}, const Theme* theme = nullptr,
+                               const std::vector<WrittenSlicer>& slicers = {});
 
 // "png", "jpeg", ... for a media part: by content type, else by the bytes.
 std::string image_extension_for(std::string_view mime, std::span<const std::uint8_t> data);

@@ -133,8 +133,12 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         else t.name = std::string(x::xml_attr(root, "name").value_or("Table"));
         t.header_row = x::xml_attr_u32(root, "headerRowCount").value_or(1) != 0;
         t.totals_row = x::xml_attr_u32(root, "totalsRowCount").value_or(0) != 0;
+        FileTableIds ids{x::xml_attr_u32(root, "id").value_or(0), {}};
         if (const XmlNode* cols = x::xml_child(root, "tableColumns"))
-            for (const XmlNode* c : x::xml_children(*cols, "tableColumn")) t.columns.push_back(read_table_column(*c));
+            for (const XmlNode* c : x::xml_children(*cols, "tableColumn")) {
+                t.columns.push_back(read_table_column(*c));
+                ids.column_ids.push_back(x::xml_attr_u32(*c, "id").value_or(0));
+            }
         t.style.clear();
         t.banded_rows = t.banded_cols = t.first_col = t.last_col = false;
         if (const XmlNode* info = x::xml_child(root, "tableStyleInfo")) {
@@ -158,6 +162,7 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         if (next < 0xFFFFFFFFu) ++next;
         t.id = next;
         sheet.tables.push_back(std::move(t));
+        table_ids.push_back(std::move(ids));
     }
     return {};
 }

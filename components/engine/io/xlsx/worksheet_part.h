@@ -21,6 +21,8 @@
 
 namespace kg::sheet::io {
 
+struct FileSlicerCache;
+
 // What the worksheet reader takes from the read of the whole package.
 struct WorksheetReadContext {
     const formats::xlsx::ZipPackage* package = nullptr;
@@ -35,6 +37,7 @@ struct WorksheetReadContext {
     bool date1904 = false;
     std::uint32_t* table_counter = nullptr;  // ids of the tables read so far, workbook-wide
     std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
+    const std::vector<FileSlicerCache>* slicer_caches = nullptr;  // the workbook's table slicer caches; may be null
     // The estimated memory of the cells read so far, workbook-wide, and the
     // budget: past it the sheet's read ends with TooLarge (may be null: no
     // budget).
@@ -88,6 +91,9 @@ struct WorksheetWriteState {
     std::uint32_t charts = 0;
     std::vector<std::string> chartex_references;  // written as the hidden names "_xlchart.v1.N"
     std::vector<std::string> media_extensions;  // declared as package defaults so far
+    std::vector<std::string> slicer_names;   // slicers written so far, unique through the workbook
+    std::vector<std::string> slicer_caches;  // their caches' names; cache part N is entry N-1
+    std::uint32_t slicer_parts = 0;
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"
     KeptPartNames kept_names;        // of the kept parts, through the whole package

@@ -122,9 +122,11 @@ void read_sheet_views(const XmlNode& views, Sheet& sheet) {
 // The worksheet's own children, in document order.
 Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx, const x::RelationshipList& rels,
                                                  std::string_view part, const XmlNode& root, Sheet& sheet) {
-    SheetObjectsReader objects{ctx, rels, part, root};
+    SheetObjectsReader objects{ctx, rels, part, root, false, {}};
     SheetRulesReader rules{ctx, {}};
     const FilterReadContext filters{ctx.differential_formats, ctx.warnings};
+    const XmlNode* ext_list = nullptr;
+    std::vector<SlicerFrame> slicer_frames;
     for (const XmlNode& child : root.children) {
         if (!child.is_element()) continue;
         const std::string_view name = x::local_name(child.name);
@@ -153,14 +155,21 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
         else if (name == "protectedRanges") objects.protected_ranges(child, sheet);
         else if (name == "dataValidations") rules.data_validations(child, sheet);
         else if (name == "conditionalFormatting") rules.conditional_formatting(child, sheet);
-        else if (name == "extLst") rules.ext_list(child, sheet);
-        else if (name == "drawing") {
+        else if (name == "extLst") {
+            rules.ext_list(child, sheet);
+            ext_list = &child;
+        } else if (name == "drawing") {
             const x::Relationship* rel = x::find_relationship_by_id(rels, x::xml_attr(child, "id").value_or(""));
             if (rel == nullptr || rel->external) continue;
-            if (auto read = read_drawing_part(ctx, x::resolve_relationship_target(part, rel->target), sheet); !read)
+            if (auto read = read_drawing_part(ctx, x::resolve_relationship_target(part, rel->target), sheet, &slicer_frames);
+                !read)
                 return read.error();
         }
     }
+    // Slicers last: they name tables and drawing frames read above.
+    if (ext_list != nullptr)
+        if (auto read = read_sheet_slicers(ctx, rels, part, *ext_list, slicer_frames, objects.table_ids, sheet); !read)
+            return read.error();
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "components/engine/io/xlsx/slicer_parts.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/opc/xml.h"
 
@@ -156,6 +157,7 @@ struct SheetObjectsReader {
     std::string_view part;
     const formats::opc::XmlNode& worksheet;  // for the fit-to-page look-up
     bool fit_to_page = false;
+    std::vector<FileTableIds> table_ids;  // parallel to the sheet's tables, for its slicers
 
     void hyperlinks(const formats::opc::XmlNode& element, Sheet& sheet);
     // Errors: TooLarge from a table part.

@@ -15,6 +15,7 @@
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/drawing_part.h"
+#include "components/engine/io/xlsx/slicer_parts.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/ink_shape.h"
@@ -650,7 +651,9 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
-    // 21. the drawing with its pictures, charts and ink strokes
+    // 21. the drawing with its pictures, charts, shapes and slicers (whose
+    // caches name the tables by the ids their parts take below)
+    const std::vector<WrittenSlicer> slicers = plan_sheet_slicers(workbook, sheet, tables, state.tables + 1, state);
     std::vector<DrawingPicture> pictures;
     const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
     for (const Image& image : sheet.images) {
@@ -688,9 +691,10 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     const bool any_shape = std::any_of(sheet.shapes.begin(), sheet.shapes.end(), [&](const kg::sheet::Shape& shape) {
         return shape.kind != ShapeKind::Ink || write_drawing_shape(shape, workbook.theme, 0).has_value();
     });
-    if (!pictures.empty() || !charts.empty() || any_shape) {
+    if (!pictures.empty() || !charts.empty() || any_shape || !slicers.empty()) {
         ++state.drawings;
-        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures, charts, &workbook.theme));
+        package.add_part(drawing_part, kDrawingContentType,
+                         write_drawing_part(sheet, pictures, charts, &workbook.theme, slicers));
         out += "<drawing r:id=\"" +
                package.add_relationship(part, "drawing", "../drawings/drawing" + std::to_string(state.drawings) + ".xml") +
                "\"/>";
@@ -719,8 +723,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (std::size_t k = 0; k < tables.size(); ++k) {
         const std::uint32_t id = ++state.tables;
         const std::string t = std::to_string(id);
+        const bool sliced = std::any_of(slicers.begin(), slicers.end(), [&](const WrittenSlicer& w) {
+            return w.table == tables[k] && w.slicer->selected;
+        });
         package.add_part("xl/tables/table" + t + ".xml", kTableContentType,
-                         write_table_part(sheet.tables[tables[k]], column_names[k], id, names_on_sheet, state));
+                         write_table_part(sliced ? table_with_slicer_filters(sheet, tables[k], slicers) : sheet.tables[tables[k]],
+                                          column_names[k], id, names_on_sheet, state));
         table_refs += "<tablePart r:id=\"" + package.add_relationship(part, "table", "../tables/table" + t + ".xml") + "\"/>";
     }
     if (!tables.empty())
@@ -728,7 +736,9 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     // 25. extensions
     const std::string bars = write_data_bar_extension(sheet.cond_formats, ranks);
     const std::string sparklines = write_sparkline_extension(sheet);
-    if (!bars.empty() || !sparklines.empty()) out += "<extLst>" + bars + sparklines + "</extLst>";
+    const std::string slicer_list = write_sheet_slicers(slicers, part, package, state);
+    if (!bars.empty() || !sparklines.empty() || !slicer_list.empty())
+        out += "<extLst>" + bars + sparklines + slicer_list + "</extLst>";
     out += "</worksheet>";
     package.add_part(part, std::string(x::kWorksheetContentType), std::move(out));
 }

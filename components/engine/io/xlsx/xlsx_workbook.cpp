@@ -13,6 +13,7 @@
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/pivot_parts.h"
+#include "components/engine/io/xlsx/slicer_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
@@ -277,6 +278,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     context.object_counter = &object_counter;
+    auto slicer_caches = read_slicer_caches(package, workbook_part, *rels, root, warnings);
+    if (!slicer_caches) return slicer_caches.error();
+    context.slicer_caches = &*slicer_caches;
     std::uint64_t cell_bytes = 0;
     context.cell_bytes = &cell_bytes;
     context.max_cell_bytes = limits.max_cell_bytes;
@@ -386,7 +390,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 chart_names[lower] = formula_text_from_file(text);
                 continue;
             }
-            if (lower == "_xlnm._filterdatabase") continue;
+            if (lower == "_xlnm._filterdatabase" || (!scope && is_slicer_cache_name(*slicer_caches, *name, text))) continue;
             if (lower == "_xlnm.print_area") {
                 if (scope)
                     wb.sheet_mut(*scope)->print.print_area = parse_range_ref(strip_sheet_and_dollars(split_commas(text)[0]));
@@ -450,7 +454,8 @@ std::uint32_t selected_sheet(const Workbook& wb) {
 
 std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc,
                               const std::string& pivot_caches, const std::vector<std::string>& chartex_references,
-                              const std::vector<WrittenChartSheet>& chart_sheets) {
+                              const std::vector<WrittenChartSheet>& chart_sheets,
+                              const std::vector<std::string>& slicer_caches, const std::string& slicer_cache_list) {
     // Tab positions count the kept chart sheets standing before a worksheet.
     auto tab = [&](std::size_t i) {
         std::size_t before = 0;
@@ -548,6 +553,8 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     for (std::size_t i = 0; i < chartex_references.size(); ++i)
         names += "<definedName name=\"_xlchart.v1." + std::to_string(i) + "\" hidden=\"1\">" +
                  x::escape_xml_text(formula_text_for_file(chartex_references[i])) + "</definedName>";
+    // Each slicer cache stands beside a name of its own, which Excel expects.
+    for (const std::string& cache : slicer_caches) names += "<definedName name=\"" + x::escape_xml_attr(cache) + "\">#N/A</definedName>";
     if (!names.empty()) out += "<definedNames>" + names + "</definedNames>";
     out += "<calcPr calcId=\"191029\"";
     if (wb.calc.mode == CalcMode::AutomaticExceptTables) out += " calcMode=\"autoNoTable\"";
@@ -562,10 +569,10 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     out += "/>";
     out += pivot_caches;
     const std::vector<std::string> exts = kept_fragment_texts(wb, "ext");
-    if (!exts.empty()) {
+    if (!exts.empty() || !slicer_cache_list.empty()) {
         out += "<extLst>";
         for (const std::string& text : exts) out += text;
-        out += "</extLst>";
+        out += slicer_cache_list + "</extLst>";
     }
     out += "</workbook>";
     return out;
@@ -639,7 +646,8 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     const std::vector<WrittenChartSheet> chart_sheets =
         write_kept_workbook_parts(wb, "xl/workbook.xml", pw, state.kept_names, kept_package_rels);
     const std::string workbook_xml =
-        workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references, chart_sheets);
+        workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references, chart_sheets,
+                          state.slicer_caches, write_slicer_cache_list(state, "xl/workbook.xml", pw));
     std::map<std::string, std::uint32_t> pivot_format_ids;
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,

@@ -1,0 +1,328 @@
+#include "components/engine/io/xlsx/slicer_parts.h"
+
+#include <algorithm>
+
+#include "base/ascii_text.h"
+#include "base/unicode_text.h"
+#include "components/engine/workbook/drawings.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+using x::FileErrorKind;
+using x::SpreadsheetFileError;
+
+namespace {
+
+constexpr const char* kSlicerX14Namespace = "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main";
+constexpr const char* kSlicerX15Namespace = "http://schemas.microsoft.com/office/spreadsheetml/2010/11/main";
+constexpr const char* kSlicerDrawingNamespace = "http://schemas.microsoft.com/office/drawing/2010/slicer";
+constexpr const char* kTableSlicerDrawingNamespace = "http://schemas.microsoft.com/office/drawing/2012/slicer";
+// Extension URIs: the workbook's and the sheet's lists of table slicers, and
+// the table source inside a slicer cache.
+constexpr const char* kWorkbookTableSlicerCachesUri = "{46BE6895-7355-4a93-B00E-2C351335B9C9}";
+constexpr const char* kSheetTableSlicersUri = "{876F7934-8845-4945-9796-88D515C7AA90}";
+constexpr const char* kTableSlicerCacheUri = "{2F2917AC-EB37-4324-AD4E-5DD8C200BD13}";
+// The height of one slicer button, in EMU (0.25 inch and a little).
+constexpr const char* kSlicerRowHeight = "241300";
+
+void warn(x::ImportWarnings* warnings, std::string_view text) {
+    if (warnings != nullptr) x::push_import_warning(*warnings, text);
+}
+
+// Every descendant of `element` named `name` (local name), depth first, at
+// most `limit` of them. Extension lists nest shallowly, and the parser
+// already bounds their depth.
+void collect_named(const XmlNode& element, std::string_view name, std::vector<const XmlNode*>& out, std::size_t limit) {
+    for (const XmlNode* child : element.elements()) {
+        if (out.size() >= limit) return;
+        if (x::local_name(child->name) == name) out.push_back(child);
+        else collect_named(*child, name, out, limit);
+    }
+}
+
+// The relationship targets of the `slicerCache` / `slicer` references under
+// the extension lists' `list_name` elements.
+std::vector<std::string> referenced_parts(const XmlNode& ext_list, std::string_view list_name, std::string_view entry,
+                                          const x::RelationshipList& rels, std::string_view source_part) {
+    std::vector<const XmlNode*> lists;
+    collect_named(ext_list, list_name, lists, kMaxFileSlicers);
+    std::vector<std::string> out;
+    for (const XmlNode* list : lists)
+        for (const XmlNode* ref : x::xml_children(*list, entry)) {
+            if (out.size() >= kMaxFileSlicers) return out;
+            const x::Relationship* rel = x::find_relationship_by_id(rels, x::xml_attr(*ref, "id").value_or(""));
+            if (rel == nullptr || rel->external) continue;
+            std::string target = x::resolve_relationship_target(source_part, rel->target);
+            if (std::find(out.begin(), out.end(), target) == out.end()) out.push_back(std::move(target));
+        }
+    return out;
+}
+
+// A name as a defined name can hold it: letters, digits, "_" and ".", the
+// rest as "_".
+std::string defined_name_text(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const bool fits = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+        out += fits ? c : '_';
+    }
+    return out;
+}
+
+bool taken_by(const std::vector<std::string>& names, std::string_view candidate) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return ascii_iequals(n, candidate); });
+}
+
+const Table* table_of(const Sheet& sheet, std::string_view name, std::size_t& index) {
+    for (std::size_t i = 0; i < sheet.tables.size(); ++i)
+        if (ascii_iequals(sheet.tables[i].name, name)) {
+            index = i;
+            return &sheet.tables[i];
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- reading
+
+Result<std::vector<FileSlicerCache>, SpreadsheetFileError> read_slicer_caches(const x::ZipPackage& package,
+                                                                              std::string_view workbook_part,
+                                                                              const x::RelationshipList& rels,
+                                                                              const XmlNode& workbook_root,
+                                                                              x::ImportWarnings& warnings) {
+    std::vector<FileSlicerCache> out;
+    const XmlNode* ext_list = x::xml_child(workbook_root, "extLst");
+    if (ext_list == nullptr) return out;
+    for (const std::string& target : referenced_parts(*ext_list, "slicerCaches", "slicerCache", rels, workbook_part)) {
+        auto tree = read_related_part_or_warn(package, target, warnings);
+        if (!tree) return tree.error();
+        if (!tree->has_value()) continue;
+        const XmlNode& root = **tree;
+        if (x::local_name(root.name) != "slicerCacheDefinition") continue;
+        std::vector<const XmlNode*> sources;
+        collect_named(root, "tableSlicerCache", sources, 1);
+        const auto name = x::xml_attr(root, "name");
+        const auto table_id = sources.empty() ? std::nullopt : x::xml_attr_u32(*sources.front(), "tableId");
+        const auto column_id = sources.empty() ? std::nullopt : x::xml_attr_u32(*sources.front(), "column");
+        if (!name || !table_id || !column_id) {
+            warn(&warnings, "slicers of PivotTables were skipped");
+            continue;
+        }
+        out.push_back({std::string(*name), *table_id, *column_id});
+    }
+    return out;
+}
+
+bool is_slicer_cache_name(const std::vector<FileSlicerCache>& caches, std::string_view name, std::string_view formula) {
+    if (trim_ascii_space(formula) != "#N/A") return false;
+    return std::any_of(caches.begin(), caches.end(), [&](const FileSlicerCache& c) { return ascii_iequals(c.name, name); });
+}
+
+std::optional<std::string> slicer_frame_name(const XmlNode& frame) {
+    const XmlNode* graphic = x::xml_child(frame, "graphic");
+    const XmlNode* data = graphic != nullptr ? x::xml_child(*graphic, "graphicData") : nullptr;
+    if (data == nullptr || x::xml_attr(*data, "uri").value_or("") != kSlicerDrawingNamespace) return std::nullopt;
+    const XmlNode* slicer = x::xml_child(*data, "slicer");
+    const auto name = slicer != nullptr ? x::xml_attr(*slicer, "name") : std::nullopt;
+    if (!name) return std::nullopt;
+    return std::string(*name);
+}
+
+Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext& ctx, const x::RelationshipList& rels,
+                                                      std::string_view part, const XmlNode& ext_list,
+                                                      const std::vector<SlicerFrame>& frames,
+                                                      const std::vector<FileTableIds>& tables, Sheet& sheet) {
+    x::ImportWarnings ignored;
+    x::ImportWarnings& warnings = ctx.warnings != nullptr ? *ctx.warnings : ignored;
+    static const std::vector<FileSlicerCache> no_caches;
+    const std::vector<FileSlicerCache>& caches = ctx.slicer_caches != nullptr ? *ctx.slicer_caches : no_caches;
+    for (const std::string& target : referenced_parts(ext_list, "slicerList", "slicer", rels, part)) {
+        auto tree = read_related_part_or_warn(*ctx.package, target, warnings);
+        if (!tree) return tree.error();
+        if (!tree->has_value() || x::local_name((*tree)->name) != "slicers") continue;
+        for (const XmlNode* element : x::xml_children(**tree, "slicer")) {
+            if (sheet.slicers.size() >= kMaxFileSlicers) {
+                warn(&warnings, "slicers past the first 4096 of a sheet were skipped");
+                return {};
+            }
+            const std::string name(x::xml_attr(*element, "name").value_or(""));
+            const std::string_view cache_name = x::xml_attr(*element, "cache").value_or("");
+            const auto cache = std::find_if(caches.begin(), caches.end(),
+                                            [&](const FileSlicerCache& c) { return ascii_iequals(c.name, cache_name); });
+            if (cache == caches.end()) {
+                warn(&warnings, "a slicer without its table slicer cache was skipped");
+                continue;
+            }
+            std::size_t t = 0;
+            while (t < tables.size() && t < sheet.tables.size() && tables[t].table_id != cache->table_id) ++t;
+            if (t >= tables.size() || t >= sheet.tables.size()) {
+                warn(&warnings, "a slicer whose table is not on its sheet was skipped");
+                continue;
+            }
+            const std::vector<std::uint32_t>& ids = tables[t].column_ids;
+            const auto column = std::find(ids.begin(), ids.end(), cache->column_id);
+            Table& table = sheet.tables[t];
+            const auto offset = static_cast<std::size_t>(column - ids.begin());
+            if (column == ids.end() || offset >= table.columns.size()) {
+                warn(&warnings, "a slicer of a missing table column was skipped");
+                continue;
+            }
+            Slicer slicer;
+            slicer.table = table.name;
+            slicer.column = table.columns[offset].name;
+            const auto caption = x::xml_attr(*element, "caption");
+            slicer.caption = caption ? std::string(*caption) : name;
+            slicer.columns = std::clamp<std::uint32_t>(x::xml_attr_u32(*element, "columnCount").value_or(1), 1, 20000);
+            const auto frame = std::find_if(frames.begin(), frames.end(),
+                                            [&](const SlicerFrame& f) { return ascii_iequals(f.name, name); });
+            if (frame != frames.end()) slicer.anchor = frame->anchor;
+            else slicer.anchor = Anchor{table.range.start, 0, 0, 144, 198, AnchorMode::MoveAndSize};
+            // The selection is the table's filter on the column; the slicer's
+            // commands keep it in the sheet's filter over the table.
+            const auto criterion = std::find_if(table.filter.begin(), table.filter.end(), [&](const FilterColumn& c) {
+                return c.first == offset && std::holds_alternative<FilterValues>(c.second);
+            });
+            const bool sheet_filter_fits = !sheet.autofilter || sheet.autofilter->range == table.range;
+            if (criterion != table.filter.end() && sheet_filter_fits) {
+                slicer.selected = std::get<FilterValues>(criterion->second).values;
+                if (!sheet.autofilter) sheet.autofilter = AutoFilter{table.range, {}};
+                std::erase_if(sheet.autofilter->criteria, [&](const FilterColumn& c) { return c.first == offset; });
+                sheet.autofilter->criteria.push_back(std::move(*criterion));
+                table.filter.erase(criterion);
+            }
+            std::uint32_t local = 1;
+            std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
+            slicer.id = next;
+            if (next < 0xFFFFFFFFu) ++next;
+            sheet.slicers.push_back(std::move(slicer));
+        }
+    }
+    return {};
+}
+
+// ---- writing
+
+std::vector<WrittenSlicer> plan_sheet_slicers(const Workbook& workbook, const Sheet& sheet,
+                                              const std::vector<std::size_t>& written_tables,
+                                              std::uint32_t first_table_id, WorksheetWriteState& state) {
+    std::vector<WrittenSlicer> out;
+    for (const Slicer& slicer : sheet.slicers) {
+        std::size_t index = 0;
+        const Table* table = table_of(sheet, slicer.table, index);
+        if (table == nullptr) continue;
+        const auto position = std::find(written_tables.begin(), written_tables.end(), index);
+        const auto column = table->column_index_by_name(slicer.column);
+        if (position == written_tables.end() || !column) continue;
+        WrittenSlicer w;
+        w.slicer = &slicer;
+        w.table = index;
+        w.table_id = first_table_id + static_cast<std::uint32_t>(position - written_tables.begin());
+        w.column_id = static_cast<std::uint32_t>(*column + 1);
+        // Slicer names are unique through the workbook ("Region", "Region 1").
+        const std::string base = !slicer.caption.empty() ? slicer.caption : slicer.column.empty() ? "Slicer" : slicer.column;
+        w.name = base;
+        for (std::uint32_t k = 1; taken_by(state.slicer_names, w.name); ++k) w.name = base + " " + std::to_string(k);
+        state.slicer_names.push_back(w.name);
+        // Cache names are defined names, unique among the caches and the
+        // workbook's own names.
+        const std::string cache = "Slicer_" + defined_name_text(slicer.column.empty() ? base : slicer.column);
+        auto cache_taken = [&](std::string_view candidate) {
+            return taken_by(state.slicer_caches, candidate) ||
+                   std::any_of(workbook.names.begin(), workbook.names.end(),
+                               [&](const DefinedName& n) { return ascii_iequals(n.name, candidate); });
+        };
+        w.cache = cache;
+        for (std::uint32_t k = 1; cache_taken(w.cache); ++k) w.cache = cache + std::to_string(k);
+        state.slicer_caches.push_back(w.cache);
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+Table table_with_slicer_filters(const Sheet& sheet, std::size_t table_index, const std::vector<WrittenSlicer>& slicers) {
+    Table table = sheet.tables[table_index];
+    for (const WrittenSlicer& w : slicers) {
+        if (w.table != table_index || !w.slicer->selected) continue;
+        const std::uint32_t offset = w.column_id - 1;
+        std::erase_if(table.filter, [&](const FilterColumn& c) { return c.first == offset; });
+        table.filter.emplace_back(offset, FilterValues{*w.slicer->selected, false});
+        // A selection filters the table, so the table keeps its filter.
+        table.filter_button = true;
+    }
+    return table;
+}
+
+std::string slicer_drawing_object(const WrittenSlicer& slicer, std::size_t object_id, const std::string& xfrm_graphic,
+                                  const std::string& xfrm_shape) {
+    const std::string id = std::to_string(object_id);
+    const std::string name = x::escape_xml_attr(slicer.name);
+    return std::string("<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+                       "<mc:Choice xmlns:sle15=\"") +
+           kTableSlicerDrawingNamespace +
+           "\" Requires=\"sle15\"><xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + id +
+           "\" name=\"" + name + "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>" + xfrm_graphic +
+           "<a:graphic><a:graphicData uri=\"" + kSlicerDrawingNamespace + "\"><sle:slicer xmlns:sle=\"" +
+           kSlicerDrawingNamespace + "\" name=\"" + name +
+           "\"/></a:graphicData></a:graphic></xdr:graphicFrame></mc:Choice><mc:Fallback><xdr:sp macro=\"\" "
+           "textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"0\" name=\"\"/><xdr:cNvSpPr><a:spLocks noTextEdit=\"1\"/>"
+           "</xdr:cNvSpPr></xdr:nvSpPr><xdr:spPr>" + xfrm_shape +
+           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill>"
+           "<a:ln w=\"1\"><a:solidFill><a:srgbClr val=\"A6A6A6\"/></a:solidFill></a:ln></xdr:spPr><xdr:txBody>"
+           "<a:bodyPr vertOverflow=\"clip\" horzOverflow=\"clip\"/><a:lstStyle/><a:p><a:r><a:rPr lang=\"en-US\" "
+           "sz=\"1100\"/><a:t>Slicer \"" + x::escape_xml_text(slicer.name) +
+           "\": this program cannot show table slicers; a program that can filters the table with it.</a:t></a:r>"
+           "</a:p></xdr:txBody></xdr:sp></mc:Fallback></mc:AlternateContent>";
+}
+
+std::string write_sheet_slicers(const std::vector<WrittenSlicer>& slicers, const std::string& sheet_part,
+                                x::PackageWriter& package, WorksheetWriteState& state) {
+    if (slicers.empty()) return {};
+    std::string part(x::kXmlDeclaration);
+    part += std::string("<slicers xmlns=\"") + kSlicerX14Namespace +
+            "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x\" "
+            "xmlns:x=\"" + std::string(x::kMainNamespace) + "\">";
+    for (const WrittenSlicer& w : slicers) {
+        part += "<slicer name=\"" + x::escape_xml_attr(w.name) + "\" cache=\"" + x::escape_xml_attr(w.cache) +
+                "\" caption=\"" + x::escape_xml_attr(w.slicer->caption) + "\"";
+        if (w.slicer->columns > 1) part += " columnCount=\"" + std::to_string(std::min<std::uint32_t>(w.slicer->columns, 20000)) + "\"";
+        part += std::string(" rowHeight=\"") + kSlicerRowHeight + "\"/>";
+        // The cache names the table and the column by their ids in the file.
+        const std::size_t number = std::find(state.slicer_caches.begin(), state.slicer_caches.end(), w.cache) -
+                                   state.slicer_caches.begin() + 1;
+        std::string cache(x::kXmlDeclaration);
+        cache += std::string("<slicerCacheDefinition xmlns=\"") + kSlicerX14Namespace +
+                 "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x\" "
+                 "xmlns:x=\"" + std::string(x::kMainNamespace) + "\" name=\"" + x::escape_xml_attr(w.cache) + "\" sourceName=\"" +
+                 x::escape_xml_attr(w.slicer->column) + "\"><extLst><x:ext uri=\"" + kTableSlicerCacheUri +
+                 "\" xmlns:x15=\"" + kSlicerX15Namespace + "\"><x15:tableSlicerCache tableId=\"" + std::to_string(w.table_id) +
+                 "\" column=\"" + std::to_string(w.column_id) + "\"/></x:ext></extLst></slicerCacheDefinition>";
+        package.add_part("xl/slicerCaches/slicerCache" + std::to_string(number) + ".xml", kSlicerCacheContentType,
+                         std::move(cache));
+    }
+    part += "</slicers>";
+    const std::string k = std::to_string(++state.slicer_parts);
+    package.add_part("xl/slicers/slicer" + k + ".xml", kSlicerContentType, std::move(part));
+    const std::string rel = package.add_relationship(sheet_part, kSlicerRelationship, "../slicers/slicer" + k + ".xml");
+    return std::string("<ext uri=\"") + kSheetTableSlicersUri + "\" xmlns:x15=\"" + kSlicerX15Namespace +
+           "\"><x15:slicerList xmlns:x14=\"" + kSlicerX14Namespace + "\"><x14:slicer r:id=\"" + rel +
+           "\"/></x15:slicerList></ext>";
+}
+
+std::string write_slicer_cache_list(const WorksheetWriteState& state, const std::string& workbook_part,
+                                    x::PackageWriter& package) {
+    if (state.slicer_caches.empty()) return {};
+    std::string out = std::string("<ext uri=\"") + kWorkbookTableSlicerCachesUri + "\" xmlns:x15=\"" + kSlicerX15Namespace +
+                      "\"><x15:slicerCaches xmlns:x14=\"" + kSlicerX14Namespace + "\">";
+    for (std::size_t i = 0; i < state.slicer_caches.size(); ++i)
+        out += "<x14:slicerCache r:id=\"" +
+               package.add_relationship(workbook_part, kSlicerCacheRelationship,
+                                        "slicerCaches/slicerCache" + std::to_string(i + 1) + ".xml") +
+               "\"/>";
+    return out + "</x15:slicerCaches></ext>";
+}
+
+}  // namespace kg::sheet::io
