@@ -5,7 +5,8 @@
 # slicer's command, a Ctrl click adds an item, the clear button shows every
 # row again, a drag moves it and its corner resizes it (each one undo step,
 # undone exactly), Delete removes it; the slicer against its reviewed
-# picture; saved, and LibreOffice Calc reading the rows the filter hid.
+# picture; saved as a package that reads back with the same slicer, and
+# LibreOffice Calc reading the rows the filter hid.
 # KG_UPDATE_GOLDEN=1 writes the screenshot over the golden picture instead
 # of comparing (review it before committing).
 set -euo pipefail
@@ -85,7 +86,21 @@ command edit.redo '{}'
 [ "$(slicer)" = "$resized" ] || fail "redo gives $(slicer), not $resized"
 
 # 4. Saved with West and North chosen; Calc finds the other rows hidden.
+# The package keeps the slicer: read back, it is the slicer the workbook
+# file holds (all but its id, which a read gives afresh).
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.json\"}}" >/dev/null || fail "save as JSON"
+"$client" convert "$work/saved.xlsx" "$work/from_xlsx.json" >/dev/null || fail "the saved package does not read"
+python3 - "$work/saved.json" "$work/from_xlsx.json" <<'PY' || fail "the package's slicers differ from the workbook file's"
+import json, sys
+def slicers(path):
+    book = json.load(open(path))
+    found = [dict((k, v) for k, v in s.items() if k != "id") for sheet in book["sheets"] for s in sheet.get("slicers", [])]
+    assert found, path + " holds no slicer"
+    return found
+saved, read = slicers(sys.argv[1]), slicers(sys.argv[2])
+assert saved == read, (saved, read)
+PY
 
 # 5. Delete takes the selected slicer away; the filter stays.
 read -r _ x y w h < <(slicer)

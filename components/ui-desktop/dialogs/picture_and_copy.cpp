@@ -93,8 +93,9 @@ void save_copy_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_
         if (!picked) return;
         path = std::move(*picked);
     }
-    const char* command = format == "html" ? "file.exportHtml" : format == "csv" ? "file.exportCsv" : "file.saveAs";
-    run_ui_command(ui, command, Json{{"path", path}});
+    // A copy: the document keeps its own path, title and unsaved changes.
+    if (format == "html" || format == "csv") run_ui_command(ui, format == "html" ? "file.exportHtml" : "file.exportCsv", Json{{"path", path}});
+    else run_ui_command(ui, "file.save", Json{{"path", path}, {"copy", true}});
 }
 
 }  // namespace kg::sheet::ui

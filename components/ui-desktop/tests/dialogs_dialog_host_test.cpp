@@ -552,7 +552,7 @@ TEST(PictureAndCopyDialogs, InsertPictureTakesAPathOrThePickersFile) {
     EXPECT_EQ(w.ui.dialog->values["base64"].get<std::string>().size(), 4u * ((16u * 1024 * 1024 + 2) / 3));
 }
 
-TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathWhenNoneIsTyped) {
+TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathAndLeavesTheDocumentOnItsFile) {
     HostWindow w;
     // A folder of this run's own: another run at the same time has its own.
     std::string folder = ::testing::TempDir() + "kg_save_copy_XXXXXX";
@@ -579,6 +579,32 @@ TEST(PictureAndCopyDialogs, SaveACopyAsksForAPathWhenNoneIsTyped) {
     std::fclose(f);
     EXPECT_EQ(std::string(text).substr(0, 6), "copied");
     std::remove(target.c_str());
+
+    // A copy as a workbook leaves the document where it was: its file, its
+    // title and its unsaved change stay; the copy holds the change.
+    const std::string own = folder + "/own.xlsx", copy = folder + "/copy.xlsx";
+    run_engine(w.ui, "file.save", Json{{"path", own}}.dump());
+    run_engine(w.ui, "cell.set", R"({"cell":"A1","input":"changed"})");
+    const OpenWorkbook* doc = w.ui.engine.active_document();
+    ASSERT_NE(doc, nullptr);
+    const std::string title = document_title(*doc);
+    w.ui.host.pick_save_path = [&](const std::string&) { return std::optional<std::string>(copy); };
+    w.open("saveCopy");
+    w.click("   OK   ");
+    EXPECT_FALSE(w.ui.dialog);
+    doc = w.ui.engine.active_document();
+    EXPECT_EQ(doc->path, own);
+    EXPECT_EQ(document_title(*doc), title);
+    EXPECT_TRUE(doc->modified());
+    run_engine(w.ui, "file.open", Json{{"path", copy}}.dump());
+    const OpenWorkbook* opened = w.ui.engine.active_document();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->path, copy);
+    const Cell* a1 = opened->workbook->sheet(0).cells.get(0, 0);
+    ASSERT_TRUE(a1 != nullptr && a1->value.is_text());
+    EXPECT_EQ(a1->value.as_text(), "changed");
+    std::remove(own.c_str());
+    std::remove(copy.c_str());
     rmdir(folder.c_str());
 }
 

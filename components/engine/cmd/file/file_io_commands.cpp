@@ -178,6 +178,8 @@ CmdResult cmd_file_save(Engine& engine, kg::Json args) {
     auto bytes = kind ? io::save_workbook(written, *target, *kind) : io::save_workbook_as(written, *target);
     if (!bytes.ok()) return CmdError::msg(bytes.error().message);
     if (auto written = write_bytes(*target, *bytes); !written.ok()) return written;
+    // A copy leaves the document on its own file, with its changes unsaved.
+    if (arg_true(args, "copy")) return kg::Json{{"bytes", bytes->size()}, {"copy", true}, {"path", *target}};
     if (*kind == WorkbookFileKind::Xlsx || *kind == WorkbookFileKind::Json) {
         doc->saved = workbook;
         doc->path = *target;
