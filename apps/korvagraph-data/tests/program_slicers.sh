@@ -98,8 +98,17 @@ def slicers(path):
     found = [dict((k, v) for k, v in s.items() if k != "id") for sheet in book["sheets"] for s in sheet.get("slicers", [])]
     assert found, path + " holds no slicer"
     return found
+# Lengths in the package are whole EMU (9525 to a pixel): equal within 0.01 pixel.
+def same(a, b):
+    if isinstance(a, dict):
+        return isinstance(b, dict) and a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
+    if isinstance(a, list):
+        return isinstance(b, list) and len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, float) or isinstance(b, float):
+        return abs(a - b) < 0.01
+    return a == b
 saved, read = slicers(sys.argv[1]), slicers(sys.argv[2])
-assert saved == read, (saved, read)
+assert same(saved, read), (saved, read)
 PY
 
 # 5. Delete takes the selected slicer away; the filter stays.
