@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <cmath>
+#include <limits>
 
 #include "base/log.h"
 #include "base/unicode_text.h"
@@ -176,6 +177,23 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     }
 }
 
+std::optional<std::uint32_t> inserted_chart_id(const Json& answer) {
+    if (!answer.is_object() || !answer.contains("chart")) return std::nullopt;
+    const Json& c = answer["chart"];
+    if (c.is_number_unsigned() || c.is_number_integer()) {
+        if (c.is_number_integer() && !c.is_number_unsigned() && c.get<std::int64_t>() < 0) return std::nullopt;
+        const std::uint64_t v = c.get<std::uint64_t>();
+        if (v <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(v);
+        return std::nullopt;
+    }
+    if (c.is_number_float()) {
+        const double v = c.get<double>();
+        if (std::isfinite(v) && v >= 0 && v == std::floor(v) && v <= std::numeric_limits<std::uint32_t>::max())
+            return static_cast<std::uint32_t>(v);
+    }
+    return std::nullopt;
+}
+
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") prepare_save(ui);
     UiState& s = ui.ui_state;
@@ -291,10 +309,8 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
     auto result = execute_command_text_error(ui.engine, id, std::move(args));
     process_pending_ui_requests(ui);
     if (!result) return result.error();
-    if (id == "insert.chart" && result->is_object())
-        if (const auto it = result->find("chart"); it != result->end() && it->is_number_unsigned() &&
-                                                   it->get<std::uint64_t>() < (std::uint64_t{1} << 32))
-            ui.selected_object = static_cast<std::uint32_t>(it->get<std::uint64_t>());
+    if (id == "insert.chart")
+        if (const auto chart = inserted_chart_id(*result)) ui.selected_object = chart;
     // The grid draws the last trace until Remove Arrows or the next trace.
     if (id == "formulas.tracePrecedents" || id == "formulas.traceDependents") ui.grid.trace_arrows = *result;
     else if (id == "formulas.removeArrows") ui.grid.trace_arrows.reset();

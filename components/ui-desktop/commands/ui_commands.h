@@ -25,6 +25,10 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args);
 // allow-list test on this road).
 UiCommandResult run_ui_command_result(SpreadsheetUi& ui, std::string_view id, Json args);
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args);
+// The id of the new chart an insert.chart or insert.recommendedCharts
+// answer names: its "chart" member when that is a whole number from 0 to
+// 2^32 - 1 (the selected object is then that chart).
+std::optional<std::uint32_t> inserted_chart_id(const Json& answer);
 void show_command_error(SpreadsheetUi& ui, const std::string& text);
 // The part of an error text after its first "`: "; the whole text when
 // there is none.

@@ -73,14 +73,9 @@ Json recommended_chart_insert(SpreadsheetUi& ui, const DialogState& state, bool&
         ui.message_box = {state.title, text_after_backtick_colon(result.error())};
         return nullptr;
     }
-    const Json chart = result->is_object() && result->contains("chart") ? (*result)["chart"] : Json(nullptr);
-    if (chart.is_number_unsigned() && chart.get<std::uint64_t>() <= 0xFFFFFFFFull) {
-        ui.selected_object = static_cast<std::uint32_t>(chart.get<std::uint64_t>());
-    } else if (chart.is_number_integer() && chart.get<std::int64_t>() >= 0 && chart.get<std::int64_t>() <= 0xFFFFFFFFll) {
-        ui.selected_object = static_cast<std::uint32_t>(chart.get<std::int64_t>());
-    } else {
-        ui.selected_object.reset();
-    }
+    // The answer names the chart by its id, as every drawing object of the
+    // sheet is selected (not by its place among them).
+    ui.selected_object = inserted_chart_id(*result);
     keep_open = false;
     return std::move(*result);
 }

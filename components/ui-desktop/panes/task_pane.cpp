@@ -11,6 +11,7 @@
 #include "components/engine/workbook/workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/icons/vector_icons.h"
+#include "components/ui-desktop/ribbon/pane_rows.h"
 #include "components/ui-desktop/ribbon/ribbon_services.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/color_palette.h"
@@ -188,17 +189,7 @@ void watch_tool(SpreadsheetUi& ui, Ui& body) {
         }
     const auto watches = execute_command_text_error(ui.engine, "formulas.watchWindow", Json::object());
     if (!watches.ok() || !watches->is_array()) return;
-    body.horizontal([&](Ui& row) {
-        for (const char* title : {"Cell", "Value", "Formula"}) (void)row.strong(title);
-    });
-    for (const Json& w : *watches)
-        body.horizontal([&](Ui& row) {
-            const std::string cell = text_of(w, "cell");
-            (void)row.label(cell);
-            (void)row.label(text_of(w, "value"));
-            (void)row.label(text_of(w, "formula"));
-            if (row.button("\u2715").clicked()) run(ui, "formulas.watchWindow", Json{{"remove", cell}});
-        });
+    watch_window_list(body, *watches, ui.engine);
 }
 
 // The Selection pane: the sheet's objects, the front-most first; a click

@@ -55,7 +55,7 @@ void chart_family_button(SpreadsheetUi& ui, toolkit::Ui& row, const ChartFamily&
 
 void recommended_charts(SpreadsheetUi& ui) {
     const UiCommandResult answer = run_ui_command_result(ui, "insert.recommendedCharts", Json::object());
-    if (answer) ui.selected_object = recommended_chart_id(*answer);
+    if (answer) ui.selected_object = inserted_chart_id(*answer);
     else ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(answer.error())};
 }
 
@@ -91,22 +91,6 @@ void trace(SpreadsheetUi& ui, const char* id) {
 
 std::span<const ChartFamily> chart_families() { return kFamilies; }
 
-std::optional<std::uint32_t> recommended_chart_id(const Json& answer) {
-    if (!answer.is_object() || !answer.contains("chart")) return std::nullopt;
-    const Json& c = answer["chart"];
-    if (c.is_number_unsigned() || c.is_number_integer()) {
-        if (c.is_number_integer() && !c.is_number_unsigned() && c.get<std::int64_t>() < 0) return std::nullopt;
-        const std::uint64_t v = c.get<std::uint64_t>();
-        if (v <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(v);
-        return std::nullopt;
-    }
-    if (c.is_number_float()) {
-        const double v = c.get<double>();
-        if (std::isfinite(v) && v >= 0 && v == std::floor(v) && v <= std::numeric_limits<std::uint32_t>::max())
-            return static_cast<std::uint32_t>(v);
-    }
-    return std::nullopt;
-}
 
 void insert_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
     large_tab_button(ui, body, {60, "PivotTable", "PivotTable", "insert.pivotTable", "insert.pivotTable"});

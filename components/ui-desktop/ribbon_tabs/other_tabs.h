@@ -36,10 +36,6 @@ struct ChartFamily {
 };
 std::span<const ChartFamily> chart_families();
 
-// The new chart a Recommended Charts answer names: its "chart" member when
-// that is a whole number from 0 to 2^32 - 1.
-std::optional<std::uint32_t> recommended_chart_id(const Json& answer);
-
 // The interface sizes View offers, in menu order (100 shows as "Auto").
 std::span<const std::uint16_t> interface_scale_choices();
 

@@ -745,6 +745,10 @@ TEST(InsertChartDialog, PreviewsTheChoiceAndInsertsItOnADoubleClick) {
                               R"({"cell":"A2","input":"Jan"})", R"({"cell":"B2","input":"4"})",
                               R"({"cell":"A3","input":"Feb"})", R"({"cell":"B3","input":"6"})"})
         run_engine(w.ui, "cell.set", input);
+    // Drawing objects before the chart: the new chart is selected by its id,
+    // not by its place among them.
+    run_engine(w.ui, "insert.shape", R"({"kind":"ellipse","at":"E2"})");
+    run_engine(w.ui, "insert.shape", R"({"kind":"rectangle","at":"E8"})");
     run_engine(w.ui, "selection.set", R"({"range":"A1:B3"})");
     w.open("recommendedCharts");
     ASSERT_TRUE(w.ui.dialog);
@@ -771,6 +775,11 @@ TEST(InsertChartDialog, PreviewsTheChoiceAndInsertsItOnADoubleClick) {
     ASSERT_EQ(sheet.charts.size(), 1u);
     EXPECT_EQ(sheet.charts[0].kind, ChartKind::Pie);
     EXPECT_EQ(w.ui.selected_object, std::optional<std::uint32_t>(static_cast<std::uint32_t>(sheet.charts[0].id)));
+    ASSERT_EQ(sheet.shapes.size(), 2u);
+    w.frame();
+    ASSERT_TRUE(w.ui.grid.selected_object);
+    EXPECT_EQ(w.ui.grid.selected_object->kind, "chart");
+    EXPECT_EQ(w.ui.grid.selected_object->id, sheet.charts[0].id);
 }
 
 TEST(InsertChartDialog, AnInsertErrorKeepsTheDialogOpenUnderItsTitle) {

@@ -122,6 +122,19 @@ TEST(FullRibbon, EveryFormulasControlRunsItsCommandOrDialog) {
     d.ui.task_pane = "comments";
     ASSERT_TRUE(d.click("Watch Window"));
     EXPECT_EQ(d.ui.task_pane, "watch");
+    // The pane's list: Add Watch takes the active cell, shown with its
+    // formula; the row's remove button takes it away again.
+    d.frame();
+    ASSERT_TRUE(d.click("Add Watch (active cell)"));
+    const auto watches = [&] { return *execute_command(d.ui.engine, "formulas.watchWindow", Json::object()); };
+    ASSERT_EQ(watches().size(), 1u);
+    const std::string cell = watches()[0]["cell"].get<std::string>();
+    d.frame();
+    d.frame();  // the list's grid settles
+    ASSERT_NE(d.find(cell), nullptr);
+    EXPECT_NE(d.find("=B2+B3"), nullptr);
+    ASSERT_TRUE(d.click("\xE2\x9C\x95", true));
+    EXPECT_TRUE(watches().empty());
 }
 
 TEST(FullRibbon, EveryDataControlRunsItsCommandOrDialog) {
@@ -384,12 +397,12 @@ TEST(FullRibbon, TabKeyTipsShowTheirLettersAndOpenTheirMenus) {
     EXPECT_EQ(d.ui.engine.prefs.formulaBar, !bar);
 }
 
-TEST(FullRibbon, RecommendedChartIdsAreWholeThirtyTwoBitNumbers) {
-    EXPECT_EQ(recommended_chart_id(Json{{"chart", 7}}), 7u);
-    EXPECT_EQ(recommended_chart_id(Json{{"chart", 4294967295.0}}), 4294967295u);
+TEST(FullRibbon, InsertedChartIdsAreWholeThirtyTwoBitNumbers) {
+    EXPECT_EQ(inserted_chart_id(Json{{"chart", 7}}), 7u);
+    EXPECT_EQ(inserted_chart_id(Json{{"chart", 4294967295.0}}), 4294967295u);
     for (const Json& bad : {Json::object(), Json(3), Json{{"chart", -1}}, Json{{"chart", 2.5}},
                             Json{{"chart", 4294967296LL}}, Json{{"chart", "7"}}})
-        EXPECT_FALSE(recommended_chart_id(bad)) << bad.dump();
+        EXPECT_FALSE(inserted_chart_id(bad)) << bad.dump();
 }
 
 TEST(FullRibbon, UseInFormulaStartsOrExtendsTheEditWithTheName) {

@@ -172,10 +172,7 @@ Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& 
             x::push_import_warning_owned(*ctx.warnings, "chart " + target + " has no supported plot and was skipped");
         return {};
     }
-    std::uint32_t local = 1;
-    std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
-    chart->id = next;
-    if (next < 0xFFFFFFFFu) ++next;
+    chart->id = take_object_id(ctx);
     chart->anchor = anchor;
     sheet.charts.push_back(std::move(*chart));
     return {};
@@ -376,10 +373,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
                 std::optional<kg::sheet::Shape> ink = read_drawing_shape(*object, *anchor);
                 if (!ink) ink = read_preset_shape(*object, *pr);
                 ink->anchor = *anchor;
-                std::uint32_t local = 1;
-                std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
-                ink->id = next;
-                if (next < 0xFFFFFFFFu) ++next;
+                ink->id = take_object_id(ctx);
                 sheet.shapes.push_back(std::move(*ink));
                 continue;
             }
@@ -407,10 +401,7 @@ Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext&
             image.mime = mime_of_part(target);
             if (const XmlNode* nv = x::xml_child(*object, "nvPicPr"))
                 if (const XmlNode* c = x::xml_child(*nv, "cNvPr")) image.alt = std::string(x::xml_attr(*c, "descr").value_or(""));
-            std::uint32_t local = 1;
-            std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
-            image.id = next;
-            if (next < 0xFFFFFFFFu) ++next;
+            image.id = take_object_id(ctx);
             sheet.images.push_back(std::move(image));
         }
     }

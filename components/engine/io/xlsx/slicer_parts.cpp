@@ -194,10 +194,7 @@ Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext
                 sheet.autofilter->criteria.push_back(std::move(*criterion));
                 table.filter.erase(criterion);
             }
-            std::uint32_t local = 1;
-            std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
-            slicer.id = next;
-            if (next < 0xFFFFFFFFu) ++next;
+            slicer.id = take_object_id(ctx);
             sheet.slicers.push_back(std::move(slicer));
         }
     }

@@ -48,6 +48,15 @@ struct WorksheetReadContext {
     std::size_t row_pieces = 1;
 };
 
+// The next drawing-object id from the context's workbook-wide counter (1
+// without a counter), which then moves on (never past the largest id).
+inline std::uint32_t take_object_id(const WorksheetReadContext& context) {
+    if (context.object_counter == nullptr) return 1;
+    const std::uint32_t id = *context.object_counter;
+    if (id < 0xFFFFFFFFu) ++*context.object_counter;
+    return id;
+}
+
 // Reads the worksheet part `part` into a new sheet named `name`, with the
 // parts it reaches (tables). Errors: a missing part, an unreadable part or
 // relationships part, TooLarge; a part that is not well-formed keeps its
