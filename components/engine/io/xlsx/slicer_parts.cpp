@@ -11,7 +11,6 @@ namespace kg::sheet::io {
 
 namespace x = kg::formats::xlsx;
 using kg::formats::opc::XmlNode;
-using x::FileErrorKind;
 using x::SpreadsheetFileError;
 
 namespace {
