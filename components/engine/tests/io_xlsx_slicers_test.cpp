@@ -173,7 +173,10 @@ TEST(XlsxSlicers, HostileSlicerPartsAreSkipped) {
         std::function<std::string(std::string)> edit;
         std::size_t shop_slicers;  // slicers still read on the first sheet
         const char* warning;
+        std::size_t depot_slicers = 1;  // and on the second
     };
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "<slicer name=\"n" + std::to_string(i) + "\" cache=\"Slicer_Region\" rowHeight=\"1\"/>";
     const Case cases[] = {
         {"a table of another sheet", "xl/slicerCaches/slicerCache1.xml",
          [&](std::string t) { return replace(t, "tableId=\"1\"", "tableId=\"2\""); }, 1, "not on its sheet"},
@@ -193,6 +196,11 @@ TEST(XlsxSlicers, HostileSlicerPartsAreSkipped) {
         {"a slicer without its frame", "xl/drawings/drawing1.xml",
          [&](std::string t) { return replace(t, "name=\"Product\"/></a:graphicData>", "name=\"Other\"/></a:graphicData>"); }, 2,
          nullptr},
+        {"more slicers than a workbook may hold", "xl/slicers/slicer1.xml",
+         [&](std::string t) { return replace(t, "</slicers>", many + "</slicers>"); }, 4096, "past the first 4096", 0},
+        {"a slicers part larger than slicer parts come", "xl/slicers/slicer1.xml",
+         [&](std::string t) { return replace(t, "</slicers>", std::string(17 << 20, ' ') + "</slicers>"); }, 0,
+         "skipped xl/slicers/slicer1.xml"},
     };
     for (const Case& c : cases) {
         auto entries = entries_of(*bytes);
@@ -201,7 +209,7 @@ TEST(XlsxSlicers, HostileSlicerPartsAreSkipped) {
         auto read = read_xlsx_workbook(*formats::opc::write_zip(entries));
         ASSERT_TRUE(read) << c.what << ": " << read.error().cause;
         EXPECT_EQ(read->workbook.sheet(0).slicers.size(), c.shop_slicers) << c.what;
-        EXPECT_EQ(read->workbook.sheet(1).slicers.size(), 1u) << c.what;
+        EXPECT_EQ(read->workbook.sheet(1).slicers.size(), c.depot_slicers) << c.what;
         const auto& texts = read->warnings.texts;
         if (c.warning != nullptr)
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),

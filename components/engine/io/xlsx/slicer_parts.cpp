@@ -1,6 +1,7 @@
 #include "components/engine/io/xlsx/slicer_parts.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
@@ -26,6 +27,30 @@ constexpr const char* kSheetTableSlicersUri = "{876F7934-8845-4945-9796-88D515C7
 constexpr const char* kTableSlicerCacheUri = "{2F2917AC-EB37-4324-AD4E-5DD8C200BD13}";
 // The height of one slicer button, in EMU (0.25 inch and a little).
 constexpr const char* kSlicerRowHeight = "241300";
+
+constexpr std::size_t kMaxSlicerPartBytes = std::size_t{16} << 20;
+
+// A slicers or slicer cache part, parsed; none after a warning when it is
+// missing, larger than slicer parts come or not well-formed.
+std::optional<XmlNode> read_slicer_part(const x::ZipPackage& package, const std::string& name, x::ImportWarnings& warnings) {
+    auto bytes = package.read_part(name, kMaxSlicerPartBytes);
+    if (!bytes || !bytes->has_value()) {
+        x::push_import_warning_owned(warnings, bytes ? "missing part " + name
+                                                     : "skipped " + name + ": " + x::fmt_open_error(bytes.error()));
+        return std::nullopt;
+    }
+    formats::opc::XmlLimits limits;
+    limits.max_bytes = kMaxSlicerPartBytes;
+    limits.max_depth = 64;
+    limits.max_elements = 200'000;
+    limits.skip_doctype = true;
+    auto root = formats::opc::parse_xml(**bytes, limits);
+    if (!root) {
+        x::push_import_warning_owned(warnings, "skipped " + name + ": " + root.error().message);
+        return std::nullopt;
+    }
+    return std::move(*root);
+}
 
 void warn(x::ImportWarnings* warnings, std::string_view text) {
     if (warnings != nullptr) x::push_import_warning(*warnings, text);
@@ -97,10 +122,9 @@ Result<std::vector<FileSlicerCache>, SpreadsheetFileError> read_slicer_caches(co
     const XmlNode* ext_list = x::xml_child(workbook_root, "extLst");
     if (ext_list == nullptr) return out;
     for (const std::string& target : referenced_parts(*ext_list, "slicerCaches", "slicerCache", rels, workbook_part)) {
-        auto tree = read_related_part_or_warn(package, target, warnings);
-        if (!tree) return tree.error();
-        if (!tree->has_value()) continue;
-        const XmlNode& root = **tree;
+        const std::optional<XmlNode> tree = read_slicer_part(package, target, warnings);
+        if (!tree) continue;
+        const XmlNode& root = *tree;
         if (x::local_name(root.name) != "slicerCacheDefinition") continue;
         std::vector<const XmlNode*> sources;
         collect_named(root, "tableSlicerCache", sources, 1);
@@ -116,9 +140,15 @@ Result<std::vector<FileSlicerCache>, SpreadsheetFileError> read_slicer_caches(co
     return out;
 }
 
-bool is_slicer_cache_name(const std::vector<FileSlicerCache>& caches, std::string_view name, std::string_view formula) {
-    if (trim_ascii_space(formula) != "#N/A") return false;
-    return std::any_of(caches.begin(), caches.end(), [&](const FileSlicerCache& c) { return ascii_iequals(c.name, name); });
+std::unordered_set<std::string> slicer_cache_names(const std::vector<FileSlicerCache>& caches) {
+    std::unordered_set<std::string> out;
+    for (const FileSlicerCache& c : caches) out.insert(ascii_lower(c.name));
+    return out;
+}
+
+bool is_slicer_cache_name(const std::unordered_set<std::string>& cache_names, const std::string& lower_name,
+                          std::string_view formula) {
+    return trim_ascii_space(formula) == "#N/A" && cache_names.contains(lower_name);
 }
 
 std::optional<std::string> slicer_frame_name(const XmlNode& frame) {
@@ -139,20 +169,25 @@ Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext
     x::ImportWarnings& warnings = ctx.warnings != nullptr ? *ctx.warnings : ignored;
     static const std::vector<FileSlicerCache> no_caches;
     const std::vector<FileSlicerCache>& caches = ctx.slicer_caches != nullptr ? *ctx.slicer_caches : no_caches;
+    // Caches and frames by their lower-case names (the first of a name).
+    std::unordered_map<std::string, const FileSlicerCache*> cache_by_name;
+    for (const FileSlicerCache& c : caches) cache_by_name.emplace(ascii_lower(c.name), &c);
+    std::unordered_map<std::string, const SlicerFrame*> frame_by_name;
+    for (const SlicerFrame& f : frames) frame_by_name.emplace(ascii_lower(f.name), &f);
+    std::size_t local_count = 0;
+    std::size_t& read_so_far = ctx.slicers_read != nullptr ? *ctx.slicers_read : local_count;
     for (const std::string& target : referenced_parts(ext_list, "slicerList", "slicer", rels, part)) {
-        auto tree = read_related_part_or_warn(*ctx.package, target, warnings);
-        if (!tree) return tree.error();
-        if (!tree->has_value() || x::local_name((*tree)->name) != "slicers") continue;
-        for (const XmlNode* element : x::xml_children(**tree, "slicer")) {
-            if (sheet.slicers.size() >= kMaxFileSlicers) {
-                warn(&warnings, "slicers past the first 4096 of a sheet were skipped");
+        const std::optional<XmlNode> tree = read_slicer_part(*ctx.package, target, warnings);
+        if (!tree || x::local_name(tree->name) != "slicers") continue;
+        for (const XmlNode* element : x::xml_children(*tree, "slicer")) {
+            if (read_so_far >= kMaxFileSlicers) {
+                warn(&warnings, "slicers past the first 4096 of the workbook were skipped");
                 return {};
             }
             const std::string name(x::xml_attr(*element, "name").value_or(""));
-            const std::string_view cache_name = x::xml_attr(*element, "cache").value_or("");
-            const auto cache = std::find_if(caches.begin(), caches.end(),
-                                            [&](const FileSlicerCache& c) { return ascii_iequals(c.name, cache_name); });
-            if (cache == caches.end()) {
+            const auto found = cache_by_name.find(ascii_lower(x::xml_attr(*element, "cache").value_or("")));
+            const FileSlicerCache* cache = found != cache_by_name.end() ? found->second : nullptr;
+            if (cache == nullptr) {
                 warn(&warnings, "a slicer without its table slicer cache was skipped");
                 continue;
             }
@@ -176,9 +211,8 @@ Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext
             const auto caption = x::xml_attr(*element, "caption");
             slicer.caption = caption ? std::string(*caption) : name;
             slicer.columns = std::clamp<std::uint32_t>(x::xml_attr_u32(*element, "columnCount").value_or(1), 1, 20000);
-            const auto frame = std::find_if(frames.begin(), frames.end(),
-                                            [&](const SlicerFrame& f) { return ascii_iequals(f.name, name); });
-            if (frame != frames.end()) slicer.anchor = frame->anchor;
+            const auto frame = frame_by_name.find(ascii_lower(name));
+            if (frame != frame_by_name.end()) slicer.anchor = frame->second->anchor;
             else slicer.anchor = Anchor{table.range.start, 0, 0, 144, 198, AnchorMode::MoveAndSize};
             // The selection is the table's filter on the column; the slicer's
             // commands keep it in the sheet's filter over the table.
@@ -195,6 +229,7 @@ Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext
             }
             slicer.id = take_object_id(ctx);
             sheet.slicers.push_back(std::move(slicer));
+            ++read_so_far;
         }
     }
     return {};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "components/engine/io/xlsx/worksheet_part.h"
@@ -24,7 +25,8 @@ inline constexpr const char* kSlicerRelationship = "http://schemas.microsoft.com
 inline constexpr const char* kSlicerCacheRelationship =
     "http://schemas.microsoft.com/office/2007/relationships/slicerCache";
 
-// At most this many slicer caches in a workbook and slicers in one part.
+// At most this many slicer caches and slicers in a workbook, slicer frames
+// in one drawing; a slicers or cache part above 16 MiB is skipped.
 inline constexpr std::size_t kMaxFileSlicers = 4096;
 
 // ---- reading
@@ -38,14 +40,20 @@ struct FileSlicerCache {
 };
 
 // The table slicer caches the workbook part's extension lists name (pivot
-// slicer caches are skipped with a warning). Errors: TooLarge only.
+// slicer caches, and parts that are missing, too large or not well-formed,
+// are skipped with a warning). Never fails as yet.
 Result<std::vector<FileSlicerCache>, formats::xlsx::SpreadsheetFileError> read_slicer_caches(
     const formats::xlsx::ZipPackage& package, std::string_view workbook_part, const formats::xlsx::RelationshipList& rels,
     const formats::opc::XmlNode& workbook_root, formats::xlsx::ImportWarnings& warnings);
 
-// Whether a defined name is the placeholder a slicer cache writes beside
-// itself (its name, "#N/A"), which is no name of the user's.
-bool is_slicer_cache_name(const std::vector<FileSlicerCache>& caches, std::string_view name, std::string_view formula);
+// The caches' names in ASCII lower case.
+std::unordered_set<std::string> slicer_cache_names(const std::vector<FileSlicerCache>& caches);
+
+// Whether a defined name (`lower_name` in ASCII lower case) is the
+// placeholder a slicer cache writes beside itself (its name, "#N/A"), which
+// is no name of the user's.
+bool is_slicer_cache_name(const std::unordered_set<std::string>& cache_names, const std::string& lower_name,
+                          std::string_view formula);
 
 // A slicer's frame in a drawing: the name of the slicer it shows and where.
 struct SlicerFrame {
@@ -68,7 +76,7 @@ struct FileTableIds {
 // (`tables` parallel to `sheet.tables`) and one of its columns; its anchor
 // from `frames` by name; its selection taken from the table's filter on that
 // column into the sheet's filter, where the slicer's commands keep it.
-// Errors: TooLarge only.
+// What does not fit is skipped with a warning. Never fails as yet.
 Result<void, formats::xlsx::SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext& context,
                                                                      const formats::xlsx::RelationshipList& rels,
                                                                      std::string_view part,

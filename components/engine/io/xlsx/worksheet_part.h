@@ -38,6 +38,7 @@ struct WorksheetReadContext {
     std::uint32_t* table_counter = nullptr;  // ids of the tables read so far, workbook-wide
     std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
     const std::vector<FileSlicerCache>* slicer_caches = nullptr;  // the workbook's table slicer caches; may be null
+    std::size_t* slicers_read = nullptr;  // workbook-wide, against kMaxFileSlicers (may be null: per sheet)
     // The estimated memory of the cells read so far, workbook-wide, and the
     // budget: past it the sheet's read ends with TooLarge (may be null: no
     // budget).

@@ -281,6 +281,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     auto slicer_caches = read_slicer_caches(package, workbook_part, *rels, root, warnings);
     if (!slicer_caches) return slicer_caches.error();
     context.slicer_caches = &*slicer_caches;
+    std::size_t slicers_read = 0;
+    context.slicers_read = &slicers_read;
     std::uint64_t cell_bytes = 0;
     context.cell_bytes = &cell_bytes;
     context.max_cell_bytes = limits.max_cell_bytes;
@@ -372,6 +374,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     wb.active_sheet = active_tab < positions.size() && positions[active_tab] ? *positions[active_tab] : 0;
 
     std::map<std::string, std::string> chart_names;  // hidden chart data names, lower-cased
+    const std::unordered_set<std::string> cache_names = slicer_cache_names(*slicer_caches);
     if (const XmlNode* names = x::xml_child(root, "definedNames")) {
         for (const XmlNode* dn : x::xml_children(*names, "definedName")) {
             auto name = x::xml_attr(*dn, "name");
@@ -390,7 +393,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 chart_names[lower] = formula_text_from_file(text);
                 continue;
             }
-            if (lower == "_xlnm._filterdatabase" || (!scope && is_slicer_cache_name(*slicer_caches, *name, text))) continue;
+            if (lower == "_xlnm._filterdatabase" || (!scope && is_slicer_cache_name(cache_names, lower, text))) continue;
             if (lower == "_xlnm.print_area") {
                 if (scope)
                     wb.sheet_mut(*scope)->print.print_area = parse_range_ref(strip_sheet_and_dollars(split_commas(text)[0]));
