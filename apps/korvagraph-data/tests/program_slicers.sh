@@ -6,7 +6,8 @@
 # row again, a drag moves it and its corner resizes it (each one undo step,
 # undone exactly), Delete removes it; the slicer against its reviewed
 # picture; saved as a package that reads back with the same slicer, and
-# LibreOffice Calc reading the rows the filter hid.
+# LibreOffice Calc reading the rows the filter hid and showing the placeholder
+# it is given for the slicer.
 # KG_UPDATE_GOLDEN=1 writes the screenshot over the golden picture instead
 # of comparing (review it before committing).
 set -euo pipefail
@@ -127,5 +128,7 @@ python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/s
 import json, sys
 calc = json.load(open(sys.argv[1]))
 assert calc["hidden_rows"] == [2, 5, 7], calc["hidden_rows"]
+# Calc has no slicers: it shows the placeholder the package gives it instead.
+assert [s["text"] for s in calc["shapes"]] == ['This is the table slicer "Region". Open the workbook in a program with table slicers to use it.'], calc["shapes"]
 PY
 echo "slicers session passed"

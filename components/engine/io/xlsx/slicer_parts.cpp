@@ -304,8 +304,8 @@ std::string slicer_drawing_object(const WrittenSlicer& slicer, std::size_t objec
            "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"FFFFFF\"/></a:solidFill>"
            "<a:ln w=\"1\"><a:solidFill><a:srgbClr val=\"A6A6A6\"/></a:solidFill></a:ln></xdr:spPr><xdr:txBody>"
            "<a:bodyPr vertOverflow=\"clip\" horzOverflow=\"clip\"/><a:lstStyle/><a:p><a:r><a:rPr lang=\"en-US\" "
-           "sz=\"1100\"/><a:t>Slicer \"" + x::escape_xml_text(slicer.name) +
-           "\": this program cannot show table slicers; a program that can filters the table with it.</a:t></a:r>"
+           "sz=\"1100\"/><a:t>This is the table slicer \"" + x::escape_xml_text(slicer.name) +
+           "\". Open the workbook in a program with table slicers to use it.</a:t></a:r>"
            "</a:p></xdr:txBody></xdr:sp></mc:Fallback></mc:AlternateContent>";
 }
 
