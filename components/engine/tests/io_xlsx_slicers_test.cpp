@@ -208,6 +208,9 @@ TEST(XlsxSlicers, HostileSlicerPartsAreSkipped) {
             if (e.name == c.part) e.data = c.edit(e.data);
         auto read = read_xlsx_workbook(*formats::opc::write_zip(entries));
         ASSERT_TRUE(read) << c.what << ": " << read.error().cause;
+        if (std::string_view(c.what) == "a slicer without its frame") {  // beside its table (A1:C5)
+            EXPECT_EQ(read->workbook.sheet(0).slicers[1].anchor.cell, (CellRef{0, 4})) << c.what;
+        }
         EXPECT_EQ(read->workbook.sheet(0).slicers.size(), c.shop_slicers) << c.what;
         EXPECT_EQ(read->workbook.sheet(1).slicers.size(), c.depot_slicers) << c.what;
         const auto& texts = read->warnings.texts;

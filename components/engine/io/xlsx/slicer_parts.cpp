@@ -213,7 +213,9 @@ Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext
             slicer.columns = std::clamp<std::uint32_t>(x::xml_attr_u32(*element, "columnCount").value_or(1), 1, 20000);
             const auto frame = frame_by_name.find(ascii_lower(name));
             if (frame != frame_by_name.end()) slicer.anchor = frame->second->anchor;
-            else slicer.anchor = Anchor{table.range.start, 0, 0, 144, 198, AnchorMode::MoveAndSize};
+            else  // beside the table, at the size the slicer's command gives
+                slicer.anchor = Anchor{CellRef{table.range.start.row, std::min<std::uint32_t>(table.range.end.col + 2, kLastCol)},
+                                       0, 0, 168, 200, AnchorMode::MoveAndSize};
             // The selection is the table's filter on the column; the slicer's
             // commands keep it in the sheet's filter over the table.
             const auto criterion = std::find_if(table.filter.begin(), table.filter.end(), [&](const FilterColumn& c) {
