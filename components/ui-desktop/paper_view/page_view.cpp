@@ -73,9 +73,12 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
             if (painted >= 96) continue;
             ++painted;
             if (r0 <= r1 && c0 <= c1) {
+                // The cells keep to the printable area; their texts may reach
+                // 3 points past it, never off the page or the view.
                 const toolkit::Painter cells = p.with_clip_rect(toolkit::intersect(p.clip_rect(), shown));
+                const Rect texts = toolkit::intersect(toolkit::intersect(shown.inflated(3), page), p.clip_rect());
                 paint_cells(cells, g, workbook, sheet, ui.page_view.conditional_formats, r0, r1, c0, c1,
-                            GridColors{palette.paper, palette.sheet_gridline});
+                            GridColors{palette.paper, palette.sheet_gridline}, texts);
             }
             const bool numbered = r >= l.first_page_row && r <= l.last_page_row && c >= l.first_page_col && c <= l.last_page_col;
             if (!numbered) {

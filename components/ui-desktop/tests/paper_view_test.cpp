@@ -7,10 +7,14 @@
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/paper_view/header_footer_edit.h"
 #include "components/ui-desktop/paper_view/page_rulers.h"
+#include "components/ui-desktop/paper_view/page_view.h"
 #include "components/ui-desktop/paper_view/page_view_model.h"
 #include "components/ui-desktop/ribbon_tabs/header_footer_tab.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "platform/clock/clock.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
 #include "toolkit/core/context.h"
+#include "toolkit/core/headless.h"
 #include "toolkit/fonts/font_set.h"
 
 namespace kg::sheet::ui {
@@ -195,6 +199,59 @@ TEST(HeaderFooter, PaintedAsTheyPrint) {
         }
     EXPECT_EQ(big, 5u);
     ASSERT_GT(l.row_spans.size(), 5u);  // shown pages past the used ones
+}
+
+// The first page of the sheet painted in a 700 x 900 window at the view's
+// own scale, with its rectangle and printable area on screen.
+struct PaintedPage {
+    toolkit::Image image;
+    toolkit::Rect page;
+    toolkit::Rect printable;
+};
+PaintedPage paint_first_page(SpreadsheetUi& ui) {
+    // The window's fonts, with the "cell" families.
+    static const auto fonts = toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(fonts, clock, {700, 900, 1, toolkit::Color::rgb(0xFFFFFF)});
+    PageView view;
+    view.rect = {0, 0, 700, 900};
+    view.layout = paginate_page_view(*ui.engine.active_document()->workbook, 0, 100, 20);
+    const PageLayout& l = view.layout->pages;
+    const toolkit::Rect page = page_layout_rect(l, 0, 0);
+    PaintedPage out{{},
+                    page_view_to_screen(view, page),
+                    page_view_to_screen(view, {page.x + l.margins[0], page.y + l.margins[2],
+                                               l.page_width - l.margins[0] - l.margins[1],
+                                               l.page_height - l.margins[2] - l.margins[3]})};
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+        (void)page_view_placeholders(ui, toolkit::Painter(ctx, toolkit::LayerId::background(), view.rect), view,
+                                     *ui.engine.active_document()->workbook, 0, light_ui_palette());
+    });
+    EXPECT_TRUE(frame.ok());
+    if (frame.ok()) out.image = frame->image;
+
+    return out;
+}
+
+TEST(PageViewPages, CellTextsReachThreePointsPastThePrintableAreaAndNoFurther) {
+    SpreadsheetUi ui = book_ui();
+    // A long text in the first row's last printed column runs on past the
+    // page's right margin line.
+    const PageLayout l = paginate_page_view(*ui.engine.active_document()->workbook, 0, 100, 20)->pages;
+    const std::string cell = cell_ref_to_a1({0, l.col_spans[0].last});
+    run(ui, "cell.set", {{"cell", cell}, {"input", std::string(40, 'W')}});
+    const PaintedPage painted = paint_first_page(ui);
+    ASSERT_FALSE(painted.image.pixels.empty());
+    const auto ink_in = [&](double x0, double x1) {
+        for (int y = static_cast<int>(painted.printable.y) + 2; y < static_cast<int>(painted.printable.y) + 14; ++y)
+            for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(x1); ++x)
+                if (painted.image.at(x, y) != 0xFFFFFFFFu) return true;
+        return false;
+    };
+    const double edge = painted.printable.right();
+    EXPECT_TRUE(ink_in(edge - 20, edge)) << "the text inside the area";
+    EXPECT_TRUE(ink_in(edge, edge + 3)) << "the text's last 3 points past the area";
+    EXPECT_FALSE(ink_in(edge + 3.5, painted.page.right() - 1)) << "the margin past them stays paper-white";
 }
 
 TEST(PageViewModel, ScaleAndScreenPlaces) {
