@@ -176,6 +176,17 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     }
 }
 
+void open_first_page_header(SpreadsheetUi& ui) {
+    const auto shown_as_pages = [&ui] {
+        const OpenWorkbook* doc = ui.engine.active_document();
+        return doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheet_count() &&
+               doc->workbook->sheet(doc->workbook->active_sheet).view == SheetView::PageLayout;
+    };
+    if (!shown_as_pages()) run_ui_command(ui, "view.pageLayout", Json::object());
+    // Refused (no book, or the data sheet's allow-list): no edit to open.
+    if (shown_as_pages()) ui.page_view.open_header_request = true;
+}
+
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") prepare_save(ui);
     UiState& s = ui.ui_state;
