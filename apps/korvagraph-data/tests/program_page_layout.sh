@@ -6,7 +6,8 @@
 # until the release), a drag let go with Escape changes nothing; a header
 # is typed on the first page with the Page Number field of the Header &
 # Footer tab and a footer chosen from its Footer presets; the pages against
-# their reviewed pictures at 100 % and 50 %; a margin dragged on the
+# their reviewed pictures at 100 % and 50 %; a range dragged across two
+# pages and one extended by Shift and a click; a margin dragged on the
 # mirrored rulers of a right-to-left sheet; saved, LibreOffice Calc reads
 # the margins, header and footer of the page style, and `kg-sheet pdf`
 # prints them. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
@@ -101,7 +102,20 @@ until_reply '{"method":"ui.inspect"}' '"edit":null' "the preset ends the edit"
 ask '{"method":"ui.move","params":{"x":1300,"y":700}}' >/dev/null
 shot page_view_50 "$golden_half"
 
-# 6. Right to left the pages show mirrored (about the view's area, x 0 to
+# 6. At 50 % the first page and the top of the second show: a drag from B3
+# onto the second row of the second page selects the range across the gap
+# between them (B3 stays active); Shift and a click on A2 take it from B3.
+read -r sx sy mt mb < <(view "p['scroll'][0], p['scroll'][1], p['margins'][2], p['margins'][3]")
+next=$(calc "int(($ph - $mt - $mb) / 20) + 1")  # the second page's first row: 20 units a row
+cell_x() { calc "$vx + ($gap + $ml + 64 * $1 + 20 - $sx) * $s"; }
+row_y() { calc "$vy + ($2 + $mt + 20 * $1 + 8 - $sy) * $s"; }
+drag "$(cell_x 1)" "$(row_y 2 "$gap")" "$(cell_x 2)" "$(row_y 1 "$gap + $ph + $gap")"
+selected="B3:C$((next + 1))"
+until_reply '{"method":"document.inspect"}' "\"selection\":\"$selected\"" "the range dragged onto the second page"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(cell_x 0),\"y\":$(row_y 1 "$gap"),\"shift\":true}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"selection":"A2:B3"' "Shift and a click on the pages"
+
+# 7. Right to left the pages show mirrored (about the view's area, x 0 to
 # 1440): the first page's right margin line, shown on its left, dragged 20
 # points inwards widens the margin by 50 units (0.52 inch).
 run view.rightToLeft '{"on":true}'

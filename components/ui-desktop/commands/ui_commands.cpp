@@ -1,11 +1,13 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 
+#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 
 #include "base/log.h"
 #include "base/unicode_text.h"
+#include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
@@ -174,6 +176,18 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     } else {
         ui.dialog = build_dialog_state(ui, kind, std::move(args));
     }
+}
+
+void extend_selection_to(SpreadsheetUi& ui, CellRef target) {
+    OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc) return;
+    const CellRef anchor = doc->selection.anchor, active = doc->selection.active_cell;
+    const RangeRef r{{std::min(anchor.row, target.row), std::min(anchor.col, target.col)},
+                     {std::max(anchor.row, target.row), std::max(anchor.col, target.col)}};
+    const std::string range = cell_ref_to_a1(r.start) + ":" + cell_ref_to_a1(r.end);
+    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"active", cell_ref_to_a1(active)}, {"range", range}});
+    if (OpenWorkbook* d = ui.engine.active_document()) d->selection.anchor = anchor;
+    ui.scroll_to_active_cell = true;
 }
 
 void open_first_page_header(SpreadsheetUi& ui) {

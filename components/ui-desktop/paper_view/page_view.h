@@ -3,7 +3,8 @@
 // add data" on the pages past the printed ones), the rulers with their
 // margin handles, the headers and footers and their editor. The wheel
 // scrolls the pages (Shift sideways); a click on a page's cells selects
-// the cell.
+// the cell (Shift extends the selection to it), a drag from one selects the
+// range to the cell nearest the pointer, across the gaps between pages.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "components/ui-desktop/paper_view/page_view_model.h"
 #include "components/ui-desktop/ribbon_tabs/header_footer_tab.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/tests/full_ribbon_desk.h"
 #include "platform/clock/clock.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "toolkit/core/context.h"
@@ -252,6 +253,70 @@ TEST(PageViewPages, CellTextsReachThreePointsPastThePrintableAreaAndNoFurther) {
     EXPECT_TRUE(ink_in(edge - 20, edge)) << "the text inside the area";
     EXPECT_TRUE(ink_in(edge, edge + 3)) << "the text's last 3 points past the area";
     EXPECT_FALSE(ink_in(edge + 3.5, painted.page.right() - 1)) << "the margin past them stays paper-white";
+}
+
+// The whole window on a sheet shown as pages at 50 % (the first page and
+// the top of the second show), the pointer driven over them.
+struct PagesDesk : Desk {
+    PagesDesk() {
+        for (const char* cell : {"A1", "A60"}) run(ui, "cell.set", {{"cell", cell}, {"input", "x"}});
+        run(ui, "view.pageLayout", Json::object());
+        run(ui, "view.zoom", {{"percent", 50}});
+        frame();
+        frame();
+    }
+    const PageLayout& pages() const { return ui.page_view.cache.layout->pages; }
+    // Where a layout point shows on screen.
+    toolkit::Point shown(double x, double y) const {
+        const toolkit::Rect r = *ui.page_view.view_rect;
+        return {r.x + (x - ui.page_view.shown_scroll.first) * ui.page_view.scale,
+                r.y + (y - ui.page_view.shown_scroll.second) * ui.page_view.scale};
+    }
+    toolkit::Point cell_centre(const char* a1) const {
+        const CellRef c = *parse_cell_ref(a1);
+        return shown(page_column_x(pages(), c.col) + 20, page_row_y(pages(), c.row) + 8);
+    }
+    void drag(toolkit::Point from, toolkit::Point to) {
+        frame({toolkit::PointerMoved{from}, toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, {}}});
+        for (int i = 1; i <= 6; ++i)
+            frame({toolkit::PointerMoved{{from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6}}});
+        frame({toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, {}}});
+        frame();
+    }
+    void shift_click(toolkit::Point at) {
+        const toolkit::Modifiers shift{.shift = true};
+        frame({toolkit::PointerMoved{at}, toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, shift},
+               toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, shift}});
+        frame();
+    }
+    // The selection as "range, active cell".
+    std::string selection() const {
+        const Selection& s = ui.engine.active_document()->selection;
+        return range_ref_to_a1(s.ranges.back()) + ", " + cell_ref_to_a1(s.active_cell);
+    }
+};
+
+TEST(PageViewPages, DragsSelectRangesAcrossThePages) {
+    PagesDesk d;
+    const PageLayout& l = d.pages();
+    ASSERT_GE(l.row_spans.size(), 2u);
+    const std::string last = std::to_string(l.row_spans[0].last + 1), next = std::to_string(l.row_spans[1].first + 1);
+    ASSERT_LT(d.cell_centre(("B" + next).c_str()).y, d.ui.page_view.view_rect->bottom());  // the second page shows
+    // From page 1 onto page 2; into the gap's upper half (page 1's last
+    // row) and its lower half (page 2's first row); a plain click.
+    d.drag(d.cell_centre("B3"), d.cell_centre(("C" + next).c_str()));
+    EXPECT_EQ(d.selection(), "B3:C" + next + ", B3");
+    const double gap_top = l.gap + l.page_height;
+    d.drag(d.cell_centre("D5"), d.shown(page_column_x(l, 4) + 20, gap_top + l.gap / 4));
+    EXPECT_EQ(d.selection(), "D5:E" + last + ", D5");
+    d.drag(d.cell_centre("D5"), d.shown(page_column_x(l, 4) + 20, gap_top + l.gap * 3 / 4));
+    EXPECT_EQ(d.selection(), "D5:E" + next + ", D5");
+    d.frame(Desk::click_at(d.cell_centre("F7")));
+    d.frame();
+    EXPECT_EQ(d.selection(), "F7, F7");
+    // Shift and a click: from the anchor to the clicked cell.
+    d.shift_click(d.cell_centre("B2"));
+    EXPECT_EQ(d.selection(), "B2:F7, F7");
 }
 
 TEST(PageViewModel, ScaleAndScreenPlaces) {
