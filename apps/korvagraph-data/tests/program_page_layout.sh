@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page layout view in the real program under SDL's dummy video driver,
 # driven through its control channel: the status bar's Page Layout button
-# shows the sheet as pages, where typing edits the selected cell; the left and top margins are dragged on the
+# shows the sheet as pages (a chart on the first, a long text cut 3 points
+# past its printable area), where typing edits the selected cell; the left and top margins are dragged on the
 # rulers (the picture taken while the left one is held, the book unchanged
 # until the release), a drag let go with Escape changes nothing; a header
 # is typed on the first page with the Page Number field of the Header &
@@ -27,6 +28,10 @@ start_program
 for cell in A1:Region B1:Sales A2:North B2:120 A3:South B3:95 A4:East A60:Total B60:=SUM\(B2:B4\); do
     run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
 done
+# A chart over the first page's cells shows on it as it prints; a note too
+# long for its row runs on to the page's right margin line and 3 points past.
+run insert.chart '{"range":"A1:B4","type":"column","title":"Sales","at":"D7","width":300,"height":180}'
+run cell.set '{"cell":"H5","input":"Regional totals for the first quarter, before returns and discounts"}'
 run selection.set '{"range":"A1"}'
 click_widget "Page Layout"
 until_reply '{"method":"ui.inspect"}' '"pageView":\{' "the status bar's Page Layout button shows no pages"

@@ -40,9 +40,10 @@ CellRef nearest_page_cell(const PageView& view, toolkit::Point at) {
 }
 
 // The pointer on the pages' cells: a press or click on a painted cell
-// selects it (Shift extends the selection from its anchor); a drag from
-// there extends the selection to the cell nearest the pointer, across the
-// gaps and onto the next pages, scrolling while the pointer nears an edge.
+// selects it (Shift extends the selection from its anchor) and no object;
+// a drag from there extends the selection to the cell nearest the pointer,
+// across the gaps and onto the next pages, scrolling while the pointer
+// nears an edge.
 void page_cells_pointer(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::Response& pages, const PageView& view,
                         const std::vector<PaintedPageArea>& painted, std::pair<double, double>& scroll) {
     std::optional<CellRef>& drag = ui.page_view.selecting;
@@ -53,6 +54,7 @@ void page_cells_pointer(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit:
         if (std::none_of(painted.begin(), painted.end(), [&](const PaintedPageArea& a) { return a.rect.contains(at); }))
             return std::nullopt;
         const CellRef cell = nearest_page_cell(view, at);
+        ui.selected_object.reset();  // as a press on the grid's cells does
         if (shift) extend_selection_to(ui, cell);
         else run_ui_command(ui, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
         return cell;
@@ -121,7 +123,7 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
             const std::uint32_t r1 = std::min(rows.last, row_at_y(g, static_cast<float>(shown.bottom() - 0.5)));
             const std::uint32_t c0 = std::max(cols.first, column_at_x(g, static_cast<float>(shown.x)));
             const std::uint32_t c1 = std::min(cols.last, column_at_x(g, static_cast<float>(shown.right() - 0.5)));
-            if (r0 <= r1 && c0 <= c1) out.push_back({r0, r1, c0, c1, shown});
+            if (r0 <= r1 && c0 <= c1) out.push_back({r0, r1, c0, c1, shown, {}, {}});
             if (painted >= 96) continue;
             ++painted;
             if (r0 <= r1 && c0 <= c1) {
@@ -131,6 +133,16 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 const Rect texts = toolkit::intersect(toolkit::intersect(shown.inflated(3), page), p.clip_rect());
                 paint_cells(cells, g, workbook, sheet, ui.page_view.conditional_formats, r0, r1, c0, c1,
                             GridColors{palette.paper, palette.sheet_gridline}, texts);
+                // The drawing objects where the page prints them: placed from
+                // its first cell, cut at the edges of its block of cells.
+                const Rect block{printable.x, printable.y,
+                                 (g.column_offsets->offset_of(cols.last + 1) - g.column_offsets->offset_of(cols.first)) * view.scale,
+                                 (g.row_offsets->offset_of(rows.last + 1) - g.row_offsets->offset_of(rows.first)) * view.scale};
+                const toolkit::Painter objects = cells.with_clip_rect(block);
+                out.back().objects_clip = objects.clip_rect();
+                if (!objects.clip_rect().empty())
+                    out.back().objects = paint_sheet_objects(objects, g, workbook, sheet, std::nullopt, std::nullopt,
+                                                             ui.grid.pictures, std::nullopt, palette);
             }
             const bool numbered = r >= l.first_page_row && r <= l.last_page_row && c >= l.first_page_col && c <= l.last_page_col;
             if (!numbered) {
@@ -214,10 +226,21 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     } else {
         ui.page_view.margin_drag.reset();
     }
+    // Mirrored as the grid mirrors: each drawing object moved whole to its
+    // mirrored place, everything else mirrored.
     const auto mirrored = [&] {
-        if (view.mirror_sum)
-            ctx.change_shapes(layer, first_shape,
-                              [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, *view.mirror_sum, ctx.fonts()); });
+        if (!view.mirror_sum) return;
+        std::size_t index = first_shape;
+        ctx.change_shapes(layer, first_shape, [&](toolkit::Shape& shape) {
+            const auto page = std::find_if(painted.begin(), painted.end(), [&](const PaintedPageArea& a) {
+                return !a.objects.empty() && index >= a.objects.front().first && index < a.objects.back().end;
+            });
+            if (page != painted.end())
+                show_right_to_left(shape, index, page->objects, *view.mirror_sum, page->objects_clip, ctx.fonts());
+            else
+                toolkit::mirror_horizontally(shape, *view.mirror_sum, ctx.fonts());
+            ++index;
+        });
     };
     // The commands above may have replaced the document's sheet.
     doc = ui.engine.active_document();

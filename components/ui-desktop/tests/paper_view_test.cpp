@@ -202,24 +202,28 @@ TEST(HeaderFooter, PaintedAsTheyPrint) {
     ASSERT_GT(l.row_spans.size(), 5u);  // shown pages past the used ones
 }
 
-// The first page of the sheet painted in a 700 x 900 window at the view's
-// own scale, with its rectangle and printable area on screen.
+// The pages of the sheet painted in a 700 x 900 window at a scale (0.8 is
+// 100 %), with the first page's rectangle and printable area on screen.
 struct PaintedPage {
     toolkit::Image image;
+    PageView view;
     toolkit::Rect page;
     toolkit::Rect printable;
+    std::uint32_t at(toolkit::Point p) const { return image.at(static_cast<int>(p.x), static_cast<int>(p.y)); }
 };
-PaintedPage paint_first_page(SpreadsheetUi& ui) {
+PaintedPage paint_first_page(SpreadsheetUi& ui, double scale = 0.8) {
     // The window's fonts, with the "cell" families.
     static const auto fonts = toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
     platform::TestClock clock;
     toolkit::HeadlessWindow window(fonts, clock, {700, 900, 1, toolkit::Color::rgb(0xFFFFFF)});
     PageView view;
     view.rect = {0, 0, 700, 900};
+    view.scale = scale;
     view.layout = paginate_page_view(*ui.engine.active_document()->workbook, 0, 100, 20);
     const PageLayout& l = view.layout->pages;
     const toolkit::Rect page = page_layout_rect(l, 0, 0);
     PaintedPage out{{},
+                    view,
                     page_view_to_screen(view, page),
                     page_view_to_screen(view, {page.x + l.margins[0], page.y + l.margins[2],
                                                l.page_width - l.margins[0] - l.margins[1],
@@ -230,7 +234,6 @@ PaintedPage paint_first_page(SpreadsheetUi& ui) {
     });
     EXPECT_TRUE(frame.ok());
     if (frame.ok()) out.image = frame->image;
-
     return out;
 }
 
@@ -243,7 +246,7 @@ TEST(PageViewPages, CellTextsReachThreePointsPastThePrintableAreaAndNoFurther) {
     run(ui, "cell.set", {{"cell", cell}, {"input", std::string(40, 'W')}});
     const PaintedPage painted = paint_first_page(ui);
     ASSERT_FALSE(painted.image.pixels.empty());
-    const auto ink_in = [&](double x0, double x1) {
+    const auto ink_in = [&](double x0, double x1) {  // in the first row
         for (int y = static_cast<int>(painted.printable.y) + 2; y < static_cast<int>(painted.printable.y) + 14; ++y)
             for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(x1); ++x)
                 if (painted.image.at(x, y) != 0xFFFFFFFFu) return true;
@@ -295,6 +298,32 @@ struct PagesDesk : Desk {
         return range_ref_to_a1(s.ranges.back()) + ", " + cell_ref_to_a1(s.active_cell);
     }
 };
+
+TEST(PageViewPages, ObjectsShowWherePrintedCutAtEachPagesCells) {
+    // A red rectangle over rows 40 to 49 runs from the first page's last
+    // rows onto the second page's first ones, as the printed pages cut it.
+    SpreadsheetUi ui = book_ui();
+    run(ui, "insert.shape", {{"kind", "rectangle"}, {"at", "B40"}, {"width", 100}, {"height", 200}, {"fill", "#FF0000"}});
+    const PaintedPage painted = paint_first_page(ui, 0.4);
+    ASSERT_FALSE(painted.image.pixels.empty());
+    const PageLayout& l = painted.view.layout->pages;
+    ASSERT_GE(l.row_spans.size(), 2u);
+    ASSERT_TRUE(l.row_spans[0].last >= 40 && l.row_spans[0].last < 48) << l.row_spans[0].last;
+    const double x = page_column_x(l, 1) + 50;
+    const auto shown = [&](double y) { return page_view_to_screen(painted.view, {x, y, 0, 0}); };
+    const auto red = [&](double y) {
+        const toolkit::Rect r = shown(y);
+        return (painted.at({r.x, r.y}) & 0xFFFFFFu) == 0xFF0000u;
+    };
+    const double page1_cells_end = page_row_y(l, l.row_spans[0].last) + 20;
+    const double page2_top = l.gap * 2 + l.page_height;
+    EXPECT_TRUE(red(page_row_y(l, 40) + 10)) << "row 41 on the first page";
+    EXPECT_FALSE(red(page_row_y(l, 39) - 5)) << "above the rectangle";
+    EXPECT_FALSE(red(page1_cells_end + 5)) << "below the first page's printed cells";
+    EXPECT_FALSE(red(page2_top + l.margins[2] - 5)) << "the second page's top margin";
+    EXPECT_TRUE(red(page_row_y(l, l.row_spans[1].first) + 10)) << "the second page's first row";
+    EXPECT_FALSE(red(page_row_y(l, 49) + 10)) << "row 50, past the rectangle";
+}
 
 TEST(PageViewPages, DragsSelectRangesAcrossThePages) {
     PagesDesk d;
