@@ -134,7 +134,8 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 paint_cells(cells, g, workbook, sheet, ui.page_view.conditional_formats, r0, r1, c0, c1,
                             GridColors{palette.paper, palette.sheet_gridline}, texts);
                 // The drawing objects where the page prints them: placed from
-                // its first cell, cut at the edges of its block of cells.
+                // its first cell, cut at the edges of its block of cells
+                // (slicers, a window's controls, do not print).
                 const Rect block{printable.x, printable.y,
                                  (g.column_offsets->offset_of(cols.last + 1) - g.column_offsets->offset_of(cols.first)) * view.scale,
                                  (g.row_offsets->offset_of(rows.last + 1) - g.row_offsets->offset_of(rows.first)) * view.scale};
@@ -142,7 +143,7 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 out.back().objects_clip = objects.clip_rect();
                 if (!objects.clip_rect().empty())
                     out.back().objects = paint_sheet_objects(objects, g, workbook, sheet, std::nullopt, std::nullopt,
-                                                             ui.grid.pictures, std::nullopt, palette);
+                                                             ui.grid.pictures, std::nullopt, palette, false);
             }
             const bool numbered = r >= l.first_page_row && r <= l.last_page_row && c >= l.first_page_col && c <= l.last_page_col;
             if (!numbered) {
