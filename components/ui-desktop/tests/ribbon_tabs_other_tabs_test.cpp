@@ -105,10 +105,9 @@ TEST(FullRibbon, InsertHeaderAndFooterEditsTheFirstPagesHeaderOnThePages) {
     d.frame();
     ASSERT_FALSE(d.ui.page_view.edit);
     EXPECT_EQ(d.ui.ui_state.ribbonTab, "Insert");
-    d.ui.key_tips.typed = "N";
-    d.frame();
-    for (toolkit::Key k : {toolkit::Key::H, toolkit::Key::F})
-        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+    d.ui.key_tips.typed = "NH";
+    d.frame({toolkit::KeyEvent{toolkit::Key::F, std::nullopt, true, false, {}},
+             toolkit::KeyEvent{toolkit::Key::F, std::nullopt, false, false, {}}});
     d.frame();
     ASSERT_TRUE(d.ui.page_view.edit);
     EXPECT_EQ(d.ui.page_view.edit->kind, HeaderFooterKind::Header);
