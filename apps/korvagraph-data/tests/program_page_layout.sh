@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The page layout view in the real program under SDL's dummy video driver,
 # driven through its control channel: the status bar's Page Layout button
-# shows the sheet as pages, where typing edits the selected cell; the left and top margins are dragged on the
+# shows the sheet as pages (a chart on the first, a long text cut 3 points
+# past its printable area), where typing edits the selected cell; the left and top margins are dragged on the
 # rulers (the picture taken while the left one is held, the book unchanged
 # until the release), a drag let go with Escape changes nothing; a header
 # is typed on the first page with the Page Number field of the Header &
 # Footer tab and a footer chosen from its Footer presets; the pages against
-# their reviewed pictures at 100 % and 50 %; a margin dragged on the
+# their reviewed pictures at 100 % and 50 %; a range dragged across two
+# pages and one extended by Shift and a click; a margin dragged on the
 # mirrored rulers of a right-to-left sheet; saved, LibreOffice Calc reads
 # the margins, header and footer of the page style, and `kg-sheet pdf`
 # prints them. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
@@ -26,6 +28,10 @@ start_program
 for cell in A1:Region B1:Sales A2:North B2:120 A3:South B3:95 A4:East A60:Total B60:=SUM\(B2:B4\); do
     run cell.set "{\"cell\":\"${cell%%:*}\",\"input\":\"${cell#*:}\"}"
 done
+# A chart over the first page's cells shows on it as it prints; a note too
+# long for its row runs on to the page's right margin line and 3 points past.
+run insert.chart '{"range":"A1:B4","type":"column","title":"Sales","at":"D7","width":300,"height":180}'
+run cell.set '{"cell":"H5","input":"Regional totals for the first quarter, before returns and discounts"}'
 run selection.set '{"range":"A1"}'
 click_widget "Page Layout"
 until_reply '{"method":"ui.inspect"}' '"pageView":\{' "the status bar's Page Layout button shows no pages"
@@ -101,7 +107,20 @@ until_reply '{"method":"ui.inspect"}' '"edit":null' "the preset ends the edit"
 ask '{"method":"ui.move","params":{"x":1300,"y":700}}' >/dev/null
 shot page_view_50 "$golden_half"
 
-# 6. Right to left the pages show mirrored (about the view's area, x 0 to
+# 6. At 50 % the first page and the top of the second show: a drag from B3
+# onto the second row of the second page selects the range across the gap
+# between them (B3 stays active); Shift and a click on A2 take it from B3.
+read -r sx sy mt mb < <(view "p['scroll'][0], p['scroll'][1], p['margins'][2], p['margins'][3]")
+next=$(calc "int(($ph - $mt - $mb) / 20) + 1")  # the second page's first row: 20 units a row
+cell_x() { calc "$vx + ($gap + $ml + 64 * $1 + 20 - $sx) * $s"; }
+row_y() { calc "$vy + ($2 + $mt + 20 * $1 + 8 - $sy) * $s"; }
+drag "$(cell_x 1)" "$(row_y 2 "$gap")" "$(cell_x 2)" "$(row_y 1 "$gap + $ph + $gap")"
+selected="B3:C$((next + 1))"
+until_reply '{"method":"document.inspect"}' "\"selection\":\"$selected\"" "the range dragged onto the second page"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(cell_x 0),\"y\":$(row_y 1 "$gap"),\"shift\":true}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"selection":"A2:B3"' "Shift and a click on the pages"
+
+# 7. Right to left the pages show mirrored (about the view's area, x 0 to
 # 1440): the first page's right margin line, shown on its left, dragged 20
 # points inwards widens the margin by 50 units (0.52 inch).
 run view.rightToLeft '{"on":true}'

@@ -1,12 +1,14 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 
+#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "base/log.h"
 #include "base/unicode_text.h"
+#include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
@@ -192,6 +194,29 @@ std::optional<std::uint32_t> inserted_chart_id(const Json& answer) {
             return static_cast<std::uint32_t>(v);
     }
     return std::nullopt;
+}
+
+void extend_selection_to(SpreadsheetUi& ui, CellRef target) {
+    OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc) return;
+    const CellRef anchor = doc->selection.anchor, active = doc->selection.active_cell;
+    const RangeRef r{{std::min(anchor.row, target.row), std::min(anchor.col, target.col)},
+                     {std::max(anchor.row, target.row), std::max(anchor.col, target.col)}};
+    const std::string range = cell_ref_to_a1(r.start) + ":" + cell_ref_to_a1(r.end);
+    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"active", cell_ref_to_a1(active)}, {"range", range}});
+    if (OpenWorkbook* d = ui.engine.active_document()) d->selection.anchor = anchor;
+    ui.scroll_to_active_cell = true;
+}
+
+void open_first_page_header(SpreadsheetUi& ui) {
+    const auto shown_as_pages = [&ui] {
+        const OpenWorkbook* doc = ui.engine.active_document();
+        return doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheet_count() &&
+               doc->workbook->sheet(doc->workbook->active_sheet).view == SheetView::PageLayout;
+    };
+    if (!shown_as_pages()) run_ui_command(ui, "view.pageLayout", Json::object());
+    // Refused (no book, or the data sheet's allow-list): no edit to open.
+    if (shown_as_pages()) ui.page_view.open_header_request = true;
 }
 
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {

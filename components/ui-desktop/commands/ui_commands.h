@@ -35,6 +35,13 @@ void show_command_error(SpreadsheetUi& ui, const std::string& text);
 std::string text_after_backtick_colon(std::string_view text);
 bool is_data_sheet_command(std::string_view id);
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);
+// The selection made the rectangle of its anchor and `target`, the active
+// cell and the anchor kept (Shift with a key or a click, a drag's pointer).
+void extend_selection_to(SpreadsheetUi& ui, CellRef target);
+// The Insert tab's Header & Footer: the active sheet shown in the page
+// layout view (switched to it when needed), the header of its first printed
+// page opened for editing by the view's next frame.
+void open_first_page_header(SpreadsheetUi& ui);
 void open_backstage_page(SpreadsheetUi& ui, int page);
 std::optional<std::string> backstage_page_name(const SpreadsheetUi& ui);
 // A File view page by its exact name ("home" … "options"); none otherwise.

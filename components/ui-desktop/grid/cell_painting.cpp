@@ -328,8 +328,10 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
 
 void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& wb, std::uint32_t sheet_index,
                  CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
-                 const GridColors& colors) {
+                 const GridColors& colors, std::optional<Rect> text_clip) {
     if (sheet_index >= wb.sheet_count()) return;
+    // A painter of its own for the texts: the cells' one only ever narrows.
+    const toolkit::Painter texts = text_clip ? toolkit::Painter(painter.ctx(), painter.layer(), *text_clip) : painter;
     const Sheet& s = wb.sheet(sheet_index);
     if (r0 > r1) std::swap(r0, r1);
     if (c0 > c1) std::swap(c0, c1);
@@ -483,16 +485,16 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             const double top = row_top + 1.5 * sc, bottom = std::max(top, row_bottom - size.height - 1.5 * sc);
             const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
             toolkit::TextShape shape{text, font, options, {x, y}, color, 0,
-                                     toolkit::intersect(painter.clip_rect(), Rect{cell.x, row_top, right_limit - cell.x, cell.height})};
+                                     toolkit::intersect(texts.clip_rect(), Rect{cell.x, row_top, right_limit - cell.x, cell.height})};
             // The layout's own alignment places lines inside its max width.
             if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
                                                                                                 : cell.x + cell.width / 2 - options.max_width / 2;
-            painter.add(std::move(shape));
+            texts.add(std::move(shape));
             continue;
         }
 
         if (rotation != 0) {
-            paint_rotated_text(painter, text, font, color, rotation, st.align.wrap && upright, explicit_h, st.align.v,
+            paint_rotated_text(texts, text, font, color, rotation, st.align.wrap && upright, explicit_h, st.align.v,
                                cell, right_limit, p, indent, sc);
             continue;
         }
@@ -567,17 +569,17 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             x = text_left + p + indent;
         const double top = row_top - sc, bottom = std::max(top, row_bottom - height - 0.5 * sc);
         const double y = st.align.v == VAlign::Top ? top : st.align.v == VAlign::Bottom ? bottom : (top + bottom) / 2;
-        const Rect clip = toolkit::intersect(painter.clip_rect(), Rect{span_left, row_top, span_right - span_left, cell.height});
-        painter.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
+        const Rect clip = toolkit::intersect(texts.clip_rect(), Rect{span_left, row_top, span_right - span_left, cell.height});
+        texts.add(toolkit::TextShape{text, font, {}, {x, y}, color, 0, clip});
         const toolkit::Stroke deco = toolkit::solid_stroke(color, 1);
         if (st.font.underline != Underline::None) {
             const double uy = y + 0.82 * height + 1;
-            painter.with_clip_rect(clip).add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
+            texts.with_clip_rect(clip).add(toolkit::LineShape{{x, uy}, {x + width, uy}, deco});
             if (st.font.underline == Underline::Double || st.font.underline == Underline::DoubleAccounting)
-                painter.with_clip_rect(clip).add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
+                texts.with_clip_rect(clip).add(toolkit::LineShape{{x, uy + 2}, {x + width, uy + 2}, deco});
         }
         if (st.font.strike)
-            painter.with_clip_rect(clip).add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
+            texts.with_clip_rect(clip).add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
     }
 
     // Third pass: borders.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "components/calc/condformat/conditional_format.h"
 #include "components/engine/workbook/workbook.h"
@@ -18,9 +19,11 @@ struct GridColors {
     toolkit::Color gridline = toolkit::Color::rgb(0xE1E1E1);
 };
 
+// The texts keep to `text_clip` instead of the painter's clip when given
+// (the page view lets them reach a little past a page's printable area).
 void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                  std::uint32_t sheet_index, CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0,
-                 std::uint32_t c1, const GridColors& colors);
+                 std::uint32_t c1, const GridColors& colors, std::optional<toolkit::Rect> text_clip = std::nullopt);
 
 // One border line of a style along a segment.
 void paint_border_line(const toolkit::Painter& painter, toolkit::Point from, toolkit::Point to, BorderStyle style,

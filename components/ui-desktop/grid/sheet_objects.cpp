@@ -276,7 +276,7 @@ void paint_selection_handles(const toolkit::Painter& painter, Rect rect) {
 std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                                                  std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
                                                  const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
-                                                 std::optional<std::uint32_t> editing_text_box, const UiPalette& palette) {
+                                                 std::optional<std::uint32_t> editing_text_box, const UiPalette& palette, bool slicers) {
     std::vector<DrawnObjectSpan> spans;
     if (sheet_index >= workbook.sheets.size()) return spans;
     toolkit::Context& ctx = painter.ctx();
@@ -327,6 +327,7 @@ std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter
         }
     }
     for (const Slicer& slicer : sheet.slicers) {
+        if (!slicers) break;
         const Rect r = place("slicer", slicer.id, slicer.anchor);
         if (!touches(r, clip)) continue;
         const std::size_t first = count();

@@ -126,20 +126,6 @@ double now_unix_ms() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
-// Sets the selection to the rectangle of the anchor and the target, the
-// active cell kept, the anchor kept.
-void extend_selection_to(SpreadsheetUi& ui, CellRef target) {
-    OpenWorkbook* doc = ui.engine.active_document();
-    if (!doc) return;
-    const CellRef anchor = doc->selection.anchor, active = doc->selection.active_cell;
-    const RangeRef r{{std::min(anchor.row, target.row), std::min(anchor.col, target.col)},
-                     {std::max(anchor.row, target.row), std::max(anchor.col, target.col)}};
-    const std::string range = cell_ref_to_a1(r.start) + ":" + cell_ref_to_a1(r.end);
-    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"active", cell_ref_to_a1(active)}, {"range", range}});
-    if (OpenWorkbook* d = ui.engine.active_document()) d->selection.anchor = anchor;
-    ui.scroll_to_active_cell = true;
-}
-
 }  // namespace
 
 double serial_of_unix_ms(double ms, bool date1904) {

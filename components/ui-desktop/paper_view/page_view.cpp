@@ -31,6 +31,60 @@ GridLayout page_grid_layout(const PageView& view, const PageSpan& rows, const Pa
     return g;
 }
 
+// The cell nearest a laid-out point: of the page under it, else of the
+// nearest page (half a gap each side); in a margin, the page's edge cell.
+CellRef nearest_page_cell(const PageView& view, toolkit::Point at) {
+    const PageLayout& l = view.layout->pages;
+    const toolkit::Point p = page_view_to_layout(view, at);
+    return {page_row_at_y(l, p.y), page_column_at_x(l, p.x)};
+}
+
+// The pointer on the pages' cells: a press or click on a painted cell
+// selects it (Shift extends the selection from its anchor) and no object;
+// a drag from there extends the selection to the cell nearest the pointer,
+// across the gaps and onto the next pages, scrolling while the pointer
+// nears an edge.
+void page_cells_pointer(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::Response& pages, const PageView& view,
+                        const std::vector<PaintedPageArea>& painted, std::pair<double, double>& scroll) {
+    std::optional<CellRef>& drag = ui.page_view.selecting;
+    if (!view.layout || ui.page_view.edit) return drag.reset();
+    const toolkit::InputState& input = ctx.input();
+    const auto select_at = [&](toolkit::Point shown, bool shift) -> std::optional<CellRef> {
+        const toolkit::Point at = laid_out_point(view, shown);
+        if (std::none_of(painted.begin(), painted.end(), [&](const PaintedPageArea& a) { return a.rect.contains(at); }))
+            return std::nullopt;
+        const CellRef cell = nearest_page_cell(view, at);
+        ui.selected_object.reset();  // as a press on the grid's cells does
+        if (shift) extend_selection_to(ui, cell);
+        else run_ui_command(ui, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+        return cell;
+    };
+    if (pages.drag_started())
+        if (const auto origin = input.press_origin()) drag = select_at(*origin, input.modifiers().shift);
+    if (drag) {
+        if (const auto pos = input.hover_pos()) {
+            const toolkit::Point at = laid_out_point(view, *pos);
+            if (const CellRef cell = nearest_page_cell(view, at); !(cell == *drag)) {
+                extend_selection_to(ui, cell);
+                *drag = cell;
+            }
+            const Rect& r = view.rect;
+            const double dx = at.x > r.right() - 24 ? 30 : at.x < r.x + 12 ? -30 : 0;
+            const double dy = at.y > r.bottom() - 24 ? 20 : at.y < r.y + 12 ? -20 : 0;
+            if (pages.dragged() && (dx != 0 || dy != 0)) {
+                scroll.first = std::max(0.0, scroll.first + dx / view.scale);
+                scroll.second = std::max(0.0, scroll.second + dy / view.scale);
+                ctx.request_repaint();
+            }
+        }
+        if (!pages.dragged()) drag.reset();
+        return;
+    }
+    if (pages.clicked())
+        for (const toolkit::Click& c : input.clicks())
+            if (c.button == toolkit::PointerButton::Primary && select_at(c.origin, c.modifiers.shift)) break;
+}
+
 }  // namespace
 
 std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const toolkit::Painter& painter,
@@ -69,13 +123,27 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
             const std::uint32_t r1 = std::min(rows.last, row_at_y(g, static_cast<float>(shown.bottom() - 0.5)));
             const std::uint32_t c0 = std::max(cols.first, column_at_x(g, static_cast<float>(shown.x)));
             const std::uint32_t c1 = std::min(cols.last, column_at_x(g, static_cast<float>(shown.right() - 0.5)));
-            if (r0 <= r1 && c0 <= c1) out.push_back({r0, r1, c0, c1, shown});
+            if (r0 <= r1 && c0 <= c1) out.push_back({r0, r1, c0, c1, shown, {}, {}});
             if (painted >= 96) continue;
             ++painted;
             if (r0 <= r1 && c0 <= c1) {
+                // The cells keep to the printable area; their texts may reach
+                // 3 points past it, never off the page or the view.
                 const toolkit::Painter cells = p.with_clip_rect(toolkit::intersect(p.clip_rect(), shown));
+                const Rect texts = toolkit::intersect(toolkit::intersect(shown.inflated(3), page), p.clip_rect());
                 paint_cells(cells, g, workbook, sheet, ui.page_view.conditional_formats, r0, r1, c0, c1,
-                            GridColors{palette.paper, palette.sheet_gridline});
+                            GridColors{palette.paper, palette.sheet_gridline}, texts);
+                // The drawing objects where the page prints them: placed from
+                // its first cell, cut at the edges of its block of cells
+                // (slicers, a window's controls, do not print).
+                const Rect block{printable.x, printable.y,
+                                 (g.column_offsets->offset_of(cols.last + 1) - g.column_offsets->offset_of(cols.first)) * view.scale,
+                                 (g.row_offsets->offset_of(rows.last + 1) - g.row_offsets->offset_of(rows.first)) * view.scale};
+                const toolkit::Painter objects = cells.with_clip_rect(block);
+                out.back().objects_clip = objects.clip_rect();
+                if (!objects.clip_rect().empty())
+                    out.back().objects = paint_sheet_objects(objects, g, workbook, sheet, std::nullopt, std::nullopt,
+                                                             ui.grid.pictures, std::nullopt, palette, false);
             }
             const bool numbered = r >= l.first_page_row && r <= l.last_page_row && c >= l.first_page_col && c <= l.last_page_col;
             if (!numbered) {
@@ -118,7 +186,7 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     auto& scroll = ui.page_view.scroll[{doc->doc_id, sheet}];
     // The wheel over the pages (Shift sideways), in layout units.
     const toolkit::Response pages =
-        region.interact(shown_rect(view, view.rect), toolkit::Id::make("page_view"), toolkit::Sense::clickable());
+        region.interact(shown_rect(view, view.rect), toolkit::Id::make("page_view"), toolkit::Sense::click_and_drag());
     auto layout = page_layout_for_view(ui.page_view.cache, *doc, sheet, view.rect.width, view.rect.height, scroll.first,
                                        scroll.second);
     view.scale = page_view_scale(layout ? layout->pages.scale : 1.0f, s.zoom);
@@ -159,10 +227,21 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     } else {
         ui.page_view.margin_drag.reset();
     }
+    // Mirrored as the grid mirrors: each drawing object moved whole to its
+    // mirrored place, everything else mirrored.
     const auto mirrored = [&] {
-        if (view.mirror_sum)
-            ctx.change_shapes(layer, first_shape,
-                              [&](toolkit::Shape& shape) { toolkit::mirror_horizontally(shape, *view.mirror_sum, ctx.fonts()); });
+        if (!view.mirror_sum) return;
+        std::size_t index = first_shape;
+        ctx.change_shapes(layer, first_shape, [&](toolkit::Shape& shape) {
+            const auto page = std::find_if(painted.begin(), painted.end(), [&](const PaintedPageArea& a) {
+                return !a.objects.empty() && index >= a.objects.front().first && index < a.objects.back().end;
+            });
+            if (page != painted.end())
+                show_right_to_left(shape, index, page->objects, *view.mirror_sum, page->objects_clip, ctx.fonts());
+            else
+                toolkit::mirror_horizontally(shape, *view.mirror_sum, ctx.fonts());
+            ++index;
+        });
     };
     // The commands above may have replaced the document's sheet.
     doc = ui.engine.active_document();
@@ -170,17 +249,7 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     page_view_header_footer_frame(ui, region, view, sheet, pages.hovered() || pages.is_pointer_button_down_on());
     paint_page_headers_footers(ui, region.painter(), view, sheet, ctx.input().hover_pos());
     mirrored();
-    // A click on a page's cells (no edit open) selects the cell.
-    if (pages.clicked() && !ui.page_view.edit && view.layout)
-        if (const auto shown = ctx.input().hover_pos())
-            for (const PaintedPageArea& a : painted)
-                if (const toolkit::Point at = laid_out_point(view, *shown); a.rect.contains(at)) {
-                    const PageLayout& l = view.layout->pages;
-                    const toolkit::Point p = page_view_to_layout(view, at);
-                    const CellRef cell{page_row_at_y(l, p.y), page_column_at_x(l, p.x)};
-                    run_ui_command(ui, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
-                    break;
-                }
+    page_cells_pointer(ui, ctx, pages, view, painted, scroll);
 }
 
 }  // namespace kg::sheet::ui

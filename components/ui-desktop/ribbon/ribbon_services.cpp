@@ -24,6 +24,8 @@ void run_menu_command(SpreadsheetUi& ui, toolkit::Context& ctx, const std::strin
     if (id.starts_with("dialog:")) open_dialog(ui, id.substr(7), args);
     else if (id == "edit.paste") paste_internal_or_clipboard(ui);
     else if (id == "edit.copy" || id == "edit.cut") copy_selection_to_clipboard(ui, ctx, id);
+    // The Header & Footer button's key tip: the header edited on the page.
+    else if (id == "pageLayout.headerFooter" && args.is_object() && args.empty()) open_first_page_header(ui);
     else run_ui_command(ui, id, args);
 }
 

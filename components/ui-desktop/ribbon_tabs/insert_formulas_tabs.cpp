@@ -123,6 +123,9 @@ void insert_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
     large_tab_button(ui, body, {68, "Link", "Insert Link (Ctrl+K)", "dialog:insertLink", "dialog:insertLink"});
     large_tab_button(ui, body,
                      {69, "Comment", "New Comment", "dialog:comment", "dialog:comment", R"({"threaded":true})"});
+    ribbon_group_separator(body);
+    if (large_tab_button(ui, body, {109, "Header &\nFooter", "Header & Footer", "pageLayout.headerFooter"}).clicked())
+        open_first_page_header(ui);
 }
 
 void formulas_tab(SpreadsheetUi& ui, toolkit::Ui& body) {

@@ -86,6 +86,8 @@ struct PageViewState {
     double scale = 0.8;
     std::pair<double, double> shown_scroll{0, 0};
     bool open_header_request = false;
+    // A drag over the pages selecting cells: the cell it last reached.
+    std::optional<CellRef> selecting;
     // The active cell the view last showed (a new one is scrolled into view).
     std::optional<std::pair<std::uint64_t, CellRef>> shown_active;
     CfStatsCache conditional_formats;

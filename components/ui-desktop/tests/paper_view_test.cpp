@@ -7,10 +7,15 @@
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/paper_view/header_footer_edit.h"
 #include "components/ui-desktop/paper_view/page_rulers.h"
+#include "components/ui-desktop/paper_view/page_view.h"
 #include "components/ui-desktop/paper_view/page_view_model.h"
 #include "components/ui-desktop/ribbon_tabs/header_footer_tab.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/tests/full_ribbon_desk.h"
+#include "platform/clock/clock.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
 #include "toolkit/core/context.h"
+#include "toolkit/core/headless.h"
 #include "toolkit/fonts/font_set.h"
 
 namespace kg::sheet::ui {
@@ -195,6 +200,152 @@ TEST(HeaderFooter, PaintedAsTheyPrint) {
         }
     EXPECT_EQ(big, 5u);
     ASSERT_GT(l.row_spans.size(), 5u);  // shown pages past the used ones
+}
+
+// The pages of the sheet painted in a 700 x 900 window at a scale (0.8 is
+// 100 %), with the first page's rectangle and printable area on screen.
+struct PaintedPage {
+    toolkit::Image image;
+    PageView view;
+    toolkit::Rect page;
+    toolkit::Rect printable;
+    std::uint32_t at(toolkit::Point p) const { return image.at(static_cast<int>(p.x), static_cast<int>(p.y)); }
+};
+PaintedPage paint_first_page(SpreadsheetUi& ui, double scale = 0.8) {
+    // The window's fonts, with the "cell" families.
+    static const auto fonts = toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(fonts, clock, {700, 900, 1, toolkit::Color::rgb(0xFFFFFF)});
+    PageView view;
+    view.rect = {0, 0, 700, 900};
+    view.scale = scale;
+    view.layout = paginate_page_view(*ui.engine.active_document()->workbook, 0, 100, 20);
+    const PageLayout& l = view.layout->pages;
+    const toolkit::Rect page = page_layout_rect(l, 0, 0);
+    PaintedPage out{{},
+                    view,
+                    page_view_to_screen(view, page),
+                    page_view_to_screen(view, {page.x + l.margins[0], page.y + l.margins[2],
+                                               l.page_width - l.margins[0] - l.margins[1],
+                                               l.page_height - l.margins[2] - l.margins[3]})};
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+        (void)page_view_placeholders(ui, toolkit::Painter(ctx, toolkit::LayerId::background(), view.rect), view,
+                                     *ui.engine.active_document()->workbook, 0, light_ui_palette());
+    });
+    EXPECT_TRUE(frame.ok());
+    if (frame.ok()) out.image = frame->image;
+    return out;
+}
+
+TEST(PageViewPages, CellTextsReachThreePointsPastThePrintableAreaAndNoFurther) {
+    SpreadsheetUi ui = book_ui();
+    // A long text in the first row's last printed column runs on past the
+    // page's right margin line.
+    const PageLayout l = paginate_page_view(*ui.engine.active_document()->workbook, 0, 100, 20)->pages;
+    const std::string cell = cell_ref_to_a1({0, l.col_spans[0].last});
+    run(ui, "cell.set", {{"cell", cell}, {"input", std::string(40, 'W')}});
+    const PaintedPage painted = paint_first_page(ui);
+    ASSERT_FALSE(painted.image.pixels.empty());
+    const auto ink_in = [&](double x0, double x1) {  // in the first row
+        for (int y = static_cast<int>(painted.printable.y) + 2; y < static_cast<int>(painted.printable.y) + 14; ++y)
+            for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(x1); ++x)
+                if (painted.image.at(x, y) != 0xFFFFFFFFu) return true;
+        return false;
+    };
+    const double edge = painted.printable.right();
+    EXPECT_TRUE(ink_in(edge - 20, edge)) << "the text inside the area";
+    EXPECT_TRUE(ink_in(edge, edge + 3)) << "the text's last 3 points past the area";
+    EXPECT_FALSE(ink_in(edge + 3.5, painted.page.right() - 1)) << "the margin past them stays paper-white";
+}
+
+// The whole window on a sheet shown as pages at 50 % (the first page and
+// the top of the second show), the pointer driven over them.
+struct PagesDesk : Desk {
+    PagesDesk() {
+        for (const char* cell : {"A1", "A60"}) run(ui, "cell.set", {{"cell", cell}, {"input", "x"}});
+        run(ui, "view.pageLayout", Json::object());
+        run(ui, "view.zoom", {{"percent", 50}});
+        frame();
+        frame();
+    }
+    const PageLayout& pages() const { return ui.page_view.cache.layout->pages; }
+    // Where a layout point shows on screen.
+    toolkit::Point shown(double x, double y) const {
+        const toolkit::Rect r = *ui.page_view.view_rect;
+        return {r.x + (x - ui.page_view.shown_scroll.first) * ui.page_view.scale,
+                r.y + (y - ui.page_view.shown_scroll.second) * ui.page_view.scale};
+    }
+    toolkit::Point cell_centre(const char* a1) const {
+        const CellRef c = *parse_cell_ref(a1);
+        return shown(page_column_x(pages(), c.col) + 20, page_row_y(pages(), c.row) + 8);
+    }
+    void drag(toolkit::Point from, toolkit::Point to) {
+        frame({toolkit::PointerMoved{from}, toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, {}}});
+        for (int i = 1; i <= 6; ++i)
+            frame({toolkit::PointerMoved{{from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6}}});
+        frame({toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, {}}});
+        frame();
+    }
+    void shift_click(toolkit::Point at) {
+        const toolkit::Modifiers shift{.shift = true};
+        frame({toolkit::PointerMoved{at}, toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, shift},
+               toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, shift}});
+        frame();
+    }
+    // The selection as "range, active cell".
+    std::string selection() const {
+        const Selection& s = ui.engine.active_document()->selection;
+        return range_ref_to_a1(s.ranges.back()) + ", " + cell_ref_to_a1(s.active_cell);
+    }
+};
+
+TEST(PageViewPages, ObjectsShowWherePrintedCutAtEachPagesCells) {
+    // A red rectangle over rows 40 to 49 runs from the first page's last
+    // rows onto the second page's first ones, as the printed pages cut it.
+    SpreadsheetUi ui = book_ui();
+    run(ui, "insert.shape", {{"kind", "rectangle"}, {"at", "B40"}, {"width", 100}, {"height", 200}, {"fill", "#FF0000"}});
+    const PaintedPage painted = paint_first_page(ui, 0.4);
+    ASSERT_FALSE(painted.image.pixels.empty());
+    const PageLayout& l = painted.view.layout->pages;
+    ASSERT_GE(l.row_spans.size(), 2u);
+    ASSERT_TRUE(l.row_spans[0].last >= 40 && l.row_spans[0].last < 48) << l.row_spans[0].last;
+    const double x = page_column_x(l, 1) + 50;
+    const auto shown = [&](double y) { return page_view_to_screen(painted.view, {x, y, 0, 0}); };
+    const auto red = [&](double y) {
+        const toolkit::Rect r = shown(y);
+        return (painted.at({r.x, r.y}) & 0xFFFFFFu) == 0xFF0000u;
+    };
+    const double page1_cells_end = page_row_y(l, l.row_spans[0].last) + 20;
+    const double page2_top = l.gap * 2 + l.page_height;
+    EXPECT_TRUE(red(page_row_y(l, 40) + 10)) << "row 41 on the first page";
+    EXPECT_FALSE(red(page_row_y(l, 39) - 5)) << "above the rectangle";
+    EXPECT_FALSE(red(page1_cells_end + 5)) << "below the first page's printed cells";
+    EXPECT_FALSE(red(page2_top + l.margins[2] - 5)) << "the second page's top margin";
+    EXPECT_TRUE(red(page_row_y(l, l.row_spans[1].first) + 10)) << "the second page's first row";
+    EXPECT_FALSE(red(page_row_y(l, 49) + 10)) << "row 50, past the rectangle";
+}
+
+TEST(PageViewPages, DragsSelectRangesAcrossThePages) {
+    PagesDesk d;
+    const PageLayout& l = d.pages();
+    ASSERT_GE(l.row_spans.size(), 2u);
+    const std::string last = std::to_string(l.row_spans[0].last + 1), next = std::to_string(l.row_spans[1].first + 1);
+    ASSERT_LT(d.cell_centre(("B" + next).c_str()).y, d.ui.page_view.view_rect->bottom());  // the second page shows
+    // From page 1 onto page 2; into the gap's upper half (page 1's last
+    // row) and its lower half (page 2's first row); a plain click.
+    d.drag(d.cell_centre("B3"), d.cell_centre(("C" + next).c_str()));
+    EXPECT_EQ(d.selection(), "B3:C" + next + ", B3");
+    const double gap_top = l.gap + l.page_height;
+    d.drag(d.cell_centre("D5"), d.shown(page_column_x(l, 4) + 20, gap_top + l.gap / 4));
+    EXPECT_EQ(d.selection(), "D5:E" + last + ", D5");
+    d.drag(d.cell_centre("D5"), d.shown(page_column_x(l, 4) + 20, gap_top + l.gap * 3 / 4));
+    EXPECT_EQ(d.selection(), "D5:E" + next + ", D5");
+    d.frame(Desk::click_at(d.cell_centre("F7")));
+    d.frame();
+    EXPECT_EQ(d.selection(), "F7, F7");
+    // Shift and a click: from the anchor to the clicked cell.
+    d.shift_click(d.cell_centre("B2"));
+    EXPECT_EQ(d.selection(), "B2:F7, F7");
 }
 
 TEST(PageViewModel, ScaleAndScreenPlaces) {

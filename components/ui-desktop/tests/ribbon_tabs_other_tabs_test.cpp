@@ -86,6 +86,34 @@ TEST(FullRibbon, EveryInsertControlRunsItsCommandOrDialog) {
     run_rows(d, "Insert", rows);
 }
 
+TEST(FullRibbon, InsertHeaderAndFooterEditsTheFirstPagesHeaderOnThePages) {
+    // From the normal view by a click, and from the pages by its key tip
+    // (N H F) after the first edit was given up.
+    Desk d;
+    fill_list(d);
+    d.ui.ui_state.ribbonTab = "Insert";
+    d.frame();
+    ASSERT_TRUE(d.click("Header & Footer"));
+    const auto view = [&] { return d.ui.engine.active_document()->workbook->sheet(0).view; };
+    EXPECT_EQ(view(), SheetView::PageLayout);
+    ASSERT_TRUE(d.ui.page_view.edit);
+    EXPECT_EQ(d.ui.page_view.edit->kind, HeaderFooterKind::Header);
+    EXPECT_EQ(d.ui.page_view.edit->section, 1);
+    EXPECT_EQ(std::pair(d.ui.page_view.edit->page_row, d.ui.page_view.edit->page_col), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
+    EXPECT_EQ(d.ui.ui_state.ribbonTab, "Header & Footer");
+    d.frame({toolkit::KeyEvent{toolkit::Key::Escape, std::nullopt, true, false, {}}});
+    d.frame();
+    ASSERT_FALSE(d.ui.page_view.edit);
+    EXPECT_EQ(d.ui.ui_state.ribbonTab, "Insert");
+    d.ui.key_tips.typed = "NH";
+    d.frame({toolkit::KeyEvent{toolkit::Key::F, std::nullopt, true, false, {}},
+             toolkit::KeyEvent{toolkit::Key::F, std::nullopt, false, false, {}}});
+    d.frame();
+    ASSERT_TRUE(d.ui.page_view.edit);
+    EXPECT_EQ(d.ui.page_view.edit->kind, HeaderFooterKind::Header);
+    EXPECT_EQ(view(), SheetView::PageLayout);
+}
+
 TEST(FullRibbon, EveryFormulasControlRunsItsCommandOrDialog) {
     Desk d;
     fill_list(d);
@@ -362,7 +390,7 @@ TEST(FullRibbon, TabKeyTipsShowTheirLettersAndOpenTheirMenus) {
     using V = std::vector<std::string>;
     EXPECT_EQ(badges("Data", "A"), (V{"C", "E", "FF", "GG", "M", "PNG", "SA", "SD", "SS", "T", "UU", "V", "Y"}));
     EXPECT_EQ(badges("Data", "AV"), V{});
-    EXPECT_EQ(badges("Insert", "N"), (V{"C1", "CM", "D", "HI", "I2", "N1", "P", "Q", "R", "SA", "T", "V"}));
+    EXPECT_EQ(badges("Insert", "N"), (V{"C1", "CM", "D", "HF", "HI", "I2", "N1", "P", "Q", "R", "SA", "T", "V"}));
     EXPECT_EQ(badges("Review", "R"), (V{"C", "D", "N", "PS", "S"}));
     // Ruler's two key tips share only "W": no badge until "WV".
     EXPECT_EQ(badges("View", "W"), (V{"F", "G", "I", "J", "L", "P", "Q", "VF", "VG", "VH"}));
