@@ -8,6 +8,7 @@
 // [SECTION] write_worksheet
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "base/unicode_text.h"
@@ -719,8 +720,18 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (std::size_t k = 0; k < tables.size(); ++k) {
         const std::uint32_t id = ++state.tables;
         const std::string t = std::to_string(id);
+        // The sheet's filter over a table (from its first corner: the filter
+        // the table's own button made) is kept as the table's, as a package
+        // holds it; otherwise its criteria, left out above, would be lost.
+        const Table& table = sheet.tables[tables[k]];
+        std::optional<Table> filtered;
+        if (const auto& af = sheet.autofilter; af && table.filter.empty() && !af->criteria.empty() &&
+                                                af->range.start == table.range.start) {
+            filtered = table;
+            filtered->filter = af->criteria;
+        }
         package.add_part("xl/tables/table" + t + ".xml", kTableContentType,
-                         write_table_part(sheet.tables[tables[k]], column_names[k], id, names_on_sheet, state));
+                         write_table_part(filtered ? *filtered : table, column_names[k], id, names_on_sheet, state));
         table_refs += "<tablePart r:id=\"" + package.add_relationship(part, "table", "../tables/table" + t + ".xml") + "\"/>";
     }
     if (!tables.empty())
