@@ -108,8 +108,12 @@ ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($lx + 20)"),
 until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "the chosen entry did not reach H40"
 
 # 9d. Right to left: the cells mirror, the chart and the picture move whole
-# to their mirrored places (the chart reads as drawn); back to left to right.
+# to their mirrored places (the chart reads as drawn), and the selected
+# chart's source ranges are outlined on the mirrored cells; back to left to right.
 run selection.set '{"cell":"A1"}'
+read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)")}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the chart did not select it"
 run view.rightToLeft '{"on":true}'
 sleep 0.5
 shot objects_right_to_left "$golden_rtl"

@@ -419,5 +419,50 @@ TEST(SheetObjects, RightToLeftMovesObjectsWholeAndMirrorsTheRest) {
     EXPECT_EQ(std::get<toolkit::PushClip>(inner).rect, (toolkit::Rect{850, 0, 50, 50}));
 }
 
+// The selected chart's source range outlines are about cells: on a sheet
+// shown right to left they mirror with the cells (onto the mirrored range),
+// while the chart itself moves whole.
+TEST(SheetObjects, RightToLeftMirrorsTheSelectedChartsRangeOutlinesWithTheCells) {
+    Workbook wb;
+    auto sheet = std::make_shared<Sheet>();
+    Chart chart = chart_at(1, anchor_at(1, 5, 0, 0, 200, 120));
+    Series series;
+    series.values = "B2:C5";
+    chart.series.push_back(series);
+    sheet->charts.push_back(chart);
+    wb.sheets.push_back(sheet);
+    const GridLayout l = grid_metrics_for_zoom(*sheet, kObjectsView, 0, 0);
+    SheetPictureCache cache;
+    std::vector<DrawnObjectSpan> spans;
+    auto shapes = painted([&](const toolkit::Painter& p) {
+        spans = paint_sheet_objects(p, l, wb, 0, SheetObjectRef{"chart", 1}, std::nullopt, cache);
+    });
+    ASSERT_EQ(spans.size(), 1u);
+    const auto outlines = [](const std::vector<toolkit::Shape>& list) {
+        std::vector<toolkit::Rect> found;
+        for (const toolkit::Shape& s : list)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->stroke && r->stroke->color == toolkit::Color::rgb(0x2E6FD8))
+                found.push_back(r->rect);
+        return found;
+    };
+    const toolkit::Rect range = range_screen_rect(l, *sheet, *parse_range_ref("B2:C5"));
+    ASSERT_EQ(outlines(shapes), std::vector<toolkit::Rect>{range});
+    const double sum = 1000;
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    for (std::size_t i = 0; i < shapes.size(); ++i) show_right_to_left(shapes[i], i, spans, sum, kObjectsView, *fonts);
+    const std::vector<toolkit::Rect> mirrored = outlines(shapes);
+    ASSERT_EQ(mirrored.size(), 1u);
+    EXPECT_NEAR(mirrored[0].x, sum - range.right(), 1e-6);
+    EXPECT_NEAR(mirrored[0].width, range.width, 1e-6);
+    EXPECT_NEAR(mirrored[0].y, range.y, 1e-6);
+    // Its clip mirrors too, so the outline is not cut away.
+    bool clipped_in = false;
+    for (const toolkit::Shape& s : shapes)
+        if (const auto* c = std::get_if<toolkit::PushClip>(&s))
+            clipped_in = clipped_in || (c->rect.x <= mirrored[0].x + 1e-6 && c->rect.right() >= mirrored[0].right() - 1e-6);
+    EXPECT_TRUE(clipped_in);
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui
