@@ -308,19 +308,22 @@ TEST(XlsxWorksheetWrite, TableParts) {
 }
 
 // The sheet's filter made over a table by the table's button: its criteria
-// are saved in the table's part and read back as the table's.
+// (the ones the pop-up edited, over the table's older ones) are saved in the
+// table's part and read back as the table's.
 TEST(XlsxWorksheetWrite, SheetFilterOverATableSavedAsTheTables) {
     Workbook wb = one_sheet();
     Sheet& s = *wb.sheet_mut(0);
     Table regions;
     regions.name = "Regions";
     regions.range = *parse_range_ref("H22:I28");
+    regions.filter = {{1, FilterTop10{false, false, 3}}};
     s.tables = {regions};
     s.autofilter = AutoFilter{regions.range, {{0, FilterValues{{"East"}, false}}}};
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);
     EXPECT_LACKS(part_of(*bytes, "xl/worksheets/sheet1.xml"), "<autoFilter");
     EXPECT_HAS(part_of(*bytes, "xl/tables/table1.xml"), "<autoFilter ref=\"H22:I28\"><filterColumn colId=\"0\">");
+    EXPECT_LACKS(part_of(*bytes, "xl/tables/table1.xml"), "top10");
     auto read = read_xlsx_workbook(*bytes);
     ASSERT_TRUE(read);
     const Sheet& r = read->workbook.sheet(0);

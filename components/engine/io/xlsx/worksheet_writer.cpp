@@ -721,12 +721,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         const std::uint32_t id = ++state.tables;
         const std::string t = std::to_string(id);
         // The sheet's filter over a table (from its first corner: the filter
-        // the table's own button made) is kept as the table's, as a package
-        // holds it; otherwise its criteria, left out above, would be lost.
+        // the table's own button made, which the filter pop-up then edits) is
+        // saved as the table's, as a package holds it; otherwise its
+        // criteria, left out above, would be lost.
         const Table& table = sheet.tables[tables[k]];
         std::optional<Table> filtered;
-        if (const auto& af = sheet.autofilter; af && table.filter.empty() && !af->criteria.empty() &&
-                                                af->range.start == table.range.start) {
+        if (const auto& af = sheet.autofilter; af && af->range.start == table.range.start) {
             filtered = table;
             filtered->filter = af->criteria;
         }
