@@ -19,10 +19,19 @@ resize() {
 # The centre of the named widget of the last frame: the first of that name
 # (a ribbon control) or, with "last", the last (an entry of an open menu).
 # Asks again for up to 5 s while the widget is not there yet (input waits
-# for its frame).
+# for its frame); a menu's entry is taken once two frames agree on its
+# place (a menu just opened may still be placed anew, and on a loaded
+# machine a click at its first place lands on its neighbour).
 centre_of() {
+    local at= now
     for _ in $(seq 1 50); do
-        centre_now "$@" 2>/dev/null && return 0
+        if now=$(centre_now "$@" 2>/dev/null); then
+            if [ "${2:-first}" != last ] || [ "$now" = "$at" ]; then
+                echo "$now"
+                return 0
+            fi
+            at=$now
+        fi
         sleep 0.1
     done
     centre_now "$@"
