@@ -68,26 +68,28 @@ def connect(port, wait_seconds=120):
 
 def dump_document_json(read, extra_load_props=()):
     """The main of a script that reports what Calc finds in a file:
-    `script FILE OUT.json [PORT]` opens FILE hidden in a private office,
-    writes `read(doc)` to OUT.json (sorted keys, one-space indent), and ends
-    the office and its profile."""
+    `script FILE OUT.json [PORT [FILE2 OUT2.json]...]` opens FILE hidden in a
+    private office, writes `read(doc)` to OUT.json (sorted keys, one-space
+    indent), then each further FILE to its OUT in the same office (one start
+    for several books), and ends the office and its profile."""
     import json
     import os
     import shutil
-    path, out_path = sys.argv[1], sys.argv[2]
+    pairs = [(sys.argv[1], sys.argv[2])] + list(zip(sys.argv[4::2], sys.argv[5::2]))
     port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
     office, ctx = connect(port)
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                           (prop("Hidden", True),) + tuple(extra_load_props))
-        try:
-            result = read(doc)
-        finally:
-            doc.close(True)
-        with open(out_path, "w", encoding="utf-8") as f:
-            json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
-            f.write("\n")
+        for path, out_path in pairs:
+            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
+                                               (prop("Hidden", True),) + tuple(extra_load_props))
+            try:
+                result = read(doc)
+            finally:
+                doc.close(True)
+            with open(out_path, "w", encoding="utf-8") as f:
+                json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
+                f.write("\n")
     finally:
         office.terminate()
         office.wait()

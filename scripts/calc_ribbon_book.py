@@ -1,13 +1,17 @@
 #!/usr/bin/python3
-"""What LibreOffice Calc finds of a book's charts, pivot tables and sheet
-filters in one office run, as JSON: {"charts": (calc_sheet_charts.py's
-answer), "pivots": (calc_pivot_tables.py's answer), "filters": {sheet name:
-{"range", "autofilter"}}}.
+"""What LibreOffice Calc finds of a book's cells, charts, pivot tables,
+sheet filters and comments in one office run, as JSON: {"cells",
+"conditionalFormats" (calc_cell_formats.py's answer for the first sheet),
+"charts": (calc_sheet_charts.py's answer), "pivots": (calc_pivot_tables.py's
+answer), "filters": {sheet name: {"range", "autofilter"}}, "objects":
+(calc_sheet_objects.py's answer for the first sheet: its charts' titles and
+series colours, its comments)}.
 
     /usr/bin/python3 scripts/calc_ribbon_book.py BOOK.xlsx OUT.json [PORT]
 
-The full ribbon's program session checks the charts, the PivotTable and the
-filter its Insert and Data tabs made."""
+The full ribbon's program session checks the formats its Home controls
+applied, the charts, the PivotTable and the filter its Insert and Data tabs
+made, the chart's format pane and the comment."""
 import importlib.util
 import os
 
@@ -17,6 +21,8 @@ bridge = importlib.util.module_from_spec(bridge_module)
 bridge_module.loader.exec_module(bridge)
 charts = bridge.load_script("calc_sheet_charts")
 pivots = bridge.load_script("calc_pivot_tables")
+cell_formats = bridge.load_script("calc_cell_formats")
+sheet_objects = bridge.load_script("calc_sheet_objects")
 
 
 def filters(doc):
@@ -32,7 +38,8 @@ def filters(doc):
 
 
 def features(doc):
-    return {"charts": charts.features(doc), "pivots": pivots.features(doc), "filters": filters(doc)}
+    return dict(cell_formats.features(doc), charts=charts.features(doc), pivots=pivots.features(doc),
+                filters=filters(doc), objects=sheet_objects.objects(doc))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 the sheets in tab order, each with the widths of its first eight columns
 (1/100 mm), the heights of its first twelve rows (1/100 mm), the cells of
 its used area as Calc shows them, and the frozen panes of the active sheet
-(the first unfrozen column and row, 0 when none).
+(the first unfrozen column and row, 0 when none), and what
+scripts/calc_sheet_objects.py finds on the active sheet ("objects").
 
-    /usr/bin/python3 scripts/calc_sheet_layout.py BOOK.xlsx OUT.json [PORT]
+    /usr/bin/python3 scripts/calc_sheet_layout.py BOOK.xlsx OUT.json [PORT [BOOK2.xlsx OUT2.json]...]
 
 The data-sheet program's session of the grid's drags checks with it what
 Calc reads of the book the session saved."""
@@ -24,6 +25,7 @@ def load(name):
 
 bridge = load("calc_bridge")
 cells_module = load("calc_sheet_cells")
+objects_module = load("calc_sheet_objects")
 
 
 def layout(doc):
@@ -40,7 +42,8 @@ def layout(doc):
     if view.hasFrozenPanes():
         frozen["column"] = view.getSplitColumn()
         frozen["row"] = view.getSplitRow()
-    return {"frozen": frozen, "sheets": sheets}
+    active = [doc.Sheets.getByIndex(i).Name for i in range(doc.Sheets.Count)].index(frozen["sheet"])
+    return {"frozen": frozen, "objects": objects_module.objects(doc, active), "sheets": sheets}
 
 
 def main():

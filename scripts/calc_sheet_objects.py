@@ -3,7 +3,7 @@
 spreadsheet package's first sheet, as JSON: each shape of the draw page
 (its kind, the cell its top-left corner lies on, position and size in
 1/100 mm, its text when it has one), the hidden rows (1-based), the filter fields of the sheet's
-AutoFilter (column offset and the values it keeps), each chart's title and
+AutoFilter and of its tables (column offset and the values it keeps), each chart's title and
 the colour of each of its series (#RRGGBB), the sheet's pivot tables (as
 scripts/calc_pivot_tables.py reports them) and its comments (cell and text).
 
@@ -42,8 +42,9 @@ def cell_at(sheet, x, y):
     return sheet.getCellByPosition(col, row).AbsoluteName.split(".")[-1].replace("$", "")
 
 
-def objects(doc):
-    sheet = doc.Sheets.getByIndex(0)
+def objects(doc, index=0):
+    """The objects, filter, charts, pivot tables and comments of the sheet at `index`."""
+    sheet = doc.Sheets.getByIndex(index)
     shapes = []
     page = sheet.DrawPage
     for i in range(page.Count):
@@ -56,10 +57,16 @@ def objects(doc):
         shapes.append(entry)
     hidden = [r + 1 for r in range(0, 60) if not sheet.getRows().getByIndex(r).IsVisible]
     fields = []
-    # The sheet's AutoFilter is its unnamed database range.
+    # The sheet's AutoFilter is its unnamed database range; a table's filter
+    # is that of its named one.
     ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
-    if ranges.hasByTable(0):
-        for f in ranges.getByTable(0).getFilterDescriptor().getFilterFields3():
+    filtered = [ranges.getByTable(index)] if ranges.hasByTable(index) else []
+    for name in doc.DatabaseRanges.getElementNames():
+        named = doc.DatabaseRanges.getByName(name)
+        if named.DataArea.Sheet == index:
+            filtered.append(named)
+    for database_range in filtered:
+        for f in database_range.getFilterDescriptor().getFilterFields3():
             fields.append({"field": f.Field, "values": sorted(v.StringValue for v in f.Values)})
     charts = []
     for k in range(sheet.getCharts().Count):

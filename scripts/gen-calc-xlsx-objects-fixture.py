@@ -4,8 +4,8 @@ Python bridge) with drawing objects over a filtered list, written once to
 components/ui-desktop/tests/data/calc_objects.xlsx: sheet "Sales" holds a
 list A1:B7 (Region, Amount) with an AutoFilter, a column chart of it right
 of the list and a PNG picture below the chart. The window's object session
-(apps/korvagraph-data/tests/program_objects.sh) moves and resizes the chart
-and filters the list through the filter button.
+(apps/korvagraph-data/tests/program_objects.sh) draws the objects, shows
+the sheet right to left and edits a text box over it.
 
 Run by hand with the Debian python (python3-uno, libreoffice-calc):
     /usr/bin/python3 scripts/gen-calc-xlsx-objects-fixture.py

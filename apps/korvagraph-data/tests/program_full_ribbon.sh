@@ -11,8 +11,14 @@
 # menu and a submenu open; each other tab is compared once (Insert,
 # Formulas, Data, Review, View, Table Design, Chart Design), the Data tab
 # sorts and filters a list and the Insert tab makes two charts and a
-# PivotTable of it; LibreOffice Calc opens the saved book and must show the
-# effects. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures.
+# PivotTable of it; the PivotTable is built in its Fields pane (fields
+# ticked, one dragged to another area and moved by its menu), the chart's
+# legend, series colour and title set in its format pane, a threaded
+# comment answered from its card in the Comments pane, each pane against
+# its reviewed picture; LibreOffice Calc opens the saved book once and must
+# show the effects: the formats, the sorted list and its filter, the
+# PivotTable's report cells, the chart's title and colour and the comment.
+# KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures.
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden_wide=$5 golden_narrow=$6 golden_cell_styles=$7 golden_table_styles=$8 golden_menu=$9
 golden_keytips=${10} golden_dir=${11}
@@ -180,13 +186,112 @@ click "tab Insert"
 click_table <<'TABLE'
 J1:K4|PivotTable|-|{"command":"insert.pivotTable","params":{}}
 TABLE
+
+# 6b. The new PivotTable built in its Fields pane (shown while the active
+# cell is on the report): ticking Fruit puts it on the rows, ticking Count
+# in the values. Fruit's button dragged onto the Columns box moves it there
+# in one undo step; its menu moves it to the report filter and back.
+until_reply '{"method":"ui.inspect"}' '"name":"PivotTable Fields"' "no PivotTable Fields pane on the new PivotTable"
+click Fruit
+expect_ran "ticking Fruit" '{"command":"pivot.addField","params":{"area":"rows","field":"Fruit","pivot":"PivotTable1"}}'
+click Count
+expect_ran "ticking Count" '{"command":"pivot.addField","params":{"area":"values","field":"Count","pivot":"PivotTable1"}}'
+until_reply '{"method":"ui.inspect"}' '"name":"Fruit ▾"' "no Fruit button in the Rows box"
+areas() { ask '{"method":"command","params":{"command":"pivot.fields","params":{"pivot":"PivotTable1"}}}' | python3 -c "
+import json, sys
+r = json.load(sys.stdin)['result']
+print(' | '.join(','.join(f.get('field', '') for f in r[a]) for a in ('rows', 'columns', 'values', 'filters')))"; }
+[ "$(areas)" = "Fruit |  | Count | " ] || fail "the ticked fields give $(areas)"
+ask "{\"method\":\"ui.drag\",\"params\":{$(widget_centre "Fruit ▾"),$(widget_centre Columns 0 40 | sed 's/"x"/"toX"/; s/"y"/"toY"/'),\"steps\":6}}" >/dev/null
+expect_ran "the drop on Columns" '{"command":"pivot.moveField","params":{"field":"Fruit","from":"rows","pivot":"PivotTable1","to":"columns"}}'
+[ "$(areas)" = " | Fruit | Count | " ] || fail "the drop gives $(areas)"
+run edit.undo '{}'
+[ "$(areas)" = "Fruit |  | Count | " ] || fail "the drop's undo gives $(areas)"
+click "Fruit ▾"
+until_reply '{"method":"ui.inspect"}' '"name":"Move to Report Filter"' "Fruit's button opened no menu"
+shot pivot_fields_pane "$golden_dir/pivot_fields_pane.png"
+click "Move to Report Filter"
+expect_ran "Move to Report Filter" '{"command":"pivot.moveField","params":{"field":"Fruit","from":"rows","pivot":"PivotTable1","to":"filters"}}'
+[ "$(areas)" = " |  | Count | Fruit" ] || fail "the menu's move gives $(areas)"
+until_reply '{"method":"ui.inspect"}' '"name":"Fruit ▾"' "no Fruit button in the Filters box"
+click "Fruit ▾"
+until_reply '{"method":"ui.inspect"}' '"name":"Move to Row Labels"' "Fruit's button opened no menu"
+click "Move to Row Labels"
+until_reply '{"method":"ui.inspect"}' '"popup":null' "inspect"
+[ "$(areas)" = "Fruit |  | Count | " ] || fail "the move back gives $(areas)"
 # The report's sheet came first; it goes behind the list's sheet, which
 # Calc's format check reads as the first.
 run sheet.move '{"to":1}'
 run sheet.activate '{"sheet":"Sheet1"}'
 
-# 7. Saved as .xlsx; LibreOffice Calc shows what the controls did.
-check_saved_formats 24000 <<'PY'
+# 6c. A double click on the chart Recommended Charts made (the last one)
+# selects it and opens its format pane. The pane's Legend section opened by
+# its title, "Top" chosen: one chart.set, undone in one step. The Series
+# section's Fill… menu: Automatic gives the colour back to the chart, a
+# standard colour colours the series red; the Chart Title section's field
+# takes a title committed by Enter; the Close button takes the pane away.
+read -r x y w h < <(ask '{"method":"ui.inspect"}' | python3 -c "
+import json, sys
+print(*[o for o in json.load(sys.stdin)['result']['objects'] if o['kind'] == 'chart'][-1]['rect'])")
+select_range H9
+until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "a double click on the chart did not open its format pane"
+until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the double click did not select the chart"
+click_widget Legend
+until_reply '{"method":"ui.inspect"}' '"name":"Top"' "the Legend section did not open"
+click_widget Top
+until_reply '{"method":"engine.journal","params":{}}' '"chart.set","params":\{"chart":[0-9]+,"legend":"top"' "Top sent no chart.set"
+shot format_chart_pane "$golden_dir/grid_format_chart_pane.png"
+run edit.undo '{}'
+until_reply '{"method":"document.inspect"}' '"redo":\["' "the legend's undo"
+click_widget Series
+until_reply '{"method":"ui.inspect"}' '"name":"Fill…"' "the Series section did not open"
+click_widget "Fill…"
+until_reply '{"method":"ui.inspect"}' '"name":"Automatic"' "Fill… opened no palette"
+click_widget Automatic
+until_reply '{"method":"engine.journal","params":{}}' '"chart.formatSelection","params":\{"chart":[0-9]+,"color":null,"series":0\}' "Automatic sent nothing"
+click_widget "Fill…"
+until_reply '{"method":"ui.inspect"}' '"name":"#FF0000"' "Fill… opened no palette"
+click_widget "#FF0000"
+until_reply '{"method":"engine.journal","params":{}}' '"chart.formatSelection","params":\{"chart":[0-9]+,"color":"#FF0000","series":0\}' "the red swatch sent nothing"
+click_widget "Chart Title"
+until_reply '{"method":"ui.inspect"}' '"name":"Chart Type"' "inspect"
+title_field=$(ask '{"method":"ui.inspect"}' | python3 -c "
+import json, sys
+ws = json.load(sys.stdin)['result']['widgets']
+top = next(w['rect'][3] for w in ws if w.get('name') == 'Chart Title')
+l, t, r, b = min((w['rect'] for w in ws if w['role'] == 'text_edit' and w['rect'][1] >= top), key=lambda q: q[1])
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))") || fail "no title field"
+ask "{\"method\":\"ui.click\",\"params\":{$title_field}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"role":"text_edit","state":\{"enabled":true,"focused":true' "the click left the title field without the focus"
+# The chart is titled by its series: Ctrl+A selects that title, the typing replaces it.
+ask '{"method":"ui.key","params":{"key":"A","ctrl":true}}' >/dev/null
+text "Fruit counts"
+sleep 0.3
+key Enter
+until_reply '{"method":"engine.journal","params":{}}' '"chart.set","params":\{"chart":[0-9]+,"title":"Fruit counts"\}' "the title field sent no chart.set"
+click_widget Close
+until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the pane open"
+
+# 6d. A threaded comment, answered from its card in the Comments pane (Enter sends the reply).
+select_range B9
+run review.newComment '{"cell":"B9","text":"Where does fig stand?","author":"Ann"}'
+dialog '{"name":"comments"}'
+until_reply '{"method":"ui.inspect"}' '"name":"Reply…"' "the Comments pane shows no card"
+click_widget "Reply…"
+text "Lowest of the three"
+sleep 0.3
+key Enter
+until_reply '{"method":"engine.journal","params":{}}' '"review.replyComment","params":\{"cell":"B9","text":"Lowest of the three"\}' "Enter in the reply field sent nothing"
+until_reply '{"method":"ui.inspect"}' '"name":"↳ [^"]*: Lowest of the three"' "the card shows no reply"
+shot comments_pane "$golden_dir/comments_pane.png"
+click_widget Close
+until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the Comments pane open"
+
+# 7. Saved as .xlsx; LibreOffice Calc (one start) shows what the controls
+# and the panes did.
+check_saved_formats 24000 calc_ribbon_book.py <<'PY'
 check("A1", bold=True)
 check("A2", fill="#FFFF00")
 check("A3", color="#00B050")
@@ -203,16 +308,17 @@ if book["conditionalFormats"] < 1:
 for cell, fruit in (("J2", "apple"), ("J3", "fig"), ("J4", "pear")):
     check(cell, text=fruit)
 check("K2", text="5")
-PY
-/usr/bin/python3 "$root/scripts/calc_ribbon_book.py" "$work/book.xlsx" "$work/ribbon.json" $((25000 + RANDOM % 1000)) \
-    >/dev/null 2>&1 || fail "Calc's bridge could not read the saved book's charts and pivot tables"
-/usr/bin/python3 - "$work/ribbon.json" <<'PY' || fail "Calc finds other charts, pivot tables or filters: $(cat "$work/ribbon.json")"
-import json, sys
-book = json.load(open(sys.argv[1]))
 assert len(book["charts"].get("Sheet1", [])) >= 2, "not two charts on Sheet1"
-sources = [p["source"] for tables in book["pivots"].values() for p in tables.values()]
-assert "Sheet1!J1:K4" in sources, sources
+assert {"title": "Fruit counts", "colors": ["#FF0000"]} in book["objects"]["charts"], book["objects"]["charts"]
+tables = [p for tables in book["pivots"].values() for p in tables.values()]
+assert [p["source"] for p in tables] == ["Sheet1!J1:K4"], tables
+report = tables[0]["cells"]
+right = lambda ref: chr(ord(ref[0]) + 1) + ref[1:]
+got = {report[k]: report.get(right(k)) for k in report if report[k] in ("apple", "fig", "pear")}
+# (Calc names the grand total row in its own words.)
+assert got == {"apple": "5", "fig": "1", "pear": "3"} and "9" in report.values(), report
 f = book["filters"].get("Sheet1")
 assert f and f["autofilter"] and f["range"] == [9, 0, 10, 3], f
+assert [c["cell"] for c in book["objects"]["comments"] if "Where does fig stand?" in c["text"]] == ["B9"], book["objects"]["comments"]
 PY
 echo "full ribbon session passed"

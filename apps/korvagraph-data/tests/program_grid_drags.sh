@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # The grid's drags and the bottom bars in the real program under SDL's dummy
 # video driver, driven through its control channel on a Calc-made workbook
-# (scripts/gen-calc-grid-drags-book.py): a column widened by dragging its
-# header border and another fitted by a double click, a series filled with
-# the fill handle, panes frozen by dragging the freeze grips, each drag
-# undone in one step and redone; a sheet renamed through its tab menu and
-# moved by dragging its tab; a sheet copied through the tab menu's Move or
-# Copy dialog and moved back through it (undone and redone), protected and
-# unprotected through its protect entry; whole
-# lines selected by clicks, Shift and Ctrl clicks and drags on the headers;
-# a range moved by its border and a column by its header, each undone to
-# the book as it was;
-# the status bar's sum of a selection; the status bar and the outline
-# gutter against their reviewed pictures; saved, and LibreOffice Calc reads
-# the widths, the frozen panes, the series and the sheet names of the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over
-# the golden pictures instead of comparing (review them before committing).
+# with a chart, a picture and a table (scripts/gen-calc-grid-drags-book.py):
+# the chart moved by a drag and resized by its corner, a column widened by
+# dragging its header border and another fitted by a double click, a series
+# filled with the fill handle, panes frozen by dragging the freeze grips,
+# each drag undone in one step to the book as it was and redone; a sheet
+# renamed through its tab menu and moved by dragging its tab; a sheet copied
+# through the tab menu's Move or Copy dialog and moved back through it
+# (undone and redone), protected and unprotected through its protect entry;
+# whole lines selected by clicks, Shift and Ctrl clicks and drags on the
+# headers; a range moved by its border and a column by its header, each
+# undone to the book as it was; the status bar's sum of a selection; the
+# table filtered through its filter button's pop-up; the status bar, the
+# outline gutter and the filter pop-up against their reviewed pictures;
+# saved, and LibreOffice Calc reads the widths, the frozen panes, the
+# series, the sheet names, the chart's new place and size and the filter of
+# the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
+# pictures instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7 golden_filter=$8
 . "$(dirname "$0")/control_session.sh"
 # The value at a JSON path of a reply, read with Python.
 field() { /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); print(eval('d' + sys.argv[1]))" "$1"; }
@@ -30,11 +33,6 @@ centre() {
 calc() { /usr/bin/python3 -c "print($1)"; }
 drag() { ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$1,\"y\":$2,\"toX\":$3,\"toY\":$4,\"steps\":${5:-8}}}" >/dev/null; }
 journal_has() { ask '{"method":"engine.journal","params":{}}' | holds "$1"; }
-shot() {
-    ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
-    if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
-    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
-}
 # The book as it is before a drag (saved), and after it: one undo takes the
 # drag back (the book saves as it did before), one redo brings it again.
 mark() { ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/last.xlsx\"}}" >/dev/null || fail "save"; }
@@ -58,6 +56,27 @@ until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
 xa=$(centre A1 x); xb=$(centre B1 x); y1=$(centre A1 y); y2=$(centre A2 y)
 w=$(calc "$xb - $xa"); h=$(calc "$y2 - $y1")
 left=$(calc "$xa - $w / 2"); top=$(calc "$y1 - $h / 2"); header=$(calc "$top - 10")
+
+# 0. The chart moved by a drag from its middle (its anchor a new cell) and
+# resized from its bottom-right corner (the anchor stays).
+chart() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; o=json.load(sys.stdin)['result']['objects'][0]; print(o['at'], *o['rect'])"; }
+read -r start x y cw ch < <(chart)
+[ "$start" = J2 ] || fail "the chart starts at $start"
+mark
+drag "$(calc "$x + $cw / 2")" "$(calc "$y + $ch / 2")" "$(calc "$x + $cw / 2 + 130")" "$(calc "$y + $ch / 2 + 60")"
+until_reply '{"method":"document.inspect"}' '"charts":\[\{"at":"[K-Z][0-9]+"' "the drag did not move the chart"
+undo_redo "the chart's move"
+read -r moved x y cw ch < <(chart)
+mark
+drag "$(calc "$x + $cw - 2")" "$(calc "$y + $ch - 2")" "$(calc "$x + $cw - 2 + 90")" "$(calc "$y + $ch - 2 + 45")"
+for _ in $(seq 1 200); do
+    read -r resized _ _ nw _ < <(chart)
+    [ "$nw" != "$cw" ] && break
+    sleep 0.05
+done
+[ "$nw" != "$cw" ] || fail "the corner drag did not resize the chart"
+[ "$resized" = "$moved" ] || fail "the resize moved the chart from $moved to $resized"
+undo_redo "the chart's resize"
 
 # 1. Column A widened by 40 points: its border dragged right.
 border=$(calc "$xa + $w / 2")
@@ -231,16 +250,35 @@ ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B11"}}}' >/dev/null
 shot grid_outline_gutter "$golden_outline"
 
-# Saved; LibreOffice Calc reads the widths, panes, series and names.
+# 9. The table's filter button opens the list of its column (H22); "east"
+# searched and Enter keeps East only.
+read -r fx fy < <(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
+import json, sys
+b = json.load(sys.stdin)['result']['filterButtons'][0]
+print(b['rect'][0] + b['rect'][2] / 2, b['rect'][1] + b['rect'][3] / 2) if b['cell'] == 'H22' else sys.exit(1)") || fail "no filter button on the table's H22"
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$fx,\"y\":$fy}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H22","kind":"filter"\}' "the filter button opened no list"
+shot grid_filter_popup "$golden_filter"
+ask '{"method":"ui.text","params":{"text":"east"}}' >/dev/null
+sleep 0.3
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Enter left the filter list open"
+
+# Saved; LibreOffice Calc (one start for both books) reads the widths,
+# panes, series, names, the chart's place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/book.xlsx" "$work/calc_before.json" $((23000 + RANDOM % 1000)) \
-    >/dev/null 2>&1 || fail "Calc's bridge could not open the first book"
-/usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/saved.xlsx" "$work/calc.json" $((24000 + RANDOM % 1000)) \
-    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
-/usr/bin/python3 - "$work/calc_before.json" "$work/calc.json" <<'EOF' 2>"$work/check.txt" || fail "Calc reads: $(cat "$work/check.txt")"
+    "$work/saved.xlsx" "$work/calc.json" >/dev/null 2>&1 || fail "Calc's bridge could not open the books"
+/usr/bin/python3 - "$work/calc_before.json" "$work/calc.json" "$resized" <<'EOF' 2>"$work/check.txt" || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/grid_drags_saved.xlsx"; fail "Calc reads (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/check.txt")"; }
 import json, sys
 before, after = (json.load(open(p)) for p in sys.argv[1:3])
+chart = lambda d: next(s for s in d["objects"]["shapes"] if s["kind"] == "OLE2Shape")
+b, a = chart(before), chart(after)
+assert a["cell"] == sys.argv[3], (a, sys.argv[3])
+assert a["width"] > b["width"] + 2000 and a["height"] > b["height"] + 1000, (a, b)
+assert after["objects"]["hidden_rows"] == [24, 25, 26, 28], after["objects"]["hidden_rows"]
+assert after["objects"]["filter"] == [{"field": 0, "values": ["East"]}], after["objects"]["filter"]
 names = [s["name"] for s in after["sheets"]]
 assert names == ["Notes", "Notes (2)", "Revenue"], names
 assert after["sheets"][1]["cells"] == after["sheets"][0]["cells"], "the copy holds what Notes holds"

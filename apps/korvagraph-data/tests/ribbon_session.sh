@@ -4,7 +4,7 @@
 # window size (`shot NAME GOLDEN`), `resize W H`, clicks on the widget
 # `ui.inspect` names (`click NAME [last]`), keys and typed text, and
 # `expect_ran WHAT JSON`, which waits until the engine's journal ends with
-# that command and those arguments, and `check_saved_formats PORT_BASE`.
+# that command and those arguments, and `check_saved_formats PORT_BASE [READER]`.
 select_range() { run selection.set "{\"range\":\"$1\"}"; }
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"path"' || fail "screenshot $1"
@@ -19,10 +19,19 @@ resize() {
 # The centre of the named widget of the last frame: the first of that name
 # (a ribbon control) or, with "last", the last (an entry of an open menu).
 # Asks again for up to 5 s while the widget is not there yet (input waits
-# for its frame).
+# for its frame); a menu's entry is taken once two frames agree on its
+# place (a menu just opened may still be placed anew, and on a loaded
+# machine a click at its first place lands on its neighbour).
 centre_of() {
+    local at= now
     for _ in $(seq 1 50); do
-        centre_now "$@" 2>/dev/null && return 0
+        if now=$(centre_now "$@" 2>/dev/null); then
+            if [ "${2:-first}" != last ] || [ "$now" = "$at" ]; then
+                echo "$now"
+                return 0
+            fi
+            at=$now
+        fi
         sleep 0.1
     done
     centre_now "$@"
@@ -67,12 +76,14 @@ PY
 }
 
 # Saves the book, ends the program and has LibreOffice Calc read the saved
-# cells' formats (its bridge on a port from PORT_BASE up); the Python checks
-# on standard input then run with `book`, `cells` and check(cell, **want).
+# cells' formats (its bridge on a port from PORT_BASE up; the reader is
+# scripts/calc_cell_formats.py or READER, which gives at least as much); the
+# Python checks on standard input then run with `book`, `cells` and
+# check(cell, **want).
 check_saved_formats() {
     ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
     quit_program
-    /usr/bin/python3 "$root/scripts/calc_cell_formats.py" "$work/book.xlsx" "$work/calc.json" $(($1 + RANDOM % 1000)) \
+    /usr/bin/python3 "$root/scripts/${2:-calc_cell_formats.py}" "$work/book.xlsx" "$work/calc.json" $(($1 + RANDOM % 1000)) \
         >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
     {
         cat <<'PY'

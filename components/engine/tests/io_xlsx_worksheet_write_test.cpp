@@ -307,6 +307,31 @@ TEST(XlsxWorksheetWrite, TableParts) {
     EXPECT_EQ(part_of(*bytes, "xl/tables/table5.xml"), "");
 }
 
+// The sheet's filter made over a table by the table's button: its criteria
+// (the ones the pop-up edited, over the table's older ones) are saved in the
+// table's part and read back as the table's.
+TEST(XlsxWorksheetWrite, SheetFilterOverATableSavedAsTheTables) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    Table regions;
+    regions.name = "Regions";
+    regions.range = *parse_range_ref("H22:I28");
+    regions.filter = {{1, FilterTop10{false, false, 3}}};
+    s.tables = {regions};
+    s.autofilter = AutoFilter{regions.range, {{0, FilterValues{{"East"}, false}}}};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    EXPECT_LACKS(part_of(*bytes, "xl/worksheets/sheet1.xml"), "<autoFilter");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table1.xml"), "<autoFilter ref=\"H22:I28\"><filterColumn colId=\"0\">");
+    EXPECT_LACKS(part_of(*bytes, "xl/tables/table1.xml"), "top10");
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    const Sheet& r = read->workbook.sheet(0);
+    ASSERT_EQ(r.tables.size(), 1u);
+    ASSERT_EQ(r.tables[0].filter.size(), 1u);
+    EXPECT_EQ(std::get<FilterValues>(r.tables[0].filter[0].second).values, std::vector<std::string>{"East"});
+}
+
 TEST(XlsxWorksheetWrite, SheetObjectsRoundTrip) {
     Workbook wb = one_sheet();
     Sheet& s = *wb.sheet_mut(0);

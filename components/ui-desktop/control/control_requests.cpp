@@ -10,6 +10,7 @@
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/tables_filters.h"
 #include "base/utf8.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
@@ -244,12 +245,21 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
     for (const Image& i : sheet.images) add("image", i.id, i.anchor);
     for (const Shape& s : sheet.shapes) add("shape", s.id, s.anchor);
     for (const Slicer& s : sheet.slicers) add("slicer", s.id, s.anchor);
-    if (sheet.autofilter) {
-        const RangeRef& r = sheet.autofilter->range;
+    const auto add_buttons = [&](const RangeRef& r) {
         for (std::uint32_t c = r.start.col; c <= r.end.col && c < r.start.col + 64; ++c)
             buttons.push_back(Json{{"cell", cell_ref_to_a1(CellRef{r.start.row, c})},
                                    {"rect", box(filter_button_rect(layout, sheet, r.start.row, c))}});
-    }
+    };
+    if (sheet.autofilter) add_buttons(sheet.autofilter->range);
+    // A table's header shows its own buttons until the sheet's AutoFilter
+    // takes its header row (the first filter of a table column gives it one).
+    const auto under_autofilter = [&](const Table& t) {
+        const auto& af = sheet.autofilter;
+        return af && af->range.start.row == t.range.start.row && af->range.start.col <= t.range.end.col &&
+               t.range.start.col <= af->range.end.col;
+    };
+    for (const Table& t : sheet.tables)
+        if (t.header_row && t.filter_button && !under_autofilter(t)) add_buttons(t.range);
     if (const auto& request = ui.grid.popup_request) {
         static const char* kKinds[] = {"filter", "cell", "columns", "rows", "list"};
         popup = Json{{"kind", kKinds[std::min(static_cast<int>(request->kind), 4)]}, {"cell", cell_ref_to_a1(request->cell)}};

@@ -180,12 +180,16 @@ TEST(SheetPictures, TheCacheStaysWithinItsBoundOfBytes) {
     EXPECT_TRUE(cache.cell_picture(held.front()));
 }
 
-// The shapes painting gives, from a headless frame with the window's fonts.
-std::vector<toolkit::Shape> painted(const std::function<void(const toolkit::Painter&)>& paint) {
+const std::shared_ptr<toolkit::FontSet>& window_fonts() {
     static const std::shared_ptr<toolkit::FontSet> fonts =
         toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    return fonts;
+}
+
+// The shapes painting gives, from a headless frame with the window's fonts.
+std::vector<toolkit::Shape> painted(const std::function<void(const toolkit::Painter&)>& paint) {
     platform::TestClock clock;
-    toolkit::HeadlessWindow window(fonts, clock, {1000, 600, 1, toolkit::Color::rgb(0xFFFFFF)});
+    toolkit::HeadlessWindow window(window_fonts(), clock, {1000, 600, 1, toolkit::Color::rgb(0xFFFFFF)});
     std::vector<toolkit::Shape> shapes;
     auto frame = window.run_frame({}, [&](toolkit::Context& ctx) { paint(toolkit::Painter(ctx, toolkit::LayerId::background(), kObjectsView)); },
                                   false);
@@ -376,6 +380,11 @@ TEST(SheetObjects, ASlicerPaintsItsSelectedItemsInTheAccent) {
 namespace kg::sheet::ui {
 namespace {
 
+// The painted shapes as a right-to-left sheet shows them (about `sum`).
+void show_all_right_to_left(std::vector<toolkit::Shape>& shapes, const std::vector<DrawnObjectSpan>& spans, double sum) {
+    for (std::size_t i = 0; i < shapes.size(); ++i) show_right_to_left(shapes[i], i, spans, sum, kObjectsView, *window_fonts());
+}
+
 // A right-to-left sheet moves each drawn object whole to its mirrored place:
 // a text box's text stays at the left of its box and reads as drawn, the
 // cells' shapes and the objects' clip mirror.
@@ -404,19 +413,60 @@ TEST(SheetObjects, RightToLeftMovesObjectsWholeAndMirrorsTheRest) {
     const double before = text_at(shapes);
     ASSERT_GT(before, r.x);
     ASSERT_LT(before, r.x + r.width / 2);  // left in its box
-    static const std::shared_ptr<toolkit::FontSet> fonts =
-        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
-    for (std::size_t i = 0; i < shapes.size(); ++i) show_right_to_left(shapes[i], i, spans, sum, kObjectsView, *fonts);
+    show_all_right_to_left(shapes, spans, sum);
     const double box_left = sum - r.right();
     EXPECT_NEAR(text_at(shapes), box_left + (before - r.x), 1e-6);  // still at the left of the moved box
     EXPECT_EQ(std::get<toolkit::LineShape>(shapes[0]).from, (toolkit::Point{990, 5}));  // the cell line mirrored
     // The objects' own clip mirrors with the cells; a clip of the object's own moves with it.
     const std::vector<DrawnObjectSpan> one{{0, 2, {100, 0, 50, 50}}};
     toolkit::Shape outer = toolkit::PushClip{{0, 0, 400, 300}}, inner = toolkit::PushClip{{100, 0, 50, 50}};
-    show_right_to_left(outer, 0, one, sum, {0, 0, 400, 300}, *fonts);
-    show_right_to_left(inner, 1, one, sum, {0, 0, 400, 300}, *fonts);
+    show_right_to_left(outer, 0, one, sum, {0, 0, 400, 300}, *window_fonts());
+    show_right_to_left(inner, 1, one, sum, {0, 0, 400, 300}, *window_fonts());
     EXPECT_EQ(std::get<toolkit::PushClip>(outer).rect, (toolkit::Rect{600, 0, 400, 300}));
     EXPECT_EQ(std::get<toolkit::PushClip>(inner).rect, (toolkit::Rect{850, 0, 50, 50}));
+}
+
+// The selected chart's source range outlines are about cells: on a sheet
+// shown right to left they mirror with the cells (onto the mirrored range),
+// while the chart itself moves whole.
+TEST(SheetObjects, RightToLeftMirrorsTheSelectedChartsRangeOutlinesWithTheCells) {
+    Workbook wb;
+    auto sheet = std::make_shared<Sheet>();
+    Chart chart = chart_at(1, anchor_at(1, 5, 0, 0, 200, 120));
+    Series series;
+    series.values = "B2:C5";
+    chart.series.push_back(series);
+    sheet->charts.push_back(chart);
+    wb.sheets.push_back(sheet);
+    const GridLayout l = grid_metrics_for_zoom(*sheet, kObjectsView, 0, 0);
+    SheetPictureCache cache;
+    std::vector<DrawnObjectSpan> spans;
+    auto shapes = painted([&](const toolkit::Painter& p) {
+        spans = paint_sheet_objects(p, l, wb, 0, SheetObjectRef{"chart", 1}, std::nullopt, cache);
+    });
+    ASSERT_EQ(spans.size(), 1u);
+    const auto outlines = [](const std::vector<toolkit::Shape>& list) {
+        std::vector<toolkit::Rect> found;
+        for (const toolkit::Shape& s : list)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&s); r && r->stroke && r->stroke->color == toolkit::Color::rgb(0x2E6FD8))
+                found.push_back(r->rect);
+        return found;
+    };
+    const toolkit::Rect range = range_screen_rect(l, *sheet, *parse_range_ref("B2:C5"));
+    ASSERT_EQ(outlines(shapes), std::vector<toolkit::Rect>{range});
+    const double sum = 1000;
+    show_all_right_to_left(shapes, spans, sum);
+    const std::vector<toolkit::Rect> mirrored = outlines(shapes);
+    ASSERT_EQ(mirrored.size(), 1u);
+    EXPECT_NEAR(mirrored[0].x, sum - range.right(), 1e-6);
+    EXPECT_NEAR(mirrored[0].width, range.width, 1e-6);
+    EXPECT_NEAR(mirrored[0].y, range.y, 1e-6);
+    // Its clip mirrors too, so the outline is not cut away.
+    bool clipped_in = false;
+    for (const toolkit::Shape& s : shapes)
+        if (const auto* c = std::get_if<toolkit::PushClip>(&s))
+            clipped_in = clipped_in || (c->rect.x <= mirrored[0].x + 1e-6 && c->rect.right() >= mirrored[0].right() - 1e-6);
+    EXPECT_TRUE(clipped_in);
 }
 
 }  // namespace

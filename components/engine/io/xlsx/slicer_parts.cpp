@@ -276,8 +276,7 @@ std::vector<WrittenSlicer> plan_sheet_slicers(const Workbook& workbook, const Sh
     return out;
 }
 
-Table table_with_slicer_filters(const Sheet& sheet, std::size_t table_index, const std::vector<WrittenSlicer>& slicers) {
-    Table table = sheet.tables[table_index];
+Table table_with_slicer_filters(Table table, std::size_t table_index, const std::vector<WrittenSlicer>& slicers) {
     for (const WrittenSlicer& w : slicers) {
         if (w.table != table_index || !w.slicer->selected) continue;
         const std::uint32_t offset = w.column_id - 1;

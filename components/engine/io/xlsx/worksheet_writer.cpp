@@ -8,6 +8,7 @@
 // [SECTION] write_worksheet
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "base/unicode_text.h"
@@ -723,12 +724,16 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (std::size_t k = 0; k < tables.size(); ++k) {
         const std::uint32_t id = ++state.tables;
         const std::string t = std::to_string(id);
-        const bool sliced = std::any_of(slicers.begin(), slicers.end(), [&](const WrittenSlicer& w) {
-            return w.table == tables[k] && w.slicer->selected;
-        });
+        // The sheet's filter over a table (from its first corner: the filter
+        // the table's own button made, which the filter pop-up then edits) is
+        // saved as the table's, as a package holds it; otherwise its
+        // criteria, left out above, would be lost. Slicer selections on the
+        // table's columns go in on top.
+        Table table = sheet.tables[tables[k]];
+        if (const auto& af = sheet.autofilter; af && af->range.start == table.range.start) table.filter = af->criteria;
+        table = table_with_slicer_filters(std::move(table), tables[k], slicers);
         package.add_part("xl/tables/table" + t + ".xml", kTableContentType,
-                         write_table_part(sliced ? table_with_slicer_filters(sheet, tables[k], slicers) : sheet.tables[tables[k]],
-                                          column_names[k], id, names_on_sheet, state));
+                         write_table_part(table, column_names[k], id, names_on_sheet, state));
         table_refs += "<tablePart r:id=\"" + package.add_relationship(part, "table", "../tables/table" + t + ".xml") + "\"/>";
     }
     if (!tables.empty())
