@@ -103,12 +103,17 @@ journal_holds '"chart.formatSelection","params":\{"chart":[0-9]+,"color":"#FF000
 # The Chart Title section's field: a title typed and committed by Enter.
 click_widget "Chart Title"
 until_reply '{"method":"ui.inspect"}' '"name":"Chart Type"' "inspect"
-title_field=$(ask '{"method":"ui.inspect"}' | python3 -c "
+# Asked again until the opened section's field is drawn.
+for _ in $(seq 1 50); do
+    title_field=$(ask '{"method":"ui.inspect"}' | python3 -c "
 import json, sys
 ws = json.load(sys.stdin)['result']['widgets']
 top = next(w['rect'][3] for w in ws if w.get('name') == 'Chart Title')
 l, t, r, b = min((w['rect'] for w in ws if w['role'] == 'text_edit' and w['rect'][1] >= top), key=lambda q: q[1])
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))") || fail "no title field"
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" 2>/dev/null) && break
+    sleep 0.1
+done
+[ -n "$title_field" ] || fail "no title field"
 ask "{\"method\":\"ui.click\",\"params\":{$title_field}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"role":"text_edit","state":\{"enabled":true,"focused":true' "the click left the title field without the focus"
 ask '{"method":"ui.text","params":{"text":"Amounts by region"}}' >/dev/null
@@ -223,6 +228,7 @@ click_widget "Region ▾"
 until_reply '{"method":"ui.inspect"}' '"name":"Move to Row Labels"' "Region's button opened no menu"
 click_widget "Move to Row Labels"
 until_reply '{"method":"ui.inspect"}' '"popup":null' "inspect"
+journal_holds '"pivot.moveField","params":\{"field":"Region","from":"filters","pivot":"Amounts","to":"rows"\}' "Move to Row Labels"
 [ "$(areas)" = "Region |  | Amount | " ] || fail "the move back gives $(areas)"
 
 # 9c. A threaded comment, answered from its card in the Comments pane (Enter sends the reply).
