@@ -88,10 +88,11 @@ program_ends() {
 }
 
 # Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
+# A request on the run's client costs a frame or so: the asks come close.
 wait_for() {
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 600); do
         ask "$1" | holds "$2" && return 0
-        sleep 0.1
+        sleep 0.03
     done
     return 1
 }

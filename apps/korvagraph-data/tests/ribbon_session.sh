@@ -19,11 +19,16 @@ resize() {
 # The centre of the named widget of the last frame: the first of that name
 # (a ribbon control) or, with "last", the last (an entry of an open menu).
 # Asks again for up to 5 s while the widget is not there yet (input waits
-# for its frame).
+# for its frame), and until two frames give it the same place (a menu
+# opened is sized on its first frame and placed on the next).
 centre_of() {
-    for _ in $(seq 1 50); do
-        centre_now "$@" 2>/dev/null && return 0
-        sleep 0.1
+    local at last=
+    for _ in $(seq 1 170); do
+        if at=$(centre_now "$@" 2>/dev/null); then
+            [ "$at" = "$last" ] && { echo "$at"; return 0; }
+            last=$at
+        fi
+        sleep 0.03
     done
     centre_now "$@"
 }
@@ -43,7 +48,6 @@ click() {
     local at
     at=$(centre_of "$1" "${2:-first}") || fail "no control \"$1\" on screen"
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
-    sleep 0.15
 }
 key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"}}" >/dev/null; }
 text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
@@ -51,7 +55,7 @@ text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null;
 # Waits until the journal's last command is this one (id and arguments).
 expect_ran() {
     local what=$1 expected=$2
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 170); do
         ask '{"method":"engine.journal"}' >"$work/journal.json"
         /usr/bin/python3 - "$work/journal.json" "$expected" <<'PY' && return 0
 import json, sys
@@ -61,7 +65,7 @@ last = entries[-1] if entries else {}
 # Without "params" only the id counts (copy and cut log the clipboard form).
 sys.exit(0 if last.get("command") == want["command"] and ("params" not in want or last.get("params") == want["params"]) else 1)
 PY
-        sleep 0.1
+        sleep 0.03
     done
     fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
 }
