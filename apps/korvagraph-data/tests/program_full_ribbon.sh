@@ -186,7 +186,7 @@ run sheet.move '{"to":1}'
 run sheet.activate '{"sheet":"Sheet1"}'
 
 # 7. Saved as .xlsx; LibreOffice Calc shows what the controls did.
-check_saved_formats 24000 <<'PY'
+check_saved_formats <<'PY'
 check("A1", bold=True)
 check("A2", fill="#FFFF00")
 check("A3", color="#00B050")

@@ -4,7 +4,7 @@
 # window size (`shot NAME GOLDEN`), `resize W H`, clicks on the widget
 # `ui.inspect` names (`click NAME [last]`), keys and typed text, and
 # `expect_ran WHAT JSON`, which waits until the engine's journal ends with
-# that command and those arguments, and `check_saved_formats PORT_BASE`.
+# that command and those arguments, and `check_saved_formats`.
 select_range() { run selection.set "{\"range\":\"$1\"}"; }
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"path"' || fail "screenshot $1"
@@ -71,12 +71,12 @@ PY
 }
 
 # Saves the book, ends the program and has LibreOffice Calc read the saved
-# cells' formats (its bridge on a port from PORT_BASE up); the Python checks
-# on standard input then run with `book`, `cells` and check(cell, **want).
+# cells' formats (its bridge on a pipe of its own); the Python checks on
+# standard input then run with `book`, `cells` and check(cell, **want).
 check_saved_formats() {
     ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
     quit_program
-    /usr/bin/python3 "$root/scripts/calc_cell_formats.py" "$work/book.xlsx" "$work/calc.json" $(($1 + RANDOM % 1000)) \
+    /usr/bin/python3 "$root/scripts/calc_cell_formats.py" "$work/book.xlsx" "$work/calc.json" \
         >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
     {
         cat <<'PY'
