@@ -19,7 +19,7 @@ pid=
 client_pid= client_port= client_in= client_out=
 # The program is waited for before its folder goes: it writes its settings
 # as it ends, and a folder taken away under it fails the script that passed.
-trap 'close_client; [ -n "$pid" ] && { kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true; }; rm -rf "$work"' EXIT
+trap 'close_client quiet; [ -n "$pid" ] && { kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true; }; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
@@ -38,14 +38,23 @@ open_client() {
     exec {client_in}>"$work/to_client" {client_out}<"$work/from_client"
     client_port=$port
 }
-# Ended, not left to read the end of its input: a process started while the
-# client was open (the program, the office) holds the pipe open too.
+# The client reads the end of its input and ends (its leak check runs), or
+# is ended after 5 s: a process started while it was open may hold the pipe
+# open too. A sanitizer report of the client fails the session (unless
+# QUIET, on the way out).
 close_client() {
     [ -n "$client_pid" ] || return 0
     exec {client_in}>&- {client_out}<&-
+    for _ in $(seq 1 250); do
+        kill -0 "$client_pid" 2>/dev/null || break
+        sleep 0.02
+    done
     kill -TERM "$client_pid" 2>/dev/null || true
     wait "$client_pid" 2>/dev/null || true
     client_pid= client_port=
+    if [ -z "${1:-}" ] && grep -q "Sanitizer" "$work/client.txt" 2>/dev/null; then
+        fail "the client's sanitizer report: $(grep -m3 "Sanitizer" "$work/client.txt")"
+    fi
 }
 # A reply is "ok" when its own "ok" is true: the program writes its keys
 # sorted ("error", "id", "ok", "result"), so an error reply starts with
