@@ -41,22 +41,31 @@ def fill_cells(sheet, cells):
             cell.Value = content
 
 
-def connect(port, wait_seconds=120):
-    """Starts soffice with a fresh profile listening on `port`; returns the
-    process and the component context once it answers. A first start makes
-    the profile, which on a busy machine takes tens of seconds: it is given
-    `wait_seconds`, and an office that ends before answering fails at once."""
+def connect(port=None, wait_seconds=120):
+    """Starts soffice with a fresh profile; returns the process and the
+    component context once it answers. Without a `port` the office listens
+    on a pipe of its own (a name no other run uses: two runs that picked the
+    same port would reach each other's office); with one, on that TCP port.
+    A first start makes the profile, which on a busy machine takes tens of
+    seconds: it is given `wait_seconds`, and an office that ends before
+    answering fails at once."""
+    import os
+    import secrets
     profile = tempfile.mkdtemp(prefix="kg_calc_profile_")
+    if port is None:
+        where = "pipe,name=kg_calc_%d_%s" % (os.getpid(), secrets.token_hex(8))
+    else:
+        where = "socket,host=127.0.0.1,port=%d" % port
     office = subprocess.Popen([
         "soffice", "--headless", "--invisible", "--norestore", "--nologo",
         "-env:UserInstallation=file://" + profile,
-        "--accept=socket,host=127.0.0.1,port=%d;urp;" % port])
+        "--accept=%s;urp;" % where])
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait_seconds
     while time.monotonic() < deadline:
         try:
-            ctx = resolver.resolve("uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % port)
+            ctx = resolver.resolve("uno:%s;urp;StarOffice.ComponentContext" % where)
             return office, ctx
         except Exception:
             if office.poll() is not None:
@@ -69,14 +78,15 @@ def connect(port, wait_seconds=120):
 def dump_document_json(read, extra_load_props=()):
     """The main of a script that reports what Calc finds in a file:
     `script FILE OUT.json [PORT [FILE2 OUT2.json]...]` opens FILE hidden in a
-    private office, writes `read(doc)` to OUT.json (sorted keys, one-space
-    indent), then each further FILE to its OUT in the same office (one start
-    for several books), and ends the office and its profile."""
+    private office (on a pipe of its own when PORT is absent or "-"), writes
+    `read(doc)` to OUT.json (sorted keys, one-space indent), then each further
+    FILE to its OUT in the same office (one start for several books), and
+    ends the office and its profile."""
     import json
     import os
     import shutil
     pairs = [(sys.argv[1], sys.argv[2])] + list(zip(sys.argv[4::2], sys.argv[5::2]))
-    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
+    port = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3] != "-" else None
     office, ctx = connect(port)
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)

@@ -9,8 +9,8 @@ workbook that feeds a linked chart:
         opens the workbook, types a number into the cell, saves it as xlsx
         (its defined names kept, as Calc keeps them).
 
-Run with the Debian python (python3-uno, libreoffice-calc). The port is
-taken from KG_CALC_PORT (default 2117) so that parallel runs can differ.
+Run with the Debian python (python3-uno, libreoffice-calc). The office
+listens on a pipe of its own (on the TCP port KG_CALC_PORT names, when set).
 """
 import importlib.util
 import os
@@ -71,7 +71,8 @@ def set_cell(desktop, path, sheet_name, ref, value):
 def main():
     if len(sys.argv) < 3 or sys.argv[1] not in ("make", "set") or (sys.argv[1] == "set" and len(sys.argv) != 6):
         sys.exit(__doc__)
-    office, ctx = bridge.connect(int(os.environ.get("KG_CALC_PORT", "2117")))
+    port = os.environ.get("KG_CALC_PORT")
+    office, ctx = bridge.connect(int(port) if port else None)
     desktop = None
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)

@@ -33,8 +33,7 @@ def sheet_lines(desktop, book):
 
 def main():
     book, out_path = sys.argv[1], sys.argv[2]
-    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
-    office, ctx = bridge.connect(port)
+    office, ctx = bridge.connect(int(sys.argv[3]) if len(sys.argv) > 3 else None)
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         text = sheet_lines(desktop, book)

@@ -13,27 +13,50 @@ Image Image::filled(int width, int height, std::uint32_t fill) {
     return image;
 }
 
+// Both conversions walk raw pointers, and opaque pixels (nearly all of a
+// window's) only move their bytes: a window's screenshot is a million pixels
+// or more, and the sanitized test build pays for every call in a loop.
 std::vector<std::uint8_t> to_straight_rgba(const Image& image) {
     std::vector<std::uint8_t> out(image.pixels.size() * 4);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const std::uint32_t p = image.pixels[i];
+    const std::uint32_t* in = image.pixels.data();
+    std::uint8_t* o = out.data();
+    for (std::size_t i = 0, n = image.pixels.size(); i < n; ++i, o += 4) {
+        const std::uint32_t p = in[i];
         const std::uint32_t a = p >> 24;
-        std::uint32_t rgb[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-        for (int k = 0; k < 3; ++k) {
+        const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (a == 255) {
+            o[0] = static_cast<std::uint8_t>(r);
+            o[1] = static_cast<std::uint8_t>(g);
+            o[2] = static_cast<std::uint8_t>(b);
+        } else if (a == 0) {
+            o[0] = o[1] = o[2] = 0;
+        } else {
             // Rounded division, clamped: premultiplied channels never exceed alpha.
-            out[i * 4 + k] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (rgb[k] * 255 + a / 2) / a));
+            const auto straight = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            };
+            o[0] = straight(r);
+            o[1] = straight(g);
+            o[2] = straight(b);
         }
-        out[i * 4 + 3] = static_cast<std::uint8_t>(a);
+        o[3] = static_cast<std::uint8_t>(a);
     }
     return out;
 }
 
 Image from_straight_rgba(int width, int height, const std::uint8_t* rgba) {
     Image image = Image::filled(width, height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const std::uint32_t a = rgba[i * 4 + 3];
-        auto pm = [&](std::uint32_t c) { return (c * a + 127) / 255; };
-        image.pixels[i] = a << 24 | pm(rgba[i * 4]) << 16 | pm(rgba[i * 4 + 1]) << 8 | pm(rgba[i * 4 + 2]);
+    std::uint32_t* out = image.pixels.data();
+    const std::uint8_t* p = rgba;
+    for (std::size_t i = 0, n = image.pixels.size(); i < n; ++i, p += 4) {
+        const std::uint32_t a = p[3];
+        std::uint32_t r = p[0], g = p[1], b = p[2];
+        if (a != 255) {
+            r = (r * a + 127) / 255;
+            g = (g * a + 127) / 255;
+            b = (b * a + 127) / 255;
+        }
+        out[i] = a << 24 | r << 16 | g << 8 | b;
     }
     return image;
 }

@@ -51,10 +51,10 @@ Result<std::string> write_png(const Image& image) {
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
     const auto stride = static_cast<png_int_32>(image.width * 4);
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), stride, nullptr))
-        return Error{"image_write_failed", std::string("PNG: ") + png.message};
+    // Compressed once into room for the largest file these pixels can make
+    // (asking for the size first would compress them twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
     std::string out(size, '\0');
     if (!png_image_write_to_memory(&png, out.data(), &size, 0, rgba.data(), stride, nullptr))
         return Error{"image_write_failed", std::string("PNG: ") + png.message};

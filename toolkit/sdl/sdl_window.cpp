@@ -168,7 +168,9 @@ struct SdlWindow::Sdl {
 };
 
 SdlWindow::SdlWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, SdlWindowOptions options)
-    : headless_(std::move(fonts), clock, {options.width, options.height, 1, options.clear}),
+    // The frame's pixels are presented where the renderer keeps them: a copy
+    // of each frame (a few MB for a large window) is made only on request.
+    : headless_(std::move(fonts), clock, {options.width, options.height, 1, options.clear, false}),
       clock_(clock),
       options_(std::move(options)),
       sdl_(std::make_unique<Sdl>()),
@@ -358,7 +360,8 @@ Result<SdlFrame> SdlWindow::run_frame(const std::function<void(Context&)>& app) 
     if (!frame) return frame.error();
     apply(frame->output);
     if (headless_.take_close_request()) out.close_requested = true;
-    if (auto shown = present(frame->image); !shown) return shown.error();
+    if (const Image* image = headless_.last_image())
+        if (auto shown = present(*image); !shown) return shown.error();
     out.frame = std::move(*frame);
     return out;
 }

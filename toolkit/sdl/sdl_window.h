@@ -48,7 +48,8 @@ struct SdlWindowOptions {
     std::shared_ptr<const Image> icon;
 };
 
-// What a frame of the window did.
+// What a frame of the window did. Its `frame.image` stays empty: the
+// window's pixels are `SdlWindow::last_image()`.
 struct SdlFrame {
     HeadlessFrame frame;
     bool close_requested = false;  // the window system asked to close, or a Close command
@@ -68,6 +69,9 @@ public:
     // Takes the SDL events waiting, runs one frame and presents it.
     // Errors: those of the renderer; "sdl_failed" when presenting fails.
     Result<SdlFrame> run_frame(const std::function<void(Context&)>& app);
+    // The pixels of the last frame presented, kept until the next frame;
+    // null before any.
+    const Image* last_image() const { return headless_.last_image(); }
     // Runs frames until the window is asked to close: waits for events or
     // the repaint the frame asked for. `max_frames` 0: no limit.
     Result<void> run(const std::function<void(Context&)>& app, std::uint64_t max_frames = 0);

@@ -77,7 +77,9 @@ TEST(SdlWindow, ClicksAndTypedTextThroughSdlsQueueDriveTheGallery) {
     g.frame(400);
     EXPECT_EQ(g.state.name, "Quarterly");
     EXPECT_EQ(g.state.row, 2u);
-    const Image& image = g.frame().frame.image;
+    g.frame();
+    ASSERT_NE(g.window->last_image(), nullptr);
+    const Image& image = *g.window->last_image();
     ASSERT_EQ(image.width, kGalleryWidth);
     ASSERT_EQ(image.height, kGalleryHeight);
 
@@ -100,7 +102,8 @@ TEST(SdlWindow, ADisplayScaleMakesMorePixelsAndKeepsPoints) {
     g.frame();
     g.frame();
     EXPECT_EQ(g.window->pixel_width(), 2 * kGalleryWidth);
-    EXPECT_EQ(g.last.frame.image.width, 2 * kGalleryWidth);
+    ASSERT_NE(g.window->last_image(), nullptr);
+    EXPECT_EQ(g.window->last_image()->width, 2 * kGalleryWidth);
     EXPECT_EQ(g.last.frame.output.pixels_per_point, 2.0);
     ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Legend")));
     g.frame();

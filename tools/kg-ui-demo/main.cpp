@@ -206,7 +206,8 @@ int run(int argc, char** argv) {
     if (!ok) return fail("the scene's input could not be put into SDL's queue");
     for (int i = 0; i < 3 && frame; ++i) frame = next_frame();
     if (!frame) return fail(frame.error().message);
-    const Image& image = frame->frame.image;
+    if (!w.last_image()) return fail("no frame was painted");
+    const Image& image = *w.last_image();
     auto png = write_png(image);
     if (!png) return fail(png.error().message);
     if (auto saved = kg::replace_file(screenshot, *png); !saved) return fail(screenshot + ": " + saved.error().message);

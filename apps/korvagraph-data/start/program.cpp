@@ -268,7 +268,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         // frame before it is painted).
         if (painted == 3 && screenshot) {
             {
-                auto png = toolkit::write_png(frame->frame.image);
+                auto png = w.last_image() ? toolkit::write_png(*w.last_image())
+                                          : Result<std::string>(Error{"no_frame", "no frame was painted"});
                 if (!png) log_error(kLogTarget, "screenshot: " + png.error().message);
                 else if (auto saved = replace_file(*screenshot, *png); !saved)
                     log_error(kLogTarget, *screenshot + ": " + saved.error().message);

@@ -1,8 +1,9 @@
 # Sourced by the scripts that drive the real program through its control
 # channel. Needs `program` and `client` (kg-sheet) set; gives a work folder
 # taken away on exit with the program, settings and logs inside it, `fail`,
-# `ask` (one request line, its reply line on stdout, the client's exit code
-# kept), `wait_for REQUEST PATTERN` (asks until the reply matches),
+# `ask` (one request line, its reply line on stdout; status 0 for a reply
+# that is "ok"), `ask_once` (the same through a client of its own, its exit
+# code kept), `wait_for REQUEST PATTERN` (asks until the reply matches),
 # `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT), `shot
 # NAME GOLDEN` (a screenshot compared with its reviewed picture, written
 # over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
@@ -15,13 +16,63 @@
 # NAME` (a click there). Needs `compare` (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
+client_pid= client_port= client_in= client_out=
 # The program is waited for before its folder goes: it writes its settings
 # as it ends, and a folder taken away under it fails the script that passed.
-trap '[ -n "$pid" ] && { kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true; }; rm -rf "$work"' EXIT
+trap 'close_client quiet; [ -n "$pid" ] && { kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true; }; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LC_ALL LC_MESSAGES || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
-ask() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+ask_once() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
+# One client for each run of the program: `kg-sheet control` reads the
+# request lines from a pipe and writes each reply line to another, on one
+# connection, so a request costs no start of the (sanitized) client. Opened
+# once the program listens; closed when it ends.
+open_client() {
+    close_client
+    rm -f "$work/to_client" "$work/from_client"
+    mkfifo "$work/to_client" "$work/from_client"
+    "$client" control "$port" <"$work/to_client" >"$work/from_client" 2>>"$work/client.txt" &
+    client_pid=$!
+    # In the order the client opens them (its standard input first).
+    exec {client_in}>"$work/to_client" {client_out}<"$work/from_client"
+    client_port=$port
+}
+# The client reads the end of its input and ends (its leak check runs), or
+# is ended after 5 s: a process started while it was open may hold the pipe
+# open too. A sanitizer report of the client fails the session (unless
+# QUIET, on the way out).
+close_client() {
+    [ -n "$client_pid" ] || return 0
+    exec {client_in}>&- {client_out}<&-
+    for _ in $(seq 1 250); do
+        kill -0 "$client_pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    kill -TERM "$client_pid" 2>/dev/null || true
+    wait "$client_pid" 2>/dev/null || true
+    client_pid= client_port=
+    if [ -z "${1:-}" ] && grep -q "Sanitizer" "$work/client.txt" 2>/dev/null; then
+        fail "the client's sanitizer report: $(grep -m3 "Sanitizer" "$work/client.txt")"
+    fi
+}
+# A reply is "ok" when its own "ok" is true: the program writes its keys
+# sorted ("error", "id", "ok", "result"), so an error reply starts with
+# "error" and a success with its id and then "ok":true. Without the run's
+# client (a program started otherwise, or after its end), and for a blank
+# line or several, a client of its own.
+ask() {
+    if [ -z "$client_pid" ] || [ "$client_port" != "$port" ] || ! kill -0 "$client_pid" 2>/dev/null ||
+        [[ $1 != *[^[:space:]]* || $1 == *$'\n'* ]]; then
+        ask_once "$1"
+        return
+    fi
+    local reply
+    printf '%s\n' "$1" >&"$client_in"
+    IFS= read -r reply <&"$client_out" || return 1
+    printf '%s\n' "$reply"
+    [[ $reply == '{"id":'*'"ok":true'* ]]
+}
 # Whether the input holds the pattern (grep's options and pattern), read to its
 # end: `grep -q` leaves at the first match, and the writer's SIGPIPE then fails
 # the whole pipeline under pipefail (unzip -l writes line by line).
@@ -41,14 +92,16 @@ program_ends() {
     local rc=0
     wait $pid || rc=$?
     pid=
+    close_client
     [ $rc -eq 0 ] || fail "exit code $rc after $1"
 }
 
 # Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
+# A request on the run's client costs a frame or so: the asks come close.
 wait_for() {
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 600); do
         ask "$1" | holds "$2" && return 0
-        sleep 0.1
+        sleep 0.03
     done
     return 1
 }
@@ -92,6 +145,9 @@ click_widget() {
 
 # Port 0: the system picks a free port, which the log names.
 start_program() {
+    # The last run's client goes before the program starts (which would
+    # inherit its pipes).
+    close_client
     # Emptied here, before the start: the program's own redirection happens in
     # the background, and the wait below must not read the last run's lines.
     : >"$work/err.txt"
@@ -103,4 +159,5 @@ start_program() {
         sleep 0.05
     done
     port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
+    open_client
 }

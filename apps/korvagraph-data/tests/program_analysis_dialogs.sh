@@ -308,7 +308,7 @@ closed "Solver Results (stopped)"
 # 7. Saved; LibreOffice Calc finds three series in the chart and the picture.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/analysis.xlsx\"}}" | holds '"ok":true' || fail "save"
 quit_program
-/usr/bin/python3 "$root/scripts/calc_sheet_charts.py" "$work/analysis.xlsx" "$work/charts.json" $((24000 + RANDOM % 1000)) \
+/usr/bin/python3 "$root/scripts/calc_sheet_charts.py" "$work/analysis.xlsx" "$work/charts.json" \
     >"$work/calc.txt" 2>&1 || fail "Calc's bridge could not open the saved book: $(tail -5 "$work/calc.txt")"
 /usr/bin/python3 - "$work/charts.json" <<'PY' || fail "Calc finds another chart: $(cat "$work/charts.json")"
 import json, sys

@@ -29,7 +29,7 @@ ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"Region"' ||
 # 2. The grid is laid out; an unknown method is an error reply and exit 1.
 wait_for '{"method":"ui.inspect"}' '"grid":\[' || true
 ask '{"method":"ui.inspect"}' | holds '"window":\[1440.0,900.0\]' || fail "inspect window"
-rc=0; ask '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
+rc=0; ask_once '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "an error reply exits $rc"
 grep -q '{"error":"unknown method `no.such`","id":5,"ok":false}' "$work/reply.txt" || fail "unknown method: $(cat "$work/reply.txt")"
 
@@ -103,6 +103,7 @@ rc=0; wait $pid || rc=$?
 pid=
 [ $rc -eq 0 ] || fail "exit code $rc"
 [ ! -e "$secret_file" ] || fail "the secret file is left behind"
-rc=0; ask '{"method":"ui.inspect"}' >/dev/null || rc=$?
+close_client
+rc=0; ask_once '{"method":"ui.inspect"}' >/dev/null || rc=$?
 [ $rc -eq 1 ] || fail "no program: exit $rc"
 echo "control channel session passed"

@@ -266,7 +266,7 @@ ask '{"method":"ui.edit.cancel"}' >/dev/null
 # 8. Saved; LibreOffice Calc finds the effects.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/dialogs.xlsx\"}}" >/dev/null || fail "save"
 quit_program
-/usr/bin/python3 "$root/scripts/calc_dialog_effects.py" "$work/dialogs.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
+/usr/bin/python3 "$root/scripts/calc_dialog_effects.py" "$work/dialogs.xlsx" "$work/calc.json" \
     >"$work/calc.txt" 2>&1 || fail "Calc's bridge could not open the saved book: $(tail -5 "$work/calc.txt")"
 /usr/bin/python3 - "$work/calc.json" <<'PY' || fail "Calc finds other effects: $(cat "$work/calc.json")"
 import json, sys

@@ -126,7 +126,7 @@ expected='1,10
 ,
 1,10'
 [ "$csv" = "$expected" ] || fail "Calc's values: $csv"
-/usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/book.xlsx" "$work/calc.json" $((22000 + RANDOM % 1000)) \
+/usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/book.xlsx" "$work/calc.json" \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
 for formula in '=SUM(A1:A3)' '=A1\*10' '=A6\*10'; do
     grep -q "\"$formula\"" "$work/calc.json" || fail "Calc does not read $formula: $(head -c 600 "$work/calc.json")"

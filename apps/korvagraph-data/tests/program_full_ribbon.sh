@@ -257,12 +257,17 @@ click_widget "#FF0000"
 until_reply '{"method":"engine.journal","params":{}}' '"chart.formatSelection","params":\{"chart":[0-9]+,"color":"#FF0000","series":0\}' "the red swatch sent nothing"
 click_widget "Chart Title"
 until_reply '{"method":"ui.inspect"}' '"name":"Chart Type"' "inspect"
-title_field=$(ask '{"method":"ui.inspect"}' | python3 -c "
+# Asked again until the opened section's field is drawn.
+for _ in $(seq 1 50); do
+    title_field=$(ask '{"method":"ui.inspect"}' | python3 -c "
 import json, sys
 ws = json.load(sys.stdin)['result']['widgets']
 top = next(w['rect'][3] for w in ws if w.get('name') == 'Chart Title')
 l, t, r, b = min((w['rect'] for w in ws if w['role'] == 'text_edit' and w['rect'][1] >= top), key=lambda q: q[1])
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))") || fail "no title field"
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" 2>/dev/null) && break
+    sleep 0.1
+done
+[ -n "$title_field" ] || fail "no title field"
 ask "{\"method\":\"ui.click\",\"params\":{$title_field}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"role":"text_edit","state":\{"enabled":true,"focused":true' "the click left the title field without the focus"
 # The chart is titled by its series: Ctrl+A selects that title, the typing replaces it.
@@ -291,7 +296,7 @@ until_reply '{"method":"ui.inspect"}' '"taskPane":null' "Close left the Comments
 
 # 7. Saved as .xlsx; LibreOffice Calc (one start) shows what the controls
 # and the panes did.
-check_saved_formats 24000 calc_ribbon_book.py <<'PY'
+check_saved_formats calc_ribbon_book.py <<'PY'
 check("A1", bold=True)
 check("A2", fill="#FFFF00")
 check("A3", color="#00B050")

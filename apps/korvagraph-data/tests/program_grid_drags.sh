@@ -268,7 +268,7 @@ until_reply '{"method":"ui.inspect"}' '"popup":null' "Enter left the filter list
 # panes, series, names, the chart's place and size and the filter.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 quit_program
-/usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/book.xlsx" "$work/calc_before.json" $((23000 + RANDOM % 1000)) \
+/usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/book.xlsx" "$work/calc_before.json" - \
     "$work/saved.xlsx" "$work/calc.json" >/dev/null 2>&1 || fail "Calc's bridge could not open the books"
 /usr/bin/python3 - "$work/calc_before.json" "$work/calc.json" "$resized" <<'EOF' 2>"$work/check.txt" || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/grid_drags_saved.xlsx"; fail "Calc reads (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/check.txt")"; }
 import json, sys

@@ -122,7 +122,7 @@ run view.rightToLeft '{"on":false}'
 # 10. Saved; Calc reads the text box's text.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 quit_program
-/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" $((23000 + RANDOM % 1000)) \
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" - \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
 python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/objects_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
 import json, sys

@@ -131,7 +131,7 @@ until_reply '{"method":"engine.journal","params":{}}' '"margins":\{"right":1.22\
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/pages.xlsx\"}}" >/dev/null || fail "save"
 quit_program
 
-/usr/bin/python3 "$root/scripts/calc_page_style.py" "$work/pages.xlsx" "$work/calc.json" $((25000 + RANDOM % 1000)) \
+/usr/bin/python3 "$root/scripts/calc_page_style.py" "$work/pages.xlsx" "$work/calc.json" - \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
 /usr/bin/python3 - "$work/calc.json" <<'PY' 2>"$work/check.txt" || fail "Calc reads: $(cat "$work/check.txt")"
 import json, sys

@@ -179,7 +179,7 @@ shot ribbon_menu "$golden_menu"
 key Escape; key Escape
 
 # 4. Saved as .xlsx; LibreOffice Calc shows what the buttons did.
-check_saved_formats 23000 <<'PY'
+check_saved_formats <<'PY'
 check("A1", bold=True)
 assert cells["A1"]["bottom"] > 0, "A1 has no bottom border"
 check("A2", italic=True, fill="#00B050")

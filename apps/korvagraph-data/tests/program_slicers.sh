@@ -122,7 +122,7 @@ for _ in $(seq 1 200); do [ "$(slicer)" = none ] && break; sleep 0.05; done
 [ "$(visible)" = 3 ] || fail "deleting the slicer changed the filter"
 quit_program
 
-/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" $((25000 + RANDOM % 1000)) \
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
 python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/slicers_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
 import json, sys

@@ -4,7 +4,7 @@
 # window size (`shot NAME GOLDEN`), `resize W H`, clicks on the widget
 # `ui.inspect` names (`click NAME [last]`), keys and typed text, and
 # `expect_ran WHAT JSON`, which waits until the engine's journal ends with
-# that command and those arguments, and `check_saved_formats PORT_BASE [READER]`.
+# that command and those arguments, and `check_saved_formats [READER]`.
 select_range() { run selection.set "{\"range\":\"$1\"}"; }
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"path"' || fail "screenshot $1"
@@ -19,20 +19,16 @@ resize() {
 # The centre of the named widget of the last frame: the first of that name
 # (a ribbon control) or, with "last", the last (an entry of an open menu).
 # Asks again for up to 5 s while the widget is not there yet (input waits
-# for its frame); a menu's entry is taken once two frames agree on its
-# place (a menu just opened may still be placed anew, and on a loaded
-# machine a click at its first place lands on its neighbour).
+# for its frame), and until two frames give it the same place (a menu
+# opened is sized on its first frame and placed on the next).
 centre_of() {
-    local at= now
-    for _ in $(seq 1 50); do
-        if now=$(centre_now "$@" 2>/dev/null); then
-            if [ "${2:-first}" != last ] || [ "$now" = "$at" ]; then
-                echo "$now"
-                return 0
-            fi
-            at=$now
+    local at last=
+    for _ in $(seq 1 170); do
+        if at=$(centre_now "$@" 2>/dev/null); then
+            [ "$at" = "$last" ] && { echo "$at"; return 0; }
+            last=$at
         fi
-        sleep 0.1
+        sleep 0.03
     done
     centre_now "$@"
 }
@@ -52,7 +48,6 @@ click() {
     local at
     at=$(centre_of "$1" "${2:-first}") || fail "no control \"$1\" on screen"
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
-    sleep 0.15
 }
 key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"}}" >/dev/null; }
 text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
@@ -60,7 +55,7 @@ text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null;
 # Waits until the journal's last command is this one (id and arguments).
 expect_ran() {
     local what=$1 expected=$2
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 170); do
         ask '{"method":"engine.journal"}' >"$work/journal.json"
         /usr/bin/python3 - "$work/journal.json" "$expected" <<'PY' && return 0
 import json, sys
@@ -70,20 +65,20 @@ last = entries[-1] if entries else {}
 # Without "params" only the id counts (copy and cut log the clipboard form).
 sys.exit(0 if last.get("command") == want["command"] and ("params" not in want or last.get("params") == want["params"]) else 1)
 PY
-        sleep 0.1
+        sleep 0.03
     done
     fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
 }
 
 # Saves the book, ends the program and has LibreOffice Calc read the saved
-# cells' formats (its bridge on a port from PORT_BASE up; the reader is
+# cells' formats (its bridge on a pipe of its own; the reader is
 # scripts/calc_cell_formats.py or READER, which gives at least as much); the
 # Python checks on standard input then run with `book`, `cells` and
 # check(cell, **want).
 check_saved_formats() {
     ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
     quit_program
-    /usr/bin/python3 "$root/scripts/${2:-calc_cell_formats.py}" "$work/book.xlsx" "$work/calc.json" $(($1 + RANDOM % 1000)) \
+    /usr/bin/python3 "$root/scripts/${1:-calc_cell_formats.py}" "$work/book.xlsx" "$work/calc.json" \
         >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
     {
         cat <<'PY'

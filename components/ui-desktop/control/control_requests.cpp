@@ -597,17 +597,31 @@ void register_screenshot(ControlChannelState& channel, double now, ReplySender r
         {std::make_shared<ReplySender>(std::move(reply)), std::move(path), id, now + 8000});
 }
 
+bool is_input_method(std::string_view method) {
+    static constexpr std::string_view kInput[] = {"ui.click", "ui.cell.click", "ui.drag", "ui.cell.drag", "ui.move",
+                                                  "ui.release", "ui.key", "ui.text"};
+    return std::find(std::begin(kInput), std::end(kInput), method) != std::end(kInput);
+}
+
 void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, toolkit::Context& ctx) {
     if (!channel.queue) return;
-    ui.control_busy = !ui.injected_input.empty() || !channel.pending_captures.empty() ||
+    while (auto request = channel.queue->try_pop()) channel.held.push_back(std::move(*request));
+    ui.control_busy = !ui.injected_input.empty() || !channel.held.empty() || !channel.pending_captures.empty() ||
                       !channel.pending_screenshot_replies.empty();
-    while (auto request = channel.queue->try_pop()) {
-        ui.control_busy = true;
-        ControlOutcome outcome = control_request(ui, ctx, request->method, request->params);
+    while (!channel.held.empty()) {
+        // This frame's input is taken in its update, after this step: what
+        // comes after it is carried out in the next frame.
+        if (!is_input_method(channel.held.front().method) && (!ui.injected_input.empty() || ui.input_in_frame)) {
+            ctx.request_repaint();
+            break;
+        }
+        ControlRequest request = std::move(channel.held.front());
+        channel.held.pop_front();
+        ControlOutcome outcome = control_request(ui, ctx, request.method, request.params);
         if (auto* deferred = std::get_if<DeferredScreenshot>(&outcome))
-            register_screenshot(channel, ui.now_ms(), std::move(request->reply), std::move(deferred->path));
+            register_screenshot(channel, ui.now_ms(), std::move(request.reply), std::move(deferred->path));
         else
-            (void)request->reply.send(std::move(std::get<Json>(outcome)));
+            (void)request.reply.send(std::move(std::get<Json>(outcome)));
     }
     if (!ui.injected_input.empty()) ctx.request_repaint();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ struct PendingScreenshotReply {
 };
 struct ControlChannelState {
     std::shared_ptr<ControlRequestQueue> queue;
+    // Requests taken from the queue, in the order sent, that wait for the
+    // synthetic input sent before them (see drain_control_requests).
+    std::deque<ControlRequest> held;
     std::uint64_t screenshot_counter = 0;
     std::vector<PendingCapture> pending_captures;
     std::vector<PendingScreenshotReply> pending_screenshot_replies;
@@ -69,7 +73,14 @@ std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, 
 
 // One request on the frame.
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params);
+// Carries out the requests waiting, in the order they came. Synthetic input
+// is queued at once; any other request waits until the input sent before it
+// has been taken by a frame that ran to its end, so that it sees (or acts
+// after) what that input did: a client that clicks and then asks gets the
+// window after the click.
 void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, toolkit::Context& ctx);
+// Whether the method queues synthetic input.
+bool is_input_method(std::string_view method);
 void register_screenshot(ControlChannelState& channel, double now, ReplySender reply, std::optional<std::string> path);
 void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);
 void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, double now);

@@ -436,6 +436,7 @@ void process_pending_ui_requests(SpreadsheetUi& ui) {
 }
 
 void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events) {
+    ui.input_in_frame = !ui.injected_input.empty();
     if (ui.injected_input.empty()) return;
     std::vector<toolkit::Event> batch = std::move(ui.injected_input.front());
     ui.injected_input.pop_front();

@@ -174,6 +174,7 @@ struct SpreadsheetUi {
     std::optional<std::string> window_title;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
     std::deque<std::vector<toolkit::Event>> injected_input;
+    bool input_in_frame = false;  // this frame takes a batch of `injected_input`
     std::shared_ptr<ControlRequestQueue> control_requests;
     // Set with `control_requests`: the requests taken at the start of a
     // frame's update, and the screenshots finished after its dialogs.
@@ -236,7 +237,8 @@ SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
 void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
 void process_pending_ui_requests(SpreadsheetUi& ui);
-// Appends the front batch of synthetic input to the frame's events.
+// Appends the front batch of synthetic input to the frame's events (called
+// once before each frame: it also sets `input_in_frame`).
 void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events);
 void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx);
 void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source);

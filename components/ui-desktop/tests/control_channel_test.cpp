@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -32,7 +33,9 @@ struct Session {
         channel = install_control_channel(ui, std::make_shared<ControlRequestQueue>());
     }
 
-    std::string serve(const std::string& input, std::size_t line_limit = kControlLineLimit) {
+    // `frames`: each turn of the loop is a frame that first takes a batch of
+    // synthetic input, as the window's input hook does.
+    std::string serve(const std::string& input, std::size_t line_limit = kControlLineLimit, bool frames = false) {
         std::size_t at = 0;
         std::string output;
         std::atomic<bool> finished{false};
@@ -53,6 +56,10 @@ struct Session {
             finished = true;
         });
         while (!finished) {
+            if (frames) {
+                std::vector<toolkit::Event> events;
+                pop_event_batch_into(ui, events);
+            }
             ui.drain_control_requests(ui, ctx);
             std::this_thread::yield();
         }
@@ -154,6 +161,22 @@ TEST(ControlChannel, LinesRepliesAndIds) {
     // A double click: one pointer move, then four button events in one batch.
     ASSERT_EQ(s.ui.injected_input.size(), 2u);
     EXPECT_EQ(s.ui.injected_input[1].size(), 4u);
+}
+
+TEST(ControlChannel, ARequestAfterInputWaitsForTheFramesThatTakeIt) {
+    // A double click (two batches), then a key and a cell's value: the value
+    // is answered only once a frame after the last batch's ran, the key
+    // queued at once behind the click.
+    Session s;
+    const std::string in = with_secret(Json{{"method", "ui.click"}, {"params", {{"x", 10}, {"y", 20}, {"count", 2}}}}) +
+                           "\n" + with_secret(Json{{"method", "ui.key"}, {"params", {{"key", "Escape"}}}}) + "\n" +
+                           with_secret(Json{{"method", "cell.get"}, {"params", {{"cell", "A1"}}}}) + "\n";
+    const std::string out = s.serve(in, kControlLineLimit, true);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+    EXPECT_NE(out.find(R"({"id":null,"ok":true,"result":{"cell":"A1")"), std::string::npos) << out;
+    EXPECT_TRUE(s.ui.injected_input.empty());
+    EXPECT_FALSE(s.ui.input_in_frame);
+    EXPECT_TRUE(s.channel->held.empty());
 }
 
 TEST(ControlChannel, ADroppedRequestGetsTheTimeOutReply) {

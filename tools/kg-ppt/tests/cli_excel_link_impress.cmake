@@ -16,12 +16,9 @@ if(_old)
   file(REMOVE ${_old})
 endif()
 
-# calc(<args>...): the Calc script on a port of this run.
+# calc(<args>...): the Calc script (its office on a pipe of its own).
 function(calc)
-  string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
-  math(EXPR _port "23000 + ${_port}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env KG_CALC_PORT=${_port}
-                          /usr/bin/python3 "${_root}/scripts/calc_linked_book.py" ${ARGN}
+  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_linked_book.py" ${ARGN}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 150)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "Calc failed (${ARGN}): exit ${rc}\n${out}\n${err}")

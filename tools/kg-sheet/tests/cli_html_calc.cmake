@@ -19,9 +19,7 @@ if(_at EQUAL -1)
   message(FATAL_ERROR "the page does not escape the cell text:\n${_page}")
 endif()
 
-string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
-math(EXPR _port "20000 + ${_port}")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_html_page.py" page.html ours.json ${_port}
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_html_page.py" page.html ours.json
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
   message(FATAL_ERROR "Calc could not import the page kg-sheet wrote: exit ${rc}\n${out}\n${err}")

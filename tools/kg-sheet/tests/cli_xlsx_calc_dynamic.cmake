@@ -30,9 +30,7 @@ file(WRITE steps.jsonl
 expect_run(ARGS exec dynamic.json --script steps.jsonl EXIT 0 STDOUT "\"saved\":true")
 expect_run(ARGS convert dynamic.json dynamic.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
-string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
-math(EXPR _port "22000 + ${_port}")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" dynamic.xlsx calc.json ${_port}
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" dynamic.xlsx calc.json
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0 OR NOT EXISTS calc.json)
   message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")

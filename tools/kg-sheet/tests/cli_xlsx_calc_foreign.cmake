@@ -13,9 +13,7 @@ file(COPY_FILE "${_root}/fuzz/tests/data/xlsx_package/seed-legacy-intersection-t
 expect_run(ARGS convert foreign.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
 foreach(_book foreign ours)
-  string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
-  math(EXPR _port "24000 + ${_port}")
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" ${_book}.xlsx ${_book}.json ${_port}
+  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" ${_book}.xlsx ${_book}.json
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${_book}.json)
     message(FATAL_ERROR "Calc could not read ${_book}.xlsx: exit ${rc}\n${out}\n${err}")

@@ -11,9 +11,7 @@ set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.tsv)
 
 expect_run(ARGS convert "${_data}/calc_kept.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2")
-string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
-math(EXPR _port "21000 + ${_port}")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_list.py" ours.xlsx ours.tsv ${_port}
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_list.py" ours.xlsx ours.tsv
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0 OR NOT EXISTS ours.tsv)
   message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")

@@ -11,9 +11,7 @@ set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.json)
 
 expect_run(ARGS convert "${_data}/calc_sheet_features.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 6")
-string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
-math(EXPR _port "20000 + ${_port}")
-execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_features.py" ours.xlsx ours.json ${_port}
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_features.py" ours.xlsx ours.json
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0 OR NOT EXISTS ours.json)
   message(FATAL_ERROR "Calc could not read the book kg-sheet wrote: exit ${rc}\n${out}\n${err}")

@@ -22,8 +22,15 @@ bool read_file(const char* path, std::string& out) {
     return true;
 }
 
-int channel_gap(std::uint32_t a, std::uint32_t b, int shift) {
-    return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+// The largest gap between the two pixels' channels.
+int channel_gap(std::uint32_t a, std::uint32_t b) {
+    int gap = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        const int m = d < 0 ? -d : d;
+        if (m > gap) gap = m;
+    }
+    return gap;
 }
 
 }  // namespace
@@ -48,13 +55,13 @@ int main(int argc, char** argv) {
         std::printf("size %dx%d, wanted %dx%d\n", got->width, got->height, want->width, want->height);
         return 1;
     }
+    // Raw pointers, and equal pixels skipped at once: the tests' build is
+    // unoptimised and sanitized, and a window's picture is a million pixels.
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < got->pixels.size(); ++i) {
-        const std::uint32_t a = got->pixels[i], b = want->pixels[i];
-        int gap = 0;
-        for (int shift : {0, 8, 16, 24}) gap = std::max(gap, channel_gap(a, b, shift));
-        if (gap > 48) ++differing;
-    }
+    const std::uint32_t* a = got->pixels.data();
+    const std::uint32_t* b = want->pixels.data();
+    for (std::size_t i = 0, n = got->pixels.size(); i < n; ++i)
+        if (a[i] != b[i] && channel_gap(a[i], b[i]) > 48) ++differing;
     const std::size_t allowed = got->pixels.size() / 500;
     std::printf("%zu of %zu pixels differ (at most %zu allowed)\n", differing, got->pixels.size(), allowed);
     return differing <= allowed ? 0 : 1;
