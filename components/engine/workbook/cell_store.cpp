@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -9,13 +10,25 @@ namespace kg::sheet {
 
 // ---------------------------------------------------------------- [SECTION] row blocks
 
+void RowCells::release_block(Block* block) noexcept {
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    Block* const source = block->source;
+    RowEntry* const cells = entries(block);
+    if (source == nullptr) {
+        std::destroy_n(cells, block->size);
+    } else {
+        // The formula pointers hold no use: the source's uses are given back
+        // with the source.
+        for (std::uint32_t i = 0; i < block->size; ++i) std::destroy_at(&cells[i].value);
+    }
+    block->~Block();
+    ::operator delete(block);
+    if (source != nullptr) release_block(source);  // a source has no source of its own
+}
+
 void RowCells::release() noexcept {
     if (block_ == nullptr) return;
-    if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::destroy_n(entries(block_), block_->size);
-        block_->~Block();
-        ::operator delete(block_);
-    }
+    release_block(block_);
     block_ = nullptr;
 }
 
@@ -27,7 +40,9 @@ void RowCells::regrow(std::size_t cap) {
     fresh->cap = static_cast<std::uint32_t>(cap);
     if (block_ != nullptr) {
         RowEntry* from = entries(block_);
-        if (block_->refs.load(std::memory_order_acquire) == 1) std::uninitialized_move_n(from, n, entries(fresh));
+        // A copy takes a use of each formula, also from a block that held
+        // its formulas without one: the fresh block holds its own.
+        if (!shared()) std::uninitialized_move_n(from, n, entries(fresh));
         else std::uninitialized_copy_n(static_cast<const RowEntry*>(from), n, entries(fresh));
     }
     fresh->size = static_cast<std::uint32_t>(n);
@@ -35,11 +50,51 @@ void RowCells::regrow(std::size_t cap) {
     block_ = fresh;
 }
 
+RowEntry* RowCells::values_writable() {
+    if (block_ == nullptr) return nullptr;
+    if (block_->refs.load(std::memory_order_acquire) == 1) return entries(block_);
+    const Block* const from = block_;
+    Block* const source = from->source != nullptr ? from->source : block_;
+    const std::uint32_t n = from->size;
+    void* raw = ::operator new(sizeof(Block) + n * sizeof(RowEntry));
+    Block* fresh = new (raw) Block;
+    fresh->cap = n;
+    source->refs.fetch_add(1, std::memory_order_relaxed);
+    fresh->source = source;
+    const RowEntry* const old = entries(from);
+    RowEntry* const cells = entries(fresh);
+    static_assert(sizeof(SharedFormula) == 2 * sizeof(void*));
+    for (std::uint32_t i = 0; i < n; ++i) {
+        RowEntry* const e = new (cells + i) RowEntry{Cell{old[i].value, nullptr, old[i].style}, old[i].col};
+        // The pointer as the source holds it, without a use of its own (the
+        // source's use keeps the formula): its bytes, not a copy.
+        std::memcpy(static_cast<void*>(&e->formula), static_cast<const void*>(&old[i].formula), sizeof(SharedFormula));
+    }
+    fresh->size = n;
+    release();
+    block_ = fresh;
+    return cells;
+}
+
+void RowCells::prefetch_counts(bool values_copy) const {
+    if (block_ == nullptr) return;
+    if (block_->source != nullptr) {
+        prefetch_for_read(block_->source);
+        return;
+    }
+    if (values_copy) return;  // the count is this block's own, read with its cells
+    for (const RowEntry& e : *this) {
+        // A formula made by make_shared has its count just before it; for
+        // any other the hint is merely wasted.
+        if (e.formula) prefetch_for_read(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(e.formula.get()) - 8));
+    }
+}
+
 Band::~Band() {
     constexpr std::size_t kRowsAhead = 4;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i + kRowsAhead < rows.size()) prefetch_around(rows[i + kRowsAhead].cells.data(), 1, 3);
-        if (i + kRowsAhead / 2 < rows.size()) detail::prefetch_formula_counts(rows[i + kRowsAhead / 2].cells);
+        if (i + kRowsAhead / 2 < rows.size()) rows[i + kRowsAhead / 2].cells.prefetch_counts();
         rows[i].cells = RowCells();
     }
 }

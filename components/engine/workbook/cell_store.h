@@ -54,6 +54,15 @@ struct RowEntry : Cell {
 // write to a shared row copies it. Reading goes through the const members;
 // every member that writes makes the block this row's own first, so a row
 // is written only where its band is (copy on write at both levels).
+//
+// A copy made to change values only (`values_writable`: a recalculation
+// writing its results) does not take a use of each formula it holds, one
+// cache miss apiece where the formulas lie scattered: it takes one use of
+// the block it was copied from (or of that block's own source), which holds
+// the same formulas, and it holds their pointers without counting them. Any
+// other write first turns such a block into an ordinary copy. A source
+// lives as long as its copies; they never chain (a copy of such a copy
+// refers to the same source).
 class RowCells {
 public:
     RowCells() = default;
@@ -81,11 +90,23 @@ public:
     const RowEntry* end() const { return data() + size(); }
     const RowEntry& front() const { return *data(); }
     const RowEntry& back() const { return data()[size() - 1]; }
-    // Held by another row too (another store's band or the undo entry's).
-    bool shared() const { return block_ != nullptr && block_->refs.load(std::memory_order_acquire) > 1; }
+    // Held by another row too (another store's band or the undo entry's), or
+    // holding formulas whose uses another block holds: either way it is
+    // copied, not moved or written, by anything but `values_writable`.
+    bool shared() const {
+        return block_ != nullptr && (block_->source != nullptr || block_->refs.load(std::memory_order_acquire) > 1);
+    }
+    // Asks for the lines that copying this row, or dropping it, changes: the
+    // use counts of its formulas or of the block it refers to for them; for
+    // a values-only copy, the one count that copy takes.
+    void prefetch_counts(bool values_copy = false) const;
 
     // ---- writing (each makes the block this row's own first)
     RowEntry* writable();
+    // The cells for changing their values only (never their formulas,
+    // styles or columns, and no cell added or removed); a shared block is
+    // copied without taking a use of each of its formulas (see above).
+    RowEntry* values_writable();
     void reserve(std::size_t n);
     void push_back(const RowEntry& e);
     void push_back(RowEntry&& e);
@@ -99,6 +120,10 @@ private:
         std::atomic<std::uint32_t> refs{1};
         std::uint32_t size = 0;
         std::uint32_t cap = 0;
+        // The block whose formulas this one's cells point at without a use
+        // of their own (a values-only copy), holding a use of it; null when
+        // the cells hold their formulas. A source never has a source.
+        Block* source = nullptr;
     };
     static RowEntry* entries(Block* b) { return reinterpret_cast<RowEntry*>(reinterpret_cast<char*>(b) + sizeof(Block)); }
     static const RowEntry* entries(const Block* b) {
@@ -108,6 +133,7 @@ private:
     // block is this row's own, else copied.
     void regrow(std::size_t cap);
     void release() noexcept;
+    static void release_block(Block* block) noexcept;
 
     Block* block_ = nullptr;
 };
@@ -213,7 +239,7 @@ public:
     // A caller that empties a cell this way must `remove` it.
     template <class Fn>
     void modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
-        modify_sorted_at(
+        modify_sorted_at<false>(
             cells.size(), [&](std::size_t i) { return std::pair{cells[i], UINT32_MAX}; }, std::forward<Fn>(fn));
     }
     // A place with its index among its row's stored cells as the formula
@@ -239,7 +265,15 @@ public:
     // without a search while the rows are as they were read.
     template <class Fn>
     void modify_sorted(std::span<const IndexedPlace> cells, Fn&& fn) {
-        modify_sorted_at(
+        modify_sorted_at<false>(
+            cells.size(), [&](std::size_t i) { return std::pair{cells[i].at(), cells[i].index()}; }, std::forward<Fn>(fn));
+    }
+    // As above for changing the cells' values only: fn(i, Value&). A shared
+    // row is copied without taking a use of each of its formulas
+    // (RowCells::values_writable): what a recalculation's results need.
+    template <class Fn>
+    void modify_values_sorted(std::span<const IndexedPlace> cells, Fn&& fn) {
+        modify_sorted_at<true>(
             cells.size(), [&](std::size_t i) { return std::pair{cells[i].at(), cells[i].index()}; }, std::forward<Fn>(fn));
     }
     // Removes the cells of a normalised range, returned in row, column order.
@@ -294,8 +328,9 @@ private:
     std::vector<PlacedCell> extract(const RangeRef& range);
     void reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol);
     void put_row(BandRow row);
-    // modify_sorted over places given by place(i) -> (CellRef, index hint).
-    template <class Place, class Fn>
+    // modify_sorted over places given by place(i) -> (CellRef, index hint);
+    // with ValuesOnly, fn(i, Value&) through RowCells::values_writable.
+    template <bool ValuesOnly, class Place, class Fn>
     void modify_sorted_at(std::size_t count, Place&& place, Fn&& fn);
     // permute_rows with its callback behind a plain function pointer: it is
     // called only for the cells holding formulas.
@@ -347,26 +382,18 @@ void CellStore::for_each_in_row(std::uint32_t row, std::uint32_t first_col, std:
 }
 
 namespace detail {
-// Asks for the use counts of the formulas a row's cells hold: copying or
-// dropping the row changes each, one cache miss apiece where the formulas
-// lie scattered. A formula made by make_shared has its count just before
-// it; for any other the hint is merely wasted.
-inline void prefetch_formula_counts(const RowCells& cells) {
-    for (const RowEntry& e : cells) {
-        if (e.formula) {
-            prefetch_for_read(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(e.formula.get()) - 8));
-        }
-    }
-}
-
 // The first entry at or after `from` whose column is not below `col`, found
 // by doubling steps from `from` and then halving: places handed over in
 // ascending order are found near the last one, in the cache lines just read.
 RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col);
 }  // namespace detail
 
-template <class Place, class Fn>
+template <bool ValuesOnly, class Place, class Fn>
 void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
+    const auto hand_over = [&](std::size_t i, RowEntry& e) {
+        if constexpr (ValuesOnly) fn(i, e.value);
+        else fn(i, static_cast<Cell&>(e));
+    };
     constexpr std::ptrdiff_t kRowsAhead = 4;
     Band* band = nullptr;
     std::uint32_t band_index = 0;
@@ -395,14 +422,14 @@ void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
             // store's own (a shared row is copied from an older store, long
             // out of the cache).
             if (band->rows.end() - r > kRowsAhead) prefetch_around(r[kRowsAhead].cells.data(), 0, 3);
-            if (band->rows.end() - r > kRowsAhead / 2) detail::prefetch_formula_counts(r[kRowsAhead / 2].cells);
-            base = row->cells.writable();
+            if (band->rows.end() - r > kRowsAhead / 2) r[kRowsAhead / 2].cells.prefetch_counts(ValuesOnly);
+            base = ValuesOnly ? row->cells.values_writable() : row->cells.writable();
             next = base;
         }
         RowEntry* const end = base + row->cells.size();
         if (hint < row->cells.size() && base[hint].col == at.col) {
             next = base + hint + 1;
-            fn(i, static_cast<Cell&>(base[hint]));
+            hand_over(i, base[hint]);
             continue;
         }
         // A place out of order is looked for from the row's start.
@@ -413,7 +440,7 @@ void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
             continue;
         }
         next = e + 1;
-        fn(i, static_cast<Cell&>(*e));
+        hand_over(i, *e);
     }
 }
 
