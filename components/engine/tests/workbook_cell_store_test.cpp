@@ -32,6 +32,17 @@ std::vector<CellRef> positions(const CellStore& s) {
     return out;
 }
 
+// The smallest rectangle holding a reference model's cells.
+std::optional<RangeRef> model_used_range(const std::map<std::pair<std::uint32_t, std::uint32_t>, double>& model) {
+    if (model.empty()) return std::nullopt;
+    RangeRef r{{kLastRow, kLastCol}, {0, 0}};
+    for (const auto& [pos, v] : model) {
+        r.start = CellRef{std::min(r.start.row, pos.first), std::min(r.start.col, pos.second)};
+        r.end = CellRef{std::max(r.end.row, pos.first), std::max(r.end.col, pos.second)};
+    }
+    return r;
+}
+
 TEST(CellStore, EmptyCellsAreNeverStored) {
     CellStore s;
     s.set(3, 3, Cell{});
@@ -324,6 +335,8 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
         if (step % 100 == 0) {
             ASSERT_EQ(s.size(), model.size()) << step;
         }
+        // Asked after every step: the kept column bounds follow each change.
+        ASSERT_EQ(s.used_range(), model_used_range(model)) << step;
     }
     ASSERT_EQ(s.size(), model.size());
     std::vector<CellRef> want;
@@ -336,6 +349,7 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
     // the comparison finds precisely the positions where they differ now.
     for (const auto& [snap, then] : snapshots) {
         ASSERT_EQ(snap.size(), then.size());
+        ASSERT_EQ(snap.used_range(), model_used_range(then));
         for (auto [pos, v] : then) ASSERT_EQ(num_at(snap, pos.first, pos.second), v);
         std::vector<CellRef> differ;
         for (auto [pos, v] : then) {

@@ -272,6 +272,9 @@ std::optional<RangeRef> CellStore::used_range() const {
     if (bands_.empty()) return std::nullopt;
     const std::uint32_t first_row = bands_.front().band->rows.front().row;
     const std::uint32_t last_row = bands_.back().band->rows.back().row;
+    if (const auto cols = column_bounds_.get()) {
+        return RangeRef{{std::min(first_row, last_row), cols->first}, {std::max(first_row, last_row), cols->second}};
+    }
     std::uint32_t first_col = kLastCol, last_col = 0;
     // Each row's first and last cell lie in its own block: the blocks of the
     // rows ahead are asked for while one is read, the start (with the size)
@@ -287,6 +290,7 @@ std::optional<RangeRef> CellStore::used_range() const {
             last_col = std::max(last_col, rows[i].cells.back().col);
         }
     }
+    column_bounds_.set(std::min(first_col, last_col), std::max(first_col, last_col));
     return RangeRef{{std::min(first_row, last_row), std::min(first_col, last_col)},
                     {std::max(first_row, last_row), std::max(first_col, last_col)}};
 }
@@ -388,10 +392,12 @@ void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     entry.col = col;
     r->cells.insert_at(e, std::move(entry));
     ++len_;
+    column_bounds_.add(col);
 }
 
 std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
     if (get(row, col) == nullptr) return std::nullopt;  // no band is copied
+    column_bounds_.forget();
     const std::uint32_t band_index = row >> kBandShift;
     Band& band = band_for_write(band_index);
     auto r = row_lower(band, row);
@@ -412,6 +418,7 @@ std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
 // column order. Bands that hold nothing inside the range are neither copied
 // nor touched.
 std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
+    column_bounds_.forget();
     std::vector<PlacedCell> out;
     const std::uint32_t first_band = range.start.row >> kBandShift;
     const std::uint32_t last_band = range.end.row >> kBandShift;
@@ -484,6 +491,7 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
 std::vector<PlacedCell> CellStore::take_range(const RangeRef& range) { return extract(range); }
 
 void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol) {
+    column_bounds_.forget();
     drow = bounded_shift(drow);
     dcol = bounded_shift(dcol);
     for (PlacedCell& p : cells) {
@@ -498,6 +506,7 @@ void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::
 // band, copied once) instead of cell by cell. The outcome is that of taking
 // every cell at or below first_row out and setting it back n rows away.
 void CellStore::shift_rows_from(std::uint32_t first_row, std::int64_t n) {
+    column_bounds_.forget();
     n = bounded_shift(n);
     if (n == 0 || first_row > kLastRow) return;
     std::vector<BandRow> moving;
@@ -540,6 +549,7 @@ void CellStore::shift_rows_from(std::uint32_t first_row, std::int64_t n) {
 // Places a whole non-empty row; cells of a row already there are replaced
 // where the columns meet and kept elsewhere.
 void CellStore::put_row(BandRow row) {
+    column_bounds_.forget();
     Band& band = band_for_write(row.row >> kBandShift);
     auto pos = (band.rows.empty() || band.rows.back().row < row.row) ? band.rows.end() : row_lower(band, row.row);
     if (pos == band.rows.end() || pos->row != row.row) {
@@ -554,6 +564,7 @@ void CellStore::put_row(BandRow row) {
 // Each row moves its cells at or right of first_col in place, merging them
 // with the cells left of it where they meet (moved cells win).
 void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
+    column_bounds_.forget();
     n = bounded_shift(n);
     if (n == 0 || first_col > kLastCol) return;
     for (auto it = bands_.begin(); it != bands_.end();) {
@@ -634,6 +645,7 @@ void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t firs
                                      std::span<const std::uint32_t> perm, void* callee,
                                      void (*call)(void*, std::uint32_t, std::uint32_t, Cell&)) {
     if (perm.empty()) return;
+    column_bounds_.forget();
     const std::size_t n = perm.size();
     const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(n - 1);
     const std::uint32_t first_band = first_row >> kBandShift;

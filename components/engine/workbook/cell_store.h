@@ -338,8 +338,41 @@ private:
                               std::span<const std::uint32_t> perm, void* callee,
                               void (*call)(void*, std::uint32_t, std::uint32_t, Cell&));
 
+    // The first and last column holding a cell, worked out by the first
+    // used_range after a change that may move them and kept (a window asks
+    // for the used range every frame). Copied with the store; a relaxed
+    // atomic, as readers of one store on several threads may each work it
+    // out (to the same answer).
+    class ColumnBounds {
+    public:
+        ColumnBounds() = default;
+        ColumnBounds(const ColumnBounds& other) noexcept : packed_(other.packed_.load(std::memory_order_relaxed)) {}
+        ColumnBounds& operator=(const ColumnBounds& other) noexcept {
+            packed_.store(other.packed_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return *this;
+        }
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> get() const {
+            const std::uint64_t p = packed_.load(std::memory_order_relaxed);
+            if ((p & kKnown) == 0) return std::nullopt;
+            return std::pair{static_cast<std::uint32_t>(p >> 32) & 0xFFFF, static_cast<std::uint32_t>(p) & 0xFFFF};
+        }
+        void set(std::uint32_t first, std::uint32_t last) const {
+            packed_.store(kKnown | std::uint64_t{first} << 32 | last, std::memory_order_relaxed);
+        }
+        // A cell stored in `col`: known bounds widen to it.
+        void add(std::uint32_t col) {
+            if (const auto b = get()) set(std::min(b->first, col), std::max(b->second, col));
+        }
+        void forget() { packed_.store(0, std::memory_order_relaxed); }
+
+    private:
+        static constexpr std::uint64_t kKnown = std::uint64_t{1} << 63;
+        mutable std::atomic<std::uint64_t> packed_{0};
+    };
+
     std::vector<Slot> bands_;  // ascending band index
     std::uint64_t len_ = 0;
+    ColumnBounds column_bounds_;
 };
 
 // ---------------------------------------------------------------- template bodies
