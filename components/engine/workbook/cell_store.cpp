@@ -11,8 +11,9 @@ namespace kg::sheet {
 // ---------------------------------------------------------------- [SECTION] row blocks
 
 void RowCells::release_block(Block* block) noexcept {
+    static_assert(sizeof(Block) == 16, "an ordinary row block's header is two words");
     if (block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    Block* const source = block->source;
+    Block* const source = source_of(block);
     RowEntry* const cells = entries(block);
     if (source == nullptr) {
         std::destroy_n(cells, block->size);
@@ -54,13 +55,17 @@ RowEntry* RowCells::values_writable() {
     if (block_ == nullptr) return nullptr;
     if (block_->refs.load(std::memory_order_acquire) == 1) return entries(block_);
     const Block* const from = block_;
-    Block* const source = from->source != nullptr ? from->source : block_;
+    Block* const own_source = source_of(from);
+    Block* const source = own_source != nullptr ? own_source : block_;
     const std::uint32_t n = from->size;
-    void* raw = ::operator new(sizeof(Block) + n * sizeof(RowEntry));
+    // The entries, then the source's address (cap is n: the block never
+    // grows in place, a write other than of values copies it).
+    void* raw = ::operator new(sizeof(Block) + n * sizeof(RowEntry) + sizeof(Block*));
     Block* fresh = new (raw) Block;
     fresh->cap = n;
     source->refs.fetch_add(1, std::memory_order_relaxed);
-    fresh->source = source;
+    fresh->has_source = 1;
+    std::memcpy(static_cast<char*>(raw) + sizeof(Block) + n * sizeof(RowEntry), &source, sizeof source);
     const RowEntry* const old = entries(from);
     RowEntry* const cells = entries(fresh);
     static_assert(sizeof(SharedFormula) == 2 * sizeof(void*));
@@ -78,8 +83,8 @@ RowEntry* RowCells::values_writable() {
 
 void RowCells::prefetch_counts(bool values_copy) const {
     if (block_ == nullptr) return;
-    if (block_->source != nullptr) {
-        prefetch_for_read(block_->source);
+    if (const Block* source = source_of(block_)) {
+        prefetch_for_read(source);
         return;
     }
     if (values_copy) return;  // the count is this block's own, read with its cells

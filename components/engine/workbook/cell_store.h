@@ -19,6 +19,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,7 +95,7 @@ public:
     // holding formulas whose uses another block holds: either way it is
     // copied, not moved or written, by anything but `values_writable`.
     bool shared() const {
-        return block_ != nullptr && (block_->source != nullptr || block_->refs.load(std::memory_order_acquire) > 1);
+        return block_ != nullptr && (block_->has_source != 0 || block_->refs.load(std::memory_order_acquire) > 1);
     }
     // Asks for the lines that copying this row, or dropping it, changes: the
     // use counts of its formulas or of the block it refers to for them; for
@@ -120,11 +121,19 @@ private:
         std::atomic<std::uint32_t> refs{1};
         std::uint32_t size = 0;
         std::uint32_t cap = 0;
-        // The block whose formulas this one's cells point at without a use
-        // of their own (a values-only copy), holding a use of it; null when
-        // the cells hold their formulas. A source never has a source.
-        Block* source = nullptr;
+        // Set on a values-only copy: its cells point at the formulas of the
+        // block stored after its entries (`source_of`) without a use of
+        // their own, and it holds a use of that block. A source never has a
+        // source. (In room the alignment leaves: an ordinary block's header
+        // stays 16 bytes.)
+        std::uint32_t has_source = 0;
     };
+    static Block* source_of(const Block* b) {
+        if (b->has_source == 0) return nullptr;
+        Block* source = nullptr;
+        std::memcpy(&source, reinterpret_cast<const char*>(b) + sizeof(Block) + b->cap * sizeof(RowEntry), sizeof source);
+        return source;
+    }
     static RowEntry* entries(Block* b) { return reinterpret_cast<RowEntry*>(reinterpret_cast<char*>(b) + sizeof(Block)); }
     static const RowEntry* entries(const Block* b) {
         return reinterpret_cast<const RowEntry*>(reinterpret_cast<const char*>(b) + sizeof(Block));
