@@ -866,18 +866,15 @@ std::optional<std::vector<Rect>> changed_area(ShapePainter& measure, const Paint
         std::vector<std::uint32_t> equal_after(middle + 1, 0);
         for (std::size_t i = middle; i-- > 0;)
             equal_after[i] = equal_after[i + 1] + (shorter[head + i] == longer[head + i + d] ? 1 : 0);
+        // The first split leaving the most equal; its run is checked once
+        // below (a run that does not close paints the picture whole).
         std::size_t best = 0;
-        bool best_closed = false;
         std::uint32_t equal_before = 0;
         for (std::size_t k = 0; k <= middle; ++k) {
             const std::size_t equal = equal_before + equal_after[k];
-            if (equal > best || (equal == best && !best_closed)) {
-                const bool closed = run_is_closed(head + k);
-                if (equal > best || closed) {
-                    best = equal;
-                    best_closed = closed;
-                    split = k;
-                }
+            if (k == 0 || equal > best) {
+                best = equal;
+                split = k;
             }
             if (k < middle && shorter[head + k] == longer[head + k]) ++equal_before;
         }
