@@ -155,6 +155,12 @@ void RowCells::erase_range(std::size_t from, std::size_t to) {
 namespace detail {
 
 const BandRow* find_row(const Band& band, std::uint32_t row) {
+    // A full band holds row r at r's place in the band: looked at first, so
+    // a look-up in a filled block (a lookup's found row, scattered down its
+    // column) reads one line of the band instead of a search's few.
+    if (const std::size_t at = row & ((1u << kBandShift) - 1); at < band.rows.size() && band.rows[at].row == row) {
+        return &band.rows[at];
+    }
     auto it = std::lower_bound(band.rows.begin(), band.rows.end(), row,
                                [](const BandRow& r, std::uint32_t v) { return r.row < v; });
     return it != band.rows.end() && it->row == row ? &*it : nullptr;
@@ -191,6 +197,10 @@ RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col) {
 namespace {
 
 std::vector<BandRow>::iterator row_lower(Band& band, std::uint32_t row) {
+    // Row r of a full band is at r's place in it (as find_row looks first).
+    if (const std::size_t at = row & ((1u << kBandShift) - 1); at < band.rows.size() && band.rows[at].row == row) {
+        return band.rows.begin() + static_cast<std::ptrdiff_t>(at);
+    }
     return std::lower_bound(band.rows.begin(), band.rows.end(), row,
                             [](const BandRow& r, std::uint32_t v) { return r.row < v; });
 }
