@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <string>
@@ -767,11 +768,68 @@ Result<void> paint_into(Renderer::Impl& impl, const std::shared_ptr<FontSet>& fo
     return {};
 }
 
+// The rectangles a frame paints again: each changed shape's box joins the
+// rectangle it overlaps, or one it makes barely larger, else starts its own
+// (a formula bar, a column of cells and a status bar changed in one frame
+// are three small areas, not one as large as the window). Past kMaxRects
+// the two whose joining adds least are joined. `add` says false once the
+// rectangles cover more than `largest`.
+class ChangedAreas {
+public:
+    explicit ChangedAreas(double largest) : largest_(largest) {}
+
+    bool add(Rect box) {
+        if (box.empty()) return true;
+        for (;;) {
+            // The rectangle the box joins for the least added area, if that
+            // costs no more than keeping them apart.
+            std::size_t into = rects_.size();
+            for (std::size_t i = 0; i < rects_.size(); ++i) {
+                if (joined_cost(rects_[i], box) <= kSlack) {
+                    into = i;
+                    break;
+                }
+            }
+            if (into == rects_.size()) break;
+            box = joined(rects_[into], box);
+            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(into));  // the larger box may meet others
+        }
+        rects_.push_back(box);
+        if (rects_.size() > kMaxRects) {
+            std::size_t best_i = 0, best_j = 1;
+            double best = std::numeric_limits<double>::infinity();
+            for (std::size_t i = 0; i < rects_.size(); ++i)
+                for (std::size_t j = i + 1; j < rects_.size(); ++j)
+                    if (const double c = joined_cost(rects_[i], rects_[j]); c < best) best = c, best_i = i, best_j = j;
+            const Rect both = joined(rects_[best_i], rects_[best_j]);
+            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(best_j));
+            rects_[best_i] = both;
+        }
+        double covered = 0;
+        for (const Rect& r : rects_) covered += area_of(r);
+        return covered <= largest_;
+    }
+    std::vector<Rect> rects() && { return std::move(rects_); }
+
+private:
+    static constexpr std::size_t kMaxRects = 8;
+    // Pixels a join may add and still be taken: painting a few more pixels
+    // costs less than another pass over the list.
+    static constexpr double kSlack = 4096;
+    static double area_of(const Rect& r) { return r.width * r.height; }
+    static double joined_cost(const Rect& a, const Rect& b) { return area_of(joined(a, b)) - area_of(a) - area_of(b); }
+
+    double largest_;
+    std::vector<Rect> rects_;
+};
+
 // Where two frames' lists differ: the shapes between their common start
-// and common end, old and new. None when the whole picture must be painted
-// again (the clip stack differs in a way a rectangle cannot hold).
-std::optional<Rect> changed_area(ShapePainter& measure, const PaintList& before, const PaintList& after,
-                                 double largest) {
+// and common end that differ, old and new, and a run of shapes added or
+// taken away, as a few rectangles (none when nothing differs). None when
+// the whole picture must be painted again (the clip stack differs in a way
+// rectangles cannot hold, or they would cover most of it).
+std::optional<std::vector<Rect>> changed_area(ShapePainter& measure, const PaintList& before, const PaintList& after,
+                                              double largest) {
     const auto& a = before.shapes;
     const auto& b = after.shapes;
     const std::size_t n = std::min(a.size(), b.size());
@@ -779,34 +837,65 @@ std::optional<Rect> changed_area(ShapePainter& measure, const PaintList& before,
     while (head < n && a[head] == b[head]) ++head;
     std::size_t tail = 0;
     while (tail < n - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
-    const std::size_t a_end = a.size() - tail, b_end = b.size() - tail;
     const auto is_clip = [](const Shape& s) {
         return std::holds_alternative<PushClip>(s) || std::holds_alternative<PopClip>(s);
     };
-    // Shapes changed in place may change a clip's rectangle, but a clip may
-    // not become another kind of shape; shapes added or taken away may not
-    // be clips.
-    const bool in_place = a_end - head == b_end - head;
-    for (std::size_t i = head; i < a_end; ++i)
-        if (in_place ? (is_clip(a[i]) || is_clip(b[i])) && a[i].index() != b[i].index() : is_clip(a[i]))
-            return std::nullopt;
-    if (!in_place)
-        for (std::size_t i = head; i < b_end; ++i)
-            if (is_clip(b[i])) return std::nullopt;
-    Rect area;
-    const auto add = [&](const Shape& s) {
-        area = joined(area, measure.bounds(s));
-        return area.width * area.height <= largest;
+    // Between the equal head and tail, the shorter list's shapes are
+    // compared in place with the longer one's, except for one run of the
+    // longer list's extra shapes (added, or taken away), put where it leaves
+    // the most shapes equal: an editor opened or closed, a selection outline
+    // dropped, while the cells beside it change in place.
+    const bool grew = b.size() >= a.size();
+    const auto& shorter = grew ? a : b;
+    const auto& longer = grew ? b : a;
+    const std::size_t d = longer.size() - shorter.size();
+    const std::size_t middle = shorter.size() - tail - head;  // the shorter list's shapes between
+    // Shapes added or taken away may hold clips only in pairs that close
+    // within the run: the shapes after it keep the clips they had.
+    const auto run_is_closed = [&](std::size_t at) {
+        int depth = 0;
+        for (std::size_t i = at; i < at + d; ++i) {
+            if (std::holds_alternative<PushClip>(longer[i])) ++depth;
+            else if (std::holds_alternative<PopClip>(longer[i]) && --depth < 0) return false;
+        }
+        return depth == 0;
     };
-    for (std::size_t i = head; i < a_end; ++i) {
-        if (in_place && a[i] == b[i]) continue;
-        if (!add(a[i])) return std::nullopt;
-        if (in_place && !add(b[i])) return std::nullopt;
+    std::size_t split = middle;  // the run starts after this many shapes between
+    if (d > 0 && middle > 0) {
+        // Equal pairs before each split point, and from it on.
+        std::vector<std::uint32_t> equal_after(middle + 1, 0);
+        for (std::size_t i = middle; i-- > 0;)
+            equal_after[i] = equal_after[i + 1] + (shorter[head + i] == longer[head + i + d] ? 1 : 0);
+        // The first split leaving the most equal; its run is checked once
+        // below (a run that does not close paints the picture whole).
+        std::size_t best = 0;
+        std::uint32_t equal_before = 0;
+        for (std::size_t k = 0; k <= middle; ++k) {
+            const std::size_t equal = equal_before + equal_after[k];
+            if (k == 0 || equal > best) {
+                best = equal;
+                split = k;
+            }
+            if (k < middle && shorter[head + k] == longer[head + k]) ++equal_before;
+        }
     }
-    if (!in_place)
-        for (std::size_t i = head; i < b_end; ++i)
-            if (!add(b[i])) return std::nullopt;
-    return area;
+    if (d > 0 && !run_is_closed(head + split)) return std::nullopt;
+    ChangedAreas areas(largest);
+    for (std::size_t i = 0; i < middle; ++i) {
+        const Shape& x = shorter[head + i];
+        const Shape& y = longer[head + i + (i < split ? 0 : d)];
+        if (x == y) continue;
+        // A clip changed in place may change its rectangle (the shapes inside
+        // it paint within the old and the new one), but a clip may not
+        // become another kind of shape.
+        if ((is_clip(x) || is_clip(y)) && x.index() != y.index()) return std::nullopt;
+        if (!areas.add(measure.bounds(x)) || !areas.add(measure.bounds(y))) return std::nullopt;
+    }
+    // The clips of the run paint nothing themselves: the shapes inside them
+    // are what they add.
+    for (std::size_t i = head + split; i < head + split + d; ++i)
+        if (!is_clip(longer[i]) && !areas.add(measure.bounds(longer[i]))) return std::nullopt;
+    return std::move(areas).rects();
 }
 
 }  // namespace
@@ -828,40 +917,48 @@ Result<const Image*> Renderer::render_frame(const PaintList& list, int width, in
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return Error{"image_too_large", "an image must be 1 to 16384 pixels a side"};
     Impl& m = *impl_;
-    std::optional<Rect> area;
+    std::optional<std::vector<Rect>> areas;
     const bool same_frame = m.has_last && m.last_image.width == width && m.last_image.height == height &&
                             m.last_background == background;
     if (same_frame) {
         ShapePainter measure{m, fonts_, nullptr, std::nullopt};
         // Beyond most of the picture, painting it whole costs the same.
-        area = changed_area(measure, m.last_list, list, 0.6 * width * height);
-        if (area && !area->empty()) {
+        areas = changed_area(measure, m.last_list, list, 0.6 * width * height);
+        if (areas) {
             // Whole pixels, within the picture.
-            const double l = std::max(0.0, std::floor(area->left())), t = std::max(0.0, std::floor(area->top()));
-            const double r = std::min<double>(width, std::ceil(area->right()));
-            const double b = std::min<double>(height, std::ceil(area->bottom()));
-            area = r > l && b > t ? Rect{l, t, r - l, b - t} : Rect{};
+            std::vector<Rect> whole;
+            for (const Rect& area : *areas) {
+                const double l = std::max(0.0, std::floor(area.left())), t = std::max(0.0, std::floor(area.top()));
+                const double r = std::min<double>(width, std::ceil(area.right()));
+                const double b = std::min<double>(height, std::ceil(area.bottom()));
+                if (r > l && b > t) whole.push_back(Rect{l, t, r - l, b - t});
+            }
+            areas = std::move(whole);
         }
     }
     const std::uint32_t clear = background.premultiplied().argb32();
-    if (!area) {
+    if (!areas) {
         ++m.stats.full;
         if (m.last_image.width != width || m.last_image.height != height) m.last_image = Image::filled(width, height, clear);
         else std::fill(m.last_image.pixels.begin(), m.last_image.pixels.end(), clear);
         m.has_last = false;
         if (auto painted = paint_into(m, fonts_, list, m.last_image, std::nullopt); !painted) return painted.error();
-    } else if (area->empty()) {
+    } else if (areas->empty()) {
         ++m.stats.unchanged;
     } else {
         ++m.stats.partial;
         m.has_last = false;
-        const int l = static_cast<int>(area->left()), t = static_cast<int>(area->top());
-        const int r = static_cast<int>(area->right()), b = static_cast<int>(area->bottom());
-        for (int y = t; y < b; ++y) {
-            std::uint32_t* row = m.last_image.pixels.data() + static_cast<std::size_t>(y) * width;
-            std::fill(row + l, row + r, clear);
+        // Each area is cleared and painted whole: where two overlap, the
+        // later one paints the same pixels again.
+        for (const Rect& area : *areas) {
+            const int l = static_cast<int>(area.left()), t = static_cast<int>(area.top());
+            const int r = static_cast<int>(area.right()), b = static_cast<int>(area.bottom());
+            for (int y = t; y < b; ++y) {
+                std::uint32_t* row = m.last_image.pixels.data() + static_cast<std::size_t>(y) * width;
+                std::fill(row + l, row + r, clear);
+            }
+            if (auto painted = paint_into(m, fonts_, list, m.last_image, area); !painted) return painted.error();
         }
-        if (auto painted = paint_into(m, fonts_, list, m.last_image, area); !painted) return painted.error();
     }
     m.last_list = list;
     m.last_background = background;

@@ -277,6 +277,22 @@ TEST_F(Painting, FramesPaintedWhereTheyChangedMatchWholePictures) {
     turned.rotation = -std::numbers::pi / 2;
     turned.clip.reset();
     turned.origin = {60, 58};
+    // A clipped group (an editor) added after the list, then changed in
+    // place at the far corner while a cell's text changes at the other
+    // (one rectangle around both would cover most of the picture), then
+    // taken away.
+    RectShape inside;
+    inside.rect = {155, 65, 30, 20};
+    inside.fill = Color::rgb(0x1A73E8);
+    const PaintList grouped = with([&](PaintList& l) {
+        l.shapes.insert(l.shapes.end(), {PushClip{{150, 60, 60, 40}}, inside, PopClip{}});
+    });
+    PaintList far = grouped;
+    std::get<TextShape>(far.shapes[2]).text = "14";
+    std::get<PushClip>(far.shapes[5]).rect = {196, 86, 40, 30};
+    std::get<RectShape>(far.shapes[6]).rect = {200, 90, 30, 20};
+    PaintList far_gone = far;
+    far_gone.shapes.resize(5);
     const std::vector<Step> steps = {
         {"first", base, &Renderer::FrameStats::full},
         {"same list", base, &Renderer::FrameStats::unchanged},
@@ -290,6 +306,10 @@ TEST_F(Painting, FramesPaintedWhereTheyChangedMatchWholePictures) {
          &Renderer::FrameStats::partial},
         {"rotated text", with([&](PaintList& l) { l.shapes.insert(l.shapes.begin() + 3, turned); }),
          &Renderer::FrameStats::partial},
+        {"back to the first", base, &Renderer::FrameStats::partial},
+        {"clipped group added", grouped, &Renderer::FrameStats::partial},
+        {"far corners changed", far, &Renderer::FrameStats::partial},
+        {"group taken away", far_gone, &Renderer::FrameStats::partial},
         {"clip added", with([](PaintList& l) { l.shapes.insert(l.shapes.begin() + 1, PushClip{{0, 0, 20, 20}}); }),
          &Renderer::FrameStats::full},
         {"background", base, &Renderer::FrameStats::full, Color::rgb(0xF1F3F4)},

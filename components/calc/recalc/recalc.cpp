@@ -201,7 +201,7 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
     values.reserve(formulas.size());
     const auto flush = [&](std::uint64_t sheet) {
         if (places.empty()) return;
-        workbook.sheet_mut(sheet)->cells.modify_sorted(places, [&](std::size_t i, Cell& cell) { cell.value = *values[i]; });
+        workbook.sheet_mut(sheet)->cells.modify_values_sorted(places, [&](std::size_t i, Value& value) { value = *values[i]; });
         places.clear();
         values.clear();
     };

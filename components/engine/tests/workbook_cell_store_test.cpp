@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "components/engine/workbook/cell_store.h"
 
@@ -28,6 +30,17 @@ std::vector<CellRef> positions(const CellStore& s) {
     std::vector<CellRef> out;
     s.for_each([&](std::uint32_t r, std::uint32_t c, const Cell&) { out.push_back({r, c}); });
     return out;
+}
+
+// The smallest rectangle holding a reference model's cells.
+std::optional<RangeRef> model_used_range(const std::map<std::pair<std::uint32_t, std::uint32_t>, double>& model) {
+    if (model.empty()) return std::nullopt;
+    RangeRef r{{kLastRow, kLastCol}, {0, 0}};
+    for (const auto& [pos, v] : model) {
+        r.start = CellRef{std::min(r.start.row, pos.first), std::min(r.start.col, pos.second)};
+        r.end = CellRef{std::max(r.end.row, pos.first), std::max(r.end.col, pos.second)};
+    }
+    return r;
 }
 
 TEST(CellStore, EmptyCellsAreNeverStored) {
@@ -322,6 +335,8 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
         if (step % 100 == 0) {
             ASSERT_EQ(s.size(), model.size()) << step;
         }
+        // Asked after every step: the kept column bounds follow each change.
+        ASSERT_EQ(s.used_range(), model_used_range(model)) << step;
     }
     ASSERT_EQ(s.size(), model.size());
     std::vector<CellRef> want;
@@ -334,6 +349,7 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
     // the comparison finds precisely the positions where they differ now.
     for (const auto& [snap, then] : snapshots) {
         ASSERT_EQ(snap.size(), then.size());
+        ASSERT_EQ(snap.used_range(), model_used_range(then));
         for (auto [pos, v] : then) ASSERT_EQ(num_at(snap, pos.first, pos.second), v);
         std::vector<CellRef> differ;
         for (auto [pos, v] : then) {
@@ -391,6 +407,71 @@ TEST(CellStore, ModifySortedAgreesWithAReferenceModel) {
             ASSERT_EQ(num_at(s, pos.first, pos.second), v) << round;
             ASSERT_EQ(num_at(copy, pos.first, pos.second), 1);
         }
+    }
+}
+
+// A copy whose results are written (values only) holds its formulas through
+// the rows it was copied from, not a use each: the formulas stay alive and
+// readable once the original store is gone, a copy of such a copy and any
+// later ordinary write (a cell inserted, a formula replaced, rows sorted, a
+// cell removed) keep them right, and every use is given back at the end.
+TEST(CellStore, ValuesOnlyWritesKeepTheFormulasOfTheRowsCopiedFrom) {
+    const auto f = std::make_shared<const Formula>(Formula("1+1"));
+    const auto g = std::make_shared<const Formula>(Formula("2+2"));
+    constexpr std::uint32_t kRows = 100;
+    const auto values_of_column_1 = [](CellStore& s, double offset) {
+        std::vector<CellStore::IndexedPlace> places;
+        for (std::uint32_t r = 0; r < kRows; ++r) places.emplace_back(CellRef{r, 1}, r % 2 == 0 ? 1 : UINT32_MAX);
+        s.modify_values_sorted(std::span<const CellStore::IndexedPlace>(places),
+                               [&](std::size_t i, Value& v) { v = Value::number(offset + static_cast<double>(i)); });
+    };
+    using Write = void (*)(CellStore&);
+    const std::pair<const char*, Write> later_writes[] = {
+        {"none", [](CellStore&) {}},
+        {"insert", [](CellStore& s) { s.set(5, 3, num_cell(7)); }},
+        {"formula", [](CellStore& s) { s.get_mut(7, 1)->formula = nullptr; }},
+        {"remove", [](CellStore& s) { (void)s.remove(9, 2); }},
+        {"sort", [](CellStore& s) {
+             std::vector<std::uint32_t> perm(kRows);
+             std::iota(perm.rbegin(), perm.rend(), 0u);
+             s.permute_rows(0, 0, 2, perm, [](std::uint32_t, std::uint32_t, Cell&) {});
+         }},
+    };
+    for (const auto& [name, write] : later_writes) {
+        {
+            auto a = std::make_unique<CellStore>();
+            for (std::uint32_t r = 0; r < kRows; ++r) {
+                a->set(r, 0, num_cell(r));
+                for (std::uint32_t c = 1; c <= 2; ++c) {
+                    Cell cell = num_cell(-1);
+                    cell.formula = f;
+                    a->set(r, c, std::move(cell));
+                }
+            }
+            CellStore b = *a;
+            values_of_column_1(b, 1000);
+            EXPECT_EQ(f.use_count(), 1 + 2 * kRows) << name;  // no use taken per formula
+            EXPECT_EQ(num_at(*a, 3, 1), -1) << name;
+            EXPECT_EQ(num_at(b, 3, 1), 1003) << name;
+            CellStore c = b;
+            values_of_column_1(c, 2000);
+            a.reset();  // the rows b and c were copied from, held by them alone now
+            EXPECT_EQ(num_at(b, 4, 1), 1004) << name;
+            write(c);
+            const std::uint32_t kept_row = std::string_view(name) == "sort" ? kRows - 1 - 8 : 8;
+            EXPECT_EQ(num_at(c, kept_row, 1), 2008) << name;
+            ASSERT_NE(c.get(kept_row, 2), nullptr) << name;
+            EXPECT_EQ(c.get(kept_row, 2)->formula, f) << name;
+            EXPECT_EQ(c.get(kept_row, 2)->formula->text(), "1+1") << name;
+            EXPECT_EQ(b.get(9, 2)->formula->text(), "1+1") << name;
+            Cell other = num_cell(1);
+            other.formula = g;
+            b.set(11, 1, std::move(other));  // an ordinary write on the middle copy
+            EXPECT_EQ(b.get(11, 1)->formula, g) << name;
+            EXPECT_EQ(b.get(11, 2)->formula, f) << name;
+        }
+        EXPECT_EQ(f.use_count(), 1) << name;  // every use given back, none twice
+        EXPECT_EQ(g.use_count(), 1) << name;
     }
 }
 

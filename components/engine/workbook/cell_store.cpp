@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -9,13 +10,26 @@ namespace kg::sheet {
 
 // ---------------------------------------------------------------- [SECTION] row blocks
 
+void RowCells::release_block(Block* block) noexcept {
+    static_assert(sizeof(Block) == 16, "an ordinary row block's header is two words");
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    Block* const source = source_of(block);
+    RowEntry* const cells = entries(block);
+    if (source == nullptr) {
+        std::destroy_n(cells, block->size);
+    } else {
+        // The formula pointers hold no use: the source's uses are given back
+        // with the source.
+        for (std::uint32_t i = 0; i < block->size; ++i) std::destroy_at(&cells[i].value);
+    }
+    block->~Block();
+    ::operator delete(block);
+    if (source != nullptr) release_block(source);  // a source has no source of its own
+}
+
 void RowCells::release() noexcept {
     if (block_ == nullptr) return;
-    if (block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::destroy_n(entries(block_), block_->size);
-        block_->~Block();
-        ::operator delete(block_);
-    }
+    release_block(block_);
     block_ = nullptr;
 }
 
@@ -27,7 +41,9 @@ void RowCells::regrow(std::size_t cap) {
     fresh->cap = static_cast<std::uint32_t>(cap);
     if (block_ != nullptr) {
         RowEntry* from = entries(block_);
-        if (block_->refs.load(std::memory_order_acquire) == 1) std::uninitialized_move_n(from, n, entries(fresh));
+        // A copy takes a use of each formula, also from a block that held
+        // its formulas without one: the fresh block holds its own.
+        if (!shared()) std::uninitialized_move_n(from, n, entries(fresh));
         else std::uninitialized_copy_n(static_cast<const RowEntry*>(from), n, entries(fresh));
     }
     fresh->size = static_cast<std::uint32_t>(n);
@@ -35,11 +51,55 @@ void RowCells::regrow(std::size_t cap) {
     block_ = fresh;
 }
 
+RowEntry* RowCells::values_writable() {
+    if (block_ == nullptr) return nullptr;
+    if (block_->refs.load(std::memory_order_acquire) == 1) return entries(block_);
+    const Block* const from = block_;
+    Block* const own_source = source_of(from);
+    Block* const source = own_source != nullptr ? own_source : block_;
+    const std::uint32_t n = from->size;
+    // The entries, then the source's address (cap is n: the block never
+    // grows in place, a write other than of values copies it).
+    void* raw = ::operator new(sizeof(Block) + n * sizeof(RowEntry) + sizeof(Block*));
+    Block* fresh = new (raw) Block;
+    fresh->cap = n;
+    source->refs.fetch_add(1, std::memory_order_relaxed);
+    fresh->has_source = 1;
+    std::memcpy(static_cast<char*>(raw) + sizeof(Block) + n * sizeof(RowEntry), &source, sizeof source);
+    const RowEntry* const old = entries(from);
+    RowEntry* const cells = entries(fresh);
+    static_assert(sizeof(SharedFormula) == 2 * sizeof(void*));
+    for (std::uint32_t i = 0; i < n; ++i) {
+        RowEntry* const e = new (cells + i) RowEntry{Cell{old[i].value, nullptr, old[i].style}, old[i].col};
+        // The pointer as the source holds it, without a use of its own (the
+        // source's use keeps the formula): its bytes, not a copy.
+        std::memcpy(static_cast<void*>(&e->formula), static_cast<const void*>(&old[i].formula), sizeof(SharedFormula));
+    }
+    fresh->size = n;
+    release();
+    block_ = fresh;
+    return cells;
+}
+
+void RowCells::prefetch_counts(bool values_copy) const {
+    if (block_ == nullptr) return;
+    if (const Block* source = source_of(block_)) {
+        prefetch_for_read(source);
+        return;
+    }
+    if (values_copy) return;  // the count is this block's own, read with its cells
+    for (const RowEntry& e : *this) {
+        // A formula made by make_shared has its count just before it; for
+        // any other the hint is merely wasted.
+        if (e.formula) prefetch_for_read(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(e.formula.get()) - 8));
+    }
+}
+
 Band::~Band() {
     constexpr std::size_t kRowsAhead = 4;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i + kRowsAhead < rows.size()) prefetch_around(rows[i + kRowsAhead].cells.data(), 1, 3);
-        if (i + kRowsAhead / 2 < rows.size()) detail::prefetch_formula_counts(rows[i + kRowsAhead / 2].cells);
+        if (i + kRowsAhead / 2 < rows.size()) rows[i + kRowsAhead / 2].cells.prefetch_counts();
         rows[i].cells = RowCells();
     }
 }
@@ -95,6 +155,12 @@ void RowCells::erase_range(std::size_t from, std::size_t to) {
 namespace detail {
 
 const BandRow* find_row(const Band& band, std::uint32_t row) {
+    // A full band holds row r at r's place in the band: looked at first, so
+    // a look-up in a filled block (a lookup's found row, scattered down its
+    // column) reads one line of the band instead of a search's few.
+    if (const std::size_t at = row & ((1u << kBandShift) - 1); at < band.rows.size() && band.rows[at].row == row) {
+        return &band.rows[at];
+    }
     auto it = std::lower_bound(band.rows.begin(), band.rows.end(), row,
                                [](const BandRow& r, std::uint32_t v) { return r.row < v; });
     return it != band.rows.end() && it->row == row ? &*it : nullptr;
@@ -131,6 +197,10 @@ RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col) {
 namespace {
 
 std::vector<BandRow>::iterator row_lower(Band& band, std::uint32_t row) {
+    // Row r of a full band is at r's place in it (as find_row looks first).
+    if (const std::size_t at = row & ((1u << kBandShift) - 1); at < band.rows.size() && band.rows[at].row == row) {
+        return band.rows.begin() + static_cast<std::ptrdiff_t>(at);
+    }
     return std::lower_bound(band.rows.begin(), band.rows.end(), row,
                             [](const BandRow& r, std::uint32_t v) { return r.row < v; });
 }
@@ -217,6 +287,9 @@ std::optional<RangeRef> CellStore::used_range() const {
     if (bands_.empty()) return std::nullopt;
     const std::uint32_t first_row = bands_.front().band->rows.front().row;
     const std::uint32_t last_row = bands_.back().band->rows.back().row;
+    if (const auto cols = column_bounds_.get()) {
+        return RangeRef{{std::min(first_row, last_row), cols->first}, {std::max(first_row, last_row), cols->second}};
+    }
     std::uint32_t first_col = kLastCol, last_col = 0;
     // Each row's first and last cell lie in its own block: the blocks of the
     // rows ahead are asked for while one is read, the start (with the size)
@@ -232,6 +305,7 @@ std::optional<RangeRef> CellStore::used_range() const {
             last_col = std::max(last_col, rows[i].cells.back().col);
         }
     }
+    column_bounds_.set(std::min(first_col, last_col), std::max(first_col, last_col));
     return RangeRef{{std::min(first_row, last_row), std::min(first_col, last_col)},
                     {std::max(first_row, last_row), std::max(first_col, last_col)}};
 }
@@ -333,10 +407,12 @@ void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     entry.col = col;
     r->cells.insert_at(e, std::move(entry));
     ++len_;
+    column_bounds_.add(col);
 }
 
 std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
     if (get(row, col) == nullptr) return std::nullopt;  // no band is copied
+    column_bounds_.forget();
     const std::uint32_t band_index = row >> kBandShift;
     Band& band = band_for_write(band_index);
     auto r = row_lower(band, row);
@@ -357,6 +433,7 @@ std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
 // column order. Bands that hold nothing inside the range are neither copied
 // nor touched.
 std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
+    column_bounds_.forget();
     std::vector<PlacedCell> out;
     const std::uint32_t first_band = range.start.row >> kBandShift;
     const std::uint32_t last_band = range.end.row >> kBandShift;
@@ -429,6 +506,7 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
 std::vector<PlacedCell> CellStore::take_range(const RangeRef& range) { return extract(range); }
 
 void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol) {
+    column_bounds_.forget();
     drow = bounded_shift(drow);
     dcol = bounded_shift(dcol);
     for (PlacedCell& p : cells) {
@@ -443,6 +521,7 @@ void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::
 // band, copied once) instead of cell by cell. The outcome is that of taking
 // every cell at or below first_row out and setting it back n rows away.
 void CellStore::shift_rows_from(std::uint32_t first_row, std::int64_t n) {
+    column_bounds_.forget();
     n = bounded_shift(n);
     if (n == 0 || first_row > kLastRow) return;
     std::vector<BandRow> moving;
@@ -485,6 +564,7 @@ void CellStore::shift_rows_from(std::uint32_t first_row, std::int64_t n) {
 // Places a whole non-empty row; cells of a row already there are replaced
 // where the columns meet and kept elsewhere.
 void CellStore::put_row(BandRow row) {
+    column_bounds_.forget();
     Band& band = band_for_write(row.row >> kBandShift);
     auto pos = (band.rows.empty() || band.rows.back().row < row.row) ? band.rows.end() : row_lower(band, row.row);
     if (pos == band.rows.end() || pos->row != row.row) {
@@ -499,6 +579,7 @@ void CellStore::put_row(BandRow row) {
 // Each row moves its cells at or right of first_col in place, merging them
 // with the cells left of it where they meet (moved cells win).
 void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
+    column_bounds_.forget();
     n = bounded_shift(n);
     if (n == 0 || first_col > kLastCol) return;
     for (auto it = bands_.begin(); it != bands_.end();) {
@@ -579,6 +660,7 @@ void CellStore::permute_rows_calling(std::uint32_t first_row, std::uint32_t firs
                                      std::span<const std::uint32_t> perm, void* callee,
                                      void (*call)(void*, std::uint32_t, std::uint32_t, Cell&)) {
     if (perm.empty()) return;
+    column_bounds_.forget();
     const std::size_t n = perm.size();
     const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(n - 1);
     const std::uint32_t first_band = first_row >> kBandShift;

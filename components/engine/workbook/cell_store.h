@@ -19,6 +19,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,6 +55,15 @@ struct RowEntry : Cell {
 // write to a shared row copies it. Reading goes through the const members;
 // every member that writes makes the block this row's own first, so a row
 // is written only where its band is (copy on write at both levels).
+//
+// A copy made to change values only (`values_writable`: a recalculation
+// writing its results) does not take a use of each formula it holds, one
+// cache miss apiece where the formulas lie scattered: it takes one use of
+// the block it was copied from (or of that block's own source), which holds
+// the same formulas, and it holds their pointers without counting them. Any
+// other write first turns such a block into an ordinary copy. A source
+// lives as long as its copies; they never chain (a copy of such a copy
+// refers to the same source).
 class RowCells {
 public:
     RowCells() = default;
@@ -81,11 +91,23 @@ public:
     const RowEntry* end() const { return data() + size(); }
     const RowEntry& front() const { return *data(); }
     const RowEntry& back() const { return data()[size() - 1]; }
-    // Held by another row too (another store's band or the undo entry's).
-    bool shared() const { return block_ != nullptr && block_->refs.load(std::memory_order_acquire) > 1; }
+    // Held by another row too (another store's band or the undo entry's), or
+    // holding formulas whose uses another block holds: either way it is
+    // copied, not moved or written, by anything but `values_writable`.
+    bool shared() const {
+        return block_ != nullptr && (block_->has_source != 0 || block_->refs.load(std::memory_order_acquire) > 1);
+    }
+    // Asks for the lines that copying this row, or dropping it, changes: the
+    // use counts of its formulas or of the block it refers to for them; for
+    // a values-only copy, the one count that copy takes.
+    void prefetch_counts(bool values_copy = false) const;
 
     // ---- writing (each makes the block this row's own first)
     RowEntry* writable();
+    // The cells for changing their values only (never their formulas,
+    // styles or columns, and no cell added or removed); a shared block is
+    // copied without taking a use of each of its formulas (see above).
+    RowEntry* values_writable();
     void reserve(std::size_t n);
     void push_back(const RowEntry& e);
     void push_back(RowEntry&& e);
@@ -99,7 +121,19 @@ private:
         std::atomic<std::uint32_t> refs{1};
         std::uint32_t size = 0;
         std::uint32_t cap = 0;
+        // Set on a values-only copy: its cells point at the formulas of the
+        // block stored after its entries (`source_of`) without a use of
+        // their own, and it holds a use of that block. A source never has a
+        // source. (In room the alignment leaves: an ordinary block's header
+        // stays 16 bytes.)
+        std::uint32_t has_source = 0;
     };
+    static Block* source_of(const Block* b) {
+        if (b->has_source == 0) return nullptr;
+        Block* source = nullptr;
+        std::memcpy(&source, reinterpret_cast<const char*>(b) + sizeof(Block) + b->cap * sizeof(RowEntry), sizeof source);
+        return source;
+    }
     static RowEntry* entries(Block* b) { return reinterpret_cast<RowEntry*>(reinterpret_cast<char*>(b) + sizeof(Block)); }
     static const RowEntry* entries(const Block* b) {
         return reinterpret_cast<const RowEntry*>(reinterpret_cast<const char*>(b) + sizeof(Block));
@@ -108,6 +142,7 @@ private:
     // block is this row's own, else copied.
     void regrow(std::size_t cap);
     void release() noexcept;
+    static void release_block(Block* block) noexcept;
 
     Block* block_ = nullptr;
 };
@@ -213,7 +248,7 @@ public:
     // A caller that empties a cell this way must `remove` it.
     template <class Fn>
     void modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
-        modify_sorted_at(
+        modify_sorted_at<false>(
             cells.size(), [&](std::size_t i) { return std::pair{cells[i], UINT32_MAX}; }, std::forward<Fn>(fn));
     }
     // A place with its index among its row's stored cells as the formula
@@ -239,7 +274,15 @@ public:
     // without a search while the rows are as they were read.
     template <class Fn>
     void modify_sorted(std::span<const IndexedPlace> cells, Fn&& fn) {
-        modify_sorted_at(
+        modify_sorted_at<false>(
+            cells.size(), [&](std::size_t i) { return std::pair{cells[i].at(), cells[i].index()}; }, std::forward<Fn>(fn));
+    }
+    // As above for changing the cells' values only: fn(i, Value&). A shared
+    // row is copied without taking a use of each of its formulas
+    // (RowCells::values_writable): what a recalculation's results need.
+    template <class Fn>
+    void modify_values_sorted(std::span<const IndexedPlace> cells, Fn&& fn) {
+        modify_sorted_at<true>(
             cells.size(), [&](std::size_t i) { return std::pair{cells[i].at(), cells[i].index()}; }, std::forward<Fn>(fn));
     }
     // Removes the cells of a normalised range, returned in row, column order.
@@ -294,8 +337,9 @@ private:
     std::vector<PlacedCell> extract(const RangeRef& range);
     void reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol);
     void put_row(BandRow row);
-    // modify_sorted over places given by place(i) -> (CellRef, index hint).
-    template <class Place, class Fn>
+    // modify_sorted over places given by place(i) -> (CellRef, index hint);
+    // with ValuesOnly, fn(i, Value&) through RowCells::values_writable.
+    template <bool ValuesOnly, class Place, class Fn>
     void modify_sorted_at(std::size_t count, Place&& place, Fn&& fn);
     // permute_rows with its callback behind a plain function pointer: it is
     // called only for the cells holding formulas.
@@ -303,8 +347,41 @@ private:
                               std::span<const std::uint32_t> perm, void* callee,
                               void (*call)(void*, std::uint32_t, std::uint32_t, Cell&));
 
+    // The first and last column holding a cell, worked out by the first
+    // used_range after a change that may move them and kept (a window asks
+    // for the used range every frame). Copied with the store; a relaxed
+    // atomic, as readers of one store on several threads may each work it
+    // out (to the same answer).
+    class ColumnBounds {
+    public:
+        ColumnBounds() = default;
+        ColumnBounds(const ColumnBounds& other) noexcept : packed_(other.packed_.load(std::memory_order_relaxed)) {}
+        ColumnBounds& operator=(const ColumnBounds& other) noexcept {
+            packed_.store(other.packed_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return *this;
+        }
+        std::optional<std::pair<std::uint32_t, std::uint32_t>> get() const {
+            const std::uint64_t p = packed_.load(std::memory_order_relaxed);
+            if ((p & kKnown) == 0) return std::nullopt;
+            return std::pair{static_cast<std::uint32_t>(p >> 32) & 0xFFFF, static_cast<std::uint32_t>(p) & 0xFFFF};
+        }
+        void set(std::uint32_t first, std::uint32_t last) const {
+            packed_.store(kKnown | std::uint64_t{first} << 32 | last, std::memory_order_relaxed);
+        }
+        // A cell stored in `col`: known bounds widen to it.
+        void add(std::uint32_t col) {
+            if (const auto b = get()) set(std::min(b->first, col), std::max(b->second, col));
+        }
+        void forget() { packed_.store(0, std::memory_order_relaxed); }
+
+    private:
+        static constexpr std::uint64_t kKnown = std::uint64_t{1} << 63;
+        mutable std::atomic<std::uint64_t> packed_{0};
+    };
+
     std::vector<Slot> bands_;  // ascending band index
     std::uint64_t len_ = 0;
+    ColumnBounds column_bounds_;
 };
 
 // ---------------------------------------------------------------- template bodies
@@ -347,26 +424,18 @@ void CellStore::for_each_in_row(std::uint32_t row, std::uint32_t first_col, std:
 }
 
 namespace detail {
-// Asks for the use counts of the formulas a row's cells hold: copying or
-// dropping the row changes each, one cache miss apiece where the formulas
-// lie scattered. A formula made by make_shared has its count just before
-// it; for any other the hint is merely wasted.
-inline void prefetch_formula_counts(const RowCells& cells) {
-    for (const RowEntry& e : cells) {
-        if (e.formula) {
-            prefetch_for_read(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(e.formula.get()) - 8));
-        }
-    }
-}
-
 // The first entry at or after `from` whose column is not below `col`, found
 // by doubling steps from `from` and then halving: places handed over in
 // ascending order are found near the last one, in the cache lines just read.
 RowEntry* gallop_col(RowEntry* from, RowEntry* end, std::uint32_t col);
 }  // namespace detail
 
-template <class Place, class Fn>
+template <bool ValuesOnly, class Place, class Fn>
 void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
+    const auto hand_over = [&](std::size_t i, RowEntry& e) {
+        if constexpr (ValuesOnly) fn(i, e.value);
+        else fn(i, static_cast<Cell&>(e));
+    };
     constexpr std::ptrdiff_t kRowsAhead = 4;
     Band* band = nullptr;
     std::uint32_t band_index = 0;
@@ -395,14 +464,14 @@ void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
             // store's own (a shared row is copied from an older store, long
             // out of the cache).
             if (band->rows.end() - r > kRowsAhead) prefetch_around(r[kRowsAhead].cells.data(), 0, 3);
-            if (band->rows.end() - r > kRowsAhead / 2) detail::prefetch_formula_counts(r[kRowsAhead / 2].cells);
-            base = row->cells.writable();
+            if (band->rows.end() - r > kRowsAhead / 2) r[kRowsAhead / 2].cells.prefetch_counts(ValuesOnly);
+            base = ValuesOnly ? row->cells.values_writable() : row->cells.writable();
             next = base;
         }
         RowEntry* const end = base + row->cells.size();
         if (hint < row->cells.size() && base[hint].col == at.col) {
             next = base + hint + 1;
-            fn(i, static_cast<Cell&>(base[hint]));
+            hand_over(i, base[hint]);
             continue;
         }
         // A place out of order is looked for from the row's start.
@@ -413,7 +482,7 @@ void CellStore::modify_sorted_at(std::size_t count, Place&& place, Fn&& fn) {
             continue;
         }
         next = e + 1;
-        fn(i, static_cast<Cell&>(*e));
+        hand_over(i, *e);
     }
 }
 
