@@ -314,7 +314,9 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     return r->cells.writable() + col_lower(*r, col);
 }
 
-void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
+void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) { set(row, col, std::move(cell), 0); }
+
+void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell, std::size_t room) {
     if (cell.is_empty()) {
         remove(row, col);
         return;
@@ -331,6 +333,7 @@ void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     RowEntry entry;
     static_cast<Cell&>(entry) = std::move(cell);
     entry.col = col;
+    if (room > 1 && r->cells.size() == r->cells.capacity()) r->cells.reserve(r->cells.size() + std::min<std::size_t>(room, kSheetCols));
     r->cells.insert_at(e, std::move(entry));
     ++len_;
 }

@@ -43,6 +43,7 @@ struct WorksheetReadContext {
     std::size_t rows_on_a_thread_from_bytes = SIZE_MAX;  // see XlsxReadLimits
     std::size_t rows_in_pieces_from_bytes = SIZE_MAX;
     std::size_t row_pieces = 1;
+    bool reuse_repeated_formulas = true;  // see XlsxReadLimits
 };
 
 // Reads the worksheet part `part` into a new sheet named `name`, with the

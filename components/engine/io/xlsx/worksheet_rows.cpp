@@ -110,6 +110,11 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         warn(ctx, "what-if data tables are not supported; kept their values");
         return nullptr;
     }
+    if (kind != "shared" && kind != "array" && ctx.reuse_repeated_formulas) {
+        const std::string_view t = trim_unicode_space(row.text(c.f));
+        if (t.empty()) return nullptr;
+        if (!needs_file_conversion(t)) return state.repeated.formula(t, at);
+    }
     const std::string text = model_formula_text(row.text(c.f));
     if (kind == "shared") {
         const auto si_text = row.attribute(c.f, "si");
@@ -267,7 +272,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
                     warn(ctx, "formula-generated cell pictures were imported as static pictures; their formulas were not retained");
                 sheet.cell_pictures[at] = picture;
                 cell.value = Value::error(CellError::Value);
-                sheet.cells.set(at.row, at.col, std::move(cell));
+                state.row_cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
                 continue;
             }
         }
@@ -276,8 +281,21 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         if (!cell.formula && inside_array_not_anchor(state, at)) cell.value = Value();
         if (cell.is_empty()) continue;
         if (ctx.cell_bytes != nullptr) *ctx.cell_bytes += estimated_cell_bytes(cell);
-        sheet.cells.set(at.row, at.col, std::move(cell));
+        state.row_cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
     }
+    // Stored in order, each run of cells of one row in ascending columns
+    // into a block sized once for the run (no more room than those cells,
+    // which the budget has counted).
+    std::vector<PlacedCell>& cells = state.row_cells;
+    std::size_t run_end = 0;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (k == run_end)
+            for (run_end = k + 1; run_end < cells.size() && cells[run_end].row == cells[k].row &&
+                                  cells[run_end].col > cells[run_end - 1].col;)
+                ++run_end;
+        sheet.cells.set(cells[k].row, cells[k].col, std::move(cells[k].cell), run_end - k);
+    }
+    cells.clear();
 }
 
 }  // namespace
