@@ -45,8 +45,27 @@ std::optional<std::uint64_t> parse_index(std::string_view text) {
 
 using Cell_ = StreamedRow::StreamedCell;
 
-Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const Cell_& c) {
-    const std::string_view type = row.attribute(c.c, "t").value_or("n");
+// The attributes of a `c` the reader asks every cell for, found in one walk
+// over them (each the first of its local name, as StreamedRow::attribute).
+struct CellAttributes {
+    std::optional<std::string_view> r, s, t, vm;
+};
+
+CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Element& e) {
+    CellAttributes a;
+    for (std::uint32_t k = e.first_attribute; k < e.first_attribute + e.attributes; ++k) {
+        const StreamedRow::Attribute& at = row.attributes[k];
+        const char* name = row.chars.data() + at.name.at;
+        std::optional<std::string_view>* slot = nullptr;
+        if (at.name.size == 1) slot = name[0] == 'r' ? &a.r : name[0] == 's' ? &a.s : name[0] == 't' ? &a.t : nullptr;
+        else if (at.name.size == 2 && name[0] == 'v' && name[1] == 'm') slot = &a.vm;
+        if (slot != nullptr && !*slot) *slot = row.view(at.value);
+    }
+    return a;
+}
+
+Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const Cell_& c, const CellAttributes& attrs) {
+    const std::string_view type = attrs.t.value_or("n");
     if (type == "inlineStr") {
         if (c.inline_string >= 0)
             return Value::text(x::shared_string_item_text(row.inline_strings[static_cast<std::size_t>(c.inline_string)]));
@@ -251,7 +270,8 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
     std::uint32_t next_col = 0;
     for (const Cell_& c : r.cells) {
         CellRef at{row_index, next_col};
-        if (auto ref = r.attribute(c.c, "r")) {
+        const CellAttributes attrs = cell_attributes(r, c.c);
+        if (const auto& ref = attrs.r) {
             auto parsed = parse_cell_ref_a1(trim_unicode_space(*ref));
             if (!parsed || !parsed->rest.empty()) {
                 ++state.skipped;
@@ -265,8 +285,8 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         }
         next_col = at.col + 1;
         Cell cell;
-        cell.style = mapped_style(ctx, r.attribute(c.c, "s"));
-        if (auto vm = r.attribute(c.c, "vm")) {
+        cell.style = mapped_style(ctx, attrs.s);
+        if (const auto& vm = attrs.vm) {
             if (auto picture = cell_picture(ctx, *vm)) {
                 if (c.f.present)
                     warn(ctx, "formula-generated cell pictures were imported as static pictures; their formulas were not retained");
@@ -276,7 +296,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
                 continue;
             }
         }
-        cell.value = read_value(ctx, r, c);
+        cell.value = read_value(ctx, r, c, attrs);
         cell.formula = read_formula(ctx, state, r, c, at);
         if (!cell.formula && inside_array_not_anchor(state, at)) cell.value = Value();
         if (cell.is_empty()) continue;

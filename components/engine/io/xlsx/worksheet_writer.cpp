@@ -530,7 +530,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     // 8. sheetData: stored cells merged with the extra positions, row by row;
     // rows with settings and no cells come between them.
     out += "<sheetData>";
-    CellWriter cells{workbook, index, sheet, state, style_count, out};
+    CellWriter cells{workbook, index, sheet, state, style_count, out, {}, {}};
     std::int64_t open_row = -1;
     auto row_it = sheet.rows.begin();
     auto open = [&](std::uint32_t row) {
