@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/unicode_text.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
@@ -1298,6 +1299,35 @@ TEST(XlsxWorkbook, ReadsRepeatedFormulasAsEachAlone) {
     EXPECT_EQ(a.get(0, 7)->formula.get(), a.get(29, 7)->formula.get());
     EXPECT_EQ(a.get(29, 8)->formula->text(), "E30*F30");
     EXPECT_EQ(a.get(29, 9)->formula->text(), "F30*G30");
+}
+
+// A cell's place as its `r` gives it: where the general reference reader
+// puts it, or nowhere (the cell skipped) where that reader refuses it.
+TEST(XlsxWorkbook, PlacesCellsWhereTheirReferencesSay) {
+    const char* refs[] = {"B7", "XFD1048576", "XFE1", "A1048577", "A0", "A01", "b3", "$C$4", "AAAA1", "A12345678",
+                          " D5 ", "E", "6", "F6x", "ZZ99", "G1234567"};
+    std::string cells;
+    for (std::size_t k = 0; k < std::size(refs); ++k)
+        cells += std::string("<c r=\"") + refs[k] + "\"><v>" + std::to_string(k + 1) + "</v></c>";
+    const std::string bytes = package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml", "<worksheet><sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>"}});
+    auto read = read_xlsx_workbook(bytes);
+    ASSERT_TRUE(read);
+    const CellStore& store = read->workbook.sheet(0).cells;
+    std::size_t placed = 0;
+    for (std::size_t k = 0; k < std::size(refs); ++k) {
+        const auto parsed = parse_cell_ref_a1(trim_unicode_space(refs[k]));
+        if (!parsed || !parsed->rest.empty() || parsed->row > kLastRow || parsed->col > kLastCol) continue;
+        ++placed;
+        const Cell* cell = store.get(parsed->row, parsed->col);
+        ASSERT_TRUE(cell != nullptr) << refs[k];
+        EXPECT_EQ(cell->value.as_number(), static_cast<double>(k + 1)) << refs[k];
+    }
+    EXPECT_EQ(store.size(), placed);
 }
 
 TEST(XlsxWorkbook, ReadsRowsInPiecesAsWhole) {

@@ -235,6 +235,24 @@ std::optional<std::uint32_t> u32_attribute(const StreamedRow& row, const Streame
     return v ? x::parse_xml_u32(*v) : std::nullopt;
 }
 
+// A cell's `r`: "B7" as nearly every file spells it (upper-case letters,
+// then digits without a leading zero) read in place, anything else by the
+// general reader; the same place either way.
+std::optional<CellRef> cell_place(std::string_view text) {
+    std::size_t i = 0;
+    std::uint32_t col = 0;
+    for (; i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z'; ++i) col = col * 26 + static_cast<std::uint32_t>(text[i] - 'A' + 1);
+    if (i > 0 && i < text.size() && text[i] >= '1' && text[i] <= '9' && text.size() - i <= 7) {
+        std::uint32_t row = 0;
+        std::size_t j = i;
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) row = row * 10 + static_cast<std::uint32_t>(text[j] - '0');
+        if (j == text.size() && col <= kSheetCols && row <= kSheetRows) return CellRef{row - 1, col - 1};
+    }
+    const auto parsed = parse_cell_ref_a1(trim_unicode_space(text));
+    if (!parsed || !parsed->rest.empty()) return std::nullopt;
+    return CellRef{parsed->row, parsed->col};
+}
+
 void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, const StreamedRow& r) {
     ++state.rows_seen;
     std::optional<std::uint32_t> index = state.next_row;
@@ -272,12 +290,12 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         CellRef at{row_index, next_col};
         const CellAttributes attrs = cell_attributes(r, c.c);
         if (const auto& ref = attrs.r) {
-            auto parsed = parse_cell_ref_a1(trim_unicode_space(*ref));
-            if (!parsed || !parsed->rest.empty()) {
+            const std::optional<CellRef> place = cell_place(*ref);
+            if (!place) {
                 ++state.skipped;
                 continue;
             }
-            at = CellRef{parsed->row, parsed->col};
+            at = *place;
         }
         if (at.col >= kSheetCols || at.row >= kSheetRows) {
             ++state.skipped;
