@@ -1243,6 +1243,15 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
     }
 }
 
+// A package of one sheet, "S", holding these rows.
+std::string one_sheet_package(const std::string& rows) {
+    return package({{"_rels/.rels", kRootRels},
+                    {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                    {"xl/_rels/workbook.xml.rels",
+                     "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+                    {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+}
+
 // The formulas of cells that repeat a text, or an earlier text with its
 // references moved as far as the cell, are the formulas their own texts
 // parse to: the same texts, trees and marks as when each is parsed alone.
@@ -1270,12 +1279,7 @@ TEST(XlsxWorkbook, ReadsRepeatedFormulasAsEachAlone) {
                     expand(formulas[k], r) + "</f><v>0</v></c>";
         rows += "</row>";
     }
-    const std::string bytes = package(
-        {{"_rels/.rels", kRootRels},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-         {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+    const std::string bytes = one_sheet_package(rows);
     XlsxReadLimits alone;
     alone.reuse_repeated_formulas = false;
     auto reused = read_xlsx_workbook(bytes);
@@ -1309,12 +1313,7 @@ TEST(XlsxWorkbook, PlacesCellsWhereTheirReferencesSay) {
     std::string cells;
     for (std::size_t k = 0; k < std::size(refs); ++k)
         cells += std::string("<c r=\"") + refs[k] + "\"><v>" + std::to_string(k + 1) + "</v></c>";
-    const std::string bytes = package(
-        {{"_rels/.rels", kRootRels},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
-         {"xl/worksheets/s.xml", "<worksheet><sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>"}});
+    const std::string bytes = one_sheet_package("<row r=\"1\">" + cells + "</row>");
     auto read = read_xlsx_workbook(bytes);
     ASSERT_TRUE(read);
     const CellStore& store = read->workbook.sheet(0).cells;
