@@ -206,11 +206,11 @@ public:
     Cell* get_mut(std::uint32_t row, std::uint32_t col);
     // Stores the cell, replacing any there; an empty cell removes the place.
     void set(std::uint32_t row, std::uint32_t col, Cell cell);
-    // As set(); where the cell is added to a row whose block is full, the
-    // block grows to hold `room` cells more than it holds (this one among
-    // them): a reader that knows how many cells it will add to the row in
-    // ascending columns has the block allocated once.
-    void set(std::uint32_t row, std::uint32_t col, Cell cell, std::size_t room);
+    // Stores cells of one row (none empty, ascending columns, each past the
+    // row's last stored cell), moved from `cells`: a reader filling rows left
+    // to right has the band and the row found once and the row's block sized
+    // once. False, with nothing stored or moved, where they are not so.
+    bool append_row(std::span<PlacedCell> cells);
     std::optional<Cell> remove(std::uint32_t row, std::uint32_t col);
     // Hands the stored cells at `cells` (ascending by row, then column) to
     // fn(i, Cell&) for writing, i being the place's index in the list; each

@@ -321,17 +321,17 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         if (ctx.cell_bytes != nullptr) *ctx.cell_bytes += estimated_cell_bytes(cell);
         state.row_cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
     }
-    // Stored in order, each run of cells of one row in ascending columns
-    // into a block sized once for the run (no more room than those cells,
-    // which the budget has counted).
+    // Stored in order: each run of cells of one row in ascending columns
+    // appended at once where the row holds nothing past them (a block sized
+    // for the run: no more room than those cells, which the budget has
+    // counted), else cell by cell.
     std::vector<PlacedCell>& cells = state.row_cells;
-    std::size_t run_end = 0;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (k == run_end)
-            for (run_end = k + 1; run_end < cells.size() && cells[run_end].row == cells[k].row &&
-                                  cells[run_end].col > cells[run_end - 1].col;)
-                ++run_end;
-        sheet.cells.set(cells[k].row, cells[k].col, std::move(cells[k].cell), run_end - k);
+    for (std::size_t k = 0; k < cells.size();) {
+        std::size_t end = k + 1;
+        while (end < cells.size() && cells[end].row == cells[k].row && cells[end].col > cells[end - 1].col) ++end;
+        if (!sheet.cells.append_row(std::span<PlacedCell>(cells.data() + k, end - k)))
+            for (std::size_t i = k; i < end; ++i) sheet.cells.set(cells[i].row, cells[i].col, std::move(cells[i].cell));
+        k = end;
     }
     cells.clear();
 }
