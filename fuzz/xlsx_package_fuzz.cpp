@@ -1,7 +1,8 @@
 // Spreadsheet packages from anyone. A package that reads gives at least one
 // sheet, with every cell inside the sheet; writing it never fails on what
 // the reader made, and what is written reads back with as many sheets.
-// Its rows parsed in pieces on several threads, it reads as with one parser.
+// Its rows parsed in pieces on several threads, it reads as with one parser;
+// with each formula parsed on its own, it has the same formulas.
 #include <string_view>
 
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -21,6 +22,23 @@ KG_FUZZ_TARGET(xlsx_package) {
         KG_FUZZ_EXPECT(pieces->workbook.sheet_count() == read->workbook.sheet_count());
         for (std::size_t i = 0; i < read->workbook.sheet_count() && i < pieces->workbook.sheet_count(); ++i)
             KG_FUZZ_EXPECT(pieces->workbook.sheet(i).cells.size() == read->workbook.sheet(i).cells.size());
+    }
+    kg::sheet::io::XlsxReadLimits alone;
+    alone.reuse_repeated_formulas = false;
+    auto parsed = kg::sheet::io::read_xlsx_workbook(bytes, alone);
+    KG_FUZZ_EXPECT(parsed.ok() == read.ok());
+    if (parsed && read) {
+        KG_FUZZ_EXPECT(parsed->warnings.texts == read->warnings.texts);
+        KG_FUZZ_EXPECT(parsed->workbook.sheet_count() == read->workbook.sheet_count());
+        for (std::size_t i = 0; i < read->workbook.sheet_count() && i < parsed->workbook.sheet_count(); ++i) {
+            const kg::sheet::CellStore& other = parsed->workbook.sheet(i).cells;
+            read->workbook.sheet(i).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell& cell) {
+                const kg::sheet::Cell* alone_cell = other.get(row, col);
+                KG_FUZZ_EXPECT(alone_cell != nullptr && alone_cell->formula &&
+                               kg::sheet::formulas_equal(*cell.formula, *alone_cell->formula) &&
+                               cell.formula->legacy() == alone_cell->formula->legacy());
+            });
+        }
     }
     if (!read) {
         KG_FUZZ_EXPECT(!read.error().cause.empty());

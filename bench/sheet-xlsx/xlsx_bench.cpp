@@ -9,15 +9,22 @@
 // saved. Goals: 0.4 s and 1 s. `--write-list PATH` writes it to PATH (for
 // scripts/compare-xlsx-open.sh); `--memory PATH` opens the package at PATH
 // once and prints, as JSON, the resident memory the workbook holds after
-// the read and the read's peak, both above what the process held before.
+// the read and the read's peak, both above what the process held before;
+// `--time PATH RUNS` opens, and opens and saves, any package RUNS times and
+// prints the median wall and CPU times (for a LibreOffice-made copy).
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -193,13 +200,48 @@ double resident_mb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+std::optional<std::string> file_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof()) return std::nullopt;
+    return bytes;
+}
+
+double seconds_now(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Opens the package at `path` `runs` times, and opens and saves it as many
+// times, and prints the medians in ms: wall time and the process's CPU time
+// (every thread), as JSON. Any package (a LibreOffice-made one too).
+int print_open_times(const char* path, int runs) {
+    const auto bytes = file_bytes(path);
+    if (!bytes || runs < 1) return 1;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[(v.size() - 1) / 2];
+    };
+    std::vector<double> open_wall, open_cpu, both_wall, both_cpu;
+    for (int save = 0; save < 2; ++save)
+        for (int i = 0; i < runs; ++i) {
+            const double wall = seconds_now(CLOCK_MONOTONIC), cpu = seconds_now(CLOCK_PROCESS_CPUTIME_ID);
+            auto read = io::read_xlsx_workbook(*bytes);
+            if (!read) return 1;
+            if (save == 1 && !io::write_xlsx_workbook(read->workbook)) return 1;
+            (save == 1 ? both_wall : open_wall).push_back((seconds_now(CLOCK_MONOTONIC) - wall) * 1000);
+            (save == 1 ? both_cpu : open_cpu).push_back((seconds_now(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000);
+        }
+    std::cout << "{\"open_ms\": " << median(open_wall) << ", \"open_cpu_ms\": " << median(open_cpu)
+              << ", \"open_save_ms\": " << median(both_wall) << ", \"open_save_cpu_ms\": " << median(both_cpu) << "}\n";
+    return 0;
+}
+
 int print_read_memory(const char* path) {
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) return 1;
-    }
+    const auto file = file_bytes(path);
+    if (!file) return 1;
+    const std::string& bytes = *file;
     const double before = resident_mb();
     const double peak_before = peak_rss_mb();
     auto read = io::read_xlsx_workbook(bytes);
@@ -227,6 +269,7 @@ int main(int argc, char** argv) {
         return out ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return kg::sheet::print_read_memory(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--time") == 0) return kg::sheet::print_open_times(argv[2], std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -253,8 +253,10 @@ std::string write_relationships_xml(const RelationshipList& rels) {
     return out;
 }
 
-Result<std::string, SpreadsheetFileError> PackageWriter::finish() const {
-    std::vector<PendingPart> all = parts_;
+Result<std::string, SpreadsheetFileError> PackageWriter::finish() {
+    // The parts are handed over, not copied (a sheet part may be tens of MB).
+    std::vector<PendingPart> all = std::move(parts_);
+    parts_.clear();
     for (const auto& [source, list] : rels_) {
         if (list.empty()) continue;
         all.push_back(PendingPart{relationships_part_for(source), std::string(kRelsContentType),

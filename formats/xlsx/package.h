@@ -118,8 +118,9 @@ public:
 
     // Writes the relationships parts, "[Content_Types].xml" first, then the
     // parts by rank: "_rels/.rels", "docProps/...", "xl/workbook.xml", its
-    // relationships, then all others, each rank in the order added.
-    Result<std::string, SpreadsheetFileError> finish() const;
+    // relationships, then all others, each rank in the order added. The
+    // parts added are handed over: the writer holds none after.
+    Result<std::string, SpreadsheetFileError> finish();
 
 private:
     struct PendingPart {

@@ -77,9 +77,20 @@ bool xml_forbidden(char32_t c) {
     return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
 }
 
-std::string escape_common(std::string_view text, bool attribute) {
-    std::string out;
-    out.reserve(text.size());
+void append_escaped(std::string& out, std::string_view text, bool attribute) {
+    // Printable ASCII without markup (most texts: formulas, names) as it stands.
+    bool plain = true;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E || c == '&' || c == '<' || c == '>' || (attribute && c == '"')) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out.append(text);
+        return;
+    }
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;
@@ -96,6 +107,12 @@ std::string escape_common(std::string_view text, bool attribute) {
         default: out.append(text.substr(start, i - start));
         }
     }
+}
+
+std::string escape_common(std::string_view text, bool attribute) {
+    std::string out;
+    out.reserve(text.size());
+    append_escaped(out, text, attribute);
     return out;
 }
 
@@ -189,6 +206,7 @@ std::string shared_string_item_text(const opc::XmlNode& item) {
 
 std::string escape_xml_attr(std::string_view text) { return escape_common(text, true); }
 std::string escape_xml_text(std::string_view text) { return escape_common(text, false); }
+void append_xml_text(std::string& out, std::string_view text) { append_escaped(out, text, false); }
 
 std::string escape_ooxml_string(std::string_view text) {
     std::string out;

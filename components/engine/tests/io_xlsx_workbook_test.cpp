@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/unicode_text.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
@@ -1240,6 +1241,92 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes), one) << name;
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 3), one) << name;
     }
+}
+
+// A package of one sheet, "S", holding these rows.
+std::string one_sheet_package(const std::string& rows) {
+    return package({{"_rels/.rels", kRootRels},
+                    {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                    {"xl/_rels/workbook.xml.rels",
+                     "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+                    {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+}
+
+// The formulas of cells that repeat a text, or an earlier text with its
+// references moved as far as the cell, are the formulas their own texts
+// parse to: the same texts, trees and marks as when each is parsed alone.
+TEST(XlsxWorkbook, ReadsRepeatedFormulasAsEachAlone) {
+    // {r} is the row's number, {s} the next row's.
+    const char* formulas[] = {
+        "TRUE()", "E{r}*F{r}", "F{r}*G{r}", "$A$1+A$1+$A{r}+A{r}", "SUM(A{r}:B{s})", "'My Sheet'!B{r}+Sheet2!C{r}",
+        "Sheet2:Sheet3!A{r}", "SUM(A:A)+A{r}", "SUM(3:3)+A{r}", "\"A1\"&A{r}", "LOG10(A{r})", "a{r}+1", "A0{r}+1",
+        "Table1[Col]+A{r}", "_xlfn.CONCAT(A{r},B{r})", "1E5+A{r}", "A1B+A{r}", "R1C1+A{r}", "A{r}+", "1+", "E{r} * F{r}",
+        "$E{r}*F$1", "XFD{r}+A1048576", "IF(A{r}>0,\"x'y\",'q''s'!A{r})", "A{r}:B2 C{r}", "-A{r}%", "é{r}+A{r}",
+    };
+    auto expand = [](std::string f, int r) {
+        for (const auto& [mark, n] : {std::pair{"{r}", r}, std::pair{"{s}", r + 1}})
+            for (std::size_t at = f.find(mark); at != std::string::npos; at = f.find(mark))
+                f.replace(at, 3, std::to_string(n));
+        std::string xml;
+        for (const char c : f) xml += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        return xml;
+    };
+    std::string rows;
+    for (int r = 1; r <= 30; ++r) {
+        rows += "<row r=\"" + std::to_string(r) + "\">";
+        for (std::size_t k = 0; k < std::size(formulas); ++k)
+            rows += "<c r=\"" + column_letters(static_cast<std::uint32_t>(k + 7)) + std::to_string(r) + "\"><f>" +
+                    expand(formulas[k], r) + "</f><v>0</v></c>";
+        rows += "</row>";
+    }
+    const std::string bytes = one_sheet_package(rows);
+    XlsxReadLimits alone;
+    alone.reuse_repeated_formulas = false;
+    auto reused = read_xlsx_workbook(bytes);
+    auto parsed = read_xlsx_workbook(bytes, alone);
+    ASSERT_TRUE(reused && parsed);
+    EXPECT_EQ(reused->warnings.texts, parsed->warnings.texts);
+    const CellStore& a = reused->workbook.sheet(0).cells;
+    const CellStore& b = parsed->workbook.sheet(0).cells;
+    ASSERT_EQ(a.size(), 30 * std::size(formulas));
+    ASSERT_EQ(b.size(), a.size());
+    a.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        const Cell* other = b.get(row, col);
+        ASSERT_TRUE(other != nullptr && cell.formula && other->formula);
+        EXPECT_TRUE(formulas_equal(*cell.formula, *other->formula))
+            << cell_ref_to_a1({row, col}) << ": " << cell.formula->text() << " against " << other->formula->text();
+        EXPECT_EQ(cell.formula->legacy(), other->formula->legacy());
+        EXPECT_EQ(static_cast<bool>(cell.formula->ast), static_cast<bool>(other->formula->ast));
+    });
+    EXPECT_EQ(write_workbook_json(reused->workbook).value_or("a"), write_workbook_json(parsed->workbook).value_or("b"));
+    // A text repeated is one formula; a moved one has a tree of its own.
+    EXPECT_EQ(a.get(0, 7)->formula.get(), a.get(29, 7)->formula.get());
+    EXPECT_EQ(a.get(29, 8)->formula->text(), "E30*F30");
+    EXPECT_EQ(a.get(29, 9)->formula->text(), "F30*G30");
+}
+
+// A cell's place as its `r` gives it: where the general reference reader
+// puts it, or nowhere (the cell skipped) where that reader refuses it.
+TEST(XlsxWorkbook, PlacesCellsWhereTheirReferencesSay) {
+    const char* refs[] = {"B7", "XFD1048576", "XFE1", "A1048577", "A0", "A01", "b3", "$C$4", "AAAA1", "A12345678",
+                          " D5 ", "E", "6", "F6x", "ZZ99", "G1234567"};
+    std::string cells;
+    for (std::size_t k = 0; k < std::size(refs); ++k)
+        cells += std::string("<c r=\"") + refs[k] + "\"><v>" + std::to_string(k + 1) + "</v></c>";
+    const std::string bytes = one_sheet_package("<row r=\"1\">" + cells + "</row>");
+    auto read = read_xlsx_workbook(bytes);
+    ASSERT_TRUE(read);
+    const CellStore& store = read->workbook.sheet(0).cells;
+    std::size_t placed = 0;
+    for (std::size_t k = 0; k < std::size(refs); ++k) {
+        const auto parsed = parse_cell_ref_a1(trim_unicode_space(refs[k]));
+        if (!parsed || !parsed->rest.empty() || parsed->row > kLastRow || parsed->col > kLastCol) continue;
+        ++placed;
+        const Cell* cell = store.get(parsed->row, parsed->col);
+        ASSERT_TRUE(cell != nullptr) << refs[k];
+        EXPECT_EQ(cell->value.as_number(), static_cast<double>(k + 1)) << refs[k];
+    }
+    EXPECT_EQ(store.size(), placed);
 }
 
 TEST(XlsxWorkbook, ReadsRowsInPiecesAsWhole) {

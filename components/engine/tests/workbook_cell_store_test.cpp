@@ -62,6 +62,44 @@ TEST(CellStore, EmptyCellsAreNeverStored) {
     EXPECT_EQ(s.size(), 1u);
 }
 
+TEST(CellStore, AppendsARowOnlyPastItsLastCell) {
+    auto placed = [](std::uint32_t row, std::vector<std::uint32_t> cols) {
+        std::vector<PlacedCell> out;
+        for (const std::uint32_t c : cols) out.push_back(PlacedCell{row, c, num_cell(row * 100.0 + c)});
+        return out;
+    };
+    CellStore s;
+    s.set(3, 4, num_cell(1));
+    const CellStore before = s;
+    // Refused, nothing stored or moved: columns not ascending, not past the
+    // row's last cell, two rows, an empty cell, outside the sheet.
+    std::vector<PlacedCell> mixed = placed(5, {0, 1});
+    mixed[1].row = 6;
+    std::vector<PlacedCell> empty = placed(5, {0, 1});
+    empty[1].cell = Cell{};
+    std::vector<std::vector<PlacedCell>> refused = {placed(5, {2, 1}), placed(5, {1, 1}), placed(3, {4, 5}),
+                                                     placed(3, {2}), mixed, empty, placed(kSheetRows, {0}),
+                                                     placed(5, {kSheetCols})};
+    for (auto& cells : refused) {
+        EXPECT_FALSE(s.append_row(cells));
+        EXPECT_TRUE(CellStore::changed_cells(before, s).empty());
+        EXPECT_EQ(s.band_count(), before.band_count());
+        for (const PlacedCell& c : cells) EXPECT_EQ(c.cell.is_empty(), c.row == 5 && c.col == 1 && &cells == &refused[5]);
+    }
+    // A new row, and a row past its last cell; the used range, asked for
+    // before, follows them.
+    ASSERT_EQ(s.used_range(), (RangeRef{{3, 4}, {3, 4}}));
+    std::vector<PlacedCell> fresh = placed(70, {0, 2, 9});
+    std::vector<PlacedCell> after = placed(3, {5, 7});
+    EXPECT_TRUE(s.append_row(fresh));
+    EXPECT_TRUE(s.append_row(after));
+    EXPECT_EQ(positions(s), (std::vector<CellRef>{{3, 4}, {3, 5}, {3, 7}, {70, 0}, {70, 2}, {70, 9}}));
+    EXPECT_EQ(s.size(), 6u);
+    EXPECT_EQ(num_at(s, 70, 9), 7009);
+    EXPECT_EQ(num_at(s, 3, 7), 307);
+    EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {70, 9}}));
+}
+
 TEST(CellStore, RowsAreGroupedInBandsOf64) {
     CellStore s;
     s.set(63, 0, num_cell(1));

@@ -388,6 +388,34 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     return r->cells.writable() + col_lower(*r, col);
 }
 
+bool CellStore::append_row(std::span<PlacedCell> cells) {
+    if (cells.empty()) return true;
+    const std::uint32_t row = cells.front().row;
+    if (row > kLastRow) return false;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const PlacedCell& c = cells[k];
+        if (c.row != row || c.col > kLastCol || c.cell.is_empty() || (k > 0 && c.col <= cells[k - 1].col)) return false;
+    }
+    // Looked at before any band is made or copied, so a refusal changes nothing.
+    if (const Band* held = find_band(row >> kBandShift))
+        if (const BandRow* r = detail::find_row(*held, row); r != nullptr && r->cells.back().col >= cells.front().col)
+            return false;
+    Band& band = band_for_write(row >> kBandShift);
+    auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
+    if (r == band.rows.end() || r->row != row) r = band.rows.insert(r, BandRow{row, {}});
+    r->cells.reserve(r->cells.size() + cells.size());
+    for (PlacedCell& c : cells) {
+        RowEntry entry;
+        static_cast<Cell&>(entry) = std::move(c.cell);
+        entry.col = c.col;
+        r->cells.push_back(std::move(entry));
+    }
+    len_ += cells.size();
+    column_bounds_.add(cells.front().col);
+    column_bounds_.add(cells.back().col);
+    return true;
+}
+
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     if (cell.is_empty()) {
         remove(row, col);

@@ -241,6 +241,11 @@ public:
     Cell* get_mut(std::uint32_t row, std::uint32_t col);
     // Stores the cell, replacing any there; an empty cell removes the place.
     void set(std::uint32_t row, std::uint32_t col, Cell cell);
+    // Stores cells of one row (none empty, ascending columns, each past the
+    // row's last stored cell), moved from `cells`: a reader filling rows left
+    // to right has the band and the row found once and the row's block sized
+    // once. False, with nothing stored or moved, where they are not so.
+    bool append_row(std::span<PlacedCell> cells);
     std::optional<Cell> remove(std::uint32_t row, std::uint32_t col);
     // Hands the stored cells at `cells` (ascending by row, then column) to
     // fn(i, Cell&) for writing, i being the place's index in the list; each

@@ -47,6 +47,7 @@ struct WorksheetReadContext {
     std::size_t rows_on_a_thread_from_bytes = SIZE_MAX;  // see XlsxReadLimits
     std::size_t rows_in_pieces_from_bytes = SIZE_MAX;
     std::size_t row_pieces = 1;
+    bool reuse_repeated_formulas = true;  // see XlsxReadLimits
 };
 
 // The next drawing-object id from the context's workbook-wide counter (1

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "components/engine/io/xlsx/repeated_formulas.h"
 #include "components/engine/io/xlsx/slicer_parts.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/opc/xml.h"
@@ -27,6 +28,8 @@ struct RowReadState {
     };
     std::vector<RangeRef> array_ranges;  // array formulas over more than one cell
     std::unordered_map<std::uint32_t, SharedMaster> shared_masters;
+    RepeatedFormulas repeated;  // plain formulas parsed once for the cells that repeat them
+    std::vector<PlacedCell> row_cells;  // the cells of the row being read, before they are stored
     std::uint64_t skipped = 0;    // rows and cells outside the grid
     std::uint64_t rows_seen = 0;  // row elements handed over
     std::uint32_t next_row = 0;

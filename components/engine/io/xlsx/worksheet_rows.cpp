@@ -45,8 +45,27 @@ std::optional<std::uint64_t> parse_index(std::string_view text) {
 
 using Cell_ = StreamedRow::StreamedCell;
 
-Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const Cell_& c) {
-    const std::string_view type = row.attribute(c.c, "t").value_or("n");
+// The attributes of a `c` the reader asks every cell for, found in one walk
+// over them (each the first of its local name, as StreamedRow::attribute).
+struct CellAttributes {
+    std::optional<std::string_view> r, s, t, vm;
+};
+
+CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Element& e) {
+    CellAttributes a;
+    for (std::uint32_t k = e.first_attribute; k < e.first_attribute + e.attributes; ++k) {
+        const StreamedRow::Attribute& at = row.attributes[k];
+        const char* name = row.chars.data() + at.name.at;
+        std::optional<std::string_view>* slot = nullptr;
+        if (at.name.size == 1) slot = name[0] == 'r' ? &a.r : name[0] == 's' ? &a.s : name[0] == 't' ? &a.t : nullptr;
+        else if (at.name.size == 2 && name[0] == 'v' && name[1] == 'm') slot = &a.vm;
+        if (slot != nullptr && !*slot) *slot = row.view(at.value);
+    }
+    return a;
+}
+
+Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const Cell_& c, const CellAttributes& attrs) {
+    const std::string_view type = attrs.t.value_or("n");
     if (type == "inlineStr") {
         if (c.inline_string >= 0)
             return Value::text(x::shared_string_item_text(row.inline_strings[static_cast<std::size_t>(c.inline_string)]));
@@ -109,6 +128,11 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
     if (kind == "dataTable") {
         warn(ctx, "what-if data tables are not supported; kept their values");
         return nullptr;
+    }
+    if (kind != "shared" && kind != "array" && ctx.reuse_repeated_formulas) {
+        const std::string_view t = trim_unicode_space(row.text(c.f));
+        if (t.empty()) return nullptr;
+        if (!needs_file_conversion(t)) return state.repeated.formula(t, at);
     }
     const std::string text = model_formula_text(row.text(c.f));
     if (kind == "shared") {
@@ -211,6 +235,24 @@ std::optional<std::uint32_t> u32_attribute(const StreamedRow& row, const Streame
     return v ? x::parse_xml_u32(*v) : std::nullopt;
 }
 
+// A cell's `r`: "B7" as nearly every file spells it (upper-case letters,
+// then digits without a leading zero) read in place, anything else by the
+// general reader; the same place either way.
+std::optional<CellRef> cell_place(std::string_view text) {
+    std::size_t i = 0;
+    std::uint32_t col = 0;
+    for (; i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z'; ++i) col = col * 26 + static_cast<std::uint32_t>(text[i] - 'A' + 1);
+    if (i > 0 && i < text.size() && text[i] >= '1' && text[i] <= '9' && text.size() - i <= 7) {
+        std::uint32_t row = 0;
+        std::size_t j = i;
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) row = row * 10 + static_cast<std::uint32_t>(text[j] - '0');
+        if (j == text.size() && col <= kSheetCols && row <= kSheetRows) return CellRef{row - 1, col - 1};
+    }
+    const auto parsed = parse_cell_ref_a1(trim_unicode_space(text));
+    if (!parsed || !parsed->rest.empty()) return std::nullopt;
+    return CellRef{parsed->row, parsed->col};
+}
+
 void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, const StreamedRow& r) {
     ++state.rows_seen;
     std::optional<std::uint32_t> index = state.next_row;
@@ -246,13 +288,14 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
     std::uint32_t next_col = 0;
     for (const Cell_& c : r.cells) {
         CellRef at{row_index, next_col};
-        if (auto ref = r.attribute(c.c, "r")) {
-            auto parsed = parse_cell_ref_a1(trim_unicode_space(*ref));
-            if (!parsed || !parsed->rest.empty()) {
+        const CellAttributes attrs = cell_attributes(r, c.c);
+        if (const auto& ref = attrs.r) {
+            const std::optional<CellRef> place = cell_place(*ref);
+            if (!place) {
                 ++state.skipped;
                 continue;
             }
-            at = CellRef{parsed->row, parsed->col};
+            at = *place;
         }
         if (at.col >= kSheetCols || at.row >= kSheetRows) {
             ++state.skipped;
@@ -260,24 +303,37 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         }
         next_col = at.col + 1;
         Cell cell;
-        cell.style = mapped_style(ctx, r.attribute(c.c, "s"));
-        if (auto vm = r.attribute(c.c, "vm")) {
+        cell.style = mapped_style(ctx, attrs.s);
+        if (const auto& vm = attrs.vm) {
             if (auto picture = cell_picture(ctx, *vm)) {
                 if (c.f.present)
                     warn(ctx, "formula-generated cell pictures were imported as static pictures; their formulas were not retained");
                 sheet.cell_pictures[at] = picture;
                 cell.value = Value::error(CellError::Value);
-                sheet.cells.set(at.row, at.col, std::move(cell));
+                state.row_cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
                 continue;
             }
         }
-        cell.value = read_value(ctx, r, c);
+        cell.value = read_value(ctx, r, c, attrs);
         cell.formula = read_formula(ctx, state, r, c, at);
         if (!cell.formula && inside_array_not_anchor(state, at)) cell.value = Value();
         if (cell.is_empty()) continue;
         if (ctx.cell_bytes != nullptr) *ctx.cell_bytes += estimated_cell_bytes(cell);
-        sheet.cells.set(at.row, at.col, std::move(cell));
+        state.row_cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
     }
+    // Stored in order: each run of cells of one row in ascending columns
+    // appended at once where the row holds nothing past them (a block sized
+    // for the run: no more room than those cells, which the budget has
+    // counted), else cell by cell.
+    std::vector<PlacedCell>& cells = state.row_cells;
+    for (std::size_t k = 0; k < cells.size();) {
+        std::size_t end = k + 1;
+        while (end < cells.size() && cells[end].row == cells[k].row && cells[end].col > cells[end - 1].col) ++end;
+        if (!sheet.cells.append_row(std::span<PlacedCell>(cells.data() + k, end - k)))
+            for (std::size_t i = k; i < end; ++i) sheet.cells.set(cells[i].row, cells[i].col, std::move(cells[i].cell));
+        k = end;
+    }
+    cells.clear();
 }
 
 }  // namespace

@@ -109,6 +109,19 @@ struct CellWriter {
         }
     }
 
+    // The file's text of a formula; that of a formula several cells share
+    // (a repeated text read from a file) is made once.
+    std::unordered_map<const Formula*, std::string> shared_texts;
+    std::string own_text;
+    const std::string& file_text(const SharedFormula& formula) {
+        constexpr std::size_t kMaxShared = 4096;
+        if (formula.use_count() < 2) return own_text = formula_text_for_file(*formula);
+        auto it = shared_texts.find(formula.get());
+        if (it != shared_texts.end()) return it->second;
+        if (shared_texts.size() >= kMaxShared) shared_texts.clear();
+        return shared_texts.emplace(formula.get(), formula_text_for_file(*formula)).first->second;
+    }
+
     void append_index(std::uint32_t n) {
         char buf[12];
         out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
@@ -130,27 +143,36 @@ struct CellWriter {
             out += " t=\"e\" vm=\"" + std::to_string(state.pictures->intern(it->second)) + "\"><v>#VALUE!</v></c>";
             return;
         }
-        SharedFormula formula;
-        Value value;
+        static const SharedFormula kNoFormula;
+        const SharedFormula& formula = src.cell != nullptr ? src.cell->formula : kNoFormula;
+        // The value written, read in place (a copy only where it changes).
+        static const Value kNoValue;
+        Value scratch;
+        const Value* shown = &kNoValue;
         if (src.header != nullptr) {
-            value = Value::text(*src.header);
+            scratch = Value::text(*src.header);
+            shown = &scratch;
         } else if (src.cell != nullptr) {
-            formula = src.cell->formula;
-            value = src.spilled != nullptr ? *src.spilled : value_to_scalar(src.cell->value);
+            shown = src.spilled != nullptr ? src.spilled : &src.cell->value;
         } else if (src.spilled != nullptr) {
-            value = *src.spilled;
+            shown = src.spilled;
         }
-        if (value.kind() == ValueKind::Array) value = value_to_scalar(value);
+        if (shown->kind() == ValueKind::Array) {
+            scratch = value_to_scalar(*shown);
+            shown = &scratch;
+        }
         std::optional<RangeRef> array_ref;
         if (src.array != nullptr) array_ref = *src.array;
         else if (formula && !formula->array && !formula->legacy() &&
                  formula_needs_array_form(workbook, sheet_index, at.row, at.col, *formula))
             array_ref = RangeRef{at, at};
-        if (value.kind() == ValueKind::Error) {
-            const CellError e = value.as_error();
-            if (e == CellError::Spill || e == CellError::Calc) value = Value::error(CellError::Value);
-            else if (e == CellError::Circ) value = Value::number(0);
+        if (shown->kind() == ValueKind::Error) {
+            const CellError e = shown->as_error();
+            if (e == CellError::Spill || e == CellError::Calc) scratch = Value::error(CellError::Value);
+            else if (e == CellError::Circ) scratch = Value::number(0);
+            if (e == CellError::Spill || e == CellError::Calc || e == CellError::Circ) shown = &scratch;
         }
+        const Value& value = *shown;
         if (formula) {
             if (array_ref) {
                 out += " cm=\"1\"";
@@ -163,10 +185,11 @@ struct CellWriter {
             default: break;
             }
             out += ">";
-            const std::string text = x::escape_xml_text(formula_text_for_file(*formula));
-            if (formula->array) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*formula->array) + "\">" + text + "</f>";
-            else if (array_ref) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*array_ref) + "\">" + text + "</f>";
-            else out += "<f>" + text + "</f>";
+            const std::optional<RangeRef>& array = formula->array ? formula->array : array_ref;
+            if (array) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*array) + "\">";
+            else out += "<f>";
+            x::append_xml_text(out, file_text(formula));
+            out += "</f>";
             if (value.is_empty()) state.needs_full_recalc = true;
             else value_v(value);
             out += "</c>";
@@ -478,6 +501,9 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (const auto& [at, text] : headers) extra[at].header = &text;
 
     std::string out(x::kXmlDeclaration);
+    // Room for the cells at once (about 36 bytes a cell in a plain list),
+    // not grown and copied by doubling.
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sheet.cells.size(), kSheetRows) * 40) + 4096);
     out += "<worksheet xmlns=\"" + std::string(x::kMainNamespace) + "\" xmlns:r=\"" +
            std::string(x::kRelationshipsNamespace) + "\">";
     // 3. sheetPr
@@ -506,7 +532,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     // 8. sheetData: stored cells merged with the extra positions, row by row;
     // rows with settings and no cells come between them.
     out += "<sheetData>";
-    CellWriter cells{workbook, index, sheet, state, style_count, out};
+    CellWriter cells{workbook, index, sheet, state, style_count, out, {}, {}};
     std::int64_t open_row = -1;
     auto row_it = sheet.rows.begin();
     auto open = [&](std::uint32_t row) {

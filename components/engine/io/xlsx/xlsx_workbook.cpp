@@ -289,6 +289,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.rows_on_a_thread_from_bytes = limits.rows_on_a_thread_from_bytes;
     context.rows_in_pieces_from_bytes = limits.rows_in_pieces_from_bytes;
     context.row_pieces = limits.row_pieces;
+    context.reuse_repeated_formulas = limits.reuse_repeated_formulas;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
     pivot_context.package = &package;

@@ -51,6 +51,11 @@ struct XlsxReadLimits {
     // be read apart is read whole as above).
     std::size_t rows_in_pieces_from_bytes = std::size_t{8} << 20;
     std::size_t row_pieces = 4;
+    // A plain formula that cells repeat (the same text, or the same with its
+    // references moved as far as the cell is from the first) is parsed once
+    // and shared or moved; off, each cell's text is parsed on its own (the
+    // same formulas: for comparing the two).
+    bool reuse_repeated_formulas = true;
 };
 
 // Errors: TooLarge past the bounds above and the package's; the others of
