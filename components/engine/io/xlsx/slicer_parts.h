@@ -106,8 +106,9 @@ std::vector<WrittenSlicer> plan_sheet_slicers(const Workbook& workbook, const Sh
                                               const std::vector<std::size_t>& written_tables,
                                               std::uint32_t first_table_id, WorksheetWriteState& state);
 
-// A copy of `table` whose filter holds each slicer's selection on its column.
-Table table_with_slicer_filters(const Sheet& sheet, std::size_t table_index, const std::vector<WrittenSlicer>& slicers);
+// `table` (the sheet's table `table_index`) with each of its slicers'
+// selections as its filter on the slicer's column.
+Table table_with_slicer_filters(Table table, std::size_t table_index, const std::vector<WrittenSlicer>& slicers);
 
 // The graphic frame of one slicer in a drawing, in alternate content with a
 // placeholder shape for programs without slicers; `xfrm_graphic` and
