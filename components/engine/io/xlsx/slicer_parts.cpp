@@ -7,6 +7,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/sheet_access.h"
+#include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
