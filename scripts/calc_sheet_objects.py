@@ -3,7 +3,8 @@
 spreadsheet package's first sheet, as JSON: each shape of the draw page
 (its kind, the cell its top-left corner lies on, position and size in
 1/100 mm, its text when it has one), the hidden rows (1-based), the filter fields of the sheet's
-AutoFilter and of its tables (column offset and the values it keeps), each chart's title and
+AutoFilter and of its tables (column offset and the values it keeps), each
+table's filter by name (with the operator), each chart's title and
 the colour of each of its series (#RRGGBB), the sheet's pivot tables (as
 scripts/calc_pivot_tables.py reports them) and its comments (cell and text).
 
@@ -42,6 +43,13 @@ def cell_at(sheet, x, y):
     return sheet.getCellByPosition(col, row).AbsoluteName.split(".")[-1].replace("$", "")
 
 
+# com.sun.star.sheet.FilterOperator2 by name (FilterField3 gives a number).
+FILTER_OPERATORS = {0: "EMPTY", 1: "NOT_EMPTY", 2: "EQUAL", 3: "NOT_EQUAL", 4: "GREATER", 5: "GREATER_EQUAL",
+                    6: "LESS", 7: "LESS_EQUAL", 8: "TOP_VALUES", 9: "TOP_PERCENT", 10: "BOTTOM_VALUES",
+                    11: "BOTTOM_PERCENT", 12: "CONTAINS", 13: "DOES_NOT_CONTAIN", 14: "BEGINS_WITH",
+                    15: "DOES_NOT_BEGIN_WITH", 16: "ENDS_WITH", 17: "DOES_NOT_END_WITH"}
+
+
 def objects(doc, index=0):
     """The objects, filter, charts, pivot tables and comments of the sheet at `index`."""
     sheet = doc.Sheets.getByIndex(index)
@@ -68,6 +76,14 @@ def objects(doc, index=0):
     for database_range in filtered:
         for f in database_range.getFilterDescriptor().getFilterFields3():
             fields.append({"field": f.Field, "values": sorted(v.StringValue for v in f.Values)})
+    # A table's filter is the filter of its named database range.
+    table_filters = {}
+    for name in doc.DatabaseRanges.ElementNames:
+        db = doc.DatabaseRanges.getByName(name)
+        if db.DataArea.Sheet == index:
+            table_filters[name] = [{"field": f.Field, "operator": FILTER_OPERATORS.get(f.Operator, f.Operator),
+                                    "values": sorted(v.StringValue for v in f.Values)}
+                                   for f in db.getFilterDescriptor().getFilterFields3()]
     charts = []
     for k in range(sheet.getCharts().Count):
         embedded = sheet.getCharts().getByIndex(k).getEmbeddedObject()
@@ -83,7 +99,7 @@ def objects(doc, index=0):
     comments = [{"cell": pivots.col_row(a.Position.Column, a.Position.Row), "text": a.String}
                 for a in (notes.getByIndex(i) for i in range(notes.Count))]
     return {"charts": charts, "comments": comments, "filter": fields, "hidden_rows": hidden, "pivots": pivot_tables,
-            "shapes": shapes}
+            "shapes": shapes, "table_filters": table_filters}
 
 
 if __name__ == "__main__":

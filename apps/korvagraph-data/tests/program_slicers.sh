@@ -6,8 +6,8 @@
 # row again, a drag moves it and its corner resizes it (each one undo step,
 # undone exactly), Delete removes it; the slicer against its reviewed
 # picture; saved as a package that reads back with the same slicer, and
-# LibreOffice Calc reading the rows the filter hid and showing the placeholder
-# it is given for the slicer.
+# LibreOffice Calc reading the rows the filter hid, the table's filter, and
+# showing the placeholder it is given for the slicer.
 # KG_UPDATE_GOLDEN=1 writes the screenshot over the golden picture instead
 # of comparing (review it before committing).
 set -euo pipefail
@@ -86,9 +86,12 @@ command edit.redo '{}'
 command edit.redo '{}'
 [ "$(slicer)" = "$resized" ] || fail "redo gives $(slicer), not $resized"
 
-# 4. Saved with West and North chosen; Calc finds the other rows hidden.
-# The package keeps the slicer: read back, it is the slicer the workbook
-# file holds (all but its id, which a read gives afresh).
+# 4. Saved with West and North chosen and names other than "e"; Calc finds
+# the other rows hidden and both criteria in the table's filter. The
+# package keeps the slicer: read back, it is the slicer the workbook file
+# holds (all but its id, which a read gives afresh).
+command data.filterBy '{"column":"A","custom":{"op":"<>","value":"e"}}'
+until_visible 2 "the filter on the names"
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.json\"}}" >/dev/null || fail "save as JSON"
 "$client" convert "$work/saved.xlsx" "$work/from_xlsx.json" >/dev/null || fail "the saved package does not read"
@@ -119,7 +122,7 @@ until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the he
 ask '{"method":"ui.key","params":{"key":"Delete"}}' >/dev/null
 for _ in $(seq 1 200); do [ "$(slicer)" = none ] && break; sleep 0.05; done
 [ "$(slicer)" = none ] || fail "Delete left the slicer"
-[ "$(visible)" = 3 ] || fail "deleting the slicer changed the filter"
+[ "$(visible)" = 2 ] || fail "deleting the slicer changed the filter"
 quit_program
 
 /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" \
@@ -127,7 +130,9 @@ quit_program
 python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/slicers_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
 import json, sys
 calc = json.load(open(sys.argv[1]))
-assert calc["hidden_rows"] == [2, 5, 7], calc["hidden_rows"]
+assert calc["hidden_rows"] == [2, 5, 6, 7], calc["hidden_rows"]
+assert calc["table_filters"]["Sales"] == [{"field": 0, "operator": "NOT_EQUAL", "values": ["e"]},
+                                          {"field": 1, "operator": "EQUAL", "values": ["North", "West"]}], calc["table_filters"]
 # Calc has no slicers: it shows the placeholder the package gives it instead.
 assert [s["text"] for s in calc["shapes"]] == ['This is the table slicer "Region". Open the workbook in a program with table slicers to use it.'], calc["shapes"]
 PY

@@ -377,7 +377,11 @@ TEST(XlsxWorksheetWrite, SheetObjectsRoundTrip) {
     EXPECT_EQ(r.tables[0].name, "Scores");
     EXPECT_EQ(r.tables[0].range, table.range);
     EXPECT_EQ(r.tables[0].columns[1].formula, table.columns[1].formula);
-    EXPECT_EQ(r.tables[0].filter.size(), 1u);
+    // The table's filter comes back where the filter commands keep it: in
+    // the sheet's filter over the table.
+    EXPECT_TRUE(r.tables[0].filter.empty());
+    ASSERT_TRUE(r.autofilter);
+    EXPECT_EQ(r.autofilter->criteria, table.filter);
     EXPECT_EQ(r.tables[0].style, "TableStyleMedium2");
     EXPECT_TRUE(r.tables[0].banded_rows);
     ASSERT_EQ(r.cond_formats.size(), 2u);

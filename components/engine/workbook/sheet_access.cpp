@@ -113,6 +113,19 @@ const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t 
     return nullptr;
 }
 
+RangeRef table_filter_range(const Table& table) {
+    RangeRef range = table.range;
+    if (table.totals_row && range.end.row > range.start.row) --range.end.row;
+    return range;
+}
+
+const Table* table_under_autofilter(const Sheet& sheet) {
+    if (!sheet.autofilter) return nullptr;
+    for (const Table& t : sheet.tables)
+        if (range_intersection(t.range, sheet.autofilter->range)) return &t;
+    return nullptr;
+}
+
 bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (const auto& af = sheet.autofilter;
         af && row == af->range.start.row && col >= af->range.start.col && col <= af->range.end.col)

@@ -49,6 +49,12 @@ std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std
 // The merged ranges that share at least one cell with `rect`, in list order.
 std::vector<RangeRef> merges_overlapping(const std::vector<RangeRef>& merges, const RangeRef& rect);
 const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The range a table's filter covers: its header and data rows, without the
+// totals row (kept when it is the table's only row).
+RangeRef table_filter_range(const Table& table);
+// The first table that shares a cell with the sheet's auto-filter (the
+// filter is then that table's: a file keeps it in the table).
+const Table* table_under_autofilter(const Sheet& sheet);
 // In the first row of the auto-filter, or of a table with a header row and filter buttons.
 bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // A hidden row below the header of a filter with criteria (the rows SUBTOTAL skips).

@@ -29,29 +29,36 @@ struct FilterCondition {
 struct FilterValues {
     std::vector<std::string> values;  // the shown values
     bool blanks = false;              // blanks shown
+    friend bool operator==(const FilterValues&, const FilterValues&) = default;
 };
 struct FilterCustom {
     FilterCondition a;
     std::optional<FilterCondition> b;
     bool and_ = false;  // saved as "and": both conditions must hold
+    friend bool operator==(const FilterCustom&, const FilterCustom&) = default;
 };
 struct FilterTop10 {
     bool bottom = false;
     bool percent = false;
     std::uint32_t count = 10;
+    friend bool operator==(const FilterTop10&, const FilterTop10&) = default;
 };
 struct FilterAboveAverage {
     bool above = true;
+    friend bool operator==(const FilterAboveAverage&, const FilterAboveAverage&) = default;
 };
 struct FilterFillColor {
     Color color;
+    friend bool operator==(const FilterFillColor&, const FilterFillColor&) = default;
 };
 struct FilterFontColor {
     Color color;
+    friend bool operator==(const FilterFontColor&, const FilterFontColor&) = default;
 };
 struct FilterIcon {
     std::string set;
     std::optional<std::uint32_t> id;  // the icon's position in the set; none: no position given
+    friend bool operator==(const FilterIcon&, const FilterIcon&) = default;
 };
 
 using FilterCriterion = std::variant<FilterValues, FilterCustom, FilterTop10, FilterAboveAverage,
@@ -63,6 +70,7 @@ using FilterColumn = std::pair<std::uint32_t, FilterCriterion>;
 struct AutoFilter {
     RangeRef range;
     std::vector<FilterColumn> criteria;
+    friend bool operator==(const AutoFilter&, const AutoFilter&) = default;
 };
 
 enum class TotalsFunction : std::uint8_t { None, Average, Count, CountNums, Max, Min, Sum, StdDev, Var, Custom };

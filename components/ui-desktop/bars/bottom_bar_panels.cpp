@@ -304,7 +304,9 @@ void tab_row_scroll_bar(SpreadsheetUi& ui, toolkit::Ui& bar, Rect rect) {
     std::pair<float, float>& scroll = sheet_scroll_entry(ui);
     const double f = scroll.first;
     const toolkit::Response resp = bar.interact(rect, bar.id().with("hscroll"), toolkit::Sense::click_and_drag());
-    TabRowScroll s = tab_row_scroll(*sheet, layout, f, rect.left(), rect.width, sheet->right_to_left);
+    const auto key = sheet_data_key(*doc, static_cast<std::uint32_t>(doc->workbook->active_sheet));
+    const std::optional<RangeRef> used = key ? cached_used_range(sheet_answers_for(ui.grid.answers, *key), *sheet) : std::nullopt;
+    TabRowScroll s = tab_row_scroll(used, layout, f, rect.left(), rect.width, sheet->right_to_left);
     if (resp.drag_started()) ui.hscroll_extent = s.range;
     if (resp.dragged()) s.range = ui.hscroll_extent;
     const bool dark = ctx.theme() == toolkit::Theme::Dark;

@@ -125,10 +125,10 @@ void begin_sheet_rename(SpreadsheetUi& ui, std::uint32_t sheet, const std::strin
     ui.tab_rename = SheetTabRename{sheet, name, false};
 }
 
-TabRowScroll tab_row_scroll(const Sheet& sheet, const GridLayout& layout, double offset, double track_left,
+TabRowScroll tab_row_scroll(const std::optional<RangeRef>& used, const GridLayout& layout, double offset, double track_left,
                             double track_width, bool right_to_left) {
     std::uint32_t d = 26;
-    if (const auto used = sheet.cells.used_range())
+    if (used)
         d = std::min<std::uint32_t>(std::max<std::uint32_t>(used->end.col >= kGridColumns - 10 ? kGridColumns - 1 : used->end.col + 10, 26),
                                     kGridColumns - 1);
     const double e = column_scroll_offset(layout, d);

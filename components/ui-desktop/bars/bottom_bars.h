@@ -81,8 +81,8 @@ struct TabRowScroll {
     double thumb_left = 0; // the thumb's left edge
 };
 // The bar's thumb for a track of `track` (left, width), the sheet's used
-// columns and the last grid layout.
-TabRowScroll tab_row_scroll(const Sheet& sheet, const GridLayout& layout, double offset, double track_left,
+// range (its stored cells') and the last grid layout.
+TabRowScroll tab_row_scroll(const std::optional<RangeRef>& used, const GridLayout& layout, double offset, double track_left,
                             double track_width, bool right_to_left);
 
 // ---- the panels

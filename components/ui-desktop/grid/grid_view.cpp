@@ -541,6 +541,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         view.shown_cells_rect = edges(mirror_sum - grid.right(), layout.cell_area.y, mirror_sum - layout.cell_area.x, grid.bottom());
     view.layout_doc = doc ? doc->doc_id : 0;
     view.layout_sheet = static_cast<std::uint32_t>(shown->active_sheet);
+    SheetAnswers& answers = sheet_answers_for(
+        view.answers, PageLayoutCacheKey{view.layout_doc, view.layout_sheet, shown->sheets[view.layout_sheet].get()});
 
     const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
     painter.rect_filled(grid, 0, palette.paper);
@@ -609,7 +611,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (view.object_drag) preview = ObjectPreview{view.object_drag->object, sheet_box_screen_rect(layout, view.object_drag->box)};
         if (view.selected_object && !find_object_anchor(s, *view.selected_object)) view.selected_object.reset();
         drawn_objects = paint_sheet_objects(objects, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), view.selected_object,
-                            preview, view.pictures, view.editing_text_box, palette);
+                            preview, view.pictures, view.editing_text_box, palette, &answers);
     }
     // Overlays over the cells: the active cell's validation button (not
     // while an editor covers it), the trace arrows, the page marks.
@@ -895,7 +897,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     if (track.height > 0 && track.width > 0) {
         const double visible = track.height / scale;
         std::uint32_t last_used = 0;
-        if (const auto used = s.cells.used_range()) last_used = used->end.row;
+        if (const auto used = cached_used_range(answers, s)) last_used = used->end.row;
         const std::uint32_t content_row = std::min<std::uint32_t>(std::max<std::uint32_t>(last_used + 10, 100), kGridRows - 1);
         const double content = row_scroll_offset(layout, content_row);
         const double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));

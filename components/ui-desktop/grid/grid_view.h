@@ -21,6 +21,7 @@
 #include "components/ui-desktop/grid/grid_overlays.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/grid/sheet_pictures.h"
+#include "components/ui-desktop/grid/sheet_answers.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/ui.h"
 
@@ -191,6 +192,9 @@ struct GridViewState {
     std::optional<SheetObjectRef> selected_object;
     std::optional<ObjectDrag> object_drag;
     SheetPictureCache pictures;
+    // The shown sheet's used range and slicer items, kept while its data
+    // stays the same (the scroll bars and slicers ask every frame).
+    SheetAnswers answers;
     // Set by a press on a filter button or a secondary click; the window
     // takes it and opens the pop-up.
     std::optional<GridPopupRequest> popup_request;

@@ -219,9 +219,8 @@ bool button_shown(const Rect& button, const Rect& slicer) {
 // A slicer: a panel with a header band holding its caption (or its
 // column's name) and the clear-filter button, then one button an item,
 // filled with the accent when the item is selected.
-void paint_slicer(const toolkit::Painter& painter, const Workbook& workbook, std::uint32_t sheet_index, const Slicer& slicer,
-                  const Rect& r, double z, const UiPalette& palette) {
-    const auto items = slicer_items(workbook, sheet_index, slicer);
+void paint_slicer(const toolkit::Painter& painter, const SlicerItemList& items, const Slicer& slicer, const Rect& r, double z,
+                  const UiPalette& palette) {
     const SlicerLayout parts = slicer_layout(r, z, items.size(), slicer.columns);
     const double r4 = corner(4 * z), r3 = corner(3 * z);
     toolkit::RectShape shadow;
@@ -276,7 +275,8 @@ void paint_selection_handles(const toolkit::Painter& painter, Rect rect) {
 std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                                                  std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
                                                  const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
-                                                 std::optional<std::uint32_t> editing_text_box, const UiPalette& palette, bool slicers) {
+                                                 std::optional<std::uint32_t> editing_text_box, const UiPalette& palette,
+                                                 SheetAnswers* answers, bool slicers) {
     std::vector<DrawnObjectSpan> spans;
     if (sheet_index >= workbook.sheets.size()) return spans;
     toolkit::Context& ctx = painter.ctx();
@@ -331,7 +331,11 @@ std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter
         const Rect r = place("slicer", slicer.id, slicer.anchor);
         if (!touches(r, clip)) continue;
         const std::size_t first = count();
-        paint_slicer(painter, workbook, sheet_index, slicer, r, layout.scale, palette);
+        if (answers != nullptr) {
+            paint_slicer(painter, cached_slicer_items(*answers, workbook, sheet_index, slicer), slicer, r, layout.scale, palette);
+        } else {
+            paint_slicer(painter, slicer_items(workbook, sheet_index, slicer), slicer, r, layout.scale, palette);
+        }
         if (is_selected("slicer", slicer.id)) paint_selection_handles(painter, r);
         drawn(first, r);
     }

@@ -18,6 +18,7 @@
 #include "base/json.h"
 #include "components/engine/workbook/workbook.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
+#include "components/ui-desktop/grid/sheet_answers.h"
 #include "components/ui-desktop/grid/sheet_pictures.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/ui.h"
@@ -59,13 +60,15 @@ struct DrawnObjectSpan {
 
 // Paints the objects of a sheet that touch the painter's clip; the text of
 // `editing_text_box` is left out (its editor shows it). Slicers take their
-// colours from the palette; without `slicers` (what prints) they are left
-// out. Gives where each painted object's shapes lie.
+// colours from the palette and their items from `answers` (keyed for the
+// sheet) when given; without `slicers` (what prints) they are left out.
+// Gives where each painted object's shapes lie.
 std::vector<DrawnObjectSpan> paint_sheet_objects(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& workbook,
                          std::uint32_t sheet_index, const std::optional<SheetObjectRef>& selected,
                          const std::optional<ObjectPreview>& preview, SheetPictureCache& pictures,
                          std::optional<std::uint32_t> editing_text_box = std::nullopt,
-                         const UiPalette& palette = light_ui_palette(), bool slicers = true);
+                         const UiPalette& palette = light_ui_palette(), SheetAnswers* answers = nullptr,
+                         bool slicers = true);
 
 // Where a slicer's parts lie in its screen rectangle at scale `z`: a header
 // band 26z tall with the clear-filter button at its right end, then the

@@ -143,7 +143,7 @@ std::vector<PaintedPageArea> page_view_placeholders(SpreadsheetUi& ui, const too
                 out.back().objects_clip = objects.clip_rect();
                 if (!objects.clip_rect().empty())
                     out.back().objects = paint_sheet_objects(objects, g, workbook, sheet, std::nullopt, std::nullopt,
-                                                             ui.grid.pictures, std::nullopt, palette, false);
+                                                             ui.grid.pictures, std::nullopt, palette, nullptr, false);
             }
             const bool numbered = r >= l.first_page_row && r <= l.last_page_row && c >= l.first_page_col && c <= l.last_page_col;
             if (!numbered) {

@@ -9,6 +9,7 @@
 #include "components/engine/cmd/support/data/validation_check.h"
 #include "components/engine/display/cell_text.h"
 #include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/tables_filters.h"
 #include "components/engine/workbook/validations_cond_formats.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
@@ -248,7 +249,7 @@ void filter_table_first(SpreadsheetUi& ui, CellRef header) {
     if (sheet.autofilter) return;
     for (const sheet::Table& t : sheet.tables)
         if (t.header_row && t.range.start.row == header.row && header.col >= t.range.start.col && header.col <= t.range.end.col) {
-            (void)execute_ui_command(ui, "data.filter", Json{{"range", range_ref_to_a1(t.range)}});
+            (void)execute_ui_command(ui, "data.filter", Json{{"range", range_ref_to_a1(sheet::table_filter_range(t))}});
             return;
         }
 }

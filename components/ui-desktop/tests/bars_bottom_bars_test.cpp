@@ -86,21 +86,21 @@ TEST(BottomBars, TabRowScrollBarRangeAndThumb) {
     Sheet sheet;
     const GridLayout l = grid_metrics_for_zoom(sheet, {0, 0, 500, 400}, 0, 0);
     // An empty sheet scrolls over A..Z; the thumb keeps 24 points at least.
-    TabRowScroll s = tab_row_scroll(sheet, l, 0, 100, 300, false);
+    TabRowScroll s = tab_row_scroll(sheet.cells.used_range(), l, 0, 100, 300, false);
     const double visible = l.cell_area.width / l.scale;
     EXPECT_DOUBLE_EQ(s.range, column_scroll_offset(l, 26) - visible);
     EXPECT_DOUBLE_EQ(s.thumb_left, 100);
     // Used up to AX: the range reaches AX + 10; scrolled past it the range
     // grows with the offset, and the thumb sits at the end.
     sheet.cells.set(0, 49, Cell{Value::number(1), nullptr, 0});
-    s = tab_row_scroll(sheet, l, 0, 100, 300, false);
+    s = tab_row_scroll(sheet.cells.used_range(), l, 0, 100, 300, false);
     EXPECT_DOUBLE_EQ(s.range, column_scroll_offset(l, 59) - visible);
-    s = tab_row_scroll(sheet, l, 1e6, 100, 300, false);
+    s = tab_row_scroll(sheet.cells.used_range(), l, 1e6, 100, 300, false);
     EXPECT_DOUBLE_EQ(s.range, 1e6);
     EXPECT_GE(s.thumb, 24);
     EXPECT_DOUBLE_EQ(s.thumb_left, 400 - s.thumb);
     // Right to left the thumb starts at the right end.
-    s = tab_row_scroll(sheet, l, 0, 100, 300, true);
+    s = tab_row_scroll(sheet.cells.used_range(), l, 0, 100, 300, true);
     EXPECT_DOUBLE_EQ(s.thumb_left, 400 - s.thumb);
 }
 

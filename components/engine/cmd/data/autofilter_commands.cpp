@@ -86,6 +86,16 @@ std::optional<FilterCriterion> criterion_from_args(const kg::Json& args) {
     return std::nullopt;
 }
 
+// The sheet's AutoFilter taken away, the rows it hid shown.
+void remove_autofilter(Sheet& s) {
+    std::vector<std::uint32_t> shown;
+    for (const auto& [row, info] : s.rows) {
+        if (info.hidden && row_filtered_out(s, row)) shown.push_back(row);
+    }
+    for (std::uint32_t row : shown) s.rows[row].hidden = false;
+    s.autofilter.reset();
+}
+
 std::uint64_t hidden_row_count(const Sheet& sheet) {
     std::uint64_t n = 0;
     for (const auto& [row, info] : sheet.rows) n += info.hidden ? 1 : 0;
@@ -106,15 +116,23 @@ CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
     const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
     const CellRef active = engine.active_document()->selection.active_cell;
     if (auto refused = protection_refusal(engine, ListAction::SetAutoFilter)) return std::move(*refused);
-    if (const Table* table = find_table_at(*sheet, active.row, active.col)) {
+    // A given range is the filter's (the filter list of a table's button
+    // asks one over the table), whatever table the active cell is in.
+    const Table* table = args.is_object() && args.contains("range") ? nullptr : find_table_at(*sheet, active.row, active.col);
+    if (table != nullptr) {
         const std::string name = table->name;
         return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
             auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
             if (!writable.ok()) return std::move(writable).error();
-            for (Table& t : (*writable)->tables) {
+            Sheet& s = **writable;
+            for (Table& t : s.tables) {
                 if (t.name != name) continue;
                 t.filter_button = !t.filter_button;
-                if (!t.filter_button) t.filter.clear();
+                if (t.filter_button) break;
+                t.filter.clear();
+                // The sheet's filter over the table goes with its buttons.
+                if (table_under_autofilter(s) == &t) remove_autofilter(s);
+                ctx.full_recalc = true;
                 break;
             }
             return kg::Json(nullptr);
@@ -124,13 +142,7 @@ CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
         CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
             auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
             if (!writable.ok()) return std::move(writable).error();
-            Sheet& s = **writable;
-            std::vector<std::uint32_t> shown;
-            for (const auto& [row, info] : s.rows) {
-                if (info.hidden && row_filtered_out(s, row)) shown.push_back(row);
-            }
-            for (std::uint32_t row : shown) s.rows[row].hidden = false;
-            s.autofilter.reset();
+            remove_autofilter(**writable);
             ctx.full_recalc = true;
             return kg::Json(nullptr);
         });

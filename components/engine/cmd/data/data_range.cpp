@@ -16,13 +16,7 @@ kg::Result<RangeRef, CmdError> resolve_data_range(const Engine& engine, const kg
     if (args.is_object() && args.contains("range")) return arg_single_range(engine, args);
     const Sheet& sheet = doc->workbook->sheet(doc->workbook->active_sheet);
     const CellRef active = doc->selection.active_cell;
-    if (const Table* table = find_table_at(sheet, active.row, active.col)) {
-        RangeRef range = table->range;
-        const std::uint32_t totals = table->totals_row ? 1 : 0;
-        const std::uint32_t header = table->header_row ? 1 : 0;
-        if (std::uint64_t{range.end.row} >= std::uint64_t{range.start.row} + header + totals) range.end.row -= totals;
-        return range;
-    }
+    if (const Table* table = find_table_at(sheet, active.row, active.col)) return table_filter_range(*table);
     const RangeRef primary = doc->selection.ranges.empty() ? RangeRef::cell(active) : doc->selection.ranges.back();
     if (primary.start != primary.end) {
         const std::optional<RangeRef> used = sheet_used_range(sheet);

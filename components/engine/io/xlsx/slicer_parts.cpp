@@ -6,6 +6,8 @@
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
@@ -216,18 +218,14 @@ Result<void, SpreadsheetFileError> read_sheet_slicers(const WorksheetReadContext
             else  // beside the table, at the size the slicer's command gives
                 slicer.anchor = Anchor{CellRef{table.range.start.row, std::min<std::uint32_t>(table.range.end.col + 2, kLastCol)},
                                        0, 0, 168, 200, AnchorMode::MoveAndSize};
-            // The selection is the table's filter on the column; the slicer's
-            // commands keep it in the sheet's filter over the table.
-            const auto criterion = std::find_if(table.filter.begin(), table.filter.end(), [&](const FilterColumn& c) {
-                return c.first == offset && std::holds_alternative<FilterValues>(c.second);
-            });
-            const bool sheet_filter_fits = !sheet.autofilter || sheet.autofilter->range == table.range;
-            if (criterion != table.filter.end() && sheet_filter_fits) {
-                slicer.selected = std::get<FilterValues>(criterion->second).values;
-                if (!sheet.autofilter) sheet.autofilter = AutoFilter{table.range, {}};
-                std::erase_if(sheet.autofilter->criteria, [&](const FilterColumn& c) { return c.first == offset; });
-                sheet.autofilter->criteria.push_back(std::move(*criterion));
-                table.filter.erase(criterion);
+            // The selection is the table's filter on the column, which the
+            // sheet's filter over the table holds once read (where the
+            // slicer's commands keep it).
+            if (table_under_autofilter(sheet) == &table) {
+                const AutoFilter& filter = *sheet.autofilter;
+                for (const auto& [at, criterion] : filter.criteria)
+                    if (std::uint64_t{filter.range.start.col} + at == std::uint64_t{table.range.start.col} + offset)
+                        if (const auto* values = std::get_if<FilterValues>(&criterion)) slicer.selected = values->values;
             }
             slicer.id = take_object_id(ctx);
             sheet.slicers.push_back(std::move(slicer));

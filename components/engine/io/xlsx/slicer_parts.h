@@ -107,7 +107,7 @@ std::vector<WrittenSlicer> plan_sheet_slicers(const Workbook& workbook, const Sh
                                               std::uint32_t first_table_id, WorksheetWriteState& state);
 
 // `table` (the sheet's table `table_index`) with each of its slicers'
-// selections as the filter on the slicer's column.
+// selections as its filter on the slicer's column.
 Table table_with_slicer_filters(Table table, std::size_t table_index, const std::vector<WrittenSlicer>& slicers);
 
 // The graphic frame of one slicer in a drawing, in alternate content with a

@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <set>
 
 #include "base/unicode_text.h"
@@ -11,6 +12,7 @@
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/engine/workbook/name_starts.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -79,6 +81,24 @@ std::vector<std::string> table_column_names(const Table& table) {
     return names;
 }
 
+Table table_with_sheet_filter(const Sheet& sheet, std::size_t index) {
+    Table table = sheet.tables[index];
+    const auto& filter = sheet.autofilter;
+    if (!filter || !range_intersection(table.range, filter->range)) return table;
+    // The sheet's filter shows its buttons on the table's header.
+    table.filter_button = true;
+    for (const auto& [offset, criterion] : filter->criteria) {
+        const std::uint64_t col = std::uint64_t{filter->range.start.col} + offset;
+        if (col < table.range.start.col || col > table.range.end.col) continue;
+        const auto at = static_cast<std::uint32_t>(col - table.range.start.col);
+        std::erase_if(table.filter, [&](const FilterColumn& c) { return c.first == at; });
+        table.filter.emplace_back(at, criterion);
+    }
+    std::stable_sort(table.filter.begin(), table.filter.end(),
+                     [](const FilterColumn& a, const FilterColumn& b) { return a.first < b.first; });
+    return table;
+}
+
 std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
                              std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
     std::string name = clean_table_name(table.name);
@@ -104,11 +124,7 @@ std::string write_table_part(const Table& table, const std::vector<std::string>&
     if (table.table_type) out += " tableType=\"" + x::escape_xml_attr(*table.table_type) + "\"";
     if (table.connection_id) out += " connectionId=\"" + std::to_string(*table.connection_id) + "\"";
     out += ">";
-    if (table.header_row && table.filter_button) {
-        RangeRef range = table.range;
-        if (table.totals_row && range.end.row > range.start.row) --range.end.row;
-        out += write_auto_filter(range, table.filter, state);
-    }
+    if (table.header_row && table.filter_button) out += write_auto_filter(table_filter_range(table), table.filter, state);
     out += "<tableColumns count=\"" + std::to_string(column_names.size()) + "\">";
     for (std::size_t i = 0; i < column_names.size(); ++i) {
         const TableColumn* col = i < table.columns.size() ? &table.columns[i] : nullptr;

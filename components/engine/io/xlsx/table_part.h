@@ -15,6 +15,11 @@ inline constexpr const char* kTableContentType = "application/vnd.openxmlformats
 // in letter case (column names, pivot fields and items) compare equal.
 std::string unicode_lower(std::string_view text);
 
+// A copy of the sheet's table `index` whose filter also holds the criteria
+// the sheet's auto-filter gives the table's columns when that filter lies
+// over it: a file keeps a filter over a table in the table's part only.
+Table table_with_sheet_filter(const Sheet& sheet, std::size_t index);
+
 // The part text of one table. Its name is cleaned to what the format holds
 // and made unique among `names_on_sheet` (the tables of the sheet written so
 // far), to which it is added; `id` numbers the table and its part.

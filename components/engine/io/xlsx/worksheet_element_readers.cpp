@@ -85,6 +85,33 @@ std::optional<PasswordHash> read_protection_hash_attrs(const XmlNode& element, s
 
 namespace {
 
+// A wildcard pattern the text tests are saved as ("= ab*" begins with ab,
+// "= *ab" ends with it, "= *ab*" contains it, "<> *ab*" does not), read as
+// that test; none for any other pattern (it stays a wildcard comparison).
+std::optional<FilterCondition> text_test_of_pattern(std::string_view op, std::string_view pattern) {
+    const bool lead = pattern.starts_with('*');
+    // A last "*" is a wildcard unless an odd run of tildes escapes it.
+    std::size_t tildes = 0;
+    while (pattern.size() >= tildes + 2 && pattern[pattern.size() - 2 - tildes] == '~') ++tildes;
+    const bool trail = pattern.size() > 1 && pattern.ends_with('*') && tildes % 2 == 0;
+    std::string_view middle = pattern.substr(lead ? 1 : 0);
+    if (trail) middle.remove_suffix(1);
+    if (middle.empty() || (op == "<>" && !(lead && trail)) || (!lead && !trail)) return std::nullopt;
+    std::string text;
+    for (std::size_t i = 0; i < middle.size(); ++i) {
+        const char ch = middle[i];
+        if (ch == '*' || ch == '?') return std::nullopt;
+        if (ch == '~') {
+            if (i + 1 >= middle.size() || (middle[i + 1] != '*' && middle[i + 1] != '?' && middle[i + 1] != '~'))
+                return std::nullopt;
+            ++i;
+        }
+        text += middle[i];
+    }
+    const char* test = op == "<>" ? "notContains" : lead && trail ? "contains" : lead ? "endsWith" : "beginsWith";
+    return FilterCondition{test, std::move(text)};
+}
+
 std::optional<FilterCondition> read_custom_filter(const XmlNode& element) {
     const std::string_view op = x::xml_attr(element, "operator").value_or("equal");
     std::string text = "=";
@@ -93,7 +120,10 @@ std::optional<FilterCondition> read_custom_filter(const XmlNode& element) {
     else if (op == "notEqual") text = "<>";
     else if (op == "lessThanOrEqual") text = "<=";
     else if (op == "lessThan") text = "<";
-    return FilterCondition{text, std::string(x::xml_attr(element, "val").value_or(""))};
+    std::string value(x::xml_attr(element, "val").value_or(""));
+    if (text == "=" || text == "<>")
+        if (auto test = text_test_of_pattern(text, value)) return test;
+    return FilterCondition{text, std::move(value)};
 }
 
 std::optional<FilterCriterion> read_filter_column(const FilterReadContext& ctx, const XmlNode& column) {

@@ -5,6 +5,7 @@
 #include "components/engine/workbook/comments_links.h"
 #include "components/engine/workbook/tables_filters.h"
 #include "components/engine/workbook/protection.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_reader_parts.h"
@@ -165,6 +166,18 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         table_ids.push_back(std::move(ids));
     }
     return {};
+}
+
+void move_table_filter_to_sheet(Sheet& sheet) {
+    if (sheet.autofilter) return;
+    for (Table& t : sheet.tables) {
+        if (t.filter.empty()) continue;
+        // The filter range starts at the table's first column: the criteria
+        // keep their column offsets.
+        sheet.autofilter = AutoFilter{table_filter_range(t), std::move(t.filter)};
+        t.filter.clear();
+        return;
+    }
 }
 
 void SheetObjectsReader::page_setup(const XmlNode& element, Sheet& sheet) {

@@ -166,7 +166,9 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
                 return read.error();
         }
     }
-    // Slicers last: they name tables and drawing frames read above.
+    move_table_filter_to_sheet(sheet);
+    // Slicers last: they name tables and drawing frames read above, and
+    // find their selections in the sheet's filter.
     if (ext_list != nullptr)
         if (auto read = read_sheet_slicers(ctx, rels, part, *ext_list, slicer_frames, objects.table_ids, sheet); !read)
             return read.error();

@@ -174,6 +174,12 @@ struct SheetObjectsReader {
     void protected_ranges(const formats::opc::XmlNode& element, Sheet& sheet);
 };
 
+// Read last: the first table whose part holds filter criteria gives them
+// to the sheet's auto-filter, over the table's filter range, when the sheet
+// has no filter of its own; the filter commands and buttons work on that
+// one (as they left it before the save). Other tables keep theirs.
+void move_table_filter_to_sheet(Sheet& sheet);
+
 // Conditional formats, validations and extension lists (worksheet_rules_reader.cpp).
 struct SheetRulesReader {
     const WorksheetReadContext& context;

@@ -277,7 +277,22 @@ struct CriterionWriter {
     }
     std::string operator()(const FilterCustom& c) const {
         auto one = [](const FilterCondition& f) {
-            return "<customFilter" + custom_operator_attr(f.op) + " val=\"" + x::escape_xml_attr(f.value) + "\"/>";
+            // The text tests are saved as wildcard patterns: "begins with ab"
+            // is "= ab*", "does not contain ab" is "<> *ab*" (the text's own
+            // wildcards and tildes escaped with a tilde).
+            const std::string_view op = trim_unicode_space(f.op);
+            const bool starts = op == "beginsWith", ends = op == "endsWith", contains = op == "contains",
+                       lacks = op == "notContains";
+            if (!starts && !ends && !contains && !lacks)
+                return "<customFilter" + custom_operator_attr(op) + " val=\"" + x::escape_xml_attr(f.value) + "\"/>";
+            std::string pattern = starts ? "" : "*";
+            for (const char ch : f.value) {
+                if (ch == '*' || ch == '?' || ch == '~') pattern += '~';
+                pattern += ch;
+            }
+            if (!ends) pattern += '*';
+            return std::string(lacks ? "<customFilter operator=\"notEqual\"" : "<customFilter") + " val=\"" +
+                   x::escape_xml_attr(pattern) + "\"/>";
         };
         std::string out = c.and_ ? "<customFilters and=\"1\">" : "<customFilters>";
         out += one(c.a);

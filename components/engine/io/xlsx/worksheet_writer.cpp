@@ -27,6 +27,7 @@
 #include "components/engine/workbook/comments_links.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/protection.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/tables_filters.h"
 #include "components/engine/workbook/validations_cond_formats.h"
 #include "formats/xlsx/names.h"
@@ -214,10 +215,6 @@ struct CellWriter {
         }
     }
 };
-
-bool overlaps(const RangeRef& a, const RangeRef& b) {
-    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col && b.start.col <= a.end.col;
-}
 
 
 bool is_external_target(const Hyperlink& link, std::string_view target) {
@@ -584,12 +581,10 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         ranges += "/>";
     }
     if (!ranges.empty()) out += "<protectedRanges>" + ranges + "</protectedRanges>";
-    // 11. the sheet's filter, unless a table holds it
-    if (sheet.autofilter) {
-        bool in_table = false;
-        for (const Table& t : sheet.tables) in_table = in_table || overlaps(t.range, sheet.autofilter->range);
-        if (!in_table) out += write_auto_filter(sheet.autofilter->range, sheet.autofilter->criteria, state);
-    }
+    // 11. the sheet's filter, unless it lies over a table (the table's part
+    // holds it then)
+    if (sheet.autofilter && table_under_autofilter(sheet) == nullptr)
+        out += write_auto_filter(sheet.autofilter->range, sheet.autofilter->criteria, state);
     // 12. merges
     std::string merges;
     std::size_t merge_count = 0;
@@ -750,16 +745,9 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (std::size_t k = 0; k < tables.size(); ++k) {
         const std::uint32_t id = ++state.tables;
         const std::string t = std::to_string(id);
-        // The sheet's filter over a table (from its first corner: the filter
-        // the table's own button made, which the filter pop-up then edits) is
-        // saved as the table's, as a package holds it; otherwise its
-        // criteria, left out above, would be lost. Slicer selections on the
-        // table's columns go in on top.
-        Table table = sheet.tables[tables[k]];
-        if (const auto& af = sheet.autofilter; af && af->range.start == table.range.start) table.filter = af->criteria;
-        table = table_with_slicer_filters(std::move(table), tables[k], slicers);
+        const Table written = table_with_slicer_filters(table_with_sheet_filter(sheet, tables[k]), tables[k], slicers);
         package.add_part("xl/tables/table" + t + ".xml", kTableContentType,
-                         write_table_part(table, column_names[k], id, names_on_sheet, state));
+                         write_table_part(written, column_names[k], id, names_on_sheet, state));
         table_refs += "<tablePart r:id=\"" + package.add_relationship(part, "table", "../tables/table" + t + ".xml") + "\"/>";
     }
     if (!tables.empty())

@@ -17,6 +17,7 @@
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/package.h"
@@ -532,13 +533,10 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
             names += "<definedName name=\"_xlnm.Print_Area\"" + local + x::escape_xml_text(q + "!" + format_range_a1(*p.print_area)) +
                      "</definedName>";
         // The sheet's filter range as a hidden name, which other spreadsheet
-        // programs need to show the filter buttons (not when a table holds it:
-        // the worksheet writer leaves that filter out).
+        // programs need to show the filter buttons (not when it lies over a
+        // table: the table's part holds that filter).
         if (const auto& filter = wb.sheet(i).autofilter) {
-            const bool in_table = std::any_of(wb.sheet(i).tables.begin(), wb.sheet(i).tables.end(), [&](const Table& t) {
-                return range_intersection(t.range, filter->range).has_value();
-            });
-            if (!in_table)
+            if (table_under_autofilter(wb.sheet(i)) == nullptr)
                 names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + tab(i) +
                          "\" hidden=\"1\">" + x::escape_xml_text(q + "!" + format_range_a1(filter->range)) +
                          "</definedName>";

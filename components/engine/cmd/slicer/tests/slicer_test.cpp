@@ -188,6 +188,16 @@ TEST(SlicerToggle, SingleSelectionFiltersTheColumn) {
     EXPECT_TRUE(active(engine).autofilter->criteria.empty());
 }
 
+// The totals row is no data row: a selection never hides it.
+TEST(SlicerToggle, TotalsRowStaysShown) {
+    Engine engine = sales_book();
+    ASSERT_TRUE(run(engine, "table.totalRow", R"({"table":"Sales","on":true})").ok());
+    insert(engine, R"({"table":"Sales","column":"Region"})");
+    toggle(engine, R"({"value":"North"})");
+    EXPECT_EQ(hidden_rows(engine), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 7}));
+    EXPECT_EQ(range_ref_to_a1(active(engine).autofilter->range), "A1:C8");
+}
+
 TEST(SlicerToggle, MultiRemovesAndAddsValues) {
     Engine engine = sales_book();
     insert(engine, R"({"table":"Sales","column":"Region"})");

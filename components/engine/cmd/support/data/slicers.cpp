@@ -7,6 +7,7 @@
 #include "components/engine/cmd/support/data/autofilter.h"
 #include "components/engine/cmd/support/find/find_match.h"
 #include "components/engine/display/cell_text.h"
+#include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {
@@ -93,7 +94,8 @@ void apply_slicer_filter(Workbook& workbook, std::uint32_t sheet_index, std::uin
     if (found == nullptr) return;
     const std::optional<std::uint32_t> col = slicer_sheet_column(before, *found);
     if (!col) return;
-    const RangeRef table_range = table_named(before, found->table)->range;
+    // The rows a table's filter covers: never its totals row.
+    const RangeRef table_range = table_filter_range(*table_named(before, found->table));
     const std::optional<std::vector<std::string>> selection = found->selected;
 
     Sheet* sheet = workbook.sheet_mut(sheet_index);
