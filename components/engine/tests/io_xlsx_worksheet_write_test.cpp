@@ -309,7 +309,8 @@ TEST(XlsxWorksheetWrite, TableParts) {
 
 // The sheet's filter made over a table by the table's button: its criteria
 // (the ones the pop-up edited, over the table's older ones) are saved in the
-// table's part and read back as the table's.
+// table's part and read back as the sheet's filter over the table, where
+// the commands keep it.
 TEST(XlsxWorksheetWrite, SheetFilterOverATableSavedAsTheTables) {
     Workbook wb = one_sheet();
     Sheet& s = *wb.sheet_mut(0);
@@ -328,8 +329,10 @@ TEST(XlsxWorksheetWrite, SheetFilterOverATableSavedAsTheTables) {
     ASSERT_TRUE(read);
     const Sheet& r = read->workbook.sheet(0);
     ASSERT_EQ(r.tables.size(), 1u);
-    ASSERT_EQ(r.tables[0].filter.size(), 1u);
-    EXPECT_EQ(std::get<FilterValues>(r.tables[0].filter[0].second).values, std::vector<std::string>{"East"});
+    ASSERT_TRUE(r.autofilter);
+    EXPECT_EQ(r.autofilter->range.start, regions.range.start);
+    ASSERT_EQ(r.autofilter->criteria.size(), 1u);
+    EXPECT_EQ(std::get<FilterValues>(r.autofilter->criteria[0].second).values, std::vector<std::string>{"East"});
 }
 
 TEST(XlsxWorksheetWrite, SheetObjectsRoundTrip) {

@@ -85,14 +85,15 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index) {
     Table table = sheet.tables[index];
     const auto& filter = sheet.autofilter;
     if (!filter || !range_intersection(table.range, filter->range)) return table;
-    // The sheet's filter shows its buttons on the table's header.
+    // The sheet's filter shows its buttons on the table's header, and its
+    // criteria are the ones the commands edit: the table's own are older
+    // (a column cleared in the pop-up must not come back from them).
     table.filter_button = true;
+    table.filter.clear();
     for (const auto& [offset, criterion] : filter->criteria) {
         const std::uint64_t col = std::uint64_t{filter->range.start.col} + offset;
         if (col < table.range.start.col || col > table.range.end.col) continue;
-        const auto at = static_cast<std::uint32_t>(col - table.range.start.col);
-        std::erase_if(table.filter, [&](const FilterColumn& c) { return c.first == at; });
-        table.filter.emplace_back(at, criterion);
+        table.filter.emplace_back(static_cast<std::uint32_t>(col - table.range.start.col), criterion);
     }
     std::stable_sort(table.filter.begin(), table.filter.end(),
                      [](const FilterColumn& a, const FilterColumn& b) { return a.first < b.first; });

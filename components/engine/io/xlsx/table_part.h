@@ -15,9 +15,10 @@ inline constexpr const char* kTableContentType = "application/vnd.openxmlformats
 // in letter case (column names, pivot fields and items) compare equal.
 std::string unicode_lower(std::string_view text);
 
-// A copy of the sheet's table `index` whose filter also holds the criteria
-// the sheet's auto-filter gives the table's columns when that filter lies
-// over it: a file keeps a filter over a table in the table's part only.
+// A copy of the sheet's table `index` whose filter is the criteria the
+// sheet's auto-filter gives the table's columns when that filter lies over
+// it (in place of the table's own): a file keeps a filter over a table in
+// the table's part only.
 Table table_with_sheet_filter(const Sheet& sheet, std::size_t index);
 
 // The part text of one table. Its name is cleaned to what the format holds
