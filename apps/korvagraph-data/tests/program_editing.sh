@@ -5,7 +5,7 @@
 # refused formula, copy and paste, undo and redo, a failed save and a save
 # as .xlsx that LibreOffice Calc opens with the same values and formulas.
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 golden=$5
+program=$1 client=$2 root=$3 compare=$4 golden=$5 golden_drag=$6
 . "$(dirname "$0")/control_session.sh"
 input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}"; }
 # The middle height of the named widget of the last frame (the formula bar
@@ -101,6 +101,31 @@ ask '{"method":"ui.text","params":{"text":"C7"}}' >/dev/null
 sleep 0.3
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"C7"' "the name box did not go to C7"
+
+# A drag from C2 to D4 selects C2:D4 with C2 active; while the button is
+# held the name box shows the range's size (and the screenshot the range
+# outlined), after the release the address.
+name_box() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+print([w.get("value") for w in json.load(sys.stdin)["result"] if w.get("name") == "Name box"][0])'
+}
+until_name_box() {
+    for _ in $(seq 1 300); do
+        [ "$(name_box)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "the name box $2: $(name_box)"
+}
+d4=$(ask '{"method":"ui.cell.click","params":{"cell":"D4"}}' | /usr/bin/python3 -c '
+import json, sys
+r = json.load(sys.stdin)["result"]; print(r["x"], r["y"])')
+ask '{"method":"ui.cell.drag","params":{"from":"C2","to":"D4","hold":true}}' >/dev/null
+until_name_box "3R x 2C" "during the drag"
+shot grid_cell_drag "$golden_drag"
+ask "{\"method\":\"ui.release\",\"params\":{\"x\":${d4% *},\"y\":${d4#* }}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"C2".*"selection":"C2:D4"' "the drag's selection"
+until_name_box C2 "after the drag"
 
 # 8. A save into a folder that cannot be written (a file stands where its
 # folder would be: refused for every user) fails with its message; the

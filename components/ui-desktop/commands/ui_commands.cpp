@@ -196,16 +196,19 @@ std::optional<std::uint32_t> inserted_chart_id(const Json& answer) {
     return std::nullopt;
 }
 
-void extend_selection_to(SpreadsheetUi& ui, CellRef target) {
+void extend_selection_to(SpreadsheetUi& ui, CellRef target, bool reveal) {
     OpenWorkbook* doc = ui.engine.active_document();
     if (!doc) return;
     const CellRef anchor = doc->selection.anchor, active = doc->selection.active_cell;
     const RangeRef r{{std::min(anchor.row, target.row), std::min(anchor.col, target.col)},
                      {std::max(anchor.row, target.row), std::max(anchor.col, target.col)}};
-    const std::string range = cell_ref_to_a1(r.start) + ":" + cell_ref_to_a1(r.end);
+    std::string range;
+    const std::vector<RangeRef>& ranges = doc->selection.ranges;
+    for (std::size_t i = 0; i + 1 < ranges.size(); ++i) range += range_ref_to_a1(ranges[i]) + ",";
+    range += cell_ref_to_a1(r.start) + ":" + cell_ref_to_a1(r.end);
     (void)execute_command_text_error(ui.engine, "selection.set", Json{{"active", cell_ref_to_a1(active)}, {"range", range}});
     if (OpenWorkbook* d = ui.engine.active_document()) d->selection.anchor = anchor;
-    ui.scroll_to_active_cell = true;
+    if (reveal) ui.scroll_to_active_cell = true;
 }
 
 void open_first_page_header(SpreadsheetUi& ui) {

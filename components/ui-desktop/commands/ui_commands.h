@@ -35,9 +35,12 @@ void show_command_error(SpreadsheetUi& ui, const std::string& text);
 std::string text_after_backtick_colon(std::string_view text);
 bool is_data_sheet_command(std::string_view id);
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);
-// The selection made the rectangle of its anchor and `target`, the active
-// cell and the anchor kept (Shift with a key or a click, a drag's pointer).
-void extend_selection_to(SpreadsheetUi& ui, CellRef target);
+// The selection's last range made the rectangle of its anchor and `target`
+// (grown over merged cells), the other ranges, the active cell and the
+// anchor kept, as Shift with an arrow extends it (Shift with a key or a
+// click, a drag's pointer). Not an edit: no undo entry. `reveal` scrolls the
+// active cell into view on the next frame (a drag scrolls by itself).
+void extend_selection_to(SpreadsheetUi& ui, CellRef target, bool reveal = true);
 // The Insert tab's Header & Footer: the active sheet shown in the page
 // layout view (switched to it when needed), the header of its first printed
 // page opened for editing by the view's next frame.

@@ -397,7 +397,8 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .show(ctx, [&](toolkit::Ui& row) {
             row.horizontal([&](toolkit::Ui& r) {
                 // The name box: a reference to go to, or a name for the selection.
-                std::string shown = ui.name_box_edit.value_or(name_box_text(ui));
+                // While a drag selects a range it shows the range's size ("3R x 2C").
+                std::string shown = ui.name_box_edit.value_or(name_box_text(ui, ui.grid.selection_drag_active));
                 const toolkit::Id box = toolkit::Id::make(kNameBoxId);
                 // A box that took the focus in the last frame has its whole text
                 // selected, so that what is typed replaces it.

@@ -224,6 +224,23 @@ void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, 
     else (void)execute_command_text_error(engine, id, std::move(args));
 }
 
+// The selection a press on a cell makes, by a click or at a drag's start:
+// with Shift the range from the anchor to the cell, with Ctrl (Command) the
+// cell added as a range of its own (a Ctrl press on one of several
+// selected ranges takes it out), else the cell alone.
+void select_pressed_cell(GridViewState& view, Engine& engine, CellRef cell, toolkit::Modifiers mods) {
+    const OpenWorkbook* doc = engine.active_document();
+    const Selection selection = doc ? doc->selection : Selection::one_cell(CellRef{0, 0});
+    if (mods.shift && view.extend_selection) view.extend_selection(cell);
+    else if (mods.shift)
+        (void)execute_command_text_error(engine, "selection.set",
+                                         Json{{"range", cell_ref_to_a1(selection.anchor) + ":" + cell_ref_to_a1(cell)}});
+    else if (mods.ctrl || mods.command)
+        (void)execute_command_text_error(engine, "selection.set", select_lines_args(selection, RangeRef{cell, cell}, true, cell));
+    else
+        (void)execute_command_text_error(engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+}
+
 // The ink tools over the cells: the pen draws a stroke by a drag (shown as
 // it goes, sent as one `draw.stroke` when the drag ends), the eraser
 // deletes the ink strokes a drag or a click passes over. True when a tool
@@ -736,7 +753,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         view.hover_cell = next_hover_cell(layout, shown_x(*pos), view.hover_cell, view.freeze_allowed);
         ctx.set_cursor_icon(hover.cursor);
         const bool idle = view.drag_state.kind == GridDragState::Kind::None && !view.object_drag && !view.header_selecting &&
-                          !view.pointing_drag && !view.header_pointing && !input.any_down();
+                          !view.pointing_drag && !view.header_pointing && !view.selection_drag_active &&
+                          !input.any_down();
         if (idle && !hover.tip.empty()) {
             toolkit::Response tip_area = response;
             (void)tip_area.on_hover_text(hover.translated_tip && view.translate_tip ? view.translate_tip(hover.tip) : hover.tip);
@@ -865,16 +883,62 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None && !to_object && !to_ink)
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin)))
             view.pointing_drag = view.cell_drag(cell_at_point(layout, shown_x(*origin)), true);
-    if (view.pointing_drag) {
+    // The cell under the pointer, the pointer kept one point inside the
+    // cells (a drag past their edge reaches the edge's cell); none while the
+    // cells are too small for that.
+    const auto pointer_cell = [&]() -> std::optional<CellRef> {
         const Rect& area = layout.cell_area;
-        if (const auto pos = input.hover_pos(); pos && response.dragged() && view.cell_drag && area.width >= 2 &&
-                                                area.height >= 2) {
-            const Point at = shown_x(*pos);
-            const Point inside{std::clamp(at.x, area.x + 1, area.right() - 1), std::clamp(at.y, area.y + 1, area.bottom() - 1)};
-            (void)view.cell_drag(cell_at_point(layout, inside), false);
+        const auto pos = input.hover_pos();
+        if (!pos || area.width < 2 || area.height < 2) return std::nullopt;
+        const Point at = shown_x(*pos);
+        return cell_at_point(layout, {std::clamp(at.x, area.x + 1, area.right() - 1), std::clamp(at.y, area.y + 1, area.bottom() - 1)});
+    };
+    if (view.pointing_drag) {
+        if (const auto cell = pointer_cell(); cell && response.dragged() && view.cell_drag) {
+            (void)view.cell_drag(*cell, false);
             ctx.request_repaint();
         }
         if (!response.dragged()) view.pointing_drag = false;
+    }
+    // A drag from a cell selects a range: its press selects as a click
+    // would (the editor, when open, is committed first; a refusal keeps
+    // the press), then each frame the last range spans from the anchor to
+    // the cell under the pointer, and near an edge of the cells the sheet
+    // scrolls toward it (20 units a frame down or up, 30 sideways). Drags
+    // from the fill handle, the selection's border, an object or a filter
+    // button went to those above.
+    if (response.drag_started() && !view.pointing_drag && !view.selection_drag_active && !view.header_selecting &&
+        !view.header_pointing && view.drag_state.kind == GridDragState::Kind::None && !view.object_drag && !to_object && !to_ink)
+        if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin))) {
+            const Point at = shown_x(*origin);
+            const CellRef cell = cell_at_point(layout, at);
+            const bool on_filter = filter_button_at(s, cell.row, cell.col) && filter_button_rect(layout, s, cell.row, cell.col).contains(at);
+            if (!on_filter && !(view.cell_click && view.cell_click(cell, 1, input.modifiers()))) {
+                select_pressed_cell(view, engine, cell, input.modifiers());
+                view.selection_drag_active = true;
+                click_at.reset();
+            }
+        }
+    if (view.selection_drag_active) {
+        if (const auto cell = pointer_cell(); cell && (response.dragged() || response.drag_stopped()) && view.extend_selection) {
+            view.extend_selection(*cell);
+            if (response.dragged()) {
+                const Point at = shown_x(*input.hover_pos());
+                const Rect& area = layout.cell_area;
+                const float dy = at.y > area.bottom() - 24 ? 20.0f : at.y < area.y + 12 ? -20.0f : 0.0f;
+                const float dx = at.x > area.right() - 24 ? 30.0f : at.x < area.x + 12 ? -30.0f : 0.0f;
+                if (dx != 0 || dy != 0) {
+                    scroll.first = std::max(scroll.first + dx, 0.0f);
+                    scroll.second = std::max(scroll.second + dy, 0.0f);
+                    clamp_scroll();
+                }
+            }
+        }
+        // Every frame of the drag, and the one that ends it (the name box
+        // shows the address again).
+        ctx.request_repaint();
+        if (!response.dragged()) view.selection_drag_active = false;
+        click_at.reset();
     }
     if (click_at)
         if (const auto at = click_at; point_in_cells_area(layout, *at)) {
@@ -885,10 +949,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 view.grid_ms = now_ms() - t0;
                 return;
             }
-            std::string range = cell_ref_to_a1(cell);
-            if (input.modifiers().shift)
-                range = cell_ref_to_a1(selection.anchor) + ":" + range;
-            (void)execute_command_text_error(engine, "selection.set", Json{{"range", range}});
+            select_pressed_cell(view, engine, cell, click_modifiers);
             ctx.request_repaint();
         }
 

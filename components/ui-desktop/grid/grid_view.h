@@ -173,6 +173,14 @@ struct GridViewState {
     // A drag over the headers that selects whole lines: the axis (columns
     // when true) and the anchor line the selection spans from.
     std::optional<std::pair<bool, std::uint32_t>> header_selecting;
+    // A drag from a cell that selects the range from the selection's anchor
+    // to the cell under the pointer is in progress (the name box then shows
+    // the range's size).
+    bool selection_drag_active = false;
+    // Set by the window: the selection's last range spanned from its anchor
+    // to the cell (the active cell and anchor kept), as Shift extends it;
+    // without it a drag selects nothing.
+    std::function<void(CellRef target)> extend_selection;
     // The sizing, freezing, filling and moving drags: the one in progress,
     // the commands this frame's steps ask for (the window runs and clears
     // them) and the resize tip to show. The freeze grips work only while

@@ -228,6 +228,9 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             return extend_pointed_reference(ui, cell);
         };
         ui.grid.header_click = [&ui](const RangeRef& lines) { return insert_header_reference(ui, lines); };
+        // A drag from a cell extends the selection as Shift with a key does
+        // (it scrolls by itself: no reveal of the active cell).
+        ui.grid.extend_selection = [&ui](CellRef target) { extend_selection_to(ui, target, false); };
         // The open edit's references are outlined on the cells, and the
         // fill handle hides while an editor is open.
         ui.grid.cell_editor_open = ui.cell_edit.has_value();

@@ -146,13 +146,131 @@ TEST(SpreadsheetUi, EditedReferencesAndDragsShowOverTheCells) {
     EXPECT_TRUE(rects(w.frame(ui), 1.5, toolkit::Color::rgb(0x5A5A5A)).empty());
 }
 
-// Presses at `from`, moves to `to` in four steps and releases there.
-void drag_pointer(Window& w, SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to) {
-    w.frame(ui, {toolkit::PointerMoved{from}, toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, {}}});
+// Presses at `from` (with `mods` held), moves to `to` in four steps and
+// releases there.
+void drag_pointer(Window& w, SpreadsheetUi& ui, toolkit::Point from, toolkit::Point to, toolkit::Modifiers mods = {}) {
+    w.frame(ui, {toolkit::PointerMoved{from}, toolkit::PointerButtonEvent{from, toolkit::PointerButton::Primary, true, mods}});
     for (int i = 1; i <= 4; ++i)
         w.frame(ui, {toolkit::PointerMoved{{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}}});
-    w.frame(ui, {toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, {}}});
+    w.frame(ui, {toolkit::PointerButtonEvent{to, toolkit::PointerButton::Primary, false, mods}});
     w.frame(ui);
+}
+
+namespace {
+
+// The selection as "A1:C3,E5" and its active cell.
+std::string selected_ranges(const SpreadsheetUi& ui) {
+    const Selection& sel = ui.engine.active_document()->selection;
+    std::string out;
+    for (const RangeRef& r : sel.ranges) out += (out.empty() ? "" : ",") + range_ref_to_a1(r);
+    return out + " @" + cell_ref_to_a1(sel.active_cell);
+}
+
+toolkit::Point cell_centre(const SpreadsheetUi& ui, const char* a1) {
+    const auto cell = parse_cell_ref(a1);
+    EXPECT_TRUE(cell.has_value());
+    return *cell_screen_center(ui.grid, ui.engine, *cell);
+}
+
+}  // namespace
+
+TEST(SpreadsheetUi, ADragFromACellSelectsTheRangeToThePointer) {
+    toolkit::Modifiers shift, ctrl;
+    shift.shift = true;
+    ctrl.ctrl = ctrl.command = true;
+    struct Case {
+        const char* name;
+        const char* setup;  // commands run first: "id {json}" lines
+        const char* from;
+        const char* to;
+        toolkit::Modifiers mods;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain", "", "A1", "C3", {}, "A1:C3 @A1"},
+        {"upwards and left", "", "D5", "B2", {}, "B2:D5 @D5"},
+        {"ctrl adds a range", "selection.set {\"cell\":\"A1\"}", "C3", "D5", ctrl, "A1,C3:D5 @C3"},
+        {"shift extends from the anchor", "selection.set {\"cell\":\"B2\"}", "D4", "E6", shift, "B2:E6 @B2"},
+        {"a merge is covered", "home.mergeCells {\"range\":\"B3:C4\"}", "A1", "B3", {}, "A1:C4 @A1"},
+        {"right to left", "view.rightToLeft {\"on\":true}", "A1", "C3", {}, "A1:C3 @A1"},
+        {"frozen panes", "view.freezePanes {\"cell\":\"B2\"}", "A1", "C3", {}, "A1:C3 @A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpreadsheetUi ui = make_ui();
+        Window w;
+        std::string_view setup = c.setup;
+        if (!setup.empty()) {
+            const std::size_t space = setup.find(' ');
+            ASSERT_TRUE(execute_command_text_error(ui.engine, setup.substr(0, space), *kg::parse_json(setup.substr(space + 1))).ok());
+        }
+        w.settle(ui);
+        const std::size_t undo = ui.engine.active_document()->undo.size();
+        drag_pointer(w, ui, cell_centre(ui, c.from), cell_centre(ui, c.to), c.mods);
+        EXPECT_EQ(selected_ranges(ui), c.expected);
+        EXPECT_FALSE(ui.grid.selection_drag_active);
+        EXPECT_EQ(ui.engine.active_document()->undo.size(), undo);  // a selection is no edit
+    }
+}
+
+TEST(SpreadsheetUi, ACellDragPastTheCellsStopsAtTheirEdgeAndScrolls) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const GridLayout before = *ui.grid.last_layout;
+    const toolkit::Point from = cell_centre(ui, "B2");
+    // Down below the cells (over the sheet tabs): the sheet scrolls toward
+    // the pointer and the range ends on the last row shown at the bottom edge.
+    drag_pointer(w, ui, from, {from.x, before.viewport.bottom() + 20});
+    const GridLayout& l = *ui.grid.last_layout;
+    EXPECT_GT(l.scroll_y, before.scroll_y);
+    const CellRef edge = cell_at_point(l, {from.x, l.cell_area.bottom() - 1});
+    EXPECT_EQ(selected_ranges(ui), "B2:" + cell_ref_to_a1(edge) + " @B2");
+}
+
+TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const auto name_box = [](const toolkit::HeadlessFrame& f) {
+        const toolkit::WidgetRecord* r = toolkit::widget_labelled(f, "Name box");
+        return r && r->info && r->info->value ? *r->info->value : std::string("?");
+    };
+    const toolkit::Point a1 = cell_centre(ui, "A1"), b3 = cell_centre(ui, "B3");
+    w.frame(ui, {toolkit::PointerMoved{a1}, toolkit::PointerButtonEvent{a1, toolkit::PointerButton::Primary, true, {}}});
+    w.frame(ui, {toolkit::PointerMoved{cell_centre(ui, "B2")}});
+    w.frame(ui, {toolkit::PointerMoved{b3}});
+    EXPECT_EQ(name_box(w.frame(ui)), "3R x 2C");
+    w.frame(ui, {toolkit::PointerButtonEvent{b3, toolkit::PointerButton::Primary, false, {}}});
+    EXPECT_EQ(name_box(w.frame(ui)), "A1");
+    EXPECT_EQ(selected_ranges(ui), "A1:B3 @A1");
+}
+
+TEST(SpreadsheetUi, TheFillHandleTheBorderAndPointingKeepTheirDrags) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "cell.set", Json{{"cell", "B2"}, {"input", "7"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "B2"}}).ok());
+    w.settle(ui);
+    const auto cell = [&](std::uint32_t row, std::uint32_t col) {
+        return ui.engine.active_document()->workbook->sheet(0).cells.get(row, col);
+    };
+    const toolkit::Rect b2 = cell_screen_rect(*ui.grid.last_layout, ui.engine.active_document()->workbook->sheet(0), 1, 1);
+    // The fill handle on B2's bottom-right corner fills down to B4.
+    drag_pointer(w, ui, {b2.right(), b2.bottom()}, cell_centre(ui, "B4"));
+    EXPECT_NE(cell(3, 1), nullptr);
+    // The selection's border moves it: B2 to D2.
+    drag_pointer(w, ui, {b2.x + 1, b2.y + b2.height / 2}, {cell_centre(ui, "D2").x, b2.y + b2.height / 2});
+    EXPECT_EQ(cell(1, 1), nullptr);
+    EXPECT_NE(cell(1, 3), nullptr);
+    // While a formula invites a reference the drag points instead of selecting.
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "F1"}}).ok());
+    ASSERT_TRUE(begin_cell_edit(ui, "=SUM(", false));
+    w.frame(ui);
+    drag_pointer(w, ui, cell_centre(ui, "A1"), cell_centre(ui, "B3"));
+    ASSERT_TRUE(ui.cell_edit.has_value());
+    EXPECT_EQ(ui.cell_edit->text, "=SUM(A1:B3");
+    EXPECT_EQ(selected_ranges(ui), "F1 @F1");
 }
 
 TEST(SpreadsheetUi, EachResizeDragUndoesInOneStep) {
