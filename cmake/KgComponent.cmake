@@ -80,7 +80,6 @@ function(kg_component)
     add_library(${KG_NAME} STATIC)
   endif()
   kg_add_sources(${KG_NAME} ${_srcs})
-  set_property(DIRECTORY APPEND PROPERTY KG_COMPONENTS ${KG_NAME})
   kg_library_pch(${KG_NAME})
   target_include_directories(${KG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
@@ -114,7 +113,12 @@ function(kg_component)
     if(_test_files)
       # One test binary per library: one link instead of one per group, and
       # batches that span the groups. CTest still lists every case.
-      _kg_test_binary(${KG_NAME}_tests ${KG_NAME} "${KG_TEST_DEPS}" "${_here}" ${_test_files})
+      _kg_joined_binary("${_here}" _joined)
+      if(_joined)
+        _kg_join_library_tests(${_joined} ${KG_NAME} "${KG_TEST_DEPS}" "${_here}" ${_test_files})
+      else()
+        _kg_test_binary(${KG_NAME}_tests ${KG_NAME} "${KG_TEST_DEPS}" "${_here}" ${_test_files})
+      endif()
       set_property(DIRECTORY APPEND PROPERTY KG_CLAIMED_TESTS ${_test_files})
     endif()
     get_property(_checking DIRECTORY PROPERTY KG_CLAIM_CHECK)
@@ -241,48 +245,86 @@ const char* data_dir() { return \"${folder}\"; }
   target_include_directories(${bin} PRIVATE "${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# kg_tests_of_folders(<binary> LIBS <targets...> FOLDERS <folders...>): the
-# test files of several folders' tests/ in one binary linking <targets>, for
-# libraries whose tests each pay for the same large headers (the command
-# modules: one binary compiles their tests in a few batches instead of one or
-# more per module). KG_TEST_DATA_DIR still names the tests/data folder beside
-# each file: every file is preceded in its batch by its own definition.
-# CTest names the tests as a binary of each folder's own library would
-# (<library>_tests-<suite>, for a folder of one kg_component), so that each
-# folder's tests run by the same names as before (KG_BATCH_PREFIXES).
-function(kg_tests_of_folders bin)
-  cmake_parse_arguments(KG "" "" "LIBS;FOLDERS" ${ARGN})
-  if(KG_UNPARSED_ARGUMENTS OR NOT KG_LIBS OR NOT KG_FOLDERS)
-    message(FATAL_ERROR "kg_tests_of_folders(${bin}): needs LIBS and FOLDERS (unknown: ${KG_UNPARSED_ARGUMENTS})")
-  endif()
+# kg_join_tests(<binary> <folders...>): the tests of every kg_component
+# declared below the given folders after this call go into one binary, for
+# libraries whose small test binaries each pay for the same headers and
+# templates (the command modules, the platform services): a few batches of
+# many files instead of one or more per library, and one link. Each library's
+# test files, groups and TEST_DEPS stay as kg_component takes them; the
+# binary links every such library and its TEST_DEPS. KG_TEST_DATA_DIR still
+# names the tests/data folder beside each file: each file is preceded in its
+# batch by its own definition. CTest names the tests as each library's own
+# binary would (<library>_tests-<suite>, KG_BATCH_PREFIXES), so they run by
+# the same names as before; the binary itself runs any selection
+# (--gtest_filter).
+function(kg_join_tests bin)
   if(NOT KG_TESTS)
     return()
   endif()
+  foreach(_f IN LISTS ARGN)
+    get_filename_component(_abs "${_f}" ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY KG_JOINED_TEST_ROOTS "${_abs}")
+    set_property(GLOBAL PROPERTY KG_JOINED_TEST_BINARY_OF_${_abs} ${bin})
+  endforeach()
+  set_property(GLOBAL PROPERTY KG_JOINED_${bin}_COUNT 0)
+  # The binary is made at the end of this folder, when the libraries below it
+  # have been declared.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _kg_make_joined_tests [[${bin}]])")
+endfunction()
+
+# _kg_joined_binary(<folder> <out>): the binary of kg_join_tests that takes
+# the tests of <folder>, or empty.
+function(_kg_joined_binary here out)
+  set(${out} "" PARENT_SCOPE)
+  get_property(_roots GLOBAL PROPERTY KG_JOINED_TEST_ROOTS)
+  foreach(_r IN LISTS _roots)
+    if(here STREQUAL _r OR here MATCHES "^${_r}/")
+      get_property(_bin GLOBAL PROPERTY KG_JOINED_TEST_BINARY_OF_${_r})
+      set(${out} "${_bin}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# A library's tests taken into a joined binary: its files, its folder (for
+# the data folder), the libraries to link and the name of its tests.
+function(_kg_join_library_tests bin lib test_deps here)
+  get_property(_i GLOBAL PROPERTY KG_JOINED_${bin}_COUNT)
+  set_property(GLOBAL PROPERTY KG_JOINED_${bin}_FILES_${_i} ${ARGN})
+  set_property(GLOBAL PROPERTY KG_JOINED_${bin}_DIR_${_i} "${here}")
+  set_property(GLOBAL PROPERTY KG_JOINED_${bin}_NAME_${_i} "${lib}_tests")
+  set_property(GLOBAL APPEND PROPERTY KG_JOINED_${bin}_LIBS ${lib} ${test_deps})
+  math(EXPR _i "${_i} + 1")
+  set_property(GLOBAL PROPERTY KG_JOINED_${bin}_COUNT ${_i})
+endfunction()
+
+function(_kg_make_joined_tests bin)
+  get_property(_count GLOBAL PROPERTY KG_JOINED_${bin}_COUNT)
+  if(_count EQUAL 0)
+    message(FATAL_ERROR "kg_join_tests(${bin}): no library below its folders has tests")
+  endif()
+  get_property(_libs GLOBAL PROPERTY KG_JOINED_${bin}_LIBS)
+  list(REMOVE_DUPLICATES _libs)
   set(_files "")
   set(_dirs "")
   set(_prefixes "")
-  set(_i 0)
-  foreach(_d IN LISTS KG_FOLDERS)
-    file(GLOB _t CONFIGURE_DEPENDS "${_d}/tests/*.cpp")
-    if(NOT _t)
-      continue()
-    endif()
-    # The folder's own library names its tests, as its own binary would.
-    get_property(_libs DIRECTORY "${_d}" PROPERTY KG_COMPONENTS)
-    list(LENGTH _libs _nlibs)
-    if(_nlibs EQUAL 1)
-      file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_d}")
-      list(APPEND _prefixes "${_rel}=${_libs}_tests")
-    endif()
+  math(EXPR _last "${_count} - 1")
+  foreach(_i RANGE ${_last})
+    get_property(_t GLOBAL PROPERTY KG_JOINED_${bin}_FILES_${_i})
+    get_property(_d GLOBAL PROPERTY KG_JOINED_${bin}_DIR_${_i})
+    get_property(_name GLOBAL PROPERTY KG_JOINED_${bin}_NAME_${_i})
     set_source_files_properties(${_t} PROPERTIES KG_UNITY_PRELUDE
       "#undef KG_TEST_DATA_DIR\n#define KG_TEST_DATA_DIR (::kg::test_support::data_dir_at(${_i}))\n")
+    foreach(_f IN LISTS _t)
+      file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_f}")
+      list(APPEND _prefixes "${_rel}=${_name}")
+    endforeach()
     list(APPEND _files ${_t})
     string(APPEND _dirs "    \"${_d}/tests/data\",\n")
-    math(EXPR _i "${_i} + 1")
   endforeach()
   set(_dir_src "${CMAKE_CURRENT_BINARY_DIR}/${bin}_data_dir.cpp")
   file(CONFIGURE OUTPUT "${_dir_src}" CONTENT
-"// Generated by kg_tests_of_folders(); do not edit.
+"// Generated by kg_join_tests(); do not edit.
 namespace kg::test_support {
 const char* data_dir_at(int folder) {
   static const char* const dirs[] = {
@@ -291,14 +333,14 @@ ${_dirs}  };
 }
 }  // namespace kg::test_support
 ")
-  _kg_test_binary(${bin} "${KG_LIBS}" "" "" ${_files})
+  _kg_test_binary(${bin} "${_libs}" "" "" ${_files})
   set_property(TARGET ${bin} PROPERTY KG_TEST_PREFIXES "${_prefixes}")
   target_sources(${bin} PRIVATE "${_dir_src}")
   set_source_files_properties("${_dir_src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # _kg_test_binary(<binary> <library> <test deps> <folder> <files...>): <folder>
-# empty when the files name their data folders themselves (kg_tests_of_folders).
+# empty when the files name their data folders themselves (kg_join_tests).
 function(_kg_test_binary bin lib test_deps here)
   # Test files compile in unity batches like the libraries (their template
   # code -- the test framework's macros, the JSON library -- is generated once

@@ -14,11 +14,12 @@
 #   KG_BATCH_SOLO     suites whose cases run one process each: cases of many
 #                     seconds (fault tables, sweeps, deep chains), which in a
 #                     batch would make one test of many minutes
-#   KG_BATCH_PREFIXES optional "<folder>=<prefix>" pairs: a suite whose first
-#                     case is written in a file under <folder>/tests/ is
-#                     registered under <prefix> instead of KG_BATCH_NAME (a
-#                     binary of several folders' tests, kg_tests_of_folders);
-#                     a batch holds the suites of one prefix only
+#   KG_BATCH_PREFIXES optional "<source file>=<prefix>" pairs (paths from the
+#                     repository's root): a suite whose first case is
+#                     written in that file is registered under <prefix>
+#                     instead of KG_BATCH_NAME (a joined binary of several
+#                     libraries' tests, kg_join_tests); a batch holds the
+#                     suites of one prefix only
 #
 # A batch is named <binary>-<first suite> and runs with a filter of its
 # suites ("A.*:B.*"); --output-on-failure prints the failing cases' names.
@@ -78,32 +79,59 @@ foreach(_suite IN LISTS _suites)
   set(_prefix_${_suite} "${KG_BATCH_NAME}")
 endforeach()
 if(KG_BATCH_PREFIXES)
+  foreach(_pair IN LISTS KG_BATCH_PREFIXES)
+    string(FIND "${_pair}" "=" _eq)
+    string(SUBSTRING "${_pair}" 0 ${_eq} _source)
+    math(EXPR _eq "${_eq} + 1")
+    string(SUBSTRING "${_pair}" ${_eq} -1 _prefix_of_file_${_source})
+  endforeach()
   # Only these lines: the listing's others hold unpaired "[", which would
   # join list elements.
   file(STRINGS "${_json_listing}" _json_lines REGEX "^      \"name\": |^          \"file\": ")
   file(REMOVE "${_json_listing}")
   set(_suite "")
+  set(_split_suites "")
   foreach(_line IN LISTS _json_lines)
     if(_line MATCHES "^      \"name\": \"(.*)\",$")
       set(_suite "${CMAKE_MATCH_1}")
       set(_mapped OFF)
-    elseif(_line MATCHES "^          \"file\": \"(.*)\",$" AND NOT _mapped AND NOT _suite STREQUAL "")
-      # (JSON writes "/" as "\/"; the path may be relative, or pass through "..")
-      string(REPLACE "\\/" "/" _file "/${CMAKE_MATCH_1}")
-      set(_mapped ON)
-      foreach(_pair IN LISTS KG_BATCH_PREFIXES)
-        string(FIND "${_pair}" "=" _eq)
-        string(SUBSTRING "${_pair}" 0 ${_eq} _folder)
-        math(EXPR _eq "${_eq} + 1")
-        string(SUBSTRING "${_pair}" ${_eq} -1 _prefix)
-        string(FIND "${_file}" "/${_folder}/tests/" _at)
-        if(NOT _at EQUAL -1)
-          set(_prefix_${_suite} "${_prefix}")
+    elseif(_line MATCHES "^          \"file\": \"(.*)\",$" AND NOT _suite STREQUAL "")
+      # The file as the compiler named it: JSON writes "/" as "\/", and the
+      # path may be absolute or pass through a batch's "../": the part after
+      # the last "../", then that without its first folders one by one, until
+      # it is a path from the root.
+      string(REPLACE "\\/" "/" _file "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE "^.*\\.\\./" "" _file "${_file}")
+      set(_prefix "${KG_BATCH_NAME}")
+      while(NOT _file STREQUAL "")
+        if(DEFINED _prefix_of_file_${_file})
+          set(_prefix "${_prefix_of_file_${_file}}")
           break()
         endif()
-      endforeach()
+        string(FIND "${_file}" "/" _slash)
+        if(_slash EQUAL -1)
+          break()
+        endif()
+        math(EXPR _slash "${_slash} + 1")
+        string(SUBSTRING "${_file}" ${_slash} -1 _file)
+      endwhile()
+      if(NOT _mapped)
+        set(_prefix_${_suite} "${_prefix}")
+        set(_mapped ON)
+      elseif(NOT _prefix STREQUAL _prefix_${_suite})
+        # Two libraries' files use one suite name: the framework makes them
+        # one suite, which would run under the first library's name.
+        list(APPEND _split_suites "${_suite}")
+      endif()
     endif()
   endforeach()
+  if(_split_suites)
+    list(REMOVE_DUPLICATES _split_suites)
+    string(APPEND _content
+      "add_test([==[${KG_BATCH_NAME}-SUITES_OF_TWO_LIBRARIES]==] \"${CMAKE_COMMAND}\" -E echo "
+      "[==[suites named in the tests of two libraries of this binary (rename one): ${_split_suites}]==])\n"
+      "set_tests_properties([==[${KG_BATCH_NAME}-SUITES_OF_TWO_LIBRARIES]==] PROPERTIES WILL_FAIL TRUE)\n")
+  endif()
 endif()
 
 macro(_kg_add_test _test _filter)

@@ -6,8 +6,8 @@
 
 namespace kg::test_support {
 const char* data_dir();
-// A binary of several folders' tests (kg_tests_of_folders): the data folder
-// of the folder-th of them, which each file's batch names as its own.
+// A joined binary of several libraries' tests (kg_join_tests): the data
+// folder of the folder-th of them, which each file's batch names as its own.
 const char* data_dir_at(int folder);
 }  // namespace kg::test_support
 
