@@ -6,6 +6,9 @@
 
 namespace kg::test_support {
 const char* data_dir();
+// A joined binary of several libraries' tests (kg_join_tests): the data
+// folder of the folder-th of them, which each file's batch names as its own.
+const char* data_dir_at(int folder);
 }  // namespace kg::test_support
 
 #define KG_TEST_DATA_DIR (::kg::test_support::data_dir())

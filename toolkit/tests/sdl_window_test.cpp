@@ -18,7 +18,7 @@
 namespace kg::toolkit {
 namespace {
 
-std::shared_ptr<FontSet> fonts() {
+std::shared_ptr<FontSet> window_fonts() {
     static const std::shared_ptr<FontSet> set = FontSet::create(installed_font_families()).value();
     return set;
 }
@@ -35,7 +35,7 @@ struct Gallery {
         options.width = kGalleryWidth;
         options.height = kGalleryHeight;
         options.pixels_per_point = scale;
-        auto w = SdlWindow::open(fonts(), clock, options);
+        auto w = SdlWindow::open(window_fonts(), clock, options);
         EXPECT_TRUE(w.ok()) << (w.ok() ? "" : w.error().message);
         if (w.ok()) window = std::move(*w);
     }
@@ -228,7 +228,7 @@ TEST(SdlWindow, CommandsShowHidePlaceAndRaiseTheWindow) {
     options.height = 120;
     options.hidden = true;
     options.skip_taskbar = true;
-    auto opened = SdlWindow::open(fonts(), clock, options);
+    auto opened = SdlWindow::open(window_fonts(), clock, options);
     ASSERT_TRUE(opened.ok()) << opened.error().message;
     SdlWindow& window = **opened;
     SDL_Window* sdl = SDL_GetWindowFromID(window.sdl_window_id());

@@ -38,7 +38,7 @@ TEST(DateBuilding, CarriesMonthsAndDaysAndKeepsTheRange) {
     EXPECT_EQ(call_1904("DATE", {n(1903), n(12), n(31)}), "#NUM!");
 }
 
-TEST(DateParts, SplitSerialsAndTimes) {
+TEST(DatePartFunctions, SplitSerialsAndTimes) {
     check({
         {"YEAR", {n(0)}, "1900"},
         {"MONTH", {n(0)}, "1"},
@@ -59,7 +59,7 @@ TEST(DateParts, SplitSerialsAndTimes) {
     EXPECT_EQ(call_1904("YEAR", {n(0)}), "1904");
 }
 
-TEST(Clock, NowAndTodayFollowTheDateSystem) {
+TEST(ClockFunctions, NowAndTodayFollowTheDateSystem) {
     FixedFunctionContext context(false, 45000.75, 0.5);
     const auto run = [&context](const char* name) {
         return call_worksheet_function(*find_function_descriptor(name), {}, context).as_number();

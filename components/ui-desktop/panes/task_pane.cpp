@@ -293,7 +293,7 @@ void comments_tool(SpreadsheetUi& ui, Ui& body) {
         frame.stroke = toolkit::StrokeStyle{1, toolkit::Color::rgb(0xD7D7D7)};
         frame.rounding = 6;
         const double width = std::max(40.0, body.available_size().width - 16);
-        (void)frame.show(body, [&](Ui& card) {
+        (void)frame.show(body, [&, &cell = cell, &comment = comment](Ui& card) {
             card.allocate_space({width, 0});
             comment_card(ui, card, cell, comment);
         });

@@ -59,7 +59,7 @@ TEST(LegendDock, HitTest) {
         {255, 430, 10, 9, 255},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " from " << int(c.current));
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " from " << int(c.current));
         EXPECT_EQ(legend_anchor_at(z, c.current, c.x, c.y, 400, 300), c.at);
         EXPECT_EQ(legend_anchor_hit(z, c.current, c.x, c.y), c.hit);
     }

@@ -17,14 +17,14 @@ namespace {
 using cmdtest::engine_with_new_book;
 using cmdtest::error_text;
 
-struct Difference {
+struct FindDifference {
     const char* answer;  // the engine's
     const char* reason;
 };
 
 // Keyed by the row's fields after its kind, joined by tabs.
-const std::map<std::string, Difference>& differences() {
-    static const std::map<std::string, Difference> kDifferences = {
+const std::map<std::string, FindDifference>& find_differences() {
+    static const std::map<std::string, FindDifference> kDifferences = {
         {"~*\tfalse\tfalse", {"A3", "\"~\" escapes the next character (\"~*\" is a literal \"*\"); Calc's wildcards take \"~\" as itself"}},
         {"~?\tfalse\tfalse", {"A8", "\"~?\" is a literal \"?\"; Calc reads \"~\" as itself"}},
         {"Straße\tSS\ts\tfalse", {"Straße", "without matchCase texts are compared in their lower-case forms (ß stays ß); Calc folds case (ß matches ss)"}},
@@ -51,7 +51,7 @@ TEST(CalcReference, FindAndReplaceAgreeWithCalc) {
         for (std::string_view piece : kg::split_at(line, '\t')) f.emplace_back(piece);
         const std::string key = line.substr(line.find('\t') + 1, line.rfind('\t') - line.find('\t') - 1);
         std::string expected = f.back();
-        if (auto d = differences().find(key); d != differences().end()) expected = d->second.answer;
+        if (auto d = find_differences().find(key); d != find_differences().end()) expected = d->second.answer;
         Engine engine = engine_with_new_book();
         std::string ours;
         if (f[0] == "find") {

@@ -45,7 +45,7 @@ TEST(Checkboxes, InsertKeepsValuesAndToggleFlipsOnlyCheckboxes) {
     EXPECT_FALSE(is_checkbox_cell(book(engine), 0, 0, 2));
 }
 
-TEST(CellStyles, NewCellStyleReplacesAnyCaseAndDrawBorderPicksAPreset) {
+TEST(CellStyleControls, NewCellStyleReplacesAnyCaseAndDrawBorderPicksAPreset) {
     Engine engine = engine_with_new_book();
     ASSERT_TRUE(run(engine, "home.formatCells", R"({"range":"B2","style":{"font":{"bold":true}}})").ok());
     EXPECT_EQ(*run(engine, "home.newCellStyle", R"({"name":"Heading"})"), kg::Json({{"name", "Heading"}}));

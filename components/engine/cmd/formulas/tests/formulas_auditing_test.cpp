@@ -8,7 +8,7 @@
 #include "components/engine/cmd/formulas/tests/formulas_support.h"
 #include "components/engine/cmd/support/cells/cell_value_json.h"
 
-namespace kg::sheet {
+namespace kg::sheet::formulastest {
 namespace {
 
 using cmdtest::engine_with_new_book;
@@ -204,4 +204,4 @@ TEST(FormulaAuditing, SweepAgreesWithTheGeneratedReferences) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::formulastest

@@ -4,7 +4,7 @@
 
 #include "components/engine/cmd/formulas/tests/formulas_support.h"
 
-namespace kg::sheet {
+namespace kg::sheet::formulastest {
 namespace {
 
 using cmdtest::engine_with_new_book;
@@ -94,4 +94,4 @@ TEST(CalculateNow, RecalculatesEverySheetInManualModeWithoutUndo) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::formulastest

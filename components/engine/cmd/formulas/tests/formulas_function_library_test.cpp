@@ -11,7 +11,7 @@
 #include "components/engine/cmd/support/functions/function_catalog.h"
 #include "components/functions/function_registry.h"
 
-namespace kg::sheet {
+namespace kg::sheet::formulastest {
 namespace {
 
 using cmdtest::engine_with_new_book;
@@ -181,9 +181,9 @@ TEST(FormulasFunctionLibrary, FilterFunctionList) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::formulastest
 
-namespace kg::sheet {
+namespace kg::sheet::formulastest {
 namespace {
 
 TEST(FunctionLibrary, AutoSumColumnFormulas) {
@@ -209,4 +209,4 @@ TEST(FunctionLibrary, CatalogRowsInRegistryOrder) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::formulastest

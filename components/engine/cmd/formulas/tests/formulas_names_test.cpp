@@ -6,7 +6,7 @@
 #include "components/engine/cmd/formulas/tests/formulas_support.h"
 #include "components/engine/cmd/support/names/name_text.h"
 
-namespace kg::sheet {
+namespace kg::sheet::formulastest {
 namespace {
 
 using cmdtest::engine_with_new_book;
@@ -168,9 +168,9 @@ TEST(FormulasNames, SplitNewDefinedNames) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::formulastest
 
-namespace kg::sheet {
+namespace kg::sheet::formulastest {
 namespace {
 
 TEST(DefinedNames, NameManagerRows) {
@@ -190,4 +190,4 @@ TEST(DefinedNames, NameManagerRows) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::formulastest

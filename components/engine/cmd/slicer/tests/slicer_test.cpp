@@ -11,7 +11,7 @@
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/tests/command_test_support.h"
 
-namespace kg::sheet {
+namespace kg::sheet::slicertest {
 namespace {
 
 using cmdtest::error_text;
@@ -356,4 +356,4 @@ TEST(SlicerSave, SelectionSurvivesTheWorkbookFile) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::slicertest

@@ -37,7 +37,7 @@ EditContext context_with(std::vector<Shape> shapes) {
     return ctx;
 }
 
-TEST(InkToShape, KindByTheCornersAndTheTopMiddle) {
+TEST(InkRoutines, KindByTheCornersAndTheTopMiddle) {
     struct Case {
         std::string points;
         const char* kind;
@@ -65,7 +65,7 @@ TEST(InkToShape, KindByTheCornersAndTheTopMiddle) {
     }
 }
 
-TEST(InkToShape, CornerReachOfPointsNear) {
+TEST(InkRoutines, CornerReachOfPointsNear) {
     const InkPoint p[] = {{1.1, 0}, {50, 50}};
     // The reach is 0.15 x max(min(w, h), 8): 1.2 for a 4 by 100 box, 15 for 100 by 100.
     const struct {
@@ -79,7 +79,7 @@ TEST(InkToShape, CornerReachOfPointsNear) {
     EXPECT_FALSE(points_near({}, 0, 0, 100, 100));
 }
 
-TEST(InkToShape, WhichStroke) {
+TEST(InkRoutines, WhichStroke) {
     Shape oval;
     oval.id = 1;
     oval.kind = ShapeKind::Ellipse;
@@ -96,7 +96,7 @@ TEST(InkToShape, WhichStroke) {
     }
 }
 
-TEST(InkToShape, AddShapeAppends) {
+TEST(InkRoutines, AddShapeAppends) {
     EditContext ctx = context_with({});
     Shape s = ink(12, "1,1");
     EXPECT_EQ(*add_shape_body(ctx, 0, s), (kg::Json{{"shape", 12}}));

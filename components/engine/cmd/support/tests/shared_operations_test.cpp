@@ -45,7 +45,7 @@ TEST(Slicers, MarkSelectedItems) {
     }
 }
 
-TEST(OutlineGroups, RunsFromLevels) {
+TEST(OutlineRuns, RunsFromLevels) {
     struct Line { std::uint32_t index; std::uint8_t level; bool hidden; };
     struct Case { std::vector<Line> lines; std::vector<OutlineGroup> groups; std::uint8_t deepest; };
     const Case cases[] = {
