@@ -65,25 +65,22 @@ def objects(doc, index=0):
         shapes.append(entry)
     hidden = [r + 1 for r in range(0, 60) if not sheet.getRows().getByIndex(r).IsVisible]
     fields = []
+    table_filters = {}
     # The sheet's AutoFilter is its unnamed database range; a table's filter
-    # is that of its named one.
+    # is that of its named one (also listed by name, with the operators).
     ranges = doc.getPropertyValue("UnnamedDatabaseRanges")
-    filtered = [ranges.getByTable(index)] if ranges.hasByTable(index) else []
+    filtered = [(None, ranges.getByTable(index))] if ranges.hasByTable(index) else []
     for name in doc.DatabaseRanges.getElementNames():
         named = doc.DatabaseRanges.getByName(name)
         if named.DataArea.Sheet == index:
-            filtered.append(named)
-    for database_range in filtered:
-        for f in database_range.getFilterDescriptor().getFilterFields3():
+            filtered.append((name, named))
+    for name, database_range in filtered:
+        found = database_range.getFilterDescriptor().getFilterFields3()
+        for f in found:
             fields.append({"field": f.Field, "values": sorted(v.StringValue for v in f.Values)})
-    # A table's filter is the filter of its named database range.
-    table_filters = {}
-    for name in doc.DatabaseRanges.ElementNames:
-        db = doc.DatabaseRanges.getByName(name)
-        if db.DataArea.Sheet == index:
+        if name is not None:
             table_filters[name] = [{"field": f.Field, "operator": FILTER_OPERATORS.get(f.Operator, f.Operator),
-                                    "values": sorted(v.StringValue for v in f.Values)}
-                                   for f in db.getFilterDescriptor().getFilterFields3()]
+                                    "values": sorted(v.StringValue for v in f.Values)} for f in found]
     charts = []
     for k in range(sheet.getCharts().Count):
         embedded = sheet.getCharts().getByIndex(k).getEmbeddedObject()
