@@ -11,11 +11,15 @@
 // once and prints, as JSON, the resident memory the workbook holds after
 // the read and the read's peak, both above what the process held before;
 // `--time PATH RUNS` opens, and opens and saves, any package RUNS times and
-// prints the median wall and CPU times (for a LibreOffice-made copy).
+// prints the median wall and CPU times (for a LibreOffice-made copy);
+// `--save-time PATH RUNS` opens it once and saves it RUNS times, in memory
+// and as a file through the safe save (beside PATH, removed after), and
+// prints the medians of the save alone.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -28,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/workbook/cell.h"
 #include "components/engine/workbook/workbook.h"
@@ -238,6 +243,42 @@ int print_open_times(const char* path, int runs) {
     return 0;
 }
 
+// Opens the package at `path` once, then saves it `runs` times into memory
+// and `runs` times as a file (the safe save: a temporary file beside it,
+// flushed and renamed over "PATH.saved.xlsx", removed at the end), and
+// prints the medians in ms of the save alone, wall and CPU of every thread.
+int print_save_times(const char* path, int runs) {
+    const auto bytes = file_bytes(path);
+    if (!bytes || runs < 1) return 1;
+    auto read = io::read_xlsx_workbook(*bytes);
+    if (!read) return 1;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[(v.size() - 1) / 2];
+    };
+    const std::string saved = std::string(path) + ".saved.xlsx";
+    std::vector<double> wall[2], cpu[2];
+    std::size_t size = 0;
+    for (int file = 0; file < 2; ++file)
+        for (int i = 0; i < runs; ++i) {
+            const double w = seconds_now(CLOCK_MONOTONIC), c = seconds_now(CLOCK_PROCESS_CPUTIME_ID);
+            if (file == 1) {
+                if (!io::save_workbook_file(read->workbook, saved)) return 1;
+            } else {
+                auto written = io::write_xlsx_workbook(read->workbook);
+                if (!written) return 1;
+                size = written->size();
+            }
+            wall[file].push_back((seconds_now(CLOCK_MONOTONIC) - w) * 1000);
+            cpu[file].push_back((seconds_now(CLOCK_PROCESS_CPUTIME_ID) - c) * 1000);
+        }
+    std::remove(saved.c_str());
+    std::cout << "{\"save_ms\": " << median(wall[0]) << ", \"save_cpu_ms\": " << median(cpu[0])
+              << ", \"save_file_ms\": " << median(wall[1]) << ", \"save_file_cpu_ms\": " << median(cpu[1])
+              << ", \"package_bytes\": " << size << "}\n";
+    return 0;
+}
+
 int print_read_memory(const char* path) {
     const auto file = file_bytes(path);
     if (!file) return 1;
@@ -270,6 +311,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return kg::sheet::print_read_memory(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--time") == 0) return kg::sheet::print_open_times(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--save-time") == 0) return kg::sheet::print_save_times(argv[2], std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

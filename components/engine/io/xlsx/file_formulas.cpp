@@ -187,15 +187,22 @@ std::string formula_text_for_file(std::string_view text) {
     return tree_for_file(std::move(tree.value()));
 }
 
-std::string formula_text_for_file(const Formula& formula) {
+const std::string* formula_text_for_file_as_stored(const Formula& formula) {
     // A formula kept as text only (a hand-written JSON file) is parsed for
-    // the file's names; one that does not parse passes as it stands.
-    if (!formula.ast && !formula.follows_shared()) return formula_text_for_file(formula.text());
+    // the file's names, never read in place.
+    if (!formula.ast && !formula.follows_shared()) return nullptr;
     // Without a call, "@", "#" or a trim the file's text is the model's.
-    const std::string_view t = formula.text();
-    const bool plain = t.find_first_of("(@#") == std::string_view::npos && t.find(".:") == std::string_view::npos &&
-                       t.find(":.") == std::string_view::npos;
-    if (plain) return formula.text();
+    const std::string& t = formula.text();
+    const bool plain = t.find_first_of("(@#") == std::string::npos && t.find(".:") == std::string::npos &&
+                       t.find(":.") == std::string::npos;
+    return plain ? &t : nullptr;
+}
+
+std::string formula_text_for_file(const Formula& formula) {
+    if (const std::string* stored = formula_text_for_file_as_stored(formula)) return *stored;
+    // A formula kept as text only is parsed for the file's names; one that
+    // does not parse passes as it stands.
+    if (!formula.ast && !formula.follows_shared()) return formula_text_for_file(formula.text());
     Expr tree = formula.ast ? *formula.ast : *formula.ast_shared();
     // A formula read without the dynamic-array mark goes back without it,
     // so the intersections it implies are no calls of their own.

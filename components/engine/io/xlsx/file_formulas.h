@@ -16,6 +16,9 @@ namespace kg::sheet::io {
 std::string formula_text_for_file(std::string_view text);
 // A cell formula from its kept tree (its text parsed when it has none).
 std::string formula_text_for_file(const Formula& formula);
+// The formula's own text where it is also the file's (no call, "@", "#" or
+// trim to spell otherwise), read in place; null where it is not.
+const std::string* formula_text_for_file_as_stored(const Formula& formula);
 std::string formula_text_from_file(std::string_view text);
 
 }  // namespace kg::sheet::io

@@ -108,6 +108,9 @@ struct WorksheetWriteState {
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"
     KeptPartNames kept_names;        // of the kept parts, through the whole package
+    // A sheet of this many stored cells or more has its rows written in
+    // blocks on a few threads.
+    std::uint64_t rows_in_blocks_from_cells = std::uint64_t{1} << 16;
 
     // The dxf id of a differential format, added when new.
     std::uint32_t add_differential_format(const Style& style);

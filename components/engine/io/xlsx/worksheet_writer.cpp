@@ -8,9 +8,12 @@
 // [SECTION] write_worksheet
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <new>
 #include <optional>
 #include <unordered_map>
 
+#include "base/parallel_jobs.h"
 #include "base/unicode_text.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
@@ -88,13 +91,43 @@ struct PositionSource {
     const CellPicture* picture = nullptr;
 };
 
+// The texts of one block of rows written on its own thread, numbered in
+// the order they first appear in it. Their shared-string ids are known only
+// once the blocks before have added theirs to the table, so the block's
+// text leaves them out and marks where each goes.
+struct BlockStrings {
+    std::vector<SharedText> texts;  // in order of first use; keeps the keys below alive
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::pair<std::size_t, std::uint32_t>> marks;  // (offset in the block's text, local id)
+    std::uint64_t uses = 0;
+
+    void mark(std::size_t offset, const Value& text) {
+        ++uses;
+        const std::string_view key = text.as_text();
+        auto it = ids.find(key);
+        if (it == ids.end()) {
+            texts.push_back(text.shared_text());
+            it = ids.emplace(*texts.back(), static_cast<std::uint32_t>(texts.size() - 1)).first;
+        }
+        marks.emplace_back(offset, it->second);
+    }
+};
+
 struct CellWriter {
+    CellWriter(const Workbook& workbook, std::size_t sheet_index, const Sheet& sheet, WorksheetWriteState& state,
+               std::uint32_t style_count, std::string& out, BlockStrings* block = nullptr)
+        : workbook(workbook), sheet_index(sheet_index), sheet(sheet), state(state), style_count(style_count), out(out),
+          block(block) {}
+
     const Workbook& workbook;
     std::size_t sheet_index;
     const Sheet& sheet;
-    WorksheetWriteState& state;
+    WorksheetWriteState& state;  // its strings only where `block` is null
     std::uint32_t style_count;
     std::string& out;
+    BlockStrings* block;
+    bool needs_full_recalc = false;  // a formula cell was written without a value
+    bool dynamic_arrays = false;     // a cell was written with cm="1"
 
     void value_v(const Value& v) {
         switch (v.kind()) {
@@ -110,17 +143,26 @@ struct CellWriter {
         }
     }
 
-    // The file's text of a formula; that of a formula several cells share
-    // (a repeated text read from a file) is made once.
+    // The file's text of a formula, appended escaped. Where it is the
+    // model's text it is read in place; that of a formula several cells
+    // share (a repeated text read from a file) is made once.
     std::unordered_map<const Formula*, std::string> shared_texts;
-    std::string own_text;
-    const std::string& file_text(const SharedFormula& formula) {
+    void append_file_text(const SharedFormula& formula) {
         constexpr std::size_t kMaxShared = 4096;
-        if (formula.use_count() < 2) return own_text = formula_text_for_file(*formula);
+        if (const std::string* stored = formula_text_for_file_as_stored(*formula)) {
+            x::append_xml_text(out, *stored);
+            return;
+        }
+        if (formula.use_count() < 2) {
+            x::append_xml_text(out, formula_text_for_file(*formula));
+            return;
+        }
         auto it = shared_texts.find(formula.get());
-        if (it != shared_texts.end()) return it->second;
-        if (shared_texts.size() >= kMaxShared) shared_texts.clear();
-        return shared_texts.emplace(formula.get(), formula_text_for_file(*formula)).first->second;
+        if (it == shared_texts.end()) {
+            if (shared_texts.size() >= kMaxShared) shared_texts.clear();
+            it = shared_texts.emplace(formula.get(), formula_text_for_file(*formula)).first;
+        }
+        x::append_xml_text(out, it->second);
     }
 
     void append_index(std::uint32_t n) {
@@ -177,7 +219,7 @@ struct CellWriter {
         if (formula) {
             if (array_ref) {
                 out += " cm=\"1\"";
-                state.dynamic_arrays = true;
+                dynamic_arrays = true;
             }
             switch (value.kind()) {
             case ValueKind::Text: out += " t=\"str\""; break;
@@ -189,9 +231,9 @@ struct CellWriter {
             const std::optional<RangeRef>& array = formula->array ? formula->array : array_ref;
             if (array) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*array) + "\">";
             else out += "<f>";
-            x::append_xml_text(out, file_text(formula));
+            append_file_text(formula);
             out += "</f>";
-            if (value.is_empty()) state.needs_full_recalc = true;
+            if (value.is_empty()) needs_full_recalc = true;
             else value_v(value);
             out += "</c>";
             return;
@@ -204,10 +246,11 @@ struct CellWriter {
             return;
         case ValueKind::Text:
             out += " t=\"s\"><v>";
-            append_index(state.strings.add(value.as_text()));
+            if (block != nullptr) block->mark(out.size(), value);
+            else append_index(state.strings.add(value.as_text()));
             out += "</v></c>";
             return;
-        case ValueKind::Bool: out += std::string(" t=\"b\"><v>") + (value.as_bool() ? "1" : "0") + "</v></c>"; return;
+        case ValueKind::Bool: out += value.as_bool() ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>"; return;
         case ValueKind::Error:
             out += " t=\"e\"><v>" + x::escape_xml_text(cell_error_text(value.as_error())) + "</v></c>";
             return;
@@ -215,7 +258,6 @@ struct CellWriter {
         }
     }
 };
-
 
 bool is_external_target(const Hyperlink& link, std::string_view target) {
     auto starts_ci = [&](std::string_view prefix) {
@@ -360,6 +402,130 @@ std::string write_row_open(std::uint32_t row, const LineInfo* line, std::uint32_
 bool row_has_settings(const LineInfo& line) {
     return line.size || line.style || line.hidden || line.collapsed || line.custom || line.outline > 0;
 }
+
+// The rows of sheetData: the stored cells merged with the positions the
+// store does not hold (`extra`), row by row, with the rows that have
+// settings and no cells between them. A large sheet is written in blocks
+// of rows on a few threads, each block's text with its shared strings
+// marked, then joined in order with the strings' ids put in: the same text
+// as one pass would write.
+struct SheetRowsWriter {
+    const Workbook& workbook;
+    std::size_t sheet_index;
+    const Sheet& sheet;
+    WorksheetWriteState& state;
+    std::uint32_t style_count;
+    const std::map<CellRef, PositionSource>& extra;
+    const std::map<CellRef, const RangeRef*>& anchors;
+
+    static constexpr std::size_t kMaxThreads = 4;
+    static constexpr std::size_t kBlocksPerThread = 4;
+
+    // Rows first..last (the rows with settings among them too).
+    void write_rows(std::uint32_t first, std::uint32_t last, CellWriter& cells) const {
+        std::string& out = cells.out;
+        std::int64_t open_row = -1;
+        auto row_it = sheet.rows.lower_bound(first);
+        auto open = [&](std::uint32_t row) {
+            if (open_row == row) return;
+            if (open_row >= 0) out += "</row>";
+            for (; row_it != sheet.rows.end() && row_it->first < row; ++row_it)
+                if (row_it->first < kSheetRows && row_has_settings(row_it->second))
+                    out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
+            const LineInfo* line = nullptr;
+            if (row_it != sheet.rows.end() && row_it->first == row) line = &(row_it++)->second;
+            out += write_row_open(row, line, style_count) + ">";
+            open_row = row;
+        };
+        auto extra_it = extra.lower_bound(CellRef{first, 0});
+        auto emit_extra_before = [&](CellRef limit) {
+            for (; extra_it != extra.end() && extra_it->first < limit; ++extra_it) {
+                open(extra_it->first.row);
+                PositionSource src = extra_it->second;
+                if (auto a = anchors.find(extra_it->first); a != anchors.end()) src.array = a->second;
+                cells.write(extra_it->first, src);
+            }
+        };
+        sheet.cells.for_each_in_range(RangeRef{{first, 0}, {last, kLastCol}}, [&](std::uint32_t row, std::uint32_t col,
+                                                                                  const Cell& cell) {
+            const CellRef at{row, col};
+            emit_extra_before(at);
+            PositionSource src;
+            if (extra_it != extra.end() && extra_it->first == at) src = (extra_it++)->second;
+            src.cell = &cell;
+            if (src.picture != nullptr && state.pictures == nullptr) src.picture = nullptr;
+            if (auto a = anchors.find(at); a != anchors.end()) src.array = a->second;
+            open(row);
+            cells.write(at, src);
+        });
+        emit_extra_before(CellRef{last + 1, 0});
+        if (open_row >= 0) out += "</row>";
+        for (; row_it != sheet.rows.end() && row_it->first <= last; ++row_it)
+            if (row_it->first < kSheetRows && row_has_settings(row_it->second))
+                out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
+    }
+
+    void write(std::string& out) const {
+        const std::optional<RangeRef> used = sheet.cells.used_range();
+        // A small sheet is quicker in one pass on this thread; cell pictures
+        // take their ids in the order they are written.
+        const bool blocks = used && sheet.cells.size() >= state.rows_in_blocks_from_cells && sheet.cell_pictures.empty();
+        if (!blocks) {
+            CellWriter cells{workbook, sheet_index, sheet, state, style_count, out};
+            write_rows(0, kLastRow, cells);
+            state.needs_full_recalc = state.needs_full_recalc || cells.needs_full_recalc;
+            state.dynamic_arrays = state.dynamic_arrays || cells.dynamic_arrays;
+            return;
+        }
+        // Blocks of the used rows by count; the first starts at row 1 and the
+        // last ends at the sheet's last row, for the rows with settings and
+        // the extra positions outside the cells.
+        const std::uint64_t first = used->start.row, span = std::uint64_t{used->end.row} - first + 1;
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kMaxThreads * kBlocksPerThread, span));
+        struct Block {
+            std::uint32_t first = 0, last = 0;
+            std::string text;
+            BlockStrings strings;
+            bool needs_full_recalc = false, dynamic_arrays = false;
+        };
+        std::vector<Block> parts(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            parts[k].first = k == 0 ? 0 : static_cast<std::uint32_t>(first + span * k / count);
+            parts[k].last = k + 1 == count ? kLastRow : static_cast<std::uint32_t>(first + span * (k + 1) / count - 1);
+        }
+        const std::size_t room = static_cast<std::size_t>(sheet.cells.size() / count * 40) + 4096;
+        const auto failed = run_parallel_jobs(count, kMaxThreads, [&](std::size_t k) {
+            Block& b = parts[k];
+            b.text.reserve(room);
+            CellWriter cells{workbook, sheet_index, sheet, state, style_count, b.text, &b.strings};
+            write_rows(b.first, b.last, cells);
+            b.needs_full_recalc = cells.needs_full_recalc;
+            b.dynamic_arrays = cells.dynamic_arrays;
+        });
+        // A block that threw ran out of memory; so would the join.
+        if (!failed.empty()) throw std::bad_alloc();
+        std::size_t total = out.size();
+        for (const Block& b : parts) total += b.text.size() + b.strings.marks.size() * 10;
+        out.reserve(total);
+        std::vector<std::uint32_t> ids;
+        for (Block& b : parts) {
+            ids.clear();
+            for (const SharedText& text : b.strings.texts) ids.push_back(state.strings.add(*text));
+            state.strings.uses += b.strings.uses - b.strings.texts.size();
+            std::size_t from = 0;
+            for (const auto& [at, local] : b.strings.marks) {
+                out.append(b.text.data() + from, at - from);
+                char buf[12];
+                out.append(buf, std::to_chars(buf, buf + sizeof buf, ids[local]).ptr);
+                from = at;
+            }
+            out.append(b.text.data() + from, b.text.size() - from);
+            std::string().swap(b.text);
+            state.needs_full_recalc = state.needs_full_recalc || b.needs_full_recalc;
+            state.dynamic_arrays = state.dynamic_arrays || b.dynamic_arrays;
+        }
+    }
+};
 
 std::string write_page_setup(const PrintSettings& p, const std::optional<std::string>& printer_settings_id) {
     std::string out = "<pageSetup";
@@ -529,45 +695,8 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     // 8. sheetData: stored cells merged with the extra positions, row by row;
     // rows with settings and no cells come between them.
     out += "<sheetData>";
-    CellWriter cells{workbook, index, sheet, state, style_count, out, {}, {}};
-    std::int64_t open_row = -1;
-    auto row_it = sheet.rows.begin();
-    auto open = [&](std::uint32_t row) {
-        if (open_row == row) return;
-        if (open_row >= 0) out += "</row>";
-        for (; row_it != sheet.rows.end() && row_it->first < row; ++row_it)
-            if (row_it->first < kSheetRows && row_has_settings(row_it->second))
-                out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
-        const LineInfo* line = nullptr;
-        if (row_it != sheet.rows.end() && row_it->first == row) line = &(row_it++)->second;
-        out += write_row_open(row, line, style_count) + ">";
-        open_row = row;
-    };
-    auto extra_it = extra.begin();
-    auto emit_extra_before = [&](CellRef limit) {
-        for (; extra_it != extra.end() && extra_it->first < limit; ++extra_it) {
-            open(extra_it->first.row);
-            PositionSource src = extra_it->second;
-            if (auto a = anchors.find(extra_it->first); a != anchors.end()) src.array = a->second;
-            cells.write(extra_it->first, src);
-        }
-    };
-    sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-        const CellRef at{row, col};
-        emit_extra_before(at);
-        PositionSource src;
-        if (extra_it != extra.end() && extra_it->first == at) src = (extra_it++)->second;
-        src.cell = &cell;
-        if (src.picture != nullptr && state.pictures == nullptr) src.picture = nullptr;
-        if (auto a = anchors.find(at); a != anchors.end()) src.array = a->second;
-        open(row);
-        cells.write(at, src);
-    });
-    emit_extra_before(CellRef{kSheetRows, 0});
-    if (open_row >= 0) out += "</row>";
-    for (; row_it != sheet.rows.end(); ++row_it)
-        if (row_it->first < kSheetRows && row_has_settings(row_it->second))
-            out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
+    const SheetRowsWriter rows{workbook, index, sheet, state, style_count, extra, anchors};
+    rows.write(out);
     out += "</sheetData>";
 
     // 9-10. protection

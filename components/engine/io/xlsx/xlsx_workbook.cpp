@@ -608,7 +608,8 @@ std::string app_props_xml(const DocProps& p) {
 
 }  // namespace
 
-Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb, x::WorkbookKind kind) {
+Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb, x::WorkbookKind kind,
+                                                              const XlsxWriteOptions& options) {
     if (wb.sheet_count() == 0) return SpreadsheetFileError{FileErrorKind::Invalid, "a workbook needs at least one sheet"};
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         for (const auto& [at, picture] : wb.sheet(i).cell_pictures) {
@@ -628,6 +629,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     CellPictureTable pictures;
     WorksheetWriteState state;
     state.pictures = &pictures;
+    state.rows_in_blocks_from_cells = options.rows_in_blocks_from_cells;
     const std::uint32_t selected = selected_sheet(wb);
     PivotWriteState pivots;
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {

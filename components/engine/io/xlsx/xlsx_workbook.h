@@ -63,8 +63,15 @@ struct XlsxReadLimits {
 Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes,
                                                                                 const XlsxReadLimits& limits = {});
 
+struct XlsxWriteOptions {
+    // A sheet of at least this many stored cells has its rows written in
+    // blocks on a few threads (the same text as one pass writes).
+    std::uint64_t rows_in_blocks_from_cells = std::uint64_t{1} << 16;
+};
+
 Result<std::string, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook(
-    const Workbook& workbook, formats::xlsx::WorkbookKind kind = formats::xlsx::WorkbookKind::Workbook);
+    const Workbook& workbook, formats::xlsx::WorkbookKind kind = formats::xlsx::WorkbookKind::Workbook,
+    const XlsxWriteOptions& options = {});
 
 // A sheet name the reader can use: at most 31 characters, "SheetN" (N the
 // 1-based position) for a blank one, " (2)", " (3)" ... after the first 25
