@@ -7,24 +7,34 @@ namespace kg::formats::opc {
 
 namespace {
 
-// Bits read least significant first, as deflate packs them; a read past the
-// end fails the walk.
+// Bits read least significant first, as deflate packs them, through a
+// 64-bit buffer refilled eight bytes at a time; a read past the end fails
+// the walk.
 class BitReader {
 public:
     explicit BitReader(std::string_view data)
-        : data_(reinterpret_cast<const unsigned char*>(data.data())), bytes_(data.size()), bits_(std::uint64_t{data.size()} * 8) {}
+        : data_(reinterpret_cast<const unsigned char*>(data.data())), next_(data_), end_(data_ + data.size()),
+          bits_(std::uint64_t{data.size()} * 8) {}
 
     // The next `count` bits (at most 24) without taking them; past the end they read as zero.
-    std::uint32_t peek(unsigned count) const {
-        std::uint32_t v = 0;
-        const std::uint64_t byte = pos_ >> 3;
-        for (unsigned j = 0; j < 4 && byte + j < bytes_; ++j) v |= std::uint32_t{data_[byte + j]} << (8 * j);
-        v >>= pos_ & 7;
-        return v & ((std::uint32_t{1} << count) - 1);
+    std::uint32_t peek(unsigned count) {
+        if (have_ < count) refill();
+        return static_cast<std::uint32_t>(buffer_ & ((std::uint64_t{1} << count) - 1));
     }
     bool skip(std::uint64_t count) {
-        if (count > bits_ - pos_) return false;
-        pos_ += count;
+        if (count <= have_) {
+            buffer_ = count < 64 ? buffer_ >> count : 0;
+            have_ -= static_cast<unsigned>(count);
+            return true;
+        }
+        const std::uint64_t to = position() + count;
+        if (to > bits_) return false;
+        next_ = data_ + to / 8;
+        buffer_ = 0;
+        have_ = 0;
+        refill();
+        buffer_ >>= to % 8;
+        have_ -= static_cast<unsigned>(to % 8);
         return true;
     }
     // Takes `count` bits into `out`; false past the end.
@@ -32,12 +42,29 @@ public:
         out = peek(count);
         return skip(count);
     }
-    void align() { pos_ = (pos_ + 7) & ~std::uint64_t{7}; }
-    std::uint64_t position() const { return pos_; }
+    void align() { skip((8 - position() % 8) % 8); }
+    std::uint64_t position() const { return static_cast<std::uint64_t>(next_ - data_) * 8 - have_; }
 
 private:
+    // At least 56 bits in the buffer, or every bit left.
+    void refill() {
+        if (end_ - next_ >= 8) {
+            std::uint64_t word = 0;
+            for (unsigned j = 0; j < 8; ++j) word |= std::uint64_t{next_[j]} << (8 * j);
+            buffer_ |= word << have_;
+            next_ += (63 - have_) / 8;
+            have_ |= 56;
+            return;
+        }
+        for (; have_ <= 56 && next_ < end_; have_ += 8) buffer_ |= std::uint64_t{*next_++} << have_;
+    }
+
     const unsigned char* data_;
-    std::uint64_t bytes_, bits_, pos_ = 0;
+    const unsigned char* next_;  // the first byte not yet in the buffer
+    const unsigned char* end_;
+    std::uint64_t bits_;
+    std::uint64_t buffer_ = 0;  // the next `have_` bits, the next one lowest
+    unsigned have_ = 0;
 };
 
 constexpr unsigned kMaxCodeBits = 15;
