@@ -289,8 +289,17 @@ void append_xml_number(std::string& out, double x) {
         return;
     }
     // The plain form of the shortest round trip, as format_xml_number writes
-    // it, straight into `out`: a sheet has a million of these.
+    // it, straight into `out`: a sheet has a million of these. The shortest
+    // form is that plain form where it is written without an exponent and
+    // with a point (a whole number has ".0" after it here).
     char buf[64];
+    {
+        char* const end = std::to_chars(buf, buf + sizeof buf, x).ptr;
+        if (std::find(buf, end, 'e') == end && std::find(buf, end, '.') != end) {
+            out.append(buf, end);
+            return;
+        }
+    }
     const char* const end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific).ptr;
     const char* const e = std::find(static_cast<const char*>(buf), end, 'e');  // d[.ddd]e[+-]NN
     char digits[32];

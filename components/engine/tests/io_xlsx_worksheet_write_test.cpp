@@ -116,6 +116,54 @@ TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {
     EXPECT_HAS(part_of(*bytes, "xl/metadata.xml"), "<metadataType name=\"XLDAPR\"");
 }
 
+// A large sheet's rows are written in blocks on several threads: the
+// package must be the one a single pass writes. Shared strings first met
+// in later blocks, texts of other sheets, rows with settings before, among
+// and after the cells and at the sheet's last row, table headers, spilled
+// values and formulas of every kind cross the blocks' edges here.
+TEST(XlsxWorksheetWrite, RowsInBlocksAsInOnePass) {
+    Workbook wb = one_sheet();
+    wb.push_sheet(new_sheet("T"));
+    Sheet& s = *wb.sheet_mut(0);
+    const auto formula = [](const char* text) { return std::make_shared<const Formula>(parse_formula_input(text)); };
+    for (std::uint32_t r = 3; r < 400; ++r) {
+        s.cells.set(r, 0, Cell{Value::text("text " + std::to_string(r % 37 == 0 ? r : r % 5)), nullptr, 0});
+        if (r % 3 == 0) s.cells.set(r, 1, Cell{Value::number(r * 0.25), nullptr, r % 2});
+        if (r % 7 == 0) s.cells.set(r, 2, Cell{Value::boolean(r % 2 == 0), formula("A1=B1"), 0});
+        if (r % 11 == 0) s.cells.set(r, 3, Cell{Value(), formula("SUM(B1:B3)"), 0});
+        if (r % 13 == 0) s.cells.set(r, 4, Cell{Value::error(CellError::Spill), nullptr, 0});
+        if (r % 17 == 0) s.cells.set(r, 5, Cell{Value::text("f"), formula("\"f\"&A1"), 0});
+        if (r % 50 == 0) s.rows[r + 1] = LineInfo{30.0f, true, 1, false, std::nullopt, true};
+    }
+    s.cells.set(200, 8, Cell{Value::number(1), formula("SEQUENCE(3,2)"), 0});
+    s.spill_anchors[CellRef{200, 8}] = *parse_range_ref("I201:J203");
+    for (std::uint32_t r = 200; r < 203; ++r)
+        for (std::uint32_t c = 8; c < 10; ++c) s.spilled[CellRef{r, c}] = Value::text("spill " + std::to_string(r % 2));
+    Table table;
+    table.name = "Block";
+    table.range = *parse_range_ref("L120:M140");
+    s.tables = {table};
+    for (const std::uint32_t r : {0u, 1u, 401u, 5000u, kLastRow}) s.rows[r] = LineInfo{24.0f, false, 0, false, std::nullopt, true};
+    wb.sheet_mut(1)->cells.set(0, 0, Cell{Value::text("text 3"), nullptr, 0});
+    wb.sheet_mut(1)->cells.set(1, 0, Cell{Value::text("only here"), nullptr, 0});
+
+    XlsxWriteOptions one_pass, blocks;
+    one_pass.rows_in_blocks_from_cells = UINT64_MAX;
+    blocks.rows_in_blocks_from_cells = 1;
+    const auto whole = write_xlsx_workbook(wb, formats::xlsx::WorkbookKind::Workbook, one_pass);
+    const auto in_blocks = write_xlsx_workbook(wb, formats::xlsx::WorkbookKind::Workbook, blocks);
+    ASSERT_TRUE(whole && in_blocks);
+    EXPECT_EQ(part_of(*in_blocks, "xl/worksheets/sheet1.xml"), part_of(*whole, "xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(part_of(*in_blocks, "xl/sharedStrings.xml"), part_of(*whole, "xl/sharedStrings.xml"));
+    EXPECT_EQ(*in_blocks, *whole);
+    const std::string xml = part_of(*whole, "xl/worksheets/sheet1.xml");
+    EXPECT_HAS(xml, "<row r=\"1\" ht=\"18\" customHeight=\"1\"/><row r=\"2\" ht=\"18\" customHeight=\"1\"/><row r=\"4\">");
+    EXPECT_HAS(xml, "<row r=\"1048576\" ht=\"18\" customHeight=\"1\"/></sheetData>");
+    EXPECT_HAS(xml, "<c r=\"L120\" t=\"s\">");
+    EXPECT_HAS(xml, "<c r=\"J203\" t=\"s\">");
+    EXPECT_HAS(part_of(*whole, "xl/workbook.xml"), "fullCalcOnLoad=\"1\"");
+}
+
 TEST(XlsxWorksheetWrite, HyperlinksProtectionAndPage) {
     Workbook wb = one_sheet();
     Sheet& s = *wb.sheet_mut(0);

@@ -39,6 +39,11 @@ TEST(XlsxXmlText, AppendsNumbersAsFormatted) {
         const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
         xs.push_back(std::ldexp(mantissa, std::uniform_int_distribution<int>(-16, 52)(random)));
     }
+    // Short decimals, where the shortest form may come plain or with an
+    // exponent (0.00012 and 1.2e-04 are as long).
+    for (int k = 1; k <= 2000; ++k)
+        for (const double scale : {1e-5, 1e-4, 0.01, 0.25, 1e11, 1e14})
+            xs.push_back(k * scale + (scale >= 1e11 ? 0.5 : 0));
     for (const double x : xs) {
         std::string out = "x";
         append_xml_number(out, x);

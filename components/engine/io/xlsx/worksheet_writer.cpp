@@ -385,9 +385,13 @@ std::string write_cols(const Sheet& sheet, std::uint32_t style_count) {
     return out.empty() ? out : "<cols>" + out + "</cols>";
 }
 
-std::string write_row_open(std::uint32_t row, const LineInfo* line, std::uint32_t style_count) {
-    std::string out = "<row r=\"" + std::to_string(row + 1) + "\"";
-    if (line == nullptr) return out;
+// A row's start tag without its closing ">" or "/>", appended to `out`.
+void append_row_open(std::string& out, std::uint32_t row, const LineInfo* line, std::uint32_t style_count) {
+    out += "<row r=\"";
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, std::uint64_t{row} + 1).ptr);
+    out += '"';
+    if (line == nullptr) return;
     if (line->style) out += " s=\"" + std::to_string(*line->style < style_count ? *line->style : 0) + "\" customFormat=\"1\"";
     if (line->size) {
         out += " ht=\"" + row_height_points(*line->size) + "\"";
@@ -396,7 +400,6 @@ std::string write_row_open(std::uint32_t row, const LineInfo* line, std::uint32_
     if (line->hidden) out += " hidden=\"1\"";
     if (line->outline > 0) out += " outlineLevel=\"" + std::to_string(std::min<int>(line->outline, 7)) + "\"";
     if (line->collapsed) out += " collapsed=\"1\"";
-    return out;
 }
 
 bool row_has_settings(const LineInfo& line) {
@@ -430,11 +433,14 @@ struct SheetRowsWriter {
             if (open_row == row) return;
             if (open_row >= 0) out += "</row>";
             for (; row_it != sheet.rows.end() && row_it->first < row; ++row_it)
-                if (row_it->first < kSheetRows && row_has_settings(row_it->second))
-                    out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
+                if (row_it->first < kSheetRows && row_has_settings(row_it->second)) {
+                    append_row_open(out, row_it->first, &row_it->second, style_count);
+                    out += "/>";
+                }
             const LineInfo* line = nullptr;
             if (row_it != sheet.rows.end() && row_it->first == row) line = &(row_it++)->second;
-            out += write_row_open(row, line, style_count) + ">";
+            append_row_open(out, row, line, style_count);
+            out += '>';
             open_row = row;
         };
         auto extra_it = extra.lower_bound(CellRef{first, 0});
@@ -461,8 +467,10 @@ struct SheetRowsWriter {
         emit_extra_before(CellRef{last + 1, 0});
         if (open_row >= 0) out += "</row>";
         for (; row_it != sheet.rows.end() && row_it->first <= last; ++row_it)
-            if (row_it->first < kSheetRows && row_has_settings(row_it->second))
-                out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
+            if (row_it->first < kSheetRows && row_has_settings(row_it->second)) {
+                append_row_open(out, row_it->first, &row_it->second, style_count);
+                out += "/>";
+            }
     }
 
     void write(std::string& out) const {
