@@ -154,9 +154,12 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
 // each a complete stream of its own (libdeflate has no sync flush), then
 // joined into one stream (open_deflate_stream); the pieces start without
 // the input before them, which costs well under 1 % of the size. Entries
-// and pieces share out over a few threads, each with its own compressor.
+// and pieces share out over up to eight threads (the machine's cores bound
+// them), each with its own compressor: a workbook's sheet part of tens of MB
+// is most of a save, and with four threads its deflate was still most of the
+// save's time.
 constexpr int kDeflateLevel = 5;
-constexpr std::size_t kMaxDeflateThreads = 4;
+constexpr std::size_t kMaxDeflateThreads = 8;
 constexpr std::size_t kPiecesFrom = std::size_t{4} << 20;
 constexpr std::size_t kPiece = std::size_t{2} << 20;
 // Below this much data in all, threads cost more than they save.
@@ -288,7 +291,7 @@ Result<std::string> deflate_piece(std::string_view data, std::string_view dictio
 constexpr std::size_t kParallelDeflateFrom = std::size_t{4} << 20;
 constexpr std::size_t kDeflatePiece = std::size_t{1} << 20;
 constexpr std::size_t kDeflateWindow = std::size_t{1} << 15;
-constexpr std::size_t kMaxDeflateThreads = 4;
+constexpr std::size_t kMaxDeflateThreads = 8;
 
 // Raw deflate at level 6 of a whole entry.
 Result<std::string> deflate_all(std::string_view data, const std::string& name) {

@@ -12,8 +12,9 @@
 // Writing is deterministic: entries in the given order, a fixed time stamp
 // (1980-01-01 00:00), deflate at libdeflate's level 5 or zlib's level 6
 // (stored when empty; an entry of 4 MiB or more deflated in pieces on up to
-// four threads, joined into one stream, so its bytes differ from a
-// one-stream deflate; the entries share out over the same threads). The
+// eight threads, fewer where the machine has fewer cores, joined into one
+// stream, so its bytes differ from a one-stream deflate; the entries share
+// out over the same threads). The
 // bytes depend on the compressor the build has, never on the threads. Zip64 records
 // only where a package needs them: the zip64 end record and its locator past
 // 65,534 entries or a directory past 4 GiB - 1, a zip64 extra field (and

@@ -421,7 +421,9 @@ struct SheetRowsWriter {
     const std::map<CellRef, PositionSource>& extra;
     const std::map<CellRef, const RangeRef*>& anchors;
 
-    static constexpr std::size_t kMaxThreads = 4;
+    // As many threads as the package's deflate takes (the machine's cores
+    // bound them), a few blocks each for an even share.
+    static constexpr std::size_t kMaxThreads = 8;
     static constexpr std::size_t kBlocksPerThread = 4;
 
     // Rows first..last (the rows with settings among them too).
