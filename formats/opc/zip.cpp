@@ -84,6 +84,60 @@ std::uint32_t crc_of(std::string_view data) {
 #endif
 }
 
+// An entry's data to write: `data`, then each of `more_data`, as one run of
+// bytes.
+class EntryBytes {
+public:
+    explicit EntryBytes(const ZipEntry& entry) : entry_(entry) {
+        size_ = entry.data.size();
+        for (const std::string& more : entry.more_data) size_ += more.size();
+    }
+    std::size_t size() const { return size_; }
+    // Bytes [from, from + count) (within the size): a view into one of the
+    // pieces, or a copy in `scratch` where the range crosses from one to
+    // the next.
+    std::string_view range(std::size_t from, std::size_t count, std::string& scratch) const {
+        scratch.clear();
+        std::size_t at = 0;
+        for (std::size_t i = 0; i <= entry_.more_data.size() && count > 0; ++i) {
+            const std::string& piece = i == 0 ? entry_.data : entry_.more_data[i - 1];
+            if (from >= at + piece.size()) {
+                at += piece.size();
+                continue;
+            }
+            const std::size_t start = from - at, take = std::min(count, piece.size() - start);
+            if (scratch.empty() && take == count) return std::string_view(piece).substr(start, take);
+            scratch.append(piece, start, take);
+            from += take;
+            count -= take;
+            at += piece.size();
+        }
+        return scratch;
+    }
+    std::string joined() const {
+        std::string out;
+        out.reserve(size_);
+        out += entry_.data;
+        for (const std::string& more : entry_.more_data) out += more;
+        return out;
+    }
+    std::uint32_t crc() const;
+
+private:
+    const ZipEntry& entry_;
+    std::size_t size_ = 0;
+};
+
+std::uint32_t EntryBytes::crc() const {
+#if KG_HAVE_LIBDEFLATE
+    std::uint32_t crc = libdeflate_crc32(0, entry_.data.data(), entry_.data.size());
+    for (const std::string& more : entry_.more_data) crc = libdeflate_crc32(crc, more.data(), more.size());
+    return crc;
+#else
+    return entry_.more_data.empty() ? crc_of(entry_.data) : crc_of(joined());
+#endif
+}
+
 #if KG_HAVE_LIBDEFLATE
 struct FreeDecompressor {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -183,9 +237,12 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
         bool ok = false;
     };
     std::vector<Job> jobs;
+    std::vector<EntryBytes> inputs;
+    inputs.reserve(entries.size());
+    for (const ZipEntry& e : entries) inputs.emplace_back(e);
     std::size_t total = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::size_t size = entries[i].data.size();
+        const std::size_t size = inputs[i].size();
         total += size;
         if (size == 0) continue;  // stored
         const std::size_t step = size < kPiecesFrom ? size : kPiece;
@@ -197,9 +254,10 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
     const auto thrown = run_parallel_jobs(workers, workers, [&](std::size_t) {
         const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
         if (!c) return;
+        std::string scratch;
         for (std::size_t j = next++; j < jobs.size(); j = next++) {
             Job& job = jobs[j];
-            job.packed = deflate_whole(c.get(), std::string_view(entries[job.entry].data).substr(job.from, job.size));
+            job.packed = deflate_whole(c.get(), inputs[job.entry].range(job.from, job.size, scratch));
             if (job.packed.empty()) continue;
             if (job.last) {
                 job.ok = true;
@@ -233,7 +291,7 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
         // stream, on this thread.
         j = end;
         const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
-        if (c) packed[entry] = deflate_whole(c.get(), entries[entry].data);
+        if (c) packed[entry] = deflate_whole(c.get(), inputs[entry].joined());
         if (packed[entry].empty()) return zip_bad("cannot deflate entry " + entries[entry].name);
     }
     return packed;
@@ -320,8 +378,10 @@ Result<std::string> deflate_all(std::string_view data, const std::string& name) 
 Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
     std::vector<std::string> packed(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].data.empty()) continue;  // stored
-        auto deflated = deflate_all(entries[i].data, entries[i].name);
+        const EntryBytes bytes(entries[i]);
+        if (bytes.size() == 0) continue;  // stored
+        const std::string joined = entries[i].more_data.empty() ? std::string() : bytes.joined();
+        auto deflated = deflate_all(entries[i].more_data.empty() ? std::string_view(entries[i].data) : joined, entries[i].name);
         if (!deflated) return deflated.error();
         packed[i] = std::move(*deflated);
     }
@@ -583,9 +643,10 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ZipEntry& e = entries[i];
         const std::string packed = std::move((*deflated)[i]);  // freed once written
-        const std::uint16_t method = e.data.empty() ? 0 : 8;
-        const std::uint32_t crc = crc_of(e.data);
-        const std::uint64_t usize = e.data.size(), csize = packed.size(), offset = out.size();
+        const EntryBytes bytes(e);
+        const std::uint16_t method = bytes.size() == 0 ? 0 : 8;
+        const std::uint32_t crc = bytes.crc();
+        const std::uint64_t usize = bytes.size(), csize = packed.size(), offset = out.size();
         // The local header holds both sizes in its zip64 field when either
         // needs it; the central header each value that needs it.
         const bool local64 = !fits(usize) || !fits(csize);

@@ -57,6 +57,10 @@ struct ZipLimits {
 struct ZipEntry {
     std::string name;  // "ppt/slides/slide1.xml"
     std::string data;
+    // The rest of the entry's data after `data`, in order: a large entry
+    // made in pieces is written as if they were joined, without joining
+    // them (reading never sets it).
+    std::vector<std::string> more_data = {};
 
     friend bool operator==(const ZipEntry&, const ZipEntry&) = default;
 };

@@ -212,8 +212,9 @@ void PackageWriter::add_default(std::string extension, std::string content_type)
     defaults_.emplace_back(std::move(extension), std::move(content_type));
 }
 
-void PackageWriter::add_part(std::string name, std::string content_type, std::string data) {
-    parts_.push_back(PendingPart{std::move(name), std::move(content_type), std::move(data)});
+void PackageWriter::add_part(std::string name, std::string content_type, std::string data,
+                             std::vector<std::string> more_data) {
+    parts_.push_back(PendingPart{std::move(name), std::move(content_type), std::move(data), std::move(more_data)});
 }
 
 std::string PackageWriter::add_relationship(std::string_view source_part, std::string_view type, std::string target,
@@ -260,7 +261,7 @@ Result<std::string, SpreadsheetFileError> PackageWriter::finish() {
     for (const auto& [source, list] : rels_) {
         if (list.empty()) continue;
         all.push_back(PendingPart{relationships_part_for(source), std::string(kRelsContentType),
-                                  write_relationships_xml(list)});
+                                  write_relationships_xml(list), {}});
     }
     std::string types(kXmlDeclaration);
     types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
@@ -283,8 +284,8 @@ Result<std::string, SpreadsheetFileError> PackageWriter::finish() {
                      [&](const PendingPart& a, const PendingPart& b) { return rank(a.name) < rank(b.name); });
     std::vector<opc::ZipEntry> entries;
     entries.reserve(all.size() + 1);
-    entries.push_back(opc::ZipEntry{"[Content_Types].xml", std::move(types)});
-    for (auto& p : all) entries.push_back(opc::ZipEntry{std::move(p.name), std::move(p.data)});
+    entries.push_back(opc::ZipEntry{"[Content_Types].xml", std::move(types), {}});
+    for (auto& p : all) entries.push_back(opc::ZipEntry{std::move(p.name), std::move(p.data), std::move(p.more_data)});
     auto zip = opc::write_zip(entries);
     if (!zip) return SpreadsheetFileError{FileErrorKind::Zip, zip.error().message};
     return std::move(*zip);

@@ -109,7 +109,10 @@ class PackageWriter {
 public:
     void add_default(std::string extension, std::string content_type);
     // An empty content type: the part is covered by an extension default.
-    void add_part(std::string name, std::string content_type, std::string data);
+    // A large part made in pieces may hand the rest of them over as
+    // `more_data`: the part is `data` and those, in order, never joined.
+    void add_part(std::string name, std::string content_type, std::string data,
+                  std::vector<std::string> more_data = {});
     // The new relationship's id. `type` is a short name ("worksheet") or a
     // full URI (anything holding "://").
     std::string add_relationship(std::string_view source_part, std::string_view type, std::string target,
@@ -125,6 +128,7 @@ public:
 private:
     struct PendingPart {
         std::string name, content_type, data;
+        std::vector<std::string> more_data = {};
     };
     std::vector<PendingPart> parts_;
     std::vector<std::pair<std::string, std::string>> defaults_;

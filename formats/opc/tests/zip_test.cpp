@@ -48,6 +48,17 @@ TEST(Zip, LargeEntryDeflatedInPiecesIsOneStream) {
     const auto read = read_zip(*first);
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(*read, entries);
+
+    // The same entries handed over in pieces (uneven, one empty, pieces of
+    // the deflate crossing theirs, a small entry in two) make the same bytes.
+    std::vector<ZipEntry> in_pieces = {
+        {"xl/worksheets/sheet1.xml", rows.substr(0, 1000),
+         {"", rows.substr(1000, 2'099'000), rows.substr(2'100'000, 2'400'000), rows.substr(4'500'000)}},
+        {"small.xml", "<a", {"/>"}},
+    };
+    const auto joined = write_zip(in_pieces);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(*joined, *first);
 }
 
 // Some tools leave bytes after the end record; readers search back for it.

@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "base/parallel_jobs.h"
 #include "base/unicode_text.h"
@@ -475,17 +476,23 @@ struct SheetRowsWriter {
             }
     }
 
-    void write(std::string& out) const {
+    // A small sheet is quicker in one pass on this thread; cell pictures
+    // take their ids in the order they are written.
+    bool in_blocks() const {
+        return !sheet.cells.empty() && sheet.cells.size() >= state.rows_in_blocks_from_cells &&
+               sheet.cell_pictures.empty();
+    }
+
+    // Appends the rows to `out` in one pass, or returns them in blocks of
+    // text to follow it (none for a sheet written in one pass).
+    std::vector<std::string> write(std::string& out) const {
         const std::optional<RangeRef> used = sheet.cells.used_range();
-        // A small sheet is quicker in one pass on this thread; cell pictures
-        // take their ids in the order they are written.
-        const bool blocks = used && sheet.cells.size() >= state.rows_in_blocks_from_cells && sheet.cell_pictures.empty();
-        if (!blocks) {
+        if (!in_blocks() || !used) {
             CellWriter cells{workbook, sheet_index, sheet, state, style_count, out};
             write_rows(0, kLastRow, cells);
             state.needs_full_recalc = state.needs_full_recalc || cells.needs_full_recalc;
             state.dynamic_arrays = state.dynamic_arrays || cells.dynamic_arrays;
-            return;
+            return {};
         }
         // Blocks of the used rows by count; the first starts at row 1 and the
         // last ends at the sheet's last row, for the rows with settings and
@@ -496,6 +503,7 @@ struct SheetRowsWriter {
             std::uint32_t first = 0, last = 0;
             std::string text;
             BlockStrings strings;
+            std::vector<std::uint32_t> ids;  // of its strings in the table
             bool needs_full_recalc = false, dynamic_arrays = false;
         };
         std::vector<Block> parts(count);
@@ -504,7 +512,7 @@ struct SheetRowsWriter {
             parts[k].last = k + 1 == count ? kLastRow : static_cast<std::uint32_t>(first + span * (k + 1) / count - 1);
         }
         const std::size_t room = static_cast<std::size_t>(sheet.cells.size() / count * 40) + 4096;
-        const auto failed = run_parallel_jobs(count, kMaxThreads, [&](std::size_t k) {
+        auto failed = run_parallel_jobs(count, kMaxThreads, [&](std::size_t k) {
             Block& b = parts[k];
             b.text.reserve(room);
             CellWriter cells{workbook, sheet_index, sheet, state, style_count, b.text, &b.strings};
@@ -512,28 +520,33 @@ struct SheetRowsWriter {
             b.needs_full_recalc = cells.needs_full_recalc;
             b.dynamic_arrays = cells.dynamic_arrays;
         });
-        // A block that threw ran out of memory; so would the join.
+        // A block that threw ran out of memory.
         if (!failed.empty()) throw std::bad_alloc();
-        std::size_t total = out.size();
-        for (const Block& b : parts) total += b.text.size() + b.strings.marks.size() * 10;
-        out.reserve(total);
-        std::vector<std::uint32_t> ids;
+        // The strings take their ids block by block, in the order one pass
+        // meets them; then each block's text gets them in its own thread.
         for (Block& b : parts) {
-            ids.clear();
-            for (const SharedText& text : b.strings.texts) ids.push_back(state.strings.add(*text));
+            for (const SharedText& text : b.strings.texts) b.ids.push_back(state.strings.add(*text));
             state.strings.uses += b.strings.uses - b.strings.texts.size();
-            std::size_t from = 0;
-            for (const auto& [at, local] : b.strings.marks) {
-                out.append(b.text.data() + from, at - from);
-                char buf[12];
-                out.append(buf, std::to_chars(buf, buf + sizeof buf, ids[local]).ptr);
-                from = at;
-            }
-            out.append(b.text.data() + from, b.text.size() - from);
-            std::string().swap(b.text);
             state.needs_full_recalc = state.needs_full_recalc || b.needs_full_recalc;
             state.dynamic_arrays = state.dynamic_arrays || b.dynamic_arrays;
         }
+        std::vector<std::string> texts(count);
+        failed = run_parallel_jobs(count, kMaxThreads, [&](std::size_t k) {
+            Block& b = parts[k];
+            std::string& text = texts[k];
+            text.reserve(b.text.size() + b.strings.marks.size() * 10);
+            std::size_t from = 0;
+            for (const auto& [at, local] : b.strings.marks) {
+                text.append(b.text.data() + from, at - from);
+                char buf[12];
+                text.append(buf, std::to_chars(buf, buf + sizeof buf, b.ids[local]).ptr);
+                from = at;
+            }
+            text.append(b.text.data() + from, b.text.size() - from);
+            std::string().swap(b.text);
+        });
+        if (!failed.empty()) throw std::bad_alloc();
+        return texts;
     }
 };
 
@@ -673,10 +686,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (const auto& [at, value] : spilled) extra[at].spilled = value;
     for (const auto& [at, text] : headers) extra[at].header = &text;
 
+    const SheetRowsWriter rows{workbook, index, sheet, state, style_count, extra, anchors};
     std::string out(x::kXmlDeclaration);
     // Room for the cells at once (about 36 bytes a cell in a plain list),
-    // not grown and copied by doubling.
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sheet.cells.size(), kSheetRows) * 40) + 4096);
+    // not grown and copied by doubling, unless they come in blocks.
+    if (!rows.in_blocks())
+        out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(sheet.cells.size(), kSheetRows) * 40) + 4096);
     out += "<worksheet xmlns=\"" + std::string(x::kMainNamespace) + "\" xmlns:r=\"" +
            std::string(x::kRelationshipsNamespace) + "\">";
     // 3. sheetPr
@@ -704,9 +719,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
 
     // 8. sheetData: stored cells merged with the extra positions, row by row;
     // rows with settings and no cells come between them.
+    // Rows written in blocks follow the text so far as pieces of the part;
+    // what comes after them is a piece of its own.
     out += "<sheetData>";
-    const SheetRowsWriter rows{workbook, index, sheet, state, style_count, extra, anchors};
-    rows.write(out);
+    std::vector<std::string> pieces = rows.write(out);
+    std::string head;
+    if (!pieces.empty()) head = std::exchange(out, std::string());
     out += "</sheetData>";
 
     // 9-10. protection
@@ -898,7 +916,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     if (!bars.empty() || !sparklines.empty() || !slicer_list.empty())
         out += "<extLst>" + bars + sparklines + slicer_list + "</extLst>";
     out += "</worksheet>";
-    package.add_part(part, std::string(x::kWorksheetContentType), std::move(out));
+    if (pieces.empty()) {
+        package.add_part(part, std::string(x::kWorksheetContentType), std::move(out));
+        return;
+    }
+    pieces.push_back(std::move(out));
+    package.add_part(part, std::string(x::kWorksheetContentType), std::move(head), std::move(pieces));
 }
 
 }  // namespace kg::sheet::io
