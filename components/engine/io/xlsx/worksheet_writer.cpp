@@ -8,6 +8,7 @@
 // [SECTION] write_worksheet
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
@@ -530,20 +531,29 @@ struct SheetRowsWriter {
             state.needs_full_recalc = state.needs_full_recalc || b.needs_full_recalc;
             state.dynamic_arrays = state.dynamic_arrays || b.dynamic_arrays;
         }
+        // In place, from the back: the text grows by the ids' digits and
+        // each run between two marks moves once.
         std::vector<std::string> texts(count);
         failed = run_parallel_jobs(count, kMaxThreads, [&](std::size_t k) {
             Block& b = parts[k];
-            std::string& text = texts[k];
-            text.reserve(b.text.size() + b.strings.marks.size() * 10);
-            std::size_t from = 0;
-            for (const auto& [at, local] : b.strings.marks) {
-                text.append(b.text.data() + from, at - from);
-                char buf[12];
-                text.append(buf, std::to_chars(buf, buf + sizeof buf, b.ids[local]).ptr);
-                from = at;
+            std::string& text = texts[k] = std::move(b.text);
+            const auto digits = [&](std::uint32_t local, char* buf) {
+                return static_cast<std::size_t>(std::to_chars(buf, buf + 12, b.ids[local]).ptr - buf);
+            };
+            char buf[12];
+            std::size_t grown = 0;
+            for (const auto& mark : b.strings.marks) grown += digits(mark.second, buf);
+            std::size_t from = text.size(), to = text.size() + grown;
+            text.resize(to);
+            for (auto mark = b.strings.marks.rbegin(); mark != b.strings.marks.rend(); ++mark) {
+                const std::size_t run = from - mark->first;
+                std::memmove(text.data() + to - run, text.data() + mark->first, run);
+                to -= run;
+                const std::size_t n = digits(mark->second, buf);
+                to -= n;
+                std::memcpy(text.data() + to, buf, n);
+                from = mark->first;
             }
-            text.append(b.text.data() + from, b.text.size() - from);
-            std::string().swap(b.text);
         });
         if (!failed.empty()) throw std::bad_alloc();
         return texts;
