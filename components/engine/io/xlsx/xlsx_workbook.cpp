@@ -1,6 +1,7 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "base/ascii_text.h"
