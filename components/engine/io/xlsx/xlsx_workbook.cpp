@@ -18,6 +18,7 @@
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
