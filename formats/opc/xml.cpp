@@ -379,7 +379,11 @@ void on_content_text(void* data, const XML_Char* s, int len) {
     if (st->failed) return;
     const std::string_view text(s, static_cast<std::size_t>(len));
     if (st->level >= 2) return st->sink->text(text);
-    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) st->fail();
+    // Only white space may stand between the piece's elements. Tested byte
+    // by byte: a piece can be megabytes of it, and find_first_not_of looks
+    // each byte up in the set with a call of its own.
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return st->fail();
 }
 
 void on_content_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {

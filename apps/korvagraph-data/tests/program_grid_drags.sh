@@ -100,7 +100,25 @@ until_reply '{"method":"ui.inspect"}' '"Sum: 3"' "D2:D3 not selected"
 mark
 drag "$(calc "$xd + $w / 2 - 1")" "$(calc "$y3 + $h / 2 - 1")" "$xd" "$y6"
 until_reply '{"method":"cell.get","params":{"cell":"D6"}}' '"value":5' "the fill"
+# The filled range is selected, the active cell kept.
+until_reply '{"method":"document.inspect"}' '"selection":"D2:D6"' "the fill left the filled range D2:D6 unselected"
+ask '{"method":"document.inspect"}' | holds '"activeCell":"D2"' || fail "the fill moved the active cell"
 undo_redo "the fill"
+
+# 3a. A press on a list validation's drop-down button that drags away
+# opens the list, as a click does, and selects no cells.
+ask '{"method":"command","params":{"command":"data.validation","params":{"range":"H30","type":"list","formula1":"\"low,high\""}}}' >/dev/null \
+    || fail "data.validation list"
+# The button stands right of the cell, as high as the row (H and I are
+# equally wide: its left edge is halfway between their centres).
+xr=$(centre I30 x)
+read -r xl yl < <(ask '{"method":"ui.cell.click","params":{"cell":"H30"}}' | field "['result']['x'], d['result']['y']" | tr -d '(),')
+until_reply '{"method":"document.inspect"}' '"activeCell":"H30"' "H30 not selected"
+drag "$(calc "($xl + $xr) / 2 + 8")" "$yl" "$(calc "$xl + 3 * $w")" "$(calc "$yl + 4 * $h")"
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H30","kind":"list"\}' "a drag from the drop-down button opened no list"
+ask '{"method":"document.inspect"}' | holds '"selection":"H30"' || fail "a drag from the drop-down button selected cells: $(ask '{"method":"document.inspect"}')"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the list open"
 
 # 3b. The filled D2:D6 moved two columns right by its border, undone in one
 # step and then taken back, so that the series stays where it was filled.

@@ -5,9 +5,10 @@
 # slicer's command, a Ctrl click adds an item, the clear button shows every
 # row again, a drag moves it and its corner resizes it (each one undo step,
 # undone exactly), Delete removes it; the slicer against its reviewed
-# picture; saved as a package that reads back with the same slicer, and
-# LibreOffice Calc reading the rows the filter hid, the table's filter, and
-# showing the placeholder it is given for the slicer.
+# picture; saved as a package that reads back with the same slicer (also
+# with the table's filter buttons off, which the grid and the package keep
+# off), and LibreOffice Calc reading the rows the filter hid, the table's
+# filter, and showing the placeholder it is given for the slicer.
 # KG_UPDATE_GOLDEN=1 writes the screenshot over the golden picture instead
 # of comparing (review it before committing).
 set -euo pipefail
@@ -115,6 +116,23 @@ saved, read = slicers(sys.argv[1]), slicers(sys.argv[2])
 assert same(saved, read), (saved, read)
 PY
 
+# 4b. With the table's filter buttons turned off the slicer still filters:
+# the grid shows no buttons, and the package keeps them off with the
+# selection (read back by us here, by Calc below).
+command table.headerRow '{"table":"Sales","on":false}'
+ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; b=json.load(sys.stdin)['result']['filterButtons']; assert b == [], b" \
+    || fail "the table without filter buttons shows buttons"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/buttons_off.xlsx\"}}" >/dev/null || fail "save without buttons"
+"$client" convert "$work/buttons_off.xlsx" "$work/buttons_off.json" >/dev/null || fail "the package without buttons does not read"
+python3 - "$work/buttons_off.json" <<'PY' || fail "the package lost the table's buttons off or the slicer's selection"
+import json, sys
+sheet = json.load(open(sys.argv[1]))["sheets"][0]
+assert sheet["tables"][0]["filter_button"] is False, sheet["tables"][0]
+assert [s["selected"] for s in sheet["slicers"]] == [["West", "North"]], sheet["slicers"]
+assert len(sheet["autofilter"]["criteria"]) == 2, sheet["autofilter"]
+PY
+command edit.undo '{}'
+
 # 5. Delete takes the selected slicer away; the filter stays.
 read -r _ x y w h < <(slicer)
 click "$(python3 -c "print($x + 20)")" "$(python3 -c "print($y + 6)")" ""
@@ -125,9 +143,13 @@ for _ in $(seq 1 200); do [ "$(slicer)" = none ] && break; sleep 0.05; done
 [ "$(visible)" = 2 ] || fail "deleting the slicer changed the filter"
 quit_program
 
-/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" \
-    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
-python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/slicers_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
+# Calc reads both books (saved with the buttons on and off) with the same
+# filter and hidden rows; it shows its buttons in both, having no columns
+# with hidden buttons.
+for book in saved buttons_off; do
+    /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/$book.xlsx" "$work/calc_$book.json" \
+        >/dev/null 2>&1 || fail "Calc's bridge could not open $book.xlsx"
+    python3 - "$work/calc_$book.json" <<'PY' || { cp "$work/$book.xlsx" "${TMPDIR:-/tmp}/slicers_$book.xlsx"; fail "Calc's reading of $book.xlsx (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc_$book.json")"; }
 import json, sys
 calc = json.load(open(sys.argv[1]))
 assert calc["hidden_rows"] == [2, 5, 6, 7], calc["hidden_rows"]
@@ -136,4 +158,5 @@ assert calc["table_filters"]["Sales"] == [{"field": 0, "operator": "NOT_EQUAL", 
 # Calc has no slicers: it shows the placeholder the package gives it instead.
 assert [s["text"] for s in calc["shapes"]] == ['This is the table slicer "Region". Open the workbook in a program with table slicers to use it.'], calc["shapes"]
 PY
+done
 echo "slicers session passed"

@@ -142,6 +142,49 @@ TEST(XlsxSlicers, TwoSheetsOfSlicersComeBack) {
     for (std::size_t i = 0; i < 2; ++i) expect_same_slicers(reread->workbook.sheet(i), wb.sheet(i));
 }
 
+// A slicer filters a table whose filter buttons are off: the file keeps the
+// buttons off (each column's button hidden) and the selection, and reads
+// back as the user had it.
+TEST(XlsxSlicers, SelectionOnATableWithoutButtonsKeepsTheButtonsOff) {
+    Workbook wb = sliced_book();
+    Sheet& shop = *wb.sheet_mut(0);
+    shop.tables[0].filter_button = false;
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string table = part_of(entries_of(*bytes), "xl/tables/table1.xml");
+    EXPECT_NE(table.find("<autoFilter ref=\"A1:C5\"><filterColumn colId=\"0\" hiddenButton=\"1\"><filters>"
+                         "<filter val=\"East\"/><filter val=\"North\"/></filters></filterColumn>"
+                         "<filterColumn colId=\"1\" hiddenButton=\"1\"/><filterColumn colId=\"2\" hiddenButton=\"1\"/>"
+                         "</autoFilter>"),
+              std::string::npos)
+        << table;
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << read.error().cause;
+    const Sheet& back = read->workbook.sheet(0);
+    EXPECT_FALSE(back.tables[0].filter_button);
+    expect_same_slicers(back, shop);
+    ASSERT_TRUE(back.autofilter);
+    EXPECT_EQ(back.autofilter->criteria, shop.autofilter->criteria);
+    // Without a selection there is no filter to keep: no autoFilter at all,
+    // as before; one visible button among hidden ones leaves the buttons on.
+    Workbook plain = sliced_book();
+    plain.sheet_mut(0)->tables[0].filter_button = false;
+    plain.sheet_mut(0)->slicers[0].selected.reset();
+    plain.sheet_mut(0)->autofilter.reset();
+    auto plain_bytes = write_xlsx_workbook(plain);
+    ASSERT_TRUE(plain_bytes);
+    EXPECT_EQ(part_of(entries_of(*plain_bytes), "xl/tables/table1.xml").find("<autoFilter"), std::string::npos);
+    auto entries = entries_of(*bytes);
+    for (auto& e : entries)
+        if (e.name == "xl/tables/table1.xml") {
+            const std::string hidden = "colId=\"2\" hiddenButton=\"1\"";
+            e.data.replace(e.data.find(hidden), hidden.size(), "colId=\"2\"");
+        }
+    auto mixed = read_xlsx_workbook(*formats::opc::write_zip(entries));
+    ASSERT_TRUE(mixed);
+    EXPECT_TRUE(mixed->workbook.sheet(0).tables[0].filter_button);
+}
+
 TEST(XlsxSlicers, SlicerWithoutItsTableIsNotWritten) {
     Workbook wb = sliced_book();
     wb.sheet_mut(1)->slicers[0].table = "Gone";

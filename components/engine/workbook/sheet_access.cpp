@@ -126,9 +126,15 @@ const Table* table_under_autofilter(const Sheet& sheet) {
     return nullptr;
 }
 
+bool autofilter_shows_buttons(const Sheet& sheet) {
+    if (!sheet.autofilter) return false;
+    const Table* table = table_under_autofilter(sheet);
+    return table == nullptr || table->filter_button;
+}
+
 bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (const auto& af = sheet.autofilter;
-        af && row == af->range.start.row && col >= af->range.start.col && col <= af->range.end.col)
+        autofilter_shows_buttons(sheet) && row == af->range.start.row && col >= af->range.start.col && col <= af->range.end.col)
         return true;
     return std::any_of(sheet.tables.begin(), sheet.tables.end(), [&](const Table& t) {
         return t.header_row && t.filter_button && row == t.range.start.row && col >= t.range.start.col &&

@@ -55,6 +55,10 @@ RangeRef table_filter_range(const Table& table);
 // The first table that shares a cell with the sheet's auto-filter (the
 // filter is then that table's: a file keeps it in the table).
 const Table* table_under_autofilter(const Sheet& sheet);
+// Whether the sheet's auto-filter shows its buttons: it has one and it does
+// not lie over a table whose buttons are off (a slicer filters such a table
+// without them).
+bool autofilter_shows_buttons(const Sheet& sheet);
 // In the first row of the auto-filter, or of a table with a header row and filter buttons.
 bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // A hidden row below the header of a filter with criteria (the rows SUBTOTAL skips).

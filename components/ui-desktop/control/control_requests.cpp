@@ -10,6 +10,7 @@
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/tables_filters.h"
 #include "base/utf8.h"
 #include "components/ui-desktop/commands/ui_commands.h"
@@ -250,7 +251,7 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
             buttons.push_back(Json{{"cell", cell_ref_to_a1(CellRef{r.start.row, c})},
                                    {"rect", box(filter_button_rect(layout, sheet, r.start.row, c))}});
     };
-    if (sheet.autofilter) add_buttons(sheet.autofilter->range);
+    if (autofilter_shows_buttons(sheet)) add_buttons(sheet.autofilter->range);
     // A table's header shows its own buttons until the sheet's AutoFilter
     // takes its header row (the first filter of a table column gives it one).
     const auto under_autofilter = [&](const Table& t) {

@@ -76,11 +76,10 @@ std::vector<std::string> pick_list_values(const SpreadsheetUi& ui) {
 
 std::vector<std::string> agent_control_lines(const SpreadsheetUi& ui) {
     return {"Spreadsheet editor is fully drivable by agents. Every menu item, button and gesture is a command:",
-            "korvagraph-data --control 7979        # JSON-lines control channel\n"
-            "kg-sheet mcp --connect 7979   # MCP bridged to this window\n"
-            "kg-sheet mcp                   # headless MCP server",
+            "korvagraph-data --control 7979   # JSON-lines control channel\n"
+            "kg-sheet control 7979            # requests from standard input",
             std::to_string(ui.engine.commands.size()) +
-                " engine commands are available. See docs/mcp.md and docs/control-protocol.md."};
+                " engine commands are available. See docs/tools.md and components/ui-desktop/control/README.md."};
 }
 
 void info_dialog_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open) {

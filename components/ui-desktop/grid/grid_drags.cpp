@@ -377,6 +377,13 @@ bool handle_grid_drags(GridDragState& st, const GridDragInput& in, std::vector<G
                 GridCommand fill{GridCommand::Road::Execute, "edit.autoFill", std::move(args)};
                 fill.report = true;
                 commands.push_back(std::move(fill));
+                // The filled range is selected (the source with what was
+                // filled), the active cell kept, as spreadsheets do.
+                GridCommand select{GridCommand::Road::Engine, "selection.set",
+                                   Json{{"range", range_ref_to_a1(st.target_range)},
+                                        {"active", cell_ref_to_a1(in.selection.active_cell)}}};
+                select.after_success = true;
+                commands.push_back(std::move(select));
             }
             break;
         case Kind::SelectionMove:

@@ -34,6 +34,7 @@ struct GridCommand {
     // folded into the step before, so one undo takes the whole drag back.
     bool coalesce = false;
     bool focus_grid = false;  // the grid takes the keyboard focus afterwards
+    bool after_success = false;  // runs only when the command before it succeeded
 };
 
 // The drag in progress, kept between frames.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "components/engine/cmd/support/data/outline_groups.h"
+#include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet::ui {
 
@@ -164,8 +165,8 @@ std::array<toolkit::Rect, 4> rect_minus_hole(toolkit::Rect a, toolkit::Rect b) {
 }
 
 std::optional<FilterButton> filter_button_at(const Sheet& sheet, std::uint32_t row, std::uint32_t column) {
-    if (const auto& af = sheet.autofilter; af && row == af->range.start.row && column >= af->range.start.col &&
-                                            column <= af->range.end.col) {
+    if (const auto& af = sheet.autofilter; autofilter_shows_buttons(sheet) && row == af->range.start.row &&
+                                            column >= af->range.start.col && column <= af->range.end.col) {
         const std::uint32_t offset = column - af->range.start.col;
         FilterButton b;
         for (const FilterColumn& f : af->criteria) b.filtered = b.filtered || f.first == offset;

@@ -699,9 +699,19 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (!response.dragged()) view.header_pointing.reset();
         click_at.reset();
     }
+    // A press on the active cell's list button opens the list whether it
+    // ends as a click or starts a drag: a drag from it starts nothing else
+    // (no fill, no move, no range selected).
+    const std::optional<Rect> list_button =
+        view.cell_editor_open ? std::nullopt
+                              : validation_dropdown_rect(s, layout, selection.active_cell.row, selection.active_cell.col);
+    std::optional<Point> drag_press;
+    if (response.drag_started())
+        if (const auto origin = input.press_origin()) drag_press = shown_x(*origin);
+    const bool drag_on_list = drag_press && list_button && list_button->contains(*drag_press);
     // The sizing, freezing, filling and moving drags; a press or click they
     // take selects nothing.
-    if (!view.pointing_drag && !view.header_pointing) {
+    if (!view.pointing_drag && !view.header_pointing && !drag_on_list) {
         std::optional<Point> press;
         bool double_click = false;
         for (const toolkit::Click& c : input.clicks())
@@ -829,17 +839,16 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         click_at.reset();
         ctx.request_repaint();
     }
-    if (click_at && !view.cell_editor_open)
-        if (const auto button = validation_dropdown_rect(s, layout, selection.active_cell.row, selection.active_cell.col);
-            button && button->contains(*click_at)) {
-            // The list opens under the cell, left edges aligned.
-            const Rect cell = cell_screen_rect(layout, s, selection.active_cell.row, selection.active_cell.col);
-            view.popup_request =
-                GridPopupRequest{GridPopupRequest::Kind::ValidationList, selection.active_cell, {cell.x, cell.bottom()}, *button};
-            view.popup_request_shown = false;
-            click_at.reset();
-            ctx.request_repaint();
-        }
+    if (const std::optional<Point> at = click_at ? click_at : drag_on_list && !to_object && !to_ink ? drag_press : std::nullopt;
+        at && list_button && list_button->contains(*at)) {
+        // The list opens under the cell, left edges aligned.
+        const Rect cell = cell_screen_rect(layout, s, selection.active_cell.row, selection.active_cell.col);
+        view.popup_request =
+            GridPopupRequest{GridPopupRequest::Kind::ValidationList, selection.active_cell, {cell.x, cell.bottom()}, *list_button};
+        view.popup_request_shown = false;
+        click_at.reset();
+        ctx.request_repaint();
+    }
     if (click_at && point_in_cells_area(layout, *click_at)) {
         const CellRef cell = cell_at_point(layout, *click_at);
         if (filter_button_at(s, cell.row, cell.col) && filter_button_rect(layout, s, cell.row, cell.col).contains(*click_at)) {
@@ -880,7 +889,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         }
     // A drag over the cells, offered to the editor: the press's cell when
     // it starts, then the cell under the pointer (kept inside the cells).
-    if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None && !to_object && !to_ink)
+    if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None && !to_object && !to_ink &&
+        !drag_on_list)
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin)))
             view.pointing_drag = view.cell_drag(cell_at_point(layout, shown_x(*origin)), true);
     // The cell under the pointer, the pointer kept one point inside the
@@ -905,10 +915,11 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     // the press), then each frame the last range spans from the anchor to
     // the cell under the pointer, and near an edge of the cells the sheet
     // scrolls toward it (20 units a frame down or up, 30 sideways). Drags
-    // from the fill handle, the selection's border, an object or a filter
-    // button went to those above.
+    // from the fill handle, the selection's border, an object, a filter
+    // button or the list button went to those above.
     if (response.drag_started() && !view.pointing_drag && !view.selection_drag_active && !view.header_selecting &&
-        !view.header_pointing && view.drag_state.kind == GridDragState::Kind::None && !view.object_drag && !to_object && !to_ink)
+        !view.header_pointing && view.drag_state.kind == GridDragState::Kind::None && !view.object_drag && !to_object && !to_ink &&
+        !drag_on_list)
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin))) {
             const Point at = shown_x(*origin);
             const CellRef cell = cell_at_point(layout, at);

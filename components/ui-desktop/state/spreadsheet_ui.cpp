@@ -140,20 +140,24 @@ void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
 void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
     std::vector<GridCommand> commands;
     commands.swap(ui.grid.commands);
+    bool succeeded = true;  // the command before (a Ui road one counts as done)
     for (GridCommand& c : commands) {
+        if (c.after_success && !succeeded) continue;
         // The grid takes the keys back from any field that held them.
         if (c.focus_grid) ctx.memory().focused.reset();
+        succeeded = true;
         switch (c.road) {
         case GridCommand::Road::Ui: run_ui_command(ui, c.id, std::move(c.args)); break;
         case GridCommand::Road::Execute: {
             const UiCommandResult r = execute_ui_command(ui, c.id, std::move(c.args));
+            succeeded = static_cast<bool>(r);
             if (!r && c.report) ui.message_box = {"Spreadsheet editor", text_after_backtick_colon(r.error())};
             break;
         }
         case GridCommand::Road::Engine: {
             const OpenWorkbook* before = ui.engine.active_document();
             const std::size_t entries = before ? before->undo.size() : 0;
-            (void)execute_command_text_error(ui.engine, c.id, std::move(c.args));
+            succeeded = execute_command_text_error(ui.engine, c.id, std::move(c.args)).ok();
             OpenWorkbook* doc = ui.engine.active_document();
             if (c.coalesce && doc && doc == before && doc->undo.size() == entries + 1 && doc->undo.size() >= 2 &&
                 doc->undo[doc->undo.size() - 1].label == doc->undo[doc->undo.size() - 2].label)

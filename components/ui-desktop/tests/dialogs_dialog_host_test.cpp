@@ -806,7 +806,9 @@ TEST(InfoDialogs, TheAgentsDialogCountsTheEngineCommands) {
     const std::vector<std::string> lines = agent_control_lines(w.ui);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], std::to_string(all_commands().size()) +
-                            " engine commands are available. See docs/mcp.md and docs/control-protocol.md.");
+                            " engine commands are available. See docs/tools.md and components/ui-desktop/control/README.md.");
+    // It names only programs and commands that exist.
+    EXPECT_EQ(lines[1].find("mcp"), std::string::npos) << lines[1];
     w.open("agents");
     EXPECT_TRUE(shows_label(w.last, lines[0]));
     EXPECT_FALSE(shows_label(w.last, "   OK   "));

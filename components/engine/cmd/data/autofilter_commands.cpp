@@ -18,6 +18,8 @@ namespace kg::sheet {
 namespace {
 
 constexpr std::string_view kFilterByParam = "data.filterBy";
+constexpr const char* kFilterBesideTable =
+    "A filter can't cover part of a table and the cells beside it. Select cells inside the table, or cells outside it.";
 
 const Sheet* active_sheet(const Engine& engine) {
     const OpenWorkbook* doc = engine.active_document();
@@ -35,6 +37,10 @@ CmdResult create_autofilter(Engine& engine, const kg::Json& args) {
         const RangeRef region = current_region(*active_sheet(engine), range.start.row, range.start.col);
         if (region.end.row > range.end.row) range.end.row = region.end.row;
     }
+    // A filter over a table is the table's: it may not reach the cells
+    // beside it, whose criteria a file could not keep.
+    if (!filter_range_fits_tables(*active_sheet(engine), range))
+        return CmdError::msg(kFilterBesideTable);
     const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);

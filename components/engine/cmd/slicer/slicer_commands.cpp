@@ -91,11 +91,17 @@ float clamped_size(const kg::Json& args, std::string_view key, double fallback) 
 
 CmdResult set_selection_and_filter(Engine& engine, const FoundSlicer& found,
                                    std::optional<std::vector<std::string>> selection) {
+    // A sheet filter on other cells cannot hold the selection; clearing one
+    // leaves that filter alone.
+    const Sheet& current = engine.active_document()->workbook->sheet(found.sheet);
+    const bool takes = sheet_filter_takes_slicer(current, current.slicers.at(found.index));
+    if (!takes && selection)
+        return CmdError::msg("The sheet's filter covers other cells: clear it (Data > Filter) to filter with this slicer.");
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, found.sheet);
         if (!sheet.ok()) return std::move(sheet).error();
         (*sheet)->slicers.at(found.index).selected = std::move(selection);
-        apply_slicer_filter(ctx.workbook, found.sheet, found.id);
+        if (takes) apply_slicer_filter(ctx.workbook, found.sheet, found.id);
         ctx.full_recalc = true;
         return kg::Json(nullptr);
     });

@@ -50,8 +50,18 @@ SheetThreadIds thread_ids_of(const Sheet& sheet, std::size_t sheet_index) {
     for (const auto& [at, c] : sheet.comments) {
         if (!c.threaded) continue;
         auto& list = ids[at];
-        for (std::size_t j = 0; j <= c.replies.size(); ++j)
-            list.push_back("{" + hex_digits(sheet_index, 8) + "-0000-4000-8001-" + hex_digits(++running, 12) + "}");
+        for (std::size_t j = 0; j <= c.replies.size(); ++j) {
+            // Appended, not "{" + a temporary: g++ 12 at -O3 reports a
+            // memcpy bound above the largest object size inside the inlined
+            // prepend (-Wstringop-overflow), a false report (the bound comes
+            // from size arithmetic it cannot tie to these short texts).
+            std::string id = "{";
+            id += hex_digits(sheet_index, 8);
+            id += "-0000-4000-8001-";
+            id += hex_digits(++running, 12);
+            id += '}';
+            list.push_back(std::move(id));
+        }
     }
     return ids;
 }

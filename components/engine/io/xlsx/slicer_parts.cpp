@@ -280,8 +280,6 @@ Table table_with_slicer_filters(Table table, std::size_t table_index, const std:
         const std::uint32_t offset = w.column_id - 1;
         std::erase_if(table.filter, [&](const FilterColumn& c) { return c.first == offset; });
         table.filter.emplace_back(offset, FilterValues{*w.slicer->selected, false});
-        // A selection filters the table, so the table keeps its filter.
-        table.filter_button = true;
     }
     return table;
 }

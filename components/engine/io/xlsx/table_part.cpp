@@ -85,10 +85,10 @@ Table table_with_sheet_filter(const Sheet& sheet, std::size_t index) {
     Table table = sheet.tables[index];
     const auto& filter = sheet.autofilter;
     if (!filter || !range_intersection(table.range, filter->range)) return table;
-    // The sheet's filter shows its buttons on the table's header, and its
-    // criteria are the ones the commands edit: the table's own are older
-    // (a column cleared in the pop-up must not come back from them).
-    table.filter_button = true;
+    // The sheet's filter's criteria are the ones the commands edit: the
+    // table's own are older (a column cleared in the pop-up must not come
+    // back from them). The buttons stay as the table has them: a slicer
+    // filters a table whose buttons are off.
     table.filter.clear();
     for (const auto& [offset, criterion] : filter->criteria) {
         const std::uint64_t col = std::uint64_t{filter->range.start.col} + offset;
@@ -125,7 +125,10 @@ std::string write_table_part(const Table& table, const std::vector<std::string>&
     if (table.table_type) out += " tableType=\"" + x::escape_xml_attr(*table.table_type) + "\"";
     if (table.connection_id) out += " connectionId=\"" + std::to_string(*table.connection_id) + "\"";
     out += ">";
-    if (table.header_row && table.filter_button) out += write_auto_filter(table_filter_range(table), table.filter, state);
+    // Buttons turned off keep the table's filter (a slicer's selection),
+    // each column's button hidden.
+    if (table.header_row && (table.filter_button || !table.filter.empty()))
+        out += write_auto_filter(table_filter_range(table), table.filter, state, !table.filter_button);
     out += "<tableColumns count=\"" + std::to_string(column_names.size()) + "\">";
     for (std::size_t i = 0; i < column_names.size(); ++i) {
         const TableColumn* col = i < table.columns.size() ? &table.columns[i] : nullptr;

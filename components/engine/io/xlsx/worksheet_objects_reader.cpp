@@ -1,4 +1,5 @@
 // Hyperlinks, table parts, page setup and protection of a worksheet part.
+#include <algorithm>
 #include <cmath>
 
 #include "base/utf8.h"
@@ -151,7 +152,14 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         }
         t.filter_button = false;
         if (const XmlNode* filter = x::xml_child(root, "autoFilter")) {
-            t.filter_button = true;
+            // A filter whose every column hides its button is that of a
+            // table with its buttons off (filtered by a slicer).
+            std::vector<bool> hidden(t.columns.size(), false);
+            for (const XmlNode* column : x::xml_children(*filter, "filterColumn")) {
+                const auto col = x::xml_attr_u32(*column, "colId");
+                if (col && *col < hidden.size()) hidden[*col] = x::xml_attr_bool(*column, "hiddenButton").value_or(false);
+            }
+            t.filter_button = hidden.empty() || std::find(hidden.begin(), hidden.end(), false) != hidden.end();
             if (auto f = read_auto_filter(filters, *filter)) t.filter = std::move(f->criteria);
         }
         if (x::xml_attr(root, "tableType").value_or("") == "xml") {

@@ -3,6 +3,7 @@
 #include "components/engine/workbook/tables_filters.h"
 #include "components/engine/workbook/protection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -325,13 +326,24 @@ struct CriterionWriter {
 
 }  // namespace
 
-std::string write_auto_filter(const RangeRef& range, const std::vector<FilterColumn>& columns, WorksheetWriteState& state) {
+std::string write_auto_filter(const RangeRef& range, const std::vector<FilterColumn>& columns, WorksheetWriteState& state,
+                              bool hidden_buttons) {
     std::string out = "<autoFilter ref=\"" + range_ref_to_a1(range) + "\"";
-    if (columns.empty()) return out + "/>";
+    if (columns.empty() && !hidden_buttons) return out + "/>";
     out += ">";
-    for (const auto& [col, criterion] : columns)
-        out += "<filterColumn colId=\"" + std::to_string(col) + "\">" + std::visit(CriterionWriter{state}, criterion) +
-               "</filterColumn>";
+    if (!hidden_buttons) {
+        for (const auto& [col, criterion] : columns)
+            out += "<filterColumn colId=\"" + std::to_string(col) + "\">" + std::visit(CriterionWriter{state}, criterion) +
+                   "</filterColumn>";
+        return out + "</autoFilter>";
+    }
+    // Every column in order, each with its criterion when it has one.
+    const std::uint32_t width = range.end.col - range.start.col + 1;
+    for (std::uint32_t col = 0; col < width; ++col) {
+        out += "<filterColumn colId=\"" + std::to_string(col) + "\" hiddenButton=\"1\"";
+        const auto found = std::find_if(columns.begin(), columns.end(), [&](const FilterColumn& c) { return c.first == col; });
+        out += found == columns.end() ? "/>" : ">" + std::visit(CriterionWriter{state}, found->second) + "</filterColumn>";
+    }
     return out + "</autoFilter>";
 }
 

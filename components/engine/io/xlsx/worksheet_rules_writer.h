@@ -23,8 +23,11 @@ std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, Workshee
 std::string write_data_bar_extension(const std::vector<CondFormat>& formats, const std::vector<std::uint32_t>& ranks);
 bool needs_data_bar_extension(const CondFormat& format);
 
+// An autoFilter element over `range` with `columns`' criteria. With
+// `hidden_buttons` every column of the range is listed with its button
+// hidden (a table whose filter buttons are off keeps its filter that way).
 std::string write_auto_filter(const RangeRef& range, const std::vector<FilterColumn>& columns,
-                              WorksheetWriteState& state);
+                              WorksheetWriteState& state, bool hidden_buttons = false);
 
 // " password="CE4B"" or " algorithmName=... hashValue=... saltValue=...
 // spinCount=..."; a prefix makes "workbookPassword" and so on.

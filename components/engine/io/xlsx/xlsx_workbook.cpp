@@ -1,6 +1,7 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "base/ascii_text.h"
@@ -17,6 +18,7 @@
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"

@@ -67,6 +67,44 @@ TEST(DataFilter, ColumnErrors) {
               "invalid parameters for `data.filterBy`: missing `column`");
 }
 
+// A filter over part of a table and the cells beside it could not be kept
+// in a file (the table holds the filter over it): refused at the command,
+// whether its range is given or is the active cell's region.
+TEST(DataFilter, RangeOverATableAndBesideItIsRefused) {
+    const std::string refused =
+        "A filter can't cover part of a table and the cells beside it. Select cells inside the table, or cells outside it.";
+    struct Case {
+        const char* select;
+        const char* args;
+        const char* made;  // the filter's range, or nullptr when refused
+    };
+    const Case cases[] = {
+        {"A20", R"({"range":"A1:C6"})", nullptr},
+        {"C3", "{}", nullptr},  // the region A1:C6 reaches into the table
+        {"A20", R"({"range":"A1:B6"})", "A1:B6"},
+        {"A20", R"({"range":"B2:B4"})", "B2:B4"},
+        {"A20", R"({"range":"E1:F3"})", "E1:F3"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = book_with(kList);
+        ASSERT_TRUE(run(engine, "insert.table", R"({"range":"A1:B6","name":"Sales"})").ok());
+        ASSERT_TRUE(run(engine, "selection.set", std::string(R"({"range":")") + c.select + "\"}").ok());
+        const CmdResult r = run(engine, "data.filter", c.args);
+        if (c.made == nullptr) {
+            EXPECT_EQ(error_text(r), refused) << c.args;
+            EXPECT_FALSE(sheet0(engine).autofilter) << c.args;
+            // data.filterBy makes the filter it needs the same way.
+            if (std::string_view(c.args) == "{}") {
+                EXPECT_EQ(error_text(run(engine, "data.filterBy", R"({"column":"C","values":["apple"]})")), refused);
+            }
+        } else {
+            ASSERT_TRUE(r.ok()) << c.args << " " << error_text(r);
+            ASSERT_TRUE(sheet0(engine).autofilter);
+            EXPECT_EQ(range_ref_to_a1(sheet0(engine).autofilter->range), c.made);
+        }
+    }
+}
+
 TEST(DataFilter, ClearShowsRowsHiddenByHandAndReapplyFollowsEdits) {
     Engine engine = book_with(kList);
     ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:C6"})").ok());

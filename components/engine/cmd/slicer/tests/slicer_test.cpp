@@ -272,6 +272,29 @@ TEST(SlicerToggle, Refusals) {
               "command `slicer.toggle` is not available right now: no workbook open");
 }
 
+// The sheet's filter on other cells (beside the table, or over the table
+// without the slicer's column) cannot take a selection: refused with a
+// message, the filter untouched; clearing the slicer still works.
+TEST(SlicerToggle, SheetFilterElsewhereRefusesASelection) {
+    struct Case {
+        const char* filter;
+        const char* by;
+    };
+    for (const Case& c : {Case{"E1:F8", R"({"column":"F","values":["2"]})"}, Case{"A1:B8", R"({"column":"B","values":["Pen"]})"}}) {
+        Engine engine = sales_book();
+        insert(engine, R"({"table":"Sales","column":"Region"})");
+        ASSERT_TRUE(run(engine, "data.filter", std::string(R"({"range":")") + c.filter + "\"}").ok()) << c.filter;
+        ASSERT_TRUE(run(engine, "data.filterBy", c.by).ok()) << c.filter;
+        const std::string before = cmdtest::saved_text(engine);
+        EXPECT_EQ(error_text(run(engine, "slicer.toggle", R"({"value":"West"})")),
+                  "The sheet's filter covers other cells: clear it (Data > Filter) to filter with this slicer.")
+            << c.filter;
+        EXPECT_EQ(cmdtest::saved_text(engine), before) << c.filter;
+        EXPECT_TRUE(run(engine, "slicer.clear").ok()) << c.filter;
+        EXPECT_EQ(cmdtest::saved_text(engine), before) << c.filter;
+    }
+}
+
 TEST(SlicerToggle, OnlyTheActiveSheetsSlicersAreReached) {
     Engine engine = sales_book();
     insert(engine, R"({"table":"Sales","column":"Region"})");

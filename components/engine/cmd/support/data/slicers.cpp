@@ -37,6 +37,15 @@ std::optional<std::uint32_t> slicer_sheet_column(const Sheet& sheet, const Slice
     return first + static_cast<std::uint32_t>(*index);
 }
 
+bool sheet_filter_takes_slicer(const Sheet& sheet, const Slicer& slicer) {
+    if (!sheet.autofilter) return true;
+    const RangeRef& range = sheet.autofilter->range;
+    const Table* table = table_named(sheet, slicer.table);
+    const std::optional<std::uint32_t> col = slicer_sheet_column(sheet, slicer);
+    return table != nullptr && col && range_intersection(table->range, range) && *col >= range.start.col &&
+           *col <= range.end.col;
+}
+
 std::uint32_t autofilter_offset(const AutoFilter& filter, std::uint32_t sheet_col) {
     const std::uint32_t first = std::min(filter.range.start.col, filter.range.end.col);
     return sheet_col < first ? 0 : sheet_col - first;

@@ -40,6 +40,11 @@ std::vector<std::pair<std::string, bool>> slicer_items(const Workbook& workbook,
 // applies the filter. Nothing when the slicer, its table or column is missing.
 void apply_slicer_filter(Workbook& workbook, std::uint32_t sheet, std::uint32_t slicer_id);
 
+// Whether the sheet's AutoFilter can hold the slicer's selection: the sheet
+// has none, or it lies over the slicer's table and covers its column (a
+// filter elsewhere would take the criterion on one of its own columns).
+bool sheet_filter_takes_slicer(const Sheet& sheet, const Slicer& slicer);
+
 // The sheet column of the slicer's table column; none when the table or
 // the column is missing from the sheet.
 std::optional<std::uint32_t> slicer_sheet_column(const Sheet& sheet, const Slicer& slicer);
