@@ -55,21 +55,23 @@ struct ReadyRows {
     struct Pending {
         std::uint32_t run = 0, index = 0;  // the cell among the runs
         std::uint32_t si = 0;
+        std::uint32_t warning_at = 0;  // its own warning's place: after this many of `warnings`
         CellRef at;
         bool in_array = false;  // inside an array range the piece read before it (not its anchor)
     };
+    // Small: a long sheet's pieces may hold many rows waiting.
     struct Row {
-        std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0;
         std::uint64_t cell_bytes = 0;  // the budget's estimate of its cells but the pending ones
+        std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
         std::uint32_t skipped = 0;
         std::uint32_t next_row = 0;
         bool placed = false;  // the row's own place is in the grid
-        std::optional<std::pair<std::uint32_t, LineInfo>> line;
     };
     std::vector<Row> rows;
     std::vector<Run> runs;
-    std::vector<std::string_view> warnings;  // texts that live for ever; an empty one: the next pending cell's place
+    std::vector<std::string_view> warnings;  // texts that live for ever
     std::vector<Pending> pending;
+    std::vector<std::pair<std::uint32_t, LineInfo>> lines;
     std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
     std::vector<std::pair<std::uint32_t, RowReadState::SharedMaster>> masters;
     std::vector<RangeRef> arrays;

@@ -282,6 +282,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         done.pictures = static_cast<std::uint32_t>(out.pictures.size());
         done.masters = static_cast<std::uint32_t>(out.masters.size());
         done.arrays = static_cast<std::uint32_t>(out.arrays.size());
+        done.lines = static_cast<std::uint32_t>(out.lines.size());
         done.next_row = state.next_row;
         out.bytes += sizeof(ReadyRows::Row) + done.cell_bytes;
         out.rows.push_back(std::move(done));
@@ -316,7 +317,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
     if (bool_attribute(r, r.row, "customFormat").value_or(false))
         if (auto s = r.attribute(r.row, "s")) line.style = mapped_style(ctx, s);
     if (line.style || line.hidden || line.collapsed || line.outline > 0 || line.custom || line.size)
-        done.line = std::pair{row_index, line};
+        out.lines.emplace_back(row_index, line);
 
     std::vector<PlacedCell>& cells = state.row_cells;
     const std::size_t first_pending = out.pending.size();
@@ -356,10 +357,10 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         if (waits_for) {
             // Its place in the runs is set below; its place among the
             // warnings now, as its own warning would come here.
-            out.pending.push_back(ReadyRows::Pending{static_cast<std::uint32_t>(cells.size()), 0, *waits_for, at,
+            out.pending.push_back(ReadyRows::Pending{static_cast<std::uint32_t>(cells.size()), 0, *waits_for,
+                                                     static_cast<std::uint32_t>(out.warnings.size()), at,
                                                      inside_array_not_anchor(state.array_ranges, at)});
-            out.warnings.emplace_back();
-            out.bytes += sizeof(RowEntry);
+            out.bytes += sizeof(RowEntry) + sizeof(ReadyRows::Pending);
             cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
             continue;
         }
@@ -407,7 +408,7 @@ bool is_picture_cell(const ReadyRows& ready, std::size_t first, std::size_t end,
 // ranges were read before the rows' piece, which did not see them.
 bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, ReadyRows& ready,
                       std::size_t outer_arrays) {
-    std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0;
+    std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
     for (const ReadyRows::Row& row : ready.rows) {
         ++state.rows_seen;
         state.skipped += row.skipped;
@@ -416,10 +417,10 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
         const std::uint32_t first_run = runs, first_picture = pictures;
         const bool had_pending = row.pending > pending;
         std::uint64_t bytes = row.cell_bytes;
-        for (; warnings < row.warnings; ++warnings) {
-            const std::string_view text = ready.warnings[warnings];
-            if (text.data() != nullptr) {
-                if (ctx.warnings != nullptr) x::push_import_warning(*ctx.warnings, text);
+        while (warnings < row.warnings || pending < row.pending) {
+            if (pending == row.pending || ready.pending[pending].warning_at > warnings) {
+                if (ctx.warnings != nullptr) x::push_import_warning(*ctx.warnings, ready.warnings[warnings]);
+                ++warnings;
                 continue;
             }
             const ReadyRows::Pending& p = ready.pending[pending++];
@@ -454,7 +455,7 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
             }
         }
         for (std::uint32_t k = first_picture; k < pictures; ++k) sheet.cell_pictures[ready.pictures[k].first] = ready.pictures[k].second;
-        if (row.line) sheet.rows[row.line->first] = row.line->second;
+        for (; lines < row.lines; ++lines) sheet.rows[ready.lines[lines].first] = ready.lines[lines].second;
         for (; runs < row.runs; ++runs) {
             ReadyRows::Run& run = ready.runs[runs];
             if (sheet.cells.append_row(run.row, std::move(run.cells))) continue;
@@ -483,6 +484,7 @@ void ReadyRows::clear() {
     pictures.clear();
     masters.clear();
     arrays.clear();
+    lines.clear();
     bytes = 0;
 }
 
@@ -644,7 +646,8 @@ RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& she
 
 RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, Piece& piece)
     : context_(context), sheet_(sheet), state_(state), batch_(std::make_unique<Batch>()), piece_(&piece) {
-    batch_->rows.resize(kBatchRows);
+    // Reading rows into cells, a batch gathers one record at a time.
+    batch_->rows.resize(1);
 }
 
 RowStreamReader::~RowStreamReader() {
@@ -731,10 +734,8 @@ bool RowStreamReader::hand_to_piece() {
         }
     }
     p.changed.notify_all();
-    if (batch_ == nullptr) {
-        batch_ = std::make_unique<Batch>();
-        batch_->rows.resize(kBatchRows);
-    }
+    if (batch_ == nullptr) batch_ = std::make_unique<Batch>();
+    batch_->rows.resize(records_only_ ? kBatchRows : 1);
     return true;
 }
 
@@ -752,15 +753,17 @@ std::string RowStreamReader::finish() {
             row_known_ = row_known_ || batch_->ready.rows.back().placed;
             r.clear();
             if (batch_->ready.rows.size() < kBatchRows && batch_->ready.bytes < kMaxBatchBytes) return "";
-            return hand_to_piece() ? "" : "stopped";
-        }
-        records_only_ = true;
-        if (!batch_->ready.rows.empty()) {
-            StreamedRow record = std::move(r);
-            r = StreamedRow{};
+            StreamedRow record = std::move(r);  // its buffers stay with the reader, not the batch
             if (!hand_to_piece()) return "stopped";
             batch_->rows[0] = std::move(record);
+            return "";
         }
+        StreamedRow record = std::move(r);
+        r = StreamedRow{};
+        if (!batch_->ready.rows.empty() && !hand_to_piece()) return "stopped";
+        records_only_ = true;
+        batch_->rows.resize(kBatchRows);
+        batch_->rows[0] = std::move(record);
     }
     ++batch_->used;
     if (piece_ != nullptr) {
