@@ -10,8 +10,9 @@
 // scripts/compare-xlsx-open.sh); `--memory PATH` opens the package at PATH
 // once and prints, as JSON, the resident memory the workbook holds after
 // the read and the read's peak, both above what the process held before;
-// `--time PATH RUNS` opens, and opens and saves, any package RUNS times and
-// prints the median wall and CPU times (for a LibreOffice-made copy);
+// `--time PATH RUNS [PIECES]` opens, and opens and saves, any package RUNS
+// times and prints the median wall and CPU times (for a LibreOffice-made
+// copy); PIECES, when given, is the reader's `row_pieces`;
 // `--save-time PATH RUNS` opens it once and saves it RUNS times, in memory
 // and as a file through the safe save (beside PATH, removed after), and
 // prints the medians of the save alone.
@@ -221,7 +222,7 @@ double seconds_now(clockid_t clock) {
 // Opens the package at `path` `runs` times, and opens and saves it as many
 // times, and prints the medians in ms: wall time and the process's CPU time
 // (every thread), as JSON. Any package (a LibreOffice-made one too).
-int print_open_times(const char* path, int runs) {
+int print_open_times(const char* path, int runs, io::XlsxReadLimits limits) {
     const auto bytes = file_bytes(path);
     if (!bytes || runs < 1) return 1;
     auto median = [](std::vector<double> v) {
@@ -232,7 +233,7 @@ int print_open_times(const char* path, int runs) {
     for (int save = 0; save < 2; ++save)
         for (int i = 0; i < runs; ++i) {
             const double wall = seconds_now(CLOCK_MONOTONIC), cpu = seconds_now(CLOCK_PROCESS_CPUTIME_ID);
-            auto read = io::read_xlsx_workbook(*bytes);
+            auto read = io::read_xlsx_workbook(*bytes, limits);
             if (!read) return 1;
             if (save == 1 && !io::write_xlsx_workbook(read->workbook)) return 1;
             (save == 1 ? both_wall : open_wall).push_back((seconds_now(CLOCK_MONOTONIC) - wall) * 1000);
@@ -310,8 +311,12 @@ int main(int argc, char** argv) {
         return out ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return kg::sheet::print_read_memory(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "--time") == 0) return kg::sheet::print_open_times(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "--save-time") == 0) return kg::sheet::print_save_times(argv[2], std::atoi(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--time") == 0) {
+        kg::sheet::io::XlsxReadLimits limits;
+        if (argc == 5) limits.row_pieces = static_cast<std::size_t>(std::max(1, std::atoi(argv[4])));
+        return kg::sheet::print_open_times(argv[2], std::atoi(argv[3]), limits);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "base/unicode_text.h"
@@ -1393,6 +1394,90 @@ TEST(XlsxWorkbook, ReadsRowsInPiecesAsWhole) {
         EXPECT_NE(one.rfind("error", 0), 0u) << c.what << ": " << one.substr(0, 300);
         for (const std::size_t pieces : {2, 3, 5}) EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, pieces), one) << c.what;
     }
+}
+
+// Rows whose reading depends on rows of earlier pieces (shared formulas'
+// masters, array ranges, rows placed after the row before, cells placed in
+// other rows): read into cells on the pieces' threads, they give the same
+// sheet, warnings and budget error as the one parser.
+TEST(XlsxWorkbook, ReadsRowsInPiecesThatDependOnEarlierOnes) {
+    auto rows = [](int from, int to, const std::function<std::string(int)>& cells, bool numbered = true) {
+        std::string out;
+        for (int r = from; r <= to; ++r)
+            out += (numbered ? "<row r=\"" + std::to_string(r) + "\">" : std::string("<row>")) + cells(r) + "</row>";
+        return out;
+    };
+    auto value = [](int r) { return "<c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c>"; };
+    auto follower = [](int r, int si, const char* v = "<v>1</v>") {
+        return "<c r=\"B" + std::to_string(r) + "\"><f t=\"shared\" si=\"" + std::to_string(si) + "\"/>" + v + "</c>";
+    };
+    const std::string master1 = "<c r=\"B1\"><f t=\"shared\" si=\"0\" ref=\"B1:B300\">A1*2</f><v>2</v></c>";
+    const struct {
+        const char* what;
+        std::string rows;
+    } cases[] = {
+        {"a shared formula over every piece", "<row r=\"1\">" + value(1) + master1 + "</row>" +
+                                                  rows(2, 300, [&](int r) { return value(r) + follower(r, 0); })},
+        {"masters given again, missing, unreadable and after their followers",
+         "<row r=\"1\">" + master1 + "<c r=\"C1\"><f t=\"shared\" si=\"1\">SUM(</f><v>0</v></c></row>" +
+             rows(2, 300, [&](int r) {
+                 std::string c = value(r) + follower(r, r < 150 ? 0 : 2) +
+                                 "<c r=\"C" + std::to_string(r) + "\"><f t=\"shared\" si=\"1\"/></c>" +
+                                 "<c r=\"D" + std::to_string(r) + "\"><f t=\"shared\" si=\"7\"/><v>3</v></c>";
+                 if (r == 150) c += "<c r=\"E150\"><f t=\"shared\" si=\"2\">A150+1</f></c>";
+                 if (r == 200) c += "<c r=\"E200\"><f t=\"shared\" si=\"7\">A200-1</f></c>";
+                 if (r == 250) c += "<c r=\"E250\"><f t=\"shared\" si=\"0\">A250*3</f></c>";
+                 return c;
+             })},
+        {"array ranges over later pieces", "<row r=\"1\"><c r=\"A1\"><f t=\"array\" ref=\"A1:C240\">ROW(A1:A240)</f>"
+                                           "<v>1</v></c>" + master1 + "</row>" +
+                                               rows(2, 300, [&](int r) {
+                                                   std::string c = value(r) + follower(r, 0, "") + "<c r=\"C" +
+                                                                   std::to_string(r) + "\"><v>5</v></c>";
+                                                   if (r == 200)
+                                                       c += "<c r=\"D200\"><f t=\"array\" ref=\"D200:D300\">1</f></c>";
+                                                   if (r > 200) c += "<c r=\"D" + std::to_string(r) + "\"><v>7</v></c>";
+                                                   return c;
+                                               })},
+        {"rows without their numbers", rows(1, 100, value) +
+                                           rows(101, 220, [](int) { return std::string("<c><v>4</v></c><c><v>5</v></c>"); }, false) +
+                                           rows(221, 300, value)},
+        {"rows outside the grid, then rows without numbers",
+         rows(1, 120, value) + "<row r=\"0\"><c><v>1</v></c></row><row r=\"x\"/>" +
+             rows(1, 150, [](int) { return std::string("<c><v>6</v></c>"); }, false)},
+        {"cells in other rows, rows given twice", rows(1, 300, [&](int r) {
+             std::string c = value(r);
+             if (r % 50 == 0) c += "<c r=\"B" + std::to_string(r - 40) + "\"><v>9</v></c><c r=\"A3\"><v>8</v></c>";
+             return c;
+         }) + rows(10, 12, [](int) { return std::string("<c r=\"Z1\"><v>1</v></c><c><v>2</v></c>"); })},
+        {"warnings in every piece", rows(1, 300, [&](int r) {
+             const std::string n = std::to_string(r);
+             if (r % 97 == 0) return "<c r=\"A" + n + "\"><v>bad</v></c>";
+             if (r % 89 == 0) return "<c r=\"A" + n + "\" t=\"s\"><v>40</v></c>";
+             if (r % 83 == 0) return "<c r=\"A" + n + "\" t=\"d\"><v>never</v></c>";
+             if (r % 79 == 0) return follower(r, 5);
+             return value(r);
+         })},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = one_sheet_package(c.rows);
+        const std::string one = read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes);
+        EXPECT_NE(one.rfind("error", 0), 0u) << c.what << ": " << one.substr(0, 300);
+        for (const std::size_t pieces : {2, 3, 5}) EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, pieces), one) << c.what;
+        // Stopped by the budget in a later piece, after followers waited there.
+        const std::uint64_t budget = 20'000;
+        EXPECT_EQ(read_as_text(bytes, 0, budget, 3), read_as_text(bytes, SIZE_MAX, budget)) << c.what;
+    }
+    // The follower's formula is its master's, moved.
+    const std::string bytes = one_sheet_package(cases[0].rows);
+    XlsxReadLimits limits;
+    limits.rows_in_pieces_from_bytes = 0;
+    limits.row_pieces = 4;
+    auto read = read_xlsx_workbook(bytes, limits);
+    ASSERT_TRUE(read);
+    const Cell* last = read->workbook.sheet(0).cells.get(299, 1);
+    ASSERT_TRUE(last != nullptr && last->formula);
+    EXPECT_EQ(last->formula->text(), "A300*2");
 }
 
 }  // namespace

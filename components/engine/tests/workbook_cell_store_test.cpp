@@ -100,6 +100,44 @@ TEST(CellStore, AppendsARowOnlyPastItsLastCell) {
     EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {70, 9}}));
 }
 
+// A row's block made elsewhere: moved in whole as a new row, its cells
+// appended past a row's last cell, refused (nothing stored or moved) where
+// the row holds a cell at or past its first column or it lies outside.
+TEST(CellStore, AppendsARowBlockMadeElsewhere) {
+    auto block = [](std::uint32_t row, std::vector<std::uint32_t> cols) {
+        RowCells cells;
+        for (const std::uint32_t c : cols) {
+            RowEntry e;
+            static_cast<Cell&>(e) = num_cell(row * 100.0 + c);
+            e.col = c;
+            cells.push_back(std::move(e));
+        }
+        return cells;
+    };
+    CellStore s;
+    s.set(3, 4, num_cell(1));
+    const CellStore before = s;
+    for (auto [row, cols] : {std::pair{3u, std::vector<std::uint32_t>{4, 5}}, std::pair{3u, std::vector<std::uint32_t>{2}},
+                             std::pair{kSheetRows, std::vector<std::uint32_t>{0}},
+                             std::pair{5u, std::vector<std::uint32_t>{kSheetCols}}}) {
+        RowCells cells = block(row, cols);
+        EXPECT_FALSE(s.append_row(row, std::move(cells)));
+        EXPECT_EQ(cells.size(), cols.size());
+        EXPECT_TRUE(CellStore::changed_cells(before, s).empty());
+        EXPECT_EQ(s.band_count(), before.band_count());
+    }
+    RowCells fresh = block(70, {0, 2, 9});
+    const RowEntry* held = fresh.data();
+    EXPECT_TRUE(s.append_row(70, std::move(fresh)));
+    EXPECT_TRUE(s.append_row(3, block(3, {5, 7})));
+    EXPECT_TRUE(s.append_row(80, RowCells()));
+    EXPECT_EQ(positions(s), (std::vector<CellRef>{{3, 4}, {3, 5}, {3, 7}, {70, 0}, {70, 2}, {70, 9}}));
+    EXPECT_EQ(s.size(), 6u);
+    EXPECT_EQ(s.get(70, 0), static_cast<const Cell*>(held));  // the very block
+    EXPECT_EQ(num_at(s, 3, 7), 307);
+    EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {70, 9}}));
+}
+
 TEST(CellStore, RowsAreGroupedInBandsOf64) {
     CellStore s;
     s.set(63, 0, num_cell(1));

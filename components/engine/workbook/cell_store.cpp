@@ -416,6 +416,30 @@ bool CellStore::append_row(std::span<PlacedCell> cells) {
     return true;
 }
 
+bool CellStore::append_row(std::uint32_t row, RowCells&& cells) {
+    if (cells.empty()) return true;
+    if (row > kLastRow || cells.back().col > kLastCol || cells.front().col > cells.back().col) return false;
+    if (const Band* held = find_band(row >> kBandShift))
+        if (const BandRow* r = detail::find_row(*held, row); r != nullptr && r->cells.back().col >= cells.front().col)
+            return false;
+    const std::size_t n = cells.size();
+    const std::uint32_t first = cells.front().col, last = cells.back().col;
+    Band& band = band_for_write(row >> kBandShift);
+    auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
+    if (r == band.rows.end() || r->row != row) {
+        band.rows.insert(r, BandRow{row, std::move(cells)});
+    } else {
+        RowEntry* from = cells.writable();
+        r->cells.reserve(r->cells.size() + n);
+        for (std::size_t k = 0; k < n; ++k) r->cells.push_back(std::move(from[k]));
+        cells = RowCells();
+    }
+    len_ += n;
+    column_bounds_.add(first);
+    column_bounds_.add(last);
+    return true;
+}
+
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     if (cell.is_empty()) {
         remove(row, col);

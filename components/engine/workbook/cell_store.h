@@ -246,6 +246,13 @@ public:
     // to right has the band and the row found once and the row's block sized
     // once. False, with nothing stored or moved, where they are not so.
     bool append_row(std::span<PlacedCell> cells);
+    // The same for a row's block made elsewhere (a reader building rows on
+    // other threads): its cells must be in ascending columns and none empty,
+    // which only its first and last are checked for. Moved in whole where
+    // the row holds no cells. False, with nothing stored or moved, where the
+    // row or its last column lies outside the sheet or the row holds a cell
+    // at or past the block's first column.
+    bool append_row(std::uint32_t row, RowCells&& cells);
     std::optional<Cell> remove(std::uint32_t row, std::uint32_t col);
     // Hands the stored cells at `cells` (ascending by row, then column) to
     // fn(i, Cell&) for writing, i being the place's index in the list; each

@@ -112,6 +112,7 @@ struct Checker {
     std::uint32_t row, col;
     std::vector<Binding> bindings;
     int budget = kNodeBudget;
+    bool used_place = false;  // the cell's own place was looked at
 
     Shape walk(const Expr& e, std::size_t sheet, bool array_context, int depth) {
         if (depth >= kMaxDepth || budget <= 0) return {true, true};
@@ -189,6 +190,7 @@ struct Checker {
             if (auto found = find_table_by_name(workbook, ref.table))
                 table = &workbook.sheet(found->first).tables[found->second];
         } else if (sheet < workbook.sheet_count()) {
+            used_place = true;
             table = find_table_at(workbook.sheet(sheet), row, col);
         }
         bool single_column = false;
@@ -366,11 +368,13 @@ Expr without_legacy_intersections(Expr tree) {
 }
 
 bool formula_needs_array_form(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
-                              const Formula& formula) {
+                              const Formula& formula, bool* depends_on_place) {
+    if (depends_on_place != nullptr) *depends_on_place = false;
     const std::shared_ptr<const Expr> tree = formula.ast_shared();
     if (!tree) return false;
     Checker checker{workbook, row, col, {}, kNodeBudget};
     const Shape shape = checker.walk(*tree, sheet_index, false, 0);
+    if (depends_on_place != nullptr) *depends_on_place = checker.used_place;
     return shape.may || shape.lift || contains_implicit_intersection(*tree, 0);
 }
 

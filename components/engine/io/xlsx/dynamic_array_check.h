@@ -13,9 +13,12 @@
 
 namespace kg::sheet::io {
 
-// False when the formula has no parsed form.
+// False when the formula has no parsed form. `depends_on_place`, when
+// given, is set where the answer depends on the cell's place (a structured
+// reference that does not name its table): otherwise it holds for the same
+// formula in any cell of the sheet.
 bool formula_needs_array_form(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
-                              const Formula& formula);
+                              const Formula& formula, bool* depends_on_place = nullptr);
 
 // A formula read from a file without the dynamic-array mark, at a cell:
 // "@" put before whatever may give a range or array where the formula takes

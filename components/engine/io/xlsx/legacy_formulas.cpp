@@ -3,6 +3,7 @@
 // (its names and tables) is read.
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "components/engine/io/xlsx/dynamic_array_check.h"
@@ -16,9 +17,21 @@ void add_legacy_intersections(Workbook& workbook) {
         // The cells of one shared formula share its first cell's tree:
         // rewritten once, and shared again.
         std::map<const Expr*, SharedFirstTree> rewritten_firsts;
+        // A formula several cells hold (a repeated text read once) is
+        // checked once, where the answer does not depend on the cell.
+        std::unordered_map<const Formula*, bool> shared_answers;
+        auto needs_array_form = [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            const Formula& f = *cell.formula;
+            if (cell.formula.use_count() < 2) return formula_needs_array_form(workbook, s, row, col, f);
+            if (auto it = shared_answers.find(&f); it != shared_answers.end()) return it->second;
+            bool depends_on_place = false;
+            const bool needs = formula_needs_array_form(workbook, s, row, col, f, &depends_on_place);
+            if (!depends_on_place) shared_answers.emplace(&f, needs);
+            return needs;
+        };
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             const Formula& f = *cell.formula;
-            if (!f.legacy() || !formula_needs_array_form(workbook, s, row, col, f)) return;
+            if (!f.legacy() || !needs_array_form(row, col, cell)) return;
             SharedFormula fresh;
             if (f.follows_shared()) {
                 const std::shared_ptr<const Expr>& first = f.shared_first_tree();

@@ -33,6 +33,51 @@ struct RowReadState {
     std::uint64_t skipped = 0;    // rows and cells outside the grid
     std::uint64_t rows_seen = 0;  // row elements handed over
     std::uint32_t next_row = 0;
+    // A piece's own state (read_rows_in_pieces): the masters and array
+    // ranges its rows read are also handed on with them, for the sheet's
+    // state; past the first piece, a follower whose master the piece has
+    // not read waits for the calling thread, which has read the pieces
+    // before.
+    bool in_piece = false;
+    bool masters_elsewhere = false;
+};
+
+// Rows read into cells, not yet stored: the calling thread stores them in
+// order (store_ready_rows), with the row's warnings, line, pictures and
+// what it adds to the row state. Each row's entries in the lists end where
+// its `Row` says.
+struct ReadyRows {
+    struct Run {
+        std::uint32_t row = 0;
+        RowCells cells;  // ascending columns; none empty but those pending
+    };
+    // A shared formula's follower whose master lies in an earlier piece.
+    struct Pending {
+        std::uint32_t run = 0, index = 0;  // the cell among the runs
+        std::uint32_t si = 0;
+        std::uint32_t warning_at = 0;  // its own warning's place: after this many of `warnings`
+        CellRef at;
+        bool in_array = false;  // inside an array range the piece read before it (not its anchor)
+    };
+    // Small: a long sheet's pieces may hold many rows waiting.
+    struct Row {
+        std::uint64_t cell_bytes = 0;  // the budget's estimate of its cells but the pending ones
+        std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
+        std::uint32_t skipped = 0;
+        std::uint32_t next_row = 0;
+        bool placed = false;  // the row's own place is in the grid
+    };
+    std::vector<Row> rows;
+    std::vector<Run> runs;
+    std::vector<std::string_view> warnings;  // texts that live for ever
+    std::vector<Pending> pending;
+    std::vector<std::pair<std::uint32_t, LineInfo>> lines;
+    std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
+    std::vector<std::pair<std::uint32_t, RowReadState::SharedMaster>> masters;
+    std::vector<RangeRef> arrays;
+    std::size_t bytes = 0;  // about what it holds, for a piece's bound
+
+    void clear();
 };
 
 // One `row` element as the parser's events gave it, never built as a tree:
@@ -123,6 +168,8 @@ private:
     struct Batch {
         std::vector<StreamedRow> rows;  // kept from batch to batch, with their buffers
         std::size_t used = 0;
+        // A piece's rows read into cells on its thread, before any records.
+        ReadyRows ready;
     };
     StreamedRow::Element opened(const char* const* attributes);
     StreamedRow& current() { return batch_->rows[batch_->used]; }
@@ -150,6 +197,12 @@ private:
     std::unique_ptr<Handoff> handoff_;
     Piece* piece_ = nullptr;  // gathering for read_rows_in_pieces
     std::size_t batch_bytes_ = 0;  // the records of the batch being gathered there
+    // A piece reads its rows into cells until a row without its number
+    // comes before any with one (its place follows the pieces before):
+    // from there on only the records are gathered.
+    bool records_only_ = false;
+    bool row_known_ = false;  // the piece has placed a row, or is the first
+    ReadyRows one_row_;       // a row read and then stored, off the pieces
 };
 
 

@@ -7,6 +7,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <thread>
 #include <cmath>
 #include <cstring>
@@ -29,9 +31,8 @@ namespace {
 constexpr double kMaxRowPoints = 409.5;
 constexpr float kNewSheetRowHeight = 20.0f;
 
-void warn(const WorksheetReadContext& ctx, std::string_view text) {
-    if (ctx.warnings != nullptr) x::push_import_warning(*ctx.warnings, text);
-}
+// A row's warnings are kept with it and given when it is stored, in order.
+void warn(ReadyRows& out, std::string_view text) { out.warnings.push_back(text); }
 
 // An unsigned decimal with at most one leading "+" and nothing else.
 std::optional<std::uint64_t> parse_index(std::string_view text) {
@@ -64,7 +65,8 @@ CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Elemen
     return a;
 }
 
-Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const Cell_& c, const CellAttributes& attrs) {
+Value read_value(const WorksheetReadContext& ctx, ReadyRows& out, const StreamedRow& row, const Cell_& c,
+                 const CellAttributes& attrs) {
     const std::string_view type = attrs.t.value_or("n");
     if (type == "inlineStr") {
         if (c.inline_string >= 0)
@@ -79,7 +81,7 @@ Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const 
         auto index = parse_index(text);
         if (!index) return Value();
         if (ctx.shared_strings == nullptr || *index >= ctx.shared_strings->size()) {
-            warn(ctx, "some cells refer to missing shared strings");
+            warn(out, "some cells refer to missing shared strings");
             return Value();
         }
         return Value::text((*ctx.shared_strings)[*index]);
@@ -89,7 +91,7 @@ Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const 
     if (type == "d") {
         auto serial = iso_datetime_to_serial(text, ctx.date1904);
         if (!serial) {
-            if (!text.empty()) warn(ctx, "some date cells could not be read");
+            if (!text.empty()) warn(out, "some date cells could not be read");
             return Value();
         }
         if (!std::isfinite(*serial)) return Value::error(CellError::Num);
@@ -99,7 +101,7 @@ Value read_value(const WorksheetReadContext& ctx, const StreamedRow& row, const 
     double n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(n)) {
-        warn(ctx, "some numeric cells could not be read");
+        warn(out, "some numeric cells could not be read");
         return Value();
     }
     return Value::number(n == 0 ? 0.0 : n);
@@ -121,12 +123,27 @@ std::string model_formula_text(std::string_view file_text) {
     return needs_file_conversion(t) ? formula_text_from_file(t) : std::string(t);
 }
 
-SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state, const StreamedRow& row, const Cell_& c,
-                           CellRef at) {
+// The formula of a shared formula's follower at `at`.
+SharedFormula follower_formula(const RowReadState::SharedMaster& master, CellRef at) {
+    if (!master.tree) {
+        Formula formula = parse_formula_input(master.text);
+        formula.mark_legacy();
+        return std::make_shared<const Formula>(std::move(formula));
+    }
+    const auto drow = static_cast<std::int32_t>(static_cast<std::int64_t>(at.row) - master.at.row);
+    const auto dcol = static_cast<std::int32_t>(static_cast<std::int64_t>(at.col) - master.at.col);
+    // Kept once: the cell refers to the master's tree and its offset.
+    return shared_formula_follower(master.first, drow, dcol, true);
+}
+
+// A follower of a shared formula whose master this piece has not read sets
+// `waits_for` to its group and has no formula yet (masters_elsewhere).
+SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state, ReadyRows& out, const StreamedRow& row,
+                           const Cell_& c, CellRef at, std::optional<std::uint32_t>& waits_for) {
     if (!c.f.present) return nullptr;
     const std::string_view kind = row.attribute(c.f, "t").value_or("normal");
     if (kind == "dataTable") {
-        warn(ctx, "what-if data tables are not supported; kept their values");
+        warn(out, "what-if data tables are not supported; kept their values");
         return nullptr;
     }
     if (kind != "shared" && kind != "array" && ctx.reuse_repeated_formulas) {
@@ -142,24 +159,21 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         if (!text.empty()) {
             Formula formula = parse_formula_input(text);
             formula.mark_legacy();
-            state.shared_masters[*si] = RowReadState::SharedMaster{formula.ast, SharedFirstTree(formula.ast), text, at};
+            RowReadState::SharedMaster& master = state.shared_masters[*si];
+            master = RowReadState::SharedMaster{formula.ast, SharedFirstTree(formula.ast), text, at};
+            if (state.in_piece) out.masters.emplace_back(*si, master);
             return std::make_shared<const Formula>(std::move(formula));
         }
         auto it = state.shared_masters.find(*si);
         if (it == state.shared_masters.end()) {
-            warn(ctx, "a shared formula refers to a missing master cell; kept the cached value");
+            if (state.masters_elsewhere) {
+                waits_for = *si;
+                return nullptr;
+            }
+            warn(out, "a shared formula refers to a missing master cell; kept the cached value");
             return nullptr;
         }
-        const RowReadState::SharedMaster& master = it->second;
-        if (!master.tree) {
-            Formula formula = parse_formula_input(master.text);
-            formula.mark_legacy();
-            return std::make_shared<const Formula>(std::move(formula));
-        }
-        const auto drow = static_cast<std::int32_t>(static_cast<std::int64_t>(at.row) - master.at.row);
-        const auto dcol = static_cast<std::int32_t>(static_cast<std::int64_t>(at.col) - master.at.col);
-        // Kept once: the cell refers to the master's tree and its offset.
-        return shared_formula_follower(master.first, drow, dcol, true);
+        return follower_formula(it->second, at);
     }
     if (text.empty()) return nullptr;
     Formula formula = parse_formula_input(text);
@@ -167,7 +181,10 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         RangeRef range{at, at};
         if (auto ref = row.attribute(c.f, "ref"))
             if (auto r = parse_range_ref(*ref)) range = *r;
-        if (!(range.start == range.end)) state.array_ranges.push_back(range);
+        if (!(range.start == range.end)) {
+            state.array_ranges.push_back(range);
+            if (state.in_piece) out.arrays.push_back(range);
+        }
         if (!row.attribute(c.c, "cm")) formula.array = range;
     } else {
         // Without the dynamic-array mark: a formula of the time before them.
@@ -176,8 +193,8 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
     return std::make_shared<const Formula>(std::move(formula));
 }
 
-bool inside_array_not_anchor(const RowReadState& state, CellRef at) {
-    for (const RangeRef& r : state.array_ranges)
+bool inside_array_not_anchor(std::span<const RangeRef> ranges, CellRef at) {
+    for (const RangeRef& r : ranges)
         if (at.row >= r.start.row && at.row <= r.end.row && at.col >= r.start.col && at.col <= r.end.col &&
             !(at == r.start))
             return true;
@@ -186,13 +203,13 @@ bool inside_array_not_anchor(const RowReadState& state, CellRef at) {
 
 // The picture of a cell's `vm`; none for "0" and for anything unusable
 // (which warns).
-std::shared_ptr<const CellPicture> cell_picture(const WorksheetReadContext& ctx, std::string_view vm) {
+std::shared_ptr<const CellPicture> cell_picture(const WorksheetReadContext& ctx, ReadyRows& out, std::string_view vm) {
     if (vm == "0") return nullptr;
     std::optional<std::uint64_t> n;
     if (!(vm.size() == 1 && vm.front() == '+') && !(vm.size() > 1 && vm.front() == '0')) n = parse_index(vm);
     if (n && ctx.cell_pictures != nullptr && *n >= 1 && *n <= ctx.cell_pictures->size())
         if (const auto& picture = (*ctx.cell_pictures)[*n - 1]) return picture;
-    warn(ctx, "some cells have unsupported or missing value metadata; kept their scalar fallback (cell pictures may be missing)");
+    warn(out, "some cells have unsupported or missing value metadata; kept their scalar fallback (cell pictures may be missing)");
     return nullptr;
 }
 
@@ -253,19 +270,36 @@ std::optional<CellRef> cell_place(std::string_view text) {
     return CellRef{parsed->row, parsed->col};
 }
 
-void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, const StreamedRow& r) {
-    ++state.rows_seen;
+// Reads one row into cells, gathered in `out` with what it adds to the
+// sheet: nothing of the sheet itself is touched (a piece's thread reads
+// rows so). store_ready_rows then stores them.
+void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const StreamedRow& r, ReadyRows& out) {
+    ReadyRows::Row done;
+    auto close_row = [&] {
+        done.runs = static_cast<std::uint32_t>(out.runs.size());
+        done.warnings = static_cast<std::uint32_t>(out.warnings.size());
+        done.pending = static_cast<std::uint32_t>(out.pending.size());
+        done.pictures = static_cast<std::uint32_t>(out.pictures.size());
+        done.masters = static_cast<std::uint32_t>(out.masters.size());
+        done.arrays = static_cast<std::uint32_t>(out.arrays.size());
+        done.lines = static_cast<std::uint32_t>(out.lines.size());
+        done.next_row = state.next_row;
+        out.bytes += sizeof(ReadyRows::Row) + done.cell_bytes;
+        out.rows.push_back(std::move(done));
+    };
     std::optional<std::uint32_t> index = state.next_row;
     if (r.attribute(r.row, "r")) {
         auto n = u32_attribute(r, r.row, "r");
         index = n && *n >= 1 ? std::optional<std::uint32_t>(*n - 1) : std::nullopt;
     }
     if (!index || *index >= kSheetRows) {
-        ++state.skipped;
+        done.skipped = 1;
+        close_row();
         return;
     }
     const std::uint32_t row_index = *index;
     state.next_row = row_index + 1;
+    done.placed = true;
 
     LineInfo line;
     if (auto ht = f64_attribute(r, r.row, "ht"); ht && std::isfinite(*ht)) {
@@ -283,8 +317,10 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
     if (bool_attribute(r, r.row, "customFormat").value_or(false))
         if (auto s = r.attribute(r.row, "s")) line.style = mapped_style(ctx, s);
     if (line.style || line.hidden || line.collapsed || line.outline > 0 || line.custom || line.size)
-        sheet.rows[row_index] = line;
+        out.lines.emplace_back(row_index, line);
 
+    std::vector<PlacedCell>& cells = state.row_cells;
+    const std::size_t first_pending = out.pending.size();
     std::uint32_t next_col = 0;
     for (const Cell_& c : r.cells) {
         CellRef at{row_index, next_col};
@@ -292,51 +328,165 @@ void read_sheet_row(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState&
         if (const auto& ref = attrs.r) {
             const std::optional<CellRef> place = cell_place(*ref);
             if (!place) {
-                ++state.skipped;
+                ++done.skipped;
                 continue;
             }
             at = *place;
         }
         if (at.col >= kSheetCols || at.row >= kSheetRows) {
-            ++state.skipped;
+            ++done.skipped;
             continue;
         }
         next_col = at.col + 1;
         Cell cell;
         cell.style = mapped_style(ctx, attrs.s);
         if (const auto& vm = attrs.vm) {
-            if (auto picture = cell_picture(ctx, *vm)) {
+            if (auto picture = cell_picture(ctx, out, *vm)) {
                 if (c.f.present)
-                    warn(ctx, "formula-generated cell pictures were imported as static pictures; their formulas were not retained");
-                sheet.cell_pictures[at] = picture;
+                    warn(out, "formula-generated cell pictures were imported as static pictures; their formulas were not retained");
+                out.pictures.emplace_back(at, std::move(picture));
                 cell.value = Value::error(CellError::Value);
-                state.row_cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
+                out.bytes += sizeof(RowEntry);
+                cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
                 continue;
             }
         }
-        cell.value = read_value(ctx, r, c, attrs);
-        cell.formula = read_formula(ctx, state, r, c, at);
-        if (!cell.formula && inside_array_not_anchor(state, at)) cell.value = Value();
+        cell.value = read_value(ctx, out, r, c, attrs);
+        std::optional<std::uint32_t> waits_for;
+        cell.formula = read_formula(ctx, state, out, r, c, at, waits_for);
+        if (waits_for) {
+            // Its place in the runs is set below; its place among the
+            // warnings now, as its own warning would come here.
+            out.pending.push_back(ReadyRows::Pending{static_cast<std::uint32_t>(cells.size()), 0, *waits_for,
+                                                     static_cast<std::uint32_t>(out.warnings.size()), at,
+                                                     inside_array_not_anchor(state.array_ranges, at)});
+            out.bytes += sizeof(RowEntry) + sizeof(ReadyRows::Pending);
+            cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
+            continue;
+        }
+        if (!cell.formula && inside_array_not_anchor(state.array_ranges, at)) cell.value = Value();
         if (cell.is_empty()) continue;
-        if (ctx.cell_bytes != nullptr) *ctx.cell_bytes += estimated_cell_bytes(cell);
-        state.row_cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
+        done.cell_bytes += estimated_cell_bytes(cell);
+        cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
     }
-    // Stored in order: each run of cells of one row in ascending columns
-    // appended at once where the row holds nothing past them (a block sized
-    // for the run: no more room than those cells, which the budget has
-    // counted), else cell by cell.
-    std::vector<PlacedCell>& cells = state.row_cells;
+    // Runs of cells of one row in ascending columns, each stored at once
+    // where the row holds nothing past it.
+    std::size_t pending = first_pending;
     for (std::size_t k = 0; k < cells.size();) {
         std::size_t end = k + 1;
         while (end < cells.size() && cells[end].row == cells[k].row && cells[end].col > cells[end - 1].col) ++end;
-        if (!sheet.cells.append_row(std::span<PlacedCell>(cells.data() + k, end - k)))
-            for (std::size_t i = k; i < end; ++i) sheet.cells.set(cells[i].row, cells[i].col, std::move(cells[i].cell));
+        for (; pending < out.pending.size() && out.pending[pending].run < end; ++pending) {
+            out.pending[pending].index = out.pending[pending].run - static_cast<std::uint32_t>(k);
+            out.pending[pending].run = static_cast<std::uint32_t>(out.runs.size());
+        }
+        ReadyRows::Run& run = out.runs.emplace_back();
+        run.row = cells[k].row;
+        run.cells.reserve(end - k);
+        for (std::size_t i = k; i < end; ++i) {
+            RowEntry entry;
+            static_cast<Cell&>(entry) = std::move(cells[i].cell);
+            entry.col = cells[i].col;
+            run.cells.push_back(std::move(entry));
+        }
+        out.bytes += sizeof(ReadyRows::Run);
         k = end;
     }
     cells.clear();
+    close_row();
+}
+
+bool is_picture_cell(const ReadyRows& ready, std::size_t first, std::size_t end, CellRef at) {
+    for (std::size_t k = first; k < end; ++k)
+        if (ready.pictures[k].first == at) return true;
+    return false;
+}
+
+// Stores ready rows in order: each row's warnings, its pending followers
+// resolved from the masters read before them, its line, pictures and cells,
+// and what it adds to the row state; the cell budget is checked after each
+// row, false once past it. `outer_arrays`: how many of the state's array
+// ranges were read before the rows' piece, which did not see them.
+bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state, ReadyRows& ready,
+                      std::size_t outer_arrays) {
+    std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
+    for (const ReadyRows::Row& row : ready.rows) {
+        ++state.rows_seen;
+        state.skipped += row.skipped;
+        if (row.placed) state.next_row = row.next_row;
+        const auto outer = [&] { return std::span<const RangeRef>(state.array_ranges).first(outer_arrays); };
+        const std::uint32_t first_run = runs, first_picture = pictures;
+        const bool had_pending = row.pending > pending;
+        std::uint64_t bytes = row.cell_bytes;
+        while (warnings < row.warnings || pending < row.pending) {
+            if (pending == row.pending || ready.pending[pending].warning_at > warnings) {
+                if (ctx.warnings != nullptr) x::push_import_warning(*ctx.warnings, ready.warnings[warnings]);
+                ++warnings;
+                continue;
+            }
+            const ReadyRows::Pending& p = ready.pending[pending++];
+            Cell& cell = ready.runs[p.run].cells.writable()[p.index];
+            if (auto it = state.shared_masters.find(p.si); it != state.shared_masters.end())
+                cell.formula = follower_formula(it->second, p.at);
+            else if (ctx.warnings != nullptr)
+                x::push_import_warning(*ctx.warnings, "a shared formula refers to a missing master cell; kept the cached value");
+            if (!cell.formula && (p.in_array || inside_array_not_anchor(outer(), p.at))) cell.value = Value();
+            if (!cell.is_empty()) bytes += estimated_cell_bytes(cell);
+        }
+        pictures = row.pictures;
+        if (outer_arrays > 0 || had_pending) {
+            for (std::uint32_t k = first_run; k < row.runs; ++k) {
+                ReadyRows::Run& run = ready.runs[k];
+                RowEntry* e = run.cells.writable();
+                const std::size_t n = run.cells.size();
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const CellRef at{run.row, e[i].col};
+                    if (outer_arrays > 0 && !e[i].formula && inside_array_not_anchor(outer(), at) &&
+                        !is_picture_cell(ready, first_picture, pictures, at)) {
+                        const bool held = !e[i].is_empty();
+                        e[i].value = Value();
+                        if (held && e[i].is_empty()) bytes -= sizeof(RowEntry);
+                    }
+                    if (e[i].is_empty()) continue;
+                    if (kept != i) e[kept] = std::move(e[i]);
+                    ++kept;
+                }
+                run.cells.erase_range(kept, n);
+            }
+        }
+        for (std::uint32_t k = first_picture; k < pictures; ++k) sheet.cell_pictures[ready.pictures[k].first] = ready.pictures[k].second;
+        for (; lines < row.lines; ++lines) sheet.rows[ready.lines[lines].first] = ready.lines[lines].second;
+        for (; runs < row.runs; ++runs) {
+            ReadyRows::Run& run = ready.runs[runs];
+            if (sheet.cells.append_row(run.row, std::move(run.cells))) continue;
+            RowEntry* e = run.cells.writable();
+            for (std::size_t i = 0; i < run.cells.size(); ++i)
+                sheet.cells.set(run.row, e[i].col, std::move(static_cast<Cell&>(e[i])));
+        }
+        for (; masters < row.masters; ++masters)
+            state.shared_masters[ready.masters[masters].first] = std::move(ready.masters[masters].second);
+        for (; arrays < row.arrays; ++arrays) state.array_ranges.push_back(ready.arrays[arrays]);
+        if (ctx.cell_bytes != nullptr) {
+            *ctx.cell_bytes += bytes;
+            if (*ctx.cell_bytes > ctx.max_cell_bytes) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
+
+void ReadyRows::clear() {
+    rows.clear();
+    runs.clear();
+    warnings.clear();
+    pending.clear();
+    pictures.clear();
+    masters.clear();
+    arrays.clear();
+    lines.clear();
+    bytes = 0;
+}
 
 void StreamedRow::clear() {
     chars.clear();
@@ -448,7 +598,11 @@ struct RowStreamReader::Handoff {
 };
 
 // Records a piece may hold waiting for the reading thread: the pieces
-// parse ahead of it, each no further than this.
+// parse ahead of it, each no further than this. Rows read into cells are
+// the sheet's own and wait without that bound, until the pieces together
+// have read the workbook's cell budget: from then on each piece reads a
+// batch only when the last one it read has been stored (so the calling
+// thread, storing in order, never waits on a piece that waits on it).
 constexpr std::size_t kMaxPieceQueueBytes = std::size_t{16} << 20;
 constexpr std::size_t kMaxBatchBytes = std::size_t{1} << 20;
 
@@ -462,9 +616,11 @@ struct RowStreamReader::Piece {
     bool read_whole = false;  // and it read every row of the piece
     std::size_t elements = 0;
     std::atomic<bool>* stop = nullptr;  // every piece's: the read ends
+    std::atomic<std::uint64_t>* ready_bytes = nullptr;  // every piece's rows read into cells
+    std::uint64_t ready_budget = 0;
 
     void push(std::unique_ptr<Batch> batch) {
-        std::size_t bytes = sizeof(Batch);
+        std::size_t bytes = sizeof(Batch) + batch->ready.bytes;
         for (std::size_t k = 0; k < batch->used; ++k) {
             const StreamedRow& r = batch->rows[k];
             bytes += r.chars.capacity() + r.attributes.capacity() * sizeof(StreamedRow::Attribute) +
@@ -490,7 +646,8 @@ RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& she
 
 RowStreamReader::RowStreamReader(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state, Piece& piece)
     : context_(context), sheet_(sheet), state_(state), batch_(std::make_unique<Batch>()), piece_(&piece) {
-    batch_->rows.resize(kBatchRows);
+    // Reading rows into cells, a batch gathers one record at a time.
+    batch_->rows.resize(1);
 }
 
 RowStreamReader::~RowStreamReader() {
@@ -506,9 +663,11 @@ RowStreamReader::~RowStreamReader() {
 
 bool RowStreamReader::read_rows(Batch& batch) {
     for (std::size_t k = 0; k < batch.used; ++k) {
-        read_sheet_row(context_, sheet_, state_, batch.rows[k]);
+        read_sheet_row(context_, state_, batch.rows[k], one_row_);
+        const bool within = store_ready_rows(context_, sheet_, state_, one_row_, 0);
+        one_row_.clear();
         batch.rows[k].clear();
-        if (context_.cell_bytes != nullptr && *context_.cell_bytes > context_.max_cell_bytes) {
+        if (!within) {
             over_budget_ = true;
             return false;
         }
@@ -562,8 +721,12 @@ bool RowStreamReader::hand_to_piece() {
     Piece& p = *piece_;
     {
         std::unique_lock lock(p.mutex);
-        p.changed.wait(lock, [&] { return p.queued_bytes < kMaxPieceQueueBytes || p.stop->load(); });
+        if (records_only_)
+            p.changed.wait(lock, [&] { return p.queued_bytes < kMaxPieceQueueBytes || p.stop->load(); });
+        else
+            p.changed.wait(lock, [&] { return p.full.empty() || *p.ready_bytes <= p.ready_budget || p.stop->load(); });
         if (p.stop->load()) return false;
+        *p.ready_bytes += batch_->ready.bytes;
         p.push(std::move(batch_));
         if (!p.free.empty()) {
             batch_ = std::move(p.free.back());
@@ -571,10 +734,8 @@ bool RowStreamReader::hand_to_piece() {
         }
     }
     p.changed.notify_all();
-    if (batch_ == nullptr) {
-        batch_ = std::make_unique<Batch>();
-        batch_->rows.resize(kBatchRows);
-    }
+    if (batch_ == nullptr) batch_ = std::make_unique<Batch>();
+    batch_->rows.resize(records_only_ ? kBatchRows : 1);
     return true;
 }
 
@@ -583,6 +744,27 @@ std::string RowStreamReader::finish() {
     in_cell_ = false;
     collecting_ = nullptr;
     inline_open_.clear();
+    if (piece_ != nullptr && !records_only_) {
+        // Read into cells here, unless the row's place follows rows this
+        // piece has not read: then the records from here on go as they are.
+        StreamedRow& r = batch_->rows[0];
+        if (row_known_ || r.attribute(r.row, "r")) {
+            read_sheet_row(context_, state_, r, batch_->ready);
+            row_known_ = row_known_ || batch_->ready.rows.back().placed;
+            r.clear();
+            if (batch_->ready.rows.size() < kBatchRows && batch_->ready.bytes < kMaxBatchBytes) return "";
+            StreamedRow record = std::move(r);  // its buffers stay with the reader, not the batch
+            if (!hand_to_piece()) return "stopped";
+            batch_->rows[0] = std::move(record);
+            return "";
+        }
+        StreamedRow record = std::move(r);
+        r = StreamedRow{};
+        if (!batch_->ready.rows.empty() && !hand_to_piece()) return "stopped";
+        records_only_ = true;
+        batch_->rows.resize(kBatchRows);
+        batch_->rows[0] = std::move(record);
+    }
     ++batch_->used;
     if (piece_ != nullptr) {
         // A batch goes when full, or sooner when its rows are long, so that
@@ -625,10 +807,20 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
                                   std::size_t& elements) {
     using Piece = RowStreamReader::Piece;
     std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> ready_bytes{0};
     std::vector<std::unique_ptr<Piece>> queues;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         queues.push_back(std::make_unique<Piece>());
         queues.back()->stop = &stop;
+        queues.back()->ready_bytes = &ready_bytes;
+        queues.back()->ready_budget = ctx.max_cell_bytes;
+    }
+    // Each piece's own row state (its masters, arrays and repeated
+    // formulas), the first's as the sheet's starts.
+    std::vector<RowReadState> piece_states(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        piece_states[i].in_piece = true;
+        piece_states[i].masters_elsewhere = i > 0;
     }
     // Every piece's thread ends and is joined however the read ends.
     struct Threads {
@@ -652,12 +844,13 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
             try {
                 // The records are only gathered here: the sheet and state are
                 // the calling thread's.
-                RowStreamReader gatherer(ctx, sheet, state, q);
+                RowStreamReader gatherer(ctx, sheet, piece_states[i], q);
+                gatherer.row_known_ = i == 0;
                 auto read = formats::opc::parse_xml_content(pieces[i], limits, 2, gatherer, &stop);
                 if (read) {
                     whole = true;
                     count = *read;
-                    if (gatherer.batch_->used > 0) {
+                    if (gatherer.batch_->used > 0 || !gatherer.batch_->ready.rows.empty()) {
                         std::lock_guard lock(q.mutex);
                         q.push(std::move(gatherer.batch_));
                     }
@@ -675,8 +868,10 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
         });
     }
     elements = 0;
+    ReadyRows one_row;
     for (auto& queue : queues) {
         Piece& q = *queue;
+        const std::size_t outer_arrays = state.array_ranges.size();
         for (;;) {
             std::unique_ptr<RowStreamReader::Batch> batch;
             {
@@ -688,10 +883,16 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
                 q.full.pop_front();
             }
             q.changed.notify_all();
+            // The rows the piece read, then any it only gathered, read here
+            // from the sheet's state.
+            if (!store_ready_rows(ctx, sheet, state, batch->ready, outer_arrays)) return RowPiecesRead::OverBudget;
+            batch->ready.clear();
             for (std::size_t k = 0; k < batch->used; ++k) {
-                read_sheet_row(ctx, sheet, state, batch->rows[k]);
+                read_sheet_row(ctx, state, batch->rows[k], one_row);
+                const bool within = store_ready_rows(ctx, sheet, state, one_row, 0);
+                one_row.clear();
                 batch->rows[k].clear();
-                if (ctx.cell_bytes != nullptr && *ctx.cell_bytes > ctx.max_cell_bytes) return RowPiecesRead::OverBudget;
+                if (!within) return RowPiecesRead::OverBudget;
             }
             batch->used = 0;
             std::lock_guard lock(q.mutex);
