@@ -97,7 +97,8 @@ public:
     }
     bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) override;
     std::optional<AreaTotals> column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) override;
-    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& column, const Value& needle) override;
+    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle,
+                                              std::uint32_t answer_col) override;
 
     // ---- what the pass reads back
     const std::vector<PassFormula>& formulas() const { return formulas_; }
@@ -149,6 +150,11 @@ private:
     bool stack_nearly_full() const;
     // True when the cells of a one-column area are final for this pass.
     bool settle_area(std::uint64_t sheet, const RangeRef& rect);
+    // The found row's cell in the answer column of a settled table, from
+    // the column's values read once (from the column's second lookup on);
+    // none when the column is not held.
+    std::optional<Value> settled_answer(std::uint64_t sheet, const RangeRef& table, std::uint32_t answer_col,
+                                        std::optional<std::uint32_t> row);
     // The value a walk over stored cells takes for a cell (the stored cell
     // at that place of the workbook's sheet): what cell_value reads there.
     Value walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell);
@@ -209,6 +215,8 @@ private:
         std::uint64_t sheet = 0;
         RangeRef table;
         const LookupIndex* index = nullptr;
+        std::uint32_t answer_col = UINT32_MAX;
+        AnswerColumn* answers = nullptr;  // of answer_col, when asked for
     } last_lookup_;
     // The running column column_totals found last (a column of totals reads
     // one running column); entries stay in place as others are added.

@@ -239,6 +239,11 @@ const Band* CellStore::find_band(std::uint32_t band_index) const {
     return it != bands_.end() && it->index == band_index ? it->band.get() : nullptr;
 }
 
+namespace {
+// How many rows ahead of the row it reads an ordered reader asks for cells.
+constexpr std::size_t kReaderRowsAhead = 4;
+}  // namespace
+
 const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col, std::uint32_t index) {
     if (!has_row_ || row != row_) {
         has_row_ = true;
@@ -259,6 +264,11 @@ const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col, 
             if (r != nullptr) {
                 begin_ = at_ = r->cells.data();
                 end_ = begin_ + r->cells.size();
+                // Rows are mostly asked for one after another: the cells of
+                // the band's rows a few ahead are asked for while this one
+                // is read (each row's block lies apart, a cache miss each).
+                const std::size_t ahead = static_cast<std::size_t>(r - band_->rows.data()) + kReaderRowsAhead;
+                if (ahead < band_->rows.size()) prefetch_around(band_->rows[ahead].cells.data(), 0, 2);
             }
         }
     }
