@@ -104,30 +104,31 @@ constexpr std::size_t kPrefetchAhead = 16;
 // order through one reader). A formula's record lies apart from its cell,
 // a cache miss each: it is asked for as its cell is found and taken some
 // cells later, while the cell is still in the cache.
-std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
+PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
     struct FoundCell {
         CellKey key;
         const Cell* cell;
         std::uint32_t index;
     };
-    std::vector<PassFormula> out;
+    PassFormulas pass;
+    std::vector<PassFormula>& out = pass.formulas;
     out.reserve(cells.size());
     // The cells found whose formulas are not yet taken, as a ring.
     FoundCell waiting[kPrefetchAhead] = {};
     std::size_t found = 0, taken = 0;
     const auto take = [&] {
         const auto& [k, cell, index] = waiting[taken++ % kPrefetchAhead];
-        const std::optional<double> number =
-            cell->value.is_number() ? std::optional<double>(cell->value.as_number()) : std::nullopt;
+        const bool is_number = cell->value.is_number();
+        const double number = is_number ? cell->value.as_number() : 0;
         if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index, number});
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), cell, index, is_number, number});
         } else if (cell->formula->follows_shared()) {
             // Its tree is made when it is evaluated and dropped after, so a
             // pass over a million such cells holds one tree at a time.
-            out.push_back(PassFormula{k, nullptr, cell->formula.get(), nullptr, cell, index, number});
+            out.push_back(PassFormula{k, nullptr, cell->formula.get(), cell, index, is_number, number});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
-            const Expr* tree = parsed.get();
-            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell, index, number});
+            out.push_back(PassFormula{k, parsed.get(), cell->formula.get(), cell, index, is_number, number});
+            pass.parsed.push_back(std::move(parsed));
         }
     };
     std::optional<CellStore::OrderedReader> reader;
@@ -155,7 +156,7 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         waiting[found++ % kPrefetchAhead] = FoundCell{k, cell, index};
     }
     while (taken < found) take();
-    return out;
+    return pass;
 }
 
 // The rounds of iterative calculation after a pass's first evaluation. The
@@ -216,8 +217,8 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         const CellKey& k = formulas[i].cell;
         // Most results are numbers: those are compared here, without a call
         // and without reading the stored cell.
-        const std::optional<double>& before = formulas[i].stored_number;
-        if (before && v->is_number() ? *before == v->as_number() : values_equal(formulas[i].stored->value, *v)) continue;
+        const PassFormula& f = formulas[i];
+        if (f.stored_is_number && v->is_number() ? f.stored_number == v->as_number() : values_equal(f.stored->value, *v)) continue;
         if (k.sheet != sheet_index) {
             flush(sheet_index);
             sheet_index = k.sheet;

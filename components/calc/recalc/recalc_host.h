@@ -39,12 +39,13 @@ inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
 
 // One formula cell of a pass with its tree. The workbook does not change
 // while a pass evaluates, so the cell's formula and kept tree are pointed
-// at; a tree parsed for the pass is owned here.
+// at; a tree parsed for the pass is held by the pass's list (PassFormulas).
+// 56 bytes: a pass's list is written by one thread and read by the
+// evaluating one, a cache line and a little per formula.
 struct PassFormula {
     CellKey cell;
     const Expr* tree = nullptr;        // null for a follower of a shared formula (made when evaluated)
     const Formula* formula = nullptr;  // for the range of an array formula
-    std::shared_ptr<const Expr> parsed;
     // The stored cell as the pass found it. Writing results copies shared
     // bands rather than changing them, so it stays readable until the pass
     // has written everything.
@@ -52,10 +53,20 @@ struct PassFormula {
     // The stored cell's index among its row's cells, where writing the
     // result looks first.
     std::uint32_t index_in_row = UINT32_MAX;
-    // The stored value when it is a number, taken while the cell is at hand:
-    // most results are numbers, and writing them compares with this instead
-    // of reading the stored cell again (by then long out of the cache).
-    std::optional<double> stored_number;
+    // The stored value when it is a number (`stored_is_number`), taken while
+    // the cell is at hand: most results are numbers, and writing them
+    // compares with this instead of reading the stored cell again (by then
+    // long out of the cache).
+    bool stored_is_number = false;
+    double stored_number = 0;
+};
+static_assert(sizeof(void*) != 8 || sizeof(PassFormula) == 56);
+
+// A pass's formulas in cell order, with the trees parsed for the pass
+// (formulas whose text is kept without a tree) that they point at.
+struct PassFormulas {
+    std::vector<PassFormula> formulas;
+    std::vector<std::shared_ptr<const Expr>> parsed;
 };
 
 // The last row and column of an array anchored at (row, col), saturating.
@@ -70,7 +81,7 @@ inline std::pair<std::uint64_t, std::uint64_t> spill_extent_end(std::uint32_t ro
 class RecalcHost final : public EvalHost {
 public:
     // `formulas` sorted by cell, without repeats; empty for a one-off evaluation.
-    RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state, double now);
+    RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uint64_t& random_state, double now);
     void set_iterative(bool on) { iterative_ = on; }
 
     // The value of a cell for this pass (see the class comment).
@@ -163,6 +174,7 @@ private:
 
     const Workbook& workbook_;
     std::vector<PassFormula> formulas_;
+    std::vector<std::shared_ptr<const Expr>> parsed_;  // the trees parsed for the pass
     // Where each cell sits in formulas_. A pass over one sheet whose rows are
     // not much sparser than its formulas (a filled block, the usual case)
     // finds a cell from its row's first entry in `row_starts_` (entry r is
