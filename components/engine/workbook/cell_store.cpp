@@ -387,7 +387,13 @@ Band& CellStore::band_for_write(std::uint32_t band_index) {
         return *it->band;
     }
     // Copy on write: a band another store still holds is replaced by a copy.
-    if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
+    // The copy takes a use of each row's block, a locked add apiece that
+    // waits for its line (the blocks lie apart): the lines are asked for
+    // first, all together.
+    if (it->band.use_count() > 1) {
+        for (const BandRow& r : it->band->rows) r.cells.prefetch_use();
+        it->band = std::make_shared<Band>(*it->band);
+    }
     return *it->band;
 }
 
