@@ -8,6 +8,9 @@
 //   an exact VLOOKUP costs a hash or binary-search probe instead of a scan.
 //   Matches follow the exact lookup's rules (tolerant numbers, texts by their
 //   lower-case mapping, wildcards by a scan with the lookup's own search).
+// - AnswerColumn: the values of a settled table's column its lookups answer
+//   from, read once, so a column of lookups reads one list instead of a
+//   scattered found cell each.
 //
 // Values of a pass never change once computed, so a cache stays valid for
 // the pass; the host drops or skips caches built while a cycle was met.
