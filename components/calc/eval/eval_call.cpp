@@ -259,7 +259,16 @@ std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needl
     if (table.cells() > kMaxAreaCells || table.cols() > kSheetCols) return std::nullopt;
     Value needle = value_to_scalar(needle_arg);
     if (needle.is_empty()) needle = Value::number(0);
-    const std::optional<ColumnMatch> match = context.host.find_in_column(table.sheet, table.rect(), needle);
+    // The answer's sheet column when the column number is a literal inside
+    // the table: the host may hand its cell out with the match.
+    std::uint32_t answer_col = UINT32_MAX;
+    if (args[2].kind() == ExprKind::Number) {
+        const double column = std::trunc(args[2].as<double>());
+        if (column >= 1 && column <= static_cast<double>(table.cols())) {
+            answer_col = static_cast<std::uint32_t>(table.col1 + static_cast<std::uint64_t>(column) - 1);
+        }
+    }
+    std::optional<ColumnMatch> match = context.host.find_in_column(table.sheet, table.rect(), needle, answer_col);
     if (!match) return std::nullopt;
     if (match->row && !needle.is_error() && args[2].kind() == ExprKind::Number) {
         const double column = std::trunc(args[2].as<double>());
@@ -269,9 +278,9 @@ std::optional<ExactLookup> exact_lookup(EvalContext& context, const Value& needl
             for (int k = 0; k < 2; ++k) {
                 if (context.depth < kMaxEvalDepth) charge_steps(context, 1);
             }
+            if (match->answer) return ExactLookup{lookup_detail::found_cell(std::move(*match->answer)), {}};
             const std::uint32_t r = table.row1 + *match->row;
-            const auto c = static_cast<std::uint32_t>(table.col1 + static_cast<std::uint64_t>(column) - 1);
-            return ExactLookup{lookup_detail::found_cell(context.host.cell_value(table.sheet, r, c)), {}};
+            return ExactLookup{lookup_detail::found_cell(context.host.cell_value(table.sheet, r, answer_col)), {}};
         }
     }
     std::vector<Value> row;

@@ -164,9 +164,12 @@ struct AreaTotals {
 };
 
 // Where a value was found in the first column of a table: the row counted
-// from the table's top, or none.
+// from the table's top, or none; with it, when an answer column was asked
+// for and the host holds that column's values, the found row's cell there
+// as cell_value reads it (else the caller reads the cell).
 struct ColumnMatch {
     std::optional<std::uint32_t> row;
+    std::optional<Value> answer;
 };
 
 // What the evaluator asks of the workbook. The recalculation implements it;
@@ -201,8 +204,11 @@ public:
     }
     // The first row of the table whose first-column value equals the needle
     // as an exact lookup compares (wildcards included), after every formula
-    // cell of the table has been evaluated as read_area would.
-    virtual std::optional<ColumnMatch> find_in_column(std::uint64_t, const RangeRef&, const Value&) {
+    // cell of the table has been evaluated as read_area would. `answer_col`
+    // (a sheet column inside the table, or UINT32_MAX for none) is the
+    // column whose cell on the found row the caller reads next.
+    virtual std::optional<ColumnMatch> find_in_column(std::uint64_t, const RangeRef&, const Value&,
+                                                      std::uint32_t /*answer_col*/) {
         return std::nullopt;
     }
 };

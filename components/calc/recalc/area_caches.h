@@ -8,6 +8,9 @@
 //   an exact VLOOKUP costs a hash or binary-search probe instead of a scan.
 //   Matches follow the exact lookup's rules (tolerant numbers, texts by their
 //   lower-case mapping, wildcards by a scan with the lookup's own search).
+// - AnswerColumn: the values of a settled table's column its lookups answer
+//   from, read once, so a column of lookups reads one list instead of a
+//   scattered found cell each.
 //
 // Values of a pass never change once computed, so a cache stays valid for
 // the pass; the host drops or skips caches built while a cycle was met.
@@ -92,11 +95,22 @@ struct AreaKeyHash {
     }
 };
 
+// The values of one column of a settled lookup table, read on the
+// column's second lookup (one lookup reads its found cell alone): a column
+// of lookups then reads its answers from one list instead of a scattered
+// cell each.
+struct AnswerColumn {
+    std::uint32_t queries = 0;
+    bool held = false;
+    std::vector<Value> values;  // the table's rows, once held
+};
+
 // Caches of one pass, with a bound on the cells they hold.
 struct AreaCaches {
     static constexpr std::uint64_t kMaxCachedCells = 4'000'000;
     std::unordered_map<ColumnKey, RunningColumn, ColumnKeyHash> running;  // row2 unused (0)
     std::unordered_map<ColumnKey, LookupIndex, ColumnKeyHash> lookups;
+    std::unordered_map<ColumnKey, AnswerColumn, ColumnKeyHash> answers;  // row1..row2: the table's rows
     std::unordered_map<AreaKey, bool, AreaKeyHash> settled;  // areas whose formula cells are all final
     std::uint64_t cached_cells = 0;
 };

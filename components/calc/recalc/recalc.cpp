@@ -101,17 +101,36 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
 constexpr std::size_t kPrefetchAhead = 16;
 
 // The formulas of a pass's cells (sorted: each sheet's cells are read in
-// order through one reader). The cells are found first, then their
-// formulas: a formula's record lies apart from its cell, a cache miss each,
-// so the records some cells ahead are asked for while one is taken.
-std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
+// order through one reader). A formula's record lies apart from its cell,
+// a cache miss each: it is asked for as its cell is found and taken some
+// cells later, while the cell is still in the cache.
+PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
     struct FoundCell {
         CellKey key;
         const Cell* cell;
         std::uint32_t index;
     };
-    std::vector<FoundCell> found;
-    found.reserve(cells.size());
+    PassFormulas pass;
+    std::vector<PassFormula>& out = pass.formulas;
+    out.reserve(cells.size());
+    // The cells found whose formulas are not yet taken, as a ring.
+    FoundCell waiting[kPrefetchAhead] = {};
+    std::size_t found = 0, taken = 0;
+    const auto take = [&] {
+        const auto& [k, cell, index] = waiting[taken++ % kPrefetchAhead];
+        const bool is_number = cell->value.is_number();
+        const double number = is_number ? cell->value.as_number() : 0;
+        if (cell->formula->ast) {
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), cell, index, is_number, number});
+        } else if (cell->formula->follows_shared()) {
+            // Its tree is made when it is evaluated and dropped after, so a
+            // pass over a million such cells holds one tree at a time.
+            out.push_back(PassFormula{k, nullptr, cell->formula.get(), cell, index, is_number, number});
+        } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
+            out.push_back(PassFormula{k, parsed.get(), cell->formula.get(), cell, index, is_number, number});
+            pass.parsed.push_back(std::move(parsed));
+        }
+    };
     std::optional<CellStore::OrderedReader> reader;
     std::uint64_t reader_sheet = UINT64_MAX;
     std::uint32_t hint_row = UINT32_MAX, next_index = 0, first_index = UINT32_MAX;
@@ -131,27 +150,13 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         if (k.row != hint_row) first_index = index;
         hint_row = k.row;
         next_index = index + 1;
-        if (cell->formula) found.push_back(FoundCell{k, cell, index});
+        if (!cell->formula) continue;
+        prefetch_for_read(cell->formula.get());
+        if (found - taken == kPrefetchAhead) take();
+        waiting[found++ % kPrefetchAhead] = FoundCell{k, cell, index};
     }
-    std::vector<PassFormula> out;
-    out.reserve(found.size());
-    for (std::size_t j = 0; j < found.size(); ++j) {
-        if (j + kPrefetchAhead < found.size()) prefetch_for_read(found[j + kPrefetchAhead].cell->formula.get());
-        const auto& [k, cell, index] = found[j];
-        const std::optional<double> number =
-            cell->value.is_number() ? std::optional<double>(cell->value.as_number()) : std::nullopt;
-        if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell, index, number});
-        } else if (cell->formula->follows_shared()) {
-            // Its tree is made when it is evaluated and dropped after, so a
-            // pass over a million such cells holds one tree at a time.
-            out.push_back(PassFormula{k, nullptr, cell->formula.get(), nullptr, cell, index, number});
-        } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
-            const Expr* tree = parsed.get();
-            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell, index, number});
-        }
-    }
-    return out;
+    while (taken < found) take();
+    return pass;
 }
 
 // The rounds of iterative calculation after a pass's first evaluation. The
@@ -212,8 +217,8 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         const CellKey& k = formulas[i].cell;
         // Most results are numbers: those are compared here, without a call
         // and without reading the stored cell.
-        const std::optional<double>& before = formulas[i].stored_number;
-        if (before && v->is_number() ? *before == v->as_number() : values_equal(formulas[i].stored->value, *v)) continue;
+        const PassFormula& f = formulas[i];
+        if (f.stored_is_number && v->is_number() ? f.stored_number == v->as_number() : values_equal(f.stored->value, *v)) continue;
         if (k.sheet != sheet_index) {
             flush(sheet_index);
             sheet_index = k.sheet;

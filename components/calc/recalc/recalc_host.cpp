@@ -43,9 +43,12 @@ bool is_groupby_call(const Expr& tree) {
 
 }  // namespace
 
-RecalcHost::RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state,
-                       double now)
-    : workbook_(workbook), formulas_(std::move(formulas)), random_state_(random_state), now_(now) {
+RecalcHost::RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uint64_t& random_state, double now)
+    : workbook_(workbook),
+      formulas_(std::move(formulas.formulas)),
+      parsed_(std::move(formulas.parsed)),
+      random_state_(random_state),
+      now_(now) {
     by_rows_ = index_by_rows();
     if (!by_rows_) {
         index_ = CellIndexMap(formulas_.size());

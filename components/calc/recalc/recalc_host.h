@@ -39,12 +39,13 @@ inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
 
 // One formula cell of a pass with its tree. The workbook does not change
 // while a pass evaluates, so the cell's formula and kept tree are pointed
-// at; a tree parsed for the pass is owned here.
+// at; a tree parsed for the pass is held by the pass's list (PassFormulas).
+// 56 bytes: a pass's list is written by one thread and read by the
+// evaluating one, a cache line and a little per formula.
 struct PassFormula {
     CellKey cell;
     const Expr* tree = nullptr;        // null for a follower of a shared formula (made when evaluated)
     const Formula* formula = nullptr;  // for the range of an array formula
-    std::shared_ptr<const Expr> parsed;
     // The stored cell as the pass found it. Writing results copies shared
     // bands rather than changing them, so it stays readable until the pass
     // has written everything.
@@ -52,10 +53,20 @@ struct PassFormula {
     // The stored cell's index among its row's cells, where writing the
     // result looks first.
     std::uint32_t index_in_row = UINT32_MAX;
-    // The stored value when it is a number, taken while the cell is at hand:
-    // most results are numbers, and writing them compares with this instead
-    // of reading the stored cell again (by then long out of the cache).
-    std::optional<double> stored_number;
+    // The stored value when it is a number (`stored_is_number`), taken while
+    // the cell is at hand: most results are numbers, and writing them
+    // compares with this instead of reading the stored cell again (by then
+    // long out of the cache).
+    bool stored_is_number = false;
+    double stored_number = 0;
+};
+static_assert(sizeof(void*) != 8 || sizeof(PassFormula) == 56);
+
+// A pass's formulas in cell order, with the trees parsed for the pass
+// (formulas whose text is kept without a tree) that they point at.
+struct PassFormulas {
+    std::vector<PassFormula> formulas;
+    std::vector<std::shared_ptr<const Expr>> parsed;
 };
 
 // The last row and column of an array anchored at (row, col), saturating.
@@ -70,7 +81,7 @@ inline std::pair<std::uint64_t, std::uint64_t> spill_extent_end(std::uint32_t ro
 class RecalcHost final : public EvalHost {
 public:
     // `formulas` sorted by cell, without repeats; empty for a one-off evaluation.
-    RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state, double now);
+    RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uint64_t& random_state, double now);
     void set_iterative(bool on) { iterative_ = on; }
 
     // The value of a cell for this pass (see the class comment).
@@ -97,7 +108,8 @@ public:
     }
     bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) override;
     std::optional<AreaTotals> column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) override;
-    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& column, const Value& needle) override;
+    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle,
+                                              std::uint32_t answer_col) override;
 
     // ---- what the pass reads back
     const std::vector<PassFormula>& formulas() const { return formulas_; }
@@ -149,6 +161,11 @@ private:
     bool stack_nearly_full() const;
     // True when the cells of a one-column area are final for this pass.
     bool settle_area(std::uint64_t sheet, const RangeRef& rect);
+    // The found row's cell in the answer column of a settled table, from
+    // the column's values read once (from the column's second lookup on);
+    // none when the column is not held.
+    std::optional<Value> settled_answer(std::uint64_t sheet, const RangeRef& table, std::uint32_t answer_col,
+                                        std::optional<std::uint32_t> row);
     // The value a walk over stored cells takes for a cell (the stored cell
     // at that place of the workbook's sheet): what cell_value reads there.
     Value walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell);
@@ -157,6 +174,7 @@ private:
 
     const Workbook& workbook_;
     std::vector<PassFormula> formulas_;
+    std::vector<std::shared_ptr<const Expr>> parsed_;  // the trees parsed for the pass
     // Where each cell sits in formulas_. A pass over one sheet whose rows are
     // not much sparser than its formulas (a filled block, the usual case)
     // finds a cell from its row's first entry in `row_starts_` (entry r is
@@ -209,6 +227,8 @@ private:
         std::uint64_t sheet = 0;
         RangeRef table;
         const LookupIndex* index = nullptr;
+        std::uint32_t answer_col = UINT32_MAX;
+        AnswerColumn* answers = nullptr;  // of answer_col, when asked for
     } last_lookup_;
     // The running column column_totals found last (a column of totals reads
     // one running column); entries stay in place as others are added.

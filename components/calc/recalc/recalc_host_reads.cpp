@@ -227,13 +227,18 @@ bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {
     return settled;
 }
 
-std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle) {
+std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle,
+                                                      std::uint32_t answer_col) {
     if (iterative_ || formulas_.empty() || sheet >= workbook_.sheet_count()) return std::nullopt;
     const Sheet& s = workbook_.sheet(sheet);
     if (!s.spilled.empty()) return std::nullopt;
     if (last_lookup_.index != nullptr && last_lookup_.sheet == sheet && last_lookup_.table == table) {
         if (has_pass_spills(sheet)) return std::nullopt;
-        return ColumnMatch{last_lookup_.index->find(needle)};
+        const std::optional<std::uint32_t> row = last_lookup_.index->find(needle);
+        if (row && answer_col == last_lookup_.answer_col && last_lookup_.answers != nullptr && last_lookup_.answers->held) {
+            return ColumnMatch{row, last_lookup_.answers->values[*row]};
+        }
+        return ColumnMatch{row, settled_answer(sheet, table, answer_col, row)};
     }
     const bool settled = settle_area(sheet, table);
     if (has_pass_spills(sheet)) return std::nullopt;
@@ -243,13 +248,35 @@ std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const
     if (it == caches_.lookups.end()) {
         const bool fits = caches_.cached_cells + column.row_count() <= AreaCaches::kMaxCachedCells;
         std::vector<Value> values = read_area(sheet, column);
-        if (!settled || !fits) return ColumnMatch{LookupIndex::scan_values(values, needle)};
+        if (!settled || !fits) return ColumnMatch{LookupIndex::scan_values(values, needle), std::nullopt};
         LookupIndex index(std::move(values));
         caches_.cached_cells += column.row_count();
         it = caches_.lookups.emplace(key, std::move(index)).first;
     }
-    if (settled) last_lookup_ = LastLookup{sheet, table, &it->second};
-    return ColumnMatch{it->second.find(needle)};
+    if (!settled) return ColumnMatch{it->second.find(needle), std::nullopt};
+    last_lookup_ = LastLookup{sheet, table, &it->second, UINT32_MAX, nullptr};
+    const std::optional<std::uint32_t> row = it->second.find(needle);
+    return ColumnMatch{row, settled_answer(sheet, table, answer_col, row)};
+}
+
+std::optional<Value> RecalcHost::settled_answer(std::uint64_t sheet, const RangeRef& table, std::uint32_t answer_col,
+                                                std::optional<std::uint32_t> row) {
+    if (!row || answer_col < table.start.col || answer_col > table.end.col) return std::nullopt;
+    const ColumnKey key{sheet, answer_col, table.start.row, table.end.row};
+    AnswerColumn& answers = caches_.answers[key];
+    // Remembered beside the table for the lookups after this one.
+    last_lookup_.answer_col = answer_col;
+    last_lookup_.answers = &answers;
+    if (!answers.held) {
+        const std::uint64_t rows = table.row_count();
+        if (++answers.queries < 2 || caches_.cached_cells + rows > AreaCaches::kMaxCachedCells) return std::nullopt;
+        // Every cell of the table is final for this pass: reading the
+        // column evaluates nothing and gives what cell_value gives.
+        answers.values = read_area(sheet, RangeRef{{table.start.row, answer_col}, {table.end.row, answer_col}});
+        answers.held = true;
+        caches_.cached_cells += rows;
+    }
+    return answers.values[*row];
 }
 
 }  // namespace kg::sheet

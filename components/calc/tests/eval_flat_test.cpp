@@ -32,10 +32,11 @@ struct Outcome {
 class IndexedHost final : public WorkbookEvalHost {
 public:
     using WorkbookEvalHost::WorkbookEvalHost;
-    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle) override {
+    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle,
+                                              std::uint32_t) override {
         const std::vector<Value> column = read_area(sheet, RangeRef{table.start, {table.end.row, table.start.col}});
         for (std::uint32_t i = 0; i < column.size(); ++i) {
-            if (values_equal(column[i], needle)) return ColumnMatch{i};
+            if (values_equal(column[i], needle)) return ColumnMatch{i, std::nullopt};
         }
         return ColumnMatch{};
     }

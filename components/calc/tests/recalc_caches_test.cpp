@@ -138,6 +138,24 @@ TEST(RecalcCaches, LookupAnswersTheFoundCellAsVlookupDoes) {
     expect_same_as_one_off(b, 'F', 6, 14);
 }
 
+// A column of lookups whose answers are formulas of the same pass (the
+// answer column read once the table is final) gives each answer's new value.
+TEST(RecalcCaches, LookupAnswersFollowTheirPassFormulas) {
+    Book b;
+    const int n = 40;
+    b.type("D1", "1");
+    for (int r = 1; r <= n; ++r) {
+        b.type(cell('A', r), std::to_string((r * 7) % n + 1));
+        b.type(cell('B', r), "=A" + std::to_string(r) + "*10+$D$1");
+        b.type(cell('E', r), "=VLOOKUP(" + std::to_string(r) + ",A$1:B$" + std::to_string(n) + ",2,FALSE)");
+    }
+    b.full();
+    expect_same_as_one_off(b, 'E', 1, n);
+    b.edit("D1", "5");
+    expect_same_as_one_off(b, 'E', 1, n);
+    EXPECT_EQ(b.shows({"E1", "E40"}), "15 405");
+}
+
 // Lookups into tables that share a first column (other rows, another width,
 // another sheet), taken in turn, each find their own table's row.
 TEST(RecalcCaches, LookupsTakenInTurnKeepTheirOwnTables) {

@@ -239,6 +239,11 @@ const Band* CellStore::find_band(std::uint32_t band_index) const {
     return it != bands_.end() && it->index == band_index ? it->band.get() : nullptr;
 }
 
+namespace {
+// How many rows ahead of the row it reads an ordered reader asks for cells.
+constexpr std::size_t kReaderRowsAhead = 4;
+}  // namespace
+
 const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col, std::uint32_t index) {
     if (!has_row_ || row != row_) {
         has_row_ = true;
@@ -259,6 +264,11 @@ const Cell* CellStore::OrderedReader::get(std::uint32_t row, std::uint32_t col, 
             if (r != nullptr) {
                 begin_ = at_ = r->cells.data();
                 end_ = begin_ + r->cells.size();
+                // Rows are mostly asked for one after another: the cells of
+                // the band's rows a few ahead are asked for while this one
+                // is read (each row's block lies apart, a cache miss each).
+                const std::size_t ahead = static_cast<std::size_t>(r - band_->rows.data()) + kReaderRowsAhead;
+                if (ahead < band_->rows.size()) prefetch_around(band_->rows[ahead].cells.data(), 0, 2);
             }
         }
     }
@@ -377,7 +387,13 @@ Band& CellStore::band_for_write(std::uint32_t band_index) {
         return *it->band;
     }
     // Copy on write: a band another store still holds is replaced by a copy.
-    if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
+    // The copy takes a use of each row's block, a locked add apiece that
+    // waits for its line (the blocks lie apart): the lines are asked for
+    // first, all together.
+    if (it->band.use_count() > 1) {
+        for (const BandRow& r : it->band->rows) r.cells.prefetch_use();
+        it->band = std::make_shared<Band>(*it->band);
+    }
     return *it->band;
 }
 

@@ -101,6 +101,9 @@ public:
     // use counts of its formulas or of the block it refers to for them; for
     // a values-only copy, the one count that copy takes.
     void prefetch_counts(bool values_copy = false) const;
+    // Asks for the line of the block's own use count, which a copy of this
+    // row changes.
+    void prefetch_use() const { prefetch_for_read(block_); }
 
     // ---- writing (each makes the block this row's own first)
     RowEntry* writable();
