@@ -197,7 +197,7 @@ expect_ran "ticking Fruit" '{"command":"pivot.addField","params":{"area":"rows",
 click Count
 expect_ran "ticking Count" '{"command":"pivot.addField","params":{"area":"values","field":"Count","pivot":"PivotTable1"}}'
 until_reply '{"method":"ui.inspect"}' '"name":"Fruit ▾"' "no Fruit button in the Rows box"
-areas() { ask '{"method":"command","params":{"command":"pivot.fields","params":{"pivot":"PivotTable1"}}}' | python3 -c "
+areas() { ask '{"method":"command","params":{"command":"pivot.fields","params":{"pivot":"PivotTable1"}}}' | /usr/bin/python3 -c "
 import json, sys
 r = json.load(sys.stdin)['result']
 print(' | '.join(','.join(f.get('field', '') for f in r[a]) for a in ('rows', 'columns', 'values', 'filters')))"; }
@@ -230,12 +230,12 @@ run sheet.activate '{"sheet":"Sheet1"}'
 # section's Fill… menu: Automatic gives the colour back to the chart, a
 # standard colour colours the series red; the Chart Title section's field
 # takes a title committed by Enter; the Close button takes the pane away.
-read -r x y w h < <(ask '{"method":"ui.inspect"}' | python3 -c "
+read -r x y w h < <(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 print(*[o for o in json.load(sys.stdin)['result']['objects'] if o['kind'] == 'chart'][-1]['rect'])")
 select_range H9
 until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w / 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "a double click on the chart did not open its format pane"
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the double click did not select the chart"
 click_widget Legend
@@ -259,7 +259,7 @@ click_widget "Chart Title"
 until_reply '{"method":"ui.inspect"}' '"name":"Chart Type"' "inspect"
 # Asked again until the opened section's field is drawn.
 for _ in $(seq 1 50); do
-    title_field=$(ask '{"method":"ui.inspect"}' | python3 -c "
+    title_field=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 ws = json.load(sys.stdin)['result']['widgets']
 top = next(w['rect'][3] for w in ws if w.get('name') == 'Chart Title')
