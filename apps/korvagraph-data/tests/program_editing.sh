@@ -81,7 +81,7 @@ input_of A2 | holds '"input":"2"' || fail "the refused formula reached A2"
 # 6. Copy A1:B1 with Ctrl+C and paste at A6 with Ctrl+V: the reference moves.
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1:B1"}}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"C","ctrl":true}}' >/dev/null
-sleep 0.3
+settle
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A6"}}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"V","ctrl":true}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"B6"}}' '"input":"=A6\*10"' "the paste"
@@ -96,9 +96,9 @@ input_of B6 | holds '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
 # The name box: a reference typed there and Enter go to it.
 box_y=$(middle_y_of "Name box") || fail "no name box"
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":50,\"y\":$box_y}}" >/dev/null
-sleep 0.3
+settle
 ask '{"method":"ui.text","params":{"text":"C7"}}' >/dev/null
-sleep 0.3
+settle
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"C7"' "the name box did not go to C7"
 

@@ -77,7 +77,7 @@ until_reply '{"method":"document.inspect"}' '"shapes":2' "the pen drew no stroke
 active=$(ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
 ask '{"method":"ui.key","params":{"key":"Down"}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"Right"}}' >/dev/null
-sleep 0.3
+settle
 until_reply '{"method":"document.inspect"}' "\"activeCell\":\"$active\"" "an arrow key moved the active cell under the pen"
 ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":true}}}' >/dev/null || fail "draw.eraser"
 ask '{"method":"ui.drag","params":{"x":1000,"y":560,"toX":1000,"toY":700,"steps":12}}' >/dev/null
@@ -115,7 +115,7 @@ read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w / 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h / 2)")}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the chart did not select it"
 run view.rightToLeft '{"on":true}'
-sleep 0.5
+settle
 shot objects_right_to_left "$golden_rtl"
 run view.rightToLeft '{"on":false}'
 
