@@ -13,7 +13,8 @@
 # failing with its reply), `dialog ARGS` (opens a dialog), `set_field FIELD
 # JSON` (a field of the open dialog), `widget_centre NAME [DX DY]` (the centre
 # of the first widget of the last frame with that name) and `click_widget
-# NAME` (a click there). Needs `compare` (png_compare) set for `shot`.
+# NAME` (a click there), `settle [N]` (waits N frames). Needs `compare`
+# (png_compare) set for `shot`.
 work=$(mktemp -d)
 pid=
 client_pid= client_port= client_in= client_out=
@@ -106,6 +107,24 @@ wait_for() {
     return 1
 }
 
+# Waits until the window has drawn N more frames (3 unless given): what a
+# request started (a page shown, a menu opened) is drawn, then placed where
+# the next frame keeps it. Each request is served in a frame after the
+# reply to the one before, so this costs a few frames, not a fixed sleep.
+frame_now() {
+    local reply
+    reply=$(ask '{"method":"ui.frame"}') || fail "ui.frame: $reply"
+    reply=${reply##*\"frame\":}
+    printf '%s\n' "${reply%%\}*}"
+}
+settle() {
+    local until=$(($(frame_now) + ${1:-3}))
+    for _ in $(seq 1 100); do
+        [ "$(frame_now)" -ge "$until" ] && return 0
+    done
+    fail "the window drew no frames"
+}
+
 # Waits until the reply to the request matches (synthetic input takes a
 # frame or more; up to 15 s on a loaded machine).
 until_reply() {
@@ -130,7 +149,7 @@ set_field() { ask "{\"method\":\"ui.dialog.set\",\"params\":{\"field\":\"$1\",\"
 
 # The centre of the first widget of the last frame named NAME, as `"x":X,"y":Y` moved by DX, DY.
 widget_centre() {
-    ask '{"method":"ui.inspect"}' | python3 -c "
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 hits = [w for w in json.load(sys.stdin)['result']['widgets'] if w.get('name') == sys.argv[1]]
 l, t, r, b = hits[0]['rect'] if hits else sys.exit(1)

@@ -163,8 +163,8 @@ assert "Regression Statistics" in flat and "Mean" in flat, flat[:400]
 PY
 
 # 4. Select Data Source: the chart's range widened to the East column
-# (once the notice of the goal seek has gone, after 2.5 s).
-sleep 2.6
+# (the toast of the goal seek taken away first).
+run ui.toast.dismiss '{}'
 [ -n "$chart" ] || fail "no chart id"
 dialog "{\"name\":\"selectData\",\"chart\":$chart}"
 dialog_is selectData || fail "Select Data Source did not open"

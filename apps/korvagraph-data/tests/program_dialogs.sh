@@ -170,8 +170,10 @@ ask '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' | holds '"apple"' || f
 set_field within '"workbook"'
 click 'Replace All'
 wait_for '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' '"pear"' || fail "Replace All in the workbook"
-# The notice of the replacements goes after 4 s; the pictures below are taken without it.
-sleep 4.2
+# The toast of the workbook's replacements (Sheet2's one apple; the sheet's
+# two were replaced before), taken away: the pictures below are taken without it.
+until_reply '{"method":"command","params":{"command":"ui.toast","params":{}}}' 'We made 1 replacements' "the replacements' toast"
+run ui.toast.dismiss '{}'
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close Find and Replace"
 

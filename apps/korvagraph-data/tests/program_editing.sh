@@ -81,7 +81,7 @@ input_of A2 | holds '"input":"2"' || fail "the refused formula reached A2"
 # 6. Copy A1:B1 with Ctrl+C and paste at A6 with Ctrl+V: the reference moves.
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A1:B1"}}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"C","ctrl":true}}' >/dev/null
-sleep 0.3
+settle
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"A6"}}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"V","ctrl":true}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"B6"}}' '"input":"=A6\*10"' "the paste"
@@ -96,9 +96,9 @@ input_of B6 | holds '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
 # The name box: a reference typed there and Enter go to it.
 box_y=$(middle_y_of "Name box") || fail "no name box"
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":50,\"y\":$box_y}}" >/dev/null
-sleep 0.3
+settle
 ask '{"method":"ui.text","params":{"text":"C7"}}' >/dev/null
-sleep 0.3
+settle
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"C7"' "the name box did not go to C7"
 
@@ -140,10 +140,24 @@ ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/
 ask '{"method":"ui.inspect"}' | holds '"dirty":false' || fail "the saved book is still marked changed"
 quit_program
 
-profile=$work/office
-soffice "-env:UserInstallation=file://$profile" --headless --norestore --convert-to csv --outdir "$work/csv" "$work/book.xlsx" \
-    >/dev/null 2>&1 || fail "soffice could not convert the saved book"
-csv=$(tr -d '\r' <"$work/csv/book.csv")
+/usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/book.xlsx" "$work/calc.json" \
+    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
+# The first sheet's used area as Calc shows it on opening (one start of Calc
+# for the values and the formulas), row by row as its CSV export would give it.
+csv=$(/usr/bin/python3 - "$work/calc.json" <<'PY'
+import json, re, sys
+sheets = json.load(open(sys.argv[1]))["cells"]
+cells = next(iter(sheets.values())) if sheets else {}
+at = {}
+for ref, cell in cells.items():
+    col, row = re.fullmatch(r"([A-Z]+)([0-9]+)", ref).groups()
+    at[(int(row), sum((ord(c) - 64) * 26 ** i for i, c in enumerate(reversed(col))))] = cell.get("opened", "")
+rows = max((r for r, _ in at), default=0)
+cols = max((c for _, c in at), default=0)
+for r in range(1, rows + 1):
+    print(",".join(at.get((r, c), "") for c in range(1, cols + 1)))
+PY
+) || fail "Calc's cells: $(head -c 600 "$work/calc.json")"
 expected='1,10
 2,
 3,
@@ -151,8 +165,6 @@ expected='1,10
 ,
 1,10'
 [ "$csv" = "$expected" ] || fail "Calc's values: $csv"
-/usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/book.xlsx" "$work/calc.json" \
-    >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
 for formula in '=SUM(A1:A3)' '=A1\*10' '=A6\*10'; do
     grep -q "\"$formula\"" "$work/calc.json" || fail "Calc does not read $formula: $(head -c 600 "$work/calc.json")"
 done

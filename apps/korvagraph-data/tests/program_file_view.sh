@@ -13,11 +13,11 @@ set -euo pipefail
 program=$1 client=$2 compare=$3 golden=$4  # golden: the pictures' path prefix
 . "$(dirname "$0")/control_session.sh"
 call() { ask "$1" >"$work/reply.txt" || fail "$1: $(cat "$work/reply.txt")"; }
-page() { run ui.backstage "{\"page\":\"$1\"}"; sleep 0.3; }
+page() { run ui.backstage "{\"page\":\"$1\"}"; settle; }
 # The centre of the last frame's widget with that name (and role; the
 # first, or the one of that index).
 widget_at() {
-    ask '{"method":"ui.widgets"}' | python3 -c '
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
 import json, sys
 name, role = sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None
 index = int(sys.argv[3]) if len(sys.argv) > 3 else 0
@@ -38,9 +38,9 @@ click_widget() {
     [ -n "$at" ] || fail "no widget named $1"
     set -- $at
     call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"
-    sleep 0.3
+    settle
 }
-backstage_shown() { ask '{"method":"ui.inspect"}' | python3 -c 'import json,sys; print(json.load(sys.stdin)["result"]["backstage"])'; }
+backstage_shown() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)["result"]["backstage"])'; }
 
 # The system's save picker stands in as a zenity that answers the path in
 # pick.txt; the printers are the stand-in's.
@@ -58,12 +58,13 @@ pick() { printf '%s\n' "$1" >"$work/pick.txt"; }
 close_to_prompt() {
     ask '{"method":"app.quit"}' >/dev/null
     wait_for '{"method":"ui.inspect"}' '"Don.t Save"' || fail "no save-changes prompt"
-    sleep 0.3
+    settle
 }
-# Waits (up to 20 s) for a file the window writes in one of its frames.
+# Waits (up to 20 s) for a file the window writes in one of its frames (and
+# for that frame to end).
 wait_file() {
     for _ in $(seq 1 200); do
-        [ -s "$1" ] && { sleep 0.2; return 0; }
+        [ -s "$1" ] && { settle 1; return 0; }
         sleep 0.1
     done
     return 1
@@ -77,7 +78,7 @@ until_reply '{"method":"command","params":{"command":"ui.printSettings","params"
 for p in home new open info saveAs print export options; do
     page "$p"
     call '{"method":"ui.move","params":{"x":1420,"y":880}}'
-    sleep 0.2
+    settle
     shot "file_view_$p" "${golden}_$p.png"
 done
 
@@ -126,7 +127,7 @@ holds '"grayscale":true' "$work/reply.txt" || fail "grayscale not chosen: $(cat 
 # The Print tile, after the navigation entry of the same name.
 click_widget Print button 1
 until_reply '{"method":"command","params":{"command":"ui.printSettings","params":{}}}' '"status":"submitted"' "the job's receipt"
-python3 - "$work/print/jobs.jsonl" <<'PY' || fail "recorded job: $(cat "$work/print/jobs.jsonl")"
+/usr/bin/python3 - "$work/print/jobs.jsonl" <<'PY' || fail "recorded job: $(cat "$work/print/jobs.jsonl")"
 import json, sys
 env = json.loads(open(sys.argv[1]).readline())["environment"]
 want = {"FORGE_PRINT_PRINTER": "Lab", "FORGE_PRINT_COPIES": "2", "FORGE_PRINT_DUPLEX": "long-edge",
@@ -134,7 +135,7 @@ want = {"FORGE_PRINT_PRINTER": "Lab", "FORGE_PRINT_COPIES": "2", "FORGE_PRINT_DU
 sys.exit(any(env.get(k) != v for k, v in want.items()))
 PY
 run file.printPreview '{"sheets":"all"}'
-all_pages=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"]["pages"])' "$work/reply.txt")
+all_pages=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"]["pages"])' "$work/reply.txt")
 [ "$(pdfinfo "$work/print/job-1.pdf" | awk '/^Pages:/ {print $2}')" = "$all_pages" ] || fail "the job did not hold the whole workbook"
 # A range of the active sheet through the channel's print request.
 run ui.printSubmit '{"range":"A1:C4"}'
@@ -159,7 +160,7 @@ grep -rq '"formulaBar": false' "$work/config" || fail "the option was not saved"
 # list, and Home opens it.
 start_program "$work/book.xlsx"
 page options
-ask '{"method":"ui.widgets"}' | python3 -c '
+ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
 import json, sys
 box = [w for w in json.load(sys.stdin)["result"] if w["name"] == "Show formula bar"]
 sys.exit(not box or box[0]["state"].get("selected") is not False)' || fail "the formula bar option came back on"

@@ -36,7 +36,7 @@ for cell in A1:10 A2:20 A3:30 B1:0.25 C1:Name C2:Turned D1:5 D2:b D3:c D4:v E1:I
 done
 select_range A1
 ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
-sleep 0.3
+settle
 shot full_ribbon_wide "$golden_wide"
 
 # 1. Clicks. Each row: the range to select, the control, the menu entries
@@ -77,7 +77,7 @@ TABLE
 # typed size, the orientation menu (HFQ) a click on an entry.
 select_range D4
 key AltLeft; key H; key F; key S
-sleep 0.3
+settle
 text 16; key Enter
 expect_ran "key tip HFS" '{"command":"home.fontSize","params":{"size":16.0}}'
 key AltLeft; key H; key F; key Q
@@ -90,7 +90,7 @@ select_range H9
 ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
 key AltLeft; key H
 wait_for '{"method":"ui.inspect"}' '"keyTips":"H"' || fail "H did not stay in key-tip mode"
-sleep 0.3
+settle
 shot full_ribbon_keytips "$golden_keytips"
 key Escape; key Escape
 wait_for '{"method":"ui.inspect"}' '"keyTips":null' || fail "Escape did not leave key-tip mode"
@@ -129,22 +129,22 @@ PY
 select_range H9
 ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
 resize 1000 700
-sleep 0.3
+settle
 shot full_ribbon_narrow "$golden_narrow"
 resize 1440 900
 click "Cell Styles"
 ask '{"method":"ui.move","params":{"x":1300,"y":800}}' >/dev/null
-sleep 0.3
+settle
 shot full_ribbon_cell_styles "$golden_cell_styles"
 key Escape
 click "Format as Table"
 ask '{"method":"ui.move","params":{"x":1300,"y":800}}' >/dev/null
-sleep 0.3
+settle
 shot full_ribbon_table_styles "$golden_table_styles"
 key Escape
 click "Conditional Formatting"
 click "Highlight Cells Rules" last
-sleep 0.3
+settle
 shot full_ribbon_menu "$golden_menu"
 key Escape; key Escape
 
@@ -158,7 +158,7 @@ tab_shot() {
     click "tab $1"
     wait_for '{"method":"ui.inspect"}' "\"ribbonTab\":\"$1\"" || fail "$1 is not selected"
     ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
-    sleep 0.3
+    settle
     shot "full_ribbon_tab_$3" "$golden_dir/full_ribbon_tab_$3.png"
 }
 tab_shot Insert H9 insert
@@ -180,7 +180,7 @@ TABLE
 wait_for '{"method":"ui.inspect"}' '"name":"tab Chart Design"' || fail "no Chart Design tab for the new chart"
 click "tab Chart Design"
 ask '{"method":"ui.move","params":{"x":600,"y":600}}' >/dev/null
-sleep 0.3
+settle
 shot full_ribbon_tab_chart_design "$golden_dir/full_ribbon_tab_chart_design.png"
 click "tab Insert"
 click_table <<'TABLE'
@@ -197,7 +197,7 @@ expect_ran "ticking Fruit" '{"command":"pivot.addField","params":{"area":"rows",
 click Count
 expect_ran "ticking Count" '{"command":"pivot.addField","params":{"area":"values","field":"Count","pivot":"PivotTable1"}}'
 until_reply '{"method":"ui.inspect"}' '"name":"Fruit ▾"' "no Fruit button in the Rows box"
-areas() { ask '{"method":"command","params":{"command":"pivot.fields","params":{"pivot":"PivotTable1"}}}' | python3 -c "
+areas() { ask '{"method":"command","params":{"command":"pivot.fields","params":{"pivot":"PivotTable1"}}}' | /usr/bin/python3 -c "
 import json, sys
 r = json.load(sys.stdin)['result']
 print(' | '.join(','.join(f.get('field', '') for f in r[a]) for a in ('rows', 'columns', 'values', 'filters')))"; }
@@ -230,12 +230,12 @@ run sheet.activate '{"sheet":"Sheet1"}'
 # section's Fill… menu: Automatic gives the colour back to the chart, a
 # standard colour colours the series red; the Chart Title section's field
 # takes a title committed by Enter; the Close button takes the pane away.
-read -r x y w h < <(ask '{"method":"ui.inspect"}' | python3 -c "
+read -r x y w h < <(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 print(*[o for o in json.load(sys.stdin)['result']['objects'] if o['kind'] == 'chart'][-1]['rect'])")
 select_range H9
 until_reply '{"method":"ui.inspect"}' '"selectedChart":null' "a click on the cells kept the chart selected"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w / 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h / 2)"),\"count\":2}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"taskPane":"formatChart"' "a double click on the chart did not open its format pane"
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "the double click did not select the chart"
 click_widget Legend
@@ -259,7 +259,7 @@ click_widget "Chart Title"
 until_reply '{"method":"ui.inspect"}' '"name":"Chart Type"' "inspect"
 # Asked again until the opened section's field is drawn.
 for _ in $(seq 1 50); do
-    title_field=$(ask '{"method":"ui.inspect"}' | python3 -c "
+    title_field=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 ws = json.load(sys.stdin)['result']['widgets']
 top = next(w['rect'][3] for w in ws if w.get('name') == 'Chart Title')
@@ -273,7 +273,7 @@ until_reply '{"method":"ui.inspect"}' '"role":"text_edit","state":\{"enabled":tr
 # The chart is titled by its series: Ctrl+A selects that title, the typing replaces it.
 ask '{"method":"ui.key","params":{"key":"A","ctrl":true}}' >/dev/null
 text "Fruit counts"
-sleep 0.3
+settle
 key Enter
 until_reply '{"method":"engine.journal","params":{}}' '"chart.set","params":\{"chart":[0-9]+,"title":"Fruit counts"\}' "the title field sent no chart.set"
 click_widget Close
@@ -286,7 +286,7 @@ dialog '{"name":"comments"}'
 until_reply '{"method":"ui.inspect"}' '"name":"Reply…"' "the Comments pane shows no card"
 click_widget "Reply…"
 text "Lowest of the three"
-sleep 0.3
+settle
 key Enter
 until_reply '{"method":"engine.journal","params":{}}' '"review.replyComment","params":\{"cell":"B9","text":"Lowest of the three"\}' "Enter in the reply field sent nothing"
 until_reply '{"method":"ui.inspect"}' '"name":"↳ [^"]*: Lowest of the three"' "the card shows no reply"

@@ -278,7 +278,7 @@ ask "{\"method\":\"ui.click\",\"params\":{\"x\":$fx,\"y\":$fy}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H22","kind":"filter"\}' "the filter button opened no list"
 shot grid_filter_popup "$golden_filter"
 ask '{"method":"ui.text","params":{"text":"east"}}' >/dev/null
-sleep 0.3
+settle
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":null' "Enter left the filter list open"
 

@@ -27,7 +27,7 @@ for lang in de ja ko ru; do
     run cell.set '{"cell":"A1","input":"1234.5"}'
     run selection.set '{"range":"A1:B2"}'
     ask '{"method":"ui.move","params":{"x":600,"y":500}}' >/dev/null
-    sleep 0.3
+    settle
     shot "lang_${lang}_ribbon" "$golden/lang_${lang}_ribbon.png"
     ask '{"method":"ui.dialog","params":{"name":"formatCells"}}' >/dev/null || fail "$lang: Format Cells"
     wait_for '{"method":"ui.inspect"}' '"dialog":{' || fail "$lang: Format Cells does not show"

@@ -17,15 +17,22 @@ shot() {
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
     "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
 }
-click() { call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"; sleep 0.2; }
+click() { call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"; settle; }
 
 start_program
 
 # Ctrl+Z with nothing to undo: a toast above the bottom edge, gone after 2.5 s.
 call '{"method":"ui.key","params":{"key":"Z","ctrl":true}}'
-sleep 0.3  # the key is typed in a later frame than the request's
+# The key is typed in a later frame than the request's.
+until_reply '{"method":"command","params":{"command":"ui.toast","params":{}}}' '"result":\{"text":"' "no toast"
 shot messages_toast "$golden_toast"
-sleep 3
+# It goes by itself, 2.5 s after it showed (asked every 0.2 s: each request
+# draws a frame).
+for _ in $(seq 1 50); do
+    ask '{"method":"command","params":{"command":"ui.toast","params":{}}}' | holds '"result":null' && break
+    sleep 0.2
+done
+ask '{"method":"command","params":{"command":"ui.toast","params":{}}}' | holds '"result":null' || fail "the toast stayed"
 screenshot after_toast
 if cmp -s "$work/after_toast.png" "$work/messages_toast.png"; then fail "the toast stayed"; fi
 
@@ -45,7 +52,7 @@ call '{"method":"ui.edit.cancel","params":{}}'
 run cell.set '{"cell":"A1","input":"macro book"}'
 call "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/macros.xlsx\"}}"
 # A copy under another name: opening the saved path again would only show it.
-python3 - "$work/macros.xlsx" "$work/with-macros.xlsx" <<'PY'
+/usr/bin/python3 - "$work/macros.xlsx" "$work/with-macros.xlsx" <<'PY'
 import sys, zipfile
 path = sys.argv[1]
 with zipfile.ZipFile(path) as z:

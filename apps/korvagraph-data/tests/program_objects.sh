@@ -17,8 +17,8 @@ set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 book=$5 golden_sheet=$6 golden_menu=$7 golden_tips=$8 golden_list=$9 golden_rtl=${10}
 . "$(dirname "$0")/control_session.sh"
 # A number of the last inspection: `pick EXPR` with the reply as `r`.
-pick() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
-chart() { ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
+pick() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
+chart() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['result']['sheets'][0]['charts'][0]['at']))"; }
 
 cp "$book" "$work/book.xlsx"
 start_program "$work/book.xlsx"
@@ -74,10 +74,10 @@ ask '{"method":"command","params":{"command":"draw.pen","params":{"on":true}}}' 
 ask '{"method":"ui.drag","params":{"x":900,"y":600,"toX":1100,"toY":660,"steps":6}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"shapes":2' "the pen drew no stroke"
 # With the pen over the cells the arrow keys leave the active cell alone.
-active=$(ask '{"method":"document.inspect"}' | python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
+active=$(ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['activeCell'])")
 ask '{"method":"ui.key","params":{"key":"Down"}}' >/dev/null
 ask '{"method":"ui.key","params":{"key":"Right"}}' >/dev/null
-sleep 0.3
+settle
 until_reply '{"method":"document.inspect"}' "\"activeCell\":\"$active\"" "an arrow key moved the active cell under the pen"
 ask '{"method":"command","params":{"command":"draw.eraser","params":{"on":true}}}' >/dev/null || fail "draw.eraser"
 ask '{"method":"ui.drag","params":{"x":1000,"y":560,"toX":1000,"toY":700,"steps":12}}' >/dev/null
@@ -89,7 +89,7 @@ ask '{"method":"command","params":{"command":"review.newNote","params":{"cell":"
     || fail "review.newNote"
 ask '{"method":"command","params":{"command":"data.validation","params":{"range":"F34","type":"whole","operator":"greater","formula1":"0","inputTitle":"Amount","inputMessage":"A whole number above zero"}}}' >/dev/null \
     || fail "data.validation"
-read -r nx ny < <(ask '{"method":"ui.cell.click","params":{"cell":"D30"}}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+read -r nx ny < <(ask '{"method":"ui.cell.click","params":{"cell":"D30"}}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"F34"}}}' >/dev/null
 ask "{\"method\":\"ui.move\",\"params\":{\"x\":$nx,\"y\":$ny}}" >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeCell":"F34"' "F34 not selected"
@@ -99,12 +99,12 @@ shot objects_tips "$golden_tips"
 # writes it into the cell.
 ask '{"method":"command","params":{"command":"data.validation","params":{"range":"H40","type":"list","formula1":"\"low,high\""}}}' >/dev/null \
     || fail "data.validation list"
-read -r lx ly < <(ask '{"method":"ui.cell.click","params":{"cell":"H40"}}' | python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
+read -r lx ly < <(ask '{"method":"ui.cell.click","params":{"cell":"H40"}}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print(r['x'], r['y'])")
 until_reply '{"method":"document.inspect"}' '"activeCell":"H40"' "H40 not selected"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($lx + 25.6 + 8)"),\"y\":$ly}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($lx + 25.6 + 8)"),\"y\":$ly}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H40","kind":"list"\}' "the drop-down button opened no list"
 shot objects_list "$golden_list"
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($lx + 20)"),\"y\":$(python3 -c "print($ly + 8 + 6 + 12 + 25)")}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($lx + 20)"),\"y\":$(/usr/bin/python3 -c "print($ly + 8 + 6 + 12 + 25)")}}" >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "the chosen entry did not reach H40"
 
 # 9d. Right to left: the cells mirror, the chart and the picture move whole
@@ -112,10 +112,10 @@ until_reply '{"method":"cell.get","params":{"cell":"H40"}}' '"input":"high"' "th
 # chart's source ranges are outlined on the mirrored cells; back to left to right.
 run selection.set '{"cell":"A1"}'
 read -r x y w h < <(pick "' '.join(str(v) for v in r['objects'][0]['rect'])")
-ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(python3 -c "print($x + $w / 2)"),\"y\":$(python3 -c "print($y + $h / 2)")}}" >/dev/null
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w / 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h / 2)")}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the chart did not select it"
 run view.rightToLeft '{"on":true}'
-sleep 0.5
+settle
 shot objects_right_to_left "$golden_rtl"
 run view.rightToLeft '{"on":false}'
 
@@ -124,7 +124,7 @@ ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev
 quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" - \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
-python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/objects_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
+/usr/bin/python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/objects_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
 import json, sys
 after = json.load(open(sys.argv[1]))
 assert [s.get("text") for s in after["shapes"] if s["kind"] == "CustomShape"] == ["Note kept"], after["shapes"]

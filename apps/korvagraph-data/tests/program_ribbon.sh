@@ -123,7 +123,7 @@ key AltLeft; key H; key H
 click "#FFC000" last
 expect_ran "key tip HH" '{"command":"home.fillColor","params":{"color":"#FFC000"}}'
 key AltLeft; key H; key F; key S
-sleep 0.3
+settle
 text 16; key Enter
 expect_ran "key tip HFS" '{"command":"home.fontSize","params":{"size":16.0}}'
 # Alt, H shows the badges under the Home controls; Escape twice leaves.
@@ -146,7 +146,7 @@ shot ribbon_narrow "$golden_narrow"
 # group whole.
 resize 640 600
 run view.interfaceScale '{"percent":200}'
-sleep 0.3
+settle
 shot ribbon_scroll "$golden_scroll"
 ask '{"method":"ui.inspect"}' >"$work/inspect.json"
 drag=$(/usr/bin/python3 - "$work/inspect.json" <<'PY'
@@ -160,7 +160,7 @@ print('"x":%s,"y":%s,"toX":%s,"toY":%s' % (l + 4, (t + b) / 2, r + 40, (t + b) /
 PY
 ) || fail "the ribbon does not scroll at 360 wide"
 ask "{\"method\":\"ui.drag\",\"params\":{$drag}}" >/dev/null
-sleep 0.3
+settle
 ask '{"method":"ui.inspect"}' >"$work/inspect.json"
 /usr/bin/python3 - "$work/inspect.json" <<'PY' || fail "the last group is not in view after the drag"
 import json, sys
@@ -174,7 +174,7 @@ run view.interfaceScale '{"percent":100}'
 resize 1440 900
 click "Conditional Formatting"
 click "Highlight Cells Rules" last
-sleep 0.3
+settle
 shot ribbon_menu "$golden_menu"
 key Escape; key Escape
 

@@ -16,11 +16,11 @@ program=$1 client=$2 root=$3 compare=$4 golden_slicer=$5
 . "$(dirname "$0")/control_session.sh"
 command() { ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}" | holds '"result"' || fail "$1 $2: $(ask "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}")"; }
 # The slicer as the grid shows it: its cell and [x, y, width, height].
-slicer() { ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; o=[o for o in json.load(sys.stdin)['result']['objects'] if o['kind']=='slicer']; print(' '.join([o[0]['at']] + [str(v) for v in o[0]['rect']]) if o else 'none')"; }
+slicer() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; o=[o for o in json.load(sys.stdin)['result']['objects'] if o['kind']=='slicer']; print(' '.join([o[0]['at']] + [str(v) for v in o[0]['rect']]) if o else 'none')"; }
 # The centre of item button I (0-based, one column) of a slicer WIDTH
 # units wide: the layout's 26-unit header, 6 of padding, 22-unit buttons 3 apart.
-button() { read -r _ x y w _ < <(slicer); python3 -c "z=$w/160; print($x + 30, $y + (26 + 6 + $1 * 25 + 11) * z)"; }
-visible() { ask '{"method":"cell.get","params":{"cell":"E1"}}' | python3 -c "import json,sys; v=json.load(sys.stdin)['result']['value']; print(int(v) if isinstance(v, (int, float)) else v)"; }
+button() { read -r _ x y w _ < <(slicer); /usr/bin/python3 -c "z=$w/160; print($x + 30, $y + (26 + 6 + $1 * 25 + 11) * z)"; }
+visible() { ask '{"method":"cell.get","params":{"cell":"E1"}}' | /usr/bin/python3 -c "import json,sys; v=json.load(sys.stdin)['result']['value']; print(int(v) if isinstance(v, (int, float)) else v)"; }
 until_visible() {
     for _ in $(seq 1 200); do [ "$(visible)" = "$1" ] && return 0; sleep 0.05; done
     fail "$2: $(visible) rows shown, not $1"
@@ -54,7 +54,7 @@ until_visible 3 "redo of the Ctrl click"
 
 # 2. The clear button shows every row again.
 read -r _ x y w _ < <(slicer)
-click "$(python3 -c "z=$w/160; print($x + $w - 14 * z)")" "$(python3 -c "z=$w/160; print($y + 13 * z)")" ""
+click "$(/usr/bin/python3 -c "z=$w/160; print($x + $w - 14 * z)")" "$(/usr/bin/python3 -c "z=$w/160; print($y + 13 * z)")" ""
 until_visible 6 "the clear button"
 command edit.undo '{}'
 until_visible 3 "undo of the clear button"
@@ -64,17 +64,17 @@ until_visible 3 "undo of the clear button"
 before=$(slicer)
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" >/dev/null || fail "save before the drags"
 read -r at x y w h <<<"$before"
-ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(python3 -c "print($x + 20)"),\"y\":$(python3 -c "print($y + 6)"),\"toX\":$(python3 -c "print($x + 220)"),\"toY\":$(python3 -c "print($y + 86)")}}" >/dev/null
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + 20)"),\"y\":$(/usr/bin/python3 -c "print($y + 6)"),\"toX\":$(/usr/bin/python3 -c "print($x + 220)"),\"toY\":$(/usr/bin/python3 -c "print($y + 86)")}}" >/dev/null
 for _ in $(seq 1 200); do [ "$(slicer)" != "$before" ] && break; sleep 0.05; done
 moved=$(slicer)
 [ "${moved%% *}" != "$at" ] || fail "the drag left the slicer at $at"
 read -r _ x y w h <<<"$moved"
-ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(python3 -c "print($x + $w - 2)"),\"y\":$(python3 -c "print($y + $h - 2)"),\"toX\":$(python3 -c "print($x + $w + 60)"),\"toY\":$(python3 -c "print($y + $h + 40)")}}" >/dev/null
+ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w - 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h - 2)"),\"toX\":$(/usr/bin/python3 -c "print($x + $w + 60)"),\"toY\":$(/usr/bin/python3 -c "print($y + $h + 40)")}}" >/dev/null
 for _ in $(seq 1 200); do [ "$(slicer)" != "$moved" ] && break; sleep 0.05; done
 resized=$(slicer)
 [ "${resized%% *}" = "${moved%% *}" ] || fail "the resize moved the slicer: $moved -> $resized"
 read -r _ _ _ w2 h2 <<<"$resized"
-python3 -c "assert $w2 > $w and $h2 > $h" || fail "the corner drag did not grow the slicer: $moved -> $resized"
+/usr/bin/python3 -c "assert $w2 > $w and $h2 > $h" || fail "the corner drag did not grow the slicer: $moved -> $resized"
 [ "$(visible)" = 3 ] || fail "a drag changed the filter"
 command edit.undo '{}'
 [ "$(slicer)" = "$moved" ] || fail "undo of the resize gives $(slicer), not $moved"
@@ -96,7 +96,7 @@ until_visible 2 "the filter on the names"
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.json\"}}" >/dev/null || fail "save as JSON"
 "$client" convert "$work/saved.xlsx" "$work/from_xlsx.json" >/dev/null || fail "the saved package does not read"
-python3 - "$work/saved.json" "$work/from_xlsx.json" <<'PY' || fail "the package's slicers differ from the workbook file's"
+/usr/bin/python3 - "$work/saved.json" "$work/from_xlsx.json" <<'PY' || fail "the package's slicers differ from the workbook file's"
 import json, sys
 def slicers(path):
     book = json.load(open(path))
@@ -120,11 +120,11 @@ PY
 # the grid shows no buttons, and the package keeps them off with the
 # selection (read back by us here, by Calc below).
 command table.headerRow '{"table":"Sales","on":false}'
-ask '{"method":"ui.inspect"}' | python3 -c "import json,sys; b=json.load(sys.stdin)['result']['filterButtons']; assert b == [], b" \
+ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; b=json.load(sys.stdin)['result']['filterButtons']; assert b == [], b" \
     || fail "the table without filter buttons shows buttons"
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/buttons_off.xlsx\"}}" >/dev/null || fail "save without buttons"
 "$client" convert "$work/buttons_off.xlsx" "$work/buttons_off.json" >/dev/null || fail "the package without buttons does not read"
-python3 - "$work/buttons_off.json" <<'PY' || fail "the package lost the table's buttons off or the slicer's selection"
+/usr/bin/python3 - "$work/buttons_off.json" <<'PY' || fail "the package lost the table's buttons off or the slicer's selection"
 import json, sys
 sheet = json.load(open(sys.argv[1]))["sheets"][0]
 assert sheet["tables"][0]["filter_button"] is False, sheet["tables"][0]
@@ -135,7 +135,7 @@ command edit.undo '{}'
 
 # 5. Delete takes the selected slicer away; the filter stays.
 read -r _ x y w h < <(slicer)
-click "$(python3 -c "print($x + 20)")" "$(python3 -c "print($y + 6)")" ""
+click "$(/usr/bin/python3 -c "print($x + 20)")" "$(/usr/bin/python3 -c "print($y + 6)")" ""
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the header did not select the slicer"
 ask '{"method":"ui.key","params":{"key":"Delete"}}' >/dev/null
 for _ in $(seq 1 200); do [ "$(slicer)" = none ] && break; sleep 0.05; done
@@ -143,13 +143,13 @@ for _ in $(seq 1 200); do [ "$(slicer)" = none ] && break; sleep 0.05; done
 [ "$(visible)" = 2 ] || fail "deleting the slicer changed the filter"
 quit_program
 
-# Calc reads both books (saved with the buttons on and off) with the same
-# filter and hidden rows; it shows its buttons in both, having no columns
-# with hidden buttons.
+# Calc reads both books (saved with the buttons on and off), in one start,
+# with the same filter and hidden rows; it shows its buttons in both, having
+# no columns with hidden buttons.
+/usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc_saved.json" - \
+    "$work/buttons_off.xlsx" "$work/calc_buttons_off.json" >/dev/null 2>&1 || fail "Calc's bridge could not open the saved books"
 for book in saved buttons_off; do
-    /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/$book.xlsx" "$work/calc_$book.json" \
-        >/dev/null 2>&1 || fail "Calc's bridge could not open $book.xlsx"
-    python3 - "$work/calc_$book.json" <<'PY' || { cp "$work/$book.xlsx" "${TMPDIR:-/tmp}/slicers_$book.xlsx"; fail "Calc's reading of $book.xlsx (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc_$book.json")"; }
+    /usr/bin/python3 - "$work/calc_$book.json" <<'PY' || { cp "$work/$book.xlsx" "${TMPDIR:-/tmp}/slicers_$book.xlsx"; fail "Calc's reading of $book.xlsx (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc_$book.json")"; }
 import json, sys
 calc = json.load(open(sys.argv[1]))
 assert calc["hidden_rows"] == [2, 5, 6, 7], calc["hidden_rows"]

@@ -33,16 +33,24 @@ centre_of() {
     centre_now "$@"
 }
 centre_now() {
-    ask '{"method":"ui.inspect"}' >"$work/inspect.json"
-    /usr/bin/python3 - "$work/inspect.json" "$1" "${2:-first}" <<'PY'
-import json, sys
-widgets = json.load(open(sys.argv[1]))["result"]["widgets"]
-hits = [w for w in widgets if w.get("name") == sys.argv[2] and w["state"]["enabled"]]
-if not hits:
-    sys.exit("no widget " + sys.argv[2])
-l, t, r, b = (hits[-1] if sys.argv[3] == "last" else hits[0])["rect"]
-print('"x":%s,"y":%s' % ((l + r) / 2, (t + b) / 2))
-PY
+    local name=${1//\\/\\\\}
+    name=${name//\"/\\\"}
+    # The widgets of that name (few): their rectangles read by awk, which
+    # starts in a few milliseconds where Python takes tens.
+    ask "{\"method\":\"ui.widgets\",\"params\":{\"name\":\"$name\"}}" | awk -v which="${2:-first}" -v name="$1" '
+{
+    n = split($0, records, /\{"id":/)
+    for (i = 2; i <= n; i++) {
+        if (records[i] !~ /"enabled":true/ || !match(records[i], /"rect":\[[^]]*\]/)) continue
+        split(substr(records[i], RSTART + 8, RLENGTH - 9), r, ",")
+        at = sprintf("\"x\":%.10g,\"y\":%.10g", (r[1] + r[3]) / 2, (r[2] + r[4]) / 2)
+        if (!hits++ || which == "last") hit = at
+    }
+}
+END {
+    if (!hits) { print "no widget " name > "/dev/stderr"; exit 1 }
+    print hit
+}'
 }
 click() {
     local at

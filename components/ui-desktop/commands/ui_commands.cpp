@@ -330,6 +330,13 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         ui.notice.reset();
         return Json(nullptr);
     }
+    // The toast shown (it goes by itself after kToastMillis), for scripts
+    // that check its text and take it away instead of waiting.
+    if (id == "ui.toast") return ui.toast ? Json{{"text", *ui.toast}} : Json(nullptr);
+    if (id == "ui.toast.dismiss") {
+        ui.toast.reset();
+        return Json(nullptr);
+    }
     if (id == "ui.message.dismiss") {
         ui.message_box.reset();
         return Json(nullptr);

@@ -414,8 +414,23 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         return done(ok_null());
     }
     // The widgets of the last frame that carry inspection information (menu
-    // entries, buttons, tabs) with their rectangles.
-    if (method == "ui.widgets") return done(control_success_reply(toolkit::widget_records_json(ctx.previous_widgets())));
+    // entries, buttons, tabs) with their rectangles; with {"name": N} only
+    // those of that name (a client looking for the control it clicks).
+    if (method == "ui.widgets") {
+        Json widgets = toolkit::widget_records_json(ctx.previous_widgets());
+        if (const Json* name = member(params, "name")) {
+            if (!name->is_string()) return control_error_reply("`name` must be a text");
+            Json named = Json::array();
+            for (Json& w : widgets)
+                if (w["name"] == *name) named.push_back(std::move(w));
+            widgets = std::move(named);
+        }
+        return done(control_success_reply(std::move(widgets)));
+    }
+    // The number of the frame that serves the request: each request is served
+    // in a frame of its own after the one before it, so a client waits a few
+    // frames (a page drawn, then placed) by asking this, not by sleeping.
+    if (method == "ui.frame") return done(control_success_reply(Json{{"frame", ctx.frame_number()}}));
     if (method == "ui.dialog") {
         const std::string name = text_param(params, "name").value_or("");
         open_dialog(ui, name, params);

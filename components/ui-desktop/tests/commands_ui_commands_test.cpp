@@ -97,6 +97,12 @@ TEST(UiCommands, FailuresShowAsTheMessageBoxOrAToast) {
     show_command_error(ui, "command `file.save` is not available right now: busy");
     EXPECT_EQ(ui.toast, "command `file.save` is not available right now: busy");
     EXPECT_FALSE(ui.message_box.has_value());
+    // Scripts read the toast and take it away.
+    EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(),
+              R"({"text":"command `file.save` is not available right now: busy"})");
+    EXPECT_EQ(execute_ui_command(ui, "ui.toast.dismiss", Json::object())->dump(), "null");
+    EXPECT_FALSE(ui.toast.has_value());
+    EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(), "null");
     run_ui_command(ui, "cell.set", Json::object());  // no cell: the engine refuses
     ASSERT_TRUE(ui.message_box.has_value());
     EXPECT_EQ(ui.message_box->first, "Spreadsheet editor");

@@ -126,6 +126,8 @@ TEST(ControlChannel, BadRequestsGetTheirErrorAndChangeNothing) {
          R"({"error":"missing `cell`","id":null,"ok":false})"},
         {"command without an id", with_secret(Json{{"method", "command"}, {"params", {{"params", {}}}}}),
          R"({"error":"missing `command`","id":null,"ok":false})"},
+        {"widgets by a name not a text", with_secret(Json{{"method", "ui.widgets"}, {"params", {{"name", 3}}}}),
+         R"({"error":"`name` must be a text","id":null,"ok":false})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

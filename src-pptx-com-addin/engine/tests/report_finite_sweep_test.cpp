@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
@@ -83,7 +84,7 @@ std::size_t ticks_at(const Json& report, const char* pointer) {
 void expect_finite_layout(const Json& document, const std::string& what) {
     std::optional<ChartModel> model = build_chart_model(document);
     if (!model) return;  // a type without a value axis layout
-    const Json report = document_layout_json(*model, std::nullopt);
+    const Json report = document_layout_json(std::move(*model), std::nullopt);  // the model is not needed after
     const std::string bad = first_non_finite(report);
     EXPECT_TRUE(bad.empty()) << what << ": non-finite number at " << bad;
     const std::size_t most = static_cast<std::size_t>(kMaxTickIntervals) + 1;

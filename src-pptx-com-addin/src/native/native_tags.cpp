@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 
+#include <deque>
+#include <string>
 #include <variant>
 
 #include "base/try.h"
@@ -61,8 +63,26 @@ JsonLimits stored_document_limits() {
 }
 
 OpResult<Json> parse_stored_document(std::string_view text) {
+    // One edit reads the same charts' tags several times (the plan, the
+    // redraw, the scale link's partner): the last few texts read on this
+    // thread keep their parse, and a text met again is copied from it. Only
+    // texts of a usual chart's size are kept, so that a deck of huge
+    // documents holds no more memory than before.
+    struct Parsed {
+        std::string text;
+        Json document;
+    };
+    constexpr std::size_t kKept = 4;
+    constexpr std::size_t kKeptBytes = 256 * 1024;
+    thread_local std::deque<Parsed> kept;
+    for (const Parsed& p : kept)
+        if (p.text == text) return p.document;
     auto parsed = parse_json(text, stored_document_limits());
     if (!parsed) return OpError{"damaged_document", "the chart's stored document is not JSON: " + parsed.error().message};
+    if (text.size() <= kKeptBytes) {
+        if (kept.size() == kKept) kept.pop_back();
+        kept.push_front({std::string(text), *parsed});
+    }
     return std::move(*parsed);
 }
 

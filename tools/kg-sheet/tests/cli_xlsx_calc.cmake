@@ -6,18 +6,12 @@
 #    those kg-sheet calculates.
 # 3. Cell notes kg-sheet writes (from a book of notes Calc made) are notes in
 #    Calc: the same texts, the shown one still shown.
+# The three books go through one start of Calc.
 require_calc_bridge("the Calc round trip")
 
 get_filename_component(_data "${CMAKE_CURRENT_LIST_DIR}/../../../components/engine/tests/data/xlsx" ABSOLUTE)
 set(_book "${_data}/calc_book.xlsx")
-file(REMOVE_RECURSE calc plain plain_calc ours.xlsx plain.xlsx recalc.xlsx notes notes_calc notes.xlsx)
-
-# Calc opens IN and saves it as OUTDIR/<name>.xlsx.
-function(calc_resave in outdir)
-  get_filename_component(_name "${in}" NAME)
-  soffice_convert(FILTER "xlsx:Calc MS Excel 2007 XML" OUTDIR "${outdir}" INPUTS "${in}" OUTPUTS "${outdir}/${_name}"
-                  TIMEOUT 300)
-endfunction()
+file(REMOVE_RECURSE calc plain ours.xlsx plain.xlsx recalc.xlsx notes notes.xlsx)
 
 # The cells kg-sheet reads in RANGE of BOOK, as its JSON answer.
 function(cells_of book range var)
@@ -30,18 +24,9 @@ endfunction()
 
 set(_ranges "Values!A1:C5" "Formulas!A1:B8" "'Third sheet'!A1:A1")
 
-# 1. What kg-sheet writes, Calc opens and saves again without loss.
+# The books Calc opens and saves as calc/<name>.xlsx: what kg-sheet writes
+# (1), the same without cached values (2), the notes (3).
 expect_run(ARGS convert "${_book}" ours.xlsx EXIT 0 STDOUT "\"sheets\": 3")
-calc_resave(ours.xlsx calc)
-foreach(_range IN LISTS _ranges)
-  cells_of("${_book}" "${_range}" _original)
-  cells_of(calc/ours.xlsx "${_range}" _through_calc)
-  if(NOT _original STREQUAL _through_calc)
-    message(FATAL_ERROR "${_range} differs after kg-sheet and Calc:\n${_original}\n---\n${_through_calc}")
-  endif()
-endforeach()
-
-# 2. Calc calculates our formulas; kg-sheet calculates them too.
 file(ARCHIVE_EXTRACT INPUT ours.xlsx DESTINATION plain)
 file(GLOB _sheets plain/xl/worksheets/*.xml)
 foreach(_sheet IN LISTS _sheets)
@@ -58,20 +43,31 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../plain.xlsx --format=zip "[
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "could not zip the book without cached values")
 endif()
-calc_resave(plain.xlsx plain_calc)
+expect_run(ARGS convert "${_data}/calc_notes.xlsx" notes.xlsx EXIT 0 STDOUT "\"sheets\": 1")
+soffice_convert(FILTER "xlsx:Calc MS Excel 2007 XML" OUTDIR calc INPUTS ours.xlsx plain.xlsx notes.xlsx
+                OUTPUTS calc/ours.xlsx calc/plain.xlsx calc/notes.xlsx TIMEOUT 300)
+
+# 1. What kg-sheet writes, Calc opens and saves again without loss.
+foreach(_range IN LISTS _ranges)
+  cells_of("${_book}" "${_range}" _original)
+  cells_of(calc/ours.xlsx "${_range}" _through_calc)
+  if(NOT _original STREQUAL _through_calc)
+    message(FATAL_ERROR "${_range} differs after kg-sheet and Calc:\n${_original}\n---\n${_through_calc}")
+  endif()
+endforeach()
+
+# 2. Calc calculates our formulas; kg-sheet calculates them too.
 expect_run(ARGS calc "${_book}" --out recalc.xlsx EXIT 0)
 foreach(_range IN LISTS _ranges)
   cells_of(recalc.xlsx "${_range}" _ours)
-  cells_of(plain_calc/plain.xlsx "${_range}" _calcs)
+  cells_of(calc/plain.xlsx "${_range}" _calcs)
   if(NOT _ours STREQUAL _calcs)
     message(FATAL_ERROR "${_range}: Calc's values differ from kg-sheet's:\n${_ours}\n---\n${_calcs}")
   endif()
 endforeach()
 
 # 3. Notes through kg-sheet and Calc.
-expect_run(ARGS convert "${_data}/calc_notes.xlsx" notes.xlsx EXIT 0 STDOUT "\"sheets\": 1")
-calc_resave(notes.xlsx notes_calc)
-file(ARCHIVE_EXTRACT INPUT notes_calc/notes.xlsx DESTINATION notes)
+file(ARCHIVE_EXTRACT INPUT calc/notes.xlsx DESTINATION notes)
 file(READ notes/xl/comments1.xml _comments)
 file(READ notes/xl/drawings/vmlDrawing1.vml _vml)
 foreach(_text IN ITEMS "ref=\"A1\"" "first note" "ref=\"C3\"" "two&#10;lines" "ref=\"B10\"" "last &amp; &lt;marked&gt;")

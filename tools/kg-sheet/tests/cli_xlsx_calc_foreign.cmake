@@ -12,9 +12,10 @@ file(REMOVE foreign.xlsx ours.xlsx foreign.json ours.json)
 file(COPY_FILE "${_root}/fuzz/tests/data/xlsx_package/seed-legacy-intersection-this-row.xlsx" foreign.xlsx)
 expect_run(ARGS convert foreign.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
+# Both books in one start of Calc.
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" foreign.xlsx foreign.json - ours.xlsx ours.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 foreach(_book foreign ours)
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" ${_book}.xlsx ${_book}.json
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${_book}.json)
     message(FATAL_ERROR "Calc could not read ${_book}.xlsx: exit ${rc}\n${out}\n${err}")
   endif()

@@ -10,11 +10,12 @@ set(_book "${_root}/components/engine/tests/data/xlsx/pivot_items_listed.xlsx")
 file(REMOVE ours.xlsx ours.json original.json)
 
 expect_run(ARGS convert "${_book}" ours.xlsx EXIT 0 STDOUT "\"sheets\": 2")
+# Both books in one start of Calc.
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_pivot_tables.py" "${_book}" original.json - ours.xlsx ours.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 foreach(_pair "${_book};original.json" "ours.xlsx;ours.json")
   list(GET _pair 0 _in)
   list(GET _pair 1 _out)
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_pivot_tables.py" "${_in}" "${_out}"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   if(NOT rc EQUAL 0 OR NOT EXISTS "${_out}")
     message(FATAL_ERROR "Calc could not read ${_in}: exit ${rc}\n${out}\n${err}")
   endif()

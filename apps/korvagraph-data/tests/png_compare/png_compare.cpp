@@ -45,6 +45,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "png_compare: cannot read %s or %s\n", argv[1], argv[2]);
         return 2;
     }
+    // The same bytes are the same picture: most screenshots equal their
+    // reviewed picture byte for byte (the program wrote both), and decoding
+    // two of a million pixels is most of this tool's time in the sanitized
+    // build. The size comes from the header (a PNG's first chunk, IHDR).
+    if (got_bytes == want_bytes && got_bytes.size() >= 24 && got_bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+        got_bytes.compare(12, 4, "IHDR") == 0) {
+        const auto be32 = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(got_bytes[at + i]);
+            return static_cast<std::size_t>(v);
+        };
+        const std::size_t pixels = be32(16) * be32(20);
+        std::printf("0 of %zu pixels differ (at most %zu allowed; the same file)\n", pixels, pixels / 500);
+        return 0;
+    }
     auto got = kg::toolkit::read_png(got_bytes);
     auto want = kg::toolkit::read_png(want_bytes);
     if (!got || !want) {

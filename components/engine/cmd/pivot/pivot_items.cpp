@@ -135,23 +135,40 @@ std::pair<std::string, PivotItem> make_pivot_item(const Workbook& workbook, cons
     return {std::move(key), std::move(item)};
 }
 
-std::uint32_t intern_pivot_item(PivotItemTable& table, const Workbook& workbook, const Value& value,
-                                PivotDateGroup group, std::string_view number_format, std::uint64_t first_seen) {
-    // Plain numbers and texts are looked up by their key alone: the label (a
-    // formatted number, a lower-cased text) is made once, for a new item.
-    std::string key;
-    if (value.is_number() && group == PivotDateGroup::None) {
-        key = "n" + std::to_string(std::bit_cast<std::uint64_t>(value.as_number()));
-    } else if (value.is_text()) {
-        key = "t" + lower_case_full(value.as_text());
-    }
-    if (!key.empty()) {
-        if (const auto it = table.index.find(key); it != table.index.end()) return it->second;
-    }
+namespace {
+
+// The item of a value not met before in this table: a new one, or the one
+// an equal value made (the same lower-cased text, the same date group).
+std::uint32_t intern_new_value(PivotItemTable& table, const Workbook& workbook, const Value& value,
+                               PivotDateGroup group, std::string_view number_format, std::uint64_t first_seen) {
     auto [made_key, item] = make_pivot_item(workbook, value, group, number_format, first_seen);
     const auto [at, fresh] = table.index.try_emplace(std::move(made_key), static_cast<std::uint32_t>(table.items.size()));
     if (fresh) table.items.push_back(std::move(item));
     return at->second;
+}
+
+}  // namespace
+
+std::uint32_t intern_pivot_item(PivotItemTable& table, const Workbook& workbook, const Value& value,
+                                PivotDateGroup group, std::string_view number_format, std::uint64_t first_seen) {
+    // Numbers and texts met before are found by their bits or their exact
+    // text: a source of many rows repeats a few values, and the key (a date
+    // group's label, a lower-cased text) is made once for each distinct one.
+    if (value.is_number()) {
+        const auto bits = std::bit_cast<std::uint64_t>(value.as_number());
+        if (const auto it = table.by_number.find(bits); it != table.by_number.end()) return it->second;
+        const std::uint32_t item = intern_new_value(table, workbook, value, group, number_format, first_seen);
+        table.by_number.emplace(bits, item);
+        return item;
+    }
+    if (value.is_text()) {
+        const std::string& text = value.as_text();
+        if (const auto it = table.by_text.find(std::string_view(text)); it != table.by_text.end()) return it->second;
+        const std::uint32_t item = intern_new_value(table, workbook, value, group, number_format, first_seen);
+        table.by_text.emplace(text, item);
+        return item;
+    }
+    return intern_new_value(table, workbook, value, group, number_format, first_seen);
 }
 
 Ordering compare_pivot_items(const PivotItem& a, const PivotItem& b) {

@@ -32,11 +32,23 @@ struct PivotItem {
     PivotItemClass item_class = PivotItemClass::Blank;
 };
 
+// A string hash that also takes a string_view, so that a lookup makes no copy.
+struct PivotTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 // The distinct items of one field, in creation order (an item's index is
-// its place here), with the key map that merges equal values.
+// its place here), with the key map that merges equal values. A table
+// serves one field: its date group and number format stay the same for
+// every value interned, so a number's bits and an exact text each stand
+// for one item, found again without the item's key made again (a
+// formatted date group, a lower-cased text).
 struct PivotItemTable {
     std::vector<PivotItem> items;
     std::unordered_map<std::string, std::uint32_t> index;
+    std::unordered_map<std::uint64_t, std::uint32_t> by_number;
+    std::unordered_map<std::string, std::uint32_t, PivotTextHash, std::equal_to<>> by_text;
 };
 
 // The position of the first name equal to `name` ignoring ASCII case.
