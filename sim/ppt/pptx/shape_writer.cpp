@@ -1,6 +1,7 @@
 // Writing shapes into a slide's shape tree.
 #include <cmath>
 
+#include "base/xml_escape.h"
 #include "sim/ppt/pptx/format.h"
 #include "sim/ppt/pptx/pptx.h"
 #include "sim/ppt/pptx/shape_xml.h"
@@ -533,10 +534,30 @@ void set_tags_reference(XmlNode& owner, const std::string& rel_id, std::initiali
     replace_children(owner, {"p:custDataLst"}, std::move(repl), order);
 }
 
+// Written straight to text, as write_xml would write the tree of a p:tagLst
+// and its p:tag elements: a save writes a part for each shape's tags, so no
+// tree is built for each.
 std::string write_tags_part(const TagList& tags) {
-    XmlNode root = make("p:tagLst", {{"xmlns:a", kNsA}, {"xmlns:r", kNsR}, {"xmlns:p", kNsP}});
-    for (const auto& [k, v] : tags.entries) add(root, "p:tag", {{"name", k}, {"val", v}});
-    return formats::opc::write_xml(root);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<p:tagLst";
+    auto attribute = [&out](std::string_view name, std::string_view value) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        append_xml_escaped(out, value, kXmlEscapeAttribute);
+        out += '"';
+    };
+    attribute("xmlns:a", kNsA);
+    attribute("xmlns:r", kNsR);
+    attribute("xmlns:p", kNsP);
+    if (tags.entries.empty()) return out + "/>";
+    out += '>';
+    for (const auto& [k, v] : tags.entries) {
+        out += "<p:tag";
+        attribute("name", k);
+        attribute("val", v);
+        out += "/>";
+    }
+    return out + "</p:tagLst>";
 }
 
 }  // namespace kg::sim::ppt::pptx
