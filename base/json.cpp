@@ -6,23 +6,46 @@ namespace kg {
 
 namespace {
 
-// Depth is checked by the parser's callback, so a deeply nested text is
-// refused before its structure is built (and before recursion could exhaust
-// the stack when the value is destroyed).
-struct DepthGuard {
-    int max_depth;
-    int depth = 0;
-    bool too_deep = false;
+// The library's tree builder with the depth counted as arrays and objects
+// open, so a deeply nested text is refused before its structure is built
+// (and before recursion could exhaust the stack when the value is
+// destroyed). The parser's callback form would do the same, but it builds a
+// value for every key to hand to the callback and calls it for every event:
+// under the sanitizers that was half the parse of a stored chart document.
+class DepthLimitedBuilder {
+public:
+    using Builder = nlohmann::detail::json_sax_dom_parser<Json>;
+    DepthLimitedBuilder(Json& root, int max_depth) : builder_(root, /*allow_exceptions=*/true), max_depth_(max_depth) {}
 
-    bool operator()(int event_depth, Json::parse_event_t event, Json&) {
-        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-            if (event_depth + 1 > max_depth) {
-                too_deep = true;
-                return false;
-            }
-        }
-        return true;
+    bool null() { return builder_.null(); }
+    bool boolean(bool v) { return builder_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return builder_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return builder_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) { return builder_.number_float(v, text); }
+    bool string(Json::string_t& v) { return builder_.string(v); }
+    bool binary(Json::binary_t& v) { return builder_.binary(v); }
+    bool key(Json::string_t& v) { return builder_.key(v); }
+    bool start_object(std::size_t n) { return open() && builder_.start_object(n); }
+    bool start_array(std::size_t n) { return open() && builder_.start_array(n); }
+    bool end_object() { --depth_; return builder_.end_object(); }
+    bool end_array() { --depth_; return builder_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return builder_.parse_error(at, token, e);
     }
+
+    bool too_deep() const { return too_deep_; }
+
+private:
+    bool open() {
+        if (++depth_ > max_depth_) too_deep_ = true;
+        return !too_deep_;
+    }
+
+    Builder builder_;
+    int max_depth_;
+    int depth_ = 0;
+    bool too_deep_ = false;
 };
 
 }  // namespace
@@ -33,21 +56,21 @@ Result<Json> parse_json(std::string_view text, const JsonLimits& limits) {
                                            " bytes exceeds the limit of " +
                                            std::to_string(limits.max_bytes) + " bytes"};
     }
-    DepthGuard guard{limits.max_depth};
+    Json value;
+    DepthLimitedBuilder builder(value, limits.max_depth);
     try {
-        Json value = Json::parse(
-            text.begin(), text.end(),
-            [&guard](int depth, Json::parse_event_t event, Json& parsed) {
-                return guard(depth, event, parsed);
-            },
-            /*allow_exceptions=*/true, /*ignore_comments=*/false);
-        if (guard.too_deep) {
+        using Input = nlohmann::detail::iterator_input_adapter<const char*>;
+        nlohmann::detail::parser<Json, Input> parser(Input(text.data(), text.data() + text.size()), nullptr,
+                                                     /*allow_exceptions=*/true, /*skip_comments=*/false);
+        const bool read = parser.sax_parse(&builder, /*strict=*/true);
+        if (builder.too_deep()) {
             return Error{"json_too_deep", "JSON nesting exceeds the limit of " +
                                               std::to_string(limits.max_depth) + " levels"};
         }
+        if (!read) return Error{"invalid_json", "the JSON text could not be read"};
         return value;
     } catch (const Json::exception& e) {
-        if (guard.too_deep) {
+        if (builder.too_deep()) {
             return Error{"json_too_deep", "JSON nesting exceeds the limit of " +
                                               std::to_string(limits.max_depth) + " levels"};
         }

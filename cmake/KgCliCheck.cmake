@@ -22,6 +22,26 @@ function(expect_run)
   endif()
 endfunction()
 
+# deck_charts(<var> <deck.pptx>): what `kg-ppt charts <deck>` prints, which
+# must succeed. Its answer depends on the deck's bytes alone, so a deck with
+# the bytes of one listed before in the same file of cases (the same file
+# read again, a deck an undo brought back to the one it started from) gets
+# that listing without the tool reading it again.
+function(deck_charts var deck)
+  file(MD5 "${deck}" _sum)
+  get_property(_known GLOBAL PROPERTY KG_DECK_CHARTS_${_sum} SET)
+  if(NOT _known)
+    execute_process(COMMAND ${KG_TOOL} charts ${deck} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+    if(NOT _rc EQUAL 0)
+      sanitizer_frames_named(_err)
+      message(FATAL_ERROR "${KG_TOOL} charts ${deck}: exit ${_rc}\nstdout: ${_out}\nstderr: ${_err}")
+    endif()
+    set_property(GLOBAL PROPERTY KG_DECK_CHARTS_${_sum} "${_out}")
+  endif()
+  get_property(_listing GLOBAL PROPERTY KG_DECK_CHARTS_${_sum})
+  set(${var} "${_listing}" PARENT_SCOPE)
+endfunction()
+
 # sanitizer_frames_named(<var>): a sanitizer report in the text, written
 # without its symbolizer (symbolize=0: KgCliRun.cmake), gets each frame's
 # function, file and line from addr2line after its "(<file>+0x<offset>)".

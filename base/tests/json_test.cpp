@@ -30,6 +30,8 @@ TEST(ParseJson, RefusesDeepNesting) {
     JsonLimits limits;
     limits.max_depth = 3;
     EXPECT_TRUE(parse_json("[[[1]]]", limits).ok());
+    // Depth is nesting, not the count of arrays and objects seen.
+    EXPECT_TRUE(parse_json(R"([[[1]],[[2]],{"a":[3],"b":{}}])", limits).ok());
     EXPECT_EQ(parse_json("[[[[1]]]]", limits).error().code, "json_too_deep");
     EXPECT_EQ(parse_json(R"({"a":{"b":{"c":{}}}})", limits).error().code, "json_too_deep");
 }

@@ -84,6 +84,7 @@ struct LineFormat {
     std::int32_t dash_style = 1;  // msoLineSolid
     // msoArrowheadNone 1, Triangle 2, Open 3, Stealth 4, Diamond 5, Oval 6.
     std::int32_t begin_arrowhead = 1, end_arrowhead = 1;
+    friend bool operator==(const LineFormat&, const LineFormat&) = default;
 };
 
 struct FontFormat {
@@ -99,6 +100,7 @@ struct FontFormat {
 struct TextRun {
     std::string text;
     FontFormat font;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 struct TextFrameData {
@@ -110,6 +112,7 @@ struct TextFrameData {
     std::int32_t vertical_anchor = 1;  // msoAnchorTop 1, middle 3, bottom 4
     std::int32_t orientation = 1;      // msoTextOrientationHorizontal
     std::string text() const;
+    friend bool operator==(const TextFrameData&, const TextFrameData&) = default;
 };
 
 struct Shape;

@@ -70,6 +70,15 @@ struct CommandsChart {
     Json document;
 };
 
+// Whether a stored document's text can hold an Excel link: its origin's type
+// "excel" is written as that word, or spelt with JSON's character escapes.
+// The link commands and the link watch look at every chart of the
+// presentation on each round; the others' documents are not parsed.
+bool may_hold_excel_link(std::string_view text) {
+    return text.find("excel") != std::string_view::npos || text.find("\\u") != std::string_view::npos;
+}
+
+// The charts whose documents can hold an Excel link (read_excel_link tells).
 std::vector<CommandsChart> commands_charts_of(IDispatch* presentation) {
     std::vector<CommandsChart> out;
     auto slides = dispatch_get_object(presentation, "Slides");
@@ -78,7 +87,7 @@ std::vector<CommandsChart> commands_charts_of(IDispatch* presentation) {
     for (std::int32_t i = 1; i <= std::int32_t(std::clamp(count, 0.0, 100000.0)); ++i) {
         auto slide = dispatch_call_object(slides->get(), "Item", {com::make_i4(i)});
         if (!slide || !*slide) continue;
-        auto records = read_slide_chart_records(slide->get());
+        auto records = read_slide_chart_records(slide->get(), may_hold_excel_link);
         if (!records) continue;
         for (auto& r : *records) out.push_back({chart_ref_of_id(r.id), std::size_t(i), std::move(r.document)});
     }

@@ -281,11 +281,12 @@ int cmd_script(Args args) {
     // The script's own saves go to the file; standard output gets the deck
     // once, as the application quits.
     bool quitting = false;
+    std::string checked;  // the bytes of the last save, read back when written
     auto save = [&]() -> Result<Json> {
         // An undo replaces the presentation's objects: save the live one.
         const auto& live = deck->app->presentations.empty() ? deck->presentation : deck->app->presentations.front();
         if (is_standard_output(out_path) && !quitting) return Json{{"file", out_path}};
-        if (auto saved = save_deck(*live, out_path); !saved) return saved.error();
+        if (auto saved = save_deck(*live, out_path, &checked); !saved) return saved.error();
         return Json{{"file", out_path}};
     };
     const std::int64_t objects_before = platform::com::live_com_objects();

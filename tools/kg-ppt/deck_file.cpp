@@ -36,14 +36,17 @@ Result<Deck> open_deck(const std::string& path, platform::Clock& clock) {
     return deck;
 }
 
-Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path) {
+Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path, std::string* checked) {
     auto bytes = sim::ppt::write_pptx(p);
     if (!bytes) return bytes.error();
     // The deck must open again in every later command: one the reader would
     // refuse is not saved, and the user's file stays as it was.
-    if (auto again = sim::ppt::read_pptx(*bytes); !again)
-        return Error{"bad_presentation", "the changed presentation could not be read back (" +
-                                             again.error().message + "); " + path + " was not saved"};
+    if (!checked || *checked != *bytes) {
+        if (auto again = sim::ppt::read_pptx(*bytes); !again)
+            return Error{"bad_presentation", "the changed presentation could not be read back (" +
+                                                 again.error().message + "); " + path + " was not saved"};
+        if (checked) *checked = *bytes;
+    }
     if (is_standard_output(path)) return write_output(path, *bytes, OutputKind::binary);
     return sim::ppt::disk_files()->write(path, *bytes);
 }

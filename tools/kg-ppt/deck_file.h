@@ -25,7 +25,12 @@ Result<std::string> native_chart_picture(const sim::ppt::Shape& shape, std::int3
 // application reads `clock` (the machine's by default).
 Result<Deck> open_deck(const std::string& path, platform::Clock& clock = platform::system_clock());
 // "-" writes the deck to standard output (refused while that is a terminal).
-Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path);
+// Each save is read back first and refused when it would not open again;
+// `checked`, when given, holds the bytes of the caller's last save that was
+// read back: a save of the same bytes again (a script's own save, then the
+// save as the application quits, with nothing changed between) is not read
+// a second time.
+Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path, std::string* checked = nullptr);
 
 // The model dump of the presentation (sorted keys), without the application's state.
 Json deck_json(const Deck& deck);

@@ -189,7 +189,9 @@ public:
             if (!cached) cached = std::make_shared<const std::string>((*img)->data);
             return std::pair{cached, (*img)->content_type};
         };
-        auto shapes = read_shapes(*sp_tree, s.get(), nullptr, r, 0);
+        // The members' elements go to their shapes' sources: the tree kept
+        // with the slide is left with its own elements only.
+        auto shapes = read_shapes(*child_of(*child_of(*tree, "p:cSld"), "p:spTree"), s.get(), nullptr, r, 0);
         if (!shapes) return bad_file(part.name + ": " + shapes.error().message);
         s->shapes = std::move(*shapes);
         std::int64_t top = 1;
@@ -220,8 +222,6 @@ public:
             }
         }
         src->xml = std::move(*tree);
-        if (XmlNode* kept_csld = child_of(src->xml, "p:cSld"))
-            if (XmlNode* kept_tree = child_of(*kept_csld, "p:spTree")) *kept_tree = shape_tree_shell(*kept_tree);
         s->source = std::move(src);
         source_->model_parts.insert(part.name);
         return s;

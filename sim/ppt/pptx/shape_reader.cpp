@@ -341,7 +341,7 @@ int graphic_type(const XmlNode& frame) {
     return msoEmbeddedOleObject;
 }
 
-Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeReader& r, std::size_t depth) {
+Result<ShapePtr> read_one(XmlNode& e, Slide* slide, Shape* parent, ShapeReader& r, std::size_t depth) {
     auto s = std::make_shared<Shape>();
     s->slide = slide;
     s->parent = parent;
@@ -468,8 +468,10 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
         }
     }
 
+    // The element goes to the source as read (a group's members have gone
+    // to their own sources: what is left is the group's shell).
     auto src = std::make_shared<ShapeSource>();
-    src->xml = s->type == msoGroup ? shape_tree_shell(e) : e;
+    src->xml = std::move(e);
     src->opaque = opaque;
     src->media_part = std::move(media_part);
     src->as_read = *s;
@@ -500,17 +502,22 @@ bool read_color_of(const XmlNode* holder, const Theme& theme, ColorValue* out, f
     return read_color(holder, theme, out, transparency);
 }
 
-Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
+Result<std::vector<ShapePtr>> read_shapes(XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
                                           std::size_t depth) {
     std::vector<ShapePtr> out;
-    for (const XmlNode& e : tree.children) {
-        if (!e.is_element() || e.name == "p:nvGrpSpPr" || e.name == "p:grpSpPr" || e.name == "p:extLst") continue;
+    std::vector<XmlNode> shell;  // the tree's own elements and text
+    for (XmlNode& e : tree.children) {
+        if (!e.is_element() || e.name == "p:nvGrpSpPr" || e.name == "p:grpSpPr" || e.name == "p:extLst") {
+            shell.push_back(std::move(e));
+            continue;
+        }
         if (++r.shapes_read > r.limits.max_shapes)
             return bad_shape("a slide has more than " + std::to_string(r.limits.max_shapes) + " shapes");
         auto s = read_one(e, slide, parent, r, depth);
         if (!s) return s.error();
         out.push_back(std::move(*s));
     }
+    tree.children = std::move(shell);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Writing shapes into a slide's shape tree.
 #include <cmath>
 
+#include "base/xml_escape.h"
 #include "sim/ppt/pptx/format.h"
 #include "sim/ppt/pptx/pptx.h"
 #include "sim/ppt/pptx/shape_xml.h"
@@ -428,6 +429,19 @@ XmlNode write_table(const Shape& s, ShapeWriter& w) {
     return node;
 }
 
+// The fields xfrm_of, geometry_of and fill_of write from: equal fields
+// write equal elements.
+bool same_frame_fields(const Shape& a, const Shape& b) {
+    return a.type == b.type && a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+           a.rotation == b.rotation && a.hflip == b.hflip && a.vflip == b.vflip;
+}
+bool same_geometry_fields(const Shape& a, const Shape& b) {
+    return a.type == b.type && a.auto_shape_type == b.auto_shape_type && a.adjustments == b.adjustments &&
+           a.nodes == b.nodes && a.node_segments == b.node_segments && a.left == b.left && a.top == b.top &&
+           a.width == b.width && a.height == b.height;
+}
+bool same_fill_fields(const Shape& a, const Shape& b) { return a.type == b.type && a.fill == b.fill; }
+
 XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
     if (s.table && !(s.source && s.source->as_read.table && table_unchanged(*s.table, *s.source->as_read.table)))
         return write_table(s, w);
@@ -442,16 +456,23 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
         replace_children(node, {group ? "p:grpSpPr" : "p:spPr"}, {make(group ? "p:grpSpPr" : "p:spPr")}, kShapeOrder);
         props = child_of(node, group ? "p:grpSpPr" : "p:spPr");
     }
-    auto aspect = [&](std::initializer_list<std::string_view> names, std::vector<XmlNode> now, std::vector<XmlNode> then,
-                      bool force) {
-        if (was && !force && same(now, then)) return;
+    // An aspect whose fields are as read is written as read; otherwise its
+    // elements are built for both and compared, as fields that differ may
+    // still write the same elements.
+    auto aspect = [&](std::initializer_list<std::string_view> names, bool fields_as_read,
+                      std::vector<XmlNode> (*write)(const Shape&), bool force) {
+        if (was && !force && fields_as_read) return;
+        std::vector<XmlNode> now = write(s);
+        if (was && !force && same(now, write(*was))) return;
         replace_children(*props, names, std::move(now), kSpPrOrder);
     };
-    aspect(kXfrmNames, xfrm_of(s), was ? xfrm_of(*was) : std::vector<XmlNode>{}, force_frames);
-    aspect(kGeometryNames, geometry_of(s), was ? geometry_of(*was) : std::vector<XmlNode>{}, false);
-    aspect(kFillNames, fill_of(s), was ? fill_of(*was) : std::vector<XmlNode>{}, false);
-    aspect(kLineNames, line_of(s), was ? line_of(*was) : std::vector<XmlNode>{}, false);
-    if (!group && !(was && hidden_fill_ext_of(s) == hidden_fill_ext_of(*was))) update_hidden_fill(*props, s);
+    const bool fill_as_read = was && same_fill_fields(s, *was);
+    aspect(kXfrmNames, was && same_frame_fields(s, *was), [](const Shape& x) { return xfrm_of(x); }, force_frames);
+    aspect(kGeometryNames, was && same_geometry_fields(s, *was), geometry_of, false);
+    aspect(kFillNames, fill_as_read, fill_of, false);
+    aspect(kLineNames, was && s.type == was->type && s.line == was->line, line_of, false);
+    if (!group && !(was && (fill_as_read || hidden_fill_ext_of(s) == hidden_fill_ext_of(*was))))
+        update_hidden_fill(*props, s);
 
     if (s.type == msoPicture)
         if (XmlNode* bf = child_of(node, "p:blipFill"))
@@ -459,10 +480,9 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
 
     if (s.text && node.name == "p:sp") {
         const bool had_text = was && was->text;
-        const XmlNode now_body = body_pr_of(*s.text);
-        auto now_paras = paragraphs_of(*s.text);
-        const bool body_same = had_text && now_body == body_pr_of(*was->text);
-        const bool paras_same = had_text && now_paras == paragraphs_of(*was->text);
+        const bool text_as_read = had_text && *s.text == *was->text;
+        const bool body_same = text_as_read || (had_text && body_pr_of(*s.text) == body_pr_of(*was->text));
+        const bool paras_same = text_as_read || (had_text && paragraphs_of(*s.text) == paragraphs_of(*was->text));
         XmlNode* body = child_of(node, "p:txBody");
         if (body || !body_same || !paras_same) {  // a text body that was absent and is unchanged stays absent
             const bool created = !body;
@@ -473,9 +493,10 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
                 replace_children(node, {"p:txBody"}, {std::move(fresh)}, kShapeOrder);
                 body = child_of(node, "p:txBody");
             }
-            if (created || !body_same) replace_children(*body, {"a:bodyPr"}, {now_body}, {"a:bodyPr", "a:lstStyle", "a:p"});
+            if (created || !body_same)
+                replace_children(*body, {"a:bodyPr"}, {body_pr_of(*s.text)}, {"a:bodyPr", "a:lstStyle", "a:p"});
             if (created || !paras_same || !child_of(*body, "a:p"))
-                replace_children(*body, {"a:p"}, std::move(now_paras), {"a:bodyPr", "a:lstStyle", "a:p"});
+                replace_children(*body, {"a:p"}, paragraphs_of(*s.text), {"a:bodyPr", "a:lstStyle", "a:p"});
         }
     }
 
@@ -498,14 +519,6 @@ XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
 
 std::vector<XmlNode> text_paragraphs(const TextFrameData& t) { return paragraphs_of(t); }
 
-XmlNode shape_tree_shell(const XmlNode& tree) {
-    XmlNode shell{tree.kind, tree.name, tree.attributes, {}, tree.text};
-    for (const XmlNode& c : tree.children)
-        if (!c.is_element() || c.name == "p:nvGrpSpPr" || c.name == "p:grpSpPr" || c.name == "p:extLst")
-            shell.children.push_back(c);
-    return shell;
-}
-
 XmlNode write_shape(const Shape& s, ShapeWriter& w) {
     return write_one(s, w, s.type == msoGroup && frames_changed(s));
 }
@@ -521,10 +534,30 @@ void set_tags_reference(XmlNode& owner, const std::string& rel_id, std::initiali
     replace_children(owner, {"p:custDataLst"}, std::move(repl), order);
 }
 
+// Written straight to text, as write_xml would write the tree of a p:tagLst
+// and its p:tag elements: a save writes a part for each shape's tags, so no
+// tree is built for each.
 std::string write_tags_part(const TagList& tags) {
-    XmlNode root = make("p:tagLst", {{"xmlns:a", kNsA}, {"xmlns:r", kNsR}, {"xmlns:p", kNsP}});
-    for (const auto& [k, v] : tags.entries) add(root, "p:tag", {{"name", k}, {"val", v}});
-    return formats::opc::write_xml(root);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<p:tagLst";
+    auto attribute = [&out](std::string_view name, std::string_view value) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        append_xml_escaped(out, value, kXmlEscapeAttribute);
+        out += '"';
+    };
+    attribute("xmlns:a", kNsA);
+    attribute("xmlns:r", kNsR);
+    attribute("xmlns:p", kNsP);
+    if (tags.entries.empty()) return out + "/>";
+    out += '>';
+    for (const auto& [k, v] : tags.entries) {
+        out += "<p:tag";
+        attribute("name", k);
+        attribute("val", v);
+        out += "/>";
+    }
+    return out + "</p:tagLst>";
 }
 
 }  // namespace kg::sim::ppt::pptx

@@ -47,18 +47,16 @@ struct ShapeReader {
     std::size_t shapes_read = 0;
 };
 
-// The shapes of an spTree (or a group's element), in order. Errors:
-// "bad_presentation" naming what is wrong.
-Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
+// The shapes of an spTree (or a group's element), in order. Each member's
+// element is moved into its shape's source, not copied, and the tree is left
+// as its own source keeps it: its text and its own elements (p:nvGrpSpPr,
+// p:grpSpPr, p:extLst), without its members. Writing the tree takes only
+// those from the source and writes the members from the model (each member's
+// source keeps its own element); a group of a large chart has thousands of
+// members, which a copy would keep twice over. Errors: "bad_presentation"
+// naming what is wrong.
+Result<std::vector<ShapePtr>> read_shapes(XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
                                           std::size_t depth);
-
-// A shape tree's element (a slide's p:spTree, a group's p:grpSp) as its
-// source keeps it: its text and its own elements (p:nvGrpSpPr, p:grpSpPr,
-// p:extLst), without its members. Writing the tree takes only those from the
-// source and writes the members from the model (each member's source keeps
-// its own element); a group of a large chart has thousands of members, which
-// a whole copy kept twice over and copied again at every save.
-XmlNode shape_tree_shell(const XmlNode& tree);
 
 // A text body (p:txBody, a:txBody) as the model's text, and its paragraphs back.
 Result<TextFrameData> read_text_body(const XmlNode* body, const Theme& theme, const ShapeReadLimits& limits);

@@ -297,6 +297,18 @@ TEST_F(ExcelCommands, UpdateAllAndTheChartOfARange) {
     ASSERT_TRUE(found) << found.error().text;
     EXPECT_EQ(*found, (Json{{"chart_ref", ref}, {"charts", 1}}));
     EXPECT_EQ(go_to_linked_chart(app_obj.get(), "other").error().text, "No open presentation has a chart linked to this range.");
+    // A stored document may spell the link's words with JSON's escapes: the
+    // chart is still found as linked.
+    for (const auto& slide : {slide1, slide2})
+        for (const auto& shape : slide->shapes) {
+            std::string text = shape->tags.get("KGNATIVEDOC");
+            for (auto at = text.find("excel"); at != std::string::npos; at = text.find("excel", at))
+                text.replace(at, 1, "\\u0065");
+            if (!text.empty()) shape->tags.add("KGNATIVEDOC", text);
+        }
+    auto escaped = go_to_linked_chart(app_obj.get(), id);
+    ASSERT_TRUE(escaped) << escaped.error().text;
+    EXPECT_EQ(*escaped, (Json{{"chart_ref", ref}, {"charts", 1}}));
 
     // The selected chart's record follows the sync step and the writes.
     std::vector<std::string> invalidated;

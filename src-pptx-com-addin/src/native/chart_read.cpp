@@ -54,7 +54,8 @@ OpResult<std::string> renew_chart_id(IDispatch* group) {
     return *id;
 }
 
-ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* slide) {
+ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
+    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted) {
     KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     KG_TRY_ASSIGN(auto count, dispatch_get_f64(shapes.get(), "Count"));
     std::vector<SlideChartRecord> out;
@@ -64,6 +65,7 @@ ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* sli
         if (!native_chart_id_of_shape(shape.get())) continue;
         KG_TRY_ASSIGN(auto tags, read_native_tags(shape.get()));
         if (!std::holds_alternative<TagOne>(parse_native_tag_value(tags.marker))) continue;
+        if (wanted && !wanted(tags.document)) continue;
         auto doc = parse_stored_document(tags.document);
         if (!doc) continue;
         out.push_back({std::move(shape), tags.id, tags.document, std::move(*doc)});

@@ -4,6 +4,7 @@
 // renew_chart_id, which rewrites the group's tags.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,10 @@ struct SlideChartRecord {
     Json document;
 };
 // The native charts of format 1 with a document that parses, in shape order.
-ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* slide);
+// With `wanted`, only the charts whose document text it accepts: the others
+// are passed over without parsing their documents.
+ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
+    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted = {});
 
 // {chart_ref, format_version, format, doc_bytes, slide_id, shape_id, duplicates, document}.
 OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref);

@@ -35,10 +35,7 @@ endfunction()
 # with the key on chart <index> of the deck (0-based), at thousandths
 # <fx>, <fy> of its width and height; fails when there is no such element.
 function(element_point deck index key fx fy out_x out_y)
-  execute_process(COMMAND ${KG_TOOL} charts ${deck} OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "kg-ppt charts ${deck}: exit ${rc}")
-  endif()
+  deck_charts(_charts ${deck})
   # The chart's list alone is read for each element: CMake parses the
   # whole text again at every lookup.
   string(JSON _elements GET "${_charts}" charts ${index} elements)
@@ -102,7 +99,7 @@ foreach(_step "totalLabel-1;Add CAGR" "totalLabel-2;Add difference arrow" "total
   set(_deck arrows-${_n}.pptx)
 endforeach()
 
-execute_process(COMMAND ${KG_TOOL} charts ${_deck} OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+deck_charts(_charts ${_deck})
 set(_ids "")
 foreach(_collection cagrs differenceArrows levelArrows)
   string(JSON _count LENGTH "${_charts}" charts 11 document annotations ${_collection})
@@ -192,7 +189,7 @@ if(NOT _arrow_bar STREQUAL "Arrow" OR NOT _text_bar MATCHES "^Text;.*Percentage"
   message(FATAL_ERROR "toolbars: arrow [${_arrow_bar}], value [${_text_bar}], line [${_line_bar}]")
 endif()
 
-execute_process(COMMAND ${KG_TOOL} charts arrow_menus.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+deck_charts(_charts arrow_menus.pptx)
 string(JSON _points GET "${_charts}" charts 5 document line overrides 0 drawPoints)
 if(NOT _points)
   message(FATAL_ERROR "the line chart's series 0 shows no points")

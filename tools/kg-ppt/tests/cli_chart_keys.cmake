@@ -8,7 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new two.pptx EXIT 0)
 expect_run(ARGS insert two.pptx --slide 1 --type stackedBar --at 40,40,300,200 EXIT 0)
 expect_run(ARGS insert two.pptx --slide 1 --type line --at 400,250,300,200 EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts two.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts two.pptx)
 string(JSON shape_a GET "${charts}" charts 0 shape_id)
 string(JSON shape_b GET "${charts}" charts 1 shape_id)
 file(WRITE tab.jsonl [=[
@@ -63,7 +63,7 @@ file(WRITE keys.jsonl [=[
 {"action": "wait", "ms": 50, "state": true}
 ]=])
 run_drag(deck.pptx keys.jsonl keys.pptx)
-execute_process(COMMAND ${KG_TOOL} charts keys.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts keys.pptx)
 string(JSON x GET "${charts}" charts 0 origin 0)
 string(JSON y GET "${charts}" charts 0 origin 1)
 string(JSON w GET "${charts}" charts 0 elements 0 width)
@@ -111,7 +111,7 @@ file(WRITE grid.jsonl [=[
 {"action": "wait", "ms": 50}
 ]=])
 run_drag(deck.pptx grid.jsonl grid.pptx)
-execute_process(COMMAND ${KG_TOOL} charts grid.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts grid.pptx)
 string(JSON x GET "${charts}" charts 0 origin 0)
 string(JSON y GET "${charts}" charts 0 origin 1)
 if(x LESS 199.99 OR x GREATER 200.01 OR y LESS 102.49 OR y GREATER 102.51)

@@ -5,7 +5,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts deck.pptx)
 string(JSON ref GET "${charts}" charts 0 chart_ref)
 expect_run(ARGS set deck.pptx ${ref} [=[annotations.shadedRegions.r1={"y":{"from":10,"to":20}}]=] EXIT 0)
 
@@ -35,7 +35,7 @@ if(NOT _keys STREQUAL "[ \"shaded-region-r1\" ]" OR NOT _error STREQUAL "NULL" O
    OR NOT _selection STREQUAL "NULL" OR NOT _shown STREQUAL ref)
   message(FATAL_ERROR "Delete did not delete the shaded region: ${_after}")
 endif()
-execute_process(COMMAND ${KG_TOOL} charts deleted.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts deleted.pptx)
 string(JSON _regions ERROR_VARIABLE _none GET "${charts}" charts 0 document annotations shadedRegions r1)
 if(NOT _none)
   message(FATAL_ERROR "the saved chart still has the region: ${_regions}")

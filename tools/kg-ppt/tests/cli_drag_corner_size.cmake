@@ -22,7 +22,7 @@ file(WRITE corner.jsonl [=[
 {"action": "mouse_up", "x": 660.79, "y": 267.59}
 ]=])
 run_drag(deck.pptx corner.jsonl rounded.pptx)
-execute_process(COMMAND ${KG_TOOL} charts rounded.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts rounded.pptx)
 string(JSON radius GET "${charts}" charts 0 document bar cornerRadius)
 if(NOT radius EQUAL 8)
   message(FATAL_ERROR "the dragged corner radius is ${radius}, not 8")
@@ -48,7 +48,7 @@ file(WRITE size.jsonl [=[
 {"action": "mouse_up", "x": 321.89, "y": 247.04}
 ]=])
 run_drag(scatter.pptx size.jsonl sized.pptx)
-execute_process(COMMAND ${KG_TOOL} charts sized.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts sized.pptx)
 string(JSON diameter GET "${charts}" charts 0 document scatter diameter)
 if(NOT diameter EQUAL 14)
   message(FATAL_ERROR "the dragged marker size is ${diameter}, not 14")

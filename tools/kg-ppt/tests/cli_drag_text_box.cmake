@@ -30,7 +30,7 @@ execute_process(COMMAND ${KG_TOOL} script deck.pptx text_box.jsonl --out moved.p
 if(NOT rc EQUAL 0 OR NOT EXISTS text-box-mid.png OR NOT EXISTS text-box-width-mid.png)
   message(FATAL_ERROR "script failed (${rc}):\n${out}\n${err}")
 endif()
-execute_process(COMMAND ${KG_TOOL} charts moved.pptx OUTPUT_VARIABLE after)
+deck_charts(after moved.pptx)
 string(JSON box GET "${after}" charts 0 document multilines 0)
 string(JSON width GET "${box}" width)
 string(JSON text GET "${box}" text)
@@ -47,7 +47,7 @@ if(NOT element OR left LESS 469.4 OR left GREATER 470.4 OR top LESS 120.2 OR top
 endif()
 # Nothing else changed: the documents agree once the box's three values are left out.
 foreach(file deck.pptx moved.pptx)
-  execute_process(COMMAND ${KG_TOOL} charts ${file} OUTPUT_VARIABLE charts)
+  deck_charts(charts ${file})
   string(JSON doc GET "${charts}" charts 0 document)
   foreach(key leftXPercentage topYPercentage width)
     string(JSON doc REMOVE "${doc}" multilines 0 ${key})

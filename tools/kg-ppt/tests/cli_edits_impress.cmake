@@ -27,7 +27,7 @@ endfunction()
 
 # stored(<var> <chart_ref>): the chart's stored document.
 function(stored var ref)
-  run(_charts charts edits.pptx)
+  deck_charts(_charts edits.pptx)
   string(JSON _n LENGTH "${_charts}" charts)
   math(EXPR _last "${_n} - 1")
   foreach(_i RANGE ${_last})

@@ -7,7 +7,7 @@
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 20,50,300,200 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type line --at 360,50,200,150 EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+deck_charts(_charts deck.pptx)
 string(JSON _id GET "${_charts}" charts 1 shape_id)
 expect_run(ARGS call deck.pptx RunCommands
            "{\"index\": 1, \"commands\": [{\"command\": \"shape.rename\", \"args\": {\"ids\": [${_id}], \"name\": \"Second chart\"}}]}"
@@ -110,7 +110,7 @@ endif()
 # One Undo takes the whole match back: the saved deck's second chart has
 # the size it was inserted with.
 foreach(_deck deck matched)
-  execute_process(COMMAND ${KG_TOOL} charts ${_deck}.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+  deck_charts(_charts ${_deck}.pptx)
   string(JSON _canvas_${_deck} GET "${_charts}" charts 1 document canvas)
 endforeach()
 if(NOT _canvas_matched STREQUAL _canvas_deck)

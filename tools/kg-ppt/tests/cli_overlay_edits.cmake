@@ -4,7 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts deck.pptx)
 string(JSON ref GET "${charts}" charts 0 chart_ref)
 expect_run(ARGS set deck.pptx ${ref} [=[annotations.levelLines.goal={"value":20}]=]
            [=[annotations.shadedRegions.r1={"y":{"from":10,"to":20}}]=] EXIT 0)
@@ -42,7 +42,7 @@ if(NOT _key STREQUAL "ctrl_d" OR NOT _error STREQUAL "NULL" OR NOT _from STREQUA
    OR NOT _selected EQUAL 1 OR NOT _selected_shape EQUAL _copy_shape)
   message(FATAL_ERROR "Ctrl+D's record is not the copy's: ${_dup}")
 endif()
-execute_process(COMMAND ${KG_TOOL} charts keys.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts keys.pptx)
 string(JSON count LENGTH "${charts}" charts)
 if(NOT count EQUAL 2)
   message(FATAL_ERROR "Ctrl+D left ${count} charts, not 2")
@@ -78,7 +78,7 @@ file(WRITE edits.jsonl [=[
 {"action": "state"}
 ]=])
 run_drag(deck.pptx edits.jsonl edits.pptx)
-execute_process(COMMAND ${KG_TOOL} charts edits.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts edits.pptx)
 string(JSON level GET "${charts}" charts 0 document annotations levelLines goal value)
 if(level LESS 24.9 OR level GREATER 25.1)
   message(FATAL_ERROR "the dragged level line is at ${level}, not about 25")
@@ -114,7 +114,7 @@ file(WRITE label.jsonl [=[
 {"action": "wait", "ms": 600, "state": true}
 ]=])
 run_drag(deck.pptx label.jsonl label.pptx)
-execute_process(COMMAND ${KG_TOOL} charts label.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts label.pptx)
 string(JSON place GET "${charts}" charts 0 document annotations levelLines goal labelPositionIndex)
 string(JSON value GET "${charts}" charts 0 document annotations levelLines goal value)
 if(NOT place STREQUAL "0" OR NOT value EQUAL 20)
@@ -138,7 +138,7 @@ endif()
 # nothing (neither the region nor the chart).
 expect_run(ARGS new category.pptx EXIT 0)
 expect_run(ARGS insert category.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts category.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts category.pptx)
 string(JSON cref GET "${charts}" charts 0 chart_ref)
 expect_run(ARGS set category.pptx ${cref}
            [=[annotations.shadedRegions.r2={"x":{"from":{"at":"before","category":0},"to":{"at":"after","category":0}}}]=]
@@ -163,7 +163,7 @@ file(WRITE back.jsonl "${_category_keys}" [=[
 {"action": "wait", "ms": 50}
 ]=])
 run_drag(category.pptx right.jsonl right.pptx)
-execute_process(COMMAND ${KG_TOOL} charts right.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts right.pptx)
 string(JSON _from GET "${charts}" charts 0 document annotations shadedRegions r2 x from category)
 string(JSON _to GET "${charts}" charts 0 document annotations shadedRegions r2 x to category)
 string(JSON _to_at GET "${charts}" charts 0 document annotations shadedRegions r2 x to at)
@@ -171,7 +171,7 @@ if(NOT _from EQUAL 2 OR NOT _to EQUAL 2 OR NOT _to_at MATCHES "^after$")
   message(FATAL_ERROR "Right twice left the region over ${_from} to ${_to_at} ${_to}, not the third category")
 endif()
 run_drag(category.pptx back.jsonl back.pptx)
-execute_process(COMMAND ${KG_TOOL} charts back.pptx OUTPUT_VARIABLE charts)
+deck_charts(charts back.pptx)
 string(JSON _from GET "${charts}" charts 0 document annotations shadedRegions r2 x from category)
 string(JSON _from_at GET "${charts}" charts 0 document annotations shadedRegions r2 x from at)
 string(JSON _x GET "${charts}" charts 0 origin 0)

@@ -13,7 +13,7 @@ expect_run(ARGS insert pie.pptx --slide 1 --type pie --at 360,280,200,150 EXIT 0
 # The second and third charts get names of their own, so that the script
 # can select them.
 function(chart_refs deck var)
-  execute_process(COMMAND ${KG_TOOL} charts ${deck} OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+  deck_charts(_charts ${deck})
   string(JSON _n LENGTH "${_charts}" charts)
   math(EXPR _last "${_n} - 1")
   set(_refs "")
@@ -144,7 +144,7 @@ foreach(_case "deck;Second chart;ON" "pie;Pie chart;OFF")
   if(NOT _got STREQUAL "${_written}" OR (_written STREQUAL "ON" AND NOT _error STREQUAL "NULL"))
     message(FATAL_ERROR "${_deck}: Same scale pressed wrote ${_got}: ${_s}")
   endif()
-  execute_process(COMMAND ${KG_TOOL} charts pressed-${_deck}.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+  deck_charts(_charts pressed-${_deck}.pptx)
   string(JSON _a ERROR_VARIABLE _no_a GET "${_charts}" charts 0 document scaleLink id)
   string(JSON _b ERROR_VARIABLE _no_b GET "${_charts}" charts 1 document scaleLink id)
   if(_written STREQUAL "ON" AND (_no_a OR NOT _a STREQUAL _b))

@@ -5,7 +5,7 @@
 # every surface; a value beyond a setting's bounds is still refused on `ui`.
 expect_run(ARGS new deck.pptx --slides 1 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar EXIT 0)
-execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
+deck_charts(charts deck.pptx)
 string(JSON ref GET "${charts}" charts 0 chart_ref)
 
 # path | value given (JSON) | stored | surface
@@ -30,7 +30,7 @@ foreach(_case IN LISTS _cases)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "set ${_path}=${_given} on ${_surface} failed (${rc}): ${err}")
   endif()
-  execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE after)
+  deck_charts(after deck.pptx)
   string(REPLACE "." ";" _segments "${_path}")
   string(JSON _stored GET "${after}" charts 0 document ${_segments})
   if(NOT _stored STREQUAL _want)

@@ -4,10 +4,7 @@
 # The document of the first chart with `path` (a list of JSON keys)
 # removed, so that two documents can be compared apart from the dragged value.
 function(document_without file out)
-  execute_process(COMMAND ${KG_TOOL} charts ${file} OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "charts ${file} failed")
-  endif()
+  deck_charts(charts ${file})
   string(JSON doc GET "${charts}" charts 0 document)
   string(JSON doc REMOVE "${doc}" ${ARGN})
   set(${out} "${doc}" PARENT_SCOPE)
