@@ -609,6 +609,12 @@ endfunction()
 # must differ. A source with SKIP_UNITY_BUILD_INCLUSION compiles alone.
 option(KG_UNITY "Compile libraries and test binaries in batches of source files" ON)
 set(KG_UNITY_BATCH 32 CACHE STRING "Source files per unity batch")
+# Targets listed in KG_UNITY_LARGE_BATCH_TARGETS compile in batches twice
+# that size: the large libraries and test binaries of many batches, whose
+# batches each generated the same inline and template code again (two
+# batches of the add-in's UI model joined: 43 -> 36 CPU-seconds). Their
+# files' file-local names must differ over the larger batches too. The list
+# is set in the top CMakeLists.txt.
 
 # kg_add_sources(<target> <absolute .cpp files...>)
 # A source's KG_UNITY_PRELUDE (source property) is written into its batch
@@ -634,6 +640,10 @@ function(kg_add_sources target)
     return()
   endif()
   list(SORT _files)
+  set(_size ${KG_UNITY_BATCH})
+  if(target IN_LIST KG_UNITY_LARGE_BATCH_TARGETS)
+    math(EXPR _size "${KG_UNITY_BATCH} * 2")
+  endif()
   set(_batch "")
   set(_n 0)
   set(_b 0)
@@ -652,7 +662,7 @@ function(kg_add_sources target)
     set(_last_prelude "${_prelude}")
     string(APPEND _batch "#include \"${_rel}\"\n")
     math(EXPR _n "${_n} + 1")
-    if(_n EQUAL KG_UNITY_BATCH)
+    if(_n EQUAL _size)
       _kg_write_batch("${_dir}/batch_${_b}.cpp" "${_batch}")
       target_sources(${target} PRIVATE "${_dir}/batch_${_b}.cpp")
       set(_batch "")
