@@ -79,8 +79,20 @@ function(kg_component)
   else()
     add_library(${KG_NAME} STATIC)
   endif()
-  kg_add_sources(${KG_NAME} ${_srcs})
-  kg_library_pch(${KG_NAME})
+  get_property(_joined_lib GLOBAL PROPERTY KG_JOINED_LIBRARY_OF_${KG_NAME})
+  if(_joined_lib AND NOT KG_SHARED)
+    # Its code compiles in the batches of a joined library (kg_joined_library);
+    # the library keeps its sources (for the library check and editors) and
+    # its DEPS, and brings the joined library's objects to whatever links it.
+    target_sources(${KG_NAME} PRIVATE ${_srcs})
+    set_source_files_properties(${_srcs} PROPERTIES HEADER_FILE_ONLY ON)
+    set_property(GLOBAL PROPERTY KG_JOINED_FILES_OF_${KG_NAME} ${_srcs})
+    set_property(GLOBAL APPEND PROPERTY KG_JOINED_${_joined_lib}_DEPS ${KG_DEPS})
+    target_link_libraries(${KG_NAME} PUBLIC ${_joined_lib})
+  else()
+    kg_add_sources(${KG_NAME} ${_srcs})
+    kg_library_pch(${KG_NAME})
+  endif()
   target_include_directories(${KG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
 
@@ -270,6 +282,76 @@ function(kg_join_tests bin)
   # The binary is made at the end of this folder, when the libraries below it
   # have been declared.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _kg_make_joined_tests [[${bin}]])")
+endfunction()
+
+# kg_joined_library(<target> BATCH <libraries...> [BATCH <libraries...>]...)
+# The code of small libraries that include the same heavy headers (the
+# command modules: the engine's headers and the templates they instantiate
+# were most of each module's compile) compiles in one static library
+# <target>, one unity batch per BATCH: the headers are read and their inline
+# and template code generated once per batch instead of once per library.
+# Each library named is still declared by its own kg_component (below this
+# folder, after this call) with its sources, DEPS, tests and group; it
+# compiles nothing itself and links <target>, which links every member's
+# DEPS. A library's files never split across batches, so the file-local
+# names of the libraries of one BATCH must differ. The library check
+# (kg_check_library_deps) looks through <target>: each member keeps exactly
+# the links and includes it lists.
+function(kg_joined_library target)
+  set(_batch -1)
+  foreach(_arg IN LISTS ARGN)
+    if(_arg STREQUAL "BATCH")
+      math(EXPR _batch "${_batch} + 1")
+      set_property(GLOBAL PROPERTY KG_JOINED_${target}_BATCH_${_batch} "")
+      continue()
+    endif()
+    if(_batch LESS 0)
+      message(FATAL_ERROR "kg_joined_library(${target}): ${_arg} before the first BATCH")
+    endif()
+    set_property(GLOBAL PROPERTY KG_JOINED_LIBRARY_OF_${_arg} ${target})
+    set_property(GLOBAL APPEND PROPERTY KG_JOINED_${target}_BATCH_${_batch} ${_arg})
+  endforeach()
+  if(_batch LESS 0)
+    message(FATAL_ERROR "kg_joined_library(${target}): no BATCH")
+  endif()
+  set_property(GLOBAL PROPERTY KG_JOINED_${target}_BATCHES ${_batch})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _kg_make_joined_library [[${target}]])")
+endfunction()
+
+function(_kg_make_joined_library target)
+  add_library(${target} STATIC)
+  set_property(TARGET ${target} PROPERTY KG_JOINED_OBJECTS ON)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/kg_unity/${target}")
+  get_property(_last GLOBAL PROPERTY KG_JOINED_${target}_BATCHES)
+  foreach(_b RANGE ${_last})
+    get_property(_libs GLOBAL PROPERTY KG_JOINED_${target}_BATCH_${_b})
+    set(_files "")
+    foreach(_lib IN LISTS _libs)
+      get_property(_declared GLOBAL PROPERTY KG_JOINED_FILES_OF_${_lib} SET)
+      if(NOT _declared)
+        message(FATAL_ERROR "kg_joined_library(${target}): ${_lib} was not declared by a kg_component below this folder")
+      endif()
+      get_property(_f GLOBAL PROPERTY KG_JOINED_FILES_OF_${_lib})
+      list(SORT _f)
+      list(APPEND _files ${_f})
+    endforeach()
+    if(KG_UNITY)
+      set(_batch "")
+      foreach(_f IN LISTS _files)
+        file(RELATIVE_PATH _rel "${_dir}" "${_f}")
+        string(APPEND _batch "#include \"${_rel}\"\n")
+      endforeach()
+      _kg_write_batch("${_dir}/batch_${_b}.cpp" "${_batch}")
+      target_sources(${target} PRIVATE "${_dir}/batch_${_b}.cpp")
+    else()
+      target_sources(${target} PRIVATE ${_files})
+    endif()
+  endforeach()
+  get_property(_deps GLOBAL PROPERTY KG_JOINED_${target}_DEPS)
+  list(REMOVE_DUPLICATES _deps)
+  kg_library_pch(${target})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${_deps})
 endfunction()
 
 # _kg_joined_binary(<folder> <out>): the binary of kg_join_tests that takes
@@ -527,6 +609,12 @@ endfunction()
 # must differ. A source with SKIP_UNITY_BUILD_INCLUSION compiles alone.
 option(KG_UNITY "Compile libraries and test binaries in batches of source files" ON)
 set(KG_UNITY_BATCH 32 CACHE STRING "Source files per unity batch")
+# Targets listed in KG_UNITY_LARGE_BATCH_TARGETS compile in batches twice
+# that size: the large libraries and test binaries of many batches, whose
+# batches each generated the same inline and template code again (two
+# batches of the add-in's UI model joined: 43 -> 36 CPU-seconds). Their
+# files' file-local names must differ over the larger batches too. The list
+# is set in the top CMakeLists.txt.
 
 # kg_add_sources(<target> <absolute .cpp files...>)
 # A source's KG_UNITY_PRELUDE (source property) is written into its batch
@@ -552,6 +640,10 @@ function(kg_add_sources target)
     return()
   endif()
   list(SORT _files)
+  set(_size ${KG_UNITY_BATCH})
+  if(target IN_LIST KG_UNITY_LARGE_BATCH_TARGETS)
+    math(EXPR _size "${KG_UNITY_BATCH} * 2")
+  endif()
   set(_batch "")
   set(_n 0)
   set(_b 0)
@@ -570,7 +662,7 @@ function(kg_add_sources target)
     set(_last_prelude "${_prelude}")
     string(APPEND _batch "#include \"${_rel}\"\n")
     math(EXPR _n "${_n} + 1")
-    if(_n EQUAL KG_UNITY_BATCH)
+    if(_n EQUAL _size)
       _kg_write_batch("${_dir}/batch_${_b}.cpp" "${_batch}")
       target_sources(${target} PRIVATE "${_dir}/batch_${_b}.cpp")
       set(_batch "")

@@ -13,7 +13,7 @@ namespace kg::sheet::ui {
 
 namespace {
 
-std::string text_member(const Json& object, const char* name) {
+std::string string_field(const Json& object, const char* name) {
     if (!object.is_object()) return {};
     const auto it = object.find(name);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -35,7 +35,7 @@ std::vector<std::string> defined_name_texts(std::span<const DefinedName> names) 
 }
 
 std::string edit_range_label(const Json& range) {
-    std::string line = text_member(range, "title") + ": " + text_member(range, "range");
+    std::string line = string_field(range, "title") + ": " + string_field(range, "range");
     if (true_member(range, "password")) line += true_member(range, "unlocked") ? " (password, unlocked)" : " (password)";
     return line;
 }
@@ -55,7 +55,7 @@ std::vector<std::string> json_texts_or_json(const Json& array) {
 }
 
 ChartChoice chart_choice_from_json(const Json& choice) {
-    return {text_member(choice, "type"), text_member(choice, "subtype"), text_member(choice, "label")};
+    return {string_field(choice, "type"), string_field(choice, "subtype"), string_field(choice, "label")};
 }
 
 IconKind chart_type_icon_kind(std::string_view type) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the longest prefix of `text` that is a decimal number: sign,
 // digits with an optional point (a digit on at least one side), optional
@@ -26,11 +26,11 @@ std::size_t decimal_prefix_length(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && is_decimal_digit(text[i])) ++i, ++digits;
     if (i < text.size() && text[i] == '.') {
         std::size_t j = i + 1;
         std::size_t fraction = 0;
-        while (j < text.size() && is_digit(text[j])) ++j, ++fraction;
+        while (j < text.size() && is_decimal_digit(text[j])) ++j, ++fraction;
         if (digits + fraction > 0) {
             i = j;
             digits += fraction;
@@ -41,7 +41,7 @@ std::size_t decimal_prefix_length(std::string_view text) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         const std::size_t start = j;
-        while (j < text.size() && is_digit(text[j])) ++j;
+        while (j < text.size() && is_decimal_digit(text[j])) ++j;
         if (j > start) i = j;
     }
     return i;

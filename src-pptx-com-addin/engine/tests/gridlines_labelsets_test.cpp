@@ -15,7 +15,7 @@ namespace {
 
 using testing::blocks_context;
 
-const Rect kPlot{50, 20, 700, 400};
+const Rect kLabelPlot{50, 20, 700, 400};
 
 AxisScale scale(double min, double max, double step) {
     AxisScale s;
@@ -56,7 +56,7 @@ TEST(ValueAxesLayout, AxisIdsChooseTheSets) {
     };
     for (const Case& c : cases) {
         const ChartContext context = blocks_context({{"axes", c.axes}});
-        EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 10, 5), kPlot})), c.sides) << c.axes.dump();
+        EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 10, 5), kLabelPlot})), c.sides) << c.axes.dump();
     }
 }
 
@@ -64,20 +64,20 @@ TEST(ValueAxesLayout, SecondarySetOnTheRight) {
     const ChartContext context = blocks_context(combo_options("right"), "combo");
     const std::optional<AxisScale> secondary = secondary_axis_scale(context);
     ASSERT_TRUE(secondary);
-    const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kPlot, &*secondary});
+    const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kLabelPlot, &*secondary});
     ASSERT_EQ(sides(sets), (std::vector<std::uint8_t>{2, 3}));
     // Without a secondary axis given, no secondary set: nothing chooses one here.
-    EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 4, 1), kPlot})), (std::vector<std::uint8_t>{2}));
+    EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 4, 1), kLabelPlot})), (std::vector<std::uint8_t>{2}));
     ASSERT_FALSE(sets[1].ticks.empty());
     EXPECT_EQ(sets[1].ticks.front().value, 0);
-    EXPECT_EQ(sets[1].ticks.front().pixel, kPlot.y + kPlot.height);
-    EXPECT_EQ(sets[1].ticks.back().pixel, kPlot.y);
+    EXPECT_EQ(sets[1].ticks.front().pixel, kLabelPlot.y + kLabelPlot.height);
+    EXPECT_EQ(sets[1].ticks.back().pixel, kLabelPlot.y);
 }
 
 TEST(PrimaryAxisLabelSet, TicksPixelsAndFormat) {
     const ChartContext context = blocks_context(
         {{"axes", {{"right", {{"labels", {{"numberFormat", {{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 0}}}}}}}}}}}});
-    const ValueAxisLabelSet set = primary_axis_label_set({&context, scale(0, 1, 0.25), kPlot}, Side::Right);
+    const ValueAxisLabelSet set = primary_axis_label_set({&context, scale(0, 1, 0.25), kLabelPlot}, Side::Right);
     EXPECT_EQ(set.side, Side::Right);
     EXPECT_EQ(values(set), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
     EXPECT_EQ(set.ticks.front().pixel, 420);  // the domain start at the plot bottom
@@ -85,28 +85,28 @@ TEST(PrimaryAxisLabelSet, TicksPixelsAndFormat) {
     EXPECT_EQ(set.number_format["customFormat"]["decimalPlaces"], 2);
 
     // (0.3 - 0) / 0.1 is just below 3 in binary: the guard still gives 4 ticks.
-    EXPECT_EQ(primary_axis_label_set({&context, scale(0, 0.3, 0.1), kPlot}, Side::Left).ticks.size(), 4u);
+    EXPECT_EQ(primary_axis_label_set({&context, scale(0, 0.3, 0.1), kLabelPlot}, Side::Left).ticks.size(), 4u);
     // A zero step or an empty range: no ticks, still a set.
-    const ValueAxisLabelSet none = primary_axis_label_set({&context, scale(0, 10, 0), kPlot}, Side::Left);
+    const ValueAxisLabelSet none = primary_axis_label_set({&context, scale(0, 10, 0), kLabelPlot}, Side::Left);
     EXPECT_TRUE(none.ticks.empty());
     EXPECT_EQ(none.side, Side::Left);
-    EXPECT_TRUE(primary_axis_label_set({&context, scale(5, 5, 1), kPlot}, Side::Left).ticks.empty());
+    EXPECT_TRUE(primary_axis_label_set({&context, scale(5, 5, 1), kLabelPlot}, Side::Left).ticks.empty());
 }
 
 TEST(PrimaryAxisLabelSet, TicksInBreaksAreLeftOut) {
     const ChartContext context = blocks_context({});
     AxisScale broken = scale(0, 100, 20);
     broken.breaks.push_back({30, 60, 4});
-    EXPECT_EQ(values(primary_axis_label_set({&context, broken, kPlot}, Side::Left)), (std::vector<double>{0, 20, 80, 100}));
+    EXPECT_EQ(values(primary_axis_label_set({&context, broken, kLabelPlot}, Side::Left)), (std::vector<double>{0, 20, 80, 100}));
 }
 
 TEST(ValueToPixel, HorizontalChartsRunFromThePlotLeft) {
     const ChartContext vertical = blocks_context({});
     const ChartContext horizontal = blocks_context({{"orientation", "horizontal"}});
-    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, vertical.model.horizontal).to_pixel(0), 420);
-    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, vertical.model.horizontal).to_pixel(5), 220);
-    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, horizontal.model.horizontal).to_pixel(0), 50);
-    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, horizontal.model.horizontal).to_pixel(10), 750);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kLabelPlot, vertical.model.horizontal).to_pixel(0), 420);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kLabelPlot, vertical.model.horizontal).to_pixel(5), 220);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kLabelPlot, horizontal.model.horizontal).to_pixel(0), 50);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kLabelPlot, horizontal.model.horizontal).to_pixel(10), 750);
 }
 
 TEST(TopSecondaryAxisLabelSet, OnlyTheVisibleTopAxisOfHorizontalCharts) {
@@ -114,17 +114,17 @@ TEST(TopSecondaryAxisLabelSet, OnlyTheVisibleTopAxisOfHorizontalCharts) {
     const ChartContext horizontal = blocks_context(combo_options("top", visible), "combo");
     const std::optional<AxisScale> secondary = secondary_axis_scale(horizontal);
     ASSERT_TRUE(secondary);
-    const auto set = top_secondary_axis_label_set({&horizontal, scale(0, 4, 1), kPlot, &*secondary});
+    const auto set = top_secondary_axis_label_set({&horizontal, scale(0, 4, 1), kLabelPlot, &*secondary});
     ASSERT_TRUE(set);
     EXPECT_EQ(set->side, Side::Top);
-    EXPECT_EQ(set->ticks.front().pixel, kPlot.x);
+    EXPECT_EQ(set->ticks.front().pixel, kLabelPlot.x);
 
     const ChartContext disabled = blocks_context(
         combo_options("top", {{"axes", {{"top", {{"visible", true}, {"enabled", false}}}}}, {"orientation", "horizontal"}}),
         "combo");
-    EXPECT_FALSE(top_secondary_axis_label_set({&disabled, scale(0, 4, 1), kPlot}));
+    EXPECT_FALSE(top_secondary_axis_label_set({&disabled, scale(0, 4, 1), kLabelPlot}));
     const ChartContext vertical = blocks_context(combo_options("top", {{"axes", {{"top", {{"visible", true}}}}}}), "combo");
-    EXPECT_FALSE(top_secondary_axis_label_set({&vertical, scale(0, 4, 1), kPlot}));
+    EXPECT_FALSE(top_secondary_axis_label_set({&vertical, scale(0, 4, 1), kLabelPlot}));
 }
 
 TEST(BottomLabelsOnTop, ExactPositionsOfVerticalCharts) {
