@@ -12,7 +12,8 @@
 # whole lines selected by clicks, Shift and Ctrl clicks and drags on the
 # headers; a range moved by its border and a column by its header, each
 # undone to the book as it was; the status bar's sum of a selection; the
-# table filtered through its filter button's pop-up; the status bar, the
+# table filtered through its filter button's pop-up (a drag from the button
+# opens it too); the status bar, the
 # outline gutter and the filter pop-up against their reviewed pictures;
 # saved, and LibreOffice Calc reads the widths, the frozen panes, the
 # series, the sheet names, the chart's new place and size and the filter of
@@ -274,6 +275,13 @@ read -r fx fy < <(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 b = json.load(sys.stdin)['result']['filterButtons'][0]
 print(b['rect'][0] + b['rect'][2] / 2, b['rect'][1] + b['rect'][3] / 2) if b['cell'] == 'H22' else sys.exit(1)") || fail "no filter button on the table's H22"
+# A press that drags away from the button opens the same list and
+# selects nothing; Escape closes it.
+drag "$fx" "$fy" "$(calc "$fx + 60")" "$(calc "$fy + 50")"
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H22","kind":"filter"\}' "a drag from the filter button opened no list"
+ask '{"method":"document.inspect"}' | holds '"selection":"B11"' || fail "a drag from the filter button selected cells: $(ask '{"method":"document.inspect"}')"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the filter list open"
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":$fx,\"y\":$fy}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"H22","kind":"filter"\}' "the filter button opened no list"
 shot grid_filter_popup "$golden_filter"

@@ -924,7 +924,15 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             const Point at = shown_x(*origin);
             const CellRef cell = cell_at_point(layout, at);
             const bool on_filter = filter_button_at(s, cell.row, cell.col) && filter_button_rect(layout, s, cell.row, cell.col).contains(at);
-            if (!on_filter && !(view.cell_click && view.cell_click(cell, 1, input.modifiers()))) {
+            if (on_filter) {
+                // A press that drags away from a filter button opens its
+                // list, as a click does, and selects nothing.
+                view.popup_request =
+                    GridPopupRequest{GridPopupRequest::Kind::Filter, cell, at, filter_button_rect(layout, s, cell.row, cell.col)};
+                view.popup_request_shown = false;
+                click_at.reset();
+                ctx.request_repaint();
+            } else if (!(view.cell_click && view.cell_click(cell, 1, input.modifiers()))) {
                 select_pressed_cell(view, engine, cell, input.modifiers());
                 view.selection_drag_active = true;
                 click_at.reset();
