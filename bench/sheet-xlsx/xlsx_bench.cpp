@@ -219,16 +219,18 @@ double seconds_now(clockid_t clock) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The middle of the timings (the lower middle of an even count).
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[(v.size() - 1) / 2];
+}
+
 // Opens the package at `path` `runs` times, and opens and saves it as many
 // times, and prints the medians in ms: wall time and the process's CPU time
 // (every thread), as JSON. Any package (a LibreOffice-made one too).
 int print_open_times(const char* path, int runs, io::XlsxReadLimits limits) {
     const auto bytes = file_bytes(path);
     if (!bytes || runs < 1) return 1;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[(v.size() - 1) / 2];
-    };
     std::vector<double> open_wall, open_cpu, both_wall, both_cpu;
     for (int save = 0; save < 2; ++save)
         for (int i = 0; i < runs; ++i) {
@@ -253,10 +255,6 @@ int print_save_times(const char* path, int runs) {
     if (!bytes || runs < 1) return 1;
     auto read = io::read_xlsx_workbook(*bytes);
     if (!read) return 1;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[(v.size() - 1) / 2];
-    };
     const std::string saved = std::string(path) + ".saved.xlsx";
     std::vector<double> wall[2], cpu[2];
     std::size_t size = 0;

@@ -923,12 +923,13 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (const auto origin = input.press_origin(); origin && point_in_cells_area(layout, shown_x(*origin))) {
             const Point at = shown_x(*origin);
             const CellRef cell = cell_at_point(layout, at);
-            const bool on_filter = filter_button_at(s, cell.row, cell.col) && filter_button_rect(layout, s, cell.row, cell.col).contains(at);
-            if (on_filter) {
+            const std::optional<Rect> filter_button =
+                filter_button_at(s, cell.row, cell.col) ? std::optional<Rect>(filter_button_rect(layout, s, cell.row, cell.col))
+                                                        : std::nullopt;
+            if (filter_button && filter_button->contains(at)) {
                 // A press that drags away from a filter button opens its
                 // list, as a click does, and selects nothing.
-                view.popup_request =
-                    GridPopupRequest{GridPopupRequest::Kind::Filter, cell, at, filter_button_rect(layout, s, cell.row, cell.col)};
+                view.popup_request = GridPopupRequest{GridPopupRequest::Kind::Filter, cell, at, *filter_button};
                 view.popup_request_shown = false;
                 click_at.reset();
                 ctx.request_repaint();

@@ -433,14 +433,18 @@ struct SheetRowsWriter {
         std::string& out = cells.out;
         std::int64_t open_row = -1;
         auto row_it = sheet.rows.lower_bound(first);
-        auto open = [&](std::uint32_t row) {
-            if (open_row == row) return;
-            if (open_row >= 0) out += "</row>";
-            for (; row_it != sheet.rows.end() && row_it->first < row; ++row_it)
+        // The rows with settings and no cells before `limit`, each a "<row .../>".
+        auto rows_with_settings_before = [&](std::uint64_t limit) {
+            for (; row_it != sheet.rows.end() && row_it->first < limit; ++row_it)
                 if (row_it->first < kSheetRows && row_has_settings(row_it->second)) {
                     append_row_open(out, row_it->first, &row_it->second, style_count);
                     out += "/>";
                 }
+        };
+        auto open = [&](std::uint32_t row) {
+            if (open_row == row) return;
+            if (open_row >= 0) out += "</row>";
+            rows_with_settings_before(row);
             const LineInfo* line = nullptr;
             if (row_it != sheet.rows.end() && row_it->first == row) line = &(row_it++)->second;
             append_row_open(out, row, line, style_count);
@@ -470,11 +474,7 @@ struct SheetRowsWriter {
         });
         emit_extra_before(CellRef{last + 1, 0});
         if (open_row >= 0) out += "</row>";
-        for (; row_it != sheet.rows.end() && row_it->first <= last; ++row_it)
-            if (row_it->first < kSheetRows && row_has_settings(row_it->second)) {
-                append_row_open(out, row_it->first, &row_it->second, style_count);
-                out += "/>";
-            }
+        rows_with_settings_before(std::uint64_t{last} + 1);
     }
 
     // A small sheet is quicker in one pass on this thread; cell pictures
