@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/credits.h"
 #include "components/ui-desktop/dialogs/dialog_bodies.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/state/page_view_state.h"
 
 namespace kg::sheet {

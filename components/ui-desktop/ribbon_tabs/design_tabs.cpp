@@ -1,6 +1,6 @@
 #include <string>
 
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/tab_menus.h"
 #include "components/ui-desktop/ribbon_tabs/other_tabs.h"

@@ -8,7 +8,7 @@
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/backstage/backstage_view.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"

@@ -9,7 +9,7 @@
 #include "platform/process/process.h"
 #include "src-pptx-com-addin/src/account/notify_window.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::account {
 
