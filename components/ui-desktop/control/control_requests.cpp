@@ -13,11 +13,13 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/tables_filters.h"
 #include "base/utf8.h"
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
+#include "components/ui-desktop/window/ui_requests.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet::ui {
@@ -285,7 +287,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     if (ui.dialog) dialog = dialog_inspection(*ui.dialog, ctx);
     Json message = nullptr;
     if (ui.message_box) message = Json{{"text", ui.message_box->second}, {"title", ui.message_box->first}};
-    const auto backstage = backstage_page_name(ui);
+    const auto file_view = file_view_page_name(ui);
     Json edit = nullptr;
     if (ui.cell_edit)
         edit = Json{{"cell", cell_ref_to_a1(CellRef{ui.cell_edit->row, ui.cell_edit->column})},
@@ -336,7 +338,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"sheetTabs", tabs},
         {"statusBar", ui.bars_shown.status},
         {"tabRename", ui.tab_rename ? Json(ui.tab_rename->text) : Json(nullptr)},
-        {"backstage", backstage ? Json(*backstage) : Json(nullptr)},
+        {"backstage", file_view ? Json(*file_view) : Json(nullptr)},
         {"dialog", dialog},
         {"documents", documents},
         {"edit", edit},
