@@ -192,5 +192,20 @@ void BM_SaveAndLoadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// One 1 MiB text shared by 12,000 cells (a package's shared string): its JSON
+// text would hold it at every use, 12 GB, so the write is refused; the
+// refusal reads the one shared text's size per cell and writes nothing.
+void BM_RefuseRepeatedLongText(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    const Value text = Value::text(std::string(std::size_t{1} << 20, 'x'));
+    for (std::uint32_t r = 0; r < 12'000; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{text, nullptr, 0});
+    for (auto _ : state) {
+        auto written = io::write_workbook_json(wb);
+        if (written.ok() || written.error().code != "file_too_large") state.SkipWithError("not refused");
+    }
+    state.counters["peak_rss_mb"] = peak_rss_mb();
+}
+BENCHMARK(BM_RefuseRepeatedLongText)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kg::sheet

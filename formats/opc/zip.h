@@ -40,8 +40,11 @@ struct ZipLimits {
     std::uint64_t max_total_bytes = std::uint64_t{1} << 30;    // all entries, inflated
     // An entry above ratio_floor bytes may inflate to at most max_ratio times
     // its compressed size (0: no ratio rule, for formats whose genuine files
-    // compress that well; the byte bounds still hold).
-    std::uint64_t ratio_floor = std::uint64_t{1} << 20;
+    // compress that well; the byte bounds still hold). The floor is an
+    // absolute size: a large honest part, such as the slide of a 75 x 75
+    // table (a few MiB of repeated markup), compresses far better than 100
+    // to 1 and is no danger below it; a bomb is one past it.
+    std::uint64_t ratio_floor = std::uint64_t{16} << 20;
     std::uint64_t max_ratio = 100;
     // All entries together may inflate to at most max_ratio times the
     // archive's size, or total_ratio_floor bytes when that is more: many

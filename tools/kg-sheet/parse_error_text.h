@@ -9,8 +9,8 @@
 
 namespace kg::cli {
 
-// "MESSAGE (at byte N)". The parser puts a fault met at the end of the text
-// at position 0 (it has no token there); the tool gives the end's offset.
+// "MESSAGE (at byte N)". The parser puts "unexpected end of formula" at
+// position 0 (it has no token there); the tool gives the end's offset.
 std::string parse_error_text(const kg::sheet::ParseError& error, std::string_view formula);
 
 }  // namespace kg::cli

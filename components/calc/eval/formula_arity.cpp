@@ -1,7 +1,8 @@
 #include "components/calc/eval/formula_arity.h"
 
 #include "base/unicode_text.h"
-#include "components/model/formula/token.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/engine/formula/token.h"
 #include "components/functions/function_registry.h"
 
 namespace kg::sheet {
@@ -20,8 +21,12 @@ std::optional<ArgumentCountFault> formula_argument_check(const Expr& formula, st
         const FunctionDescriptor* d = find_function_descriptor(call->name);
         if (d == nullptr) return;
         const std::size_t n = call->args.size();
-        if (n < kMaxWrittenArgs && n >= d->min_args && n <= d->max_args) return;
-        fault = ArgumentCountFault{std::string(d->name) + " has too " + (n < d->min_args ? "few" : "many") +
+        // A name the evaluator handles itself (IF, IFS, INDEX, ...) takes
+        // fewer arguments than its catalogue row: =IF(TRUE) is TRUE and
+        // =IFS(TRUE) is #VALUE!, so only its maximum is checked here.
+        const std::size_t least = is_special_form(d->name) ? 0 : d->min_args;
+        if (n < kMaxWrittenArgs && n >= least && n <= d->max_args) return;
+        fault = ArgumentCountFault{std::string(d->name) + " has too " + (n < least ? "few" : "many") +
                                        " arguments. Use " + std::string(d->signature),
                                    0};
         failing = call->name;

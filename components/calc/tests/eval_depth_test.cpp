@@ -59,9 +59,8 @@ TEST(EvalDepth, SelfReferringNamesEndInCalcOnTheEvaluationStack) {
 
 // A recursive LAMBDA name costs three levels a call (the call, the IF, the
 // operator) whichever operator carries the recursion, so every one of them
-// ends in #CALC! at the same depth. A name spelled like a worksheet function
-// ("Fact") is not called recursively at all: the registered function FACT
-// comes first, and FACT(999) overflows.
+// ends in #CALC! at the same depth. A LAMBDA name spelled like a worksheet
+// function ("Fact") is the user's function: its recursion ends in #CALC! too.
 TEST(EvalDepth, RecursiveLambdasReachTheLimitAtTheSameDepthWhateverTheOperator) {
     Workbook wb = new_workbook();
     const char* bodies[][2] = {
@@ -82,7 +81,8 @@ TEST(EvalDepth, RecursiveLambdasReachTheLimitAtTheSameDepthWhateverTheOperator) 
         EXPECT_NE(eval("=" + std::string(name) + "(132)"), "#CALC!") << formula;
         EXPECT_EQ(eval("=" + std::string(name) + "(133)"), "#CALC!") << formula;
     }
-    EXPECT_EQ(eval("=Fact(1000)"), "#NUM!");
+    EXPECT_EQ(eval("=Fact(5)"), "120");
+    EXPECT_EQ(eval("=Fact(1000)"), "#CALC!");
 }
 
 TEST(EvalDepth, ANodeAtLevel401GivesCalc) {

@@ -14,6 +14,10 @@ TEST(EvalLambda, LetLambdaAndArrayFunctions) {
     test::put(wb, "A3", "3");
     wb.names.push_back(DefinedName{"MyFact", std::nullopt, "=LAMBDA(n,IF(n<=1,1,n*MyFact(n-1)))", "", false});
     wb.names.push_back(DefinedName{"Twice", std::nullopt, "=LAMBDA(x,x*2)", "", false});
+    // Spelled like worksheet functions: the user's LAMBDA is called; a name
+    // that holds no LAMBDA leaves the function alone.
+    wb.names.push_back(DefinedName{"Abs", std::nullopt, "=lambda(x,x*10)", "", false});
+    wb.names.push_back(DefinedName{"Sign", std::nullopt, "=5", "", false});
     struct Case {
         const char* formula;
         const char* expected;
@@ -33,6 +37,8 @@ TEST(EvalLambda, LetLambdaAndArrayFunctions) {
         {"=Twice(21)", "42"},
         {"=MyFact(5)", "120"},
         {"=MyFact(1000)", "#CALC!"},                   // recursion ends at the nesting limit
+        {"=ABS(-2)", "-20"},
+        {"=SIGN(-2)", "-1"},
         {"=MAP({1,2;3,4},LAMBDA(v,v*10))", "{10,20;30,40}"},
         {"=MAP({1,2},{10;20},LAMBDA(a,b,a+b))", "{11,12;21,22}"},
         {"=REDUCE(0,A1:A3,LAMBDA(acc,v,acc+v))", "6"},

@@ -166,6 +166,22 @@ TEST(EvalReferences, DefinedNames) {
     EXPECT_EQ(eval_text(wb, "=ROWS(Cells)", "C5"), "3");
 }
 
+// A name scoped to a sheet means that sheet's cells wherever it is used: one
+// defined as =A1 on Sheet2 reads Sheet2's A1 from Sheet1, in a typed formula
+// and in a stored one the recalculation computes.
+TEST(EvalReferences, SheetScopedNameReadsItsOwnSheet) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    put(wb, "A1", "1");
+    put(wb, "A1", "2", Value(), 1);
+    wb.names.push_back(DefinedName{"Here", 1u, "=A1", "", false});
+    wb.names.push_back(DefinedName{"Everywhere", std::nullopt, "=A1", "", false});
+    EXPECT_EQ(eval_text(wb, "=Sheet2!Here", "A1", 0), "2");
+    EXPECT_EQ(eval_text(wb, "=Here", "A1", 1), "2");
+    EXPECT_EQ(eval_text(wb, "=Everywhere", "A1", 0), "1");  // a workbook name keeps the using sheet
+    EXPECT_EQ(eval_text(wb, "=Everywhere", "A1", 1), "2");
+}
+
 TEST(EvalReferences, TableReferences) {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);

@@ -573,9 +573,25 @@ kg::Error json_too_large(std::uint64_t max_bytes) {
                                            " bytes, the most a workbook file may hold"};
 }
 
+// The bytes the cells' texts alone take in the JSON text: a text many cells
+// share (a shared string of a package) is written at every use, so a book
+// whose cells repeat a large text is refused before any of it is written,
+// its size read from the one text the cells share.
+std::uint64_t cell_text_bytes(const Workbook& workbook, std::uint64_t stop_past) {
+    std::uint64_t total = 0;
+    for (const SharedSheet& s : workbook.sheets) {
+        s->cells.for_each([&](std::uint32_t, std::uint32_t, const Cell& cell) {
+            if (cell.value.is_text()) total += cell.value.as_text().size();
+        });
+        if (total > stop_past) break;
+    }
+    return total;
+}
+
 }  // namespace
 
 kg::Result<std::string> write_workbook_json(const Workbook& workbook, std::uint64_t max_bytes) {
+    if (cell_text_bytes(workbook, max_bytes) > max_bytes) return json_too_large(max_bytes);
     // About 230 bytes a cell in the pretty layout; reserving spares the
     // copies of a doubling buffer on large workbooks.
     std::uint64_t cells = 0;
@@ -591,6 +607,7 @@ kg::Result<std::string> write_workbook_json(const Workbook& workbook, std::uint6
 
 kg::Result<void> write_workbook_json_to(const Workbook& workbook, const std::function<bool(std::string_view)>& drain,
                                         std::uint64_t max_bytes) {
+    if (cell_text_bytes(workbook, max_bytes) > max_bytes) return json_too_large(max_bytes);
     std::string piece;
     JsonWriter w(piece, JsonSink{max_bytes, drain});
     Writer(w).workbook(workbook);

@@ -63,8 +63,13 @@ TEST(IoWorkbookFile, JsonIsWrittenInPiecesWithinItsBound) {
     const auto refused = write_workbook_json(wb, whole->size() - 1);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().code, "file_too_large");
-    EXPECT_EQ(write_workbook_json_to(wb, [](std::string_view) { return true; }, 1'000'000).error().code,
+    // The cells' texts alone pass the bound: refused before a byte is handed over.
+    std::size_t drained = 0;
+    EXPECT_EQ(write_workbook_json_to(wb, [&](std::string_view piece) { drained += piece.size(); return true; }, 1'000'000)
+                  .error()
+                  .code,
               "file_too_large");
+    EXPECT_EQ(drained, 0u);
 
     TempDir dir;
     const std::string path = (dir.path / "book.json").string();

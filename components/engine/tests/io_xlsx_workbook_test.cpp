@@ -207,6 +207,22 @@ std::string zip_entry(const std::string& zip, const std::string& name);
 
 // Carriage returns survive XML reading only escaped, and other programs drop
 // white space at the ends of a text not marked to keep it.
+// A workbook with only the default style: one font, the two required fills,
+// one border, one cell format, the Normal style and an empty dxf list.
+TEST(XlsxWorkbook, WritesTheDefaultStyleAlone) {
+    auto bytes = write_xlsx_workbook(new_workbook());
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string styles = zip_entry(*bytes, "xl/styles.xml");
+    for (const char* part : {"<fonts count=\"1\">", "<fills count=\"2\">", "<borders count=\"1\">",
+                             "<cellStyleXfs count=\"1\">",
+                             "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+                             "xfId=\"0\"/></cellXfs>",
+                             "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>",
+                             "<dxfs count=\"0\"></dxfs>"})
+        EXPECT_NE(styles.find(part), std::string::npos) << part << " in " << styles;
+    EXPECT_EQ(styles.find("numFmts"), std::string::npos);
+}
+
 TEST(XlsxWorkbook, KeepsCarriageReturnsAndEdgeSpacesOfTextsAndCachedResults) {
     Workbook wb = new_workbook();
     Sheet& s = *wb.sheet_mut(0);
@@ -214,16 +230,22 @@ TEST(XlsxWorkbook, KeepsCarriageReturnsAndEdgeSpacesOfTextsAndCachedResults) {
     Cell f = cell_from_formula(parse_formula_input("=A1&\" \""));
     f.value = Value::text("end\r ");
     s.cells.set(0, 1, f);
+    Cell spaced = cell_from_formula(parse_formula_input("=\"total \""));
+    spaced.value = Value::text("total ");
+    s.cells.set(0, 2, spaced);
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes) << bytes.error().cause;
     EXPECT_NE(zip_entry(*bytes, "xl/sharedStrings.xml").find("<t xml:space=\"preserve\">a_x000D_\nb_x000D_c</t>"),
               std::string::npos);
     EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet1.xml").find("<v xml:space=\"preserve\">end_x000D_ </v>"),
               std::string::npos);
+    EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet1.xml").find("<v xml:space=\"preserve\">total </v>"),
+              std::string::npos);
     auto read = read_xlsx_workbook(*bytes);
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->workbook.sheet(0).cells.get(0, 0)->value.as_text(), "a\r\nb\rc");
     EXPECT_EQ(read->workbook.sheet(0).cells.get(0, 1)->value.as_text(), "end\r ");
+    EXPECT_EQ(read->workbook.sheet(0).cells.get(0, 2)->value.as_text(), "total ");
 }
 
 TEST(XlsxWorkbook, RefusesWhatTheFormatCannotHold) {

@@ -65,12 +65,12 @@ TEST(XlsxPackage, LeavesOutBrokenRelationshipsAndReportsBadXml) {
 // Genuine sheets of repeated rows compress far past 100:1: the package's
 // bounds are what its parts inflate to, each and in all.
 TEST(XlsxPackage, BoundsWhatPartsInflateToNotTheirRatio) {
-    const std::vector<opc::ZipEntry> entries = {{"xl/big.xml", std::string(std::size_t{3} << 20, '\0')}};
+    const std::vector<opc::ZipEntry> entries = {{"xl/big.xml", std::string(std::size_t{20} << 20, '\0')}};
     auto bytes = opc::write_zip(entries);
     ASSERT_TRUE(bytes);
     auto package = open_zip_package(*bytes);
     ASSERT_TRUE(package) << package.error().cause;
-    EXPECT_EQ(package->read_part("xl/big.xml")->value_or("").size(), std::size_t{3} << 20);
+    EXPECT_EQ(package->read_part("xl/big.xml")->value_or("").size(), std::size_t{20} << 20);
     EXPECT_FALSE(opc::read_zip(*bytes).ok());  // other packages keep the ratio rule
 
     // A part that says it inflates to 2 GiB is refused before anything is inflated.

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/window/windows.h"
+#include "sim/ppt/pptx/pptx.h"
 #include "src-pptx-com-addin/src/automation/pane_rects.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
@@ -56,6 +57,12 @@ TEST_F(AutomationTables, InsertTableTakesItsDefaultsAndWritesTheData) {
     EXPECT_EQ(cell_text(shape(table(1, 1, {{"data", {{"one\ntwo"}}}})), 0, 0), "one\rtwo");
     EXPECT_TRUE(shape(table(1, 1, {{"data", "not rows"}}))->table);
     EXPECT_TRUE(call("InsertTable", {{"index", 1}, {"rows", 75}, {"cols", 75}}).value("ok", false));
+    // The largest table's slide compresses far better than 100 to 1: the
+    // saved deck still reads back.
+    const auto bytes = sim::ppt::write_pptx(*pres);
+    ASSERT_TRUE(bytes.ok());
+    const auto reread = sim::ppt::read_pptx(*bytes);
+    EXPECT_TRUE(reread.ok()) << reread.error().message;
 
     struct Bad {
         Json args;

@@ -45,6 +45,9 @@ expect_run(ARGS eval =1+ EXIT 1 STDERR "parse_error: unexpected end of formula \
 expect_run(ARGS eval "=1+IF(1,2,3,4)" EXIT 1
            STDERR "parse_error: IF has too many arguments. Use IF\\(logical_test, \\[value_if_true\\], \\[value_if_false\\]\\) \\(at byte 2\\)")
 expect_run(ARGS eval "=ABS(1)+abs(1,2)" EXIT 1 STDERR "ABS has too many arguments. Use ABS\\(number\\) \\(at byte 7\\)")
+expect_eval([[=IF(TRUE)]] Bool TRUE)
+expect_eval([[=IF(FALSE,1)]] Bool FALSE)
+expect_eval([[=IFS(TRUE)]] Error "#VALUE!")
 expect_run(ARGS eval "=SUM(1,,)" --set A1==1+ EXIT 0 STDOUT "\"display\": \"1\"")
 
 # Formula cells are computed precedents first; arrays spill.

@@ -465,13 +465,10 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     out += "<cellStyleXfs count=\"" + std::to_string(n) + "\">" + style_xfs + "</cellStyleXfs>";
     out += "<cellXfs count=\"" + std::to_string(styles.size()) + "\">" + xfs + "</cellXfs>";
     out += "<cellStyles count=\"" + std::to_string(n) + "\">" + cell_styles + "</cellStyles>";
-    if (differential_formats.empty()) {
-        out += "<dxfs count=\"0\"/>";
-    } else {
-        out += "<dxfs count=\"" + std::to_string(differential_formats.size()) + "\">";
-        for (const Style& d : differential_formats) out += write_dxf(d);
-        out += "</dxfs>";
-    }
+    // Written with both tags also when empty, as the other lists are.
+    out += "<dxfs count=\"" + std::to_string(differential_formats.size()) + "\">";
+    for (const Style& d : differential_formats) out += write_dxf(d);
+    out += "</dxfs>";
     out += "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
            "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
     return out;

@@ -176,6 +176,12 @@ TEST(CellEntry, FunctionArgumentCounts) {
         {"=ABS(ROUND(1))", "ROUND has too few arguments. Use ROUND(number, num_digits)"},
         {"=NOSUCHFUNCTION(1,2,3)", "(ok)"},
         {"=SUM(1,2)", "(ok)"},
+        // The evaluator's own forms take fewer arguments than their catalogue
+        // rows: =IF(TRUE) is TRUE, =IFS(TRUE) #VALUE!, INDEX(A1:C3) the range.
+        {"=IF(TRUE)", "(ok)"},
+        {"=IFS(TRUE)", "(ok)"},
+        {"=INDEX(B1:C3)", "(ok)"},
+        {"=IF(1,2,3,4)", "IF has too many arguments. Use IF(logical_test, [value_if_true], [value_if_false])"},
         // The fault named is the one in what was typed, not in the text with
         // the closing parentheses typing tries adding.
         {"=1+", "There's a problem with this formula: unexpected end of formula"},

@@ -39,13 +39,14 @@ std::string_view mime_of(PictureFormat format) {
 
 CmdResult insert_floating(Engine& engine, const kg::Json& args, std::vector<std::uint8_t> bytes) {
     if (bytes.size() > kMaxFloatingPictureBytes) return CmdError::invalid_params(kId, "image larger than 64 MB");
-    // A file that is no picture (a text file, a document) is refused, as a
-    // presentation program refuses it, rather than kept as a broken image.
+    // The bytes are kept as given: a format the signature does not name is
+    // taken as JPEG (the picture's size then unknown, 320 x 240), as the
+    // user's picture may be one whose header we do not read; a named format
+    // keeps its own media type.
     const PictureFormat format = sniff_picture_format(bytes);
-    if (format == PictureFormat::Unknown) return CmdError::invalid_params(kId, "this image format isn't supported");
     std::string mime;
     if (auto given = arg_str(args, "mime")) mime = std::string(*given);
-    else mime = std::string(mime_of(format));
+    else mime = format == PictureFormat::Unknown ? std::string("image/jpeg") : std::string(mime_of(format));
     const PixelSize pixels = image_pixel_size(bytes).value_or(PixelSize{320, 240});
 
     const OpenWorkbook* doc = engine.active_document();

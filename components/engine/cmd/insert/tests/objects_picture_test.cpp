@@ -64,9 +64,6 @@ TEST(InsertPicture, RefusalsLeaveTheWorkbook) {
         {{{"base64", b64(whole_png(2, 2))}, {"placement", "cell"}, {"at", "Sheet2!B2"}}, "invalid parameters for `insert.picture`: invalid cell address"},
         {{{"base64", b64(whole_png(2, 2))}, {"at", "Sheet2!B2"}}, "invalid parameters for `cell`: `Sheet2!B2` for `at` names a sheet other than the one this command works on"},
         {{{"path", "/nonexistent/kg/picture.png"}}, "/nonexistent/kg/picture.png: No such file or directory"},
-        // A text file is no picture, whatever media type is claimed for it.
-        {{{"base64", b64(bytes_of("hello world"))}}, "invalid parameters for `insert.picture`: this image format isn't supported"},
-        {{{"base64", b64(bytes_of("hello world"))}, {"mime", "image/png"}}, "invalid parameters for `insert.picture`: this image format isn't supported"},
     };
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Sheet2"));
@@ -89,6 +86,9 @@ TEST(InsertPicture, FloatingSizeComesFromTheHeader) {
         {whole_jpeg(33, 17), kg::Json::object(), 33, 17, "image/jpeg"},
         {bytes_of("GIF89a\x01\x00\x01\x00"), kg::Json::object(), 320, 240, "image/gif"},  // no size read: the default
         {bytes_of("BM not read further"), {{"mime", "image/x-ms-bmp"}}, 320, 240, "image/x-ms-bmp"},
+        // Bytes of no format the signature names are kept, as JPEG of unknown size.
+        {bytes_of("hello world"), kg::Json::object(), 320, 240, "image/jpeg"},
+        {bytes_of("hello world"), {{"mime", "image/png"}}, 320, 240, "image/png"},
         {png_header(1280, 960), {{"width", 100}}, 100, 480, "image/png"},  // the height is not fitted to it
         {png_header(1280, 960), {{"width", 5}, {"height", 7.5}}, 5, 7.5f, "image/png"},
     };
