@@ -2,7 +2,7 @@
 
 #include "base/unicode_text.h"
 #include "components/calc/eval/eval_internal.h"
-#include "components/engine/formula/token.h"
+#include "components/model/formula/token.h"
 #include "components/functions/function_registry.h"
 
 namespace kg::sheet {
