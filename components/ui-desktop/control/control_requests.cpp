@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/base64.h"
 #include "base/file_replace.h"
 #include "components/core/cell_ref.h"
@@ -113,12 +114,6 @@ const Json kUiRows[] = {
     {{"id", "app.language.english"}, {"label", "Interface Language: English"}, {"params", ""}},
     {{"id", "app.language.japanese"}, {"label", "Interface Language: Japanese"}, {"params", ""}},
 };
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 }  // namespace
 

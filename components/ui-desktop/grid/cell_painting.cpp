@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "components/core/cell_ref.h"
 #include "components/core/decimal.h"
 #include "components/engine/display/cell_text.h"
@@ -96,9 +97,7 @@ bool cell_is_empty(const Sheet& s, std::uint32_t row, std::uint32_t col) {
 }
 
 void paint_icon(const toolkit::Painter& painter, const CfIcon& icon, const Rect& cell, float s) {
-    std::string name = icon.set;
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string name = ascii_lower(icon.set);
     int n = (!icon.set.empty() && icon.set[0] >= '0' && icon.set[0] <= '9') ? icon.set[0] - '0' : 3;
     n = std::clamp(n, 3, 5);
     const TkColor color = icon_color(icon.set, icon.index);

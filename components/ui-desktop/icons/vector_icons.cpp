@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
+
 namespace kg::sheet::ui {
 // Named so that a unity batch's other files keep their own short names.
 namespace vector_icon_drawing {
@@ -676,14 +678,8 @@ IconKind icon_kind_by_name(std::string_view name) {
         {"calculator", 78}, {"link", 68}, {"pen", 100}, {"share", 101}, {"settings", 103}, {"home", 45},
         {"save", 44}, {"theme", 93}, {"shapes", 67}, {"text", 71}, {"trace", 77}, {"validation", 84},
     };
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const Entry& e : kNames) {
-        const std::string_view n = e.name;
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < n.size() && same; ++i) same = lower(n[i]) == lower(name[i]);
-        if (same) return static_cast<IconKind>(e.kind);
-    }
+    for (const Entry& e : kNames)
+        if (ascii_iequals(e.name, name)) return static_cast<IconKind>(e.kind);
     return IconKind::None;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "components/chart/series_resolve.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/formula/printer.h"
@@ -123,8 +124,7 @@ void format_chart_tool(SpreadsheetUi& ui, Ui& body) {
         s.horizontal([&](Ui& row) {
             for (const LegendPosition p : {LegendPosition::None, LegendPosition::Bottom, LegendPosition::Top, LegendPosition::Left,
                                            LegendPosition::Right}) {
-                std::string value = legend_name(p);
-                std::transform(value.begin(), value.end(), value.begin(), [](unsigned char ch) { return std::tolower(ch); });
+                const std::string value = ascii_lower(legend_name(p));
                 if (selectable(row, chart.legend == p, legend_name(p)).clicked())
                     run(ui, "chart.set", Json{{"chart", c}, {"legend", value}});
             }

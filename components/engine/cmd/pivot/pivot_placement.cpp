@@ -75,13 +75,6 @@ Style report_cell_style(const Style& base, std::uint8_t row_role, bool last_head
     return s;
 }
 
-std::string trim_ascii(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
-
 }  // namespace
 
 PivotStyleColors pivot_style_colors(std::string_view name) {
@@ -248,7 +241,7 @@ std::string pivot_source_ref_text(std::string_view sheet_name, std::string_view 
 }
 
 std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::string_view pivot_text) {
-    std::string text = trim_ascii(pivot_text);
+    std::string text = std::string(trim_ascii_space(pivot_text));
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         text = close == std::string::npos ? std::string() : text.substr(close + 1);
