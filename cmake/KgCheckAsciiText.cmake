@@ -33,13 +33,13 @@ set(_allowed
 
 set(_patterns
   "(^|[^A-Za-z0-9_])(std::)?(tolower|toupper|isspace|towlower|towupper|strcasecmp|strncasecmp)[ \t]*\\("
-  "'a'[ \t]*-[ \t]*'A'"
-  "'A'[ \t]*-[ \t]*'a'"
-  "-[ \t]*'A'[ \t]*\\+[ \t]*'a'"
-  "-[ \t]*'a'[ \t]*\\+[ \t]*'A'"
+  "[uUL]?'a'[ \t]*-[ \t]*[uUL]?'A'"
+  "[uUL]?'A'[ \t]*-[ \t]*[uUL]?'a'"
+  "-[ \t]*[uUL]?'A'[ \t]*\\+[ \t]*[uUL]?'a'"
+  "-[ \t]*[uUL]?'a'[ \t]*\\+[ \t]*[uUL]?'A'"
   "'[A-Za-z]'.*([-+][ \t]*32|[|^][ \t]*0x20|&[ \t]*0[xX][dD][fF])([^0-9A-Za-z_]|$)"
   "([-+][ \t]*32|[|^][ \t]*0x20|&[ \t]*0[xX][dD][fF])[^0-9A-Za-z_].*'[A-Za-z]'"
-  "(^|[^A-Za-z0-9_])(bool|char|auto|std::string|std::string_view)[ \t]+(ascii_)?(lower|upper|to_lower|to_upper|lower_ascii|upper_ascii|ascii_lower|ascii_upper|ascii_iequal|iequals?_ascii|trim_ws|trim_ascii)[ \t]*\\("
+  "(^|[^A-Za-z0-9_])(bool|char|char16_t|char32_t|wchar_t|auto|std::string|std::string_view)[ \t]+(ascii_)?(lower|upper|to_lower|to_upper|lower_ascii|upper_ascii|ascii_lower|ascii_upper|ascii_iequal|iequals?_ascii|trim_ws|trim_ascii)[ \t]*\\("
   "(^|[^A-Za-z0-9_])(const[ \t]+)?auto[ \t]+(lower|upper|lo|fold|is_space)[ \t]*=[ \t]*\\[[&=]?\\][ \t]*\\((const[ \t]+)?(unsigned[ \t]+)?(char|char16_t|char32_t|int)[ \t]"
   "== ' '.*== '\\\\[fv]'"
 )

@@ -248,8 +248,8 @@ std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::str
     }
     const auto bang = text.rfind('!');
     if (bang == std::string::npos) return std::nullopt;
-    std::string sheet_part = trim_ascii(std::string_view(text).substr(0, bang));
-    std::string name_part = trim_ascii(std::string_view(text).substr(bang + 1));
+    std::string sheet_part(trim_ascii_space(std::string_view(text).substr(0, bang)));
+    std::string name_part(trim_ascii_space(std::string_view(text).substr(bang + 1)));
     if (sheet_part.size() >= 2 && sheet_part.front() == '\'' && sheet_part.back() == '\'') {
         sheet_part = unquote_doubled_apostrophes(std::string_view(sheet_part).substr(1, sheet_part.size() - 2));
     }
