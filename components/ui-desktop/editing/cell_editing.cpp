@@ -10,6 +10,7 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/window/ui_requests.h"
 
 namespace kg::sheet::ui {
 
