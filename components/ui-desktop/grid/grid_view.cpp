@@ -224,6 +224,11 @@ void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, 
     else (void)execute_command_text_error(engine, id, std::move(args));
 }
 
+void execute_grid_command(GridViewState& view, Engine& engine, std::string_view id, Json args) {
+    if (view.execute_command) view.execute_command(id, std::move(args));
+    else (void)execute_command_text_error(engine, id, std::move(args));
+}
+
 // The selection a press on a cell makes, by a click or at a drag's start:
 // with Shift the range from the anchor to the cell, with Ctrl (Command) the
 // cell added as a range of its own (a Ctrl press on one of several
@@ -233,12 +238,12 @@ void select_pressed_cell(GridViewState& view, Engine& engine, CellRef cell, tool
     const Selection selection = doc ? doc->selection : Selection::one_cell(CellRef{0, 0});
     if (mods.shift && view.extend_selection) view.extend_selection(cell);
     else if (mods.shift)
-        (void)execute_command_text_error(engine, "selection.set",
+        execute_grid_command(view, engine, "selection.set",
                                          Json{{"range", cell_ref_to_a1(selection.anchor) + ":" + cell_ref_to_a1(cell)}});
     else if (mods.ctrl || mods.command)
-        (void)execute_command_text_error(engine, "selection.set", select_lines_args(selection, RangeRef{cell, cell}, true, cell));
+        execute_grid_command(view, engine, "selection.set", select_lines_args(selection, RangeRef{cell, cell}, true, cell));
     else
-        (void)execute_command_text_error(engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+        execute_grid_command(view, engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
 }
 
 // The ink tools over the cells: the pen draws a stroke by a drag (shown as
@@ -796,7 +801,7 @@ void take_header_selection(const GridFrame& f, GridPointer& ptr) {
             const RangeRef lines = header_press_lines(selection, columns, line, mods.shift);
             const CellRef active = columns ? CellRef{row_at_y(layout, static_cast<float>(area.y + 1)), line}
                                            : CellRef{line, column_at_x(layout, static_cast<float>(area.x + 1))};
-            (void)execute_command_text_error(engine, "selection.set",
+            execute_grid_command(view, engine, "selection.set",
                                              select_lines_args(selection, lines, mods.ctrl || mods.command, active));
             ctx.request_repaint();
             return mods.shift ? (columns ? selection.anchor.col : selection.anchor.row) : line;
@@ -823,8 +828,8 @@ void take_header_selection(const GridFrame& f, GridPointer& ptr) {
             const Point at = shown_x(*pos);
             const std::uint32_t to = columns ? column_at_x(layout, static_cast<float>(at.x)) : row_at_y(layout, static_cast<float>(at.y));
             const std::uint32_t lo = std::min(from, to), hi = std::max(from, to);
-            (void)execute_command_text_error(
-                engine, "selection.set",
+            execute_grid_command(
+                view, engine, "selection.set",
                 Json{{"range", range_ref_to_a1(columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi))},
                      {"active", cell_ref_to_a1(selection.active_cell)}});
             ctx.request_repaint();
@@ -903,7 +908,7 @@ void take_object_and_popup_clicks(const GridFrame& f, GridPointer& ptr) {
                     inside = inside || (request.cell.row >= r.start.row && request.cell.row <= r.end.row &&
                                         request.cell.col >= r.start.col && request.cell.col <= r.end.col);
                 if (!inside)
-                    (void)execute_command_text_error(engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
+                    execute_grid_command(view, engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
             } else if (s.show_headings && at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x) {
                 request.kind = GridPopupRequest::Kind::ColumnMenu;
                 request.cell = CellRef{0, column_at_x(layout, static_cast<float>(at.x))};
@@ -1106,7 +1111,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         const std::uint16_t next = view.animations && dt > 0
                                        ? zoom_toward(g.current, g.target, 1 - std::pow(0.1, std::min(dt, 0.1) / 0.1))
                                        : g.target;
-        (void)execute_command_text_error(engine, "view.zoom", Json{{"percent", next}});
+        execute_grid_command(view, engine, "view.zoom", Json{{"percent", next}});
         g.current = next;
         g.pending = next != g.target;
         view.zoom = g;

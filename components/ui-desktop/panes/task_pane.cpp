@@ -186,7 +186,7 @@ void watch_tool(SpreadsheetUi& ui, Ui& body) {
         if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
             const std::string ref = quote_sheet_name(doc->workbook->sheets[doc->workbook->active_sheet]->name) + "!" +
                                     cell_ref_to_a1(doc->selection.active_cell);
-            (void)execute_command_text_error(ui.engine, "formulas.watchWindow", Json{{"add", ref}});
+            (void)execute_ui_command(ui, "formulas.watchWindow", Json{{"add", ref}});
         }
     const auto watches = execute_command_text_error(ui.engine, "formulas.watchWindow", Json::object());
     if (!watches.ok() || !watches->is_array()) return;
