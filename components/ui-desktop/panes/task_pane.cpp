@@ -190,7 +190,8 @@ void watch_tool(SpreadsheetUi& ui, Ui& body) {
         }
     const auto watches = execute_command_text_error(ui.engine, "formulas.watchWindow", Json::object());
     if (!watches.ok() || !watches->is_array()) return;
-    watch_window_list(body, *watches, ui.engine);
+    watch_window_list(body, *watches, ui.engine,
+                      [&ui](std::string_view id, Json args) { (void)execute_ui_command(ui, id, std::move(args)); });
 }
 
 // The Selection pane: the sheet's objects, the front-most first; a click
