@@ -770,7 +770,7 @@ void show_pointer_feedback(const GridFrame& f) {
     }
 }
 
-// Whole columns or rows selected from their headers.
+// A press, click or drag on the column or row headers.
 void take_header_selection(const GridFrame& f, GridPointer& ptr) {
     auto& ctx = f.ctx;
     auto& input = f.input;
