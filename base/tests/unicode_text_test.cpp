@@ -49,7 +49,8 @@ TEST(UtilAsciiCase, StartsAndEndsWithoutCase) {
     EXPECT_TRUE(ascii_iends_with("x", ""));
     EXPECT_FALSE(ascii_iends_with("pdf", ".pdf"));
     EXPECT_FALSE(ascii_istarts_with("<TABLE", "<tablex"));
-    EXPECT_FALSE(ascii_iends_with("Report.p\xC4f", ".p\xE4f"));
+    // Bytes above 127 are kept as they are: \xC4 is no \xE4.
+    EXPECT_FALSE(ascii_iends_with("Report.p\xC4" "f", ".p\xE4" "f"));
 }
 
 TEST(UtilAsciiSpace, TrimsOnlyCLocaleSpace) {
