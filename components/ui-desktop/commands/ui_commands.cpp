@@ -13,9 +13,8 @@
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/language/ui_language.h"
-#include "components/ui-desktop/window/ui_requests.h"
 
 namespace kg::sheet::ui {
 
@@ -90,12 +89,6 @@ std::optional<std::string> active_title(const SpreadsheetUi& ui) {
 }
 
 }  // namespace
-
-std::string text_after_backtick_colon(std::string_view text) {
-    const std::size_t at = text.find("`: ");
-    if (at == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(at + 3));
-}
 
 bool is_data_sheet_command(std::string_view id) {
     for (std::string_view prefix : {std::string_view("dialog:"), std::string_view("ui:")})
@@ -344,7 +337,6 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         return Json(nullptr);
     }
     auto result = execute_command_text_error(ui.engine, id, std::move(args));
-    process_pending_ui_requests(ui);
     if (!result) return result.error();
     if (id == "insert.chart")
         if (const auto chart = inserted_chart_id(*result)) ui.selected_object = chart;

@@ -10,7 +10,6 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/formula_localization.h"
-#include "components/ui-desktop/window/ui_requests.h"
 
 namespace kg::sheet::ui {
 
@@ -120,7 +119,6 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
         return false;
     }
     if (dr != 0 || dc != 0) move_after_enter(ui, dr, dc);
-    process_pending_ui_requests(ui);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // deletes its rule at once.
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 
 namespace kg::sheet::ui {
 

@@ -1,10 +1,10 @@
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 
 #include <cmath>
 
-#include "components/ui-desktop/dialogs/dialog_apply.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/validation_fields.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_apply.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/kinds/validation_fields.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"

@@ -2,9 +2,9 @@
 // time; the grid's selection follows the cell.
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {

@@ -6,10 +6,10 @@
 
 #include "components/engine/display/cell_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/credits.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/bodies/credits.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {

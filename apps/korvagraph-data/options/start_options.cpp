@@ -1,4 +1,4 @@
-#include "apps/korvagraph-data/start/start_options.h"
+#include "apps/korvagraph-data/options/start_options.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // Data Analysis: the tool picker, the chosen tool's inputs and output
 // options, and the prompt before a report replaces data; OK runs
 // data.analysisToolPak through the host's apply step.
-#include "components/ui-desktop/dialogs/analysis_tools.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/analysis_tools.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 

@@ -3,9 +3,9 @@
 // a double click.
 #include "components/engine/cmd/insert/insert_commands.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/theme/ui_palette.h"

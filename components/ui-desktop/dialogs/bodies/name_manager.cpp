@@ -2,8 +2,8 @@
 // frame, with New…, Edit… (the define-name form over it) and Delete.
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {

@@ -1,8 +1,8 @@
 // Sort: levels of a column, what to sort by and an order, run as data.sort.
 #include "base/ascii_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 

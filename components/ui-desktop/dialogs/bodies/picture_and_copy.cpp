@@ -3,8 +3,8 @@
 // picked, then the save or export of the format).
 #include "base/base64.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 

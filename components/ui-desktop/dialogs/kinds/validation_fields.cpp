@@ -1,4 +1,4 @@
-#include "components/ui-desktop/dialogs/validation_fields.h"
+#include "components/ui-desktop/dialogs/kinds/validation_fields.h"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include "base/ascii_text.h"
 #include "base/unicode_case.h"
 #include "components/engine/workbook/validations_cond_formats.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 
 namespace kg::sheet::ui {
 

@@ -1,4 +1,4 @@
-#include "components/ui-desktop/dialogs/dialog_apply.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_apply.h"
 
 #include <charconv>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "base/unicode_text.h"
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/validation_fields.h"
+#include "components/ui-desktop/dialogs/kinds/validation_fields.h"
 
 namespace kg::sheet::ui {
 

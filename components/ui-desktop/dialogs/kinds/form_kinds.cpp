@@ -1,4 +1,4 @@
-#include "components/ui-desktop/dialogs/form_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/form_kinds.h"
 
 #include <cmath>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 
 namespace kg::sheet::ui {
 

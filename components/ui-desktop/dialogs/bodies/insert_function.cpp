@@ -2,9 +2,9 @@
 // OK starts (or continues) a formula in the active cell with the name.
 #include "base/unicode_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/state/cell_edit_state.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_localization.h"

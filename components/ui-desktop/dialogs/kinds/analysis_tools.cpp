@@ -1,4 +1,4 @@
-#include "components/ui-desktop/dialogs/analysis_tools.h"
+#include "components/ui-desktop/dialogs/kinds/analysis_tools.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include "base/ascii_text.h"
 #include "components/engine/lib/registry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_bodies.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 

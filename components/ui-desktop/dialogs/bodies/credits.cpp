@@ -1,10 +1,10 @@
-#include "components/ui-desktop/dialogs/credits.h"
+#include "components/ui-desktop/dialogs/bodies/credits.h"
 
 #include <algorithm>
 #include <array>
 
 #include "base/unicode_case.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "toolkit/core/context.h"
 #include "toolkit/core/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,9 @@
 #include "components/engine/cmd/solver/solver_saved.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/lib/execute.h"
-#include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/analysis_tools.h"
-#include "components/ui-desktop/dialogs/form_kinds.h"
-#include "components/ui-desktop/dialogs/validation_fields.h"
+#include "components/ui-desktop/dialogs/kinds/analysis_tools.h"
+#include "components/ui-desktop/dialogs/kinds/form_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/validation_fields.h"
 
 namespace kg::sheet::ui {
 

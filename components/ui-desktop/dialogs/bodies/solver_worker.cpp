@@ -1,4 +1,4 @@
-#include "components/ui-desktop/dialogs/solver_worker.h"
+#include "components/ui-desktop/dialogs/bodies/solver_worker.h"
 
 #include "platform/thread/thread.h"
 
