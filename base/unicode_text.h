@@ -1,13 +1,14 @@
-// Small text helpers: Unicode white space, ASCII case and splitting at a
-// byte. ASCII-only case mapping: nothing here depends on the locale. The
-// UTF-8 codec itself is base/utf8.h (included here for the callers that walk
-// texts with it).
+// Small text helpers: Unicode white space and splitting at a byte. Nothing
+// here depends on the locale. The ASCII case helpers are base/ascii_text.h's
+// and the UTF-8 codec is base/utf8.h (both included here for the callers
+// that walk texts with them).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 
 namespace kg {
@@ -18,12 +19,6 @@ bool is_unicode_white_space(char32_t c);
 
 // The text without leading and trailing Unicode white space.
 std::string_view trim_unicode_space(std::string_view text);
-
-// A-Z become a-z; every other byte is kept.
-std::string ascii_lower(std::string_view text);
-// a-z become A-Z; every other byte is kept.
-std::string ascii_upper(std::string_view text);
-bool ascii_iequals(std::string_view a, std::string_view b);
 
 // The pieces between the separator bytes, empty pieces kept: "a,,b" gives
 // "a", "", "b"; the empty text gives one empty piece. The pieces view `text`.

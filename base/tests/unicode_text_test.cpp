@@ -1,9 +1,10 @@
-// Split at a separator byte; ASCII case.
+// Split at a separator byte; ASCII case and white space.
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 
 namespace kg {
@@ -23,6 +24,39 @@ TEST(UtilAsciiCase, MapsOnlyAsciiLetters) {
     EXPECT_TRUE(ascii_iequals("#N/a", "#n/A"));
     EXPECT_FALSE(ascii_iequals("@", "`"));
     EXPECT_FALSE(ascii_iequals("ab", "abc"));
+}
+
+TEST(UtilAsciiCase, CodeUnitsOfEveryWidth) {
+    // The letters' neighbours (@ [ ` {) and bytes above 127 stay.
+    for (const char c : std::string_view("@[`{\xC4\xE4"))
+        EXPECT_EQ(ascii_lower(c), c) << int(c);
+    EXPECT_EQ(ascii_lower('Q'), 'q');
+    EXPECT_EQ(ascii_upper('q'), 'Q');
+    EXPECT_EQ(ascii_lower(u'Z'), u'z');
+    EXPECT_EQ(ascii_lower(u'\u00C4'), u'\u00C4');
+    EXPECT_EQ(ascii_upper(U'a'), U'A');
+    EXPECT_EQ(ascii_upper(static_cast<unsigned char>(0xE4)), 0xE4);
+    std::string text = "Sheet1!A1:b2";
+    ascii_upper_in_place(text);
+    EXPECT_EQ(text, "SHEET1!A1:B2");
+    ascii_lower_in_place(text);
+    EXPECT_EQ(text, "sheet1!a1:b2");
+}
+
+TEST(UtilAsciiCase, StartsAndEndsWithoutCase) {
+    EXPECT_TRUE(ascii_istarts_with("General;@", "GENERAL"));
+    EXPECT_TRUE(ascii_iends_with("Report.PDF", ".pdf"));
+    EXPECT_TRUE(ascii_iends_with("x", ""));
+    EXPECT_FALSE(ascii_iends_with("pdf", ".pdf"));
+    EXPECT_FALSE(ascii_istarts_with("<TABLE", "<tablex"));
+    // Bytes above 127 are kept as they are: \xC4 is no \xE4.
+    EXPECT_FALSE(ascii_iends_with("Report.p\xC4" "f", ".p\xE4" "f"));
+}
+
+TEST(UtilAsciiSpace, TrimsOnlyCLocaleSpace) {
+    EXPECT_EQ(trim_ascii_space(" \t\v\f\r\n a b \n"), "a b");
+    EXPECT_EQ(trim_ascii_space("\xC2\xA0x\xC2\xA0"), "\xC2\xA0x\xC2\xA0");
+    EXPECT_EQ(trim_ascii_space("   "), "");
 }
 
 }  // namespace

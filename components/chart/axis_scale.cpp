@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 #include "components/core/value.h"
 #include "components/numfmt/format_render.h"
@@ -89,13 +90,8 @@ double axis_fraction(double value, const AxisRange& range) {
 }
 
 ChartNumberFormat chart_number_format(std::string_view code) {
-    while (!code.empty() && (code.front() == ' ' || code.front() == '\t' || code.front() == '\n' || code.front() == '\r'))
-        code.remove_prefix(1);
-    while (!code.empty() && (code.back() == ' ' || code.back() == '\t' || code.back() == '\n' || code.back() == '\r'))
-        code.remove_suffix(1);
-    bool general = code.size() == 7;
-    for (std::size_t i = 0; general && i < 7; ++i)
-        general = (code[i] | 0x20) == "general"[i];
+    code = trim_ascii_space(code);
+    const bool general = ascii_iequals(code, "general");
     if (code.empty() || general) return ChartNumberFormat{compile_number_format_thread_cached("General"), true};
     return ChartNumberFormat{compile_number_format_thread_cached(code), false};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/ascii_text.h"
 #include "components/core/value.h"
 
 namespace kg::sheet {
@@ -48,8 +49,7 @@ std::optional<std::uint32_t> parse_column_letters(std::string_view text) {
     std::uint32_t v = 0;
     for (char c : text) {
         if (!is_alpha(c)) return std::nullopt;
-        char u = (c >= 'a') ? static_cast<char>(c - 'a' + 'A') : c;
-        v = v * 26 + static_cast<std::uint32_t>(u - 'A' + 1);
+        v = v * 26 + static_cast<std::uint32_t>(ascii_upper(c) - 'A' + 1);
     }
     if (v < 1 || v > kSheetCols) return std::nullopt;
     return v - 1;

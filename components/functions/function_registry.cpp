@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ascii_text.h"
 #include "components/functions/function_tables.h"
 #include "components/functions/util/unicode_text.h"
 
@@ -62,9 +63,7 @@ const FunctionRegistry& function_registry() {
 }
 
 std::string function_lookup_key(std::string_view name) {
-    std::string key(trim_unicode_space(name));
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string key = ascii_upper(trim_unicode_space(name));
     std::size_t start = 0;
     while (key.size() - start >= 6 &&
            (key.compare(start, 6, "_XLFN.") == 0 || key.compare(start, 6, "_XLWS.") == 0))

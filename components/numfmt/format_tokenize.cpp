@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii_text.h"
 #include "base/number_text.h"
 #include "components/core/value.h"
 #include "components/numfmt/format_compile.h"
@@ -10,7 +11,6 @@
 
 namespace kg::sheet {
 
-using numfmt_detail::lower_ascii_char;
 using numfmt_detail::is_currency_sign;
 using numfmt_detail::utf8_chars;
 
@@ -71,7 +71,7 @@ struct Tokenizer {
     char ascii_at(std::size_t i) const {
         return i < chars.size() && chars[i].size() == 1 ? chars[i][0] : '\0';
     }
-    char lower_at(std::size_t i) const { return lower_ascii_char(ascii_at(i)); }
+    char lower_at(std::size_t i) const { return ascii_lower(ascii_at(i)); }
 
     // Whether the characters from i read `word` (ASCII, any case).
     bool reads_ci(std::size_t i, std::string_view word) const {
@@ -162,7 +162,7 @@ void Tokenizer::run() {
     while (i < n) {
         const std::string_view ch = chars[i];
         const char c = ascii_at(i);
-        const char lc = lower_ascii_char(c);
+        const char lc = ascii_lower(c);
         if (c == '"') {
             ++i;
             while (i < n && chars[i] != "\"") push_char(chars[i++]);

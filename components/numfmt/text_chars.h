@@ -17,8 +17,6 @@ std::vector<std::string_view> utf8_chars(std::string_view text);
 // reached (codes are only ever compared with a small bound).
 std::size_t utf8_char_count(std::string_view text, std::size_t limit);
 
-inline char lower_ascii_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // One of $ ¢ £ ¥ ฿ ₩ ₪ ₫ € ₹ ₽.
 bool is_currency_sign(std::string_view ch);
 

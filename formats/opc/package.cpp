@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "base/ascii_text.h"
+
 namespace kg::formats::opc {
 
 namespace {
@@ -12,18 +14,11 @@ constexpr std::string_view kRelationshipsNs = "http://schemas.openxmlformats.org
 
 Error bad(std::string message) { return {"bad_package", std::move(message)}; }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string extension_of(std::string_view name) {
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-    return lower(name.substr(dot + 1));
+    return ascii_lower(name.substr(dot + 1));
 }
 
 // Percent-escapes in targets ("%20") stand for their byte.
@@ -69,10 +64,10 @@ Result<std::vector<Relationship>> parse_relationships(std::string_view rels_name
 // "/ppt/slides/_rels/slide1.xml.rels" -> "/ppt/slides/slide1.xml"; "/_rels/.rels" -> "/".
 std::optional<std::string> source_of_relationships(std::string_view rels) {
     const std::size_t slash = rels.rfind('/');
-    if (slash == std::string_view::npos || rels.size() < 5 || lower(rels.substr(rels.size() - 5)) != ".rels")
+    if (slash == std::string_view::npos || rels.size() < 5 || ascii_lower(rels.substr(rels.size() - 5)) != ".rels")
         return std::nullopt;
     const std::string_view folder = rels.substr(0, slash);  // ".../_rels"
-    if (folder.size() < 5 || lower(folder.substr(folder.size() - 5)) != "_rels") return std::nullopt;
+    if (folder.size() < 5 || ascii_lower(folder.substr(folder.size() - 5)) != "_rels") return std::nullopt;
     const std::string_view parent = folder.substr(0, folder.size() - 5);  // ends with "/"
     const std::string_view file = rels.substr(slash + 1, rels.size() - slash - 1 - 5);
     if (file.empty()) return std::string(parent.empty() ? "/" : parent);
@@ -119,12 +114,12 @@ std::optional<std::string> resolve_target(std::string_view source, std::string_v
 bool is_fragment_target(std::string_view target) { return !target.empty() && target.front() == '#'; }
 
 const Part* Package::part(std::string_view name) const {
-    const auto it = index_.find(lower(name));
+    const auto it = index_.find(ascii_lower(name));
     return it == index_.end() ? nullptr : &parts_[it->second];
 }
 
 void Package::put_part(Part part) {
-    auto [it, added] = index_.try_emplace(lower(part.name), parts_.size());
+    auto [it, added] = index_.try_emplace(ascii_lower(part.name), parts_.size());
     if (added) {
         parts_.push_back(std::move(part));
     } else {
@@ -133,7 +128,7 @@ void Package::put_part(Part part) {
 }
 
 bool Package::remove_part(std::string_view name) {
-    const auto it = index_.find(lower(name));
+    const auto it = index_.find(ascii_lower(name));
     if (it == index_.end()) return false;
     const std::size_t at = it->second;
     index_.erase(it);
@@ -145,18 +140,18 @@ bool Package::remove_part(std::string_view name) {
 
 std::size_t Package::remove_parts(const std::vector<std::string>& names) {
     std::set<std::string> wanted;
-    for (const std::string& n : names) wanted.insert(lower(n));
+    for (const std::string& n : names) wanted.insert(ascii_lower(n));
     const std::size_t before = parts_.size();
-    std::erase_if(parts_, [&](const Part& p) { return wanted.count(lower(p.name)) != 0; });
+    std::erase_if(parts_, [&](const Part& p) { return wanted.count(ascii_lower(p.name)) != 0; });
     if (parts_.size() != before) {
         index_.clear();
-        for (std::size_t i = 0; i < parts_.size(); ++i) index_.emplace(lower(parts_[i].name), i);
+        for (std::size_t i = 0; i < parts_.size(); ++i) index_.emplace(ascii_lower(parts_[i].name), i);
     }
     return before - parts_.size();
 }
 
 void Package::set_default_type(std::string extension, std::string content_type) {
-    defaults_[lower(extension)] = std::move(content_type);
+    defaults_[ascii_lower(extension)] = std::move(content_type);
 }
 
 Result<std::vector<Relationship>> Package::relationships(std::string_view source) const {
@@ -205,11 +200,11 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
         if (t->name == "Default") {
             const auto ext = t->attribute("Extension");
             if (!ext || !type) return bad("[Content_Types].xml has a Default without Extension or ContentType");
-            pkg.defaults_[lower(*ext)] = std::string(*type);
+            pkg.defaults_[ascii_lower(*ext)] = std::string(*type);
         } else if (t->name == "Override") {
             const auto name = t->attribute("PartName");
             if (!name || !type) return bad("[Content_Types].xml has an Override without PartName or ContentType");
-            overrides[lower(*name)] = std::string(*type);
+            overrides[ascii_lower(*name)] = std::string(*type);
         }
     }
 
@@ -217,7 +212,7 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
         if (&e == types || e.name.back() == '/') continue;  // folders are not parts
         Part part;
         part.name = "/" + e.name;
-        if (const auto it = overrides.find(lower(part.name)); it != overrides.end()) {
+        if (const auto it = overrides.find(ascii_lower(part.name)); it != overrides.end()) {
             part.content_type = it->second;
         } else if (const auto d = pkg.defaults_.find(extension_of(part.name)); d != pkg.defaults_.end()) {
             part.content_type = d->second;
@@ -225,13 +220,13 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
             return bad("part " + part.name + " has no content type");
         }
         part.data = std::move(e.data);
-        pkg.index_.emplace(lower(part.name), pkg.parts_.size());
+        pkg.index_.emplace(ascii_lower(part.name), pkg.parts_.size());
         pkg.parts_.push_back(std::move(part));
     }
 
     // Every relationships part must read, and its internal targets must be parts.
     std::set<std::string> names;
-    for (const Part& p : pkg.parts_) names.insert(lower(p.name));
+    for (const Part& p : pkg.parts_) names.insert(ascii_lower(p.name));
     for (const Part& p : pkg.parts_) {
         const auto source = source_of_relationships(p.name);
         if (!source) continue;
@@ -242,7 +237,7 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
             const auto target = resolve_target(*source == "/" ? "/" : *source, r.target);
             if (!target)
                 return bad("relationship " + r.id + " of " + *source + " points outside the package: " + r.target);
-            if (!names.count(lower(*target)))
+            if (!names.count(ascii_lower(*target)))
                 return bad("relationship " + r.id + " of " + *source + " points to " + *target +
                            ", which is not in the package");
         }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "base/ascii_text.h"
 #include "base/parallel_jobs.h"
 #include "formats/opc/deflate_blocks.h"
 
@@ -60,13 +61,6 @@ void put32(std::string& out, std::uint32_t v) {
 void put64(std::string& out, std::uint64_t v) {
     put32(out, static_cast<std::uint32_t>(v & kMax32));
     put32(out, static_cast<std::uint32_t>(v >> 32));
-}
-
-std::string zip_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 std::uint32_t crc_of(std::string_view data) {
@@ -568,7 +562,7 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
     for (CentralRecord& r : records) {
         std::string& name = r.name;
         if (!is_safe_entry_name(name)) return zip_bad("entry name \"" + name + "\" is not a safe relative path");
-        if (!seen.insert(limits.case_twins ? name : zip_lower(name)).second)
+        if (!seen.insert(limits.case_twins ? name : ascii_lower(name)).second)
             return zip_bad("entry " + name + " appears twice");
         if (r.flags & 0x0001) return zip_bad("entry " + name + " is encrypted");
         if (r.method != 0 && r.method != 8)

@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include "base/ascii_text.h"
 #include "base/parallel_jobs.h"
 #include "base/utf8.h"
 
@@ -409,10 +410,7 @@ float standard_text_width(int font, std::string_view text, float size) {
 }
 
 int classify_font_family(std::string_view family) {
-    std::string name(family);
-    for (char& ch : name) {
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
+    const std::string name = ascii_lower(family);
     const auto has = [&](std::initializer_list<std::string_view> words) {
         return std::any_of(words.begin(), words.end(),
                            [&](std::string_view w) { return name.find(w) != std::string::npos; });

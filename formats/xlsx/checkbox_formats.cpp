@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/ascii_text.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -33,15 +34,6 @@ std::optional<std::uint32_t> follow(const opc::XmlNode& bag, std::string_view k,
         return i;
     }
     return std::nullopt;
-}
-
-bool iequals_ascii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lo = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lo(a[i]) != lo(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -79,7 +71,7 @@ bool xf_is_checkbox(const opc::XmlNode& xf, const std::vector<bool>& flags) {
     if (ext_list == nullptr) return false;
     for (const opc::XmlNode* ext : xml_children(*ext_list, "ext")) {
         const auto uri = xml_attr(*ext, "uri");
-        if (!uri || !iequals_ascii(*uri, kXfComplementUri)) continue;
+        if (!uri || !ascii_iequals(*uri, kXfComplementUri)) continue;
         const opc::XmlNode* complement = xml_child(*ext, "xfComplement");
         if (complement == nullptr) continue;
         if (auto i = xml_attr_u32(*complement, "i"); i && *i < flags.size() && flags[*i]) return true;

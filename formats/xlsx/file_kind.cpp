@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "formats/cfb/compound_file.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/names.h"
@@ -15,13 +16,6 @@ namespace {
 
 bool starts_with_bytes(std::string_view bytes, std::string_view prefix) {
     return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
-}
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
@@ -72,7 +66,7 @@ WorkbookKind workbook_kind_from_extension(std::string_view path) {
     const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const auto dot = file.rfind('.');
     if (dot == std::string_view::npos) return WorkbookKind::Workbook;
-    const std::string ext = lower_ascii(file.substr(dot + 1));
+    const std::string ext = ascii_lower(file.substr(dot + 1));
     if (ext == "xlsm") return WorkbookKind::MacroWorkbook;
     if (ext == "xltx") return WorkbookKind::Template;
     if (ext == "xltm") return WorkbookKind::MacroTemplate;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "base/ascii_text.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -12,7 +13,7 @@ namespace kg::formats::xlsx {
 std::string normalize_part_name(std::string_view name) {
     std::string out;
     out.reserve(name.size());
-    for (char c : name) out += c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    for (char c : name) out += c == '\\' ? '/' : ascii_lower(c);
     const auto first = out.find_first_not_of('/');
     return first == std::string::npos ? std::string() : out.substr(first);
 }

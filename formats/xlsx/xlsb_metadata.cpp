@@ -60,12 +60,6 @@ private:
     }
 };
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // "_rels/.rels", "_rels/{name}.rels" or "{dir}/_rels/{name}.rels".
 std::string xlsb_relationships_part(std::string_view source) {
     if (source.empty()) return "_rels/.rels";
@@ -158,7 +152,7 @@ Result<void, SpreadsheetFileError> check_xlsb_content_type(const std::vector<Met
         for (const MetadataElement& e : content_types) {
             if (e.name != "Default") continue;
             const std::string* ext = e.attribute("Extension");
-            if (ext == nullptr || !ascii_iequal(*ext, extension)) continue;
+            if (ext == nullptr || !ascii_iequals(*ext, extension)) continue;
             if (const std::string* t = e.attribute("ContentType")) type = *t;
             break;
         }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/ascii_text.h"
 #include "platform/colour_dialog/machine_dialog.h"
 
 namespace kg::platform {
@@ -28,13 +29,6 @@ public:
     }
 };
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 bool all_hex(std::string_view s) {
     for (char c : s)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
@@ -55,7 +49,7 @@ std::optional<std::array<unsigned, 3>> rgb_components(std::string_view inner, bo
     std::size_t k = 0;
     while (k < wanted) {
         const std::size_t comma = inner.find(',');
-        const std::string_view part = trimmed(inner.substr(0, comma));
+        const std::string_view part = trim_ascii_space(inner.substr(0, comma));
         if (k < 3) {
             unsigned v = 0;
             const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
@@ -81,7 +75,7 @@ ColourDialog& no_colour_dialog() {
 }
 
 std::optional<std::string> colour_dialog_answer(std::string_view text) {
-    text = trimmed(text);
+    text = trim_ascii_space(text);
     if (text.size() > 64) return std::nullopt;
     if (!text.empty() && text.front() == '#') {
         const std::string_view digits = text.substr(1);

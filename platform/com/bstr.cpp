@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ascii_text.h"
+
 namespace kg::platform::com {
 
 BSTR SysAllocString(std::u16string_view text) {
@@ -32,19 +34,7 @@ std::uint32_t SysStringLen(const char16_t* s) {
 
 std::u16string_view bstr_view(const char16_t* s) { return s ? std::u16string_view(s, SysStringLen(s)) : u""; }
 
-namespace {
-template <class C>
-C lower(C c) { return (c >= 'A' && c <= 'Z') ? static_cast<C>(c + 32) : c; }
-template <class V>
-bool eq_ci(V a, V b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-}  // namespace
-
-bool equal_ignoring_ascii_case(std::u16string_view a, std::u16string_view b) { return eq_ci(a, b); }
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) { return eq_ci(a, b); }
+bool equal_ignoring_ascii_case(std::u16string_view a, std::u16string_view b) { return ascii_iequals(a, b); }
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) { return ascii_iequals(a, b); }
 
 }  // namespace kg::platform::com

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ascii_text.h"
 #include "base/file_replace.h"
 #include "base/json.h"
 #include "base/utf8.h"
@@ -19,14 +20,6 @@ namespace {
 
 // Invalid sequences replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view text) { return is_valid_utf8(text) ? std::string(text) : utf32_to_utf8(utf8_to_utf32(text)); }
-
-std::string trimmed(std::string text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-    while (!text.empty() && space(text.back())) text.pop_back();
-    std::size_t start = 0;
-    while (start < text.size() && space(text[start])) ++start;
-    return text.substr(start);
-}
 
 std::string duplex_word(const std::optional<DuplexMode>& duplex) {
     if (!duplex) return "";
@@ -123,9 +116,9 @@ PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob
         if (run.error().code == "timed_out") return {false, "the print spooler did not answer: " + run.error().message};
         return {false, "the print spooler is not available: " + run.error().message};
     }
-    const std::string out = trimmed(to_valid_utf8(run->out));
+    const std::string out = std::string(trim_ascii_space(to_valid_utf8(run->out)));
     if (run->exit_code == 0) return {true, out};
-    const std::string err = trimmed(to_valid_utf8(run->err));
+    const std::string err = std::string(trim_ascii_space(to_valid_utf8(run->err)));
     if (!err.empty()) return {false, err};
     if (!out.empty()) return {false, out};
     return {false, "the print job was refused"};

@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 
+#include "base/ascii_text.h"
 #include "base/base64.h"
 #include "base/json.h"
 
@@ -9,13 +10,6 @@ namespace kg::platform {
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Backslashes and slashes both separate key names; empty names are dropped.
 std::string normal_key(std::string_view key) {
     std::string out;
@@ -23,7 +17,7 @@ std::string normal_key(std::string_view key) {
     auto flush = [&] {
         if (part.empty()) return;
         if (!out.empty()) out += '\\';
-        out += lower(part);
+        out += ascii_lower(part);
         part.clear();
     };
     for (char c : key) {
@@ -70,10 +64,10 @@ Result<RegistryValue> MemoryRegistry::read_value(Hive hive, std::string_view key
     const std::string id = key_id(hive, key);
     const auto it = keys_.find(id);
     if (it == keys_.end()) return not_found("registry key");
-    if (denied_.count(id + "\n" + lower(name))) return Error{"access_denied", "access to the registry value denied"};
-    const std::string wanted = lower(name);
+    if (denied_.count(id + "\n" + ascii_lower(name))) return Error{"access_denied", "access to the registry value denied"};
+    const std::string wanted = ascii_lower(name);
     for (const Entry& e : it->second.values)
-        if (lower(e.name) == wanted) return e.value;
+        if (ascii_lower(e.name) == wanted) return e.value;
     return not_found("registry value");
 }
 
@@ -82,9 +76,9 @@ Result<void> MemoryRegistry::write_value(Hive hive, std::string_view key, std::s
     std::lock_guard lock(mutex_);
     if (write_denied_.count(key_id(hive, key))) return Error{"access_denied", "access to the registry key denied"};
     Key& k = keys_[key_id(hive, key)];
-    const std::string wanted = lower(name);
+    const std::string wanted = ascii_lower(name);
     for (Entry& e : k.values) {
-        if (lower(e.name) == wanted) {
+        if (ascii_lower(e.name) == wanted) {
             e.value = std::move(value);
             return {};
         }
@@ -140,10 +134,10 @@ Result<void> MemoryRegistry::delete_value(Hive hive, std::string_view key, std::
     const auto it = keys_.find(id);
     if (it == keys_.end()) return not_found("registry key");
     if (write_denied_.count(id)) return Error{"access_denied", "access to the registry key denied"};
-    const std::string wanted = lower(name);
+    const std::string wanted = ascii_lower(name);
     auto& values = it->second.values;
     for (auto v = values.begin(); v != values.end(); ++v) {
-        if (lower(v->name) == wanted) {
+        if (ascii_lower(v->name) == wanted) {
             values.erase(v);
             return {};
         }
@@ -246,7 +240,7 @@ void MemoryRegistry::clear() {
 
 void MemoryRegistry::deny_read(Hive hive, std::string_view key, std::string_view name) {
     std::lock_guard lock(mutex_);
-    denied_.insert(key_id(hive, key) + "\n" + lower(name));
+    denied_.insert(key_id(hive, key) + "\n" + ascii_lower(name));
 }
 
 }  // namespace kg::platform

@@ -2,17 +2,11 @@
 
 #include <unicode/uscript.h>
 
+#include "base/ascii_text.h"
+
 namespace kg::platform::text {
 
 namespace {
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 // Han resolved by its neighbours: the script of a run that Han may join.
 bool is_cjk(Script s) { return s == Script::Han || s == Script::Japanese || s == Script::Korean; }
@@ -109,7 +103,7 @@ std::vector<FontFaceInfo> faces_of_family(const std::vector<FontFaceInfo>& faces
     std::vector<FontFaceInfo> out;
     for (const FontFaceInfo& face : faces)
         for (const std::string& name : face.families)
-            if (ascii_iequal(name, family)) {
+            if (ascii_iequals(name, family)) {
                 out.push_back(face);
                 break;
             }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "base/ascii_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/io/workbook_file.h"
 #include "platform/com/dispatch_object.h"
@@ -109,7 +110,7 @@ std::optional<CellBlock> parse_block(std::string_view text, std::size_t sheet) {
             if (ch == '$') continue;
             if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
                 if (digits || ++letters > 3) return std::nullopt;
-                column = column * 26 + std::uint64_t((ch | 0x20) - 'a' + 1);
+                column = column * 26 + std::uint64_t(ascii_lower(ch) - 'a' + 1);
             } else if (ch >= '0' && ch <= '9') {
                 if (++digits > 7) return std::nullopt;
                 row = row * 10 + std::uint64_t(ch - '0');

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "base/ascii_text.h"
 #include "platform/com/bstr.h"
 
 namespace kg::sim::ppt {
@@ -23,8 +24,7 @@ std::int64_t new_shape_id(Slide& s) {
 }
 
 std::string TagList::key_of(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    ascii_upper_in_place(s);
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/ascii_text.h"
 #include "platform/com/bstr.h"
 #include "sim/ppt/app_windows.h"
 #include "sim/ppt/objects_util.h"
@@ -256,8 +257,7 @@ public:
                 })
                 // Export(FileName, FilterName, ScaleWidth, ScaleHeight): PNG pictures only.
                 .method("Export", {p_bstr(), p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
-                    std::string filter = a.text(1);
-                    for (char& c : filter) c = char(std::toupper(static_cast<unsigned char>(c)));
+                    const std::string filter = ascii_upper(a.text(1));
                     if (filter != "PNG") return o.fail(E_FAIL, "Export", "This picture format can't be written here.");
                     const Presentation& p = *o.s_->presentation;
                     const std::int32_t w = a.present(2) ? a.i4(2) : std::int32_t(std::lround(p.slide_width * 96 / 72));

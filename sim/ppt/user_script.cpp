@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "base/ascii_text.h"
 #include "base/near_names.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
@@ -493,7 +494,7 @@ std::optional<std::string> normalize_script_colour(std::string_view text) {
     std::string out = "#";
     for (std::size_t i = 1; i < text.size(); ++i)
         for (int twice = text.size() == 4 ? 2 : 1; twice > 0; --twice)
-            out += char(text[i] >= 'a' ? text[i] - 'a' + 'A' : text[i]);
+            out += ascii_upper(text[i]);
     return out;
 }
 

@@ -38,8 +38,7 @@ std::optional<A1Cell> parse_a1_cell(std::string_view text) {
         if (c == '$') continue;
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
             if (digits > 0) return std::nullopt;
-            const char upper = c >= 'a' ? char(c - 'a' + 'A') : c;
-            column = column * 26 + std::uint64_t(upper - 'A' + 1);
+            column = column * 26 + std::uint64_t(ascii_upper(c) - 'A' + 1);
             if (column > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
             ++letters;
         } else if (c >= '0' && c <= '9') {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "base/numbers.h"
 #include "platform/com/running_objects.h"
 #include "platform/process/shell.h"
@@ -18,10 +19,8 @@ namespace com = platform::com;
 namespace win = platform::window;
 
 bool automation_is_workbook_name(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     for (std::string_view ext : {".xlsx", ".xlsm", ".xlsb", ".xls"})
-        if (lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) return true;
+        if (ascii_iends_with(name, ext)) return true;
     return false;
 }
 
@@ -127,11 +126,7 @@ bool excel_has_xl_addin_window(IDispatch* excel) {
 }
 
 bool same_path_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    auto fold = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
+    return ascii_iequals(a, b);
 }
 
 ExcelResult<ComPtr<IDispatch>> open_workbook_in_excel(const std::string& path) {

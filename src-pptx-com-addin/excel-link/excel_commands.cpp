@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/ascii_text.h"
 #include "base/numbers.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
@@ -52,15 +53,6 @@ void commands_after_write(std::string_view chart_ref, bool linked) {
     if (excel_link_hooks().refresh_data_sheet) excel_link_hooks().refresh_data_sheet(chart_ref);
     if (excel_marks().remove_excel_mark(std::string(chart_ref)) && excel_link_hooks().resync_overlay_marker)
         excel_link_hooks().resync_overlay_marker();
-}
-
-bool commands_same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
 }
 
 // The charts of every slide of a presentation, with their slide index.
@@ -285,7 +277,7 @@ void run_excel_action(IDispatch* powerpoint, std::string_view action, const std:
             if (!link) continue;
             if (scope) {
                 const bool by_id = !scope->workbookId.empty() && !link->workbookId.empty();
-                if (by_id ? scope->workbookId != link->workbookId : !commands_same_ignoring_case(scope->path, link->path))
+                if (by_id ? scope->workbookId != link->workbookId : !ascii_iequals(scope->path, link->path))
                     continue;
             }
             ++total;

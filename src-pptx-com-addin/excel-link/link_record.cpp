@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "base/ascii_text.h"
+
 namespace kg::addin::excel {
 namespace {
 
@@ -332,8 +334,7 @@ bool same_file_path(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         const char x = a[i] == '/' ? '\\' : a[i];
         const char y = b[i] == '/' ? '\\' : b[i];
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(x) != lower(y)) return false;
+        if (ascii_lower(x) != ascii_lower(y)) return false;
     }
     return true;
 }

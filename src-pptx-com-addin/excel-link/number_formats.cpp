@@ -9,8 +9,6 @@ namespace kg::addin::excel {
 namespace {
 
 bool is_placeholder(char c) { return c == '#' || c == '0' || c == '?'; }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 std::string_view first_section(std::string_view code) {
     bool quoted = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
@@ -109,11 +107,11 @@ std::optional<Json> parse_excel_number_format(std::string_view code) {
 
     const auto ltrim = [](std::string s) {
         std::size_t at = 0;
-        while (at < s.size() && is_space(s[at])) ++at;
+        while (at < s.size() && is_ascii_space(s[at])) ++at;
         return s.substr(at);
     };
     const auto rtrim = [](std::string s) {
-        while (!s.empty() && is_space(s.back())) s.pop_back();
+        while (!s.empty() && is_ascii_space(s.back())) s.pop_back();
         return s;
     };
     return Json{{"decimalPlaces", after_point ? decimals : 0},

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/plan/plan_matching.h"
 #include "src-pptx-com-addin/plan/shape_order.h"
 
@@ -52,15 +53,6 @@ bool fills_agree(const ShapeSpec& a, const ShapeSpec& b) {
     return b.fill_present && same_plain_color(a.fill_color, b.fill_color);
 }
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool is_label_box(const ShapeSpec& s) { return s.kind == ShapeKind::TextBox && s.id.starts_with("dataLabel-"); }
 
 bool same_text(const ShapeSpec& a, const ShapeSpec& b) {
@@ -72,7 +64,7 @@ std::string text_of(const ShapeSpec& s) { return s.text ? s.text->text : std::st
 
 void text_changes(const ShapeText& a, const ShapeText& b, std::vector<ShapeChange>& out) {
     if (a.text != b.text) out.push_back(text_change(Tag::Text, b.text));
-    if (!ascii_iequal(a.font, b.font)) out.push_back(text_change(Tag::Font, b.font));
+    if (!ascii_iequals(a.font, b.font)) out.push_back(text_change(Tag::Font, b.font));
     if (differs(a.size, b.size, 0.01)) out.push_back(number_change(Tag::FontSize, b.size));
     if (a.bold != b.bold) out.push_back(flag_change(Tag::Bold, b.bold));
     if (a.italic != b.italic) out.push_back(flag_change(Tag::Italic, b.italic));
@@ -181,7 +173,7 @@ bool text_styles_match(const ShapeSpec& a, const ShapeSpec& b) {
     if (!a.text || !b.text || !fills_agree(a, b)) return false;
     const ShapeText& s = *a.text;
     const ShapeText& t = *b.text;
-    if (!ascii_iequal(s.font, t.font) || differs(s.size, t.size, 0.01)) return false;
+    if (!ascii_iequals(s.font, t.font) || differs(s.size, t.size, 0.01)) return false;
     if (s.bold != t.bold || s.italic != t.italic || s.underline != t.underline || s.align != t.align) return false;
     if (!same_plain_color(s.color, t.color) || differs(s.rotation, t.rotation, 0.01)) return false;
     for (int i = 0; i < 4; ++i)

@@ -6,13 +6,6 @@ namespace kg::tc {
 
 namespace {
 
-std::string upper_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // The first element named `name` in the subtrees of the node's children
 // (the node itself is not tested).
 const XmlNode* first_below(const XmlNode* node, std::string_view name) {
@@ -182,11 +175,11 @@ DeckTheme read_deck_theme(const DeckPackage& package, std::string_view slide) {
         const std::string key = k.name.substr(k.name.rfind(':') == std::string::npos ? 0 : k.name.rfind(':') + 1);
         const XmlNode* srgb = k.name == "a:srgbClr" ? &k : first_below(&k, "a:srgbClr");
         if (auto v = attribute_value(srgb, "val")) {
-            theme[key] = "#" + upper_ascii(*v);
+            theme[key] = "#" + ascii_upper(*v);
             continue;
         }
         const XmlNode* sys = k.name == "a:sysClr" ? &k : first_below(&k, "a:sysClr");
-        if (auto v = attribute_value(sys, "lastClr")) theme[key] = "#" + upper_ascii(*v);
+        if (auto v = attribute_value(sys, "lastClr")) theme[key] = "#" + ascii_upper(*v);
     }
     std::vector<std::pair<std::string, std::string>> pairs{{"bg1", "lt1"}, {"tx1", "dk1"}, {"bg2", "lt2"}, {"tx2", "dk2"}};
     if (auto m = read_deck_xml(package, *master))

@@ -22,12 +22,6 @@ std::optional<std::uint64_t> attr_unsigned(const XmlNode* node, std::string_view
     return v ? read_unsigned(*v) : std::nullopt;
 }
 
-std::string upper_ascii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // A number field name F, or F followed by ASCII digits only.
 bool is_field(std::string_view name, std::string_view field) {
     if (name.substr(0, field.size()) != field) return false;
@@ -186,7 +180,7 @@ TcColour TcDocument::read_colour(const XmlNode* node) const {
     const XmlNode* rgb = find_child(col, "m_rgb");
     const auto r = attribute_value(rgb, "r"), g = attribute_value(rgb, "g"), b = attribute_value(rgb, "b");
     if (!r || !g || !b) return std::monostate{};
-    return TcRgb{upper_ascii("#" + std::string(*r) + std::string(*g) + std::string(*b))};
+    return TcRgb{ascii_upper("#" + std::string(*r) + std::string(*g) + std::string(*b))};
 }
 
 std::vector<TcColour> TcDocument::scheme_colours(const XmlNode* scheme) const {

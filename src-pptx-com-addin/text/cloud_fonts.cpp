@@ -5,14 +5,14 @@
 #include <string>
 #include <system_error>
 
+#include "base/ascii_text.h"
+
 namespace kg::addin::text {
 
 namespace {
 
 bool qualifies(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string ext = ascii_lower(path.extension().string());
     return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
@@ -37,9 +38,8 @@ std::vector<Id> Memory::popups_above(Id id) const {
 }
 
 bool contains_ignoring_case(std::string_view text, std::string_view query) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::search(text.begin(), text.end(), query.begin(), query.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+                       [](char a, char b) { return ascii_lower(a) == ascii_lower(b); }) != text.end();
 }
 
 void menu_column(Ui& menu, const std::function<void(Ui&)>& add) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::toolkit {
@@ -25,7 +26,7 @@ std::optional<std::pair<std::size_t, std::string>> cell_at(const std::string& s,
     std::size_t j = i;
     if (j < s.size() && s[j] == '$') ++j;
     const std::size_t letters = j;
-    while (j < s.size() && is_alpha(s[j]) && j - letters < 3) key += static_cast<char>(std::toupper(s[j++]));
+    while (j < s.size() && is_alpha(s[j]) && j - letters < 3) key += ascii_upper(s[j++]);
     if (j == letters) return std::nullopt;
     if (j < s.size() && s[j] == '$') ++j;
     const std::size_t digits = j;

@@ -6,6 +6,7 @@
 //   ranges again; a chart whose data did not change is not written.
 #include <filesystem>
 
+#include "base/ascii_text.h"
 #include "platform/clock/clock.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -40,8 +41,7 @@ Json chart_summary(const std::string& ref, const Json& record) {
 bool has_spreadsheet_extension(const std::string& path) {
     const auto dot = path.rfind('.');
     if (dot == std::string::npos) return false;
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string ext = kg::ascii_lower(std::string_view(path).substr(dot + 1));
     return ext == "xlsx" || ext == "xlsm" || ext == "xltx" || ext == "xltm";
 }
 

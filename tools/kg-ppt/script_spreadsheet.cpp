@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/ascii_text.h"
 #include "components/model/workbook/workbook.h"
 #include "platform/process/shell.h"
 #include "sim/excel/model.h"
@@ -38,9 +39,7 @@ void ScriptSpreadsheet::quit() {
 }
 
 std::intptr_t ScriptSpreadsheet::shell_open(std::string_view file, std::string_view parameters) {
-    std::string program(file);
-    for (char& c : program) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (program != "excel.exe") return platform::SE_ERR_FNF;
+    if (!ascii_iequals(file, "excel.exe")) return platform::SE_ERR_FNF;
     if (parameters.size() >= 2 && parameters.front() == '"' && parameters.back() == '"')
         parameters = parameters.substr(1, parameters.size() - 2);
     const std::size_t seen = seen_events_;

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "tools/cli/cli.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/io/workbook_file.h"
@@ -171,8 +172,7 @@ int cmd_new(Args args) {
         count = parsed;
     }
     const std::string& path = split->operands[0];
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = kg::ascii_lower(std::filesystem::path(path).extension().string());
     if (ext != ".json" && ext != ".xlsx") return usage_error("new makes a .json or .xlsx workbook");
     std::error_code ec;
     if (std::filesystem::exists(path, ec))

@@ -94,10 +94,7 @@ std::string lower_extension(const std::string& path) {
     const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto dot = file.rfind('.');
     if (dot == std::string::npos) return "";
-    std::string ext = file.substr(dot + 1);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext;
+    return ascii_lower(std::string_view(file).substr(dot + 1));
 }
 
 std::string file_name_of(const std::string& path) {

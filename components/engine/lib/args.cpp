@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii_text.h"
 #include "components/engine/lib/engine.h"
 #include "components/model/workbook/sheet_access.h"
 
@@ -199,7 +200,7 @@ std::optional<AnchorMode> arg_anchor_mode(const kg::Json& args) {
     std::string norm;
     for (char c : *text) {
         if (c == ' ' || c == '-' || c == '_' || c == '\'') continue;
-        norm += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        norm += ascii_lower(c);
     }
     if (norm == "moveandsize" || norm == "moveandsizeandcells" || norm == "twocell") return AnchorMode::MoveAndSize;
     if (norm == "moveonly" || norm == "movebutdontsize" || norm == "movebutdontsizewithcells" || norm == "onecell")

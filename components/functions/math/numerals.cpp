@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "components/functions/math/math_trig_functions.h"
 #include "components/functions/util/args.h"
 #include "components/functions/util/unicode_text.h"
@@ -110,7 +111,7 @@ Value fn_arabic(FunctionArgs args, FunctionContext&) {
     }
     std::vector<int> values;
     for (char c : text) {
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const char upper = ascii_upper(c);
         const int v = symbol_value(upper);
         if (v == 0) return finish_result(CellError::Value);
         values.push_back(v);

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include "base/ascii_text.h"
+
 namespace kg::sheet::unicode {
 
 // Outside a language context the only character whose full lower-case
@@ -9,7 +11,7 @@ namespace kg::sheet::unicode {
 // which lowers to "i" followed by U+0307; every other mapping is the simple one.
 void append_lower(std::u32string& out, char32_t cp) {
     if (cp < 0x80) {
-        out.push_back(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp);
+        out.push_back(ascii_lower(cp));
     } else if (cp == 0x130) {
         out.push_back(U'i');
         out.push_back(0x307);
@@ -19,7 +21,7 @@ void append_lower(std::u32string& out, char32_t cp) {
 }
 
 char32_t lower_first(char32_t cp) {
-    if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
+    if (cp < 0x80) return ascii_lower(cp);
     if (cp == 0x130) return U'i';
     return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp)));
 }

@@ -196,21 +196,9 @@ void write_table_rows(CappedText& out, const Workbook& workbook, std::uint32_t s
     }
 }
 
-bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool starts_with_ci(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (ascii_lower_char(text[at + i]) != prefix[i]) return false;
-    }
-    return true;
-}
-
 std::size_t find_ci(std::string_view text, std::size_t from, std::string_view needle) {
     for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        if (starts_with_ci(text, i, needle)) return i;
+        if (ascii_istarts_with(text.substr(i), needle)) return i;
     }
     return std::string_view::npos;
 }
@@ -429,7 +417,7 @@ std::optional<std::string> html_attribute_value(std::string_view attributes, std
             }
             i = j;
         }
-        if (found.size() == name.size() && starts_with_ci(found, 0, kg::ascii_lower(name))) return value;
+        if (ascii_iequals(found, name)) return value;
     }
     return std::nullopt;
 }

@@ -7,16 +7,6 @@ namespace kg::sheet {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim_ws(std::string_view s) {
-    // White space here is the formula's own: ASCII and Unicode spaces alike.
-    s = trim_unicode_space(s);
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 std::string unexpected(std::string_view what) { return "unexpected `" + std::string(what) + "` in structured reference"; }
 
 // Column names as the parser stores them: parse_struct_column's result or
@@ -37,7 +27,7 @@ std::string_view table_item_text(TableItem item) {
 }
 
 std::optional<TableItem> parse_table_item(std::string_view s) {
-    std::string t = ascii_lower(trim_ws(s));
+    std::string t = ascii_lower(trim_unicode_space(s));
     if (t == "#all") return TableItem::All;
     if (t == "#data") return TableItem::Data;
     if (t == "#headers") return TableItem::Headers;
@@ -65,7 +55,7 @@ ParseResult<StructuredRef> parse_structured_ref(std::string_view table, std::str
     auto fail = [](std::string m) { return R(ParseError{std::move(m), 0}); };
     StructuredRef ref;
     ref.table = std::string(table);
-    std::string_view t = trim_ws(text);
+    std::string_view t = trim_unicode_space(text);
     std::vector<std::string> columns;
 
     auto add_column = [&](std::string_view s) -> std::optional<std::string> {
@@ -78,7 +68,7 @@ ParseResult<StructuredRef> parse_structured_ref(std::string_view table, std::str
     if (t.empty() || t.front() != '[') {
         if (!t.empty() && t.front() == '@') {
             ref.items.push_back(TableItem::ThisRow);
-            std::string_view rest = trim_ws(t.substr(1));
+            std::string_view rest = trim_unicode_space(t.substr(1));
             if (rest.size() >= 2 && rest.front() == '[' && rest.back() == ']') rest = rest.substr(1, rest.size() - 2);
             if (!rest.empty()) {
                 if (auto err = add_column(rest)) return fail(*err);
@@ -106,7 +96,7 @@ ParseResult<StructuredRef> parse_structured_ref(std::string_view table, std::str
                 }
             } else if (c == '[') {
                 if (depth == 0) {
-                    std::string_view b = trim_ws(between);
+                    std::string_view b = trim_unicode_space(between);
                     if (!(b.empty() || b == ":" || b == ",")) return fail(unexpected(b));
                     between.clear();
                     depth = 1;
@@ -136,10 +126,10 @@ ParseResult<StructuredRef> parse_structured_ref(std::string_view table, std::str
                 return fail(*err);
             }
         }
-        std::string_view rest = trim_ws(between);
+        std::string_view rest = trim_unicode_space(between);
         if (!rest.empty()) {
             bool this_row_only = ref.items.size() == 1 && ref.items[0] == TableItem::ThisRow && columns.empty();
-            std::string_view name = rest.front() == ',' ? trim_ws(rest.substr(1)) : std::string_view();
+            std::string_view name = rest.front() == ',' ? trim_unicode_space(rest.substr(1)) : std::string_view();
             if (this_row_only && rest.front() == ',' && !name.empty() &&
                 name.find_first_of("#',:[]") == std::string_view::npos) {
                 columns.emplace_back(name);
@@ -187,7 +177,7 @@ std::string print_structured_ref(const StructuredRef& ref, bool at_shorthand) {
     const std::string& raw = *ref.first_column;
     // The reader trims white space (tabs, line breaks, Unicode spaces too)
     // around a bare column: one with space at an edge keeps its brackets.
-    const bool edge_space = trim_ws(raw).size() != raw.size();
+    const bool edge_space = trim_unicode_space(raw).size() != raw.size();
     if (!ref.last_column) {
         // An empty column name has no shorthand ("[@[]]" reads as "[@]"):
         // it takes the long form below.

@@ -2,6 +2,7 @@
 // formula typed as myfn(3) reads MyFn(3) like the name it calls.
 #include <variant>
 
+#include "base/ascii_text.h"
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/map_expr_refs.h"
@@ -12,8 +13,7 @@ namespace kg::sheet {
 namespace {
 
 bool defines_lambda(std::string_view formula) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!formula.empty() && (blank(formula.front()) || formula.front() == '=')) formula.remove_prefix(1);
+    while (!formula.empty() && (is_ascii_space(formula.front()) || formula.front() == '=')) formula.remove_prefix(1);
     constexpr std::string_view kLambda = "LAMBDA(";
     return formula.size() >= kLambda.size() && ascii_iequals(formula.substr(0, kLambda.size()), kLambda);
 }

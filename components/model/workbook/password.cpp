@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 #include "components/model/workbook/base64.h"
 
@@ -90,10 +91,7 @@ PasswordCheck verify_protection_password(const PasswordHash& stored, std::string
     const auto salt = base64_decode(it.salt);
     if (!hash || !salt) return {false, kDamaged};
     std::string name = it.algorithm;
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c == '_') c = '-';
-    }
+    for (char& c : name) c = c == '_' ? '-' : ascii_upper(c);
     const EVP_MD* md = name == "SHA-512"   ? EVP_sha512()
                        : name == "SHA-384" ? EVP_sha384()
                        : name == "SHA-256" ? EVP_sha256()

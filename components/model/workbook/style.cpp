@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "base/ascii_text.h"
+
 namespace kg::sheet {
 
 // ---------------------------------------------------------------- [SECTION] records
@@ -287,9 +289,7 @@ std::optional<std::string> color_to_hex(const Color& color, const Theme& theme) 
 }
 
 std::optional<std::uint32_t> parse_hex_color(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    text = trim_ascii_space(text);
     while (!text.empty() && text.front() == '#') text.remove_prefix(1);
     if (text.size() == 8) text.remove_prefix(2);  // alpha
     else if (text.size() != 6) return std::nullopt;

@@ -105,7 +105,7 @@ void status_bar_content(SpreadsheetUi& ui, toolkit::Ui& row, const UiPalette& p)
         if (const auto at = s.interact_pointer_pos(); at && (s.dragged() || s.clicked()) && rail.width > 0) {
             const double u = std::clamp((at->x - rail.left()) / rail.width, 0.0, 1.0);
             const double v = std::round(10 * std::pow(40.0, u));
-            if (v != z) (void)execute_command_text_error(ui.engine, "view.zoom", Json{{"percent", v}});
+            if (v != z) (void)execute_ui_command(ui, "view.zoom", Json{{"percent", v}});
         }
         r = rail.left();
     }

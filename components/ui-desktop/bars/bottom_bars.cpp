@@ -93,7 +93,7 @@ std::optional<std::uint64_t> sheet_tab_drop_target(std::uint32_t sheet, double x
 void activate_sheet(SpreadsheetUi& ui, std::uint32_t sheet) {
     const Json args{{"sheet", sheet}};
     if (ui.cell_edit && cell_editor_accepts_reference(*ui.cell_edit)) {
-        (void)execute_command_text_error(ui.engine, "sheet.activate", args);
+        (void)execute_ui_command(ui, "sheet.activate", args);
         return;
     }
     if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return;

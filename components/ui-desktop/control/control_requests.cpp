@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/base64.h"
 #include "base/file_replace.h"
 #include "components/core/cell_ref.h"
@@ -114,12 +115,6 @@ const Json kUiRows[] = {
     {{"id", "app.language.english"}, {"label", "Interface Language: English"}, {"params", ""}},
     {{"id", "app.language.japanese"}, {"label", "Interface Language: Japanese"}, {"params", ""}},
 };
-
-std::string ascii_lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 }  // namespace
 
@@ -362,31 +357,19 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     return snapshot;
 }
 
-ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
-    const auto ok_null = [] { return control_success_reply(nullptr); };
-    const auto done = [&](Json reply) -> ControlOutcome {
-        ctx.request_repaint();
-        return reply;
-    };
-    if (method == "command" || method == "engine.execute" || method == "ui.menu.invoke") {
-        auto id = text_param(params, "command");
-        if (!id) id = text_param(params, "id");
-        if (!id || !params.is_object()) return control_error_reply("missing `command`");
-        const Json* args = member(params, "params");
-        return done(reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
-    }
-    if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
-        auto result = execute_command_text_error(ui.engine, method, params);
-        return done(result ? control_success_reply(*result) : control_error_reply(result.error()));
-    }
-    if (method == "engine.commands") return done(control_success_reply(command_catalogue(ui, params)));
-    if (method == "engine.journal") {
-        Json list = Json::array();
-        for (const CommandLogEntry& e : ui.engine.command_log) list.push_back(Json{{"command", e.id}, {"params", e.args}});
-        return done(control_success_reply(std::move(list)));
-    }
-    if (method == "ui.inspect") return done(control_success_reply(ui_inspection_snapshot(ui, ctx)));
-    if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
+namespace {
+
+// The reply of a request that changed what the window shows: the next frame
+// draws it.
+ControlOutcome repainted(toolkit::Context& ctx, Json reply) {
+    ctx.request_repaint();
+    return reply;
+}
+
+// The window's own settings and records: theme, ribbon, the widgets and the
+// number of the last frame, the texts left untranslated; the window's focus,
+// size and closing.
+std::optional<ControlOutcome> window_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
     if (method == "ui.set") {
         if (const Json* v = member(params, "dark"); v && v->is_boolean()) {
             ui.ui_state.dark = v->get<bool>();
@@ -398,21 +381,21 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         if (const Json* v = member(params, "animations"); v && v->is_boolean()) ui.ui_state.animations = v->get<bool>();
         Json state = ui_state_to_json(ui.ui_state);
         state["formulaBar"] = ui.engine.prefs.formulaBar;
-        return done(control_success_reply(std::move(state)));
+        return repainted(ctx, control_success_reply(std::move(state)));
     }
     // {"record": true} starts keeping the texts drawn that the current
     // language's table lacks; without it, the texts kept so far.
     if (method == "ui.untranslated") {
         if (const Json* v = member(params, "record"); v && v->is_boolean()) {
             record_untranslated(v->get<bool>());
-            return done(ok_null());
+            return repainted(ctx, control_success_reply(nullptr));
         }
         return control_success_reply(Json(untranslated_keys()));
     }
     if (method == "ui.ribbon") {
         ui.ui_state.ribbonTab = text_param(params, "tab").value_or("Home");
         ui.ui_state.ribbonCollapsed = false;
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     // The widgets of the last frame that carry inspection information (menu
     // entries, buttons, tabs) with their rectangles; with {"name": N} only
@@ -426,16 +409,35 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
                 if (w["name"] == *name) named.push_back(std::move(w));
             widgets = std::move(named);
         }
-        return done(control_success_reply(std::move(widgets)));
+        return repainted(ctx, control_success_reply(std::move(widgets)));
     }
     // The number of the frame that serves the request: each request is served
     // in a frame of its own after the one before it, so a client waits a few
     // frames (a page drawn, then placed) by asking this, not by sleeping.
-    if (method == "ui.frame") return done(control_success_reply(Json{{"frame", ctx.frame_number()}}));
+    if (method == "ui.frame") return repainted(ctx, control_success_reply(Json{{"frame", ctx.frame_number()}}));
+    if (method == "ui.focus" || method == "app.quit" || method == "ui.resize") {
+        toolkit::ViewportCommand c;
+        c.kind = method == "ui.focus" ? toolkit::ViewportCommand::Kind::Focus
+                 : method == "app.quit" ? toolkit::ViewportCommand::Kind::Close
+                                        : toolkit::ViewportCommand::Kind::InnerSize;
+        // A quit that asks nothing, for scripts: changed workbooks are left.
+        if (const Json* force = member(params, "force"); method == "app.quit" && force && force->is_boolean() && force->get<bool>())
+            ui.force_close = true;
+        if (method == "ui.resize")
+            c.size = {std::max(number_param(params, "width"), 400.0f), std::max(number_param(params, "height"), 300.0f)};
+        ctx.send_viewport_cmd(c);
+        return repainted(ctx, control_success_reply(nullptr));
+    }
+    return std::nullopt;
+}
+
+// The open dialog and message box: open one, set a field, press OK, a
+// button or Cancel.
+std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
     if (method == "ui.dialog") {
         const std::string name = text_param(params, "name").value_or("");
         open_dialog(ui, name, params);
-        return done(control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
+        return repainted(ctx, control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
     }
     if (method == "ui.dialog.set") {
         if (!ui.dialog) return control_error_reply("no dialog is open");
@@ -448,15 +450,15 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         } else {
             set_dialog_field(*ui.dialog, *field, value ? *value : Json(nullptr));
         }
-        return done(control_success_reply(dialog_values_for_display(*ui.dialog)));
+        return repainted(ctx, control_success_reply(dialog_values_for_display(*ui.dialog)));
     }
     if (method == "ui.dialog.confirm") {
         if (!ui.dialog) return control_error_reply("no dialog is open");
-        if (!ui.dialog->command) return done(control_error_reply("this dialog has no OK command; drive it with its own commands"));
+        if (!ui.dialog->command) return repainted(ctx, control_error_reply("this dialog has no OK command; drive it with its own commands"));
         ui.message_box.reset();
         confirm_open_dialog(ui);
-        if (ui.message_box) return done(control_error_reply(ui.message_box->second));
-        return done(control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
+        if (ui.message_box) return repainted(ctx, control_error_reply(ui.message_box->second));
+        return repainted(ctx, control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
     }
     if (method == "ui.dialog.click") {
         if (!ui.dialog) return control_error_reply("no dialog is open");
@@ -469,56 +471,24 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
             return control_error_reply("`count` is " + std::to_string(count) + ": at most " + std::to_string(kMaxClickCount));
         if (auto full = input_room(ui, 2)) return *full;
         synthesize_click(ui, *at, false, static_cast<std::uint32_t>(count), toolkit::Modifiers{});
-        return done(control_success_reply(Json{{"x", finite_or_null(at->x)}, {"y", finite_or_null(at->y)}}));
+        return repainted(ctx, control_success_reply(Json{{"x", finite_or_null(at->x)}, {"y", finite_or_null(at->y)}}));
     }
     if (method == "ui.dialog.cancel") {
         ui.dialog.reset();
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.message.dismiss") {
         ui.message_box.reset();
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
-    if (method == "ui.focus" || method == "app.quit" || method == "ui.resize") {
-        toolkit::ViewportCommand c;
-        c.kind = method == "ui.focus" ? toolkit::ViewportCommand::Kind::Focus
-                 : method == "app.quit" ? toolkit::ViewportCommand::Kind::Close
-                                        : toolkit::ViewportCommand::Kind::InnerSize;
-        // A quit that asks nothing, for scripts: changed workbooks are left.
-        if (const Json* force = member(params, "force"); method == "app.quit" && force && force->is_boolean() && force->get<bool>())
-            ui.force_close = true;
-        if (method == "ui.resize")
-            c.size = {std::max(number_param(params, "width"), 400.0f), std::max(number_param(params, "height"), 300.0f)};
-        ctx.send_viewport_cmd(c);
-        return done(ok_null());
-    }
-    if (method == "app.open") {
-        const auto path = text_param(params, "path");
-        if (!path) return control_error_reply("missing `path`");
-        const auto password = text_param(params, "password");
-        auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
-        if (result) note_opened_workbook(ui, *path, *result);
-        // The open's messages are the reply, not a message box: they are taken
-        // from the requests the frame would carry out.
-        auto message = std::move(ui.message_box);
-        ui.message_box.reset();
-        std::erase_if(ui.engine.ui_requests, [&message](UiRequest& r) {
-            if (r.kind != UiRequest::Kind::Message) return false;
-            message = {kMessageBoxTitle, std::move(r.text)};
-            return true;
-        });
-        if (!result) return done(control_error_reply(text_after_backtick_colon(result.error())));
-        if (message) return done(control_error_reply(message->second));
-        const OpenWorkbook* doc = ui.engine.active_document();
-        return done(control_success_reply(Json{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}}));
-    }
-    if (method == "app.save") {
-        const auto path = text_param(params, "path");
-        return done(reply_from_result(run_ui_command_result(ui, "file.save", Json{{"path", path ? Json(*path) : Json(nullptr)}})));
-    }
+    return std::nullopt;
+}
+
+// The cell editor: begin, replace the typed text, commit with a move, cancel.
+std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
     if (method == "ui.edit.begin") {
         (void)begin_cell_edit(ui, text_param(params, "text"), false);
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.edit.text") {
         if (!ui.cell_edit) return control_error_reply("not editing");
@@ -527,7 +497,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         ui.cell_edit->inserted_reference = false;
         ui.cell_edit->suggestion.reset();
         ui.cell_edit->cursor_changed = true;
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.edit.commit") {
         const std::string move = text_param(params, "move").value_or("down");
@@ -536,22 +506,27 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         else if (move == "left") dr = 0, dc = -1;
         else if (move == "right") dr = 0, dc = 1;
         else if (move == "none") dr = 0;
-        if (commit_cell_edit(ui, dr, dc)) return done(ok_null());
-        if (ui.message_box) return done(control_error_reply(ui.message_box->second));
-        return done(control_error_reply("could not commit"));
+        if (commit_cell_edit(ui, dr, dc)) return repainted(ctx, control_success_reply(nullptr));
+        if (ui.message_box) return repainted(ctx, control_error_reply(ui.message_box->second));
+        return repainted(ctx, control_error_reply("could not commit"));
     }
     if (method == "ui.edit.cancel") {
         cancel_cell_edit(ui);
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
+    return std::nullopt;
+}
 
+// Pointer and key input as a user gives it, queued for the next frames
+// (bounded: a full queue answers so).
+std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
     // Synthetic input.
     const toolkit::Modifiers mods = control_modifiers(params);
     const toolkit::Point at{number_param(params, "x"), number_param(params, "y")};
     if (method == "ui.move") {
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::PointerMoved{at}});
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.click" || method == "ui.cell.click") {
         const std::int64_t count = count_param(params, "count", 1);
@@ -568,8 +543,8 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         }
         if (auto full = input_room(ui, 2)) return *full;
         synthesize_click(ui, target, secondary, static_cast<std::uint32_t>(count), mods);
-        if (method == "ui.cell.click") return done(control_success_reply(Json{{"x", finite_or_null(target.x)}, {"y", finite_or_null(target.y)}}));
-        return done(ok_null());
+        if (method == "ui.cell.click") return repainted(ctx, control_success_reply(Json{{"x", finite_or_null(target.x)}, {"y", finite_or_null(target.y)}}));
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.drag" || method == "ui.cell.drag") {
         std::int64_t steps = 8;
@@ -588,12 +563,12 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         }
         if (auto full = input_room(ui, static_cast<std::size_t>(steps) + 3)) return *full;
         synthesize_drag(ui, from, to, static_cast<std::uint32_t>(steps), mods, flag_param(params, "hold"));
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.release") {
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, mods}});
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.key") {
         const auto key = parse_key_name(text_param(params, "key"));
@@ -601,15 +576,66 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::KeyEvent{*key, std::nullopt, true, false, mods},
                         toolkit::KeyEvent{*key, std::nullopt, false, false, mods}});
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.text") {
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::TextEvent{text_param(params, "text").value_or("")}});
-        return done(ok_null());
+        return repainted(ctx, control_success_reply(nullptr));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    if (method == "command" || method == "engine.execute" || method == "ui.menu.invoke") {
+        auto id = text_param(params, "command");
+        if (!id) id = text_param(params, "id");
+        if (!id || !params.is_object()) return control_error_reply("missing `command`");
+        const Json* args = member(params, "params");
+        return repainted(ctx, reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
+    }
+    if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
+        auto result = execute_command_text_error(ui.engine, method, params);
+        return repainted(ctx, result ? control_success_reply(*result) : control_error_reply(result.error()));
+    }
+    if (method == "engine.commands") return repainted(ctx, control_success_reply(command_catalogue(ui, params)));
+    if (method == "engine.journal") {
+        Json list = Json::array();
+        for (const CommandLogEntry& e : ui.engine.command_log) list.push_back(Json{{"command", e.id}, {"params", e.args}});
+        return repainted(ctx, control_success_reply(std::move(list)));
+    }
+    if (method == "ui.inspect") return repainted(ctx, control_success_reply(ui_inspection_snapshot(ui, ctx)));
+    if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
+    for (const auto request : {window_request, dialog_request, cell_edit_request, synthetic_input_request})
+        if (auto outcome = request(ui, ctx, method, params)) return std::move(*outcome);
+    if (method == "app.open") {
+        const auto path = text_param(params, "path");
+        if (!path) return control_error_reply("missing `path`");
+        const auto password = text_param(params, "password");
+        auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
+        if (result) note_opened_workbook(ui, *path, *result);
+        // The open's messages are the reply, not a message box: they are taken
+        // from the requests the frame would carry out.
+        auto message = std::move(ui.message_box);
+        ui.message_box.reset();
+        std::erase_if(ui.engine.ui_requests, [&message](UiRequest& r) {
+            if (r.kind != UiRequest::Kind::Message) return false;
+            message = {kMessageBoxTitle, std::move(r.text)};
+            return true;
+        });
+        if (!result) return repainted(ctx, control_error_reply(text_after_backtick_colon(result.error())));
+        if (message) return repainted(ctx, control_error_reply(message->second));
+        const OpenWorkbook* doc = ui.engine.active_document();
+        return repainted(ctx, control_success_reply(Json{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}}));
+    }
+    if (method == "app.save") {
+        const auto path = text_param(params, "path");
+        return repainted(ctx, reply_from_result(run_ui_command_result(ui, "file.save", Json{{"path", path ? Json(*path) : Json(nullptr)}})));
     }
     if (find_command_spec(ui.engine.commands, method))
-        return done(reply_from_result(run_ui_command_result(ui, method, params)));
+        return repainted(ctx, reply_from_result(run_ui_command_result(ui, method, params)));
     return control_error_reply("unknown method `" + std::string(method) + "`");
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/log.h"
 #include "base/random_text.h"
+#include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "platform/listener/listener.h"
 #include "platform/thread/thread.h"
@@ -77,48 +78,6 @@ std::string control_protocol_error_line(const std::string& text) {
 namespace {
 
 constexpr std::size_t kReadBuffer = 8192;
-
-bool is_space_byte(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// Trims ASCII white space and the Unicode spaces that UTF-8 text may carry
-// at either end (NBSP, the U+2000 block, line and paragraph separators,
-// ideographic space, next line).
-std::string_view trim_unicode_space(std::string_view s) {
-    const auto space_len_at_start = [](std::string_view t) -> std::size_t {
-        if (t.empty()) return 0;
-        const auto c = static_cast<unsigned char>(t[0]);
-        if (is_space_byte(c)) return 1;
-        if (t.size() >= 2 && c == 0xC2 && (static_cast<unsigned char>(t[1]) == 0xA0 || static_cast<unsigned char>(t[1]) == 0x85)) return 2;
-        if (t.size() >= 3 && c == 0xE2 && static_cast<unsigned char>(t[1]) == 0x80) {
-            const auto d = static_cast<unsigned char>(t[2]);
-            if (d <= 0x8A || d == 0xA8 || d == 0xA9 || d == 0xAF) return 3;
-        }
-        if (t.size() >= 3 && c == 0xE3 && static_cast<unsigned char>(t[1]) == 0x80 && static_cast<unsigned char>(t[2]) == 0x80) return 3;
-        if (t.size() >= 3 && c == 0xE1 && static_cast<unsigned char>(t[1]) == 0x9A && static_cast<unsigned char>(t[2]) == 0x80) return 3;
-        if (t.size() >= 3 && c == 0xE2 && static_cast<unsigned char>(t[1]) == 0x81 && static_cast<unsigned char>(t[2]) == 0x9F) return 3;
-        return 0;
-    };
-    const auto space_len_at_end = [](std::string_view t) -> std::size_t {
-        if (t.empty()) return 0;
-        if (is_space_byte(static_cast<unsigned char>(t.back()))) return 1;
-        if (t.size() >= 2) {
-            const auto a = static_cast<unsigned char>(t[t.size() - 2]), b = static_cast<unsigned char>(t.back());
-            if (a == 0xC2 && (b == 0xA0 || b == 0x85)) return 2;
-        }
-        if (t.size() >= 3) {
-            const auto a = static_cast<unsigned char>(t[t.size() - 3]), b = static_cast<unsigned char>(t[t.size() - 2]),
-                       c = static_cast<unsigned char>(t.back());
-            if (a == 0xE2 && b == 0x80 && (c <= 0x8A || c == 0xA8 || c == 0xA9 || c == 0xAF)) return 3;
-            if (a == 0xE3 && b == 0x80 && c == 0x80) return 3;
-            if (a == 0xE1 && b == 0x9A && c == 0x80) return 3;
-            if (a == 0xE2 && b == 0x81 && c == 0x9F) return 3;
-        }
-        return 0;
-    };
-    while (std::size_t n = space_len_at_start(s)) s.remove_prefix(n);
-    while (std::size_t n = space_len_at_end(s)) s.remove_suffix(n);
-    return s;
-}
 
 bool looks_like_http(std::string_view line) {
     const std::size_t first = line.find(' ');

@@ -212,7 +212,7 @@ std::vector<ReferenceSpan> formula_references(std::string_view text) {
         i = end_token;
         std::string key;
         for (const char c : text.substr(span.start, span.end - span.start))
-            if (c != '$') key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+            if (c != '$') key += ascii_upper(c);
         const auto [it, added] = colours.emplace(key, static_cast<std::uint8_t>(colours.size() % 8));
         span.colour = it->second;
         spans.push_back(std::move(span));

@@ -109,9 +109,9 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
     const bool occupied = existing && (!existing->value.is_empty() || existing->formula);
     std::optional<kg::Result<Json, std::string>> ran;
     if (fill)
-        ran = execute_command_text_error(ui.engine, "range.fill", Json{{"input", text}});
+        ran = execute_ui_command(ui, "range.fill", Json{{"input", text}});
     else if (array || !text.empty() || occupied || !sheet)
-        ran = execute_command_text_error(ui.engine, "cell.set",
+        ran = execute_ui_command(ui, "cell.set",
                                          Json{{"array", array}, {"cell", cell_ref_to_a1(target)}, {"input", text}});
     if (ran && !*ran) {
         ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(ran->error())};
@@ -125,9 +125,9 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
 void move_after_enter(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || is_single_cell(doc->selection))
-        (void)execute_command_text_error(ui.engine, "selection.move", Json{{"dc", dc}, {"dr", dr}});
+        (void)execute_ui_command(ui, "selection.move", Json{{"dc", dc}, {"dr", dr}});
     else
-        (void)execute_command_text_error(ui.engine, "selection.next",
+        (void)execute_ui_command(ui, "selection.next",
                                          Json{{"byRow", dc != 0}, {"forward", dr > 0 || dc > 0}});
     ui.scroll_to_active_cell = true;
 }

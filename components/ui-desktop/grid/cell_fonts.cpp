@@ -1,5 +1,6 @@
 #include "components/ui-desktop/grid/cell_fonts.h"
 
+#include "base/ascii_text.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 
 namespace kg::sheet::ui {
@@ -11,9 +12,7 @@ std::string cell_font_family(std::string_view face, bool bold, bool italic) {
     key += bold ? 'b' : 'n';
     key += italic ? 'i' : 'n';
     if (font_family_registered(key)) return key;
-    std::string lower(face);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = ascii_lower(face);
     const auto has = [&](const char* part) { return lower.find(part) != std::string::npos; };
     if (has("courier") || has("mono") || has("consolas")) return "mono";
     if (has("times") || has("georgia") || has("cambria") || (has("serif") && !has("sans")) || has("garamond"))

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "components/core/cell_ref.h"
 #include "components/core/decimal.h"
 #include "components/model/display/cell_text.h"
@@ -96,9 +97,7 @@ bool cell_is_empty(const Sheet& s, std::uint32_t row, std::uint32_t col) {
 }
 
 void paint_icon(const toolkit::Painter& painter, const CfIcon& icon, const Rect& cell, float s) {
-    std::string name = icon.set;
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string name = ascii_lower(icon.set);
     int n = (!icon.set.empty() && icon.set[0] >= '0' && icon.set[0] <= '9') ? icon.set[0] - '0' : 3;
     n = std::clamp(n, 3, 5);
     const TkColor color = icon_color(icon.set, icon.index);
@@ -326,30 +325,28 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
     painter.add(toolkit::LineShape{from, to, stroke});
 }
 
-void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& wb, std::uint32_t sheet_index,
-                 CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
-                 const GridColors& colors, std::optional<Rect> text_clip) {
-    if (sheet_index >= wb.sheet_count()) return;
-    // A painter of its own for the texts: the cells' one only ever narrows.
-    const toolkit::Painter texts = text_clip ? toolkit::Painter(painter.ctx(), painter.layer(), *text_clip) : painter;
-    const Sheet& s = wb.sheet(sheet_index);
-    if (r0 > r1) std::swap(r0, r1);
-    if (c0 > c1) std::swap(c0, c1);
-    const float sc = layout.scale;
-    const double p = 2.5 * sc;
-    toolkit::Context& ctx = painter.ctx();
+namespace {
 
-    // Merges meeting the block, found once.
-    std::vector<const RangeRef*> merges;
-    for (const RangeRef& m : s.merges)
-        if (m.start.row <= r1 && m.end.row >= r0 && m.start.col <= c1 && m.end.col >= c0) merges.push_back(&m);
-    const auto merge_of = [&](std::uint32_t r, std::uint32_t c) -> const RangeRef* {
-        for (const RangeRef* m : merges)
-            if (m->contains(CellRef{r, c})) return m;
-        return nullptr;
-    };
+// What the passes over a block of cells share: the painters (the texts' own
+// may clip narrower), the sheet, the block's rows and columns (r0 <= r1,
+// c0 <= c1) and the scale.
+struct CellBlock {
+    const toolkit::Painter& painter;
+    const toolkit::Painter& texts;
+    const GridLayout& layout;
+    const Workbook& wb;
+    std::uint32_t sheet_index;
+    const Sheet& s;
+    CfStatsCache& cache;
+    std::uint32_t r0, r1, c0, c1;
+    const GridColors& colors;
+    float sc;
+    double p;
+    toolkit::Context& ctx;
+};
 
-    // Gridlines.
+void paint_gridlines(const CellBlock& b) {
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
     if (s.show_gridlines) {
         const toolkit::Stroke line = toolkit::solid_stroke(colors.gridline, 1);
         const double top = grid_row_offset(layout, r0), bottom = grid_row_offset(layout, std::min(r1 + 1, kGridRows - 1)) +
@@ -368,6 +365,21 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             painter.add(toolkit::LineShape{{left, std::round(y) - 0.5}, {right, std::round(y) - 0.5}, line});
         }
     }
+}
+
+// The cells of the block that paint something (a merge once, at its anchor),
+// their backgrounds painted.
+std::vector<Record> paint_backgrounds(const CellBlock& b) {
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
+    // Merges meeting the block, found once.
+    std::vector<const RangeRef*> merges;
+    for (const RangeRef& m : s.merges)
+        if (m.start.row <= r1 && m.end.row >= r0 && m.start.col <= c1 && m.end.col >= c0) merges.push_back(&m);
+    const auto merge_of = [&](std::uint32_t r, std::uint32_t c) -> const RangeRef* {
+        for (const RangeRef* m : merges)
+            if (m->contains(CellRef{r, c})) return m;
+        return nullptr;
+    };
 
     // Without conditional formats or tables, a cell's look is its style's.
     const bool plain_sheet = s.cond_formats.empty() && s.tables.empty();
@@ -409,10 +421,13 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             records.push_back(std::move(rec));
         }
     }
+    return records;
+}
 
-    // Second pass: content.
-    const double reserve = filter_button_reserve(s);
-    for (const Record& rec : records) {
+// A cell's content: data bar, icon, check box, and its text as its
+// alignment, wrapping, rotation and the empty neighbours it may run into say.
+void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
         const Rect& cell = rec.rect;
         const PaintStyle& ps = rec.paint;
         double text_left = cell.x;
@@ -425,11 +440,11 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
         const Style& st = ps.style;
         if (st.number_format() == "checkbox" && (value.is_empty() || value.is_bool())) {
             paint_check_box(painter, cell, value.is_bool() && value.as_bool(), sc);
-            continue;
+            return;
         }
-        if (value.is_empty() && !s.show_formulas) continue;
-        if (ps.overlay && ps.overlay->hide_value) continue;
-        if (!s.show_zeros && value.is_number() && value.as_number() == 0.0) continue;
+        if (value.is_empty() && !s.show_formulas) return;
+        if (ps.overlay && ps.overlay->hide_value) return;
+        if (!s.show_zeros && value.is_number() && value.as_number() == 0.0) return;
 
         const bool has_button = filter_button_at(s, rec.row, rec.col).has_value();
         const double right_limit = std::max(cell.x, cell.right() - (has_button ? sc * reserve : 0.0));
@@ -456,7 +471,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             if (f.color) color = format_color(*f.color);
             numeric = numeric || f.is_number;
         }
-        if (text.empty()) continue;
+        if (text.empty()) return;
 
         HAlign a = st.align.h;
         if (s.right_to_left && a == HAlign::Left) a = HAlign::Right;
@@ -490,13 +505,13 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             if (options.align != toolkit::TextAlign::Left) shape.origin.x = a == HAlign::Right ? right_limit - p - options.max_width
                                                                                                 : cell.x + cell.width / 2 - options.max_width / 2;
             texts.add(std::move(shape));
-            continue;
+            return;
         }
 
         if (rotation != 0) {
             paint_rotated_text(texts, text, font, color, rotation, st.align.wrap && upright, explicit_h, st.align.v,
                                cell, right_limit, p, indent, sc);
-            continue;
+            return;
         }
 
         if (const std::size_t lf = text.find('\n'); lf != std::string::npos) text.resize(lf);
@@ -580,9 +595,12 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
         }
         if (st.font.strike)
             texts.with_clip_rect(clip).add(toolkit::LineShape{{x, y + 0.55 * height}, {x + width, y + 0.55 * height}, deco});
-    }
+}
 
-    // Third pass: borders.
+// The cells' borders (a merge's from the cells along its edges) and the
+// marks of cells with a note or comment.
+void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& records) {
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
     const auto border_color = [&](const BorderLine& b) { return tk(resolve_color(b.color, wb.theme).value_or(Rgb8{})); };
     for (const Record& rec : records) {
         const Rect& r = rec.rect;
@@ -621,6 +639,30 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
             painter.add(std::move(mark));
         }
     }
+}
+
+}  // namespace
+
+void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& wb, std::uint32_t sheet_index,
+                 CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
+                 const GridColors& colors, std::optional<Rect> text_clip) {
+    if (sheet_index >= wb.sheet_count()) return;
+    // A painter of its own for the texts: the cells' one only ever narrows.
+    const toolkit::Painter texts = text_clip ? toolkit::Painter(painter.ctx(), painter.layer(), *text_clip) : painter;
+    const Sheet& s = wb.sheet(sheet_index);
+    if (r0 > r1) std::swap(r0, r1);
+    if (c0 > c1) std::swap(c0, c1);
+    const float sc = layout.scale;
+    const double p = 2.5 * sc;
+    toolkit::Context& ctx = painter.ctx();
+
+    const CellBlock block{painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx};
+    paint_gridlines(block);
+    // Backgrounds first, then content, then borders over both.
+    const std::vector<Record> records = paint_backgrounds(block);
+    const double reserve = filter_button_reserve(s);
+    for (const Record& rec : records) paint_cell_content(block, rec, reserve);
+    paint_borders_and_notes(block, records);
 
     // Sparklines of the block.
     for (const Sparkline& line : s.sparklines)

@@ -224,6 +224,11 @@ void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, 
     else (void)execute_command_text_error(engine, id, std::move(args));
 }
 
+void execute_grid_command(GridViewState& view, Engine& engine, std::string_view id, Json args) {
+    if (view.execute_command) view.execute_command(id, std::move(args));
+    else (void)execute_command_text_error(engine, id, std::move(args));
+}
+
 // The selection a press on a cell makes, by a click or at a drag's start:
 // with Shift the range from the anchor to the cell, with Ctrl (Command) the
 // cell added as a range of its own (a Ctrl press on one of several
@@ -233,12 +238,12 @@ void select_pressed_cell(GridViewState& view, Engine& engine, CellRef cell, tool
     const Selection selection = doc ? doc->selection : Selection::one_cell(CellRef{0, 0});
     if (mods.shift && view.extend_selection) view.extend_selection(cell);
     else if (mods.shift)
-        (void)execute_command_text_error(engine, "selection.set",
+        execute_grid_command(view, engine, "selection.set",
                                          Json{{"range", cell_ref_to_a1(selection.anchor) + ":" + cell_ref_to_a1(cell)}});
     else if (mods.ctrl || mods.command)
-        (void)execute_command_text_error(engine, "selection.set", select_lines_args(selection, RangeRef{cell, cell}, true, cell));
+        execute_grid_command(view, engine, "selection.set", select_lines_args(selection, RangeRef{cell, cell}, true, cell));
     else
-        (void)execute_command_text_error(engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+        execute_grid_command(view, engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
 }
 
 // The ink tools over the cells: the pen draws a stroke by a drag (shown as
@@ -451,123 +456,94 @@ Rect glide_selection(SelectionGlide& g, std::uint64_t doc, std::uint32_t sheet, 
     return g.drawn;
 }
 
-void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, std::pair<float, float>& scroll,
-                     const UiPalette& palette, const std::function<double()>& now_ms,
-                     const CellDecorationProvider* decorations) {
-    const double t0 = now_ms();
-    toolkit::Context& ctx = region.ctx();
-    const Rect room = region.max_rect();
-    OpenWorkbook* doc = engine.active_document();
-    const bool rtl = doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size() &&
-                     doc->workbook->sheets[doc->workbook->active_sheet]->right_to_left;
-    const double strip = std::min(14.0, room.width);
-    const Rect strip_rect = rtl ? Rect{room.x, room.y, strip, room.height}
-                                : Rect{room.right() - strip, room.y, strip, room.height};
-    const Rect grid = rtl ? Rect{room.x + strip, room.y, room.width - strip, room.height}
-                          : Rect{room.x, room.y, room.width - strip, room.height};
-    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag());
-    view.grid_rect = grid;
-    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
-    // The frame reads its own reference: a command run below may replace the workbook.
-    const std::shared_ptr<const Workbook> book = doc->workbook;
-    const std::uint32_t sheet_index = static_cast<std::uint32_t>(book->active_sheet);
-    const Sheet& sheet = *book->sheets[sheet_index];
-    const Selection selection = doc->selection;
+namespace {
 
-    // Wheel and zoom, while the pointer is over the grid.
-    const toolkit::InputState& input = ctx.input();
-    float scale = grid_zoom_factor(sheet.zoom) * 0.8f;
-    if (response.hovered()) {
-        const double factor = input.zoom_delta();
-        if (factor != 1 && std::isfinite(factor) && factor > 0) {
-            const double notches = std::log(factor) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
-            view.zoom = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom);
-            if (add_zoom_notches(view.zoom, notches, input.time(), sheet.zoom)) ctx.request_repaint();
-        } else {
-            Point d = input.smooth_scroll_delta();
-            if (d.x != 0 || d.y != 0) {
-                if (rtl) d.x = -d.x;
-                if (std::isfinite(d.x)) scroll.first -= static_cast<float>(d.x / scale);
-                if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
-            }
-        }
-    }
-    // The zoom moves toward the gesture's target: most of the way in 0.1 s
-    // when animating, else at once.
-    if (ZoomGesture g = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom); g.pending) {
-        const double dt = input.stable_dt();
-        const std::uint16_t next = view.animations && dt > 0
-                                       ? zoom_toward(g.current, g.target, 1 - std::pow(0.1, std::min(dt, 0.1) / 0.1))
-                                       : g.target;
-        (void)execute_command_text_error(engine, "view.zoom", Json{{"percent", next}});
-        g.current = next;
-        g.pending = next != g.target;
-        view.zoom = g;
-        ctx.request_repaint();
-    }
-    // A zoom command may have replaced the sheet: read the shown one again.
-    doc = engine.active_document();
-    const std::shared_ptr<const Workbook> shown = doc && doc->workbook ? doc->workbook : book;
-    const Sheet& s = shown->active_sheet < shown->sheets.size() ? *shown->sheets[shown->active_sheet] : sheet;
-    scale = grid_zoom_factor(s.zoom) * 0.8f;
+// The scroll offsets kept within the sheet's scrolling extent (NaN gives 0).
+void clamp_grid_scroll(std::pair<float, float>& scroll, float max_x, float max_y) {
+    scroll.first = std::isfinite(scroll.first) ? std::clamp(scroll.first, 0.0f, std::max(0.0f, max_x)) : 0.0f;
+    scroll.second = std::isfinite(scroll.second) ? std::clamp(scroll.second, 0.0f, std::max(0.0f, max_y)) : 0.0f;
+}
 
-    auto rows = std::make_shared<const LineOffsets>(LineOffsets::build(s.rows, s.default_row_height, kGridRows));
-    auto cols = std::make_shared<const LineOffsets>(LineOffsets::build(s.cols, s.default_col_width, kGridColumns));
-    const std::uint32_t frozen_rows = s.freeze ? std::min(s.freeze->first, kGridRows - 1) : 0;
-    const std::uint32_t frozen_cols = s.freeze ? std::min(s.freeze->second, kGridColumns - 1) : 0;
-    const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
-    const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
-    const auto clamp_scroll = [&] {
-        scroll.first = std::isfinite(scroll.first) ? std::clamp(scroll.first, 0.0f, std::max(0.0f, max_x)) : 0.0f;
-        scroll.second = std::isfinite(scroll.second) ? std::clamp(scroll.second, 0.0f, std::max(0.0f, max_y)) : 0.0f;
-    };
-    clamp_scroll();
-    GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
+}  // namespace
 
-    // Revealing the active cell: just enough scrolling to show it, when asked
-    // and whenever the active cell moved (a command, a key, a click).
-    const ActiveCellMark mark{doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet), selection.active_cell};
-    if (view.last_active && !(*view.last_active == mark)) view.reveal_active_cell = true;
-    view.last_active = mark;
-    if (view.reveal_active_cell) {
-        view.reveal_active_cell = false;
-        const CellRef a = selection.active_cell;
-        const Rect r = cell_screen_rect(layout, s, a.row, a.col);
-        const double top_limit = layout.cell_area.y + layout.frozen_height;
-        const double left_limit = layout.cell_area.x + layout.frozen_width;
-        if (a.row >= layout.frozen_rows) {
-            if (r.y < top_limit) scroll.second -= static_cast<float>((top_limit - r.y) / scale);
-            else if (r.bottom() > grid.bottom() - 2) scroll.second += static_cast<float>((r.bottom() - grid.bottom() + 2) / scale);
-        }
-        if (a.col >= layout.frozen_columns) {
-            if (r.x < left_limit) scroll.first -= static_cast<float>((left_limit - r.x) / scale);
-            else if (r.right() > grid.right() - 2)
-                scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
-        }
-        clamp_scroll();
-        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
-    }
-    // A right-to-left sheet is laid out and painted left to right, then
-    // mirrored about the grid's vertical centre line: shapes after painting,
-    // pointer positions before hit tests.
-    const double mirror_sum = grid.left() + grid.right();
-    const auto shown_x = [&](Point p) { return s.right_to_left ? Point{mirror_sum - p.x, p.y} : p; };
-    view.mirror_sum = s.right_to_left ? std::optional<double>(mirror_sum) : std::nullopt;
-    view.shown_cells_rect = edges(layout.cell_area.x, layout.cell_area.y, grid.right(), grid.bottom());
-    if (s.right_to_left)
-        view.shown_cells_rect = edges(mirror_sum - grid.right(), layout.cell_area.y, mirror_sum - layout.cell_area.x, grid.bottom());
-    view.layout_doc = doc ? doc->doc_id : 0;
-    view.layout_sheet = static_cast<std::uint32_t>(shown->active_sheet);
-    SheetAnswers& answers = sheet_answers_for(
-        view.answers, SheetDataKey{view.layout_doc, view.layout_sheet, shown->sheets[view.layout_sheet].get()});
+namespace {
 
-    const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
+// What the pieces of one frame of the grid share: the window's state, the
+// sheet shown with its final layout, this frame's input and the grid's
+// painter.
+struct GridFrame {
+    toolkit::Ui& region;
+    toolkit::Context& ctx;
+    const toolkit::InputState& input;
+    const toolkit::Response& response;
+    GridViewState& view;
+    Engine& engine;
+    std::pair<float, float>& scroll;
+    const UiPalette& palette;
+    OpenWorkbook* doc;
+    const std::shared_ptr<const Workbook>& shown;
+    const Sheet& s;
+    const Selection& selection;
+    Rect grid;
+    Rect strip_rect;
+    const GridLayout& layout;
+    const std::shared_ptr<const LineOffsets>& rows;
+    const std::shared_ptr<const LineOffsets>& cols;
+    float scale;
+    double cx;
+    double cy;
+    double mirror_sum;
+    float max_x;
+    float max_y;
+    const toolkit::Painter& painter;
+    SheetAnswers& answers;
+
+    // A point of the window as the sheet's left-to-right layout has it (a
+    // right-to-left sheet is mirrored about the grid's centre line).
+    Point shown_x(Point p) const { return s.right_to_left ? Point{mirror_sum - p.x, p.y} : p; }
+    void clamp_scroll() const { clamp_grid_scroll(scroll, max_x, max_y); }
+};
+
+// This frame's click and press on the grid as the pieces that handle the
+// pointer leave them: a piece that takes the click clears click_at.
+struct GridPointer {
+    std::optional<Point> click_at;
+    int click_count = 1;
+    toolkit::Modifiers click_modifiers;
+    // The active cell's list button, and whether a drag starts on it.
+    std::optional<Rect> list_button;
+    std::optional<Point> drag_press;
+    bool drag_on_list = false;
+    // The ink tools or a drawing object took the pointer.
+    bool to_ink = false;
+    bool to_object = false;
+};
+
+// The cells of every pane with their pictures, decorations and selection, the
+// frozen panes' split lines, the drawing objects, the overlays, the headers
+// and the outline gutter; a right-to-left sheet mirrored.
+void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& view = f.view;
+    auto& engine = f.engine;
+    auto& palette = f.palette;
+    auto& doc = f.doc;
+    auto& shown = f.shown;
+    auto& s = f.s;
+    auto& selection = f.selection;
+    auto& grid = f.grid;
+    auto& layout = f.layout;
+    auto& cx = f.cx;
+    auto& cy = f.cy;
+    auto& mirror_sum = f.mirror_sum;
+    auto& painter = f.painter;
+    auto& answers = f.answers;
     painter.rect_filled(grid, 0, palette.paper);
     const std::size_t first_mirrored = ctx.shape_count(painter.layer());
     CfStatsCache cache;
     const auto [sr0, sr1] = visible_scrolling_rows(layout);
     const auto [sc0, sc1] = visible_scrolling_columns(layout);
-    const double cx = layout.cell_area.x, cy = layout.cell_area.y;
     std::vector<Pane> panes;
     panes.push_back({sr0, sr1, sc0, sc1, edges(cx + layout.frozen_width, cy + layout.frozen_height, grid.right(), grid.bottom())});
     if (layout.frozen_rows > 0)
@@ -648,19 +624,19 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             show_right_to_left(shape, index++, drawn_objects, mirror_sum, objects_clip, ctx.fonts());
         });
     }
+}
 
-    // A click on a cell selects it (Shift extends from the anchor).
-    // (The click's own origin: a press and its release may come in one frame.)
-    std::optional<Point> click_at;
-    int click_count = 1;
-    toolkit::Modifiers click_modifiers;
-    if (response.clicked())
-        for (const toolkit::Click& c : input.clicks())
-            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) {
-                click_at = shown_x(c.origin);
-                click_count = c.count;
-                click_modifiers = c.modifiers;
-            }
+// An outline button's click, and a drag over the headers that the formula
+// being typed takes as a reference to whole lines.
+void take_outline_and_header_reference(const GridFrame& f, GridPointer& ptr) {
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& response = f.response;
+    auto& view = f.view;
+    auto& s = f.s;
+    auto& layout = f.layout;
+    const auto shown_x = [&f](Point p) { return f.shown_x(p); };
+    auto& click_at = ptr.click_at;
     // A click on an outline button shows a level or hides or shows a group.
     if (click_at)
         if (const auto button = outline_hit(layout, s, *click_at)) {
@@ -699,18 +675,29 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (!response.dragged()) view.header_pointing.reset();
         click_at.reset();
     }
-    // A press on the active cell's list button opens the list whether it
-    // ends as a click or starts a drag: a drag from it starts nothing else
-    // (no fill, no move, no range selected).
-    const std::optional<Rect> list_button =
-        view.cell_editor_open ? std::nullopt
-                              : validation_dropdown_rect(s, layout, selection.active_cell.row, selection.active_cell.col);
-    std::optional<Point> drag_press;
-    if (response.drag_started())
-        if (const auto origin = input.press_origin()) drag_press = shown_x(*origin);
-    const bool drag_on_list = drag_press && list_button && list_button->contains(*drag_press);
-    // The sizing, freezing, filling and moving drags; a press or click they
-    // take selects nothing.
+}
+
+// The sizing, freezing, filling and moving drags; a press or click they
+// take selects nothing.
+void take_grid_drags(const GridFrame& f, GridPointer& ptr) {
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& response = f.response;
+    auto& view = f.view;
+    auto& palette = f.palette;
+    auto& s = f.s;
+    auto& selection = f.selection;
+    auto& grid = f.grid;
+    auto& layout = f.layout;
+    auto& rows = f.rows;
+    auto& cols = f.cols;
+    auto& scale = f.scale;
+    auto& cx = f.cx;
+    auto& cy = f.cy;
+    auto& painter = f.painter;
+    const auto shown_x = [&f](Point p) { return f.shown_x(p); };
+    auto& click_at = ptr.click_at;
+    auto& drag_on_list = ptr.drag_on_list;
     if (!view.pointing_drag && !view.header_pointing && !drag_on_list) {
         std::optional<Point> press;
         bool double_click = false;
@@ -751,8 +738,19 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             }
         }
     }
-    // The pointer's shape where it rests, and the tip of the freeze grips
-    // and the fill handle while no drag runs and no button is down.
+}
+
+// The pointer's shape where it rests, and the tip of the freeze grips and
+// the fill handle while no drag runs and no button is down.
+void show_pointer_feedback(const GridFrame& f) {
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& response = f.response;
+    auto& view = f.view;
+    auto& s = f.s;
+    auto& selection = f.selection;
+    auto& layout = f.layout;
+    const auto shown_x = [&f](Point p) { return f.shown_x(p); };
     if (const auto pos = input.hover_pos(); pos && response.hovered()) {
         bool corner = view.object_drag && view.object_drag->resize;
         if (!view.object_drag && view.selected_object)
@@ -770,6 +768,20 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             (void)tip_area.on_hover_text(hover.translated_tip && view.translate_tip ? view.translate_tip(hover.tip) : hover.tip);
         }
     }
+}
+
+// A press, click or drag on the column or row headers.
+void take_header_selection(const GridFrame& f, GridPointer& ptr) {
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& response = f.response;
+    auto& view = f.view;
+    auto& engine = f.engine;
+    auto& s = f.s;
+    auto& selection = f.selection;
+    auto& layout = f.layout;
+    const auto shown_x = [&f](Point p) { return f.shown_x(p); };
+    auto& click_at = ptr.click_at;
     // Whole columns or rows selected from their headers: a press (drag
     // start) or a click takes the line, from the anchor with Shift, added to
     // the selection with Ctrl; a drag then spans from the anchor line to the
@@ -789,7 +801,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             const RangeRef lines = header_press_lines(selection, columns, line, mods.shift);
             const CellRef active = columns ? CellRef{row_at_y(layout, static_cast<float>(area.y + 1)), line}
                                            : CellRef{line, column_at_x(layout, static_cast<float>(area.x + 1))};
-            (void)execute_command_text_error(engine, "selection.set",
+            execute_grid_command(view, engine, "selection.set",
                                              select_lines_args(selection, lines, mods.ctrl || mods.command, active));
             ctx.request_repaint();
             return mods.shift ? (columns ? selection.anchor.col : selection.anchor.row) : line;
@@ -816,8 +828,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             const Point at = shown_x(*pos);
             const std::uint32_t to = columns ? column_at_x(layout, static_cast<float>(at.x)) : row_at_y(layout, static_cast<float>(at.y));
             const std::uint32_t lo = std::min(from, to), hi = std::max(from, to);
-            (void)execute_command_text_error(
-                engine, "selection.set",
+            execute_grid_command(
+                view, engine, "selection.set",
                 Json{{"range", range_ref_to_a1(columns ? RangeRef::whole_columns(lo, hi) : RangeRef::whole_rows(lo, hi))},
                      {"active", cell_ref_to_a1(selection.active_cell)}});
             ctx.request_repaint();
@@ -825,15 +837,38 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (!response.dragged()) view.header_selecting.reset();
         click_at.reset();
     }
-    // Drawing objects take the pointer before the cells; a filter button
-    // and a secondary click ask for their pop-ups.
+}
+
+// Drawing objects and the ink tools take the pointer before the cells; the
+// list button, a filter button and a secondary click ask for their pop-ups.
+void take_object_and_popup_clicks(const GridFrame& f, GridPointer& ptr) {
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& response = f.response;
+    auto& view = f.view;
+    auto& engine = f.engine;
+    auto& shown = f.shown;
+    auto& s = f.s;
+    auto& selection = f.selection;
+    auto& grid = f.grid;
+    auto& layout = f.layout;
+    auto& painter = f.painter;
+    const auto shown_x = [&f](Point p) { return f.shown_x(p); };
+    auto& click_at = ptr.click_at;
+    auto& click_count = ptr.click_count;
+    auto& click_modifiers = ptr.click_modifiers;
+    auto& list_button = ptr.list_button;
+    auto& drag_press = ptr.drag_press;
+    auto& drag_on_list = ptr.drag_on_list;
+    auto& to_ink = ptr.to_ink;
+    auto& to_object = ptr.to_object;
     const toolkit::Painter ink_painter = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), layout.cell_area));
-    const bool to_ink = handle_ink_tools(view, engine, layout, s, response, input, shown_x, ink_painter);
+    to_ink = handle_ink_tools(view, engine, layout, s, response, input, shown_x, ink_painter);
     if (to_ink) {
         click_at.reset();
         ctx.request_repaint();
     }
-    const bool to_object = !to_ink && !view.pointing_drag && handle_object_pointer(view, engine, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), s, response, input,
+    to_object = !to_ink && !view.pointing_drag && handle_object_pointer(view, engine, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), s, response, input,
                                                                                              shown_x, click_at, click_count, click_modifiers);
     if (to_object) {
         click_at.reset();
@@ -873,7 +908,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                     inside = inside || (request.cell.row >= r.start.row && request.cell.row <= r.end.row &&
                                         request.cell.col >= r.start.col && request.cell.col <= r.end.col);
                 if (!inside)
-                    (void)execute_command_text_error(engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
+                    execute_grid_command(view, engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
             } else if (s.show_headings && at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x) {
                 request.kind = GridPopupRequest::Kind::ColumnMenu;
                 request.cell = CellRef{0, column_at_x(layout, static_cast<float>(at.x))};
@@ -887,6 +922,24 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             view.popup_request_shown = false;
             ctx.request_repaint();
         }
+}
+
+// Drags over the cells: offered to the editor first, else selecting a range.
+void take_cell_drags(const GridFrame& f, GridPointer& ptr) {
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& response = f.response;
+    auto& view = f.view;
+    auto& engine = f.engine;
+    auto& scroll = f.scroll;
+    auto& s = f.s;
+    auto& layout = f.layout;
+    const auto shown_x = [&f](Point p) { return f.shown_x(p); };
+    const auto clamp_scroll = [&f] { f.clamp_scroll(); };
+    auto& click_at = ptr.click_at;
+    auto& drag_on_list = ptr.drag_on_list;
+    auto& to_ink = ptr.to_ink;
+    auto& to_object = ptr.to_object;
     // A drag over the cells, offered to the editor: the press's cell when
     // it starts, then the cell under the pointer (kept inside the cells).
     if (response.drag_started() && view.cell_drag && view.drag_state.kind == GridDragState::Kind::None && !to_object && !to_ink &&
@@ -960,20 +1013,22 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (!response.dragged()) view.selection_drag_active = false;
         click_at.reset();
     }
-    if (click_at)
-        if (const auto at = click_at; point_in_cells_area(layout, *at)) {
-            const CellRef cell = cell_at_point(layout, *at);
-            if (view.cell_click && view.cell_click(cell, click_count, input.modifiers())) {
-                ctx.request_repaint();
-                view.last_layout = layout;
-                view.grid_ms = now_ms() - t0;
-                return;
-            }
-            select_pressed_cell(view, engine, cell, click_modifiers);
-            ctx.request_repaint();
-        }
+}
 
-    // The vertical scroll bar.
+// The vertical scroll bar beside the cells.
+void show_vertical_scroll_bar(const GridFrame& f) {
+    auto& region = f.region;
+    auto& ctx = f.ctx;
+    auto& input = f.input;
+    auto& scroll = f.scroll;
+    auto& s = f.s;
+    auto& strip_rect = f.strip_rect;
+    auto& layout = f.layout;
+    auto& scale = f.scale;
+    auto& cy = f.cy;
+    auto& max_y = f.max_y;
+    auto& answers = f.answers;
+    const auto clamp_scroll = [&f] { f.clamp_scroll(); };
     const Rect track = edges(strip_rect.x, cy + layout.frozen_height, strip_rect.right(), strip_rect.bottom());
     if (track.height > 0 && track.width > 0) {
         const double visible = track.height / scale;
@@ -1004,6 +1059,164 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         clamp_scroll();
         if (scroll.second != before) ctx.request_repaint();
     }
+}
+
+}  // namespace
+
+void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, std::pair<float, float>& scroll,
+                     const UiPalette& palette, const std::function<double()>& now_ms,
+                     const CellDecorationProvider* decorations) {
+    const double t0 = now_ms();
+    toolkit::Context& ctx = region.ctx();
+    const Rect room = region.max_rect();
+    OpenWorkbook* doc = engine.active_document();
+    const bool rtl = doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size() &&
+                     doc->workbook->sheets[doc->workbook->active_sheet]->right_to_left;
+    const double strip = std::min(14.0, room.width);
+    const Rect strip_rect = rtl ? Rect{room.x, room.y, strip, room.height}
+                                : Rect{room.right() - strip, room.y, strip, room.height};
+    const Rect grid = rtl ? Rect{room.x + strip, room.y, room.width - strip, room.height}
+                          : Rect{room.x, room.y, room.width - strip, room.height};
+    const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag());
+    view.grid_rect = grid;
+    if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
+    // The frame reads its own reference: a command run below may replace the workbook.
+    const std::shared_ptr<const Workbook> book = doc->workbook;
+    const std::uint32_t sheet_index = static_cast<std::uint32_t>(book->active_sheet);
+    const Sheet& sheet = *book->sheets[sheet_index];
+    const Selection selection = doc->selection;
+
+    // Wheel and zoom, while the pointer is over the grid.
+    const toolkit::InputState& input = ctx.input();
+    float scale = grid_zoom_factor(sheet.zoom) * 0.8f;
+    if (response.hovered()) {
+        const double factor = input.zoom_delta();
+        if (factor != 1 && std::isfinite(factor) && factor > 0) {
+            const double notches = std::log(factor) / (input.options().line_scroll_points * input.options().wheel_zoom_speed);
+            view.zoom = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom);
+            if (add_zoom_notches(view.zoom, notches, input.time(), sheet.zoom)) ctx.request_repaint();
+        } else {
+            Point d = input.smooth_scroll_delta();
+            if (d.x != 0 || d.y != 0) {
+                if (rtl) d.x = -d.x;
+                if (std::isfinite(d.x)) scroll.first -= static_cast<float>(d.x / scale);
+                if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
+            }
+        }
+    }
+    // The zoom moves toward the gesture's target: most of the way in 0.1 s
+    // when animating, else at once.
+    if (ZoomGesture g = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom); g.pending) {
+        const double dt = input.stable_dt();
+        const std::uint16_t next = view.animations && dt > 0
+                                       ? zoom_toward(g.current, g.target, 1 - std::pow(0.1, std::min(dt, 0.1) / 0.1))
+                                       : g.target;
+        execute_grid_command(view, engine, "view.zoom", Json{{"percent", next}});
+        g.current = next;
+        g.pending = next != g.target;
+        view.zoom = g;
+        ctx.request_repaint();
+    }
+    // A zoom command may have replaced the sheet: read the shown one again.
+    doc = engine.active_document();
+    const std::shared_ptr<const Workbook> shown = doc && doc->workbook ? doc->workbook : book;
+    const Sheet& s = shown->active_sheet < shown->sheets.size() ? *shown->sheets[shown->active_sheet] : sheet;
+    scale = grid_zoom_factor(s.zoom) * 0.8f;
+
+    auto rows = std::make_shared<const LineOffsets>(LineOffsets::build(s.rows, s.default_row_height, kGridRows));
+    auto cols = std::make_shared<const LineOffsets>(LineOffsets::build(s.cols, s.default_col_width, kGridColumns));
+    const std::uint32_t frozen_rows = s.freeze ? std::min(s.freeze->first, kGridRows - 1) : 0;
+    const std::uint32_t frozen_cols = s.freeze ? std::min(s.freeze->second, kGridColumns - 1) : 0;
+    const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
+    const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
+    const auto clamp_scroll = [&] { clamp_grid_scroll(scroll, max_x, max_y); };
+    clamp_scroll();
+    GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
+
+    // Revealing the active cell: just enough scrolling to show it, when asked
+    // and whenever the active cell moved (a command, a key, a click).
+    const ActiveCellMark mark{doc ? doc->doc_id : 0, static_cast<std::uint32_t>(shown->active_sheet), selection.active_cell};
+    if (view.last_active && !(*view.last_active == mark)) view.reveal_active_cell = true;
+    view.last_active = mark;
+    if (view.reveal_active_cell) {
+        view.reveal_active_cell = false;
+        const CellRef a = selection.active_cell;
+        const Rect r = cell_screen_rect(layout, s, a.row, a.col);
+        const double top_limit = layout.cell_area.y + layout.frozen_height;
+        const double left_limit = layout.cell_area.x + layout.frozen_width;
+        if (a.row >= layout.frozen_rows) {
+            if (r.y < top_limit) scroll.second -= static_cast<float>((top_limit - r.y) / scale);
+            else if (r.bottom() > grid.bottom() - 2) scroll.second += static_cast<float>((r.bottom() - grid.bottom() + 2) / scale);
+        }
+        if (a.col >= layout.frozen_columns) {
+            if (r.x < left_limit) scroll.first -= static_cast<float>((left_limit - r.x) / scale);
+            else if (r.right() > grid.right() - 2)
+                scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
+        }
+        clamp_scroll();
+        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
+    }
+    // A right-to-left sheet is laid out and painted left to right, then
+    // mirrored about the grid's vertical centre line: shapes after painting,
+    // pointer positions before hit tests.
+    const double mirror_sum = grid.left() + grid.right();
+    view.mirror_sum = s.right_to_left ? std::optional<double>(mirror_sum) : std::nullopt;
+    view.shown_cells_rect = edges(layout.cell_area.x, layout.cell_area.y, grid.right(), grid.bottom());
+    if (s.right_to_left)
+        view.shown_cells_rect = edges(mirror_sum - grid.right(), layout.cell_area.y, mirror_sum - layout.cell_area.x, grid.bottom());
+    view.layout_doc = doc ? doc->doc_id : 0;
+    view.layout_sheet = static_cast<std::uint32_t>(shown->active_sheet);
+    SheetAnswers& answers = sheet_answers_for(
+        view.answers, SheetDataKey{view.layout_doc, view.layout_sheet, shown->sheets[view.layout_sheet].get()});
+
+    const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
+    const double cx = layout.cell_area.x, cy = layout.cell_area.y;
+    const GridFrame frame{region, ctx,   input, response, view,  engine,     scroll, palette, doc,
+                          shown,  s,     selection, grid, strip_rect, layout, rows,   cols,    scale,
+                          cx,     cy,    mirror_sum, max_x, max_y, painter, answers};
+    const auto shown_x = [&frame](Point p) { return frame.shown_x(p); };
+    paint_grid(frame, decorations);
+
+    GridPointer pointer;
+    auto& [click_at, click_count, click_modifiers, list_button, drag_press, drag_on_list, to_ink, to_object] = pointer;
+    // A click on a cell selects it (Shift extends from the anchor).
+    // (The click's own origin: a press and its release may come in one frame.)
+    if (response.clicked())
+        for (const toolkit::Click& c : input.clicks())
+            if (c.button == toolkit::PointerButton::Primary && grid.contains(c.origin)) {
+                click_at = shown_x(c.origin);
+                click_count = c.count;
+                click_modifiers = c.modifiers;
+            }
+    take_outline_and_header_reference(frame, pointer);
+    // A press on the active cell's list button opens the list whether it
+    // ends as a click or starts a drag: a drag from it starts nothing else
+    // (no fill, no move, no range selected).
+    list_button =
+        view.cell_editor_open ? std::nullopt
+                              : validation_dropdown_rect(s, layout, selection.active_cell.row, selection.active_cell.col);
+    if (response.drag_started())
+        if (const auto origin = input.press_origin()) drag_press = shown_x(*origin);
+    drag_on_list = drag_press && list_button && list_button->contains(*drag_press);
+    take_grid_drags(frame, pointer);
+    show_pointer_feedback(frame);
+    take_header_selection(frame, pointer);
+    take_object_and_popup_clicks(frame, pointer);
+    take_cell_drags(frame, pointer);
+    if (click_at)
+        if (const auto at = click_at; point_in_cells_area(layout, *at)) {
+            const CellRef cell = cell_at_point(layout, *at);
+            if (view.cell_click && view.cell_click(cell, click_count, input.modifiers())) {
+                ctx.request_repaint();
+                view.last_layout = layout;
+                view.grid_ms = now_ms() - t0;
+                return;
+            }
+            select_pressed_cell(view, engine, cell, click_modifiers);
+            ctx.request_repaint();
+        }
+
+    show_vertical_scroll_bar(frame);
     view.last_layout = layout;
     view.grid_ms = now_ms() - t0;
 }

@@ -220,6 +220,10 @@ struct GridViewState {
     // Set by the window: runs a command on the command road (an object's
     // move); without it the grid runs it on the engine.
     std::function<void(std::string_view id, Json args)> run_command;
+    // Set by the window: the same road for what the grid does itself and
+    // whose failure it leaves unshown (a selection, the zoom); without it the
+    // grid runs the command on the engine (the grid shown alone).
+    std::function<void(std::string_view id, Json args)> execute_command;
 };
 
 // The next step of the zoom table up or down from a percent.

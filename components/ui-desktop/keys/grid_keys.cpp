@@ -35,13 +35,13 @@ const Sheet* active_sheet_of(const SpreadsheetUi& ui) {
 }
 
 void move_selection(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, const toolkit::Modifiers& m) {
-    (void)execute_command_text_error(ui.engine, "selection.move",
+    (void)execute_ui_command(ui, "selection.move",
                                      Json{{"dc", dc}, {"dr", dr}, {"extend", m.shift}, {"jump", m.ctrl || m.command}});
     ui.scroll_to_active_cell = true;
 }
 
 void select_cell(SpreadsheetUi& ui, CellRef cell) {
-    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+    (void)execute_ui_command(ui, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
     ui.scroll_to_active_cell = true;
 }
 

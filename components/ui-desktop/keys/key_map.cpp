@@ -259,7 +259,7 @@ void carry_out(SpreadsheetUi& ui, const KeyAction& action, toolkit::Modifiers mo
                 const double w = std::max(1.0, (l.cell_area.width - l.frozen_width) / l.scale);
                 n = std::max<std::int64_t>(1, saturating_cast<std::int64_t>(std::floor(w / std::max(1.0, static_cast<double>(sheet->default_col_width)))));
             }
-            (void)execute_command_text_error(ui.engine, "selection.move",
+            (void)execute_ui_command(ui, "selection.move",
                                              Json{{"dc", action.kind == Kind::ScreenRight ? n : -n}, {"dr", 0}, {"extend", modifiers.shift}});
             ui.scroll_to_active_cell = true;
             break;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "components/chart/series_resolve.h"
 #include "components/core/cell_ref.h"
 #include "components/model/formula/printer.h"
@@ -124,8 +125,7 @@ void format_chart_tool(SpreadsheetUi& ui, Ui& body) {
         s.horizontal([&](Ui& row) {
             for (const LegendPosition p : {LegendPosition::None, LegendPosition::Bottom, LegendPosition::Top, LegendPosition::Left,
                                            LegendPosition::Right}) {
-                std::string value = legend_name(p);
-                std::transform(value.begin(), value.end(), value.begin(), [](unsigned char ch) { return std::tolower(ch); });
+                const std::string value = ascii_lower(legend_name(p));
                 if (selectable(row, chart.legend == p, legend_name(p)).clicked())
                     run(ui, "chart.set", Json{{"chart", c}, {"legend", value}});
             }
@@ -186,11 +186,12 @@ void watch_tool(SpreadsheetUi& ui, Ui& body) {
         if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
             const std::string ref = quote_sheet_name(doc->workbook->sheets[doc->workbook->active_sheet]->name) + "!" +
                                     cell_ref_to_a1(doc->selection.active_cell);
-            (void)execute_command_text_error(ui.engine, "formulas.watchWindow", Json{{"add", ref}});
+            (void)execute_ui_command(ui, "formulas.watchWindow", Json{{"add", ref}});
         }
     const auto watches = execute_command_text_error(ui.engine, "formulas.watchWindow", Json::object());
     if (!watches.ok() || !watches->is_array()) return;
-    watch_window_list(body, *watches, ui.engine);
+    watch_window_list(body, *watches, ui.engine,
+                      [&ui](std::string_view id, Json args) { (void)execute_ui_command(ui, id, std::move(args)); });
 }
 
 // The Selection pane: the sheet's objects, the front-most first; a click

@@ -257,10 +257,7 @@ void filter_table_first(SpreadsheetUi& ui, CellRef header) {
 }  // namespace
 
 std::string filter_search_needle(std::string_view search) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!search.empty() && blank(search.front())) search.remove_prefix(1);
-    while (!search.empty() && blank(search.back())) search.remove_suffix(1);
-    return ascii_lower(std::string(search));
+    return ascii_lower(trim_ascii_space(search));
 }
 
 bool filter_search_matches(std::string_view value, std::string_view needle) {

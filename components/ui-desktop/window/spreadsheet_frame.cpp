@@ -89,7 +89,7 @@ void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
         case GridCommand::Road::Engine: {
             const OpenWorkbook* before = ui.engine.active_document();
             const std::size_t entries = before ? before->undo.size() : 0;
-            succeeded = execute_command_text_error(ui.engine, c.id, std::move(c.args)).ok();
+            succeeded = execute_ui_command(ui, c.id, std::move(c.args)).ok();
             OpenWorkbook* doc = ui.engine.active_document();
             if (c.coalesce && doc && doc == before && doc->undo.size() == entries + 1 && doc->undo.size() >= 2 &&
                 doc->undo[doc->undo.size() - 1].label == doc->undo[doc->undo.size() - 2].label)
@@ -151,7 +151,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             if (point_at_cell(ui, cell)) return true;
             if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return true;
             if (count >= 2) {
-                (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
+                (void)execute_ui_command(ui, "selection.set", Json{{"cell", cell_ref_to_a1(cell)}});
                 if (begin_cell_edit(ui, std::nullopt, false)) put_cursor_at_end(ui);
                 return true;
             }
@@ -177,6 +177,7 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // step); a text box being edited shows its text in the editor.
         text_box_editor_keys(ui, ctx);
         ui.grid.run_command = [&ui](std::string_view id, Json args) { run_ui_command(ui, id, std::move(args)); };
+        ui.grid.execute_command = [&ui](std::string_view id, Json args) { (void)execute_ui_command(ui, id, std::move(args)); };
         ui.grid.editing_text_box = ui.text_box_edit ? std::optional<std::uint32_t>(ui.text_box_edit->shape) : std::nullopt;
         // The selected object as the window holds it (keys and commands
         // change it too), its kind taken from the sheet; back after the grid.

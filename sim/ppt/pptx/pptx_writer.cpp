@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "base/ascii_text.h"
 #include "sim/ppt/pptx/fixed_parts.h"
 #include "sim/ppt/pptx/format.h"
 #include "sim/ppt/pptx/pptx.h"
@@ -27,13 +28,6 @@ const std::initializer_list<std::string_view> kCommonSlideOrder = {"p:bg", "p:sp
                                                                        "p:extLst"};
 const std::initializer_list<std::string_view> kSlideOrder = {"p:cSld", "p:clrMapOvr", "mc:AlternateContent",
                                                                  "p:transition", "p:timing", "p:extLst"};
-
-std::string lower_name(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
 
 // The target of a relationship from one part to another, relative to the first's folder.
 std::string relative_target(std::string_view from, std::string_view to) {
@@ -243,7 +237,7 @@ public:
             pres_part_ = "/ppt/presentation.xml";
             pres_ = new_presentation_xml();
         }
-        for (const Part& part : pkg_.parts()) taken_.insert(lower_name(part.name));
+        for (const Part& part : pkg_.parts()) taken_.insert(ascii_lower(part.name));
         pres_rels_ = &pres_rels;
 
         // Slide part names: a slide read from a file keeps its part (its first
@@ -252,9 +246,9 @@ public:
         std::set<const SlideSource*> claimed;
         for (std::size_t i = 0; i < p_.slides.size(); ++i) {
             const SlideSource* s = p_.slides[i]->source.get();
-            if (s && claimed.insert(s).second && !taken_.count(lower_name(s->part))) {
+            if (s && claimed.insert(s).second && !taken_.count(ascii_lower(s->part))) {
                 names[i] = s->part;
-                taken_.insert(lower_name(s->part));
+                taken_.insert(ascii_lower(s->part));
             }
         }
         XmlNode list = make("p:sldIdLst");
@@ -311,7 +305,7 @@ private:
     // deleted slide's notes point back to it) go with it.
     Result<bool> prune_dangling() {
         std::set<std::string> names;
-        for (const Part& part : pkg_.parts()) names.insert(lower_name(part.name));
+        for (const Part& part : pkg_.parts()) names.insert(ascii_lower(part.name));
         std::vector<std::pair<std::string, std::vector<Relationship>>> fixes;
         for (const Part& part : pkg_.parts()) {
             if (part.content_type != formats::opc::kRelationshipsType) continue;
@@ -324,7 +318,7 @@ private:
             std::vector<Relationship> keep;
             for (const auto& r : *rels) {
                 const auto t = r.external ? std::nullopt : formats::opc::resolve_target(source, r.target);
-                if (r.external || formats::opc::is_fragment_target(r.target) || (t && names.count(lower_name(*t))))
+                if (r.external || formats::opc::is_fragment_target(r.target) || (t && names.count(ascii_lower(*t))))
                     keep.push_back(r);
             }
             if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));
@@ -340,7 +334,7 @@ private:
         int& n = next_number_[prefix + '\n' + suffix];
         for (++n;; ++n) {
             std::string name = prefix + std::to_string(n) + suffix;
-            if (taken_.insert(lower_name(name)).second) return name;
+            if (taken_.insert(ascii_lower(name)).second) return name;
         }
     }
 

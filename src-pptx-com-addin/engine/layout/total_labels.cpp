@@ -26,14 +26,7 @@ double vertical_reserve(const ChartContext& context) {
 }
 
 bool is_inter(std::string_view family) {
-    if (family.size() != 5) return false;
-    static constexpr std::string_view kInter = "inter";
-    for (std::size_t i = 0; i < 5; ++i) {
-        const char c = family[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != kInter[i]) return false;
-    }
-    return true;
+    return ascii_iequals(family, "inter");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "base/number_text.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/engine/style/color.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr double kRegionLabelSizePx = 11;
 constexpr double kRegionLabelLineHeight = 13.2;
 constexpr double kRegionLabelInset = 4;
-
-std::string_view trim_region_piece(std::string_view piece) {
-    while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.front()))) piece.remove_prefix(1);
-    while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.back()))) piece.remove_suffix(1);
-    return piece;
-}
 
 DrawElement region_element(const std::string& base, std::string_view part, double x, double y, double w, double h) {
     DrawElement element;
@@ -82,7 +77,7 @@ std::optional<std::vector<double>> region_border_dashes(std::string_view dash_ar
     while (from <= dash_array.size()) {
         const std::size_t cut = dash_array.find_first_of(", ", from);
         const std::size_t end = cut == std::string_view::npos ? dash_array.size() : cut;
-        if (const auto number = parse_double(trim_region_piece(dash_array.substr(from, end - from)))) {
+        if (const auto number = parse_double(trim_ascii_space(dash_array.substr(from, end - from)))) {
             numbers.push_back(*number);
             positive = positive || *number > 0;
         }

@@ -27,8 +27,6 @@ int hex_value(char c) {
     return c - 'A' + 10;
 }
 
-char upper_hex(char c) { return (c >= 'a' && c <= 'f') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Rounds half away from zero and clamps into a channel; NaN gives 0.
 int channel_value(double x) {
     if (std::isnan(x)) return 0;
@@ -88,9 +86,9 @@ std::optional<std::string> normalize_color(std::string_view text) {
         if (!is_hex_digit(c)) return std::nullopt;
     std::string out = "#";
     if (digits.size() == 3) {
-        for (const char c : digits) out.append(2, upper_hex(c));
+        for (const char c : digits) out.append(2, ascii_upper(c));
     } else if (digits.size() == 6) {
-        for (const char c : digits) out += upper_hex(c);
+        for (const char c : digits) out += ascii_upper(c);
     } else {
         return std::nullopt;
     }

@@ -85,10 +85,7 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
     bool kerned = false, inter = false;
     if (family.size() == 5) {
         char lower[5];
-        for (std::size_t i = 0; i < 5; ++i) {
-            const char c = family[i];
-            lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
+        for (std::size_t i = 0; i < 5; ++i) lower[i] = ascii_lower(family[i]);
         const std::string_view folded(lower, 5);
         kerned = folded == "arial";
         inter = folded == "inter";

@@ -56,7 +56,7 @@ OpResult<void> apply_font_args(IDispatch* font, const Json& object) {
     for (const char* flag : {"bold", "italic", "underline"}) {
         if (const Json* v = arg_of(object, flag); v && v->is_boolean()) {
             std::string member = flag;
-            member[0] = char(member[0] - 'a' + 'A');
+            member[0] = ascii_upper(member[0]);
             KG_TRY(om_put_i32(font, member, v->get<bool>() ? kTrue : kFalse));
         }
     }

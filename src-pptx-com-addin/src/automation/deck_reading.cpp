@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/ascii_text.h"
 #include "base/numbers.h"
 #include "base/try.h"
 #include "base/utf8.h"
@@ -224,7 +225,7 @@ OpResult<Json> inspect_shape(IDispatch* shape, bool with_runs) {
     for (const char* member : {"Left", "Top", "Width", "Height"}) {
         KG_TRY_ASSIGN(const double v, om_f64(shape, member));
         std::string key = member;
-        key[0] = char(key[0] - 'A' + 'a');
+        key[0] = ascii_lower(key[0]);
         box[key] = std::isfinite(v) ? Json(v) : Json(nullptr);
     }
     out["box"] = std::move(box);

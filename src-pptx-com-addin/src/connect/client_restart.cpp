@@ -111,7 +111,7 @@ std::optional<std::string> parse_package_identity(std::string_view output) {
         const auto bang = trimmed.find('!');
         if (bang == std::string_view::npos || bang == 0 || bang + 1 >= trimmed.size()) return std::nullopt;
         for (char c : trimmed)
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') return std::nullopt;
+            if (is_ascii_space(c)) return std::nullopt;
         return std::string(trimmed);
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/convert/convert_tc.h"
 
+#include "base/ascii_text.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
@@ -134,9 +135,7 @@ bool tc_addin_connected(IDispatch* application) {
         if (!addin) return false;
         auto prog_id = dispatch_get_string(addin->get(), "ProgId");
         if (!prog_id) continue;
-        std::string lower = *prog_id;
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const std::string lower = ascii_lower(*prog_id);
         if (lower.size() <= 8 || lower.rfind("thinkcell", 0) != 0) continue;
         auto connected = dispatch_invoke(addin->get(), "Connect", kCallFlags);
         bool on = false;

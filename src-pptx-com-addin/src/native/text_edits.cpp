@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 
 namespace kg::addin {
@@ -147,16 +148,11 @@ std::string style_edits_text(const std::vector<TextStyleEdit>& edits) {
 
 namespace {
 
-bool is_markup_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 // The first "color" in any ASCII case at or after `from`.
 std::size_t find_color_word(std::string_view text, std::size_t from) {
     constexpr std::string_view kWord = "color";
-    for (std::size_t i = from; i + kWord.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < kWord.size() && char(std::tolower(static_cast<unsigned char>(text[i + k]))) == kWord[k]) ++k;
-        if (k == kWord.size()) return i;
-    }
+    for (std::size_t i = from; i + kWord.size() <= text.size(); ++i)
+        if (ascii_istarts_with(text.substr(i), kWord)) return i;
     return std::string_view::npos;
 }
 
@@ -181,7 +177,7 @@ std::string strip_inline_colors(std::string_view markup) {
         const std::string_view before = rest.substr(0, at);
         std::size_t after = at + 5;
         std::size_t look = after;
-        while (look < rest.size() && is_markup_white(rest[look])) ++look;
+        while (look < rest.size() && is_ascii_space(rest[look])) ++look;
         std::optional<std::size_t> removed_end;  // end of the removed part in `rest`
         if (inside_tag(out, before) && look < rest.size()) {
             if (rest[look] == ':') {
@@ -189,7 +185,7 @@ std::string strip_inline_colors(std::string_view markup) {
                 removed_end = stop == std::string_view::npos ? rest.size() : (rest[stop] == ';' ? stop + 1 : stop);
             } else if (rest[look] == '=') {
                 std::size_t v = look + 1;
-                while (v < rest.size() && is_markup_white(rest[v])) ++v;
+                while (v < rest.size() && is_ascii_space(rest[v])) ++v;
                 if (v < rest.size() && (rest[v] == '"' || rest[v] == '\'')) {
                     const std::size_t close = rest.find(rest[v], v + 1);
                     if (close != std::string_view::npos) removed_end = close + 1;

@@ -98,7 +98,7 @@ Json module_toolbar_control_json(const toolbar::ToolbarControl& c) {
 // A live slider's value and maximum with its thumb on the screen: the
 // thumb's centre for the value and for either end of the track inside the
 // item's box (screen pixels) at the toolbar's scale.
-Json slider_json(const ModuleToolbarSlider& slider, const RectF& r, double scale) {
+Json slider_json(const ModuleToolbarSlider& slider, const ControlBox& r, double scale) {
     const auto x_of = [&](std::size_t v) {
         return std::round(kit::kit_slider_x(r.left, scale, std::int64_t(v), 0, std::int64_t(slider.max)));
     };
@@ -112,13 +112,13 @@ Json slider_json(const ModuleToolbarSlider& slider, const RectF& r, double scale
 
 // One button of the shown toolbar: what its item does, its colour swatch,
 // its tip and where it is on the screen (zero when it has no box).
-Json module_toolbar_button_json(const toolbar::ToolbarControl& c, const std::unordered_map<std::string, RectF>& boxes,
+Json module_toolbar_button_json(const toolbar::ToolbarControl& c, const std::unordered_map<std::string, ControlBox>& boxes,
                                 double scale) {
     const bool choice = std::holds_alternative<toolbar::ChoiceAction>(c.action);
     const std::optional<ModuleToolbarSlider> slider = module_toolbar_slider(c.id);
     const toolbar::KitControl kit = toolbar::build_kit_control(c);
     const auto box = boxes.find(c.id);
-    const RectF r = box != boxes.end() ? box->second : RectF{};
+    const ControlBox r = box != boxes.end() ? box->second : ControlBox{};
     const std::optional<std::string> swatch = toolbar::current_swatch_color(c.action);
     return Json{{"id", c.id},
                 {"label", c.label},
@@ -151,7 +151,7 @@ Json editing_json(const Json& press) {
 // The toolbar as its window shows it: whether it is visible (else why it
 // is hidden), the layout style the settings file asks for, and the shown
 // toolbar's chart, kind, place, rows of buttons and keyboard focus.
-void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordered_map<std::string, RectF>& boxes,
+void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordered_map<std::string, ControlBox>& boxes,
                               const Json& press, Json& out) {
     const ModuleToolbarShown& shown = module_toolbar_shown();
     const bool visible = shown.status.empty() && shown.rect;
@@ -195,11 +195,11 @@ void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordere
 Json module_toolbar_json(const ModuleToolbarRequest& r) {
     const Json press = module_toolbar_press_report();
     // The controls' screen boxes as last laid out, by id.
-    std::unordered_map<std::string, RectF> boxes;
+    std::unordered_map<std::string, ControlBox> boxes;
     if (press.contains("controls_px") && press["controls_px"].is_array())
         for (const Json& b : press["controls_px"])
             if (b.is_object() && b.value("id", Json()).is_string())
-                boxes[b["id"].get<std::string>()] = RectF{b.value("left", 0.0), b.value("top", 0.0),
+                boxes[b["id"].get<std::string>()] = ControlBox{b.value("left", 0.0), b.value("top", 0.0),
                                                           b.value("right", 0.0), b.value("bottom", 0.0)};
     Json groups = Json::array();
     for (const toolbar::ToolbarControlGroup& g : r.groups) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
 
@@ -51,11 +52,7 @@ std::string chosen_colour_value(const std::vector<toolbar::ToolbarOption>& optio
     for (const toolbar::ToolbarOption& o : options)
         if (o.value.is_string())
             for (char c : o.value.get_ref<const std::string&>()) lower = lower || (c >= 'a' && c <= 'z');
-    std::string out = colour;
-    for (char& c : out)
-        if (lower && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        else if (!lower && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
+    return lower ? ascii_lower(colour) : ascii_upper(colour);
 }
 
 }  // namespace kg::addin

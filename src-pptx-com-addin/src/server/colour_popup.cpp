@@ -304,7 +304,7 @@ Json colour_popup_snapshot() {
     Json cells = Json::array();
     for (std::size_t k = 0; k < o.layout.cells.size(); ++k) {
         const kit::SwatchCell& c = o.layout.cells[k];
-        const RectF rect{c.rect.left, c.rect.top, c.rect.right, c.rect.bottom};
+        const ControlBox rect{c.rect.left, c.rect.top, c.rect.right, c.rect.bottom};
         const std::optional<std::string> colour = cell_colour(o, k);
         if (c.custom || !colour) {
             Json custom = colour_entry_record("Custom Color...", "", rect);

@@ -316,7 +316,7 @@ Json kit_panel_snapshot() {
     for (std::size_t k = 0; k < o.panel.flat.size(); ++k) {
         const pw::Rect r = box_on_screen(o, k);
         ControlItem item{o.panel.ids[k], o.panel.names[k], bool(o.panel.enabled[k]), std::nullopt,
-                         RectF{double(r.left), double(r.top), double(r.right), double(r.bottom)}};
+                         ControlBox{double(r.left), double(r.top), double(r.right), double(r.bottom)}};
         for (const toolbar::ToolbarControlGroup& row : o.request.content.rows)
             for (const toolbar::ToolbarControl& c : row.controls)
                 if (c.id == item.id && std::holds_alternative<toolbar::CommandAction>(c.action)) item.pressed = c.pressed;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
@@ -62,7 +63,7 @@ std::string_view direction_word(std::string_view side) {
 
 std::string lower_first(std::string_view word) {
     std::string out(word);
-    if (!out.empty()) out[0] = char(out[0] - 'A' + 'a');
+    if (!out.empty()) out[0] = ascii_lower(out[0]);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/ui-model/menu/option_rows.h"
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/settings/ids_and_previews.h"
 
@@ -70,10 +71,7 @@ std::vector<std::pair<std::string, Json>> color_option_values(const std::vector<
     option_rows_each(option_lists, [&](const Json& o) {
         const Json* value = json_child_by_segment(&o, "value");
         if (value == nullptr || !value->is_string()) return;
-        std::string lower = value->get<std::string>();
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        out.emplace_back(value->get<std::string>(), Json(std::move(lower)));
+        out.emplace_back(value->get<std::string>(), Json(ascii_lower(value->get<std::string>())));
     });
     return out;
 }

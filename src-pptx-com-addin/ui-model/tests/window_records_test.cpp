@@ -9,7 +9,7 @@ namespace kg::addin {
 namespace {
 
 TEST(WindowRecords, ControlRecordsAndGroups) {
-    ControlItem bold{"bold", "Bold", true, true, RectF{1.4, 2.5, 20.6, -0.5}};
+    ControlItem bold{"bold", "Bold", true, true, ControlBox{1.4, 2.5, 20.6, -0.5}};
     ControlItem plain{"more", "More", false, std::nullopt, std::nullopt};
     const Json group = toolbar_group_record("Text", {bold, plain}, 100, 200);
     EXPECT_EQ(group["title"], "Text");
@@ -20,7 +20,7 @@ TEST(WindowRecords, ControlRecordsAndGroups) {
     EXPECT_EQ(round_px(std::nan("")), 0);
     EXPECT_EQ(round_px(1e12), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(round_px(-1e12), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(colour_entry_record("Red", "#FF0000", RectF{0.5, 0.4, 10, 10})["rect_px"]["left"], 1);
+    EXPECT_EQ(colour_entry_record("Red", "#FF0000", ControlBox{0.5, 0.4, 10, 10})["rect_px"]["left"], 1);
 }
 
 // The colour popup's entries: each swatch's label, its colour text in the
@@ -28,9 +28,9 @@ TEST(WindowRecords, ControlRecordsAndGroups) {
 // a list holding anything but colours is no colour popup's.
 TEST(WindowRecords, ColourEntriesNormaliseEachSwatch) {
     const std::vector<ColourSwatch> swatches{
-        {"#abc", Json("#abc"), RectF{10.5, 20.4, 30.49, 40.5}},
+        {"#abc", Json("#abc"), ControlBox{10.5, 20.4, 30.49, 40.5}},
         {"Brand", Json("rgb(255, 0, 128)"), std::nullopt},
-        {"#1a73e8", Json(" #1a73e8 "), RectF{-0.5, std::nan(""), 1e12, -1e12}},
+        {"#1a73e8", Json(" #1a73e8 "), ControlBox{-0.5, std::nan(""), 1e12, -1e12}},
     };
     const auto records = colour_entry_records(swatches);
     ASSERT_TRUE(records);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_stroke_styles.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
@@ -75,10 +76,7 @@ std::vector<ToolbarOption> fill_stroke_shape_options(const Json& config) {
     for (const Json& option : *options) {
         const Json* value = module_member(option, "value");
         if (value == nullptr || !value->is_string()) continue;
-        std::string lower = value->get<std::string>();
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        out.push_back({value->get<std::string>(), Json(std::move(lower))});
+        out.push_back({value->get<std::string>(), Json(ascii_lower(value->get<std::string>()))});
     }
     return out;
 }

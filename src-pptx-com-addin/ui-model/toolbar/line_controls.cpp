@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
@@ -12,14 +13,6 @@
 
 namespace kg::addin::toolbar {
 namespace {
-
-std::string ascii_case(std::string text, bool upper) {
-    for (char& c : text) {
-        if (upper && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        if (!upper && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return text;
-}
 
 ToolbarItem list_item(std::string id, std::string label, ListValue value, const ItemAction& action = {}) {
     ToolbarItem item;
@@ -101,10 +94,10 @@ std::pair<std::vector<ToolbarOption>, std::optional<std::size_t>> colour_swatch_
     std::vector<ToolbarOption> options;
     for (const std::string& s : swatches) options.push_back({s, Json(s)});
     const std::string current_text = current.is_string() ? current.get<std::string>() : std::string();
-    const std::string wanted = ascii_case(current_text, true);
+    const std::string wanted = ascii_upper(current_text);
     std::optional<std::size_t> index;
     for (std::size_t i = 0; i < swatches.size() && !index; ++i)
-        if (ascii_case(swatches[i], true) == wanted) index = i;
+        if (ascii_upper(swatches[i]) == wanted) index = i;
     const auto [found, at] = add_current_colour_option(options, index.has_value(), index, current_text);
     return {std::move(options), found ? at : std::nullopt};
 }
@@ -176,7 +169,7 @@ ItemSection axis_line_control(const Json& module) {
     std::vector<ToolbarOption> colours;
     for (const std::string_view c : kColours) colours.push_back({std::string(c), Json(c)});
     const Json* colour = module_member(config, "lineColor");
-    const std::string colour_text = colour != nullptr && colour->is_string() ? ascii_case(colour->get<std::string>(), false) : "";
+    const std::string colour_text = colour != nullptr && colour->is_string() ? ascii_lower(colour->get<std::string>()) : "";
     std::optional<std::size_t> current;
     for (std::size_t i = 0; i < kColours.size() && !current && colour != nullptr && colour->is_string(); ++i)
         if (kColours[i] == colour_text) current = i;

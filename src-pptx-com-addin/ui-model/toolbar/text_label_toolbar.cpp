@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/axis_label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
@@ -151,7 +152,7 @@ std::optional<std::string> label_target_path(const LabelTarget& target, std::str
     constexpr std::string_view kLevelLine = "level-line-label-";
     if (target.identity.size() > kLevelLine.size() && target.identity.starts_with(kLevelLine)) {
         std::string property(key);
-        if (!property.empty() && property[0] >= 'a' && property[0] <= 'z') property[0] = char(property[0] - 'a' + 'A');
+        if (!property.empty()) property[0] = ascii_upper(property[0]);
         return "annotations.levelLines." + target.identity.substr(kLevelLine.size()) + ".label" + property;
     }
     if (target.series_type) return *target.series_type + ".dataLabels." + std::string(key);

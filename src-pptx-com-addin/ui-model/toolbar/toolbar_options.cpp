@@ -193,12 +193,7 @@ Json typed_color_value(const std::vector<ToolbarOption>& options, std::string_vi
         const auto& s = o.value.get_ref<const std::string&>();
         return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     });
-    std::string out(typed);
-    for (char& c : out) {
-        if (lower && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (!lower && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return Json(out);
+    return Json(lower ? ascii_lower(typed) : ascii_upper(typed));
 }
 
 std::string control_accessible_text(std::string_view name, const KitControl& control) {

@@ -18,7 +18,7 @@ std::int32_t round_px(double v) {
 
 namespace {
 
-Json rect_px(const RectF& r, double dx, double dy) {
+Json rect_px(const ControlBox& r, double dx, double dy) {
     return Json{{"left", round_px(r.left + dx)},
                 {"top", round_px(r.top + dy)},
                 {"right", round_px(r.right + dx)},
@@ -43,7 +43,7 @@ Json toolbar_group_record(std::string_view title, const std::vector<ControlItem>
     return Json{{"title", std::string(title)}, {"buttons", std::move(buttons)}};
 }
 
-Json colour_entry_record(std::string_view name, std::string_view colour, const RectF& rect) {
+Json colour_entry_record(std::string_view name, std::string_view colour, const ControlBox& rect) {
     return Json{{"name", std::string(name)}, {"colour", std::string(colour)}, {"rect_px", rect_px(rect, 0, 0)}};
 }
 
@@ -54,7 +54,7 @@ std::optional<Json> colour_entry_records(const std::vector<ColourSwatch>& swatch
     if (!colours) return std::nullopt;
     Json out = Json::array();
     for (std::size_t i = 0; i < swatches.size(); ++i)
-        out.push_back(colour_entry_record(swatches[i].label, (*colours)[i], swatches[i].rect.value_or(RectF{})));
+        out.push_back(colour_entry_record(swatches[i].label, (*colours)[i], swatches[i].rect.value_or(ControlBox{})));
     return out;
 }
 

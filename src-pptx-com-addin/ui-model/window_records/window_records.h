@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/json.h"
 
 namespace kg::addin {
 
-struct RectF {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
+// A control's (or swatch's) rectangle in window pixels, by its four edges.
+using ControlBox = kg::Box;
 
 // Rounded to the nearest integer, saturated to 32 bits; NaN gives 0.
 std::int32_t round_px(double v);
@@ -30,13 +30,13 @@ struct ControlItem {
     std::string id, name;
     bool enabled = true;
     std::optional<bool> pressed;
-    std::optional<RectF> rect;
+    std::optional<ControlBox> rect;
 };
 Json control_record(const ControlItem& control, double origin_x, double origin_y);
 Json toolbar_group_record(std::string_view title, const std::vector<ControlItem>& controls, double origin_x,
                           double origin_y);
 // {name, colour, rect_px} with the edges rounded.
-Json colour_entry_record(std::string_view name, std::string_view colour, const RectF& rect);
+Json colour_entry_record(std::string_view name, std::string_view colour, const ControlBox& rect);
 // The colour popup's entries, one per swatch in order: its label as `name`,
 // its colour text normalised ("#RRGGBB") as `colour`, its rectangle rounded
 // (zero for a swatch not laid out). None as a whole when a swatch's value
@@ -44,7 +44,7 @@ Json colour_entry_record(std::string_view name, std::string_view colour, const R
 struct ColourSwatch {
     std::string label;
     Json colour;
-    std::optional<RectF> rect;
+    std::optional<ControlBox> rect;
 };
 std::optional<Json> colour_entry_records(const std::vector<ColourSwatch>& swatches);
 

@@ -42,13 +42,6 @@ std::uint32_t icon_raster_width(double aspect, std::uint32_t height) {
     return std::max<std::uint32_t>(saturating_cast<std::uint32_t>(std::round(aspect * double(height))), 1);
 }
 
-std::string upper_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
-
 void push_icon(DrawList& out, const IconSource& icons, IconId id, std::uint32_t height, KitColor tint, double x,
                double y) {
     if (!icons.rasterize) return;

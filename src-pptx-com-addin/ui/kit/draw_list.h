@@ -161,9 +161,6 @@ struct IconSource {
 std::uint32_t icon_raster_height(double n, double s);
 std::uint32_t icon_raster_width(double aspect, std::uint32_t height);
 
-// Upper case of ASCII letters (the kit's headers are ASCII words).
-std::string upper_ascii(std::string_view text);
-
 // A bitmap entry for an icon at (x, y) of a raster height, when it rasterizes.
 void push_icon(DrawList& out, const IconSource& icons, IconId id, std::uint32_t height, KitColor tint, double x,
                double y);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "src-pptx-com-addin/ui/kit/layout_lists.h"
@@ -73,7 +74,7 @@ KitMenuLayout place_dropdown_menu(const std::vector<KitMenuItem>& items, const k
     for (const KitMenuItem& item : items) {
         double w = 0;
         if (item.kind == KitMenuItemKind::Header) {
-            const std::string upper = upper_ascii(item.label);
+            const std::string upper = ascii_upper(item.label);
             w = measure(upper, 10 * s, 700) + 0.5 * s * character_count(upper) + 12 * s;
         } else if (item.caption) {
             const double aspect = icons.aspect ? icons.aspect(item.caption_icon) : 1.0;
@@ -108,7 +109,7 @@ KitMenuLayout place_kit_menu(const std::vector<KitMenuItem>& items, double x, do
             case KitMenuItemKind::Separator: height = grid(12, s) + h; break;
             case KitMenuItemKind::Header: {
                 height = grid(21, s) + (i > 0 ? grid(4, s) : 0.0);
-                const std::string upper = upper_ascii(item.label);
+                const std::string upper = ascii_upper(item.label);
                 widest = std::max(widest, measure(upper, 10 * s, 600) + 0.8 * s * character_count(upper));
                 break;
             }

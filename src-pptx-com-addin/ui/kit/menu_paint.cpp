@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui/kit/menu.h"
 
 namespace kg::addin::kit {
@@ -67,7 +68,7 @@ DrawList paint_dropdown_menu(const std::vector<KitMenuItem>& items, const KitMen
         const double divider = !l.rows.empty() ? b - h : b;
         if (item.kind == KitMenuItemKind::Header) {
             menu_fill(out, theme[21], l.x + k, t, right, last ? b : b - h);
-            TextShape label = menu_text(upper_ascii(item.label), theme[22], l.x + k + 10 * s, t + grid(8, s), 13.33 * s,
+            TextShape label = menu_text(ascii_upper(item.label), theme[22], l.x + k + 10 * s, t + grid(8, s), 13.33 * s,
                                    10 * s, 700);
             label.letter_spacing = float(0.5 * s);
             label.form = TextShape::Form::Spaced;
@@ -142,7 +143,7 @@ DrawList paint_kit_menu(const std::vector<KitMenuItem>& items, const KitMenuLayo
                 const double top = j == 0 ? t : t + grid(4, s);
                 menu_fill(out, theme[31], L, top, R, b);
                 TextShape label =
-                    menu_text(upper_ascii(item.label), theme[32], L + grid(12, s), top + grid(6, s), grid(12, s), 10 * s, 600);
+                    menu_text(ascii_upper(item.label), theme[32], L + grid(12, s), top + grid(6, s), grid(12, s), 10 * s, 600);
                 label.letter_spacing = float(0.8 * s);
                 label.form = TextShape::Form::Spaced;
                 out.push_back(std::move(label));

@@ -6,6 +6,7 @@
 //   |   control line       | round(8·s) below, round(26·s) high      |
 //   |   bottom space       | round(12·s)                             |
 #include "src-pptx-com-addin/ui/kit/panel_layout.h"
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ PanelLayout layout_table_panel(const std::optional<std::string>& title, const st
     const bool series = columns[0].title == "Series";
     const std::uint32_t label_weight = series ? 400 : 500;
     auto header_width = [&](const std::string& t) {
-        const std::string upper = upper_ascii(t);
+        const std::string upper = ascii_upper(t);
         return measure(upper, 11 * s, 600) + 0.5 * s * char_count(upper);
     };
     // Each row's controls dealt to the columns: (column, control) pairs.
@@ -129,7 +130,7 @@ PanelLayout layout_table_panel(const std::optional<std::string>& title, const st
     double y = b;
     if (title) {
         const double band = grid(37.33, s);
-        out.text_runs.push_back(run(upper_ascii(*title), Box{b + p, y, table_right - p, y + band}, 13, 0.5, 600, false, 1));
+        out.text_runs.push_back(run(ascii_upper(*title), Box{b + p, y, table_right - p, y + band}, 13, 0.5, 600, false, 1));
         y += band;
         out.boxes.push_back(PanelBox{Box{b, y, table_right, y + h}, 0});
         y += h;
@@ -137,7 +138,7 @@ PanelLayout layout_table_panel(const std::optional<std::string>& title, const st
     const double header = grid(31, s);
     out.surfaces.push_back(Box{b, y, table_right, y + header});
     for (std::size_t c = 0; c < columns.size(); ++c)
-        out.text_runs.push_back(run(upper_ascii(columns[c].title),
+        out.text_runs.push_back(run(ascii_upper(columns[c].title),
                                     c == 0 ? Box{lefts[c] + p, y, lefts[c] + widths[c] - p, y + header}
                                            : Box{lefts[c], y, lefts[c] + widths[c], y + header},
                                     11, 0.5, 600, c != 0, 1));
@@ -196,7 +197,7 @@ PanelLayout layout_kit_panel(const std::optional<std::string>& title, const std:
     double y = b;
     if (title) {
         const double band = b + grid(37.33, s);
-        out.text_runs.push_back(run(upper_ascii(*title), Box{p + b, b, W - p, band}, 13, 0.5, 600, false, 1));
+        out.text_runs.push_back(run(ascii_upper(*title), Box{p + b, b, W - p, band}, 13, 0.5, 600, false, 1));
         out.boxes.push_back(PanelBox{Box{b, band, W - b, band + h}, 0});
         y = band + h;
     }
@@ -208,7 +209,7 @@ PanelLayout layout_kit_panel(const std::optional<std::string>& title, const std:
         }
         const double title_top = y + grid(12, s);
         const double title_h = row.hint ? grid(14.67, s) : grid(14, s);
-        out.text_runs.push_back(run(upper_ascii(row.title), Box{left, title_top, right, title_top + title_h}, 10.5, 0.42,
+        out.text_runs.push_back(run(ascii_upper(row.title), Box{left, title_top, right, title_top + title_h}, 10.5, 0.42,
                                     600, false, 1, KitColor::rgb(0x6b7280)));
         if (row.hint) {
             const double w = measure(*row.hint, 11 * s, 400);

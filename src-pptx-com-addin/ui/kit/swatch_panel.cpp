@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
@@ -172,10 +173,7 @@ DrawList color_swatch_panel(const std::vector<SwatchGroup>& groups, const Swatch
         const std::string& name = h.group < groups.size() ? groups[h.group].name : std::string();
         text(name, builtin ? theme[2] : theme[3], h.title.left, h.title.top, h.title.bottom - h.title.top, 11 * s, 600, false);
         if (h.placeholder) {
-            std::string lower = name;
-            for (char& c : lower)
-                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-            text("No " + lower + " available", builtin ? KitColor::rgb(0x999999) : theme[12], h.placeholder->left + 4 * s,
+            text("No " + ascii_lower(name) + " available", builtin ? KitColor::rgb(0x999999) : theme[12], h.placeholder->left + 4 * s,
                  h.placeholder->top + 4 * s, (h.placeholder->bottom - h.placeholder->top) - 8 * s, 10 * s, 400, false);
         }
     }

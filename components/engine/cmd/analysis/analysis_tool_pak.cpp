@@ -55,8 +55,8 @@ std::vector<CellRef> occupied_cells(const Sheet& sheet, const RangeRef& area, bo
 std::string normalize_tool_name(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c >= 'A' && c <= 'Z') out.push_back(static_cast<char>(c - 'A' + 'a'));
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(c);
+        const char lower = ascii_lower(c);
+        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) out.push_back(lower);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_text.h"
 #include "base/base64.h"
 #include "base/file_replace.h"
 #include "components/engine/cmd/file/file_commands.h"
@@ -83,8 +84,7 @@ bool is_pdf_path(std::string_view path) {
         const auto dot = file.rfind('.');
         return dot == std::string_view::npos ? std::string() : std::string(file.substr(dot + 1));
     }();
-    if (ext.size() != 3) return false;
-    return (ext[0] | 0x20) == 'p' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'f';
+    return ascii_iequals(ext, "pdf");
 }
 
 CmdResult write_bytes(const std::string& path, const std::string& bytes) {

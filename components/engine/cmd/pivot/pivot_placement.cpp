@@ -75,13 +75,6 @@ Style report_cell_style(const Style& base, std::uint8_t row_role, bool last_head
     return s;
 }
 
-std::string trim_ascii(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
-
 }  // namespace
 
 PivotStyleColors pivot_style_colors(std::string_view name) {
@@ -248,15 +241,15 @@ std::string pivot_source_ref_text(std::string_view sheet_name, std::string_view 
 }
 
 std::optional<std::pair<std::string, std::string>> split_sheet_and_name(std::string_view pivot_text) {
-    std::string text = trim_ascii(pivot_text);
+    std::string text = std::string(trim_ascii_space(pivot_text));
     if (!text.empty() && text.front() == '[') {
         const auto close = text.find(']');
         text = close == std::string::npos ? std::string() : text.substr(close + 1);
     }
     const auto bang = text.rfind('!');
     if (bang == std::string::npos) return std::nullopt;
-    std::string sheet_part = trim_ascii(std::string_view(text).substr(0, bang));
-    std::string name_part = trim_ascii(std::string_view(text).substr(bang + 1));
+    std::string sheet_part(trim_ascii_space(std::string_view(text).substr(0, bang)));
+    std::string name_part(trim_ascii_space(std::string_view(text).substr(bang + 1)));
     if (sheet_part.size() >= 2 && sheet_part.front() == '\'' && sheet_part.back() == '\'') {
         sheet_part = unquote_doubled_apostrophes(std::string_view(sheet_part).substr(1, sheet_part.size() - 2));
     }

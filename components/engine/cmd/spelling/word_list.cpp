@@ -11,8 +11,6 @@ namespace {
 constexpr const char* kWordFiles[] = {"/usr/share/dict/words", "/usr/share/dict/american-english",
                                       "/usr/share/dict/british-english"};
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
 std::shared_ptr<const WordList> read_system_word_list() {
     for (const char* path : kWordFiles) {
         auto text = io::read_file_bytes_limited(path);
@@ -36,8 +34,8 @@ WordList word_list_from_text(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lines;
-        while (!line.empty() && is_space(line.front())) line.remove_prefix(1);
-        while (!line.empty() && is_space(line.back())) line.remove_suffix(1);
+        while (!line.empty() && is_ascii_space(line.front())) line.remove_prefix(1);
+        while (!line.empty() && is_ascii_space(line.back())) line.remove_suffix(1);
         if (line.empty()) continue;
         list.words.insert(kg::ascii_lower(line));
     }

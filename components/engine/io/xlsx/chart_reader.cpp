@@ -1,6 +1,7 @@
 // Reading a DrawingML chart part into what the model's chart holds.
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -14,12 +15,6 @@ namespace {
 // A chart holds at most 255 series (the file format's own limit); more in a
 // part are not read, which also bounds the caches a save evaluates.
 constexpr std::size_t kMaxChartSeries = 255;
-
-std::string trimmed_chart_text(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
-    return std::string(s);
-}
 
 const XmlNode* path(const XmlNode* node, std::initializer_list<std::string_view> names) {
     for (std::string_view n : names) {
@@ -41,7 +36,7 @@ std::optional<std::string_view> child_val(const XmlNode& parent, std::string_vie
 }
 
 std::string without_equals(std::string_view text) {
-    std::string t = trimmed_chart_text(text);
+    std::string t = std::string(trim_ascii_space(text));
     if (t.starts_with('=')) t.erase(0, 1);
     return t;
 }
@@ -101,7 +96,7 @@ std::optional<std::string> data_source(const XmlNode* element) {
             first = false;
             std::string text = x::xml_text(*v);
             if (lit == "numLit") {
-                out += trimmed_chart_text(text);
+                out += std::string(trim_ascii_space(text));
             } else {
                 out += '"';
                 for (char c : text) {
@@ -123,7 +118,7 @@ std::optional<std::string> title_text(const XmlNode* title) {
     }
     if (const XmlNode* ref = path(title, {"tx", "strRef"})) {
         if (const XmlNode* v = path(ref, {"strCache", "pt", "v"})) return x::xml_text(*v);
-        if (const XmlNode* f = x::xml_child(*ref, "f")) return trimmed_chart_text(x::xml_text(*f));
+        if (const XmlNode* f = x::xml_child(*ref, "f")) return std::string(trim_ascii_space(x::xml_text(*f)));
     }
     return std::nullopt;
 }
@@ -302,7 +297,7 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
     const XmlNode* style = x::xml_child(root, "style");
     chart.style = style != nullptr ? x::xml_attr_u32(*style, "val").value_or(2) : 2;
     if (const XmlNode* name = path(&root, {"pivotSource", "name"})) {
-        std::string p = trimmed_chart_text(x::xml_text(*name));
+        std::string p = std::string(trim_ascii_space(x::xml_text(*name)));
         if (!p.empty()) chart.pivot = std::move(p);
     }
     return chart;

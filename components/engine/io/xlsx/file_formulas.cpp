@@ -36,16 +36,9 @@ constexpr std::array<std::string_view, 162> kFutureFunctions{
     "TRIMRANGE", "UNICHAR", "UNICODE", "UNIQUE", "VALUETOTEXT", "VAR.P", "VAR.S", "VSTACK", "WEBSERVICE",
     "WEIBULL.DIST", "WORKDAY.INTL", "WRAPCOLS", "WRAPROWS", "XLOOKUP", "XMATCH", "XOR", "Z.TEST"};
 
-std::string upper_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // The name the file gives a function; the model's spelling when it has none.
 std::string file_function_name(const std::string& name) {
-    const std::string up = upper_ascii(name);
+    const std::string up = ascii_upper(name);
     if (up == "FILTER" || up == "SORT") return "_xlfn._xlws." + up;
     if (std::binary_search(kFutureFunctions.begin(), kFutureFunctions.end(), std::string_view(up)))
         return "_xlfn." + up;

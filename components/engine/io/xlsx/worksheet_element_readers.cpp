@@ -61,7 +61,7 @@ std::string protection_attr_name(std::string_view prefix, std::string_view name)
     std::string out(prefix);
     out += name;
     char& first = out[prefix.size()];
-    if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+    first = ascii_upper(first);
     return out;
 }
 

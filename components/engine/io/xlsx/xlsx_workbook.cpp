@@ -390,9 +390,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 scope = *positions[*id];
             }
             const std::string text(trim_ascii_space(x::xml_text(*dn)));
-            std::string lower(*name);
-            for (char& c : lower)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            const std::string lower = ascii_lower(*name);
             if (lower.starts_with("_xlchart.")) {
                 chart_names[lower] = formula_text_from_file(text);
                 continue;

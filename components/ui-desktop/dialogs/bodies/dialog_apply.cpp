@@ -133,7 +133,7 @@ void paste_special_letter_keys(SpreadsheetUi& ui, DialogState& state, toolkit::I
     for (const char letter : typed_to_drop) {
         const auto it = std::find_if(events.begin(), events.end(), [&](const toolkit::Event& e) {
             const auto* t = std::get_if<toolkit::TextEvent>(&e);
-            return t && t->text.size() == 1 && (t->text[0] | 0x20) == letter;
+            return t && t->text.size() == 1 && ascii_lower(t->text[0]) == letter;
         });
         if (it != events.end()) events.erase(it);
     }

@@ -1,4 +1,5 @@
 // Sort: levels of a column, what to sort by and an order, run as data.sort.
+#include "base/ascii_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
@@ -34,8 +35,7 @@ void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /
             row.label(i == 0 ? "Sort by" : "Then by");
             std::string column = sort_member_text(level, "column", "A");
             toolkit::TextEdit::singleline(column).id(row.make_persistent_id("column").with(i)).desired_width(50).name("column").show(row);
-            for (char& c : column)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            ascii_upper_in_place(column);
             level["column"] = column;
             const std::string by = sort_member_text(level, "by", "values");
             std::size_t chosen = by == "fontColor" ? 2 : by == "cellColor" ? 1 : 0;

@@ -76,13 +76,13 @@ void spelling_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_o
     // Moved only when it is elsewhere: selection.set is a logged command, and
     // once a frame would fill the command journal while the dialog is open.
     if (active_cell_text(ui) != issue.cell)
-        (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", issue.cell}});
+        (void)execute_ui_command(ui, "selection.set", Json{{"cell", issue.cell}});
     area.add_space(8);
     const std::string word_text = issue.word, cell = issue.cell;
     area.horizontal_wrapped([&](Ui& row) {
         if (row.button("Ignore Once").clicked()) ++state.selected;
         if (row.button("Add to Dictionary").clicked()) {
-            (void)execute_command_text_error(ui.engine, "review.addToDictionary", Json{{"word", word_text}});
+            (void)execute_ui_command(ui, "review.addToDictionary", Json{{"word", word_text}});
             ++state.selected;
         }
         if (pick.empty()) return;

@@ -26,7 +26,8 @@ void pivot_report_layout_items(toolkit::Ui& ui, SpreadsheetUi& state, const std:
     }
 }
 
-void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine) {
+void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine,
+                       const std::function<void(std::string_view id, Json args)>& run_command) {
     toolkit::Grid("watch_grid").show(ui, [&](toolkit::Ui& grid) {
         grid.strong("Cell");
         grid.strong("Value");
@@ -42,7 +43,10 @@ void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine) {
             if (grid.button("\xE2\x9C\x95").clicked()) removed = watch_entry_text(w, "cell");
             grid.end_row();
         }
-        if (removed) (void)execute_command(engine, "formulas.watchWindow", Json{{"remove", *removed}});
+        if (!removed) return;
+        Json args{{"remove", *removed}};
+        if (run_command) run_command("formulas.watchWindow", std::move(args));
+        else (void)execute_command(engine, "formulas.watchWindow", std::move(args));
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
@@ -19,9 +20,11 @@ void pivot_report_layout_items(toolkit::Ui& ui, SpreadsheetUi& state, const std:
 
 // A grid of four columns: the header row, then each watch's cell, value and
 // formula (strings only; anything else shows empty) and a "✕" that removes
-// it straight through the engine (its answer is not looked at). `watches`
-// is what `formulas.watchWindow` answered; anything but an array is none.
-void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine);
+// it through `run_command` (the window's command road), else straight
+// through the engine (its answer is not looked at). `watches` is what
+// `formulas.watchWindow` answered; anything but an array is none.
+void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine,
+                       const std::function<void(std::string_view id, Json args)>& run_command = {});
 
 // The notice's icon (warning or information), a 6-point gap, the title at
 // 12.5 points, then `dismiss_part` in a right-to-left row.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
 #include "base/unicode_case.h"
 #include "base/utf8.h"
 #include "toolkit/core/containers.h"
@@ -10,13 +11,6 @@
 
 namespace kg::sheet::ui {
 namespace {
-
-std::string_view combo_trim(std::string_view t) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
-    return t;
-}
 
 std::int32_t combo_wrap(std::int64_t v, std::size_t n) {
     const auto m = static_cast<std::int64_t>(n);
@@ -53,7 +47,7 @@ std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t
         const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(highlighted, 0, static_cast<std::int64_t>(n) - 1));
         return ComboPick{ComboPick::Kind::Option, options[matches[at]].value};
     }
-    const std::string_view typed = combo_trim(filter);
+    const std::string_view typed = trim_ascii_space(filter);
     if (typed.empty()) return std::nullopt;
     return ComboPick{ComboPick::Kind::Typed, std::string(typed)};
 }

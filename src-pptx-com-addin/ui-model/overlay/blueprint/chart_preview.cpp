@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 
 namespace kg::addin::overlay {
@@ -39,8 +40,7 @@ std::optional<PaintColour> preview_palette_colour(const std::optional<chart::Pal
 }
 
 bool preview_text_is_blank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; });
+    return trim_ascii_space(text).empty();
 }
 
 std::vector<std::string_view> preview_lines(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "components/engine/cmd/support/cells/cell_content.h"
 
+#include "base/ascii_text.h"
 #include "components/core/cell_input.h"
 #include "components/calc/eval/formula_arity.h"
 #include "components/model/formula/parser.h"
@@ -21,10 +22,7 @@ bool looks_like_signed_formula(std::string_view input, DateSystem dates) {
 
 // Date and time functions give a General cell their natural format.
 std::optional<std::string_view> format_for_formula(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string upper = ascii_upper(text);
     for (std::string_view p : {"TODAY(", "DATE(", "EDATE(", "EOMONTH(", "WORKDAY("}) {
         if (upper.starts_with(p)) return "m/d/yyyy";
     }

@@ -41,17 +41,13 @@ std::string fold_text_ci(std::string_view text) {
     // first other byte, by code point.
     std::int32_t i = 0;
     while (i < len && bytes[i] < 0x80) ++i;
-    std::string out(text.substr(0, static_cast<std::size_t>(i)));
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
+    std::string out = ascii_lower(text.substr(0, static_cast<std::size_t>(i)));
     if (i == len) return out;
     out.reserve(text.size());
     while (i < len) {
         // ASCII lower-cases to ASCII: A-Z become a-z, the rest stay.
         if (bytes[i] < 0x80) {
-            const std::uint8_t b = bytes[i++];
-            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
+            out += static_cast<char>(ascii_lower(bytes[i++]));
             continue;
         }
         UChar32 c;

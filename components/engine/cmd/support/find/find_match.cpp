@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 #include "components/model/display/cell_text.h"
 
@@ -85,13 +86,7 @@ bool wildcard_match(std::string_view text, std::string_view pattern) {
 }
 
 std::string lower_case_full(std::string_view text) {
-    if (all_ascii(text)) {
-        std::string out(text);
-        for (char& c : out) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return out;
-    }
+    if (all_ascii(text)) return ascii_lower(text);
     icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     std::string out;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 #include "components/model/display/cell_text.h"
 
@@ -30,8 +31,6 @@ std::u32string chars_of(std::string_view text, std::size_t limit) {
 }
 
 std::string utf8_of(std::u32string_view text) { return utf32_to_utf8(text); }
-
-char32_t upper_ascii(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
 
 bool is_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
@@ -79,7 +78,7 @@ std::string header_footer_codes_to_fields(std::string_view text) {
         if (i + 1 >= in.size()) break;  // a trailing "&" is dropped
         const char32_t next = in[i + 1];
         const auto field = std::find_if(std::begin(kFields), std::end(kFields), [&](const Field& f) {
-            return static_cast<char32_t>(f.code) == upper_ascii(next);
+            return static_cast<char32_t>(f.code) == ascii_upper(next);
         });
         if (field != std::end(kFields)) out += field->name;
         else {
@@ -101,7 +100,7 @@ HeaderFooterParts split_header_footer_sections(std::string_view text) {
             continue;
         }
         if (i + 1 >= in.size()) break;
-        const char32_t next = upper_ascii(in[i + 1]);
+        const char32_t next = ascii_upper(in[i + 1]);
         if (next == U'L' || next == U'C' || next == U'R') {
             current = next == U'L' ? 0 : next == U'C' ? 1 : 2;
             i += 2;
@@ -139,7 +138,7 @@ std::array<HeaderFooterSection, 3> expand_header_footer(std::string_view text, c
         if (i + 1 >= in.size()) break;
         const char32_t c = in[i + 1];
         i += 2;
-        switch (upper_ascii(c)) {
+        switch (ascii_upper(c)) {
         case U'&': s.text += '&'; break;
         case U'L': current = 0; break;
         case U'C': current = 1; break;
@@ -169,9 +168,7 @@ std::array<HeaderFooterSection, 3> expand_header_footer(std::string_view text, c
             const std::size_t close = in.find(U'"', i);
             const std::size_t end = close == std::u32string::npos ? in.size() : close;
             std::u32string font = in.substr(i, end - i);
-            for (char32_t& ch : font) {
-                if (ch >= U'A' && ch <= U'Z') ch = ch - U'A' + U'a';
-            }
+            for (char32_t& ch : font) ch = ascii_lower(ch);
             if (font.find(U"bold") != std::u32string::npos) s.bold = true;
             if (font.find(U"italic") != std::u32string::npos || font.find(U"oblique") != std::u32string::npos)
                 s.italic = true;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
@@ -110,12 +111,9 @@ enum class Fit : std::uint8_t { Off, On, Sheet };
 
 std::optional<std::pair<float, float>> paper_size_points(std::string_view name) {
     std::string key;
-    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!name.empty() && is_space(name.front())) name.remove_prefix(1);
-    while (!name.empty() && is_space(name.back())) name.remove_suffix(1);
-    for (const char c : name) {
+    for (const char c : trim_ascii_space(name)) {
         if (c == ' ' || c == '-' || c == '_') continue;
-        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        key += ascii_lower(c);
     }
     for (const PaperRow& row : kPapers) {
         if (row.name == key) return std::pair{row.width, row.height};

@@ -105,11 +105,7 @@ bool is_valid_defined_name(std::string_view name) {
 
 std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text) {
     if (!text) return std::nullopt;
-    std::string out(*text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
+    return ascii_upper(*text);
 }
 
 bool any_in_list_ci(std::string_view text, const std::vector<std::string>& list) {
