@@ -478,21 +478,6 @@ EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor
     return result;
 }
 
-// A defined name visible from the formula's sheet whose formula is a LAMBDA:
-// the user's own function, called also where it is spelled like a worksheet
-// function ("Fact" for FACT), so that its recursion is its own.
-bool defined_lambda_named(const EvalContext& context, std::string_view name) {
-    const Workbook& wb = context.host.workbook();
-    if (wb.names.empty()) return false;
-    const auto sheet = static_cast<std::uint32_t>(std::min<std::uint64_t>(context.sheet, UINT32_MAX));
-    const DefinedName* defined = find_defined_name(wb, name, sheet);
-    if (defined == nullptr) return false;
-    std::string_view text = defined->formula;
-    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-    constexpr std::string_view kLambda = "LAMBDA(";
-    return text.size() > kLambda.size() && ascii_iequals(text.substr(0, kLambda.size()), kLambda);
-}
-
 EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, RegistryForm form,
                                     std::string_view name, std::span<const Expr> args) {
     if (fn != nullptr && defined_lambda_named(context, name)) {
@@ -523,6 +508,18 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
 }
 
 }  // namespace
+
+bool defined_lambda_named(const EvalContext& context, std::string_view name) {
+    const Workbook& wb = context.host.workbook();
+    if (wb.names.empty()) return false;
+    const auto sheet = static_cast<std::uint32_t>(std::min<std::uint64_t>(context.sheet, UINT32_MAX));
+    const DefinedName* defined = find_defined_name(wb, name, sheet);
+    if (defined == nullptr) return false;
+    std::string_view text = defined->formula;
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    constexpr std::string_view kLambda = "LAMBDA(";
+    return text.size() > kLambda.size() && ascii_iequals(text.substr(0, kLambda.size()), kLambda);
+}
 
 bool exact_vlookup_call(const ExprFunc& call) {
     // Compared as a view of known length: no length count of the literal

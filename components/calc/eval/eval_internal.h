@@ -37,6 +37,11 @@ EvalArg to_eval_arg(EvalContext& context, const EvalResult& result);
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args);
 // The evaluator's own forms (IF, INDEX, ...): exactly the 33 names.
 bool is_special_form(std::string_view name);
+// Whether a defined name visible from the formula's sheet, spelled as `name`,
+// holds a LAMBDA: the user's own function, called also where it is spelled
+// like a worksheet function ("Fact" for FACT), so that its recursion is its
+// own.
+bool defined_lambda_named(const EvalContext& context, std::string_view name);
 
 // ---- special forms (builtin_forms.cpp, reference_forms.cpp); each handles
 // one name and returns none for a name it does not know.

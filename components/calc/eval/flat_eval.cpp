@@ -176,6 +176,9 @@ Value flat_node(EvalContext& context, const Expr& e) {
     case ExprKind::Func:
         call = flat_call(e.as<ExprFunc>());
         if (call == FlatCall::None) return flat_other_call(context, e.as<ExprFunc>());
+        // A LAMBDA name spelled like the registry function takes the call.
+        if (call != FlatCall::If && call != FlatCall::Row && defined_lambda_named(context, e.as<ExprFunc>().name))
+            return flat_other_call(context, e.as<ExprFunc>());
         break;
     default: return value_of(context, eval_expr(context, e));
     }

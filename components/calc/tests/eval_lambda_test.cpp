@@ -18,6 +18,7 @@ TEST(EvalLambda, LetLambdaAndArrayFunctions) {
     // that holds no LAMBDA leaves the function alone.
     wb.names.push_back(DefinedName{"Abs", std::nullopt, "=lambda(x,x*10)", "", false});
     wb.names.push_back(DefinedName{"Sign", std::nullopt, "=5", "", false});
+    wb.names.push_back(DefinedName{"Mod", std::nullopt, "=LAMBDA(a,b,a+b)", "", false});
     struct Case {
         const char* formula;
         const char* expected;
@@ -39,6 +40,7 @@ TEST(EvalLambda, LetLambdaAndArrayFunctions) {
         {"=MyFact(1000)", "#CALC!"},                   // recursion ends at the nesting limit
         {"=ABS(-2)", "-20"},
         {"=SIGN(-2)", "-1"},
+        {"=MOD(5,3)", "8"},
         {"=MAP({1,2;3,4},LAMBDA(v,v*10))", "{10,20;30,40}"},
         {"=MAP({1,2},{10;20},LAMBDA(a,b,a+b))", "{11,12;21,22}"},
         {"=REDUCE(0,A1:A3,LAMBDA(acc,v,acc+v))", "6"},

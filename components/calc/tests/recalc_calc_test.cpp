@@ -103,6 +103,18 @@ TEST(RecalcCells, AFormulaThatDoesNotParseShowsName) {
 
 // A file may carry a formula that does not parse beside a saved value: the
 // value is never taken for its result, and its readers compute from #NAME?.
+// A LAMBDA name spelled like a worksheet function takes its calls also in the
+// direct steps of the recalculation (MOD, SUM of a reference, VLOOKUP).
+TEST(RecalcFull, LambdaNamesSpelledLikeFunctionsTakeTheirCalls) {
+    test::Book b;
+    b.wb.names.push_back(DefinedName{"Mod", std::nullopt, "=LAMBDA(a,b,a+b)", "", false});
+    b.wb.names.push_back(DefinedName{"Sum", std::nullopt, "=LAMBDA(r,ROWS(r))", "", false});
+    b.type("A1", "=MOD(5,3)");
+    b.type("A2", "=SUM(C1:C4)");
+    b.full();
+    EXPECT_EQ(b.shows({"A1", "A2"}), "8 4");
+}
+
 TEST(RecalcFull, FormulasThatDoNotParseNeverKeepTheirSavedValues) {
     const std::string too_deep = std::string(300, '(') + "1" + std::string(300, ')');
     for (const std::string& text : {std::string("SUM(((("), std::string("1+"), too_deep}) {

@@ -377,6 +377,20 @@ TEST(XlsxWorkbook, FormulasWithoutTheDynamicArrayMarkKeepTheirLegacyMeaning) {
     }
     // Only the cell that had the mark has it.
     EXPECT_EQ(part.find("cm=\"1\"", part.find("cm=\"1\"") + 1), std::string::npos);
+
+    // Kept as text on the way (a JSON workbook holds no mark): the "@"s are
+    // those the formulas imply, so they go back as the same formulas, not as
+    // dynamic arrays of "@" calls that a reader without them cannot compute.
+    auto json = write_workbook_json(read->workbook);
+    ASSERT_TRUE(json);
+    auto again = read_workbook_json(*json);
+    ASSERT_TRUE(again) << again.error().message;
+    auto rewritten = write_xlsx_workbook(*again);
+    ASSERT_TRUE(rewritten) << rewritten.error().cause;
+    const std::string second = zip_entry(*rewritten, "xl/worksheets/sheet1.xml");
+    for (const auto& c : cases) EXPECT_NE(second.find(c.file), std::string::npos) << c.model << " in " << second;
+    EXPECT_EQ(second.find("SINGLE"), std::string::npos);
+    EXPECT_EQ(second.find("cm=\"1\"", second.find("cm=\"1\"") + 1), std::string::npos);
 }
 
 // Many sheets naming one small worksheet part: the sheets are bounded, and

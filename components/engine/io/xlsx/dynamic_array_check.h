@@ -33,4 +33,11 @@ Expr without_legacy_intersections(Expr tree);
 // those intersections where it needs them.
 void add_legacy_intersections(Workbook& workbook);
 
+// True when the formula has "@"s and they are exactly the intersections that
+// formula without them would imply at this cell: the file then says the same
+// as a formula without the dynamic-array mark (no "@"), which every reader
+// intersects alike, a reader that knows no "@" call included.
+bool intersections_all_implied(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
+                               const Formula& formula);
+
 }  // namespace kg::sheet::io

@@ -57,4 +57,18 @@ void add_legacy_intersections(Workbook& workbook) {
     }
 }
 
+bool intersections_all_implied(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
+                               const Formula& formula) {
+    std::shared_ptr<const Expr> tree = formula.ast;
+    if (!tree && formula.follows_shared()) tree = formula.ast_shared();
+    if (!tree) return false;
+    bool intersects = false;
+    visit_expr(*tree, [&](const Expr& node) {
+        const ExprUnary* u = node.get_if<ExprUnary>();
+        if (u != nullptr && u->op == UnaryOp::ImplicitIntersection) intersects = true;
+    });
+    if (!intersects) return false;
+    return with_legacy_intersections(workbook, sheet_index, row, col, without_legacy_intersections(*tree)) == *tree;
+}
+
 }  // namespace kg::sheet::io

@@ -207,10 +207,19 @@ struct CellWriter {
             shown = &scratch;
         }
         std::optional<RangeRef> array_ref;
+        // A formula whose "@"s are those a formula of the time before dynamic
+        // arrays implies (one read from such a file and kept as text, JSON,
+        // since) goes back as such a formula: no "@" calls for readers that
+        // know none, the same values in all of them.
+        bool as_legacy = false;
         if (src.array != nullptr) array_ref = *src.array;
-        else if (formula && !formula->array && !formula->legacy() &&
-                 formula_needs_array_form(workbook, sheet_index, at.row, at.col, *formula))
-            array_ref = RangeRef{at, at};
+        else if (formula && !formula->array && !formula->legacy()) {
+            // A text read as stored has no "@" to look for.
+            as_legacy = formula_text_for_file_as_stored(*formula) == nullptr &&
+                        intersections_all_implied(workbook, sheet_index, at.row, at.col, *formula);
+            if (!as_legacy && formula_needs_array_form(workbook, sheet_index, at.row, at.col, *formula))
+                array_ref = RangeRef{at, at};
+        }
         if (shown->kind() == ValueKind::Error) {
             const CellError e = shown->as_error();
             if (e == CellError::Spill || e == CellError::Calc) scratch = Value::error(CellError::Value);
@@ -233,7 +242,13 @@ struct CellWriter {
             const std::optional<RangeRef>& array = formula->array ? formula->array : array_ref;
             if (array) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*array) + "\">";
             else out += "<f>";
-            append_file_text(formula);
+            if (as_legacy) {
+                Formula legacy = *formula;
+                legacy.mark_legacy();
+                x::append_xml_text(out, formula_text_for_file(legacy));
+            } else {
+                append_file_text(formula);
+            }
             out += "</f>";
             if (value.is_empty()) needs_full_recalc = true;
             else value_v(value);
