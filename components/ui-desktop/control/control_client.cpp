@@ -18,9 +18,12 @@ Result<ControlClient> ControlClient::connect(std::uint16_t port, const ControlEn
 
 Result<std::string> ControlClient::ask_line(const std::string& line) {
     std::string out = line;
+    // The secret goes first: the program reads no further than a line's
+    // first bytes for it.
     if (auto request = parse_json(line); request && request->is_object()) {
-        (*request)["secret"] = secret_;
-        out = dump_compact(*request);
+        request->erase("secret");
+        const std::string rest = dump_compact(*request);
+        out = "{\"secret\":" + dump_compact(Json(secret_)) + (request->empty() ? "}" : "," + rest.substr(1));
     }
     if (!stream_.write_all(out + "\n")) return Error{"no_program", "the program closed the connection"};
     std::size_t lf;
