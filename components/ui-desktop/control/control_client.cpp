@@ -13,6 +13,10 @@ Result<ControlClient> ControlClient::connect(std::uint16_t port, const ControlEn
                                        secret.error().message + ")"};
     auto stream = platform::connect_loopback(port);
     if (!stream) return Error{"no_program", stream.error().message};
+    // Introduced at once: a connection that has not shown the secret is the
+    // first the program lets go when strangers crowd it.
+    if (!stream->write_all("{\"secret\":" + dump_compact(Json(*secret)) + "}\n"))
+        return Error{"no_program", "the program closed the connection"};
     return ControlClient(std::move(*stream), std::move(*secret));
 }
 

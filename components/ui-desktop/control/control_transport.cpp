@@ -300,6 +300,12 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
             fail(secret_refused);
             return;
         }
+        // The secret alone introduces the connection (a client does so as it
+        // connects, so an idle client is trusted): no reply.
+        if (request.size() == 1) {
+            if (at_end && pending.empty()) return;
+            continue;
+        }
         const auto method = request.find("method");
         if (method == request.end() || !method->is_string()) {
             fail("not a control request (missing string `method`); closing the connection");

@@ -189,6 +189,12 @@ TEST(ControlChannel, TheSecretIsLookedForInTheFirstBytesOnly) {
         EXPECT_EQ(s.a1().size(), big_text.size());
     }
     {
+        // The secret alone introduces a connection and is not answered.
+        Session s;
+        EXPECT_EQ(s.serve(std::string("{\"secret\":\"") + kSecret + "\"}\n" + with_secret(kWriteA1) + "\n"),
+                  R"({"id":null,"ok":true,"result":{"cell":"A1","value":"42"}})" "\n");
+    }
+    {
         // The bytes held across connections are bounded too.
         Session s;
         auto budget = std::make_shared<ControlPendingBudget>();
