@@ -318,6 +318,9 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     const auto pending_close = shared.pending_close.take();
     const bool by_key = std::exchange(app.close_by_key, false);
     if (close_asked || pending_close || by_key) {
+        // An open loaded in this frame is answered before its close.
+        if (auto report = std::exchange(app.opened_report, std::nullopt))
+            app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
         // An open cell edit reaches the chart before the sheet closes.
         (void)sheet::ui::commit_cell_edit(app.ui, 0, 0);
         guard_chart_sheet_edit(app, true);
@@ -401,9 +404,12 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
     shared->wake = [repaint] { repaint.request_repaint(); };
     std::weak_ptr<HostShared> weak = shared;
-    shared->start_open_timer = [weak, writer] {
-        if (auto held = weak.lock()) std::thread([held, writer] { not_loaded_timer(held, writer); }).detach();
-    };
+    auto open_watch = OpenLoadWatch::start(weak, writer);
+    if (!open_watch) {
+        log_error(kHostLogTarget, "the open timer did not start: " + open_watch.error().message);
+        return 1;
+    }
+    shared->start_open_timer = [watch = *open_watch] { watch->arm(); };
     writer->send(link::ReadyMessage{std::uint32_t(::getpid()), shared->window});
 
     std::shared_ptr<pipe::PipeEnd> read_end = std::move(*in);
@@ -434,7 +440,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     const auto frame_body = [&](toolkit::Context& ctx) {
         try {
             due = pptx_host_update(app, ctx, std::exchange(close_asked, false));
-            if (shared->pending_open.copy()) {
+            if (shared->open_waiting_since()) {
                 ctx.request_repaint();
                 return;
             }

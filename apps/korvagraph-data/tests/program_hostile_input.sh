@@ -62,4 +62,51 @@ wait "$flood_pid" 2>/dev/null || true
 grep -q "accept failed" "$work/err.txt" && ! grep -q "Too many open files" "$work/err.txt" && fail "no reason given"
 
 quit_program
+
+# 3. A file-size limit fails the save, which says why; the program, its
+# work and the old file stay, and nothing is left beside it.
+cp "$source/components/engine/tests/data/xlsx/calc_sheet_features.xlsx" "$work/book.xlsx"
+ulimit -S -f 8
+start_program "$work/book.xlsx"
+ulimit -S -f unlimited
+run cell.set '{"cell":"A1","input":"unsaved work"}'
+reply=$(ask '{"method":"app.save"}') && fail "a save past the size limit: $reply"
+case $reply in *'File too large'*) ;; *) fail "a save past the size limit: $reply" ;; esac
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the size limit"
+cmp -s "$work/book.xlsx" "$source/components/engine/tests/data/xlsx/calc_sheet_features.xlsx" || fail "the old file changed"
+ls -a "$work" | grep -q '\.tmp$' && fail "a temporary file is left: $(ls -a "$work")"
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"unsaved work"' || fail "the work was lost"
+quit_program
+
+# 4. A damaged workbook opens with the reader's warnings (the open answers
+# ok and names them), and a plain Save does not write the lesser book over
+# it; Save As elsewhere does.
+/usr/bin/python3 - "$source/components/engine/tests/data/xlsx/calc_book.xlsx" "$work/damaged.xlsx" <<'PY'
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+parts = {n: z.read(n) for n in z.namelist()}
+sheet = "xl/worksheets/sheet2.xml"
+parts[sheet] = parts[sheet][: len(parts[sheet]) // 2]
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as out:
+    for name, data in parts.items():
+        out.writestr(name, data)
+PY
+cp "$work/damaged.xlsx" "$work/damaged.orig"
+start_program
+reply=$(ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/damaged.xlsx\"}}") || fail "the damaged book's open: $reply"
+case $reply in *'"warnings":['*) ;; *) fail "the open names no warnings: $reply" ;; esac
+reply=$(ask '{"method":"app.save"}') && fail "a plain Save over a damaged book: $reply"
+case $reply in *'was not read whole'*) ;; *) fail "a plain Save over a damaged book: $reply" ;; esac
+cmp -s "$work/damaged.xlsx" "$work/damaged.orig" || fail "the damaged book was saved over"
+ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/repaired.xlsx\"}}" | holds '"ok":true' || fail "Save As"
+ask '{"method":"app.save"}' | holds '"ok":true' || fail "a plain Save of the book saved elsewhere"
+
+# 5. A file changed on disk by another program since it was opened (or
+# last saved) here is not overwritten by a plain Save.
+cp "$work/damaged.orig" "$work/repaired.xlsx"
+reply=$(ask '{"method":"app.save"}') && fail "a Save over a changed file: $reply"
+case $reply in *'was changed on disk'*) ;; *) fail "a Save over a changed file: $reply" ;; esac
+cmp -s "$work/repaired.xlsx" "$work/damaged.orig" || fail "the changed file was overwritten"
+ask '{"method":"app.save","params":{"replace":true}}' | holds '"ok":true' || fail "a Save that replaces"
+quit_program
 echo "hostile input: ok"

@@ -501,13 +501,21 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         auto message = std::move(ui.message_box);
         ui.message_box.reset();
         if (!result) return done(control_error_reply(text_after_backtick_colon(result.error())));
-        if (message) return done(control_error_reply(message->second));
+        // A book that opened with the reader's warnings (the window shows them
+        // as its notice) is open: the reply says so and carries them.
+        const Json* warnings = result->is_object() ? member(*result, "warnings") : nullptr;
+        const bool warned = warnings && warnings->is_array() && !warnings->empty();
+        if (message && !warned) return done(control_error_reply(message->second));
         const OpenWorkbook* doc = ui.engine.active_document();
-        return done(control_success_reply(Json{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}}));
+        Json answer{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}};
+        if (warned) answer["warnings"] = *warnings;
+        return done(control_success_reply(std::move(answer)));
     }
     if (method == "app.save") {
         const auto path = text_param(params, "path");
-        return done(reply_from_result(run_ui_command_result(ui, "file.save", Json{{"path", path ? Json(*path) : Json(nullptr)}})));
+        Json args{{"path", path ? Json(*path) : Json(nullptr)}};
+        if (const Json* replace = member(params, "replace"); replace && replace->is_boolean()) args["replace"] = *replace;
+        return done(reply_from_result(run_ui_command_result(ui, "file.save", std::move(args))));
     }
     if (method == "ui.edit.begin") {
         (void)begin_cell_edit(ui, text_param(params, "text"), false);
