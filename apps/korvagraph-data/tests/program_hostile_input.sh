@@ -109,4 +109,30 @@ case $reply in *'was changed on disk'*) ;; *) fail "a Save over a changed file: 
 cmp -s "$work/repaired.xlsx" "$work/damaged.orig" || fail "the changed file was overwritten"
 ask '{"method":"app.save","params":{"replace":true}}' | holds '"ok":true' || fail "a Save that replaces"
 quit_program
+
+# 6. A ui.json the start refuses (a key given twice) is kept aside, not
+# overwritten with the defaults at exit.
+printf '{"dark": true, "dark": false, "recent": ["/x/kept.xlsx"]}\n' >"$XDG_CONFIG_HOME/CellForge/ui.json"
+cp "$XDG_CONFIG_HOME/CellForge/ui.json" "$work/ui.orig"
+start_program
+quit_program
+cmp -s "$XDG_CONFIG_HOME/CellForge/ui.json.refused" "$work/ui.orig" || fail "the refused ui.json was not kept aside"
+grep -q "kept as $XDG_CONFIG_HOME/CellForge/ui.json.refused" "$work/err.txt" || fail "the log does not say where it went"
+
+# 7. A settings folder of another user is neither read nor written: a
+# ui.json link planted there is not written through, and no secret goes there.
+if [ "$(id -u)" = 0 ]; then
+    foreign=$work/foreign/CellForge
+    mkdir -p "$foreign"
+    printf 'the victim file\n' >"$work/victim.txt"
+    ln -s "$work/victim.txt" "$foreign/ui.json"
+    chown -h 65534:65534 "$foreign" "$foreign/ui.json"
+    XDG_CONFIG_HOME=$work/foreign KORVAGRAPH_DATA_SCREENSHOT=$work/foreign.png timeout 60 "$program" --control 0 \
+        >"$work/out.txt" 2>"$work/err.txt" || fail "the start with a foreign settings folder"
+    [ "$(cat "$work/victim.txt")" = "the victim file" ] || fail "the planted link was written through"
+    grep -q "belongs to another user; the settings are neither read nor saved" "$work/err.txt" || fail "no word of the foreign folder"
+    grep -q "control channel on port 0: the settings folder $foreign belongs to another user" "$work/err.txt" ||
+        fail "the control channel's refusal"
+    ! ls "$foreign" | grep -q secret || fail "a secret was written to the foreign folder"
+fi
 echo "hostile input: ok"

@@ -459,6 +459,20 @@ std::optional<std::string> settings_folder(const ControlEnv& env) {
     return std::nullopt;
 }
 
+Result<void> check_settings_folder(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return Error{"foreign_settings_folder", "the settings folder " + folder + " cannot be used: " + std::strerror(errno)};
+    }
+    if (!S_ISDIR(st.st_mode)) return Error{"foreign_settings_folder", "the settings folder " + folder + " is not a folder"};
+    if (st.st_uid != ::geteuid())
+        return Error{"foreign_settings_folder", "the settings folder " + folder + " belongs to another user"};
+    if ((st.st_mode & 022) != 0)
+        return Error{"foreign_settings_folder", "the settings folder " + folder + " may be written by other users"};
+    return {};
+}
+
 std::string control_secret_path(const std::string& folder, std::uint16_t port) {
     return (std::filesystem::path(folder) / ("control-" + std::to_string(port) + ".secret")).string();
 }
@@ -466,7 +480,11 @@ std::string control_secret_path(const std::string& folder, std::uint16_t port) {
 Result<void> write_control_secret(const std::string& path, const std::string& secret) {
     std::error_code ec;
     const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty()) {
+        if (auto own = check_settings_folder(folder.string()); !own) return Error{"secret_not_written", own.error().message};
+        if (std::filesystem::create_directories(folder, ec) && !ec)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    }
     if (ec) return Error{"secret_not_written", folder.string() + ": " + ec.message()};
     // A new file made owner-only from the start, then put in place: nobody
     // else ever sees the secret, even for a moment.

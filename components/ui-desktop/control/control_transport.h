@@ -144,6 +144,10 @@ Result<std::string> new_control_secret();
 // The program and its clients find it with the same rule.
 using ControlEnv = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<std::string> settings_folder(const ControlEnv& env);
+// Whether the settings folder may be used: missing (it is made, owner-only),
+// or a folder of this user that no other user may write. Errors:
+// "foreign_settings_folder" with the reason.
+Result<void> check_settings_folder(const std::string& folder);
 // The secret's file for a port: "<folder>/control-<port>.secret".
 std::string control_secret_path(const std::string& folder, std::uint16_t port);
 // Writes the secret (and a line feed) readable and writable by the owner
