@@ -110,7 +110,29 @@ cmp -s "$work/repaired.xlsx" "$work/damaged.orig" || fail "the changed file was 
 ask '{"method":"app.save","params":{"replace":true}}' | holds '"ok":true' || fail "a Save that replaces"
 quit_program
 
-# 6. A ui.json the start refuses (a key given twice) is kept aside, not
+# 6. A print job whose spooler hangs is ended with the program, within the
+# exit's limit, and its temporary PDF goes with it.
+mkdir -p "$work/bin" "$work/tmp"
+printf '#!/bin/sh\necho $$ >"%s/lp.pid"\nexec sleep 300\n' "$work" >"$work/bin/lp"
+printf '#!/bin/sh\ncase "$1" in -e) echo Lab ;; -d) echo "system default destination: Lab" ;; esac\n' >"$work/bin/lpstat"
+chmod +x "$work/bin/lp" "$work/bin/lpstat"
+saved_path=$PATH
+export PATH="$work/bin:$PATH" TMPDIR="$work/tmp"
+start_program
+export PATH="$saved_path"
+unset TMPDIR
+run ui.printSettings '{"refresh":true}'
+until_reply '{"method":"command","params":{"command":"ui.printSettings","params":{}}}' '"printer":"Lab"' "the printers"
+run ui.printSubmit '{"range":"A1:B2"}'
+until [ -s "$work/lp.pid" ]; do kill -0 "$pid" 2>/dev/null || fail "the program ended"; sleep 0.05; done
+ls "$work/tmp" | grep -q '^forge-print-.*\.pdf$' || fail "no job file while the job spools: $(ls "$work/tmp")"
+lp_pid=$(cat "$work/lp.pid")
+quit_program
+state=$(ps -o stat= -p "$lp_pid" 2>/dev/null || true)
+case $state in ''|Z*) ;; *) kill "$lp_pid"; fail "the hung spooler outlived the program ($state)" ;; esac
+[ -z "$(ls "$work/tmp")" ] || fail "the job's file is left: $(ls "$work/tmp")"
+
+# 7. A ui.json the start refuses (a key given twice) is kept aside, not
 # overwritten with the defaults at exit.
 printf '{"dark": true, "dark": false, "recent": ["/x/kept.xlsx"]}\n' >"$XDG_CONFIG_HOME/CellForge/ui.json"
 cp "$XDG_CONFIG_HOME/CellForge/ui.json" "$work/ui.orig"
@@ -119,7 +141,7 @@ quit_program
 cmp -s "$XDG_CONFIG_HOME/CellForge/ui.json.refused" "$work/ui.orig" || fail "the refused ui.json was not kept aside"
 grep -q "kept as $XDG_CONFIG_HOME/CellForge/ui.json.refused" "$work/err.txt" || fail "the log does not say where it went"
 
-# 7. A settings folder of another user is neither read nor written: a
+# 8. A settings folder of another user is neither read nor written: a
 # ui.json link planted there is not written through, and no secret goes there.
 if [ "$(id -u)" = 0 ]; then
     foreign=$work/foreign/CellForge
