@@ -59,6 +59,15 @@ run cell.set '{"cell":"A1","input":"kept"}'
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/flooded.xlsx\"}}" | holds '"ok":true' || fail "save during a flood"
 kill "$flood_pid" 2>/dev/null || true
 wait "$flood_pid" 2>/dev/null || true
+
+# A paste that reaches past the sheet's edge says what it left out, and a
+# text longer than a cell holds is cut, and said so.
+ask '{"method":"command","params":{"command":"edit.paste","params":{"at":"XFC1048575","text":"a\tb\tc\nd\te\tf\ng\th\ti"}}}' >"$work/reply.txt" || fail "the paste: $(cat "$work/reply.txt")"
+holds '"leftOut":{"cols":1,"rows":1}' "$work/reply.txt" || fail "the paste past the edge: $(cat "$work/reply.txt")"
+holds '"cols":2' "$work/reply.txt" || fail "the paste past the edge: $(cat "$work/reply.txt")"
+long=$(head -c 40000 /dev/zero | tr '\0' x)
+ask "{\"method\":\"command\",\"params\":{\"command\":\"edit.paste\",\"params\":{\"at\":\"C3\",\"text\":\"$long\"}}}" | holds '"cutCells":1' || fail "a long paste"
+ask '{"method":"cell.get","params":{"cell":"C3"}}' | holds "\"input\":\"${long:0:32767}\"" || fail "the long paste was not cut to 32,767"
 grep -q "accept failed" "$work/err.txt" && ! grep -q "Too many open files" "$work/err.txt" && fail "no reason given"
 
 quit_program
@@ -100,6 +109,12 @@ case $reply in *'was not read whole'*) ;; *) fail "a plain Save over a damaged b
 cmp -s "$work/damaged.xlsx" "$work/damaged.orig" || fail "the damaged book was saved over"
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/repaired.xlsx\"}}" | holds '"ok":true' || fail "Save As"
 ask '{"method":"app.save"}' | holds '"ok":true' || fail "a plain Save of the book saved elsewhere"
+
+# A CSV field longer than a cell holds opens cut, and the open says so.
+printf 'head,%s\n' "$(head -c 100000 /dev/zero | tr '\0' y)" >"$work/long.csv"
+ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/long.csv\"}}" | holds 'each was cut to 32,767' || fail "the long CSV field"
+ask '{"method":"cell.get","params":{"cell":"B1"}}' | holds "\"input\":\"$(head -c 32767 /dev/zero | tr '\0' y)\"" || fail "the CSV field was not cut"
+ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/repaired.xlsx\"}}" >/dev/null || fail "back to the repaired book"
 
 # 5. A file changed on disk by another program since it was opened (or
 # last saved) here is not overwritten by a plain Save.
