@@ -38,9 +38,6 @@ void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& p
     if (shared.start_open_timer) shared.start_open_timer();
 }
 
-// How long the reader waits for the window to take a close before it
-// hides the window itself.
-constexpr std::chrono::milliseconds kCloseTakeLimit{500};
 
 }  // namespace
 
@@ -155,7 +152,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        // in time; else the reader closes it.
                        shared.pending_close.put(std::string("close"));
                        wake(shared);
-                       const auto until = std::chrono::steady_clock::now() + kCloseTakeLimit;
+                       const auto until = std::chrono::steady_clock::now() + shared.close_take_limit;
                        while (shared.pending_close.copy() && std::chrono::steady_clock::now() < until)
                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
                        if (shared.pending_close.take()) {

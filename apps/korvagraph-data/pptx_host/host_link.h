@@ -109,6 +109,9 @@ struct HostShared {
     std::function<void()> wake;
     // Starts the not-loaded timer of an open or switch just put in its slot.
     std::function<void()> start_open_timer;
+    // How long the reader waits for the window to take a close before it
+    // hides the window itself.
+    std::chrono::milliseconds close_take_limit{500};
 
     // Whether an open waits in its slot, and since when.
     std::optional<std::chrono::steady_clock::time_point> open_waiting_since() const {

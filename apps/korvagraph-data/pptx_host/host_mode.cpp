@@ -14,6 +14,7 @@
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "base/log.h"
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/workbook/cell_text_limit.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/sheet-link/sheet_cells.h"
 #include "components/ui-desktop/commands/ui_commands.h"
@@ -150,7 +151,13 @@ bool document_is_from_excel(const Json& document) {
 
 void load_pending_open(HostApp& app, PendingOpen open) {
     guard_chart_sheet_edit(app, true);
-    const GridRows rows = grid_rows_of_document(open.document);
+    // A text longer than a cell holds is cut before anything compares the
+    // sheet with the chart (the user is told; nothing is sent unasked).
+    GridRows rows = grid_rows_of_document(open.document);
+    std::size_t cut_cells = 0;
+    for (auto& row : rows)
+        for (link::DataCell& cell : row)
+            if (cell.kind == link::DataCell::Kind::Text && sheet::cut_cell_text(cell.text)) ++cut_cells;
     const link::ChartGrid grid = link::grid_from_document(open.document);
     const link::RestoredFormulas restored = link::read_sheet_formulas(open.document, grid);
 
@@ -159,10 +166,11 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const link::DataCell& cell = rows[r][c];
-            if (cell.kind == link::DataCell::Kind::Number)
+            if (cell.kind == link::DataCell::Kind::Number) {
                 sheet::set_value_keep_style(*first, std::uint32_t(r), std::uint32_t(c), sheet::Value::number(cell.number));
-            else if (cell.kind == link::DataCell::Kind::Text)
+            } else if (cell.kind == link::DataCell::Kind::Text) {
                 sheet::set_value_keep_style(*first, std::uint32_t(r), std::uint32_t(c), sheet::Value::text(cell.text));
+            }
         }
     for (const link::SheetFormulaCell& f : restored.formulas)
         sheet::set_cell_at(*first, f.row, f.column, sheet::cell_from_formula(sheet::parse_formula_input(f.formula)));
@@ -201,6 +209,7 @@ void load_pending_open(HostApp& app, PendingOpen open) {
                    false);
     if (document_is_from_excel(open.document))
         set_notice(app, kExcelNotice, false, std::pair<std::string, std::string>("Open in Excel", "host:openSource"));
+    if (cut_cells > 0) set_notice(app, sheet::cut_cells_message(cut_cells), true);
 
     app.shared->cells_mirror.put(grid_rows_json(loaded));
     app.shared->chart_ref.put(open.chart_ref);

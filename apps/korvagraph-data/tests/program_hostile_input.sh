@@ -116,6 +116,25 @@ ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/long.csv\"}}" | holds
 ask '{"method":"cell.get","params":{"cell":"B1"}}' | holds "\"input\":\"$(head -c 32767 /dev/zero | tr '\0' y)\"" || fail "the CSV field was not cut"
 ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/repaired.xlsx\"}}" >/dev/null || fail "back to the repaired book"
 
+# An xlsx cell longer than a cell holds opens cut, and the open says so.
+/usr/bin/python3 - "$source/components/engine/tests/data/xlsx/calc_book.xlsx" "$work/long.xlsx" <<'PY'
+import re, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+parts = {n: z.read(n) for n in z.namelist()}
+sheet = "xl/worksheets/sheet1.xml"
+long_cell = '<c r="A1" t="inlineStr"><is><t>' + "z" * 40000 + "</t></is></c>"
+parts[sheet] = re.sub(r'<c r="A1"[^>]*>.*?</c>', long_cell, parts[sheet].decode(), count=1).encode()
+with zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as out:
+    for name, data in parts.items():
+        out.writestr(name, data)
+PY
+ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/long.xlsx\"}}" | holds 'each was cut to 32,767' || fail "the long xlsx cell"
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds "\"input\":\"$(head -c 32767 /dev/zero | tr '\0' z)\"" || fail "the xlsx cell was not cut"
+# Typed (or sent) text is cut too, and the answer says so.
+ask "{\"method\":\"command\",\"params\":{\"command\":\"cell.set\",\"params\":{\"cell\":\"D4\",\"input\":\"$(head -c 40000 /dev/zero | tr '\0' q)\"}}}" |
+    holds '"cutCells":1' || fail "a long typed text"
+ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/repaired.xlsx\"}}" >/dev/null || fail "back to the repaired book"
+
 # 5. A file changed on disk by another program since it was opened (or
 # last saved) here is not overwritten by a plain Save.
 cp "$work/damaged.orig" "$work/repaired.xlsx"

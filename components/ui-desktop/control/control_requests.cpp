@@ -495,16 +495,21 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto path = text_param(params, "path");
         if (!path) return control_error_reply("missing `path`");
         const auto password = text_param(params, "password");
+        // Only a message of this open is its answer: one already showing stays.
+        process_pending_ui_requests(ui);
+        auto showing = std::move(ui.message_box);
+        ui.message_box.reset();
         auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
         if (result) note_opened_workbook(ui, *path, *result);
         process_pending_ui_requests(ui);
         auto message = std::move(ui.message_box);
-        ui.message_box.reset();
+        ui.message_box = std::move(showing);
         if (!result) return done(control_error_reply(text_after_backtick_colon(result.error())));
-        // A book that opened with the reader's warnings (the window shows them
-        // as its notice) is open: the reply says so and carries them.
+        // A book that opened with the reader's warnings is open: the reply
+        // says so and carries them, and the window shows them.
         const Json* warnings = result->is_object() ? member(*result, "warnings") : nullptr;
         const bool warned = warnings && warnings->is_array() && !warnings->empty();
+        if (warned && message) ui.message_box = std::move(message);
         if (message && !warned) return done(control_error_reply(message->second));
         const OpenWorkbook* doc = ui.engine.active_document();
         Json answer{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}};
