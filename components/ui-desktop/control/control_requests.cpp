@@ -496,10 +496,16 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto path = text_param(params, "path");
         if (!path) return control_error_reply("missing `path`");
         const auto password = text_param(params, "password");
-        // Only a message of this open is its answer: one already showing stays.
-        process_pending_ui_requests(ui);
+        // Only a message of this open is its answer: one already showing,
+        // or queued before it, stays.
         auto showing = std::move(ui.message_box);
         ui.message_box.reset();
+        std::vector<UiRequest> earlier;
+        std::erase_if(ui.engine.ui_requests, [&earlier](UiRequest& r) {
+            if (r.kind != UiRequest::Kind::Message) return false;
+            earlier.push_back(std::move(r));
+            return true;
+        });
         auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
         if (result) note_opened_workbook(ui, *path, *result);
         // The open's messages are the reply, not a message box: they are taken
@@ -511,6 +517,8 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
             message = {kMessageBoxTitle, std::move(r.text)};
             return true;
         });
+        ui.engine.ui_requests.insert(ui.engine.ui_requests.begin(), std::make_move_iterator(earlier.begin()),
+                                     std::make_move_iterator(earlier.end()));
         if (!result) return done(control_error_reply(text_after_backtick_colon(result.error())));
         // A book that opened with the reader's warnings is open: the reply
         // says so and carries them.
