@@ -184,10 +184,12 @@ TEST(ControlChannel, TheSecretIsLookedForInTheFirstBytesOnly) {
     {
         Session s;
         const std::string out = s.serve(secret_first + "\n" + secret_last + "\n");
-        // Once trusted, the connection's later lines are read whole.
-        EXPECT_EQ(out, R"({"id":null,"ok":true,"result":{"cell":"A1","value":")" + big_text + R"("}})" "\n" +
-                           R"({"id":null,"ok":true,"result":{"cell":"A1","value":")" + big_text + R"("}})" "\n");
-        EXPECT_EQ(s.a1().size(), big_text.size());
+        // Once trusted, the connection's later lines are read whole (the
+        // cell then keeps the 32,767 characters it holds).
+        const std::string reply = R"({"id":null,"ok":true,"result":{"cell":"A1","cutCells":1,"value":")" +
+                                  big_text.substr(0, 32'767) + R"("}})" "\n";
+        EXPECT_EQ(out, reply + reply);
+        EXPECT_EQ(s.a1().size(), 32'767u);
     }
     {
         // The secret alone introduces a connection and is not answered.
