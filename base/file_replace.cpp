@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,13 +37,42 @@ std::string name_of(const std::string& path) {
 // random bytes: the name is still created exclusively).
 std::string random_suffix() { return random_hex(8).value_or(std::string(16, '0')); }
 
+// "." + name + "." + 16 hex digits + ".tmp": a name near the system's limit
+// of 255 bytes is shortened in the temporary name (cut before a UTF-8
+// continuation byte), so a long file name still saves.
+std::string temp_stem(const std::string& target) {
+    constexpr std::size_t kAdded = 1 + 1 + 16 + 4;
+    std::string name = name_of(target);
+    if (name.size() + kAdded > NAME_MAX) {
+        std::size_t keep = NAME_MAX - kAdded;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+        name.resize(keep);
+    }
+    return folder_of(target) + "/." + name + ".";
+}
+
 }  // namespace
+
+bool link_may_be_followed(const LinkOwners& owners) {
+    const bool shared_folder = (owners.folder_mode & S_ISVTX) != 0 && (owners.folder_mode & S_IWOTH) != 0;
+    return !shared_folder || owners.link_uid == owners.follower_uid || owners.link_uid == owners.folder_uid;
+}
 
 Result<std::string> resolve_file_links(const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        // The kernel's rule for links in shared folders, applied here too:
+        // the rename below would otherwise replace whatever file a link
+        // another user planted points at.
+        struct stat folder {};
+        if (::stat(folder_of(current).c_str(), &folder) != 0) return io_error("look at", current, errno);
+        if (!link_may_be_followed({st.st_uid, folder.st_uid, folder.st_mode, ::geteuid()})) {
+            return Error{"link_refused", "'" + path +
+                                             "' is a link another user left in a shared folder; it was not "
+                                             "followed and nothing was written"};
+        }
         std::string target(4096, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
         if (n < 0) return io_error("read the link", current, errno);
@@ -69,21 +99,84 @@ int write_all(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Creates a fresh temporary file beside `target` (exclusively, without
+// following links); its descriptor and name, or the errno.
+int create_beside(const std::string& target, unsigned mode, std::string& temp) {
+    const std::string stem = temp_stem(target);
+    for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
+        temp = stem + random_suffix() + ".tmp";
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -errno;
+    }
+    return -EEXIST;
+}
+
 // A file this process may write but does not own (a colleague's file in a
 // shared folder, writable by the group): a renamed copy would take this
-// process's owner, so the bytes, complete in memory, are written into the
-// file itself. The owner, group and mode stay the file's own.
+// process's owner, so the bytes are written into the file itself. A full
+// copy is written beside it first: a disk too full (or a size limit too
+// small) for the new bytes fails there, with the file untouched; should the
+// rewrite still fail, the complete copy replaces the file (it is then this
+// user's), or the old bytes go back. The file is never left half-written.
 Result<void> rewrite_in_place(const std::string& path, const std::string& target, std::string_view bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return io_error("write", path, errno);
-    int err = write_all(fd, bytes);
-    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
+    std::string reserve;
+    const int rfd = create_beside(target, 0600, reserve);
+    if (rfd < 0) {
+        return Error{"io_error", "can't save '" + path + "' safely: no copy can be written beside it (" +
+                                     std::strerror(-rfd) + "); it was not changed"};
+    }
+    int err = write_all(rfd, bytes);
+    if (err == 0 && ::fsync(rfd) != 0) err = errno;
+    if (::close(rfd) != 0 && err == 0) err = errno;
     if (err != 0) {
+        ::unlink(reserve.c_str());
         errno = err;
         return io_error("write", path, err);
     }
+
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        ::unlink(reserve.c_str());
+        errno = err;
+        return io_error("write", path, err);
+    }
+    // The old bytes, for the case where neither the rewrite nor the copy
+    // can take the file's place.
+    struct stat st {};
+    std::string old_bytes;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        old_bytes.resize(static_cast<std::size_t>(st.st_size));
+        const ssize_t n = ::pread(fd, old_bytes.data(), old_bytes.size(), 0);
+        old_bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    err = write_all(fd, bytes);
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0) {
+        if (::close(fd) != 0) err = errno;
+        ::unlink(reserve.c_str());
+        if (err != 0) {
+            errno = err;
+            return io_error("write", path, err);
+        }
+        return {};
+    }
+    // The rewrite failed part-way: the complete copy takes the file's
+    // place; where the folder refuses that (a shared folder's sticky bit),
+    // the old bytes are put back.
+    if (::rename(reserve.c_str(), target.c_str()) != 0) {
+        ::unlink(reserve.c_str());
+        if (::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old_bytes) == 0) {
+            if (::ftruncate(fd, static_cast<off_t>(old_bytes.size())) != 0) { /* reported below */ }
+        }
+        ::close(fd);
+        errno = err;
+        return io_error("write", path, err);
+    }
+    ::close(fd);
     return {};
 }
 
@@ -115,16 +208,9 @@ Result<FileReplacement> FileReplacement::begin(const std::string& path, unsigned
 
     // A fresh name in the target's folder, created exclusively: an existing
     // file or link of that name is never opened.
-    const std::string stem = folder_of(target) + "/." + name_of(target) + ".";
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < kMaxNameTries && fd < 0; ++attempt) {
-        temp = stem + random_suffix() + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    static_cast<mode_t>(new_file_mode & 07777));
-        if (fd < 0 && errno != EEXIST) return io_error("write", path, errno);
-    }
-    if (fd < 0) return io_error("write", path, EEXIST);
+    const int fd = create_beside(target, new_file_mode, temp);
+    if (fd < 0) return io_error("write", path, -fd);
 
     // Messages name the user's file: the temporary one is this save's own
     // business and is gone when the message is read.

@@ -9,15 +9,20 @@
 // - a target that exists and is not a regular file (a device, a folder, a
 //   pipe) is refused and nothing is written;
 // - a target reached through symbolic links is written at the file the links
-//   lead to, and the links stay links;
+//   lead to, and the links stay links; a link in a shared folder (sticky and
+//   writable by all) is followed only when it is the saving user's or the
+//   folder owner's, as the kernel follows such links;
 // - the new file keeps the old file's permission bits, owner and group
 //   (where the process may set them); a file of another user that this
-//   process may write is rewritten in place (the bytes are complete before
-//   it is opened), so it keeps its owner; a file that did not exist gets
+//   process may write is rewritten in place, so it keeps its owner, once a
+//   complete copy beside it has proved the room (refused with a clear message
+//   where no copy can be made there); a file that did not exist gets
 //   `new_file_mode` (less the process's umask);
 // - a read-only target (no write permission bit, or one this process may
 //   not write) is refused, even for the administrator;
-// - every message names the path the caller gave, never the temporary file.
+// - every message names the path the caller gave, never the temporary file;
+// - a name near the system's 255-byte limit still saves (the temporary
+//   name is shortened).
 #pragma once
 
 #include <string>
@@ -27,7 +32,8 @@
 
 namespace kg {
 
-// Errors: "not_regular_file" (the target, or what its links lead to, exists
+// Errors: "link_refused" (a link another user left in a shared folder),
+// "not_regular_file" (the target, or what its links lead to, exists
 // and is not a regular file), "read_only" ("'PATH' is read-only; it was not
 // replaced"), "link_loop" (more than 40 links), "io_error" (the system's
 // reason, with the path; errno still holds it on return, for a caller that
@@ -67,5 +73,16 @@ private:
 // itself when it is no link). A link to a missing file gives the missing
 // file's path, so a save creates it there. "link_loop" past 40 links.
 Result<std::string> resolve_file_links(const std::string& path);
+
+// Whether a link may be followed: outside a folder that is sticky and
+// writable by all, always; inside one, only when the link belongs to the
+// follower or to the folder's owner.
+struct LinkOwners {
+    unsigned link_uid;
+    unsigned folder_uid;
+    unsigned folder_mode;
+    unsigned follower_uid;
+};
+bool link_may_be_followed(const LinkOwners& owners);
 
 }  // namespace kg

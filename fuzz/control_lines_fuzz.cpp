@@ -27,7 +27,18 @@ KG_FUZZ_TARGET(control_lines) {
         return true;
     };
     std::weak_ptr<ControlRequestQueue> gone;
-    control_connection(io, gone, kg::toolkit::RepaintHandle(), ControlConnectionOptions{"fuzz-secret", 512, 0.01});
+    // Small bounds, so that mutations reach them: a first line read to 64
+    // bytes before its secret, 4 KiB held across connections.
+    ControlConnectionOptions options;
+    options.secret = "fuzz-secret";
+    options.line_limit = 512;
+    options.reply_wait_seconds = 0.01;
+    options.first_line_limit = 64;
+    options.budget = std::make_shared<ControlPendingBudget>();
+    options.budget->limit = 4096;
+    control_connection(io, gone, kg::toolkit::RepaintHandle(), options);
+    KG_FUZZ_EXPECT(options.budget->held.load() == 0);
+    KG_FUZZ_EXPECT(at <= input.size());
     for (std::size_t start = 0; start < output.size();) {
         const std::size_t lf = output.find('\n', start);
         KG_FUZZ_EXPECT(lf != std::string::npos);

@@ -16,6 +16,7 @@ KG_FUZZ_TARGET(pptx_host_line) {
     });
     HostShared shared;
     shared.cells_mirror.put(kg::Json(nullptr));
+    shared.close_take_limit = std::chrono::milliseconds(0);  // no window takes it here
     LineSplitter splitter;
     bool quit = false;
     splitter.feed(std::string_view(reinterpret_cast<const char*>(data), size), [&](std::string_view line) {

@@ -10,6 +10,9 @@ KG_FUZZ_TARGET(settings_files) {
     using namespace kg::data;
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (auto state = ui_state_from_json_text(text); state.ok()) {
+        // What is written is what the next start reads.
+        KG_FUZZ_EXPECT(state->recent.size() <= kg::sheet::ui::kMaxRecentFiles);
+        KG_FUZZ_EXPECT(ui_state_serialize(*state).size() <= kPrefsMaxBytes || text.size() > kPrefsMaxBytes / 2);
         auto back = ui_state_from_json_text(ui_state_serialize(*state));
         KG_FUZZ_EXPECT(back.ok() && *back == *state);
     }

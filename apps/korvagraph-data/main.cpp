@@ -1,4 +1,5 @@
 // korvagraph-data: the spreadsheet program (see README.md).
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
         std::fputs("korvagraph-data: internal error: the program ended on an unexpected failure\n", stderr);
         std::abort();
     });
+    // A file-size limit fails the write that passes it (EFBIG, which the save
+    // reports) instead of ending the program with its unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         return kg::data::run_program(args, kg::data::process_env());

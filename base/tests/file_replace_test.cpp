@@ -126,6 +126,12 @@ TEST(FileReplace, AnotherUsersWritableFileKeepsItsOwner) {
     put(book, "old contents, longer than the new");
     ASSERT_EQ(::chmod(book.c_str(), 0666), 0);
     const struct stat before = stat_of(book);
+    // Where no copy can be made beside it, the save is refused, not risked.
+    EXPECT_EQ(save_as_other_user([&] { return replace_file(book, "new"); }),
+              "io_error: can't save '" + book +
+                  "' safely: no copy can be written beside it (Permission denied); it was not changed");
+    EXPECT_EQ(slurp(book), "old contents, longer than the new");
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
     EXPECT_EQ(save_as_other_user([&] { return replace_file(book, "new"); }), "ok");
     EXPECT_EQ(slurp(book), "new");
     const struct stat after = stat_of(book);
@@ -133,6 +139,91 @@ TEST(FileReplace, AnotherUsersWritableFileKeepsItsOwner) {
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(dir.entries(), 1u);
+}
+
+// On a disk too full for the new bytes (a size limit stands in for it), a
+// writable file of another user keeps its old bytes: the save fails before
+// the file is touched.
+TEST(FileReplace, AnotherUsersFileSurvivesAFullDisk) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a file of another user";
+    SaveDir dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+    const std::string book = dir.at("shared.xlsx");
+    put(book, "PK old workbook");
+    ASSERT_EQ(::chmod(book.c_str(), 0666), 0);
+    const std::string answer = save_as_other_user([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        return replace_file(book, std::string(1000, 'x'));
+    });
+    EXPECT_EQ(answer, "io_error: can't write '" + book + "': File too large");
+    EXPECT_EQ(slurp(book), "PK old workbook");
+    EXPECT_EQ(stat_of(book).st_uid, 0u);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+// A link another user planted in a shared sticky folder is not followed into
+// the saving user's own file (the kernel would not follow it either).
+TEST(FileReplace, ALinkPlantedInASharedFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs links of two users";
+    SaveDir dir;
+    fs::create_directory(dir.path / "home");
+    const std::string precious = dir.at("home/precious.xlsx");
+    put(precious, "the victim's workbook");
+    ASSERT_EQ(::chown(dir.at("home").c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chown(precious.c_str(), kOtherUser, kOtherUser), 0);
+    fs::create_directory(dir.path / "shared");
+    ASSERT_EQ(::chmod(dir.at("shared").c_str(), 01777), 0);
+    const std::string planted = dir.at("shared/report.xlsx");
+    fs::create_symlink(precious, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), kOtherUser - 1, kOtherUser - 1), 0);
+    EXPECT_EQ(save_as_other_user([&] { return replace_file(planted, "overwritten"); }),
+              "link_refused: '" + planted +
+                  "' is a link another user left in a shared folder; it was not followed and nothing was written");
+    EXPECT_EQ(slurp(precious), "the victim's workbook");
+    EXPECT_TRUE(S_ISLNK(mode_of(planted)));
+
+    // The user's own link there is followed.
+    ASSERT_EQ(::lchown(planted.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(save_as_other_user([&] { return replace_file(planted, "saved"); }), "ok");
+    EXPECT_EQ(slurp(precious), "saved");
+}
+
+TEST(FileReplace, LinksInSharedFoldersFollowTheKernelsRule) {
+    constexpr unsigned kShared = S_IFDIR | 01777, kPlain = S_IFDIR | 0777, kStickyOwn = S_IFDIR | 01755;
+    struct Case {
+        LinkOwners owners;
+        bool followed;
+    } cases[] = {
+        {{7, 0, kShared, 8}, false},  // another user's link in /tmp
+        {{8, 0, kShared, 8}, true},   // the follower's own
+        {{0, 0, kShared, 8}, true},   // the folder owner's
+        {{7, 0, kPlain, 8}, true},    // not sticky
+        {{7, 0, kStickyOwn, 8}, true},  // sticky but not writable by all
+        {{7, 9, kShared, 0}, false},  // the administrator is held to it too
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(link_may_be_followed(c.owners), c.followed) << c.owners.link_uid << " " << c.owners.follower_uid;
+    }
+}
+
+// Names up to the system's 255 bytes save, though the temporary name beside
+// them would be longer.
+TEST(FileReplace, LongNamesSave) {
+    SaveDir dir;
+    for (std::size_t length : {233u, 234u, 250u, 255u}) {
+        std::string name(length - 5, 'n');
+        // A two-byte letter where the temporary name's cut falls.
+        if (name.size() > 240) name.replace(232, 2, "\xc3\xa9");
+        name += ".xlsx";
+        const std::string book = (dir.path / name).string();
+        ASSERT_TRUE(replace_file(book, "one").ok()) << length;
+        ASSERT_TRUE(replace_file(book, "two").ok()) << length;
+        EXPECT_EQ(slurp(book), "two");
+        fs::remove(book);
+    }
+    EXPECT_EQ(dir.entries(), 0u);
 }
 
 TEST(FileReplace, WritesNewAndReplacesOldKeepingTheMode) {

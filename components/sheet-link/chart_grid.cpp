@@ -72,6 +72,31 @@ DataCell cell_from_json(const Json& value) {
     return DataCell::of_text(dump_compact(value));
 }
 
+Result<void> check_chart_grid_size(const Json& document) {
+    const auto too_large = [](std::size_t count, const char* what, std::size_t bound) {
+        return Error{"data_too_large", "seriesData holds " + std::to_string(count) + " " + what +
+                                           "; a chart takes at most " + std::to_string(bound)};
+    };
+    if (!document.is_object()) return {};
+    const auto data = document.find("seriesData");
+    if (data == document.end() || !data->is_array() || data->empty()) return {};
+    const Json& header = (*data)[0];
+    const std::size_t categories = header.is_array() && !header.empty() ? header.size() - 1 : 0;
+    if (categories > kMaxGridCategories) return too_large(categories, "categories", kMaxGridCategories);
+    const std::size_t series = data->size() - 1;
+    if (series > kMaxGridSeries) return too_large(series, "series", kMaxGridSeries);
+    std::size_t cells = 0;
+    for (std::size_t r = 1; r < data->size(); ++r) {
+        const Json& row = (*data)[r];
+        if (row.is_array() && !row.empty()) cells += row.size() - 1;
+    }
+    const auto type = document.find("chartType");
+    const bool points = type != document.end() && (*type == "scatter" || *type == "bubble");
+    const std::size_t bound = points ? kMaxGridPointCells : kMaxGridValueCells;
+    if (cells > bound) return too_large(cells, "value cells", bound);
+    return {};
+}
+
 ChartGrid grid_from_document(const Json& document) {
     ChartGrid grid;
     grid.kind = chart_kind_of(document.is_object() ? document.value("chartType", Json()) : Json());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/result.h"
 
 namespace kg::sheet::link {
 
@@ -35,6 +36,19 @@ struct ChartGrid {
 ChartKind chart_kind_of(const Json& chart_type);
 DataCell cell_from_json(const Json& value);
 ChartGrid grid_from_document(const Json& document);
+
+// The largest data grid a chart takes, as the chart engine bounds a
+// document's `seriesData` (its check of documents refuses the same): at
+// most 1,000 categories (the header row's cells after the first), 1,000
+// series (the rows after it) and 2,000 value cells (4,000 for the points
+// of a scatter or bubble chart). The data sheet refuses a larger open
+// before it builds a grid, whose ragged rows it would pad. Errors:
+// "data_too_large", "seriesData holds N <what>; a chart takes at most M".
+inline constexpr std::size_t kMaxGridCategories = 1'000;
+inline constexpr std::size_t kMaxGridSeries = 1'000;
+inline constexpr std::size_t kMaxGridValueCells = 2'000;
+inline constexpr std::size_t kMaxGridPointCells = 4'000;
+Result<void> check_chart_grid_size(const Json& document);
 // The document's orientation and kind with the given rows, padded to the
 // longest one (and at least one cell); no rows stay no rows.
 ChartGrid grid_with_cells(const Json& document, std::vector<std::vector<DataCell>> rows);

@@ -28,6 +28,12 @@ public:
     Result<void> write_all(std::string_view bytes);
     // Ends the sending side (the peer reads the end of the stream).
     void shutdown_write();
+    // Ends both sides: a read blocked in another thread returns the end of
+    // the stream. The stream stays open until `close`.
+    void shutdown_both();
+    // A read that waits longer than `seconds` fails ("read_failed"); 0
+    // waits for ever.
+    void set_read_timeout(double seconds);
     void close();
 
 private:

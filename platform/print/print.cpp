@@ -1,5 +1,7 @@
 #include "platform/print/print.h"
 
+#include <algorithm>
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -113,6 +115,7 @@ PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob
     auto run = system.run_job(job, name, print_job_environment(job, name));
     std::filesystem::remove(name, ec);
     if (!run) {
+        if (run.error().code == "cancelled") return {false, "the print job was cancelled: the program closed"};
         if (run.error().code == "timed_out") return {false, "the print spooler did not answer: " + run.error().message};
         return {false, "the print spooler is not available: " + run.error().message};
     }
@@ -123,6 +126,13 @@ PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob
     if (!out.empty()) return {false, out};
     return {false, "the print job was refused"};
 }
+
+namespace {
+std::atomic<bool> g_print_jobs_cancelled{false};
+}  // namespace
+
+void cancel_print_jobs() { g_print_jobs_cancelled.store(true); }
+const std::atomic<bool>& print_jobs_cancel_flag() { return g_print_jobs_cancelled; }
 
 std::vector<PrinterInfo> list_printers(PrintSystem& system) {
     auto listed = system.printers();
@@ -173,10 +183,11 @@ Result<ProgramRun> RecordingPrintSystem::run_job(const PrintJob&, const std::str
 Result<std::vector<PrinterInfo>> RecordingPrintSystem::printers() {
     std::ifstream in(folder_ + "/printers.txt", std::ios::binary);
     if (!in) return std::vector<PrinterInfo>{};
-    std::ostringstream text;
-    text << in.rdbuf();
-    // A listing is a few lines: anything past 64 KiB is not one.
-    const std::string listing = text.str().substr(0, 1 << 16);
+    // A listing is a few lines: no more than its first 64 KiB is read (the
+    // file may be a device that never ends).
+    std::string listing(std::size_t{1} << 16, '\0');
+    in.read(listing.data(), static_cast<std::streamsize>(listing.size()));
+    listing.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return parse_printer_list(to_valid_utf8(listing));
 }
 

@@ -5,6 +5,8 @@
 // spooler never keeps a caller waiting for ever.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,6 +84,12 @@ public:
 // Prints one PDF: writes it to a new temporary file ("forge-print-XXXXXX.pdf"),
 // runs the job and deletes the file on every path.
 PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob& job);
+
+// Ends every print job still running (the program is closing): their
+// spooler processes are killed and their temporary files removed as the
+// jobs return. The flag the machine's print system watches.
+void cancel_print_jobs();
+const std::atomic<bool>& print_jobs_cancel_flag();
 // The printers; empty on any failure.
 std::vector<PrinterInfo> list_printers(PrintSystem& system);
 

@@ -2,6 +2,8 @@
 // keeps nothing of it. Arguments go as a list, never through a shell.
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -75,10 +77,13 @@ ProgramRunner& machine_runner();
 struct RunLimits {
     std::vector<std::pair<std::string, std::string>> environment;
     int time_limit_ms = 0;
+    // When set, looked at every 0.1 s: once true the program is killed.
+    const std::atomic<bool>* cancel = nullptr;
 };
 // Runs a program to its end, its output and error output captured, within
 // the limits. Errors: "launch_failed" as above; "timed_out" when it ran past
-// the time limit (it is killed then).
+// the time limit, "cancelled" when the cancel flag was set (it is killed
+// then).
 Result<ProgramRun> run_program_limited(const LaunchRequest& request, const RunLimits& limits);
 
 // The full path of a program found in the search path (PATH), or empty.

@@ -15,6 +15,7 @@ std::optional<std::string> start_control_channel(sheet::ui::SpreadsheetUi& ui, c
     };
     // Without a folder for the secret nobody could use the channel: it is not opened.
     if (!folder) return refuse("no settings folder for the channel's secret (HOME, XDG_CONFIG_HOME or APPDATA)");
+    if (auto own = sheet::ui::check_settings_folder(*folder); !own) return refuse(own.error().message);
     auto secret = sheet::ui::new_control_secret();
     if (!secret) return refuse(secret.error().message);
     auto listening = sheet::ui::control_listener(port, ctx.repaint_handle(), *secret);

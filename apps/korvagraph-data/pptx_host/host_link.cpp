@@ -9,7 +9,9 @@
 
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "base/log.h"
+#include "components/sheet-link/chart_grid.h"
 #include "base/utf8.h"
+#include "platform/thread/thread.h"
 #include "platform/window/windows.h"
 
 namespace kg::data::pptx {
@@ -36,9 +38,6 @@ void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& p
     if (shared.start_open_timer) shared.start_open_timer();
 }
 
-// How long the reader waits for the window to take a close before it
-// hides the window itself.
-constexpr std::chrono::milliseconds kCloseTakeLimit{500};
 
 }  // namespace
 
@@ -98,6 +97,20 @@ void report_window_error(PipeWriter& writer, const std::string& text) {
     writer.send(link::ErrorMessage{"window: " + text});
 }
 
+namespace {
+
+// A chart whose data grid is larger than a chart takes is refused before
+// its grid is built: the error, then "closed" for it ("refused").
+bool refuse_oversized(PipeWriter& writer, const std::string& chart_ref, const Json& document) {
+    auto size = link::check_chart_grid_size(document);
+    if (size) return false;
+    writer.send(link::ErrorMessage{"open of " + chart_ref + " refused: " + size.error().message});
+    writer.send(link::ClosedMessage{chart_ref, "refused"});
+    return true;
+}
+
+}  // namespace
+
 bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line) {
     if (std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
         return true;
@@ -109,6 +122,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
     if (std::holds_alternative<link::QuitMessage>(*message)) return false;
     std::visit(Overloads{
                    [&](link::OpenMessage& m) {
+                       if (refuse_oversized(writer, m.chart_ref, m.document)) return;
                        shared.shown.store(true);
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), m.place,
                                                            std::chrono::steady_clock::now()});
@@ -121,12 +135,15 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                            writer.send(link::ClosedMessage{m.chart_ref, "switch-after-close"});
                            return;
                        }
+                       if (refuse_oversized(writer, m.chart_ref, m.document)) return;
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), std::nullopt,
                                                            std::chrono::steady_clock::now()});
                        show_for_open(shared, std::nullopt);
                    },
                    [&](link::CloseMessage&) {
-                       if (!shared.window_visible.load()) {
+                       // An open still waiting for the window is loaded and
+                       // answered before the close is (in the window's frame).
+                       if (!shared.window_visible.load() && !shared.open_waiting_since()) {
                            hide_and_report_closed(shared, writer, "close");
                            return;
                        }
@@ -135,10 +152,21 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        // in time; else the reader closes it.
                        shared.pending_close.put(std::string("close"));
                        wake(shared);
-                       const auto until = std::chrono::steady_clock::now() + kCloseTakeLimit;
+                       const auto until = std::chrono::steady_clock::now() + shared.close_take_limit;
                        while (shared.pending_close.copy() && std::chrono::steady_clock::now() < until)
                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                       if (shared.pending_close.take()) hide_and_report_closed(shared, writer, "close");
+                       if (shared.pending_close.take()) {
+                           // The window did not take it: an open it never
+                           // loaded is withdrawn with the close.
+                           if (auto open = shared.pending_open.take()) {
+                               shared.shown.store(false);
+                               queue_window_command(shared, toolkit::ViewportCommand::show(false));
+                               wake(shared);
+                               writer.send(link::ClosedMessage{open->chart_ref, "close"});
+                               return;
+                           }
+                           hide_and_report_closed(shared, writer, "close");
+                       }
                    },
                    [&](link::OwnerMessage& m) {
                        // The owner relation is the window system's; here the
@@ -193,28 +221,74 @@ void pptx_host_loop(HostShared& shared, PipeWriter& writer,
         if (!got) exit_now(0, "the add-in's pipe failed");
         if (*got == 0) exit_now(0, "the add-in's pipe ended");
         splitter.feed(std::string_view(block.data(), *got), [&](std::string_view line) {
-            if (!is_valid_utf8(line)) exit_now(0, "the add-in sent a line that is not UTF-8");
+            if (auto why = line_ends_reading(line)) exit_now(0, *why);
             if (!handle_addin_line(shared, writer, line)) exit_now(0, "the add-in asked it to quit");
         });
     }
 }
 
-void not_loaded_timer(const std::shared_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer,
-                      std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!shared->pending_open.copy()) return;
-        wake(*shared);
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+bool check_open_load(HostShared& shared, PipeWriter& writer, std::chrono::steady_clock::time_point now,
+                     std::chrono::milliseconds limit) {
+    const auto since = shared.open_waiting_since();
+    if (!since) return false;
+    if (now - *since < limit) {
+        wake(shared);
+        return true;
     }
-    auto open = shared->pending_open.take();
-    if (!open) return;
-    if (std::chrono::steady_clock::now() - open->arrived < limit) {
-        shared->pending_open.put(std::move(open));  // a later open: its own timer decides
-        return;
+    auto open = shared.pending_open.take();
+    if (!open) return false;
+    if (now - open->arrived < limit) {
+        shared.pending_open.put(std::move(open));  // a later open came meanwhile
+        return true;
     }
-    report_window_error(*writer, "open of " + open->chart_ref + " not loaded in 3 s; hidden");
-    hide_and_report_closed(*shared, *writer, "not-loaded");
+    report_window_error(writer, "open of " + open->chart_ref + " not loaded in 3 s; hidden");
+    hide_and_report_closed(shared, writer, "not-loaded");
+    return false;
+}
+
+Result<std::shared_ptr<OpenLoadWatch>> OpenLoadWatch::start(std::weak_ptr<HostShared> shared,
+                                                            std::shared_ptr<PipeWriter> writer) {
+    auto watch = std::make_shared<OpenLoadWatch>();
+    // The thread holds the watch; the shared state only weakly.
+    auto started = platform::start_detached_thread("pptx-host-open-watch", [watch, shared, writer] {
+        watch->run(shared, writer);
+    });
+    if (!started) return started.error();
+    return watch;
+}
+
+void OpenLoadWatch::arm() {
+    {
+        std::lock_guard<std::mutex> held(lock_);
+        armed_ = true;
+    }
+    wake_.notify_one();
+}
+
+void OpenLoadWatch::run(const std::weak_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer) {
+    constexpr auto kLook = std::chrono::milliseconds(25);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> held(lock_);
+            wake_.wait(held, [&] { return armed_; });
+            armed_ = false;
+        }
+        for (;;) {
+            auto state = shared.lock();
+            if (!state) return;
+            if (!check_open_load(*state, *writer, std::chrono::steady_clock::now())) break;
+            state.reset();
+            std::unique_lock<std::mutex> held(lock_);
+            wake_.wait_for(held, kLook, [&] { return armed_; });
+            armed_ = false;
+        }
+    }
+}
+
+std::optional<std::string> line_ends_reading(std::string_view line) {
+    if (line.size() > link::kMaxLinkLineBytes) return std::nullopt;
+    if (!is_valid_utf8(line)) return std::string("the add-in sent a line that is not UTF-8");
+    return std::nullopt;
 }
 
 bool remove_close_shortcut_events(std::vector<toolkit::Event>& events) {

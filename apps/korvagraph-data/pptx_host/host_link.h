@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/result.h"
 #include "components/sheet-link/link_protocol.h"
 #include "toolkit/core/context.h"
 #include "toolkit/core/input.h"
@@ -77,6 +79,12 @@ public:
         std::lock_guard<std::mutex> held(lock_);
         return value_;
     }
+    // What `look` answers of the value, under the lock (nothing copied).
+    template <class F>
+    auto peek(F look) const {
+        std::lock_guard<std::mutex> held(lock_);
+        return look(value_);
+    }
 
 private:
     mutable std::mutex lock_;
@@ -101,16 +109,43 @@ struct HostShared {
     std::function<void()> wake;
     // Starts the not-loaded timer of an open or switch just put in its slot.
     std::function<void()> start_open_timer;
+    // How long the reader waits for the window to take a close before it
+    // hides the window itself.
+    std::chrono::milliseconds close_take_limit{500};
+
+    // Whether an open waits in its slot, and since when.
+    std::optional<std::chrono::steady_clock::time_point> open_waiting_since() const {
+        return pending_open.peek([](const std::optional<PendingOpen>& open) {
+            return open ? std::optional(open->arrived) : std::nullopt;
+        });
+    }
 };
 
 // How long an open may wait for the window to take it.
 inline constexpr std::chrono::milliseconds kOpenLoadLimit{3000};
-// The not-loaded timer, run on a thread of its own per open: wakes the
-// window every 25 ms while the open waits; when the open it was started for
-// is still waiting after `limit`, takes it out, reports "window: open of
-// <chartRef> not loaded in 3 s; hidden" and hides the window ("not-loaded").
-void not_loaded_timer(const std::shared_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer,
-                      std::chrono::milliseconds limit = kOpenLoadLimit);
+// One look of the not-loaded timer at the open waiting in its slot at
+// `now`: wakes the window while it waits; once it has waited `limit`, takes
+// it out, reports "window: open of <chartRef> not loaded in 3 s; hidden" and
+// hides the window ("not-loaded"). True while an open still waits.
+bool check_open_load(HostShared& shared, PipeWriter& writer, std::chrono::steady_clock::time_point now,
+                     std::chrono::milliseconds limit = kOpenLoadLimit);
+
+// The not-loaded timer of every open: one thread ("pptx-host-open-watch"),
+// asleep until `arm` says an open was put in its slot, then looking every
+// 25 ms until none waits.
+class OpenLoadWatch {
+public:
+    // Errors: the thread's start.
+    static Result<std::shared_ptr<OpenLoadWatch>> start(std::weak_ptr<HostShared> shared,
+                                                        std::shared_ptr<PipeWriter> writer);
+    void arm();
+
+private:
+    void run(const std::weak_ptr<HostShared>& shared, const std::shared_ptr<PipeWriter>& writer);
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool armed_ = false;
+};
 
 void queue_window_command(HostShared& shared, toolkit::ViewportCommand command);
 // The commands that place the window's frame at a place (screen pixels).
@@ -123,6 +158,11 @@ void report_window_error(PipeWriter& writer, const std::string& text);
 // What the reader does with one line of the add-in (without its line end);
 // false for quit, after which the reader ends the process.
 bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view line);
+
+// Why a line of the add-in ends the reading (a line that is not UTF-8);
+// none for a line to answer. A line over the bound, cut inside a character
+// where it was kept, is answered as too large, as any other.
+std::optional<std::string> line_ends_reading(std::string_view line);
 
 // Splits the pipe's bytes into lines; a line longer than the link's bound
 // is kept to one byte over it, so that the codec refuses it with its error.

@@ -14,6 +14,7 @@
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "base/log.h"
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/sheet-link/sheet_cells.h"
 #include "components/ui-desktop/commands/ui_commands.h"
@@ -151,7 +152,13 @@ bool document_is_from_excel(const Json& document) {
 
 void load_pending_open(HostApp& app, PendingOpen open) {
     guard_chart_sheet_edit(app, true);
-    const GridRows rows = grid_rows_of_document(open.document);
+    // A text longer than a cell holds is cut before anything compares the
+    // sheet with the chart (the user is told; nothing is sent unasked).
+    GridRows rows = grid_rows_of_document(open.document);
+    std::size_t cut_cells = 0;
+    for (auto& row : rows)
+        for (link::DataCell& cell : row)
+            if (cell.kind == link::DataCell::Kind::Text && sheet::cut_cell_text(cell.text)) ++cut_cells;
     const link::ChartGrid grid = link::grid_from_document(open.document);
     const link::RestoredFormulas restored = link::read_sheet_formulas(open.document, grid);
 
@@ -160,10 +167,11 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const link::DataCell& cell = rows[r][c];
-            if (cell.kind == link::DataCell::Kind::Number)
+            if (cell.kind == link::DataCell::Kind::Number) {
                 sheet::set_value_keep_style(*first, std::uint32_t(r), std::uint32_t(c), sheet::Value::number(cell.number));
-            else if (cell.kind == link::DataCell::Kind::Text)
+            } else if (cell.kind == link::DataCell::Kind::Text) {
                 sheet::set_value_keep_style(*first, std::uint32_t(r), std::uint32_t(c), sheet::Value::text(cell.text));
+            }
         }
     for (const link::SheetFormulaCell& f : restored.formulas)
         sheet::set_cell_at(*first, f.row, f.column, sheet::cell_from_formula(sheet::parse_formula_input(f.formula)));
@@ -202,6 +210,7 @@ void load_pending_open(HostApp& app, PendingOpen open) {
                    false);
     if (document_is_from_excel(open.document))
         set_notice(app, kExcelNotice, false, std::pair<std::string, std::string>("Open in Excel", "host:openSource"));
+    if (cut_cells > 0) set_notice(app, sheet::cut_cells_message(cut_cells), true);
 
     app.shared->cells_mirror.put(grid_rows_json(loaded));
     app.shared->chart_ref.put(open.chart_ref);
@@ -319,6 +328,9 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     const auto pending_close = shared.pending_close.take();
     const bool by_key = std::exchange(app.close_by_key, false);
     if (close_asked || pending_close || by_key) {
+        // An open loaded in this frame is answered before its close.
+        if (auto report = std::exchange(app.opened_report, std::nullopt))
+            app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
         // An open cell edit reaches the chart before the sheet closes.
         (void)sheet::ui::commit_cell_edit(app.ui, 0, 0);
         guard_chart_sheet_edit(app, true);
@@ -402,9 +414,12 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
     shared->wake = [repaint] { repaint.request_repaint(); };
     std::weak_ptr<HostShared> weak = shared;
-    shared->start_open_timer = [weak, writer] {
-        if (auto held = weak.lock()) std::thread([held, writer] { not_loaded_timer(held, writer); }).detach();
-    };
+    auto open_watch = OpenLoadWatch::start(weak, writer);
+    if (!open_watch) {
+        log_error(kHostLogTarget, "the open timer did not start: " + open_watch.error().message);
+        return 1;
+    }
+    shared->start_open_timer = [watch = *open_watch] { watch->arm(); };
     writer->send(link::ReadyMessage{std::uint32_t(::getpid()), shared->window});
 
     std::shared_ptr<pipe::PipeEnd> read_end = std::move(*in);
@@ -435,7 +450,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     const auto frame_body = [&](toolkit::Context& ctx) {
         try {
             due = pptx_host_update(app, ctx, std::exchange(close_asked, false));
-            if (shared->pending_open.copy()) {
+            if (shared->open_waiting_since()) {
                 ctx.request_repaint();
                 return;
             }

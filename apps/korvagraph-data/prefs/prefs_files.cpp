@@ -1,5 +1,6 @@
 #include "apps/korvagraph-data/prefs/prefs_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "components/ui-desktop/language/ui_language.h"
+#include "components/ui-desktop/state/ui_state.h"
 
 namespace kg::data {
 
@@ -129,7 +131,19 @@ const std::vector<Field<UiState>>& ui_state_fields() {
          [](const UiState& s) { return bool_json(s.animations); }},
         {"autocomplete", [](UiState& s, const Json& v) { return read_bool(s.autocomplete, v); },
          [](const UiState& s) { return bool_json(s.autocomplete); }},
-        {"recent", [](UiState& s, const Json& v) { return read_texts(s.recent, v); },
+        // The list the window keeps: the first 20, each once (a longer list
+        // would be written back longer than a settings file may be).
+        {"recent",
+         [](UiState& s, const Json& v) {
+             std::vector<std::string> texts;
+             if (!read_texts(texts, v)) return false;
+             s.recent.clear();
+             for (std::string& text : texts) {
+                 if (s.recent.size() == sheet::ui::kMaxRecentFiles) break;
+                 if (std::find(s.recent.begin(), s.recent.end(), text) == s.recent.end()) s.recent.push_back(std::move(text));
+             }
+             return true;
+         },
          [](const UiState& s) { return texts_json(s.recent); }},
         // Lenient: any value; an unknown code reads as English.
         {"language",

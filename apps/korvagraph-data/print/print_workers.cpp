@@ -17,12 +17,15 @@ namespace kg::data {
 namespace {
 
 constexpr const char* kPrintLogTarget = "korvagraph_data::print";
+// How long the jobs ended at exit get to return (their files removed).
+constexpr int kCancelWaitMs = 2000;
 
 // One running job: its thread and whether its body has ended.
 struct Worker {
     std::thread thread;
     std::shared_ptr<bool> done;  // guarded by the registry's mutex
     std::shared_ptr<bool> failed;
+    bool cancelled = false;  // still spooling when the exit cancelled the jobs
 };
 
 struct Registry {
@@ -88,7 +91,7 @@ sheet::ui::PrintOutcomeReceiver print_submitter(platform::PrintSystem& system, s
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     prune_finished(r.workers);
-    r.workers.push_back(Worker{std::move(*started), done, failed});
+    r.workers.push_back(Worker{std::move(*started), done, failed, false});
     return receiver;
 }
 
@@ -109,21 +112,30 @@ sheet::ui::PrinterListReceiver printer_discovery(platform::PrintSystem& system) 
 bool join_print_workers(int time_limit_ms) {
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
-    const bool all_ended = r.ended.wait_until(lock, deadline, [&] {
+    const auto all_done = [&] {
         return std::all_of(r.workers.begin(), r.workers.end(), [](const Worker& w) { return *w.done; });
-    });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
+    const bool all_ended = r.ended.wait_until(lock, deadline, all_done);
+    if (!all_ended) {
+        // A hung spooler is ended with the program (it would outlive it and
+        // its own limit, its job's file left behind); the jobs return at once.
+        for (Worker& w : r.workers) w.cancelled = !*w.done;
+        platform::cancel_print_jobs();
+        r.ended.wait_until(lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(kCancelWaitMs), all_done);
+    }
     std::vector<Worker> workers = std::move(r.workers);
     r.workers.clear();
     lock.unlock();
     for (Worker& w : workers) {
         if (*w.done) {
+            if (w.cancelled) log_warn(kPrintLogTarget, "a print job was still spooling at exit; it was cancelled");
             w.thread.join();
             if (*w.failed) log_error(kPrintLogTarget, "the print worker stopped unexpectedly during shutdown");
         } else {
             // Still spooling: its run ends at its own time limit; the window
             // does not wait for it.
-            log_warn(kPrintLogTarget, "a print job was still spooling at exit; it was left to its time limit");
+            log_warn(kPrintLogTarget, "a print job was still spooling at exit and did not end when cancelled");
             w.thread.detach();
         }
     }

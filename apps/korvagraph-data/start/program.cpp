@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,7 @@
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/control/control_transport.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/language/translate.h"
@@ -67,6 +70,16 @@ std::string join(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
+// A settings file this run refuses is kept aside as "<name>.refused" (an
+// older one replaced), so that saving the settings at exit does not write
+// the defaults over what the user had; the text for the log line.
+std::string keep_aside(const std::string& path) {
+    const std::string aside = path + ".refused";
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return "; the defaults are used (it could not be kept aside: " + std::string(std::strerror(errno)) + ")";
+    return "; kept as " + aside + ", the defaults are used";
+}
+
 // A settings file's text; none when it is missing (a file that cannot be
 // read for another reason is logged).
 std::optional<std::string> read_settings_file(const std::string& path) {
@@ -75,7 +88,7 @@ std::optional<std::string> read_settings_file(const std::string& path) {
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kPrefsMaxBytes) {
         log_warn(kLogTarget, path + ": " + (ec ? ec.message() : std::string("larger than a settings file can be")) +
-                                 "; the defaults are used");
+                                 keep_aside(path));
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -89,6 +102,11 @@ std::optional<std::string> read_settings_file(const std::string& path) {
 }
 
 void save_one(const std::string& path, const std::string& text) {
+    // Never a file the next start would refuse for its size.
+    if (text.size() + 1 > kPrefsMaxBytes) {
+        log_warn(kLogTarget, path + ": not saved: larger than a settings file can be");
+        return;
+    }
     if (auto saved = replace_file(path, text + "\n"); !saved)
         log_warn(kLogTarget, path + ": not saved: " + saved.error().message);
 }
@@ -107,13 +125,13 @@ void load_settings(SpreadsheetUi& ui, const std::optional<std::string>& folder) 
             if (auto value = json_value_from_text(*text))
                 if (auto lang = sheet::ui::ui_language_from_byte(sheet::ui::set_ui_language(*value))) ui.ui_state.language = *lang;
         } else {
-            log_warn(kLogTarget, ui_path + ": " + state.error().message + "; the defaults are used");
+            log_warn(kLogTarget, ui_path + ": " + state.error().message + keep_aside(ui_path));
         }
     }
     const std::string prefs_path = join(*folder, "prefs.json");
     if (auto text = read_settings_file(prefs_path)) {
         if (auto prefs = prefs_from_json_text(*text)) ui.engine.prefs = std::move(*prefs);
-        else log_warn(kLogTarget, prefs_path + ": " + prefs.error().message + "; the defaults are used");
+        else log_warn(kLogTarget, prefs_path + ": " + prefs.error().message + keep_aside(prefs_path));
     }
 }
 
@@ -165,7 +183,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
 
     const bool prefs_on = prefs_enabled(env);
-    const std::optional<std::string> folder = prefs_on ? prefs_dir(env) : std::nullopt;
+    std::optional<std::string> folder = prefs_on ? prefs_dir(env) : std::nullopt;
     const std::optional<std::string> logs = prefs_on ? logs_dir(env) : std::nullopt;
     if (logger) {
         if (logs) {
@@ -174,6 +192,15 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             else log_warn(kLogTarget, "no log file: " + opened.error().message);
         } else {
             log_without_file(*logger);
+        }
+    }
+
+    // A settings folder another user owns or may write is not used: its
+    // files could be links planted to be written through at exit.
+    if (folder) {
+        if (auto own = sheet::ui::check_settings_folder(*folder); !own) {
+            log_warn(kLogTarget, own.error().message + "; the settings are neither read nor saved");
+            folder.reset();
         }
     }
 

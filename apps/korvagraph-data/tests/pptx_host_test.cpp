@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -203,9 +204,16 @@ TEST(PptxHostReader, AnswersAndSlots) {
     handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c4","place":[100,100,0,500]})");
     EXPECT_EQ(shared.window_commands.take().size(), 2u);
     EXPECT_EQ(shared.pending_open.copy()->chart_ref, "c4");  // only the newest open counts
+    // A close behind an open the window has not taken waits for the window
+    // (which answers the open first); when its frames do not come, the open
+    // is withdrawn with the close, never left to load hidden.
+    shared.chart_ref.put(std::string("c1"));
+    handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
+    EXPECT_EQ(written.lines.back(), R"({"chartRef":"c4","type":"closed","v":4,"why":"close"})" "\n");
+    EXPECT_FALSE(shared.pending_open.copy());
+    EXPECT_FALSE(shared.shown.load());
     // A close of a hidden window is answered at once; of a visible window
     // whose frames do not come, after the wait.
-    shared.chart_ref.put(std::string("c1"));
     handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
     EXPECT_EQ(written.lines.back(), R"({"chartRef":"c1","type":"closed","v":4,"why":"close"})" "\n");
     shared.window_visible.store(true);
@@ -245,13 +253,21 @@ TEST(PptxHostReader, LinesAreSplitAndBounded) {
 }
 
 TEST(PptxHostReader, AnOpenTheWindowNeverTakesIsWithdrawn) {
+    using namespace std::chrono_literals;
     Written written;
     auto writer = written.writer();
     auto shared = std::make_shared<HostShared>();
+    int wakes = 0;
+    shared->wake = [&] { ++wakes; };
     shared->chart_ref.put(std::string("c0"));
     shared->shown.store(true);
-    shared->pending_open.put(PendingOpen{"c1", "", Json(nullptr), std::nullopt, std::chrono::steady_clock::now()});
-    not_loaded_timer(shared, writer, std::chrono::milliseconds(60));
+    const auto arrived = std::chrono::steady_clock::now();
+    shared->pending_open.put(PendingOpen{"c1", "", Json(nullptr), std::nullopt, arrived});
+    // While it may still be taken, the window is woken for it.
+    EXPECT_TRUE(check_open_load(*shared, *writer, arrived + 2999ms));
+    EXPECT_EQ(wakes, 1);
+    EXPECT_TRUE(written.lines.empty());
+    EXPECT_FALSE(check_open_load(*shared, *writer, arrived + 3000ms));
     EXPECT_FALSE(shared->pending_open.copy());
     EXPECT_FALSE(shared->shown.load());
     ASSERT_EQ(written.lines.size(), 2u);
@@ -261,8 +277,51 @@ TEST(PptxHostReader, AnOpenTheWindowNeverTakesIsWithdrawn) {
     Written quiet;
     auto quiet_writer = quiet.writer();
     auto taken = std::make_shared<HostShared>();
-    not_loaded_timer(taken, quiet_writer, std::chrono::milliseconds(60));
+    EXPECT_FALSE(check_open_load(*taken, *quiet_writer, arrived + 10s));
     EXPECT_TRUE(quiet.lines.empty());
+}
+
+// One timer thread serves every open: many opens in a row are each taken
+// or withdrawn by it (no thread of their own).
+TEST(PptxHostReader, OneTimerServesEveryOpen) {
+    Written written;
+    auto writer = written.writer();
+    auto shared = std::make_shared<HostShared>();
+    auto wakes_seen = std::make_shared<std::atomic<int>>(0);
+    std::atomic<int>& wakes = *wakes_seen;
+    shared->wake = [wakes_seen] { ++*wakes_seen; };
+    auto watch = OpenLoadWatch::start(shared, writer);
+    ASSERT_TRUE(watch.ok());
+    for (int i = 0; i < 200; ++i) {
+        shared->pending_open.put(PendingOpen{"c" + std::to_string(i), "", Json(nullptr), std::nullopt,
+                                             std::chrono::steady_clock::now()});
+        (*watch)->arm();
+        // The window takes it once the timer has woken it.
+        const int before = wakes.load();
+        while (wakes.load() == before) std::this_thread::yield();
+        (void)shared->pending_open.take();
+    }
+    EXPECT_TRUE(written.lines.empty());
+}
+
+// A line over the bound cut inside a character is answered as too large,
+// as an all-ASCII one is; a short line that is not UTF-8 ends the reading.
+TEST(PptxHostReader, AnOverlongLineCutInACharacterIsAnsweredAsTooLarge) {
+    LineSplitter splitter;
+    std::vector<std::string> lines;
+    std::string big;
+    while (big.size() <= link::kMaxLinkLineBytes + 8) big += "\xc3\xa9";
+    big.insert(0, "x");  // so the cut at the bound falls inside a character
+    splitter.feed(big + "\n", [&](std::string_view line) { lines.emplace_back(line); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(line_ends_reading(lines[0]));
+    Written written;
+    auto writer = written.writer();
+    HostShared shared;
+    EXPECT_TRUE(handle_addin_line(shared, *writer, lines[0]));
+    ASSERT_EQ(written.lines.size(), 1u);
+    EXPECT_NE(written.lines[0].find("not a message: "), std::string::npos) << written.lines[0].substr(0, 200);
+    EXPECT_EQ(line_ends_reading("{\"type\":\"\xc3\"}"), "the add-in sent a line that is not UTF-8");
 }
 
 TEST(PptxHostReader, TheCloseShortcutIsTakenOut) {
@@ -547,6 +606,74 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     }
     if (ended == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
     ASSERT_EQ(ended, child) << "still running 10 s after its pipes closed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The add-in's hostile lines against the real data sheet: a ragged grid
+// that would pad to ten billion cells, a line over the bound cut inside a
+// character, and an open with its close in one write. Each is answered, in
+// order, and the data sheet runs on.
+TEST(PptxHostProgram, HostileLinesAreAnsweredInOrder) {
+    namespace pipe = platform::pipe;
+    const std::string base = "\\\\.\\pipe\\kg-test-hostile-" + std::to_string(::getpid());
+    auto to_helper = pipe::PipeServer::create(link::to_helper_pipe_name(base), pipe::PipeAccess::outbound);
+    auto to_addin = pipe::PipeServer::create(link::to_addin_pipe_name(base), pipe::PipeAccess::inbound);
+    ASSERT_TRUE(to_helper && to_addin);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", "7", nullptr);
+        ::_exit(127);
+    }
+    auto in = (*to_helper)->wait_for_client(std::uint32_t(child));
+    auto out = (*to_addin)->wait_for_client(std::uint32_t(child));
+    ASSERT_TRUE(in && out);
+    std::string pending;
+    // The next line of the data sheet; "" once its pipe ends.
+    const auto next_line = [&]() -> std::string {
+        char block[4096];
+        while (pending.find('\n') == std::string::npos) {
+            auto got = (*out)->read(block, sizeof block);
+            if (!got || *got == 0) return "";
+            pending.append(block, *got);
+        }
+        std::string line = pending.substr(0, pending.find('\n'));
+        pending.erase(0, line.size() + 1);
+        return line;
+    };
+    const auto send = [&](const std::string& bytes) { ASSERT_TRUE((*in)->write_all(bytes)); };
+    EXPECT_NE(next_line().find("\"type\":\"ready\""), std::string::npos);
+
+    // 100,000 categories in the header, then 100,000 one-cell series.
+    std::string ragged = R"({"v":4,"type":"open","chartRef":"r1","title":"T","place":[0,0,800,600],"document":{"chartType":"bar","seriesData":[[0)";
+    for (int i = 0; i < 100000; ++i) ragged += ",1";
+    ragged += "]";
+    for (int i = 0; i < 100000; ++i) ragged += ",[1]";
+    ragged += "]}}\n";
+    send(ragged);
+    EXPECT_EQ(next_line(), R"({"message":"open of r1 refused: seriesData holds 100000 categories; a chart takes at most 1000","type":"error","v":4})");
+    EXPECT_EQ(next_line(), R"({"chartRef":"r1","type":"closed","v":4,"why":"refused"})");
+
+    std::string cut = "{\"v\":4,\"type\":\"x";
+    while (cut.size() <= link::kMaxLinkLineBytes + 8) cut += "\xc3\xa9";
+    send(cut + "\n");
+    EXPECT_NE(next_line().find("\"type\":\"error\""), std::string::npos);
+
+    send(R"({"v":4,"type":"open","chartRef":"c1","title":"T","place":[0,0,800,600],"document":{"chartType":"bar","seriesData":[["","Q1"],["North",1]]}})" "\n"
+         R"({"v":4,"type":"close"})" "\n");
+    const std::string opened = next_line();
+    EXPECT_NE(opened.find(R"("chartRef":"c1")"), std::string::npos) << opened;
+    EXPECT_NE(opened.find(R"("type":"opened")"), std::string::npos) << opened;
+    EXPECT_EQ(next_line(), R"({"chartRef":"c1","type":"closed","v":4,"why":"close"})");
+    send(R"({"v":4,"type":"query","id":3})" "\n");
+    const std::string state = next_line();
+    EXPECT_NE(state.find(R"("chartRef":null,"id":3)"), std::string::npos) << state.substr(0, 300);
+
+    send(R"({"v":4,"type":"quit"})" "\n");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

@@ -49,6 +49,22 @@ TEST(PrefsFiles, AFileIsRejectedWholeForAnyStrictFault) {
     EXPECT_FALSE(ui_state_from_json_text(deep).ok());
 }
 
+// A recent list far longer than the window keeps reads as its first 20
+// entries, each once, so the file written back stays within what the next
+// start reads.
+TEST(PrefsFiles, ALongRecentListIsCutToWhatTheWindowKeeps) {
+    std::string text = R"({"recent": [)";
+    for (int i = 0; i < 120000; ++i) text += (i ? ",\"" : "\"") + std::to_string(i % 25 == 3 ? 0 : i) + "\"";
+    text += "]}";
+    ASSERT_LT(text.size(), kPrefsMaxBytes);
+    auto state = ui_state_from_json_text(text);
+    ASSERT_TRUE(state.ok());
+    ASSERT_EQ(state->recent.size(), sheet::ui::kMaxRecentFiles);
+    EXPECT_EQ(state->recent[0], "0");
+    EXPECT_EQ(state->recent[3], "4");  // the repeated "0" at 3 counted once
+    EXPECT_LT(ui_state_serialize(*state).size(), kPrefsMaxBytes);
+}
+
 TEST(PrefsFiles, RecordsAreWrittenInKeyOrderAndReadBack) {
     sheet::Prefs prefs = sheet::default_edit_options();
     prefs.userDictionary = {"Korvagraph", "q\"uote"};

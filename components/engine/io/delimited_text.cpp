@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "components/core/cell_input.h"
 #include "components/model/display/cell_text.h"
+#include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::io {
@@ -92,8 +93,21 @@ char detect_delimiter(std::string_view text, std::string_view quote) {
 
 }  // namespace
 
+std::vector<std::string> delimited_import_warnings(const DelimitedImportCuts& cuts) {
+    std::vector<std::string> warnings;
+    if (cuts.long_fields > 0) warnings.push_back(cut_cells_message(cuts.long_fields));
+    if (cuts.rows_dropped)
+        warnings.push_back("The file has more rows than a sheet holds (1,048,576); the rows past it were left out.");
+    if (cuts.columns_dropped)
+        warnings.push_back("The file has more columns than a sheet holds (16,384); the fields past it were left out.");
+    return warnings;
+}
+
 kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(std::string_view bytes,
-                                                                                const DelimitedImportOptions& options) {
+                                                                                const DelimitedImportOptions& options,
+                                                                                DelimitedImportCuts* cuts) {
+    DelimitedImportCuts unused;
+    DelimitedImportCuts& cut = cuts ? *cuts : unused;
     const std::string text = decode_text_bytes(bytes);
     const std::string quote = code_text(options.quote == 0 ? 0x22 : options.quote);
     const std::uint8_t delimiter_code =
@@ -115,8 +129,13 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
     bool quoted = false;     // the current field began with a quote
     bool in_quotes = false;  // inside its quoted part
     bool record_has_fields = false;
+    bool field_long = false;  // more of the field was read than a cell holds
     const auto end_field = [&]() {
+        if (col > kLastCol && !field.empty()) cut.columns_dropped = true;
         if (!rows_full && col <= kLastCol && !field.empty()) {
+            if (field_long || field.size() > kMaxCellTextChars) {
+                if (cut_cell_text(field) || field_long) ++cut.long_fields;
+            }
             Cell cell{Value(), nullptr, 0};
             if (!options.convert_values) {
                 cell.value = Value::text(field);
@@ -137,6 +156,7 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
             set_cell_at(sheet, row, col, std::move(cell));
         }
         field.clear();
+        field_long = false;
         quoted = false;
         if (col <= kLastCol) ++col;
         record_has_fields = true;
@@ -148,19 +168,25 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
         col = 0;
         record_has_fields = false;
     };
+    // A field is kept to a little more than a cell holds while it is read:
+    // the rest is only skipped.
+    const auto take = [&](std::string_view part) {
+        if (field.size() < kMaxCellTextBytes + 4) field += part;
+        else field_long = true;
+    };
     std::size_t i = 0;
     while (i < text.size() && !rows_full) {
         if (in_quotes) {
             if (at(text, i, quote)) {
                 i += quote.size();
                 if (at(text, i, quote)) {
-                    field += quote;
+                    take(quote);
                     i += quote.size();
                 } else {
                     in_quotes = false;
                 }
             } else {
-                field += text[i++];
+                take(std::string_view(&text[i++], 1));
             }
             continue;
         }
@@ -178,10 +204,11 @@ kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(
             ++i;
             if (i < text.size() && text[i] == '\n') ++i;
         } else {
-            field += text[i++];
+            take(std::string_view(&text[i++], 1));
         }
     }
     if (!rows_full && (!field.empty() || quoted || record_has_fields)) end_field();
+    if (rows_full && text.find_first_not_of("\r\n", i) != std::string::npos) cut.rows_dropped = true;
     return wb;
 }
 

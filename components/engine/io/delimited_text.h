@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "components/model/workbook/workbook.h"
@@ -26,14 +27,26 @@ struct DelimitedImportOptions {
     std::uint8_t quote = 0;      // 0: the double quote
 };
 
+// What an import had to leave out, for the reader's warnings.
+struct DelimitedImportCuts {
+    std::size_t long_fields = 0;   // fields cut to a cell's 32,767 characters
+    bool rows_dropped = false;     // records past the sheet's last row
+    bool columns_dropped = false;  // fields past its last column
+};
+
 // A workbook whose one sheet "Sheet1" holds the fields, one record a row from
 // row 0: with `convert_values` each field goes through the typed-input
 // recogniser and a detected number format becomes the cell's style. Records
-// past row 1,048,575 and fields past column 16,383 are dropped without a
-// message. `csv_delimiter` records the delimiter used. The only error is
+// past row 1,048,575 and fields past column 16,383 are dropped, and a field
+// longer than a cell holds is cut (never held whole while it is read); `cuts`
+// says so. `csv_delimiter` records the delimiter used. The only error is
 // Invalid: "the delimiter and quote character must differ".
 kg::Result<Workbook, formats::xlsx::SpreadsheetFileError> import_delimited_text(std::string_view bytes,
-                                                                                const DelimitedImportOptions& options);
+                                                                                const DelimitedImportOptions& options,
+                                                                                DelimitedImportCuts* cuts = nullptr);
+
+// The reader's warnings for what an import left out (none when nothing).
+std::vector<std::string> delimited_import_warnings(const DelimitedImportCuts& cuts);
 
 // The text of the bytes as import_delimited_text decodes it.
 std::string decode_text_bytes(std::string_view bytes);

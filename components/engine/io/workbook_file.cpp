@@ -181,11 +181,13 @@ kg::Result<OpenedWorkbook> read_delimited(const std::string& name, std::string_v
     DelimitedImportOptions options;
     options.delimiter = delimiter;
     options.convert_values = !keep_text;
-    auto wb = import_delimited_text(bytes, options);
+    DelimitedImportCuts cuts;
+    auto wb = import_delimited_text(bytes, options, &cuts);
     if (!wb.ok())
         return kg::Error{"invalid_workbook_file", "We can't open '" + name + "': " + formats::xlsx::fmt_open_error(wb.error())};
     OpenedWorkbook opened;
     opened.workbook = std::move(*wb);
+    opened.warnings = delimited_import_warnings(cuts);
     name_sheet_from_file_stem(opened.workbook, name);
     return opened;
 }

@@ -135,6 +135,17 @@ public:
     std::uint64_t edit_count = 1;
     std::uint64_t doc_id = 0;
     std::optional<std::uint8_t> source_kind;
+    // The file was not read whole (the reader's warnings): a plain Save does
+    // not write the lesser book over it.
+    bool read_damaged = false;
+    // The file as it was when read or last saved here, so a plain Save can
+    // tell that another program has changed it since.
+    struct DiskStamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t mtime_ns = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    std::optional<DiskStamp> disk_stamp;
 
 private:
     // The selection from the active sheet's active cell; the workbook as the

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/core/cell_input.h"
 #include "components/model/display/cell_text.h"
@@ -146,21 +147,50 @@ TEST(DelimitedImport, CutsAtTheSheetEdges) {
     std::string wide;
     for (int i = 0; i < 16'385; ++i) wide += "x,";
     wide.back() = '\n';
-    auto wb = import_delimited_text(wide, as_text(','));
+    DelimitedImportCuts wide_cuts;
+    auto wb = import_delimited_text(wide, as_text(','), &wide_cuts);
     ASSERT_TRUE(wb.ok());
     EXPECT_EQ(sheet_used_range(wb->sheet(0))->end.col, kLastCol);
+    EXPECT_TRUE(wide_cuts.columns_dropped);
+    EXPECT_FALSE(wide_cuts.rows_dropped);
 
-    // 1,048,577 records: the last one is dropped without a message.
+    // 1,048,577 records: the last one is dropped, and the reader says so.
     std::string tall;
     tall.reserve(2 * 1'048'577);
     for (int i = 0; i < 1'048'576; ++i) tall += "a\n";
+    DelimitedImportCuts full_cuts;
+    ASSERT_TRUE(import_delimited_text(tall, as_text(','), &full_cuts).ok());
+    EXPECT_FALSE(full_cuts.rows_dropped);  // exactly full: nothing left out
     tall += "b\n";
-    auto tall_wb = import_delimited_text(tall, as_text(','));
+    DelimitedImportCuts tall_cuts;
+    auto tall_wb = import_delimited_text(tall, as_text(','), &tall_cuts);
     ASSERT_TRUE(tall_wb.ok());
     EXPECT_EQ(sheet_used_range(tall_wb->sheet(0))->end.row, kLastRow);
     EXPECT_EQ(cell_value_at(tall_wb->sheet(0), kLastRow, 0).as_text(), "a");
+    EXPECT_TRUE(tall_cuts.rows_dropped);
+    EXPECT_EQ(delimited_import_warnings(tall_cuts),
+              std::vector<std::string>{"The file has more rows than a sheet holds (1,048,576); the rows past it were left out."});
     // A last line holding only delimiters is a row that stores nothing.
     EXPECT_EQ(import_cells("a\n,,\n", as_text(',')), "A1='a ");
+}
+
+// A field longer than a cell holds is cut to 32,767 characters (UTF-16 code
+// units: a character above U+FFFF counts two and is never split), quoted or
+// not, and counted for the reader's warning.
+TEST(DelimitedImport, CutsFieldsLongerThanACellHolds) {
+    const std::string huge(5'000'000, 'x');
+    const std::string astral = std::string(32'766, 'y') + "\xF0\x9F\x98\x80" + "z";  // 32,769 units
+    const std::string exact(32'767, 'w');
+    const std::string bytes = huge + ",\"" + astral + "\"," + exact + "\n";
+    DelimitedImportCuts cuts;
+    auto wb = import_delimited_text(bytes, as_text(','), &cuts);
+    ASSERT_TRUE(wb.ok());
+    EXPECT_EQ(cell_value_at(wb->sheet(0), 0, 0).as_text(), std::string(32'767, 'x'));
+    EXPECT_EQ(cell_value_at(wb->sheet(0), 0, 1).as_text(), std::string(32'766, 'y'));
+    EXPECT_EQ(cell_value_at(wb->sheet(0), 0, 2).as_text(), exact);
+    EXPECT_EQ(cuts.long_fields, 2u);
+    EXPECT_EQ(delimited_import_warnings(cuts),
+              std::vector<std::string>{"2 cells held more than 32,767 characters; each was cut to 32,767."});
 }
 
 }  // namespace

@@ -13,14 +13,21 @@ Result<ControlClient> ControlClient::connect(std::uint16_t port, const ControlEn
                                        secret.error().message + ")"};
     auto stream = platform::connect_loopback(port);
     if (!stream) return Error{"no_program", stream.error().message};
+    // Introduced at once: a connection that has not shown the secret is the
+    // first the program lets go when strangers crowd it.
+    if (!stream->write_all("{\"secret\":" + dump_compact(Json(*secret)) + "}\n"))
+        return Error{"no_program", "the program closed the connection"};
     return ControlClient(std::move(*stream), std::move(*secret));
 }
 
 Result<std::string> ControlClient::ask_line(const std::string& line) {
     std::string out = line;
+    // The secret goes first: the program reads no further than a line's
+    // first bytes for it.
     if (auto request = parse_json(line); request && request->is_object()) {
-        (*request)["secret"] = secret_;
-        out = dump_compact(*request);
+        request->erase("secret");
+        const std::string rest = dump_compact(*request);
+        out = "{\"secret\":" + dump_compact(Json(secret_)) + (request->empty() ? "}" : "," + rest.substr(1));
     }
     if (!stream_.write_all(out + "\n")) return Error{"no_program", "the program closed the connection"};
     std::size_t lf;

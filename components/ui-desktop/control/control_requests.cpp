@@ -614,25 +614,45 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto path = text_param(params, "path");
         if (!path) return control_error_reply("missing `path`");
         const auto password = text_param(params, "password");
+        // Only a message of this open is its answer: one already showing,
+        // or queued before it, stays.
+        auto showing = std::move(ui.message_box);
+        ui.message_box.reset();
+        std::vector<UiRequest> earlier;
+        std::erase_if(ui.engine.ui_requests, [&earlier](UiRequest& r) {
+            if (r.kind != UiRequest::Kind::Message) return false;
+            earlier.push_back(std::move(r));
+            return true;
+        });
         auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
         if (result) note_opened_workbook(ui, *path, *result);
         // The open's messages are the reply, not a message box: they are taken
         // from the requests the frame would carry out.
         auto message = std::move(ui.message_box);
-        ui.message_box.reset();
+        ui.message_box = std::move(showing);
         std::erase_if(ui.engine.ui_requests, [&message](UiRequest& r) {
             if (r.kind != UiRequest::Kind::Message) return false;
             message = {kMessageBoxTitle, std::move(r.text)};
             return true;
         });
+        ui.engine.ui_requests.insert(ui.engine.ui_requests.begin(), std::make_move_iterator(earlier.begin()),
+                                     std::make_move_iterator(earlier.end()));
         if (!result) return repainted(ctx, control_error_reply(text_after_backtick_colon(result.error())));
-        if (message) return repainted(ctx, control_error_reply(message->second));
+        // A book that opened with the reader's warnings is open: the reply
+        // says so and carries them.
+        const Json* warnings = result->is_object() ? member(*result, "warnings") : nullptr;
+        const bool warned = warnings && warnings->is_array() && !warnings->empty();
+        if (message && !warned) return repainted(ctx, control_error_reply(message->second));
         const OpenWorkbook* doc = ui.engine.active_document();
-        return repainted(ctx, control_success_reply(Json{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}}));
+        Json answer{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}};
+        if (warned) answer["warnings"] = *warnings;
+        return repainted(ctx, control_success_reply(std::move(answer)));
     }
     if (method == "app.save") {
         const auto path = text_param(params, "path");
-        return repainted(ctx, reply_from_result(run_ui_command_result(ui, "file.save", Json{{"path", path ? Json(*path) : Json(nullptr)}})));
+        Json args{{"path", path ? Json(*path) : Json(nullptr)}};
+        if (const Json* replace = member(params, "replace"); replace && replace->is_boolean()) args["replace"] = *replace;
+        return repainted(ctx, reply_from_result(run_ui_command_result(ui, "file.save", std::move(args))));
     }
     if (find_command_spec(ui.engine.commands, method))
         return repainted(ctx, reply_from_result(run_ui_command_result(ui, method, params)));

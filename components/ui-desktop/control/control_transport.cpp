@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "base/log.h"
 #include "base/random_text.h"
@@ -99,27 +101,101 @@ bool same_secret(std::string_view given, std::string_view wanted) {
     return diff == 0;
 }
 
+// The bytes one connection holds, counted against the shared budget.
+class HeldBytes {
+public:
+    explicit HeldBytes(ControlPendingBudget* budget) : budget_(budget) {}
+    HeldBytes(const HeldBytes&) = delete;
+    HeldBytes& operator=(const HeldBytes&) = delete;
+    ~HeldBytes() { set(0); }
+    // False (nothing changed) when growing to n would pass the budget.
+    bool set(std::size_t n) {
+        if (!budget_ || n == held_) return true;
+        if (n > held_) {
+            const std::size_t more = n - held_;
+            const std::size_t before = budget_->held.fetch_add(more);
+            if (before + more > budget_->limit) {
+                budget_->held.fetch_sub(more);
+                return false;
+            }
+        } else {
+            budget_->held.fetch_sub(held_ - n);
+        }
+        held_ = n;
+        return true;
+    }
+
+private:
+    ControlPendingBudget* budget_;
+    std::size_t held_ = 0;
+};
+
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 }  // namespace
+
+bool control_line_shows_secret(std::string_view line, std::string_view secret) {
+    constexpr std::string_view kKey = "\"secret\"";
+    bool shown = false;
+    for (std::size_t at = line.find(kKey); at != std::string_view::npos; at = line.find(kKey, at + 1)) {
+        std::size_t i = at + kKey.size();
+        while (i < line.size() && is_json_space(line[i])) ++i;
+        if (i >= line.size() || line[i] != ':') continue;
+        ++i;
+        while (i < line.size() && is_json_space(line[i])) ++i;
+        if (i >= line.size() || line[i] != '"') continue;
+        const std::size_t end = line.find('"', i + 1);
+        if (end == std::string_view::npos) continue;
+        shown = same_secret(line.substr(i + 1, end - i - 1), secret) || shown;
+    }
+    return shown;
+}
 
 void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRequestQueue>& queue,
                         const toolkit::RepaintHandle& repaint, const ControlConnectionOptions& options) {
     std::string pending;  // bytes read and not yet used
     std::size_t scanned = 0;  // bytes of `pending` known to hold no line feed
     bool at_end = false;
+    bool trusted = false;
+    HeldBytes held(options.budget.get());
     const auto fail = [&](const std::string& text) { (void)io.write(control_protocol_error_line(text)); };
+    const std::string secret_refused =
+        "not a control request (missing or wrong `secret`: every request carries the secret of the control file "
+        "that the program's log names); closing the connection";
+    // Trusts the connection once it has shown the secret; false when it is
+    // refused (the error written).
+    const auto trust = [&] {
+        trusted = true;
+        if (io.trusted && !io.trusted()) {
+            fail("too many control connections (at most " + std::to_string(kControlMaxTrusted) +
+                 "); closing the connection");
+            return false;
+        }
+        return true;
+    };
     for (;;) {
         // One line: up to its line feed, at most the limit before it.
         std::string line;
         for (;;) {
+            const std::size_t limit = trusted ? options.line_limit : std::min(options.line_limit, options.first_line_limit);
             const std::size_t lf = pending.find('\n', scanned);
-            if (lf != std::string::npos && lf <= options.line_limit) {
+            if (lf != std::string::npos && lf <= limit) {
                 line = pending.substr(0, lf);
                 pending.erase(0, lf + 1);
                 scanned = 0;
                 break;
             }
             scanned = pending.size();
-            if (pending.size() > options.line_limit) {
+            if (pending.size() > limit) {
+                if (!trusted && limit < options.line_limit) {
+                    // A long first line: its secret must come in its first bytes.
+                    if (!control_line_shows_secret(std::string_view(pending).substr(0, limit), options.secret)) {
+                        fail(secret_refused);
+                        return;
+                    }
+                    if (!trust()) return;
+                    continue;
+                }
                 fail("request too large (over " + std::to_string(options.line_limit) + " bytes); closing the connection");
                 return;
             }
@@ -130,6 +206,10 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
                 break;
             }
             const std::size_t old = pending.size();
+            if (!held.set(old + kReadBuffer)) {
+                fail("the control channel holds too many unread bytes; closing the connection");
+                return;
+            }
             pending.resize(old + kReadBuffer);
             auto n = io.read(pending.data() + old, kReadBuffer);
             if (!n) {
@@ -140,6 +220,7 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
             pending.resize(old + *n);
             if (*n == 0) at_end = true;
         }
+        (void)held.set(pending.size() + line.size());
         if (!is_valid_utf8(line)) {
             fail("not a control request (invalid UTF-8); closing the connection");
             return;
@@ -152,6 +233,14 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
         if (looks_like_http(text)) {
             fail("HTTP is not served here: this port takes JSON lines; closing the connection");
             return;
+        }
+        // Nothing is parsed for a peer that has not shown the secret.
+        if (!trusted) {
+            if (!control_line_shows_secret(text, options.secret)) {
+                fail(secret_refused);
+                return;
+            }
+            if (!trust()) return;
         }
         auto parsed = parse_json(text, JsonLimits{options.line_limit, kControlMaxDepth});
         if (!parsed) {
@@ -167,23 +256,33 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
         const auto secret = request.find("secret");
         if (secret == request.end() || !secret->is_string() ||
             !same_secret(secret->get_ref<const std::string&>(), options.secret)) {
-            fail("not a control request (missing or wrong `secret`: every request carries the secret of the "
-                 "control file that the program's log names); closing the connection");
+            fail(secret_refused);
             return;
+        }
+        // The secret alone introduces the connection (a client does so as it
+        // connects, so an idle client is trusted): no reply.
+        if (request.size() == 1) {
+            if (at_end && pending.empty()) return;
+            continue;
         }
         const auto method = request.find("method");
         if (method == request.end() || !method->is_string()) {
             fail("not a control request (missing string `method`); closing the connection");
             return;
         }
+        std::string method_name = method->get<std::string>();
         Json id = request.contains("id") ? request["id"] : Json(nullptr);
-        Json params = request.contains("params") ? request["params"] : Json::object();
+        Json params = request.contains("params") ? std::move(request["params"]) : Json::object();
+        // The line and its parse are let go while the frame works.
+        request = Json();
+        line = std::string();
+        (void)held.set(pending.size());
 
         auto slot = std::make_shared<ReplySlot>();
         {
             auto target = queue.lock();
             if (!target) return;
-            target->push(ControlRequest{ReplySender(slot), method->get<std::string>(), std::move(params)});
+            target->push(ControlRequest{ReplySender(slot), std::move(method_name), std::move(params)});
         }
         repaint.request_repaint();
         Json reply;
@@ -201,26 +300,100 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
     }
 }
 
+namespace {
+
+struct ControlConnection {
+    std::shared_ptr<platform::LoopbackStream> stream;
+    enum class State { waiting, trusted, ending } state = State::waiting;
+};
+
+// The connections being served. A new one beyond the waiting cap ends the
+// oldest that has not shown the secret (an idle flood cannot lock the
+// owner's client out); trust beyond its cap is refused. A stream is only
+// shut down while listed, and its thread unlists it before closing it.
+class ControlConnections {
+public:
+    void add(const std::shared_ptr<ControlConnection>& connection) {
+        std::lock_guard lock(mutex_);
+        using State = ControlConnection::State;
+        int waiting = 0;
+        for (const auto& c : items_) waiting += c->state == State::waiting ? 1 : 0;
+        for (auto it = items_.begin(); waiting >= kControlMaxWaiting && it != items_.end(); ++it) {
+            if ((*it)->state != State::waiting) continue;
+            (*it)->stream->shutdown_both();
+            (*it)->state = State::ending;
+            --waiting;
+        }
+        items_.push_back(connection);
+    }
+    bool trust(const std::shared_ptr<ControlConnection>& connection) {
+        std::lock_guard lock(mutex_);
+        using State = ControlConnection::State;
+        if (connection->state != State::waiting) return false;
+        int trusted = 0;
+        for (const auto& c : items_) trusted += c->state == State::trusted ? 1 : 0;
+        if (trusted >= kControlMaxTrusted) return false;
+        connection->state = State::trusted;
+        return true;
+    }
+    void remove(const std::shared_ptr<ControlConnection>& connection) {
+        std::lock_guard lock(mutex_);
+        std::erase(items_, connection);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<ControlConnection>> items_;
+};
+
+}  // namespace
+
 Result<ControlListening> control_listener(std::uint16_t port, toolkit::RepaintHandle repaint, std::string secret) {
     auto bound = platform::LoopbackListener::bind(port);
     if (!bound) return bound.error();
     auto listener = std::make_shared<platform::LoopbackListener>(std::move(*bound));
     auto queue = std::make_shared<ControlRequestQueue>();
     std::weak_ptr<ControlRequestQueue> weak = queue;
-    auto options = std::make_shared<const ControlConnectionOptions>(ControlConnectionOptions{std::move(secret)});
-    auto started = platform::start_detached_thread("control", [listener, weak, repaint, options] {
+    ControlConnectionOptions connection_options;
+    connection_options.secret = std::move(secret);
+    connection_options.budget = std::make_shared<ControlPendingBudget>();
+    auto options = std::make_shared<const ControlConnectionOptions>(std::move(connection_options));
+    auto connections = std::make_shared<ControlConnections>();
+    auto started = platform::start_detached_thread("control", [listener, weak, repaint, options, connections] {
+        bool failing = false;
         for (;;) {
             auto accepted = listener->accept();
-            if (!accepted) continue;
-            auto stream = std::make_shared<platform::LoopbackStream>(std::move(*accepted));
-            // A connection whose thread cannot start is closed with `stream`.
-            (void)platform::start_detached_thread("control-conn", [stream, weak, repaint, options] {
+            if (!accepted) {
+                // Out of descriptors, most likely: the loop waits instead of
+                // spinning, and says so once a streak.
+                if (!failing) log_warn(kControlLogTarget, "control channel: accept failed: " + accepted.error().message);
+                failing = true;
+                std::this_thread::sleep_for(std::chrono::duration<double>(kControlAcceptPauseSeconds));
+                continue;
+            }
+            failing = false;
+            auto connection = std::make_shared<ControlConnection>();
+            connection->stream = std::make_shared<platform::LoopbackStream>(std::move(*accepted));
+            connection->stream->set_read_timeout(kControlSecretWaitSeconds);
+            connections->add(connection);
+            auto body = [connection, connections, weak, repaint, options] {
+                auto& stream = *connection->stream;
                 ControlStreamIo io;
-                io.read = [&](char* into, std::size_t n) { return stream->read_some(into, n); };
-                io.write = [&](std::string_view bytes) { return stream->write_all(bytes).ok(); };
+                io.read = [&](char* into, std::size_t n) { return stream.read_some(into, n); };
+                io.write = [&](std::string_view bytes) { return stream.write_all(bytes).ok(); };
+                io.trusted = [&] {
+                    if (!connections->trust(connection)) return false;
+                    stream.set_read_timeout(0);
+                    return true;
+                };
                 control_connection(io, weak, repaint, *options);
-                stream->close();
-            });
+                connections->remove(connection);
+                stream.close();
+            };
+            if (!platform::start_detached_thread("control-conn", body)) {
+                connections->remove(connection);
+                connection->stream->close();
+            }
         }
     });
     if (!started) return started.error();
@@ -245,6 +418,20 @@ std::optional<std::string> settings_folder(const ControlEnv& env) {
     return std::nullopt;
 }
 
+Result<void> check_settings_folder(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {};
+        return Error{"foreign_settings_folder", "the settings folder " + folder + " cannot be used: " + std::strerror(errno)};
+    }
+    if (!S_ISDIR(st.st_mode)) return Error{"foreign_settings_folder", "the settings folder " + folder + " is not a folder"};
+    if (st.st_uid != ::geteuid())
+        return Error{"foreign_settings_folder", "the settings folder " + folder + " belongs to another user"};
+    if ((st.st_mode & 022) != 0)
+        return Error{"foreign_settings_folder", "the settings folder " + folder + " may be written by other users"};
+    return {};
+}
+
 std::string control_secret_path(const std::string& folder, std::uint16_t port) {
     return (std::filesystem::path(folder) / ("control-" + std::to_string(port) + ".secret")).string();
 }
@@ -252,7 +439,11 @@ std::string control_secret_path(const std::string& folder, std::uint16_t port) {
 Result<void> write_control_secret(const std::string& path, const std::string& secret) {
     std::error_code ec;
     const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (!folder.empty()) {
+        if (auto own = check_settings_folder(folder.string()); !own) return Error{"secret_not_written", own.error().message};
+        if (std::filesystem::create_directories(folder, ec) && !ec)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    }
     if (ec) return Error{"secret_not_written", folder.string() + ": " + ec.message()};
     // A new file made owner-only from the start, then put in place: nobody
     // else ever sees the secret, even for a moment.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,16 @@ inline constexpr std::size_t kControlLineLimit = std::size_t{1} << 26;  // 64 Mi
 inline constexpr int kControlMaxDepth = 64;                            // nesting of a request's JSON
 inline constexpr double kControlReplyWaitSeconds = 60;
 inline constexpr const char* kControlTimeoutText = "timed out waiting for the UI (is the window minimised?)";
+// A connection is trusted once a line has shown the secret. Before that its
+// line is read to at most this many bytes, and the secret must lie within
+// them (the client writes it first), so nothing is parsed or held for a
+// peer that does not know it.
+inline constexpr std::size_t kControlFirstLineLimit = std::size_t{1} << 16;  // 64 KiB
+inline constexpr double kControlSecretWaitSeconds = 10;  // for the first line
+inline constexpr int kControlMaxWaiting = 8;   // connections not yet trusted: the oldest goes
+inline constexpr int kControlMaxTrusted = 8;   // trusted connections at once: more are refused
+inline constexpr std::size_t kControlPendingLimit = std::size_t{1} << 27;  // 128 MiB read and held, all connections
+inline constexpr double kControlAcceptPauseSeconds = 0.1;  // after a failed accept (no descriptors left)
 
 // One answer, handed from the frame to the waiting connection. The sending
 // end is used once or dropped; a dropped sender wakes the receiver at once.
@@ -80,16 +91,31 @@ struct ControlRequestQueue {
 
 // The connection's two directions: a read of up to n bytes (0 at the end of
 // the stream) and a write of a whole reply (false when it failed).
+// `trusted`, when set, is told once that the connection has shown the
+// secret; false refuses it (too many trusted connections).
 struct ControlStreamIo {
     std::function<Result<std::size_t>(char*, std::size_t)> read;
     std::function<bool(std::string_view)> write;
+    std::function<bool()> trusted;
+};
+
+// The bytes all connections hold, read and not yet used.
+struct ControlPendingBudget {
+    std::atomic<std::size_t> held{0};
+    std::size_t limit = kControlPendingLimit;
 };
 
 struct ControlConnectionOptions {
     std::string secret;                        // what every request's "secret" must be
     std::size_t line_limit = kControlLineLimit;
     double reply_wait_seconds = kControlReplyWaitSeconds;
+    std::size_t first_line_limit = kControlFirstLineLimit;
+    std::shared_ptr<ControlPendingBudget> budget;  // none: unbounded across connections
 };
+
+// Whether the raw text of a line carries `"secret": "<secret>"` (before any
+// parse; the value compared without stopping at the first difference).
+bool control_line_shows_secret(std::string_view line, std::string_view secret);
 
 // The protocol-error reply {"error": text, "ok": false} as its line.
 std::string control_protocol_error_line(const std::string& text);
@@ -100,7 +126,8 @@ void control_connection(const ControlStreamIo& io, const std::weak_ptr<ControlRe
                         const toolkit::RepaintHandle& repaint, const ControlConnectionOptions& options);
 
 // Binds 127.0.0.1:port (0: a free port) and starts the "control" thread
-// that accepts connections, one "control-conn" thread each. Logs "control
+// that accepts connections, one "control-conn" thread each up to the caps
+// above (a failed accept pauses the loop). Logs "control
 // channel listening on 127.0.0.1:<port>". Errors: the bind's or the thread's.
 struct ControlListening {
     std::shared_ptr<ControlRequestQueue> queue;
@@ -117,6 +144,10 @@ Result<std::string> new_control_secret();
 // The program and its clients find it with the same rule.
 using ControlEnv = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<std::string> settings_folder(const ControlEnv& env);
+// Whether the settings folder may be used: missing (it is made, owner-only),
+// or a folder of this user that no other user may write. Errors:
+// "foreign_settings_folder" with the reason.
+Result<void> check_settings_folder(const std::string& folder);
 // The secret's file for a port: "<folder>/control-<port>.secret".
 std::string control_secret_path(const std::string& folder, std::uint16_t port);
 // Writes the secret (and a line feed) readable and writable by the owner

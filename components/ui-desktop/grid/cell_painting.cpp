@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii_text.h"
+#include "base/utf8.h"
 #include "components/core/cell_ref.h"
 #include "components/core/decimal.h"
 #include "components/model/display/cell_text.h"
@@ -492,6 +493,15 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             options.align = a == HAlign::Center || a == HAlign::CenterAcross ? toolkit::TextAlign::Center
                             : a == HAlign::Right                            ? toolkit::TextAlign::Right
                                                                             : toolkit::TextAlign::Left;
+            // Only what the cell can show is laid out (a long wrapped text
+            // would otherwise be shaped whole for every cell in view, and
+            // kept so): lines of at most a character a tenth of an em wide,
+            // as many as the cell's height holds at 0.8 em a line, one more
+            // of each. A text taller than its cell shows from its top.
+            const double per_line = std::ceil(options.max_width / (0.1 * font.size)) + 1;
+            const double lines = std::ceil(std::max(cell.height, 0.0) / (0.8 * font.size)) + 1;
+            const auto shown = static_cast<std::size_t>(std::min(per_line * lines, 4.0e6));
+            if (text.size() > shown) text = std::string(kg::utf8_prefix(text, shown));
             const auto laid = ctx.layout_text(text, font, options);
             const toolkit::Size size = laid ? laid->size() : toolkit::Size{};
             double x = a == HAlign::Center || a == HAlign::CenterAcross ? cell.x + cell.width / 2 - size.width / 2

@@ -36,8 +36,12 @@ struct Session {
 
     // `frames`: each turn of the loop is a frame that first takes a batch of
     // synthetic input, as the window's input hook does.
-    std::string serve(const std::string& input, std::size_t line_limit = kControlLineLimit, bool frames = false) {
-        std::size_t at = 0;
+    std::size_t bytes_read = 0;  // by the last `serve`
+
+    std::string serve(const std::string& input, std::size_t line_limit = kControlLineLimit, bool frames = false,
+                      std::shared_ptr<ControlPendingBudget> budget = nullptr) {
+        std::size_t& at = bytes_read;
+        at = 0;
         std::string output;
         std::atomic<bool> finished{false};
         ControlStreamIo io;
@@ -51,7 +55,11 @@ struct Session {
             output.append(bytes);
             return true;
         };
-        ControlConnectionOptions options{kSecret, line_limit, 5};
+        ControlConnectionOptions options;
+        options.secret = kSecret;
+        options.line_limit = line_limit;
+        options.reply_wait_seconds = 5;
+        options.budget = std::move(budget);
         std::thread connection([&] {
             control_connection(io, channel->queue, ctx.repaint_handle(), options);
             finished = true;
@@ -99,10 +107,14 @@ TEST(ControlChannel, BadRequestsGetTheirErrorAndChangeNothing) {
         {"no secret", dump_compact(no_secret), secret_error},
         {"wrong secret", dump_compact(wrong_secret), secret_error},
         {"secret not a string", dump_compact(numeric_secret), secret_error},
-        {"malformed line", with_secret(kWriteA1).substr(0, 40),
-         "invalid JSON ("},
+        {"malformed line", std::string("{\"secret\":\"") + kSecret + "\",\"method\":", "invalid JSON ("},
+        {"cut before its secret", with_secret(kWriteA1).substr(0, 40), secret_error},
         {"trailing text", with_secret(kWriteA1) + " x", "invalid JSON ("},
-        {"not an object", "[1,2]", R"({"error":"not a control request (expected a JSON object); closing the connection","ok":false})"},
+        {"not an object", "[1,2]", secret_error},
+        {"an array with the secret", std::string("[{\"secret\":\"") + kSecret + "\"}]",
+         R"({"error":"not a control request (expected a JSON object); closing the connection","ok":false})"},
+        {"the secret nested", std::string("{\"method\":\"ui.ribbon\",\"x\":{\"secret\":\"") + kSecret + "\"}}",
+         secret_error},
         {"no method", with_secret(Json{{"params", kWriteA1["params"]}}),
          R"({"error":"not a control request (missing string `method`); closing the connection","ok":false})"},
         {"oversized line", with_secret(kWriteA1) + std::string(300, ' '),
@@ -150,6 +162,68 @@ TEST(ControlChannel, BadRequestsGetTheirErrorAndChangeNothing) {
         }
         EXPECT_TRUE(s.ui.injected_input.empty());
     }
+}
+
+// A peer without the secret is answered from the first bytes of its first
+// line: a long line is neither read to its end nor parsed. The owner's
+// client writes the secret first, so its long lines are served.
+TEST(ControlChannel, TheSecretIsLookedForInTheFirstBytesOnly) {
+    const std::string big_text(3 * kControlFirstLineLimit, 'x');
+    const std::string secret_first = std::string("{\"secret\":\"") + kSecret +
+                                     R"(","method":"command","params":{"command":"cell.set","params":{"cell":"A1","input":")" +
+                                     big_text + "\"}}}";
+    const std::string secret_last = R"({"method":"command","params":{"command":"cell.set","params":{"cell":"A1","input":")" +
+                                    big_text + R"("}},"secret":")" + kSecret + "\"}";
+    {
+        Session s;
+        const std::string out = s.serve(secret_last + "\n");
+        EXPECT_TRUE(out.find("missing or wrong `secret`") != std::string::npos) << out;
+        EXPECT_LE(s.bytes_read, kControlFirstLineLimit + 8192);
+        EXPECT_EQ(s.a1(), "");
+    }
+    {
+        Session s;
+        const std::string out = s.serve(secret_first + "\n" + secret_last + "\n");
+        // Once trusted, the connection's later lines are read whole (the
+        // cell then keeps the 32,767 characters it holds).
+        const std::string reply = R"({"id":null,"ok":true,"result":{"cell":"A1","cutCells":1,"value":")" +
+                                  big_text.substr(0, 32'767) + R"("}})" "\n";
+        EXPECT_EQ(out, reply + reply);
+        EXPECT_EQ(s.a1().size(), 32'767u);
+    }
+    {
+        // The secret alone introduces a connection and is not answered.
+        Session s;
+        EXPECT_EQ(s.serve(std::string("{\"secret\":\"") + kSecret + "\"}\n" + with_secret(kWriteA1) + "\n"),
+                  R"({"id":null,"ok":true,"result":{"cell":"A1","value":"42"}})" "\n");
+    }
+    {
+        // The bytes held across connections are bounded too.
+        Session s;
+        auto budget = std::make_shared<ControlPendingBudget>();
+        budget->limit = kControlFirstLineLimit;
+        const std::string out = s.serve(secret_first + "\n", kControlLineLimit, false, budget);
+        EXPECT_EQ(out, R"({"error":"the control channel holds too many unread bytes; closing the connection","ok":false})" "\n");
+        EXPECT_EQ(budget->held.load(), 0u);
+    }
+}
+
+TEST(ControlChannel, TheSecretInARawLine) {
+    struct Case {
+        std::string line;
+        bool shown;
+    } cases[] = {
+        {R"({"secret":"abc","method":"x"})", true},
+        {R"({"method":"x", "secret" :  "abc"})", true},
+        {R"({"secret":"abd","method":"x"})", false},
+        {R"({"secret":"abcd"})", false},
+        {R"({"secret":"ab"})", false},
+        {R"({"secret":"abc)", false},
+        {R"({"secret":1,"x":"secret","y":{"secret":"abc"}})", true},  // found; the parse still checks where it sits
+        {R"({"secret":""})", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(control_line_shows_secret(c.line, "abc"), c.shown) << c.line;
+    EXPECT_FALSE(control_line_shows_secret(R"({"secret":""})", ""));
 }
 
 TEST(ControlChannel, LinesRepliesAndIds) {

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +75,20 @@ Result<void> LoopbackStream::write_all(std::string_view bytes) {
 
 void LoopbackStream::shutdown_write() {
     if (impl_ && impl_->fd >= 0) ::shutdown(impl_->fd, SHUT_WR);
+}
+
+void LoopbackStream::shutdown_both() {
+    if (impl_ && impl_->fd >= 0) ::shutdown(impl_->fd, SHUT_RDWR);
+}
+
+void LoopbackStream::set_read_timeout(double seconds) {
+    if (!impl_ || impl_->fd < 0) return;
+    timeval limit{};
+    if (seconds > 0) {
+        limit.tv_sec = static_cast<time_t>(seconds);
+        limit.tv_usec = static_cast<suseconds_t>((seconds - static_cast<double>(limit.tv_sec)) * 1e6);
+    }
+    ::setsockopt(impl_->fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
 void LoopbackStream::close() {

@@ -12,7 +12,11 @@ namespace {
 
 RunLimits limits_of(std::vector<std::pair<std::string, std::string>> environment, int time_limit_ms) {
     environment.emplace_back("LC_ALL", "C");
-    return RunLimits{std::move(environment), time_limit_ms};
+    RunLimits limits;
+    limits.environment = std::move(environment);
+    limits.time_limit_ms = time_limit_ms;
+    limits.cancel = &print_jobs_cancel_flag();
+    return limits;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

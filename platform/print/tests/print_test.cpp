@@ -158,12 +158,29 @@ TEST(RunProgramLimited, AddsVariablesAndEndsAProgramPastItsTimeLimit) {
     const std::string sh = find_program_on_path("sh");
     ASSERT_FALSE(sh.empty());
     auto run = run_program_limited(LaunchRequest{sh, {"-c", "printf '%s' \"$FORGE_PRINT_TITLE\""}, {}, 0},
-                                   RunLimits{{{"FORGE_PRINT_TITLE", "a b"}}, 10000});
+                                   RunLimits{{{"FORGE_PRINT_TITLE", "a b"}}, 10000, nullptr});
     ASSERT_TRUE(run);
     EXPECT_EQ(run->out, "a b");
-    auto hung = run_program_limited(LaunchRequest{sh, {"-c", "exec sleep 30"}, {}, 0}, RunLimits{{}, 200});
+    auto hung = run_program_limited(LaunchRequest{sh, {"-c", "exec sleep 30"}, {}, 0}, RunLimits{{}, 200, nullptr});
     ASSERT_FALSE(hung);
     EXPECT_EQ(hung.error().code, "timed_out");
+    // A program the closing program cancels ends long before its limit.
+    const std::atomic<bool> closing{true};
+    auto cancelled = run_program_limited(LaunchRequest{sh, {"-c", "exec sleep 300"}, {}, 0},
+                                         RunLimits{{}, kPrintTimeLimitMs, &closing});
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.error().code, "cancelled");
+}
+
+// The stand-in's printers file is read no further than a listing can be,
+// even when it is a device that never ends.
+TEST(RecordingPrintSystem, ReadsNoMoreOfThePrintersFileThanAListing) {
+    std::string pattern = (fs::temp_directory_path() / "kg-print-test-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(pattern.data());
+    fs::create_symlink("/dev/zero", folder / "printers.txt");
+    RecordingPrintSystem system(folder.string());
+    EXPECT_LE(list_printers(system).size(), 1u);
+    fs::remove_all(folder);
 }
 
 }  // namespace

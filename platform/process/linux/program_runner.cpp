@@ -85,6 +85,8 @@ Result<ProgramRun> run_child(const LaunchRequest& request, bool capture, const R
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.time_limit_ms);
     bool timed_out = false;
+    bool cancelled = false;
+    const auto cancel_asked = [&] { return limits.cancel && limits.cancel->load(); };
     ProgramRun result;
     if (capture) {
         ::close(out_pipe[1]);
@@ -94,14 +96,18 @@ Result<ProgramRun> run_child(const LaunchRequest& request, bool capture, const R
         int open_count = 2;
         char buffer[4096];
         while (open_count > 0) {
-            int wait_ms = -1;
+            int wait_ms = limits.cancel ? 100 : -1;
+            if (cancel_asked()) {
+                cancelled = true;
+                break;
+            }
             if (limits.time_limit_ms > 0) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
                 if (left <= 0) {
                     timed_out = true;
                     break;
                 }
-                wait_ms = static_cast<int>(std::min<long long>(left, 1000));
+                wait_ms = static_cast<int>(std::min<long long>(left, limits.cancel ? 100 : 1000));
             }
             if (::poll(fds, 2, wait_ms) < 0) {
                 if (errno == EINTR) continue;
@@ -128,8 +134,10 @@ Result<ProgramRun> run_child(const LaunchRequest& request, bool capture, const R
     int status = 0;
     for (;;) {
         if (!timed_out && limits.time_limit_ms > 0 && std::chrono::steady_clock::now() >= deadline) timed_out = true;
-        if (timed_out) ::kill(child, SIGKILL);
-        const pid_t got = ::waitpid(child, &status, timed_out || limits.time_limit_ms <= 0 ? 0 : WNOHANG);
+        if (!cancelled && cancel_asked()) cancelled = true;
+        if (timed_out || cancelled) ::kill(child, SIGKILL);
+        const bool polling = limits.time_limit_ms > 0 || limits.cancel;
+        const pid_t got = ::waitpid(child, &status, timed_out || cancelled || !polling ? 0 : WNOHANG);
         if (got == child) break;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -137,6 +145,7 @@ Result<ProgramRun> run_child(const LaunchRequest& request, bool capture, const R
         }
         ::usleep(10000);
     }
+    if (cancelled) return Error{"cancelled", request.program + " was ended: the program is closing"};
     if (timed_out)
         return Error{"timed_out", request.program + " did not end within " + std::to_string(limits.time_limit_ms / 1000) + " s"};
     if (WIFEXITED(status)) result.exit_code = static_cast<std::uint32_t>(WEXITSTATUS(status));

@@ -8,6 +8,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/post_edit_checks.h"
+#include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -76,7 +77,10 @@ CmdResult cmd_cell_set(Engine& engine, kg::Json args) {
     }
     if (input_json == nullptr) return CmdError::invalid_params("cell.set", "missing `input` (or `value`)");
     const bool as_array = arg_bool(args, "array").value_or(false);
-    const std::string input = json_to_cell_input(*input_json);
+    std::string input = json_to_cell_input(*input_json);
+    // A text longer than a cell holds is cut, and said so (a formula has
+    // its own, shorter bound).
+    const bool cut = !input.starts_with('=') && cut_cell_text(input);
 
     const Workbook& current = *doc->workbook;
     if (*sheet < current.sheet_count()) {
@@ -101,8 +105,16 @@ CmdResult cmd_cell_set(Engine& engine, kg::Json args) {
     });
     if (!done.ok()) return done;
     const Workbook& now = *engine.active_document()->workbook;
-    return kg::Json{{"cell", cell_ref_to_a1(at)},
+    kg::Json answer{{"cell", cell_ref_to_a1(at)},
                     {"value", value_display_text(cell_value_at(now.sheet(sheet_index), at.row, at.col))}};
+    if (cut) {
+        answer["cutCells"] = 1;
+        UiRequest request;
+        request.kind = UiRequest::Kind::Message;
+        request.text = "The text of " + cell_ref_to_a1(at) + " was longer than the 32,767 characters a cell holds; it was cut.";
+        engine.ui_requests.push_back(std::move(request));
+    }
+    return answer;
 }
 
 CmdResult cmd_range_set_values(Engine& engine, kg::Json args) {

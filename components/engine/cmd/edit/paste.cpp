@@ -10,8 +10,9 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/style_derivations.h"
 
 namespace kg::sheet {
 namespace {
@@ -92,9 +93,19 @@ CmdResult cmd_edit_paste(Engine& engine, kg::Json args) {
     const RangeRef primary = doc->selection.ranges.empty() ? RangeRef::cell(doc->selection.active_cell)
                                                            : doc->selection.ranges.back();
     const CellRef top_left = at->value_or(primary.start);
-    const std::vector<std::vector<std::string>> rows = split_clipboard_text(*text);
+    std::vector<std::vector<std::string>> rows = split_clipboard_text(*text);
     std::size_t cols = 0;
     for (const auto& row : rows) cols = std::max(cols, row.size());
+    // What reaches past the sheet's edge is left out, and a text longer than
+    // a cell holds is cut: both are said, never pasted as if whole.
+    const std::size_t room_rows = kLastRow - std::min<std::size_t>(top_left.row, kLastRow) + 1;
+    const std::size_t room_cols = kLastCol - std::min<std::size_t>(top_left.col, kLastCol) + 1;
+    const std::size_t rows_left_out = rows.size() > room_rows ? rows.size() - room_rows : 0;
+    const std::size_t cols_left_out = cols > room_cols ? cols - room_cols : 0;
+    std::size_t cut_cells = 0;
+    for (auto& row : rows)
+        for (std::string& field : row)
+            if (cut_cell_text(field)) ++cut_cells;
     PastedHtmlTable html;
     if (auto h = arg_str(args, "html")) html = parse_html_clipboard_table(*h);
     const std::uint32_t s = *sheet;
@@ -144,7 +155,27 @@ CmdResult cmd_edit_paste(Engine& engine, kg::Json args) {
         return kg::Json(nullptr);
     });
     if (!done.ok()) return done;
-    return kg::Json{{"rows", rows.size()}, {"cols", cols}};
+    kg::Json answer{{"rows", rows.size() - rows_left_out}, {"cols", cols - cols_left_out}};
+    std::string told;
+    if (rows_left_out > 0 || cols_left_out > 0) {
+        answer["leftOut"] = kg::Json{{"rows", rows_left_out}, {"cols", cols_left_out}};
+        told = "The pasted data reaches past the edge of the sheet: ";
+        if (rows_left_out > 0) told += std::to_string(rows_left_out) + (rows_left_out == 1 ? " row" : " rows");
+        if (rows_left_out > 0 && cols_left_out > 0) told += " and ";
+        if (cols_left_out > 0) told += std::to_string(cols_left_out) + (cols_left_out == 1 ? " column" : " columns");
+        told += " were not pasted.";
+    }
+    if (cut_cells > 0) {
+        answer["cutCells"] = cut_cells;
+        told += (told.empty() ? "" : "\n\n") + cut_cells_message(cut_cells);
+    }
+    if (!told.empty()) {
+        UiRequest request;
+        request.kind = UiRequest::Kind::Message;
+        request.text = std::move(told);
+        engine.ui_requests.push_back(std::move(request));
+    }
+    return answer;
 }
 
 }  // namespace kg::sheet

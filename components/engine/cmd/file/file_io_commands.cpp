@@ -2,6 +2,8 @@
 // come from the caller: they are only ever read whole as regular files
 // (read_file_bytes_limited) and written through io::write_file_replacing; no path
 // reaches a shell.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -87,6 +89,33 @@ bool is_pdf_path(std::string_view path) {
     return ascii_iequals(ext, "pdf");
 }
 
+std::optional<OpenWorkbook::DiskStamp> disk_stamp_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return OpenWorkbook::DiskStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                                   static_cast<std::uint64_t>(st.st_size),
+                                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Why a plain Save must not write over the document's own file: it was not
+// read whole, or another program has changed it since. Save As (a name the
+// user gives) or `replace` goes ahead.
+std::optional<std::string> save_over_refusal(const OpenWorkbook& doc) {
+    const std::string name = io::path_file_name(*doc.path);
+    if (doc.read_damaged) {
+        return "'" + name +
+               "' was not read whole when it was opened; saving over it would lose what could not be read. Use "
+               "Save As to save this workbook under another name.";
+    }
+    const auto now = disk_stamp_of(*doc.path);
+    if (doc.disk_stamp && now && *now != *doc.disk_stamp) {
+        return "'" + name +
+               "' was changed on disk by another program since it was opened here; saving would overwrite those "
+               "changes. Use Save As to save this workbook under another name.";
+    }
+    return std::nullopt;
+}
+
 CmdResult write_bytes(const std::string& path, const std::string& bytes) {
     if (auto written = io::write_file_replacing(path, bytes); !written.ok()) return CmdError::msg(written.error().message);
     return kg::Json(nullptr);
@@ -145,6 +174,9 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
     if (is_pristine_window(engine)) engine.close_workbook(0);
     OpenWorkbook document(std::move(opened->workbook), doc_path, title);
     if (!name_kind && opened->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
+    for (const std::string& warning : opened->warnings)
+        if (warning != io::kPasswordRemovedNotice) document.read_damaged = true;
+    if (doc_path) document.disk_stamp = disk_stamp_of(*doc_path);
     const std::size_t index = engine.push_workbook(std::move(document));
     queue_import_notice(engine, opened->warnings);
 
@@ -159,7 +191,10 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
 CmdResult cmd_file_save(Engine& engine, kg::Json args) {
     OpenWorkbook* doc = engine.active_document();
     std::optional<std::string> target = arg_text(args, "path");
+    const bool plain_save = !target;
     if (!target && doc != nullptr) target = doc->path;
+    if (plain_save && target && !arg_true(args, "replace"))
+        if (auto refusal = save_over_refusal(*doc)) return CmdError::msg(*refusal);
     if (!target) {
         queue_dialog(engine, "saveAs");
         return kg::Json(nullptr);
@@ -182,7 +217,9 @@ CmdResult cmd_file_save(Engine& engine, kg::Json args) {
     if (arg_true(args, "copy")) return kg::Json{{"bytes", bytes->size()}, {"copy", true}, {"path", *target}};
     if (*kind == WorkbookFileKind::Xlsx || *kind == WorkbookFileKind::Json) {
         doc->saved = workbook;
+        doc->read_damaged = false;  // the file now holds what the book holds
         doc->path = *target;
+        doc->disk_stamp = disk_stamp_of(*target);
     }
     return kg::Json{{"bytes", bytes->size()}, {"path", *target}};
 }

@@ -18,6 +18,7 @@
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_reader_parts.h"
 #include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/cell_text_limit.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
@@ -65,8 +66,26 @@ CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Elemen
     return a;
 }
 
+Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, const StreamedRow& row, const Cell_& c,
+                           const CellAttributes& attrs);
+
+// A text longer than a cell holds (no spreadsheet program writes one) is
+// cut to 32,767 characters, and the read says so.
 Value read_value(const WorksheetReadContext& ctx, ReadyRows& out, const StreamedRow& row, const Cell_& c,
                  const CellAttributes& attrs) {
+    Value value = read_value_as_stored(ctx, out, row, c, attrs);
+    if (value.is_text() && value.as_text().size() > kMaxCellTextChars) {
+        std::string text = value.as_text();
+        if (cut_cell_text(text)) {
+            warn(out, "some cells held more than 32,767 characters; each was cut to 32,767");
+            value = Value::text(std::move(text));
+        }
+    }
+    return value;
+}
+
+Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, const StreamedRow& row, const Cell_& c,
+                           const CellAttributes& attrs) {
     const std::string_view type = attrs.t.value_or("n");
     if (type == "inlineStr") {
         if (c.inline_string >= 0)
