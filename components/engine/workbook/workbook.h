@@ -27,6 +27,7 @@
 #include "components/engine/workbook/cell_store.h"
 #include "components/engine/workbook/comments_links.h"
 #include "components/engine/workbook/print_settings.h"
+#include "components/engine/workbook/external_books.h"
 #include "components/engine/workbook/protection.h"
 #include "components/engine/workbook/style.h"
 #include "components/engine/workbook/tables_filters.h"
@@ -167,6 +168,8 @@ struct Workbook {
     std::optional<std::vector<std::uint8_t>> vba_project;
     std::optional<std::uint8_t> csv_delimiter;
     SharedPackageParts package_parts;
+    // The cached values of linked workbooks, "[1]Data!A1" (shared, never copied).
+    SharedExternalBooks external_books;
     std::optional<std::pair<std::string, std::uint8_t>> source_location;
     // Never saved: the absolute folder of the file the workbook was opened
     // from (none for a new workbook or bytes without a path). Saving into
