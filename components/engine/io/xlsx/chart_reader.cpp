@@ -240,8 +240,19 @@ std::optional<Color> read_drawing_color(const XmlNode& element) {
             {"bg1", 0}, {"lt1", 0}, {"tx1", 1}, {"dk1", 1}, {"bg2", 2}, {"lt2", 2}, {"tx2", 3}, {"dk2", 3},
             {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7}, {"accent5", 8}, {"accent6", 9},
             {"hlink", 10}, {"folHlink", 11}};
+        // A tint as lumMod and lumOff give it: darker (mod below 100 %) or
+        // lighter (mod and off adding up to 100 %).
+        auto percent = [&](std::string_view name) -> std::optional<std::uint32_t> {
+            const XmlNode* m = x::xml_child(*c, name);
+            return m != nullptr ? x::xml_attr_u32(*m, "val") : std::nullopt;
+        };
+        const std::uint32_t mod = std::min<std::uint32_t>(percent("lumMod").value_or(100000), 100000);
+        const std::uint32_t off = percent("lumOff").value_or(0);
+        std::int16_t tint = 0;
+        if (off > 0 && off <= 100000 && mod + off == 100000) tint = static_cast<std::int16_t>(off / 100);
+        else if (off == 0) tint = static_cast<std::int16_t>(-static_cast<std::int32_t>(100000 - mod) / 100);
         for (const auto& [name, index] : kScheme)
-            if (name == v) return Color::from_theme(index);
+            if (name == v) return Color::from_theme(index, tint);
     }
     return std::nullopt;
 }
@@ -263,10 +274,14 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
         for (const XmlNode* ser : x::xml_children(*groups[g].first, "ser")) {
             if (chart.series.size() == kMaxChartSeries) break;
             Series s = read_series(*ser);
-            if (g > 0) {
+            // In a combination every series keeps its group's kind, the
+            // first group's too.
+            if (groups.size() > 1) {
                 s.kind = groups[g].second;
                 s.secondary = secondary;
             }
+            // The colour the window gives the series anyway is no colour of its own.
+            if (s.color && *s.color == chart_palette_color(chart.series.size())) s.color.reset();
             if (shows_values(*ser)) chart.data_labels = true;
             chart.series.push_back(std::move(s));
         }
