@@ -17,12 +17,12 @@ namespace x = kg::formats::xlsx;
 using cmdtest::run;
 using cmdtest::value_at;
 
-std::string linked_fixture() {
+std::string linked_book_fixture() {
     std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/xlsx/linked_book.xlsx", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string entry_of(const std::string& zip, const std::string& name) {
+std::string linked_part(const std::string& zip, const std::string& name) {
     auto entries = formats::opc::read_zip(zip);
     if (!entries) return "";
     for (const auto& e : *entries)
@@ -42,7 +42,7 @@ void expect_cached_values(const Engine& engine) {
 }
 
 TEST(XlsxLinkedBooks, OpeningCalculatesFromTheCachedValues) {
-    auto read = read_xlsx_workbook(linked_fixture());
+    auto read = read_xlsx_workbook(linked_book_fixture());
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
     Engine engine = cmdtest::engine_with(std::move(read->workbook));  // opening recalculates everything
@@ -58,17 +58,17 @@ TEST(XlsxLinkedBooks, OpeningCalculatesFromTheCachedValues) {
 }
 
 TEST(XlsxLinkedBooks, SavingKeepsTheLinksTheirValuesAndTheirOrder) {
-    auto read = read_xlsx_workbook(linked_fixture());
+    auto read = read_xlsx_workbook(linked_book_fixture());
     ASSERT_TRUE(read);
     Engine engine = cmdtest::engine_with(std::move(read->workbook));
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A3","input":"5"})").ok());
     auto bytes = write_xlsx_workbook(*engine.active_document()->workbook);
     ASSERT_TRUE(bytes) << bytes.error().cause;
-    const std::string sheet = entry_of(*bytes, "xl/worksheets/sheet1.xml");
+    const std::string sheet = linked_part(*bytes, "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheet.find("<c r=\"A1\"><f>[1]Data!A1</f><v>30</v></c>"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("<f>'[2]My Data'!B2*2</f><v>14</v>"), std::string::npos) << sheet;
-    const std::string book = entry_of(*bytes, "xl/workbook.xml");
-    const std::string rels = entry_of(*bytes, "xl/_rels/workbook.xml.rels");
+    const std::string book = linked_part(*bytes, "xl/workbook.xml");
+    const std::string rels = linked_part(*bytes, "xl/_rels/workbook.xml.rels");
     // The first reference still names the part that holds link [1].
     const std::string lead = "<externalReferences><externalReference r:id=\"";
     const auto ref = book.find(lead);
@@ -79,8 +79,8 @@ TEST(XlsxLinkedBooks, SavingKeepsTheLinksTheirValuesAndTheirOrder) {
                         "relationships/externalLink\" Target=\"/xl/externalLinks/externalLink1.xml\""),
               std::string::npos)
         << rels;
-    EXPECT_NE(entry_of(*bytes, "xl/externalLinks/externalLink1.xml").find("<v>Hello!</v>"), std::string::npos);
-    EXPECT_NE(entry_of(*bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
+    EXPECT_NE(linked_part(*bytes, "xl/externalLinks/externalLink1.xml").find("<v>Hello!</v>"), std::string::npos);
+    EXPECT_NE(linked_part(*bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
                   .find("Target=\"more/second.xlsx\" TargetMode=\"External\""),
               std::string::npos);
     // Read again, the same values come back.
@@ -92,16 +92,16 @@ TEST(XlsxLinkedBooks, SavingKeepsTheLinksTheirValuesAndTheirOrder) {
 
 // Saved into another folder, the links still reach the same files.
 TEST(XlsxLinkedBooks, SavingElsewhereRebasesTheLinkedPaths) {
-    auto read = read_xlsx_workbook(linked_fixture());
+    auto read = read_xlsx_workbook(linked_book_fixture());
     ASSERT_TRUE(read);
     read->workbook.source_dir = "/home/a/books";
     auto rebased = rebase_external_link_paths(read->workbook, "/home/a/out/copy.xlsx");
     ASSERT_TRUE(rebased);
     auto bytes = write_xlsx_workbook(*rebased);
     ASSERT_TRUE(bytes);
-    EXPECT_NE(entry_of(*bytes, "xl/externalLinks/_rels/externalLink1.xml.rels").find("Target=\"../books/source.xlsx\""),
+    EXPECT_NE(linked_part(*bytes, "xl/externalLinks/_rels/externalLink1.xml.rels").find("Target=\"../books/source.xlsx\""),
               std::string::npos);
-    EXPECT_NE(entry_of(*bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
+    EXPECT_NE(linked_part(*bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
                   .find("Target=\"../books/more/second.xlsx\""),
               std::string::npos);
 }
@@ -109,7 +109,7 @@ TEST(XlsxLinkedBooks, SavingElsewhereRebasesTheLinkedPaths) {
 // A link without its part cannot keep its place: all links are removed,
 // with the reason, and the formulas keep their texts.
 TEST(XlsxLinkedBooks, ALinkWithoutItsPartRemovesAllWithAWarning) {
-    auto entries = formats::opc::read_zip(linked_fixture());
+    auto entries = formats::opc::read_zip(linked_book_fixture());
     ASSERT_TRUE(entries);
     std::erase_if(*entries, [](const formats::opc::ZipEntry& e) { return e.name.find("externalLink2") != std::string::npos; });
     auto read = read_xlsx_workbook(*formats::opc::write_zip(*entries));

@@ -222,6 +222,28 @@ bool is_kept_picture(const XmlNode& element) {
     return !choice.empty() && kept_local_name(choice.front()->name) == "picture";
 }
 
+// `ignoredErrors` rebuilt from its known attributes (at most 1024 entries),
+// values escaped again; none when nothing is left.
+std::optional<std::string> ignored_errors_text(const XmlNode& element) {
+    static constexpr std::string_view kFlags[] = {"evalError",   "twoDigitTextYear", "numberStoredAsText",
+                                                  "formula",     "formulaRange",     "unlockedFormula",
+                                                  "emptyCellReference", "listDataValidation", "calculatedColumn"};
+    std::string out;
+    std::size_t count = 0;
+    for (const XmlNode* entry : x::xml_children(element, "ignoredError")) {
+        if (++count > 1024) break;
+        const auto sqref = x::xml_attr(*entry, "sqref");
+        if (!sqref || sqref->empty()) continue;
+        std::string flags;
+        for (std::string_view flag : kFlags)
+            if (x::xml_attr_bool(*entry, flag) == true) flags += " " + std::string(flag) + "=\"1\"";
+        if (flags.empty()) continue;
+        out += "<ignoredError sqref=\"" + x::escape_xml_attr(*sqref) + "\"" + flags + "/>";
+    }
+    if (out.empty()) return std::nullopt;
+    return "<ignoredErrors>" + out + "</ignoredErrors>";
+}
+
 }  // namespace
 
 SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_view sheet_part,
@@ -235,11 +257,15 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                                                    x::fmt_open_error(rels.error()) + "); unmodelled content was dropped");
         return nullptr;
     }
+    auto kept = std::make_shared<KeptPackageParts>();
+    if (sheet_root != nullptr)
+        if (const XmlNode* ignored = x::xml_child(*sheet_root, "ignoredErrors"))
+            if (auto text = ignored_errors_text(*ignored)) kept->fragments.push_back({"ignoredErrors", std::move(*text)});
     const bool wanted = std::any_of(rels->begin(), rels->end(), [](const x::Relationship& r) {
         const std::string_view type = x::relationship_type_name(r.type);
         return kg::ascii_iequals(type, "image") || kg::ascii_iequals(type, "printerSettings");
     });
-    if (!wanted) return nullptr;
+    if (!wanted) return kept->fragments.empty() ? nullptr : kept;
     if (sheet_root == nullptr) {
         x::push_import_warning_owned(warnings, sheet + "controls and embedded objects could not be read and were dropped");
         return nullptr;
@@ -259,7 +285,6 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
         }
     }
 
-    auto kept = std::make_shared<KeptPackageParts>();
     std::set<std::string> kept_names;
     if (page_setup_id) {
         const x::Relationship* r = x::find_relationship_by_id(*rels, *page_setup_id);
@@ -720,6 +745,14 @@ SharedExternalBooks read_external_books(const x::ZipPackage& package, std::strin
 
 void add_kept_package_relationships(const x::RelationshipList& package_relationships, x::PackageWriter& writer) {
     for (const x::Relationship& r : package_relationships) writer.add_relationship("", r.type, r.target);
+}
+
+std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::string_view name) {
+    std::vector<std::string> out;
+    if (!sheet.package_parts) return out;
+    for (const KeptFragment& f : sheet.package_parts->fragments)
+        if (f.name == name) out.push_back(f.text);
+    return out;
 }
 
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name) {

@@ -29,7 +29,9 @@ namespace kg::sheet {
 
 // A fragment of a part's XML kept as text: "fileVersion" and "ext" of the
 // workbook part; "pageSetup" (the old relationship id of the sheet's
-// `pageSetup`) and "picture" (the sheet's `picture` element) of a worksheet.
+// `pageSetup`), "picture" (the sheet's `picture` element) and
+// "ignoredErrors" (its error checks turned off, rebuilt from their known
+// attributes) of a worksheet.
 struct KeptFragment {
     std::string name;
     std::string text;
@@ -149,6 +151,9 @@ SharedExternalBooks read_external_books(const formats::xlsx::ZipPackage& package
 // Adds them to "_rels/.rels": call after the standard package relationships.
 void add_kept_package_relationships(const formats::xlsx::RelationshipList& package_relationships,
                                     formats::xlsx::PackageWriter& writer);
+
+// The texts of a sheet's kept fragments of that name ("ignoredErrors"), in order.
+std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::string_view name);
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);

@@ -91,8 +91,9 @@ void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
             while (!t.empty() && t.front() == '#') t.remove_prefix(1);
             h.target = std::string(t);
         }
-        if (h.target.empty()) continue;
         if (auto tip = x::xml_attr(*link, "tooltip")) h.tooltip = std::string(*tip);
+        // A link with only a tooltip (a note shown on pointing) is kept too.
+        if (h.target.empty() && (!h.tooltip || h.tooltip->empty())) continue;
         for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
             for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) {
                 if (stored == kMaxHyperlinkCells) {

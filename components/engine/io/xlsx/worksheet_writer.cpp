@@ -799,9 +799,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (const auto& [at, link] : sheet.hyperlinks) {
         if (at.row >= kSheetRows || at.col >= kSheetCols) continue;
         const std::string_view target = trim_unicode_space(link.target);
-        if (target.empty()) continue;
+        const bool tip_only = target.empty() && link.tooltip && !link.tooltip->empty();
+        if (target.empty() && !tip_only) continue;
         links += "<hyperlink ref=\"" + cell_ref_to_a1(at) + "\"";
-        if (is_external_target(link, target)) {
+        if (tip_only) {
+            // Only a tooltip: no target at all.
+        } else if (is_external_target(link, target)) {
             std::string_view base = target;
             std::optional<std::string_view> location;
             if (auto hash = target.find('#'); hash != std::string_view::npos && hash > 0) {
@@ -829,7 +832,14 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         if (p.gridlines) out += " gridLines=\"1\"";
         out += "/>";
     }
-    auto margin = [](float v) { return x::format_xml_number(static_cast<double>(v)); };
+    // The shortest digits that read back as the same float: 0.7, not the
+    // double nearest it (0.699999988079071).
+    auto margin = [](float v) {
+        if (!std::isfinite(v)) return std::string("0");
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    };
     out += "<pageMargins left=\"" + margin(p.margins.left) + "\" right=\"" + margin(p.margins.right) + "\" top=\"" +
            margin(p.margins.top) + "\" bottom=\"" + margin(p.margins.bottom) + "\" header=\"" + margin(p.margins.header) +
            "\" footer=\"" + margin(p.margins.footer) + "\"/>";
@@ -840,6 +850,8 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
+    // The error checks the file told to ignore, as read.
+    for (const std::string& text : kept_sheet_fragment_texts(sheet, "ignoredErrors")) out += text;
     // 21. the drawing with its pictures, charts, shapes and slicers (whose
     // caches name the tables by the ids their parts take below)
     const std::vector<WrittenSlicer> slicers = plan_sheet_slicers(workbook, sheet, tables, state.tables + 1, state);

@@ -1,0 +1,80 @@
+// Small things a saved workbook must keep: DEL in texts as itself, links
+// that only have a tooltip, the error checks it turned off, page margins in
+// the digits the user typed.
+#include <gtest/gtest.h>
+
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/zip.h"
+
+namespace kg::sheet::io {
+namespace {
+
+namespace x = kg::formats::xlsx;
+
+std::string small_book_part(const std::string& zip, const std::string& name) {
+    auto entries = formats::opc::read_zip(zip);
+    if (!entries) return "";
+    for (const auto& e : *entries)
+        if (e.name == name) return e.data;
+    return "";
+}
+
+std::string small_book() {
+    const char* types = "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+    const char* sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\x7F" "b</t></is></c><c r=\"B1\" t=\"str\"><v>012</v></c></row>"
+        "</sheetData><hyperlinks><hyperlink ref=\"C3\" tooltip=\"Pointed at\"/><hyperlink ref=\"D4\"/></hyperlinks>"
+        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+        "<ignoredErrors><ignoredError sqref=\"B1:B9 C1\" numberStoredAsText=\"1\" formula=\"true\" bogus=\"1\"/>"
+        "<ignoredError sqref=\"A1\"/><ignoredError sqref=\"D1\" evalError=\"0\"/></ignoredErrors></worksheet>";
+    const char* book_rels = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>";
+    return *formats::opc::write_zip(
+        {{"[Content_Types].xml", types},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels", book_rels},
+         {"xl/s.xml", sheet}});
+}
+
+TEST(XlsxSmallKeeps, TextsTooltipLinksIgnoredErrorsAndMarginsComeBack) {
+    auto read = read_xlsx_workbook(small_book());
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Sheet& s = read->workbook.sheet(0);
+    ASSERT_EQ(s.hyperlinks.size(), 1u) << "a link with neither target nor tooltip is nothing";
+    const Hyperlink& tip = s.hyperlinks.at(CellRef{2, 2});
+    EXPECT_EQ(tip.target, "");
+    EXPECT_EQ(tip.tooltip, std::optional<std::string>("Pointed at"));
+
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string sheet = small_book_part(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<hyperlinks><hyperlink ref=\"C3\" tooltip=\"Pointed at\"/></hyperlinks>"), std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                         "footer=\"0.3\"/>"),
+              std::string::npos)
+        << sheet;
+    // Known checks only, in the element's place after the page setup.
+    const auto ignored = sheet.find("<ignoredErrors><ignoredError sqref=\"B1:B9 C1\" numberStoredAsText=\"1\" "
+                                    "formula=\"1\"/></ignoredErrors>");
+    ASSERT_NE(ignored, std::string::npos) << sheet;
+    EXPECT_LT(sheet.find("<pageSetup"), ignored);
+    const std::string strings = small_book_part(*bytes, "xl/sharedStrings.xml");
+    EXPECT_NE(strings.find("<t>a\x7F" "b</t>"), std::string::npos) << strings;
+    EXPECT_EQ(strings.find("_x007F_"), std::string::npos);
+
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->workbook.sheet(0).hyperlinks.size(), 1u);
+    EXPECT_EQ(again->workbook.sheet(0).print.margins.left, 0.7f);
+    EXPECT_EQ(again->workbook.sheet(0).cells.get(0, 0)->value.as_text(), "a\x7F" "b");
+    EXPECT_NE(small_book_part(write_xlsx_workbook(again->workbook).value_or(""), "xl/worksheets/sheet1.xml")
+                  .find("<ignoredErrors><ignoredError sqref=\"B1:B9 C1\""),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kg::sheet::io
