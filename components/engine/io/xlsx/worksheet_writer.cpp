@@ -859,15 +859,24 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
     for (const Image& image : sheet.images) {
         if (image.data.empty()) continue;
-        const std::string m = std::to_string(++state.images);
         const std::string ext = image_extension_for(image.mime, image.data);
-        if (std::find(state.media_extensions.begin(), state.media_extensions.end(), ext) == state.media_extensions.end()) {
-            state.media_extensions.push_back(ext);
-            package.add_default(ext, image_content_type_for_extension(ext));
+        const std::size_t hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(image.data.data()), image.data.size()));
+        std::string name;
+        for (auto [it, end] = state.media_parts.equal_range(hash); it != end; ++it)
+            if (it->second.first == image.data && it->second.second.ends_with("." + ext)) name = it->second.second;
+        if (name.empty()) {
+            name = "image" + std::to_string(++state.images) + "." + ext;
+            if (std::find(state.media_extensions.begin(), state.media_extensions.end(), ext) ==
+                state.media_extensions.end()) {
+                state.media_extensions.push_back(ext);
+                package.add_default(ext, image_content_type_for_extension(ext));
+            }
+            package.add_part("xl/media/" + name, "", std::string(image.data.begin(), image.data.end()));
+            state.media_parts.emplace(hash, std::pair{image.data, name});
         }
-        package.add_part("xl/media/image" + m + "." + ext, "", std::string(image.data.begin(), image.data.end()));
-        pictures.push_back(
-            {&image, package.add_relationship(drawing_part, "image", "../media/image" + m + "." + ext)});
+        // One relationship per picture of the drawing: each may be moved on its own.
+        pictures.push_back({&image, package.add_relationship(drawing_part, "image", "../media/" + name)});
     }
     // Charts after the pictures; the extended kinds as chartex parts with
     // their style and colour parts.
