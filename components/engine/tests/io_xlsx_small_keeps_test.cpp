@@ -3,6 +3,7 @@
 // the digits the user typed.
 #include <gtest/gtest.h>
 
+#include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
 
@@ -27,6 +28,7 @@ std::string small_book() {
         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\x7F" "b</t></is></c><c r=\"B1\" t=\"str\"><v>012</v></c></row>"
         "</sheetData><hyperlinks><hyperlink ref=\"C3\" tooltip=\"Pointed at\"/><hyperlink ref=\"D4\"/></hyperlinks>"
         "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+        "<headerFooter><oddHeader>&amp;L&amp;G&amp;CPage &amp;P &amp;&amp;Go</oddHeader></headerFooter>"
         "<ignoredErrors><ignoredError sqref=\"B1:B9 C1\" numberStoredAsText=\"1\" formula=\"true\" bogus=\"1\"/>"
         "<ignoredError sqref=\"A1\"/><ignoredError sqref=\"D1\" evalError=\"0\"/></ignoredErrors></worksheet>";
     const char* book_rels = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>";
@@ -43,6 +45,9 @@ TEST(XlsxSmallKeeps, TextsTooltipLinksIgnoredErrorsAndMarginsComeBack) {
     auto read = read_xlsx_workbook(small_book());
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     const Sheet& s = read->workbook.sheet(0);
+    // The header's picture is not held: its code goes, with a warning.
+    EXPECT_EQ(s.print.header, "&L&CPage &P &&Go");
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{"header and footer pictures are not kept on save"});
     ASSERT_EQ(s.hyperlinks.size(), 1u) << "a link with neither target nor tooltip is nothing";
     const Hyperlink& tip = s.hyperlinks.at(CellRef{2, 2});
     EXPECT_EQ(tip.target, "");
@@ -74,6 +79,28 @@ TEST(XlsxSmallKeeps, TextsTooltipLinksIgnoredErrorsAndMarginsComeBack) {
     EXPECT_NE(small_book_part(write_xlsx_workbook(again->workbook).value_or(""), "xl/worksheets/sheet1.xml")
                   .find("<ignoredErrors><ignoredError sqref=\"B1:B9 C1\""),
               std::string::npos);
+}
+
+// What charts show that the model does not keep is named, each once.
+TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
+    auto tree = formats::opc::parse_xml(
+        "<c:chartSpace><c:chart><c:view3D/><c:plotArea><c:layout><c:manualLayout/></c:layout>"
+        "<c:pieChart><c:ser><c:dPt/></c:ser></c:pieChart>"
+        "<c:barChart><c:ser><c:dPt/><c:errBars/><c:dLbls><c:dLbl/><c:showVal val=\"1\"/></c:dLbls></c:ser>"
+        "<c:ser><c:errBars/><c:spPr><a:gradFill/></c:spPr></c:ser></c:barChart>"
+        "<c:valAx><c:minorGridlines/></c:valAx><c:dTable/></c:plotArea></c:chart></c:chartSpace>");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(chart_details_not_kept(*tree),
+              (std::vector<std::string>{"3-D", "custom data labels", "data tables", "error bars", "manual layout",
+                                        "minor gridlines", "pattern and gradient fills", "per-point colours"}));
+    // What the writer itself puts in (pie points, value labels) is no loss.
+    Chart pie;
+    pie.kind = ChartKind::Pie;
+    pie.series.push_back(Series{});
+    pie.series[0].values = "{1,2}";
+    auto ours = formats::opc::parse_xml(write_chart_part(new_workbook(), 0, pie));
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(chart_details_not_kept(*ours).empty());
 }
 
 }  // namespace

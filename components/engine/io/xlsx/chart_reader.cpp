@@ -1,5 +1,6 @@
 // Reading a DrawingML chart part into what the model's chart holds.
 #include <cmath>
+#include <set>
 
 #include "components/engine/io/xlsx/chart_part.h"
 #include "formats/xlsx/xml_text.h"
@@ -321,6 +322,48 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
         if (!p.empty()) chart.pivot = std::move(p);
     }
     return chart;
+}
+
+namespace {
+
+struct DetailScan {
+    std::set<std::string> found;
+    std::size_t visited = 0;
+};
+
+// Walks the part (at most 200,000 elements) noting what the model keeps no
+// record of.
+void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
+    for (const XmlNode& child : node.children) {
+        if (!child.is_element() || ++scan.visited > 200000) continue;
+        const std::string_view name = x::local_name(child.name);
+        const bool round = in_round_group || name == "pieChart" || name == "doughnutChart" || name == "pie3DChart" ||
+                           name == "ofPieChart";
+        if (name == "dPt" && !in_round_group) scan.found.insert("per-point colours");
+        else if (name == "dLbl") scan.found.insert("custom data labels");
+        else if (name == "dTable") scan.found.insert("data tables");
+        else if (name == "errBars") scan.found.insert("error bars");
+        else if (name == "dropLines") scan.found.insert("drop lines");
+        else if (name == "upDownBars") scan.found.insert("up-down bars");
+        else if (name == "minorGridlines") scan.found.insert("minor gridlines");
+        else if (name == "manualLayout") scan.found.insert("manual layout");
+        else if (name == "view3D" || name.ends_with("3DChart")) scan.found.insert("3-D");
+        else if (name == "pattFill" || name == "gradFill" || name == "blipFill") scan.found.insert("pattern and gradient fills");
+        else if (name == "txPr") scan.found.insert("fonts");
+        else if (name == "surfaceChart") scan.found.insert("surface charts");
+        else if (name == "dLbls")
+            for (std::string_view flag : {"showCatName", "showSerName", "showPercent", "showBubbleSize", "showLegendKey"})
+                if (child_on(child, flag)) scan.found.insert("data label contents other than values");
+        scan_details(child, round, scan);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> chart_details_not_kept(const XmlNode& root) {
+    DetailScan scan;
+    scan_details(root, false, scan);
+    return {scan.found.begin(), scan.found.end()};
 }
 
 }  // namespace kg::sheet::io
