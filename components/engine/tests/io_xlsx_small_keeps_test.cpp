@@ -81,6 +81,30 @@ TEST(XlsxSmallKeeps, TextsTooltipLinksIgnoredErrorsAndMarginsComeBack) {
               std::string::npos);
 }
 
+// Embedded objects and controls the model does not keep are named when the
+// file is read, before any save could lose them.
+TEST(XlsxSmallKeeps, EmbeddedObjectsAndControlsAreNamed) {
+    const char* sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><sheetData/>"
+        "<mc:AlternateContent><mc:Choice Requires=\"x14\"><controls><control shapeId=\"1025\" r:id=\"rId2\"/>"
+        "</controls></mc:Choice></mc:AlternateContent>"
+        "<oleObjects><oleObject progId=\"Package\" shapeId=\"1026\" r:id=\"rId3\"/></oleObjects></worksheet>";
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(
+        {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Objects\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
+         {"xl/s.xml", sheet}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{
+                  "sheet \"Objects\": embedded objects (attachments, embedded workbooks\u2026) are not kept on save",
+                  "sheet \"Objects\": form and ActiveX controls are not kept on save"}));
+}
+
 // What charts show that the model does not keep is named, each once.
 TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     auto tree = formats::opc::parse_xml(

@@ -257,6 +257,28 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                                                    x::fmt_open_error(rels.error()) + "); unmodelled content was dropped");
         return nullptr;
     }
+    if (sheet_root != nullptr) {
+        // Embedded objects and controls need the sheet's legacy drawing,
+        // which the model rewrites for notes: named, never lost silently.
+        bool objects = false, controls = false;
+        for (const XmlNode& element : sheet_root->children) {
+            if (!element.is_element()) continue;
+            const std::string_view name = kept_local_name(element.name);
+            objects = objects || name == "oleObjects";
+            controls = controls || name == "controls";
+            if (name != "AlternateContent") continue;
+            for (const XmlNode* branch : element.elements())
+                for (const XmlNode* inner : branch->elements()) {
+                    objects = objects || kept_local_name(inner->name) == "oleObjects";
+                    controls = controls || kept_local_name(inner->name) == "controls";
+                }
+        }
+        if (objects)
+            x::push_import_warning_owned(warnings, sheet + "embedded objects (attachments, embedded workbooks\u2026) "
+                                                           "are not kept on save");
+        if (controls)
+            x::push_import_warning_owned(warnings, sheet + "form and ActiveX controls are not kept on save");
+    }
     auto kept = std::make_shared<KeptPackageParts>();
     if (sheet_root != nullptr)
         if (const XmlNode* ignored = x::xml_child(*sheet_root, "ignoredErrors"))
