@@ -105,6 +105,52 @@ TEST(XlsxSmallKeeps, EmbeddedObjectsAndControlsAreNamed) {
                   "sheet \"Objects\": form and ActiveX controls are not kept on save"}));
 }
 
+// A note's box keeps its place and size; formatted runs are read as plain
+// text, with a warning.
+TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
+    const char* comments =
+        "<comments><authors><author>Ann</author></authors><commentList>"
+        "<comment ref=\"B2\" authorId=\"0\"><text><r><rPr><b/></rPr><t>Ann:</t></r><r><t>plain </t></r>"
+        "<r><rPr><i/><color rgb=\"FFFF0000\"/></rPr><t>red</t></r></text></comment>"
+        "<comment ref=\"D9\" authorId=\"0\"><text><t>default box</t></text></comment></commentList></comments>";
+    const char* vml =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<v:shape><x:ClientData ObjectType=\"Note\"><x:Anchor> 5, 10, 0, 4, 9, 20, 12, 7</x:Anchor>"
+        "<x:Row>1</x:Row><x:Column>1</x:Column></x:ClientData></v:shape>"
+        "<v:shape><x:ClientData ObjectType=\"Note\"><x:Anchor>1, 2, 3</x:Anchor><x:Row>8</x:Row><x:Column>3</x:Column>"
+        "</x:ClientData></v:shape></xml>";
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(
+        {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"N\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
+         {"xl/s.xml", "<worksheet><sheetData/><legacyDrawing r:id=\"rId2\"/></worksheet>"},
+         {"xl/_rels/s.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/comments\" Target=\"c.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/vmlDrawing\" Target=\"v.vml\"/></Relationships>"},
+         {"xl/c.xml", comments},
+         {"xl/v.vml", vml}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              std::vector<std::string>{"sheet \"N\": the text formatting of notes is not kept on save"});
+    const Sheet& s = read->workbook.sheet(0);
+    ASSERT_EQ(s.comments.size(), 2u);
+    EXPECT_EQ(s.comments.at(CellRef{1, 1}).text, "plain red");
+    EXPECT_EQ(s.comments.at(CellRef{1, 1}).box, (std::array<std::uint32_t, 8>{5, 10, 0, 4, 9, 20, 12, 7}));
+    EXPECT_EQ(s.comments.at(CellRef{8, 3}).box, std::nullopt) << "an anchor of three numbers is none";
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    std::string drawing;
+    auto entries = formats::opc::read_zip(*bytes);
+    ASSERT_TRUE(entries);
+    for (const auto& e : *entries)
+        if (e.name.ends_with(".vml")) drawing = e.data;
+    EXPECT_NE(drawing.find("<x:Anchor>5, 10, 0, 4, 9, 20, 12, 7</x:Anchor>"), std::string::npos) << drawing;
+    EXPECT_NE(drawing.find("<x:Anchor>4, 15, 8, 2, 6, 15, 12, 16</x:Anchor>"), std::string::npos) << drawing;
+}
+
 // What charts show that the model does not keep is named, each once.
 TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     auto tree = formats::opc::parse_xml(
