@@ -221,8 +221,9 @@ std::string escape_ooxml_string(std::string_view text) {
         }
         const char32_t c = next_code_point(text, i);
         // A carriage return too: XML reading turns a raw one into a line feed.
-        const bool escaped = c != '\t' && c != '\n' &&
-                             (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF);
+        // DEL and the C1 controls are characters XML holds: written as they
+        // are, since other readers (Calc) show the escape literally.
+        const bool escaped = c != '\t' && c != '\n' && (c < 0x20 || c == 0xFFFE || c == 0xFFFF);
         if (escaped) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(c));

@@ -52,7 +52,8 @@ std::string escape_xml_attr(std::string_view text);
 std::string escape_xml_text(std::string_view text);
 // escape_xml_text appended to `out`.
 void append_xml_text(std::string& out, std::string_view text);
-// Characters XML cannot hold (and C1 controls), and the carriage return
+// Characters XML cannot hold (not DEL nor the C1 controls, which it can),
+// and the carriage return
 // that XML reading would turn into a line feed, as "_xHHHH_"; a look-alike
 // escape's underscore as "_x005F_".
 std::string escape_ooxml_string(std::string_view text);

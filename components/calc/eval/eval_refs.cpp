@@ -19,11 +19,41 @@ bool sheet_exists(const EvalContext& context, std::uint64_t sheet) {
     return sheet < context.host.workbook().sheet_count();
 }
 
+namespace {
+
+// A linked workbook's cells as its cache holds them: one value, or an array
+// for a range (cells the cache lacks are empty); #REF! when the book or sheet
+// is not cached or the range is too large to copy.
+EvalResult external_values(const Workbook& wb, const ExternalSheetName& name, const RangeRef& rect) {
+    const ExternalSheetCache* sheet = find_external_sheet(wb.external_books, name);
+    if (sheet == nullptr) return EvalResult::error(CellError::Ref);
+    const std::uint64_t rows = std::uint64_t{rect.end.row} - rect.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{rect.end.col} - rect.start.col + 1;
+    auto at = [&](std::uint32_t r, std::uint32_t c) {
+        auto it = sheet->cells.find({r, c});
+        return it == sheet->cells.end() ? Value() : it->second;
+    };
+    if (rows == 1 && cols == 1) return EvalResult(at(rect.start.row, rect.start.col));
+    if (rows * cols > 1000000) return EvalResult::error(CellError::Ref);
+    Array array;
+    array.rows = rows;
+    array.cols = cols;
+    array.data.resize(rows * cols);
+    auto first = sheet->cells.lower_bound({rect.start.row, 0});
+    for (auto it = first; it != sheet->cells.end() && it->first.first <= rect.end.row; ++it)
+        if (it->first.second >= rect.start.col && it->first.second <= rect.end.col)
+            array.data[(it->first.first - rect.start.row) * cols + (it->first.second - rect.start.col)] = it->second;
+    return EvalResult(Value::array(std::move(array)));
+}
+
+}  // namespace
+
 EvalResult resolve_reference(EvalContext& context, const Reference& ref) {
     const RangeRef rect = reference_rect(ref);
     const Workbook& wb = context.host.workbook();
     if (ref.sheet.is<SheetLocal>()) return EvalResult::reference(Area::of(context.sheet, rect));
     if (const SheetSingle* one = ref.sheet.get_if<SheetSingle>()) {
+        if (const auto external = split_external_sheet_name(one->name)) return external_values(wb, *external, rect);
         const std::optional<std::size_t> index = sheet_index_by_name(wb, one->name);
         if (!index) return EvalResult::error(CellError::Ref);
         return EvalResult::reference(Area::of(*index, rect));

@@ -2,11 +2,14 @@
 // read back into the model, and charts carried through a whole package.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/theme_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/xml.h"
 #include "formats/opc/zip.h"
+#include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
 namespace {
@@ -59,12 +62,18 @@ TEST(XlsxChartWrite, WritesTitlesStyleAndGroups) {
     c.style = 1;
     c.title = "Sales\nEast";
     part = write_chart_part(wb, 0, c);
-    EXPECT_TRUE(has(part, "<c:style val=\"1\"/>"));
+    // The first style is the default look in colour, never the file's
+    // monochrome style 1; the series carry the colours.
+    EXPECT_FALSE(has(part, "<c:style"));
+    EXPECT_TRUE(has(part, "<c:spPr><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></c:spPr>")) << part;
     EXPECT_FALSE(has(part, "<c:overlap"));
+    c.style = 7;
+    EXPECT_TRUE(has(write_chart_part(wb, 0, c), "<c:style val=\"7\"/>"));
     auto back = reread(part);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->title, std::optional<std::string>("Sales\nEast"));
-    EXPECT_EQ(back->style, 1u);
+    EXPECT_EQ(back->style, 2u);
+    EXPECT_EQ(back->series[0].color, std::nullopt) << "the palette's colour is no colour of its own";
     EXPECT_EQ(back->x_title, std::nullopt);  // one empty paragraph reads as no title
 }
 
@@ -92,7 +101,7 @@ TEST(XlsxChartWrite, WritesNamesSourcesAndCaches) {
     EXPECT_TRUE(has(part, "<c:numRef><c:f>Sheet1!$A:$A</c:f><c:numCache><c:formatCode>General</c:formatCode>"
                           "<c:ptCount val=\"10\"/><c:pt idx=\"0\"><c:v>1</c:v></c:pt><c:pt idx=\"2\"><c:v>3</c:v>"));
     // The quoted name and the bare one are both literal text.
-    const std::string literal = "<c:tx><c:v>Total</c:v></c:tx><c:invertIfNegative val=\"0\"/>";
+    const std::string literal = "<c:tx><c:v>Total</c:v></c:tx><c:spPr>";
     EXPECT_TRUE(has(part, literal));
     EXPECT_NE(part.find(literal), part.rfind(literal));
     EXPECT_TRUE(has(part, "<c:numRef><c:f>Nowhere!A1:A3</c:f></c:numRef>"));
@@ -201,7 +210,7 @@ TEST(XlsxChartRead, CombosKeepTheirGroupsAndSecondaryAxis) {
     EXPECT_EQ(combo->kind, ChartKind::Combo);
     EXPECT_TRUE(combo->data_labels);
     ASSERT_EQ(combo->series.size(), 3u);
-    EXPECT_EQ(combo->series[0].kind, std::nullopt);
+    EXPECT_EQ(combo->series[0].kind, std::optional<ChartKind>(ChartKind::ColumnClustered));
     EXPECT_EQ(combo->series[1].kind, std::optional<ChartKind>(ChartKind::Line));
     EXPECT_FALSE(combo->series[1].secondary);
     EXPECT_TRUE(combo->series[2].secondary);
@@ -345,6 +354,102 @@ TEST(XlsxTheme, ReadsColoursAndFontsAndWritesThemBack) {
     const std::string forge = write_theme_part(unnamed);
     EXPECT_TRUE(has(forge, "name=\"Forge\"><a:themeElements><a:clrScheme name=\"Forge\">"));
     EXPECT_TRUE(has(forge, "<a:fontScheme name=\"Forge\">"));
+}
+
+}  // namespace
+}  // namespace kg::sheet::io
+
+namespace kg::sheet::io {
+namespace {
+
+std::string chart_kinds_fixture() {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/xlsx/chart_kinds.xlsx", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The plot groups of a chart part in order, with their axis ids:
+// "lineChart 1 2, lineChart 3 4".
+std::string plot_groups(const std::string& part) {
+    auto tree = formats::opc::parse_xml(part);
+    if (!tree) return "(bad XML)";
+    const formats::opc::XmlNode* plot = formats::xlsx::xml_child(*formats::xlsx::xml_child(*tree, "chart"), "plotArea");
+    std::string out;
+    for (const formats::opc::XmlNode* g : plot->elements()) {
+        const std::string_view name = formats::xlsx::local_name(g->name);
+        if (!name.ends_with("Chart") && !name.ends_with("Ax")) continue;
+        if (!out.empty()) out += ", ";
+        out += std::string(name);
+        for (const formats::opc::XmlNode* id : formats::xlsx::xml_children(*g, "axId"))
+            out += " " + std::string(formats::xlsx::xml_attr(*id, "val").value_or(""));
+    }
+    return out;
+}
+
+// Each series keeps the kind it was read with, on its axis, and date
+// categories stay dates: a line on a secondary axis, columns with a
+// scatter series, a volume-high-low-close stock chart.
+TEST(XlsxChartKinds, EachSeriesIsWrittenAsTheKindItWasRead) {
+    auto read = read_xlsx_workbook(chart_kinds_fixture());
+    ASSERT_TRUE(read) << formats::xlsx::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    ASSERT_EQ(wb.sheet(0).charts.size(), 3u);
+    const struct {
+        std::vector<ChartKind> kinds;
+        std::vector<bool> secondary;
+        const char* groups;
+    } cases[] = {
+        {{ChartKind::LineMarkers, ChartKind::LineMarkers}, {false, true},
+         "lineChart 1 2, lineChart 3 4, dateAx 1, valAx 2, catAx 3, valAx 4"},
+        {{ChartKind::ColumnClustered, ChartKind::Scatter}, {false, false},
+         "barChart 1 2, scatterChart 1 2, dateAx 1, valAx 2"},
+        {{ChartKind::ColumnClustered, ChartKind::Stock, ChartKind::Stock, ChartKind::Stock},
+         {false, true, true, true},
+         "barChart 1 2, stockChart 3 4, dateAx 1, valAx 2, catAx 3, valAx 4"},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Chart& chart = wb.sheet(0).charts[k];
+        EXPECT_EQ(chart.kind, ChartKind::Combo) << k;
+        ASSERT_EQ(chart.series.size(), cases[k].kinds.size()) << k;
+        for (std::size_t i = 0; i < chart.series.size(); ++i) {
+            EXPECT_EQ(chart.series[i].kind, std::optional<ChartKind>(cases[k].kinds[i])) << k << "/" << i;
+            EXPECT_EQ(chart.series[i].secondary, cases[k].secondary[i]) << k << "/" << i;
+        }
+        const std::string part = write_chart_part(wb, 0, chart);
+        EXPECT_EQ(plot_groups(part), cases[k].groups) << k;
+        EXPECT_TRUE(has(part, "<c:cat><c:numRef><c:f>Prices!$A$2:$A$6</c:f><c:numCache><c:formatCode>d\\-mmm"
+                              "</c:formatCode><c:ptCount val=\"5\"/><c:pt idx=\"0\"><c:v>45293</c:v>"))
+            << k;
+        // Read back, the same kinds.
+        auto back = reread(part);
+        ASSERT_TRUE(back);
+        for (std::size_t i = 0; i < back->series.size(); ++i)
+            EXPECT_EQ(back->series[i].kind, std::optional<ChartKind>(cases[k].kinds[i])) << k << "/" << i;
+    }
+}
+
+// Pie points carry the colours the window paints them in: the first its
+// series' colour, the others by the palette.
+TEST(XlsxChartKinds, PiePointsAreWrittenInTheirColours) {
+    Workbook wb = chart_workbook();
+    Chart pie;
+    pie.kind = ChartKind::Pie;
+    pie.series.push_back(series("Sheet1!$A$1:$A$3"));
+    pie.series[0].color = Color::from_rgb(0x112233);
+    const std::string part = write_chart_part(wb, 0, pie);
+    EXPECT_TRUE(has(part, "<c:dPt><c:idx val=\"0\"/><c:bubble3D val=\"0\"/><c:spPr><a:solidFill><a:srgbClr "
+                          "val=\"112233\"/></a:solidFill></c:spPr></c:dPt><c:dPt><c:idx val=\"1\"/><c:bubble3D "
+                          "val=\"0\"/><c:spPr><a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill>"))
+        << part;
+    EXPECT_TRUE(has(part, "<c:idx val=\"2\"/>"));
+    EXPECT_FALSE(has(part, "<c:idx val=\"3\"/>"));
+    // The seventh series takes the first accent lighter, and reads back as no colour of its own.
+    Chart columns;
+    for (int i = 0; i < 7; ++i) columns.series.push_back(series("{1}"));
+    const std::string many = write_chart_part(wb, 0, columns);
+    EXPECT_TRUE(has(many, "<a:schemeClr val=\"accent1\"><a:lumMod val=\"60000\"/><a:lumOff val=\"40000\"/>"));
+    auto back = reread(many);
+    ASSERT_TRUE(back);
+    for (const Series& s : back->series) EXPECT_EQ(s.color, std::nullopt);
 }
 
 }  // namespace

@@ -487,7 +487,8 @@ TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     ASSERT_TRUE(read->workbook.package_parts);
     EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{"chart sheet \"Chart\" was dropped: xl/c.xml is missing",
-                                                              "links to external workbooks were removed"}));
+                                                              "links to external workbooks were removed: one of "
+                                                              "them has no part"}));
     // A copy shares the kept parts; the writer puts them where they belong.
     const Workbook copy = read->workbook;
     EXPECT_EQ(copy.package_parts, read->workbook.package_parts);

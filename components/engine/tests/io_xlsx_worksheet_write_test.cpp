@@ -52,8 +52,7 @@ TEST(XlsxWorksheetWrite, EmptySheet) {
               "<dimension ref=\"A1\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
               "<selection activeCell=\"A1\" sqref=\"A1\"/></sheetView></sheetViews>"
               "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData></sheetData>"
-              "<pageMargins left=\"0.699999988079071\" right=\"0.699999988079071\" top=\"0.75\" bottom=\"0.75\" "
-              "header=\"0.30000001192092896\" footer=\"0.30000001192092896\"/>"
+              "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
               "<pageSetup orientation=\"portrait\"/></worksheet>");
 }
 
@@ -523,6 +522,32 @@ TEST(XlsxWorksheetWrite, PicturesInTheDrawingPart) {
     EXPECT_EQ(images[1].mime, "image/jpeg");
     EXPECT_EQ(images[1].anchor.mode, AnchorMode::Absolute);
     EXPECT_NE(images[0].id, images[1].id);
+}
+
+// One picture placed four times, on two sheets, is one media part; each
+// placement keeps its own anchor.
+TEST(XlsxWorksheetWrite, APictureUsedManyTimesIsStoredOnce) {
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 1};
+    const std::vector<std::uint8_t> other = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 2};
+    Workbook wb = one_sheet();
+    wb.push_sheet(new_sheet("More"));
+    for (std::size_t sheet = 0; sheet < 2; ++sheet)
+        for (std::uint32_t row = 0; row < 2; ++row)
+            wb.sheet_mut(sheet)->images.push_back(
+                Image{row + 1, Anchor{CellRef{row * 5, 0}, 0, 0, 64, 20, AnchorMode::MoveAndSize}, png, "image/png", ""});
+    wb.sheet_mut(1)->images.push_back(
+        Image{9, Anchor{CellRef{20, 0}, 0, 0, 64, 20, AnchorMode::MoveAndSize}, other, "image/png", ""});
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(part_of(*bytes, "xl/media/image1.png"), std::string(png.begin(), png.end()));
+    EXPECT_EQ(part_of(*bytes, "xl/media/image2.png"), std::string(other.begin(), other.end()));
+    EXPECT_EQ(part_of(*bytes, "xl/media/image3.png"), "");
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->workbook.sheet(1).images.size(), 3u);
+    EXPECT_EQ(read->workbook.sheet(1).images[1].data, png);
+    EXPECT_EQ(read->workbook.sheet(1).images[1].anchor.cell, (CellRef{5, 0}));
+    EXPECT_EQ(read->workbook.sheet(1).images[2].data, other);
 }
 
 TEST(XlsxDynamicArrayCheck, NeedsTheArrayForm) {

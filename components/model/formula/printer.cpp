@@ -1046,6 +1046,14 @@ bool sheet_name_needs_quotes(std::string_view name) {
 
 std::string quote_sheet_name(std::string_view name) {
     if (!sheet_name_needs_quotes(name)) return std::string(name);
+    // A linked workbook's sheet, "[1]Data", is bare when its sheet name is.
+    if (name.size() > 2 && name.front() == '[') {
+        const std::size_t close = name.find(']');
+        const std::string_view digits = name.substr(1, close == std::string_view::npos ? 0 : close - 1);
+        if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            !sheet_name_needs_quotes(name.substr(close + 1)))
+            return std::string(name);
+    }
     std::string out = "'";
     for (char c : name) {
         if (c == '\'') out += '\'';

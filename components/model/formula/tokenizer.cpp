@@ -191,6 +191,23 @@ private:
             }
             return std::nullopt;
         }
+        // 6a. A linked workbook's number before a bare sheet name,
+        // "[1]Data!A1": the sheet token carries "[1]Data" as its name, as a
+        // quoted "'[1]My Data'!A1" does.
+        if (c == '[' && (out_.empty() || out_.back().end != p || out_.back().token.kind != TokenKind::Word)) {
+            std::size_t i = p + 1;
+            while (has(i) && is_ascii_digit(static_cast<unsigned char>(s_[i]))) ++i;
+            if (i > p + 1 && i - p <= 10 && byte(i) == ']' && has(i + 1)) {
+                const std::size_t end = word_end(i + 1);
+                if (end > i + 1 && byte(end) == '!' && has(end)) {
+                    Token t;
+                    t.kind = TokenKind::Sheet;
+                    t.text = std::string(s_.substr(p, end - p));
+                    push(std::move(t), p, end + 1);
+                    return std::nullopt;
+                }
+            }
+        }
         // 6. Bracket group of a structured reference.
         if (c == '[') {
             int depth = 0;

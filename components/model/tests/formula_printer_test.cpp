@@ -34,6 +34,11 @@ TEST(Printer, RoundTrips) {
         {"='My Sheet'!A1", "'My Sheet'!A1"},
         {"='O''Brien'!A1", "'O''Brien'!A1"},
         {"='My Sheet'!Total", "'My Sheet'!Total"},
+        // Sheets of linked workbooks, by the link's number.
+        {"=SUM([1]Data!A1:B2)+[12]X!$C$3", "SUM([1]Data!A1:B2)+[12]X!$C$3"},
+        {"='[2]My Data'!B2", "'[2]My Data'!B2"},
+        {"='[1]Data'!A1", "[1]Data!A1"},
+        {"=T[Col]+T[[#Headers],[Col]]", "T[Col]+T[[#Headers],[Col]]"},
         {"=A1#", "A1#"},
         {"=_xlfn.ANCHORARRAY(B2)", "B2#"},
         {"=_xlfn.SINGLE(A1:B5)", "@A1:B5"},

@@ -37,6 +37,13 @@ inline bool kind_takes_trendlines(ChartKind kind) {
     }
 }
 
+// The colour a series (or a pie's point) without one of its own is drawn
+// in, by its place: the six accents, then each again lighter or darker.
+inline Color chart_palette_color(std::size_t index) {
+    static constexpr std::int16_t kTints[] = {0, 400, -250, 600, -500, 200};
+    return Color::from_theme(static_cast<std::uint8_t>(4 + index % 6), kTints[(index / 6) % 6]);
+}
+
 enum class LegendPosition : std::uint8_t { None, Bottom, Top, Left, Right };
 
 enum class LineDash : std::uint8_t {

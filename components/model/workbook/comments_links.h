@@ -4,6 +4,7 @@
 // enumerators are listed in code order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ struct Comment {
     bool resolved = false;
     bool visible = false;
     std::vector<std::string> dates;
+    // Where a note's box stands, as a file's anchor gives it: left column
+    // and offset, top row and offset, right column and offset, bottom row
+    // and offset (offsets in pixels); none for the default place beside
+    // its cell.
+    std::optional<std::array<std::uint32_t, 8>> box;
 };
 
 struct Hyperlink {

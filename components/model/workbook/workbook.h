@@ -26,6 +26,7 @@
 #include "components/core/value.h"
 #include "components/model/workbook/cell_store.h"
 #include "components/model/workbook/comments_links.h"
+#include "components/model/workbook/external_books.h"
 #include "components/model/workbook/print_settings.h"
 #include "components/model/workbook/protection.h"
 #include "components/model/workbook/style.h"
@@ -167,6 +168,8 @@ struct Workbook {
     std::optional<std::vector<std::uint8_t>> vba_project;
     std::optional<std::uint8_t> csv_delimiter;
     SharedPackageParts package_parts;
+    // The cached values of linked workbooks, "[1]Data!A1" (shared, never copied).
+    SharedExternalBooks external_books;
     std::optional<std::pair<std::string, std::uint8_t>> source_location;
     // Never saved: the absolute folder of the file the workbook was opened
     // from (none for a new workbook or bytes without a path). Saving into

@@ -55,6 +55,8 @@ TEST(XlsxXmlText, EscapesAndTextElements) {
     EXPECT_EQ(escape_xml_attr("a\"b<c>&'\t\n\r\x01"), "a&quot;b&lt;c&gt;&amp;'&#9;&#10;&#13;");
     EXPECT_EQ(escape_xml_text("a\"b\t\x01"), "a\"b\t");
     EXPECT_EQ(escape_ooxml_string("_x0041_\x01"), "_x005F_x0041__x0001_");
+    // DEL and C1 controls are XML characters: kept as they are (Calc shows an escape literally).
+    EXPECT_EQ(escape_ooxml_string("a\x7F\u0085b"), "a\x7F\u0085b");
     EXPECT_EQ(write_text_element(" lead"), "<t xml:space=\"preserve\"> lead</t>");
     EXPECT_EQ(write_text_element("in\tner"), "<t>in\tner</t>");
     EXPECT_EQ(write_text_element("a\nb"), "<t xml:space=\"preserve\">a\nb</t>");

@@ -9,6 +9,7 @@
 #include "sim/ppt/pptx/shape_xml.h"
 #include "sim/ppt/pptx/slide_show_xml.h"
 #include "sim/ppt/pptx/source.h"
+#include "sim/ppt/pptx/strict_package.h"
 
 namespace kg::sim::ppt {
 
@@ -308,6 +309,8 @@ private:
 Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limits) {
     auto pkg = formats::opc::read_package(bytes, limits.package);
     if (!pkg) return bad_file(pkg.error().message);
+    // A Strict deck is read (and saved) in the transitional vocabulary.
+    make_transitional(*pkg);
     return Reader(*pkg, limits).run();
 }
 

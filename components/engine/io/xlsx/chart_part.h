@@ -44,6 +44,11 @@ std::optional<std::vector<Value>> evaluate_chart_reference(const Workbook& workb
 // no chart, no plot area or no known plot group.
 std::optional<Chart> read_chart_part(const formats::opc::XmlNode& root);
 
+// What a chart part shows that reading leaves out ("data tables", "error
+// bars", "3-D", ...), named once each, in byte order; the reader of a
+// workbook warns of them.
+std::vector<std::string> chart_details_not_kept(const formats::opc::XmlNode& root);
+
 // A DrawingML colour (srgbClr, sysClr's lastClr, schemeClr) under an
 // element such as solidFill; modifiers are not read.
 std::optional<Color> read_drawing_color(const formats::opc::XmlNode& element);

@@ -1,5 +1,6 @@
 // Reading a DrawingML chart part into what the model's chart holds.
 #include <cmath>
+#include <set>
 
 #include "base/ascii_text.h"
 #include "components/engine/io/xlsx/chart_part.h"
@@ -235,8 +236,19 @@ std::optional<Color> read_drawing_color(const XmlNode& element) {
             {"bg1", 0}, {"lt1", 0}, {"tx1", 1}, {"dk1", 1}, {"bg2", 2}, {"lt2", 2}, {"tx2", 3}, {"dk2", 3},
             {"accent1", 4}, {"accent2", 5}, {"accent3", 6}, {"accent4", 7}, {"accent5", 8}, {"accent6", 9},
             {"hlink", 10}, {"folHlink", 11}};
+        // A tint as lumMod and lumOff give it: darker (mod below 100 %) or
+        // lighter (mod and off adding up to 100 %).
+        auto percent = [&](std::string_view name) -> std::optional<std::uint32_t> {
+            const XmlNode* m = x::xml_child(*c, name);
+            return m != nullptr ? x::xml_attr_u32(*m, "val") : std::nullopt;
+        };
+        const std::uint32_t mod = std::min<std::uint32_t>(percent("lumMod").value_or(100000), 100000);
+        const std::uint32_t off = percent("lumOff").value_or(0);
+        std::int16_t tint = 0;
+        if (off > 0 && off <= 100000 && mod + off == 100000) tint = static_cast<std::int16_t>(off / 100);
+        else if (off == 0) tint = static_cast<std::int16_t>(-static_cast<std::int32_t>(100000 - mod) / 100);
         for (const auto& [name, index] : kScheme)
-            if (name == v) return Color::from_theme(index);
+            if (name == v) return Color::from_theme(index, tint);
     }
     return std::nullopt;
 }
@@ -258,10 +270,14 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
         for (const XmlNode* ser : x::xml_children(*groups[g].first, "ser")) {
             if (chart.series.size() == kMaxChartSeries) break;
             Series s = read_series(*ser);
-            if (g > 0) {
+            // In a combination every series keeps its group's kind, the
+            // first group's too.
+            if (groups.size() > 1) {
                 s.kind = groups[g].second;
                 s.secondary = secondary;
             }
+            // The colour the window gives the series anyway is no colour of its own.
+            if (s.color && *s.color == chart_palette_color(chart.series.size())) s.color.reset();
             if (shows_values(*ser)) chart.data_labels = true;
             chart.series.push_back(std::move(s));
         }
@@ -301,6 +317,48 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
         if (!p.empty()) chart.pivot = std::move(p);
     }
     return chart;
+}
+
+namespace {
+
+struct DetailScan {
+    std::set<std::string> found;
+    std::size_t visited = 0;
+};
+
+// Walks the part (at most 200,000 elements) noting what the model keeps no
+// record of.
+void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
+    for (const XmlNode& child : node.children) {
+        if (!child.is_element() || ++scan.visited > 200000) continue;
+        const std::string_view name = x::local_name(child.name);
+        const bool round = in_round_group || name == "pieChart" || name == "doughnutChart" || name == "pie3DChart" ||
+                           name == "ofPieChart";
+        if (name == "dPt" && !in_round_group) scan.found.insert("per-point colours");
+        else if (name == "dLbl") scan.found.insert("custom data labels");
+        else if (name == "dTable") scan.found.insert("data tables");
+        else if (name == "errBars") scan.found.insert("error bars");
+        else if (name == "dropLines") scan.found.insert("drop lines");
+        else if (name == "upDownBars") scan.found.insert("up-down bars");
+        else if (name == "minorGridlines") scan.found.insert("minor gridlines");
+        else if (name == "manualLayout") scan.found.insert("manual layout");
+        else if (name == "view3D" || name.ends_with("3DChart")) scan.found.insert("3-D");
+        else if (name == "pattFill" || name == "gradFill" || name == "blipFill") scan.found.insert("pattern and gradient fills");
+        else if (name == "txPr") scan.found.insert("fonts");
+        else if (name == "surfaceChart") scan.found.insert("surface charts");
+        else if (name == "dLbls")
+            for (std::string_view flag : {"showCatName", "showSerName", "showPercent", "showBubbleSize", "showLegendKey"})
+                if (child_on(child, flag)) scan.found.insert("data label contents other than values");
+        scan_details(child, round, scan);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> chart_details_not_kept(const XmlNode& root) {
+    DetailScan scan;
+    scan_details(root, false, scan);
+    return {scan.found.begin(), scan.found.end()};
 }
 
 }  // namespace kg::sheet::io

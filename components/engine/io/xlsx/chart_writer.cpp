@@ -4,9 +4,11 @@
 
 #include "components/model/formula/parser.h"
 #include "base/ascii_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/numfmt/format_class.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -52,6 +54,66 @@ PlotGroup chart_plot_group(ChartKind kind) {
 }
 
 std::string num(std::uint64_t v) { return std::to_string(v); }
+
+// A palette colour as the theme's accent with its tint (lumMod, lumOff),
+// which reading takes back as no colour of the series' own.
+std::string palette_color_xml(std::size_t index) {
+    const Color c = chart_palette_color(index);
+    static constexpr const char* kAccents[] = {"accent1", "accent2", "accent3", "accent4", "accent5", "accent6"};
+    std::string out = "<a:schemeClr val=\"" + std::string(kAccents[(c.theme - 4) % 6]) + "\"";
+    if (c.tint == 0) return out + "/>";
+    out += ">";
+    if (c.tint < 0) out += "<a:lumMod val=\"" + num(static_cast<std::uint64_t>(100000 + c.tint * 100)) + "\"/>";
+    if (c.tint > 0)
+        out += "<a:lumMod val=\"" + num(static_cast<std::uint64_t>(100000 - c.tint * 100)) + "\"/><a:lumOff val=\"" +
+               num(static_cast<std::uint64_t>(c.tint * 100)) + "\"/>";
+    return out + "</a:schemeClr>";
+}
+
+// The sheet and cells one series reference covers, cut to the sheet's used
+// range; none for anything but one reference to a known sheet.
+std::optional<std::pair<std::size_t, RangeRef>> locate_chart_reference(const Workbook& wb, std::size_t sheet,
+                                                                       std::string_view text) {
+    auto parsed = parse_formula(text, false);
+    if (!parsed || !parsed->is<Reference>()) return std::nullopt;
+    const Reference& ref = parsed->as<Reference>();
+    std::size_t index = sheet;
+    if (const auto* single = ref.sheet.get_if<SheetSingle>()) {
+        auto found = sheet_index_by_name(wb, single->name);
+        if (!found) return std::nullopt;
+        index = *found;
+    } else if (!ref.sheet.is<SheetLocal>()) {
+        return std::nullopt;
+    }
+    if (index >= wb.sheet_count()) return std::nullopt;
+    RangeRef rect = reference_rect(ref);
+    if (auto used = sheet_used_range(wb.sheet(index))) {
+        auto cut = range_intersection(rect, *used);
+        if (!cut) return std::nullopt;
+        rect = *cut;
+    }
+    return std::pair{index, rect};
+}
+
+// The date format of category cells that all hold dates (numbers shown in
+// a date format, as the first cell's format says), or none.
+std::optional<std::string> category_date_format(const Workbook& wb, std::size_t sheet, std::string_view text,
+                                                const std::vector<Value>& values) {
+    const auto located = locate_chart_reference(wb, sheet, text);
+    if (!located) return std::nullopt;
+    bool any = false;
+    for (const Value& v : values) {
+        if (v.is_empty()) continue;
+        if (!v.is_number()) return std::nullopt;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    const auto& [index, rect] = *located;
+    const std::string code =
+        wb.styles.get(effective_style_id(wb.sheet(index), rect.start.row, rect.start.col)).number_format();
+    if (!format_code_class(code).starts_with('D')) return std::nullopt;
+    return code;
+}
 
 std::string color_xml(const std::optional<Color>& color, const Theme& theme) {
     if (!color) return {};
@@ -132,13 +194,37 @@ std::string str_source(const Workbook& wb, std::size_t sheet, std::string_view e
             out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::escape_xml_text(items[i]) + "</c:v></c:pt>";
         return out + "</c:strLit></c:" + n + ">";
     }
+    auto values = evaluate_chart_reference(wb, sheet, text);
+    // Dates stay numbers with their format, on a date axis.
+    if (values && element == "cat")
+        if (auto code = category_date_format(wb, sheet, text, *values)) {
+            std::string out = "<c:cat><c:numRef><c:f>" + x::escape_xml_text(formula_text_for_file(text)) +
+                              "</c:f><c:numCache><c:formatCode>" + x::escape_xml_text(*code) +
+                              "</c:formatCode><c:ptCount val=\"" + num(values->size()) + "\"/>";
+            for (std::size_t i = 0; i < values->size(); ++i)
+                if ((*values)[i].is_number())
+                    out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::format_xml_number((*values)[i].as_number()) +
+                           "</c:v></c:pt>";
+            return out + "</c:numCache></c:numRef></c:cat>";
+        }
     std::string out = "<c:" + n + "><c:strRef><c:f>" + x::escape_xml_text(formula_text_for_file(text)) + "</c:f>";
-    if (auto values = evaluate_chart_reference(wb, sheet, text)) {
+    if (values) {
+        // The texts the cells show, as the chart labels them.
+        const auto located = locate_chart_reference(wb, sheet, text);
+        const std::uint64_t cols = located ? std::uint64_t{located->second.end.col} - located->second.start.col + 1 : 1;
         out += "<c:strCache><c:ptCount val=\"" + num(values->size()) + "\"/>";
-        for (std::size_t i = 0; i < values->size(); ++i)
-            if (!(*values)[i].is_empty())
-                out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::escape_xml_text(value_display_text((*values)[i])) +
-                       "</c:v></c:pt>";
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            if ((*values)[i].is_empty()) continue;
+            std::string shown = value_display_text((*values)[i]);
+            if (located && (*values)[i].is_number()) {
+                const auto row = static_cast<std::uint32_t>(located->second.start.row + i / cols);
+                const auto col = static_cast<std::uint32_t>(located->second.start.col + i % cols);
+                shown = formatted_value_text(
+                    wb, (*values)[i],
+                    wb.styles.get(effective_style_id(wb.sheet(located->first), row, col)).number_format());
+            }
+            out += "<c:pt idx=\"" + num(i) + "\"><c:v>" + x::escape_xml_text(shown) + "</c:v></c:pt>";
+        }
         out += "</c:strCache>";
     }
     return out + "</c:strRef></c:" + n + ">";
@@ -214,10 +300,23 @@ std::string trendline_xml(const Trendline& t, const Theme& theme) {
     return out + "</c:trendline>";
 }
 
+// Pie and doughnut points in the colours the window paints them: the first
+// in its series' colour, the others by the palette.
+std::string point_colors_xml(const Workbook& wb, std::size_t sheet, const Series& s, const std::string& first) {
+    constexpr std::size_t kMaxPoints = 36;  // the window's palette of points repeats after these
+    std::size_t points = 0;
+    if (auto values = evaluate_chart_reference(wb, sheet, s.values)) points = values->size();
+    std::string out;
+    for (std::size_t j = 0; j < std::min(points, kMaxPoints); ++j)
+        out += "<c:dPt><c:idx val=\"" + num(j) + "\"/><c:bubble3D val=\"0\"/><c:spPr><a:solidFill>" +
+               (j == 0 ? first : palette_color_xml(j)) + "</a:solidFill></c:spPr></c:dPt>";
+    return out;
+}
+
 std::string series_xml(const Workbook& wb, std::size_t sheet, const Series& s, std::size_t i, const PlotGroup& g) {
     std::string out = "<c:ser><c:idx val=\"" + num(i) + "\"/><c:order val=\"" + num(i) + "\"/>";
     if (s.name) out += series_name(wb, sheet, *s.name);
-    const std::string c = color_xml(s.color, wb.theme);
+    const std::string c = s.color ? color_xml(s.color, wb.theme) : palette_color_xml(i);
     const bool lines = g.group == Group::Line || g.group == Group::Radar || (g.group == Group::Scatter && g.scatter_lines);
     if (g.group == Group::Scatter && !g.scatter_lines) {
         out += "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
@@ -226,12 +325,13 @@ std::string series_xml(const Workbook& wb, std::size_t sheet, const Series& s, s
                    "</a:solidFill></c:spPr></c:marker>";
     } else if (lines) {
         if (!c.empty()) out += "<c:spPr><a:ln w=\"28575\" cap=\"rnd\"><a:solidFill>" + c + "</a:solidFill><a:round/></a:ln></c:spPr>";
+    } else if (g.group == Group::Stock && !s.color) {
+        out += "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
     } else if (!c.empty()) {
         out += "<c:spPr><a:solidFill>" + c + "</a:solidFill></c:spPr>";
-    } else if (g.group == Group::Stock) {
-        out += "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
     }
     if (g.group == Group::Bar || g.group == Group::Bubble) out += "<c:invertIfNegative val=\"0\"/>";
+    if (g.group == Group::Pie || g.group == Group::Doughnut) out += point_colors_xml(wb, sheet, s, c);
     if ((g.group == Group::Line && !g.markers) || (g.group == Group::Scatter && g.scatter_lines) || g.group == Group::Stock)
         out += "<c:marker><c:symbol val=\"none\"/></c:marker>";
     if (g.group != Group::Pie && g.group != Group::Doughnut && g.group != Group::Radar)
@@ -300,9 +400,21 @@ struct Axis {
     const char* pos = "b";
     bool deleted = false, gridlines = false, crosses_max = false;
     const std::optional<std::string>* title = nullptr;
+    const std::optional<std::string>* date_format = nullptr;  // a category axis of dates
 };
 
 std::string axis_xml(const Axis& a) {
+    if (a.category && a.date_format != nullptr && a.date_format->has_value()) {
+        std::string out = "<c:dateAx><c:axId val=\"" + std::to_string(a.id) +
+                          "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" +
+                          (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
+        if (a.title != nullptr && a.title->has_value()) out += write_chart_title(**a.title);
+        return out + "<c:numFmt formatCode=\"" + x::escape_xml_attr(**a.date_format) +
+               "\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/>"
+               "<c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"" +
+               std::to_string(a.cross) + "\"/><c:crosses val=\"autoZero\"/><c:auto val=\"1\"/>"
+               "<c:lblOffset val=\"100\"/><c:baseTimeUnit val=\"days\"/></c:dateAx>";
+    }
     std::string out = std::string("<c:") + (a.category ? "catAx" : "valAx") + "><c:axId val=\"" + std::to_string(a.id) +
                       "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" +
                       (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
@@ -343,25 +455,10 @@ std::string write_chart_title(std::string_view text) {
 }
 
 std::optional<std::vector<Value>> evaluate_chart_reference(const Workbook& wb, std::size_t sheet, std::string_view text) {
-    auto parsed = parse_formula(text, false);
-    if (!parsed || !parsed->is<Reference>()) return std::nullopt;
-    const Reference& ref = parsed->as<Reference>();
-    std::size_t index = sheet;
-    if (const auto* single = ref.sheet.get_if<SheetSingle>()) {
-        auto found = sheet_index_by_name(wb, single->name);
-        if (!found) return std::nullopt;
-        index = *found;
-    } else if (!ref.sheet.is<SheetLocal>()) {
-        return std::nullopt;
-    }
-    if (index >= wb.sheet_count()) return std::nullopt;
-    const Sheet& s = wb.sheet(index);
-    RangeRef rect = reference_rect(ref);
-    if (auto used = sheet_used_range(s)) {
-        auto cut = range_intersection(rect, *used);
-        if (!cut) return std::nullopt;
-        rect = *cut;
-    }
+    const auto located = locate_chart_reference(wb, sheet, text);
+    if (!located) return std::nullopt;
+    const Sheet& s = wb.sheet(located->first);
+    const RangeRef rect = located->second;
     const std::uint64_t rows = static_cast<std::uint64_t>(rect.end.row) - rect.start.row + 1;
     const std::uint64_t cols = static_cast<std::uint64_t>(rect.end.col) - rect.start.col + 1;
     if (rows * cols > kMaxCacheCells) return std::nullopt;
@@ -381,7 +478,9 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
     out += "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><c:roundedCorners val=\"0\"/>";
-    if (chart.style >= 1 && chart.style <= 48) out += "<c:style val=\"" + num(chart.style) + "\"/>";
+    // Style 1 is the monochrome one in the file's numbering; the model's
+    // first style is the default look, whose colours the series carry.
+    if (chart.style >= 2 && chart.style <= 48) out += "<c:style val=\"" + num(chart.style) + "\"/>";
     if (chart.pivot && !trim_ascii_space(*chart.pivot).empty())
         out += "<c:pivotSource><c:name>" + x::escape_xml_text(trim_ascii_space(*chart.pivot)) +
                "</c:name><c:fmtId val=\"0\"/></c:pivotSource>";
@@ -391,30 +490,61 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
     out += "<c:plotArea><c:layout/>";
     Axis cat{true, 1, 2, "b", false, false, false, &chart.x_title};
     Axis val{false, 2, 1, "l", false, chart.gridlines, false, &chart.y_title};
+    // A date axis when the first categories are dates.
+    std::optional<std::string> date_format;
+    for (const Series& s : chart.series) {
+        if (!s.categories) continue;
+        if (auto values = evaluate_chart_reference(wb, sheet, *s.categories))
+            date_format = category_date_format(wb, sheet, *s.categories, *values);
+        break;
+    }
+    cat.date_format = &date_format;
     if (chart.kind == ChartKind::Combo) {
-        std::vector<std::size_t> a, b, c;
+        // Each series keeps its own kind: one plot group per kind and axis
+        // pair, in the order the series first name them. A series without a
+        // kind goes as columns when first and as lines after.
+        struct Written {
+            PlotGroup group;
+            bool secondary = false;
+            std::vector<std::size_t> series;
+        };
+        std::vector<Written> groups;
         for (std::size_t i = 0; i < chart.series.size(); ++i) {
             const Series& s = chart.series[i];
-            const ChartKind own = s.kind && *s.kind != ChartKind::Combo ? *s.kind : i == 0 ? ChartKind::ColumnClustered
-                                                                                           : ChartKind::Line;
-            const Group g = chart_plot_group(own).group;
-            if (s.secondary) c.push_back(i);
-            else if (g == Group::Bar || g == Group::Pie || g == Group::Doughnut || g == Group::Bubble || g == Group::Stock)
-                a.push_back(i);
-            else b.push_back(i);
+            const ChartKind own = s.kind && *s.kind != ChartKind::Combo && !is_extended_chart_kind(*s.kind)
+                                      ? *s.kind
+                                  : i == 0 ? ChartKind::ColumnClustered
+                                           : ChartKind::Line;
+            PlotGroup g = chart_plot_group(own);
+            // Round kinds need a plot of their own, and bars across cannot
+            // share the axes of the others: columns here.
+            if (g.group == Group::Pie || g.group == Group::Doughnut ||
+                (g.group == Group::Bar && std::string_view(g.bar_dir) == "bar"))
+                g = chart_plot_group(own == ChartKind::BarStacked      ? ChartKind::ColumnStacked
+                                     : own == ChartKind::BarStacked100 ? ChartKind::ColumnStacked100
+                                                                       : ChartKind::ColumnClustered);
+            auto same = [&](const Written& w) {
+                return w.secondary == s.secondary && w.group.group == g.group &&
+                       std::string_view(w.group.bar_dir) == g.bar_dir &&
+                       std::string_view(w.group.grouping) == g.grouping && w.group.markers == g.markers &&
+                       w.group.scatter_lines == g.scatter_lines;
+            };
+            auto it = std::find_if(groups.begin(), groups.end(), same);
+            if (it == groups.end()) it = groups.insert(groups.end(), Written{g, s.secondary, {}});
+            it->series.push_back(i);
         }
-        const PlotGroup bars{Group::Bar, "col", "clustered"};
-        const PlotGroup lines{Group::Line, "", "standard", false};
-        if (!a.empty() || (b.empty() && c.empty())) out += plot_group_xml(wb, sheet, chart, bars, a, 1, 2);
-        if (!b.empty()) out += plot_group_xml(wb, sheet, chart, lines, b, 1, 2);
-        if (!c.empty()) {
-            const Series& first = chart.series[c.front()];
-            PlotGroup g = lines;
-            if (first.kind && chart_plot_group(*first.kind).group == Group::Bar) g = chart_plot_group(*first.kind);
-            out += plot_group_xml(wb, sheet, chart, g, c, 3, 4);
+        if (groups.empty()) groups.push_back({chart_plot_group(ChartKind::ColumnClustered), false, {}});
+        bool any_secondary = false;
+        for (Written& w : groups) {
+            // A stock group holds three or four series (high-low-close, open first).
+            if (w.group.group == Group::Stock && w.series.size() != 3 && w.series.size() != 4)
+                w.group = chart_plot_group(ChartKind::Line);
+            any_secondary = any_secondary || w.secondary;
         }
+        for (const Written& w : groups)
+            out += plot_group_xml(wb, sheet, chart, w.group, w.series, w.secondary ? 3 : 1, w.secondary ? 4 : 2);
         out += axis_xml(cat) + axis_xml(val);
-        if (!c.empty()) {
+        if (any_secondary) {
             out += axis_xml(Axis{true, 3, 4, "b", true, false, false, nullptr});
             out += axis_xml(Axis{false, 4, 3, "r", false, false, true, nullptr});
         }

@@ -4,6 +4,8 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -88,6 +90,14 @@ bool can_hold_code(std::string_view content_type) {
 
 using AllowedTypes = std::initializer_list<std::string_view>;
 
+// The path of a linked workbook in an external-link part (or Excel's mark
+// of a path it could not find).
+bool is_linked_book_path(const x::Relationship& r) {
+    const std::string_view type = x::relationship_type_name(r.type);
+    return type == "externalLinkPath" || type == "xlPathMissing" || type == "xlExternalLinkPath" ||
+           type == "xlStartup" || type == "xlAlternateStartup" || type == "xlLibrary";
+}
+
 bool allowed(std::string_view type, AllowedTypes allow) {
     const std::string_view last = x::relationship_type_name(type);
     return std::any_of(allow.begin(), allow.end(), [&](std::string_view a) { return kg::ascii_iequals(a, last); });
@@ -100,7 +110,7 @@ bool allowed(std::string_view type, AllowedTypes allow) {
 std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationship& start,
                                    std::string_view source_part, KeptPackageParts& into,
                                    x::RelationshipList& owner, std::set<std::string>& kept_names,
-                                   AllowedTypes allow = {}) {
+                                   AllowedTypes allow = {}, bool file_links = false) {
     if (start.external) return "it points outside the file";
     if (is_modelled(start.type) && !allowed(start.type, allow))
         return "it refers to " + std::string(x::relationship_type_name(start.type));
@@ -127,9 +137,13 @@ std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationshi
         auto rels = x::read_part_relationships(reader.package, name);
         if (!rels) return x::fmt_open_error(rels.error());
         for (const x::Relationship& r : *rels)
-            if (r.external) return "it points outside the file";
+            if (r.external && !(file_links && is_linked_book_path(r))) return "it points outside the file";
         KeptPart part{name, *type, {}, std::make_shared<const std::string>(**bytes)};
         for (const x::Relationship& r : *rels) {
+            if (r.external) {
+                part.relationships.push_back(r);  // a linked workbook's path, kept as written
+                continue;
+            }
             if (is_modelled(r.type) && !allowed(r.type, allow))
                 return "it refers to " + std::string(x::relationship_type_name(r.type));
             x::Relationship resolved = r;
@@ -208,6 +222,28 @@ bool is_kept_picture(const XmlNode& element) {
     return !choice.empty() && kept_local_name(choice.front()->name) == "picture";
 }
 
+// `ignoredErrors` rebuilt from its known attributes (at most 1024 entries),
+// values escaped again; none when nothing is left.
+std::optional<std::string> ignored_errors_text(const XmlNode& element) {
+    static constexpr std::string_view kFlags[] = {"evalError",   "twoDigitTextYear", "numberStoredAsText",
+                                                  "formula",     "formulaRange",     "unlockedFormula",
+                                                  "emptyCellReference", "listDataValidation", "calculatedColumn"};
+    std::string out;
+    std::size_t count = 0;
+    for (const XmlNode* entry : x::xml_children(element, "ignoredError")) {
+        if (++count > 1024) break;
+        const auto sqref = x::xml_attr(*entry, "sqref");
+        if (!sqref || sqref->empty()) continue;
+        std::string flags;
+        for (std::string_view flag : kFlags)
+            if (x::xml_attr_bool(*entry, flag) == true) flags += " " + std::string(flag) + "=\"1\"";
+        if (flags.empty()) continue;
+        out += "<ignoredError sqref=\"" + x::escape_xml_attr(*sqref) + "\"" + flags + "/>";
+    }
+    if (out.empty()) return std::nullopt;
+    return "<ignoredErrors>" + out + "</ignoredErrors>";
+}
+
 }  // namespace
 
 SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_view sheet_part,
@@ -221,11 +257,37 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                                                    x::fmt_open_error(rels.error()) + "); unmodelled content was dropped");
         return nullptr;
     }
+    if (sheet_root != nullptr) {
+        // Embedded objects and controls need the sheet's legacy drawing,
+        // which the model rewrites for notes: named, never lost silently.
+        bool objects = false, controls = false;
+        for (const XmlNode& element : sheet_root->children) {
+            if (!element.is_element()) continue;
+            const std::string_view name = kept_local_name(element.name);
+            objects = objects || name == "oleObjects";
+            controls = controls || name == "controls";
+            if (name != "AlternateContent") continue;
+            for (const XmlNode* branch : element.elements())
+                for (const XmlNode* inner : branch->elements()) {
+                    objects = objects || kept_local_name(inner->name) == "oleObjects";
+                    controls = controls || kept_local_name(inner->name) == "controls";
+                }
+        }
+        if (objects)
+            x::push_import_warning_owned(warnings, sheet + "embedded objects (attachments, embedded workbooks\u2026) "
+                                                           "are not kept on save");
+        if (controls)
+            x::push_import_warning_owned(warnings, sheet + "form and ActiveX controls are not kept on save");
+    }
+    auto kept = std::make_shared<KeptPackageParts>();
+    if (sheet_root != nullptr)
+        if (const XmlNode* ignored = x::xml_child(*sheet_root, "ignoredErrors"))
+            if (auto text = ignored_errors_text(*ignored)) kept->fragments.push_back({"ignoredErrors", std::move(*text)});
     const bool wanted = std::any_of(rels->begin(), rels->end(), [](const x::Relationship& r) {
         const std::string_view type = x::relationship_type_name(r.type);
         return kg::ascii_iequals(type, "image") || kg::ascii_iequals(type, "printerSettings");
     });
-    if (!wanted) return nullptr;
+    if (!wanted) return kept->fragments.empty() ? nullptr : kept;
     if (sheet_root == nullptr) {
         x::push_import_warning_owned(warnings, sheet + "controls and embedded objects could not be read and were dropped");
         return nullptr;
@@ -245,7 +307,6 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
         }
     }
 
-    auto kept = std::make_shared<KeptPackageParts>();
     std::set<std::string> kept_names;
     if (page_setup_id) {
         const x::Relationship* r = x::find_relationship_by_id(*rels, *page_setup_id);
@@ -357,9 +418,34 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
         else
             kept->chart_sheets.push_back(std::move(c.sheet));
     }
+    // External links all or none: formulas number them by their place.
     if (const XmlNode* links = x::xml_child(workbook_root, "externalReferences");
-        links != nullptr && x::xml_child(*links, "externalReference") != nullptr)
-        x::push_import_warning(warnings, "links to external workbooks were removed");
+        links != nullptr && x::xml_child(*links, "externalReference") != nullptr) {
+        KeptPackageParts trial = *kept;
+        std::set<std::string> trial_names = kept_names;
+        const KeptPartsReader before = reader;
+        std::optional<std::string> reason;
+        for (const XmlNode* link : x::xml_children(*links, "externalReference")) {
+            const x::Relationship* r =
+                workbook_rels ? x::find_relationship_by_id(*workbook_rels, x::xml_attr(*link, "id").value_or(""))
+                              : nullptr;
+            if (r == nullptr || x::relationship_type_name(r->type) != "externalLink") {
+                reason = "one of them has no part";
+                break;
+            }
+            if ((reason = collect(reader, *r, workbook_part, trial, trial.owner_relationships, trial_names, {}, true)))
+                break;
+            trial.external_links.push_back(r->id);
+        }
+        if (reason) {
+            reader.bytes_left = before.bytes_left;
+            reader.parts_left = before.parts_left;
+            x::push_import_warning_owned(warnings, "links to external workbooks were removed: " + *reason);
+        } else {
+            *kept = std::move(trial);
+            kept_names = std::move(trial_names);
+        }
+    }
     if (const XmlNode* version = x::xml_child(workbook_root, "fileVersion"))
         kept->fragments.push_back({"fileVersion", file_version_text(*version)});
     if (const XmlNode* ext_list = x::xml_child(workbook_root, "extLst"))
@@ -472,7 +558,8 @@ KeptIdMap write_kept_store(const KeptPackageParts& kept, Keep&& keep, std::strin
         writer.add_part(*name, part.content_type, *part.bytes);
         x::RelationshipList rels;
         for (const x::Relationship& r : part.relationships)
-            if (const std::string* target = mapped(r.target)) rels.push_back({r.id, r.type, "/" + *target, false});
+            if (r.external) rels.push_back(r);
+            else if (const std::string* target = mapped(r.target)) rels.push_back({r.id, r.type, "/" + *target, false});
         if (!rels.empty()) writer.add_part(x::relationships_part_for(*name), "", x::write_relationships_xml(rels));
     }
     KeptIdMap ids;
@@ -538,7 +625,8 @@ std::string write_kept_pictures(const Sheet& sheet, const KeptIdMap& ids) {
 
 std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workbook, std::string_view workbook_part,
                                                          x::PackageWriter& writer, KeptPartNames& names,
-                                                         x::RelationshipList& package_relationships) {
+                                                         x::RelationshipList& package_relationships,
+                                                         std::vector<std::string>* external_link_ids) {
     std::vector<WrittenChartSheet> out;
     if (!workbook.package_parts) return out;
     const KeptPackageParts& kept = *workbook.package_parts;
@@ -583,11 +671,110 @@ std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workboo
         if (auto it = ids.find(c.relationship_id); it != ids.end())
             out.push_back({c.name, std::min(c.position, workbook.sheet_count()), c.state, it->second});
     }
+    if (external_link_ids != nullptr) {
+        std::vector<std::string> links;
+        for (const std::string& id : kept.external_links)
+            if (auto it = ids.find(id); it != ids.end()) links.push_back(it->second);
+        // Formulas number the links by place: all of them or none.
+        if (links.size() == kept.external_links.size()) *external_link_ids = std::move(links);
+    }
     return out;
+}
+
+std::string external_references_xml(const Workbook&, const std::vector<std::string>& ids) {
+    if (ids.empty()) return "";
+    std::string out = "<externalReferences>";
+    for (const std::string& id : ids) out += "<externalReference r:id=\"" + x::escape_xml_attr(id) + "\"/>";
+    return out + "</externalReferences>";
+}
+
+namespace {
+
+constexpr std::size_t kMaxExternalLinkBytes = 0x4000000;
+constexpr std::size_t kMaxExternalCells = 2000000;  // all linked books of one file
+
+// A cached cell's value by its type ("n" or none, "s"/"str", "b", "e").
+Value external_cell_value(const XmlNode& cell) {
+    const XmlNode* v = x::xml_child(cell, "v");
+    if (v == nullptr) return Value();
+    std::string text;
+    for (const XmlNode& t : v->children)
+        if (!t.is_element()) text += t.text;
+    const std::string_view type = x::xml_attr(cell, "t").value_or("n");
+    if (type == "s" || type == "str" || type == "inlineStr") return Value::text(x::unescape_ooxml_string(text));
+    if (type == "b") return Value::boolean(text == "1" || kg::ascii_iequals(text, "true"));
+    if (type == "e") {
+        if (auto e = parse_error_literal(text)) return Value::error(*e);
+        return Value::error(CellError::Ref);
+    }
+    double number = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(number)) return Value();
+    return Value::number(number);
+}
+
+}  // namespace
+
+SharedExternalBooks read_external_books(const x::ZipPackage& package, std::string_view workbook_part,
+                                        const XmlNode& workbook_root, x::ImportWarnings& warnings) {
+    const XmlNode* links = x::xml_child(workbook_root, "externalReferences");
+    if (links == nullptr || x::xml_child(*links, "externalReference") == nullptr) return nullptr;
+    auto rels = x::read_part_relationships(package, workbook_part);
+    auto books = std::make_shared<std::vector<ExternalBook>>();
+    std::size_t cells_left = kMaxExternalCells;
+    for (const XmlNode* link : x::xml_children(*links, "externalReference")) {
+        ExternalBook& book = books->emplace_back();
+        const x::Relationship* r =
+            rels ? x::find_relationship_by_id(*rels, x::xml_attr(*link, "id").value_or("")) : nullptr;
+        if (r == nullptr || r->external) continue;
+        const std::string name = x::resolve_relationship_target(workbook_part, r->target);
+        auto bytes = package.read_part(name, kMaxExternalLinkBytes);
+        if (!bytes || !bytes->has_value()) {
+            x::push_import_warning_owned(warnings, "the last values of linked workbook " +
+                                                       std::to_string(books->size()) + " could not be read");
+            continue;
+        }
+        auto root = formats::opc::parse_xml(**bytes, {});
+        if (!root) {
+            x::push_import_warning_owned(warnings, "the last values of linked workbook " +
+                                                       std::to_string(books->size()) + " could not be read");
+            continue;
+        }
+        const XmlNode* external = x::xml_child(*root, "externalBook");
+        if (external == nullptr) continue;  // a DDE or OLE link: no cells
+        if (const XmlNode* names = x::xml_child(*external, "sheetNames"))
+            for (const XmlNode* sheet : x::xml_children(*names, "sheetName"))
+                book.sheets.push_back({std::string(x::xml_attr(*sheet, "val").value_or("")), {}});
+        const XmlNode* data = x::xml_child(*external, "sheetDataSet");
+        if (data == nullptr) continue;
+        for (const XmlNode* sheet_data : x::xml_children(*data, "sheetData")) {
+            const auto id = x::xml_attr_u32(*sheet_data, "sheetId");
+            if (!id || *id >= book.sheets.size()) continue;
+            auto& cells = book.sheets[*id].cells;
+            for (const XmlNode* row : x::xml_children(*sheet_data, "row"))
+                for (const XmlNode* cell : x::xml_children(*row, "cell")) {
+                    const auto at = parse_cell_ref(x::xml_attr(*cell, "r").value_or(""));
+                    if (!at || cells_left == 0) continue;
+                    --cells_left;
+                    cells[{at->row, at->col}] = external_cell_value(*cell);
+                }
+        }
+    }
+    if (cells_left == 0)
+        x::push_import_warning(warnings, "linked workbooks cache more cells than are read; the rest read as empty");
+    return books;
 }
 
 void add_kept_package_relationships(const x::RelationshipList& package_relationships, x::PackageWriter& writer) {
     for (const x::Relationship& r : package_relationships) writer.add_relationship("", r.type, r.target);
+}
+
+std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::string_view name) {
+    std::vector<std::string> out;
+    if (!sheet.package_parts) return out;
+    for (const KeptFragment& f : sheet.package_parts->fragments)
+        if (f.name == name) out.push_back(f.text);
+    return out;
 }
 
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name) {

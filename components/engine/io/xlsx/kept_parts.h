@@ -1,12 +1,14 @@
 // Package content the workbook model does not represent, kept beside the
 // model when a spreadsheet package is read and written back on saving: the
-// custom document properties, custom XML parts (each with the parts it
-// reaches), the workbook part's `fileVersion` element (rebuilt from its known
+// external-link parts (the linked files' paths and cached values, which
+// formulas read through the model's `ExternalBook` caches), the custom
+// document properties, custom XML parts (each with the parts it reaches),
+// the workbook part's `fileVersion` element (rebuilt from its known
 // attributes), its calculation-features extension, chart sheets with their
 // drawings and charts, and per worksheet its printer settings and background
-// picture. Nothing that can hold
-// code, nothing that points outside the file and nothing the model reads
-// itself is kept; what is dropped is named in an import warning.
+// picture. Nothing that can hold code, nothing that points outside the file
+// but a linked workbook's path, and nothing the model reads itself is kept;
+// what is dropped is named in an import warning.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,9 @@ namespace kg::sheet {
 
 // A fragment of a part's XML kept as text: "fileVersion" and "ext" of the
 // workbook part; "pageSetup" (the old relationship id of the sheet's
-// `pageSetup`) and "picture" (the sheet's `picture` element) of a worksheet.
+// `pageSetup`), "picture" (the sheet's `picture` element) and
+// "ignoredErrors" (its error checks turned off, rebuilt from their known
+// attributes) of a worksheet.
 struct KeptFragment {
     std::string name;
     std::string text;
@@ -59,6 +63,9 @@ struct KeptPackageParts {
     std::vector<KeptPart> parts;
     std::vector<KeptFragment> fragments;
     std::vector<KeptChartSheet> chart_sheets;  // workbook only, in tab order
+    // Workbook only: the old ids of the workbook's relationships to its
+    // external-link parts, in the order formulas number them ("[1]" first).
+    std::vector<std::string> external_links;
 };
 
 }  // namespace kg::sheet
@@ -122,13 +129,31 @@ struct WrittenChartSheet {
 // took, or whose charts name a sheet the workbook no longer has, is left
 // out with the parts only it used. The package's kept relationships are
 // returned in `package_relationships` for `add_kept_package_relationships`.
+// The new ids of the kept external links go to `external_link_ids`, in
+// their order.
 std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workbook, std::string_view workbook_part,
                                                          formats::xlsx::PackageWriter& writer, KeptPartNames& names,
-                                                         formats::xlsx::RelationshipList& package_relationships);
+                                                         formats::xlsx::RelationshipList& package_relationships,
+                                                         std::vector<std::string>* external_link_ids = nullptr);
+
+// The `externalReferences` element for the kept external links (their new
+// ids in `ids`, as write_kept_workbook_parts returned them), or "".
+std::string external_references_xml(const Workbook& workbook, const std::vector<std::string>& ids);
+
+// The linked workbooks' cached values from the workbook's external-link
+// parts, in the order its `externalReferences` lists them; none when it
+// lists none. A part that cannot be read leaves its book empty, with a
+// warning.
+SharedExternalBooks read_external_books(const formats::xlsx::ZipPackage& package, std::string_view workbook_part,
+                                        const formats::opc::XmlNode& workbook_root,
+                                        formats::xlsx::ImportWarnings& warnings);
 
 // Adds them to "_rels/.rels": call after the standard package relationships.
 void add_kept_package_relationships(const formats::xlsx::RelationshipList& package_relationships,
                                     formats::xlsx::PackageWriter& writer);
+
+// The texts of a sheet's kept fragments of that name ("ignoredErrors"), in order.
+std::vector<std::string> kept_sheet_fragment_texts(const Sheet& sheet, std::string_view name);
 
 // The texts of the workbook's kept fragments of that name, in order.
 std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::string_view name);
@@ -138,9 +163,8 @@ std::vector<std::string> kept_fragment_texts(const Workbook& workbook, std::stri
 // to files ("externalLinkPath" relationships that point outside the
 // package, in the workbook's and the sheets' kept parts) are re-based so
 // they still reach the same files from the destination's folder. None when
-// nothing changes: no `source_dir`, the same folder, or no such link. Since
-// reading never keeps a relationship that points outside the package, a
-// workbook read from a file always answers none.
+// nothing changes: no `source_dir`, the same folder, or no such link (the
+// external-link parts of a read workbook keep theirs).
 // Only plain relative targets are re-based; absolute, drive, UNC and device
 // paths, URIs, targets with backslashes and targets whose ".." climb above
 // the root stay as written.

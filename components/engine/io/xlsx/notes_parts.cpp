@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "formats/xlsx/names.h"
@@ -142,6 +143,22 @@ std::map<std::string, std::string> read_persons_part(const XmlNode& root) {
     return out;
 }
 
+namespace {
+
+// The box's anchor: as read, or beside the cell (two columns wide, four
+// rows high).
+std::string note_box_anchor(const Comment& c, std::uint64_t r, std::uint64_t col) {
+    auto num = [](std::uint64_t v) { return std::to_string(v); };
+    if (c.box) {
+        std::string out;
+        for (std::size_t i = 0; i < 8; ++i) out += (i == 0 ? "" : ", ") + num((*c.box)[i]);
+        return out;
+    }
+    return num(col + 1) + ", 15, " + num(r) + ", 2, " + num(col + 3) + ", 15, " + num(r + 4) + ", 16";
+}
+
+}  // namespace
+
 std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n) {
     const std::string block = std::to_string(n);
     std::string out =
@@ -160,16 +177,16 @@ std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n) {
                "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
                "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
                "<v:textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></v:textbox>"
-               "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" +
-               num(col + 1) + ", 15, " + num(r) + ", 2, " + num(col + 3) + ", 15, " + num(r + 4) +
-               ", 16</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + num(r) + "</x:Row><x:Column>" + num(col) +
+               "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" + note_box_anchor(c, r, col) +
+               "</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + num(r) + "</x:Row><x:Column>" + num(col) +
                "</x:Column>" + (c.visible ? "<x:Visible/>" : "") + "</x:ClientData></v:shape>";
         ++i;
     }
     return out + "</xml>";
 }
 
-void read_comments_part(const XmlNode& root, Sheet& sheet) {
+void read_comments_part(const XmlNode& root, Sheet& sheet, x::ImportWarnings* warnings) {
+    bool formatted = false;
     std::vector<std::string> authors;
     if (const XmlNode* list = x::xml_child(root, "authors"))
         for (const XmlNode* a : x::xml_children(*list, "author")) authors.push_back(x::unescape_ooxml_string(x::xml_text(*a)));
@@ -180,7 +197,22 @@ void read_comments_part(const XmlNode& root, Sheet& sheet) {
         if (!at) continue;
         Comment c;
         if (auto id = x::xml_attr_u32(*entry, "authorId"); id && *id < authors.size()) c.author = authors[*id];
-        if (const XmlNode* text = x::xml_child(*entry, "text")) c.text = x::shared_string_item_text(*text);
+        if (const XmlNode* text = x::xml_child(*entry, "text")) {
+            c.text = x::shared_string_item_text(*text);
+            // Runs differing in their format, the author's leading name apart.
+            std::set<std::string> formats;
+            bool first = true;
+            for (const XmlNode* run : x::xml_children(*text, "r")) {
+                const XmlNode* t = x::xml_child(*run, "t");
+                const bool author_run = first && !c.author.empty() && t != nullptr &&
+                                        x::xml_text(*t).starts_with(c.author + ":");
+                first = false;
+                if (author_run) continue;
+                const XmlNode* props = x::xml_child(*run, "rPr");
+                formats.insert(props != nullptr ? formats::opc::write_xml(*props) : std::string());
+            }
+            formatted = formatted || formats.size() > 1;
+        }
         // Notes often start with "<author>:" and a line break, which the box shows in bold.
         if (!c.author.empty() && c.text.starts_with(c.author + ":")) {
             c.text.erase(0, c.author.size() + 1);
@@ -188,6 +220,8 @@ void read_comments_part(const XmlNode& root, Sheet& sheet) {
         }
         sheet.comments.insert_or_assign(*at, std::move(c));
     }
+    if (formatted && warnings != nullptr)
+        x::push_import_warning_owned(*warnings, "sheet \"" + sheet.name + "\": the text formatting of notes is not kept on save");
 }
 
 void read_threaded_comments_part(const XmlNode& root, const std::map<std::string, std::string>& persons, Sheet& sheet) {

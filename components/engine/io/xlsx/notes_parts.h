@@ -14,6 +14,7 @@
 
 #include "components/model/workbook/workbook.h"
 #include "formats/opc/xml.h"
+#include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io {
 
@@ -52,7 +53,10 @@ std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n);
 
 // The notes of a parsed comments part into `sheet.comments`; entries
 // without a cell are left out, a leading "<author>:" line is removed.
-void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet);
+// Notes whose runs carry formatting (beyond the author's name) are read as
+// plain text, with a warning in `warnings` when given.
+void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet,
+                        formats::xlsx::ImportWarnings* warnings = nullptr);
 // Threaded comments with their replies, replacing notes on the same cells;
 // replies whose comment is not in this part are dropped.
 void read_threaded_comments_part(const formats::opc::XmlNode& root, const std::map<std::string, std::string>& persons,

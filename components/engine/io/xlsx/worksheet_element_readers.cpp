@@ -286,9 +286,7 @@ void apply_vml_note_visibility(const XmlNode& root, Sheet& sheet, int depth) {
             continue;
         }
         const XmlNode* data = x::xml_child(child, "ClientData");
-        if (data == nullptr || x::xml_attr(*data, "ObjectType").value_or("") != "Note" ||
-            x::xml_child(*data, "Visible") == nullptr)
-            continue;
+        if (data == nullptr || x::xml_attr(*data, "ObjectType").value_or("") != "Note") continue;
         auto number = [](const XmlNode* n) -> std::optional<std::uint32_t> {
             if (n == nullptr) return std::nullopt;
             const std::string text = x::xml_text(*n);
@@ -303,7 +301,29 @@ void apply_vml_note_visibility(const XmlNode& root, Sheet& sheet, int depth) {
         auto col = number(x::xml_child(*data, "Column"));
         if (!row || !col) continue;
         auto it = sheet.comments.find(CellRef{*row, *col});
-        if (it != sheet.comments.end() && !it->second.threaded) it->second.visible = true;
+        if (it == sheet.comments.end() || it->second.threaded) continue;
+        if (x::xml_child(*data, "Visible") != nullptr) it->second.visible = true;
+        // The box's place and size: eight numbers, each within the sheet.
+        if (const XmlNode* anchor = x::xml_child(*data, "Anchor")) {
+            const std::string text = x::xml_text(*anchor);
+            std::array<std::uint32_t, 8> box{};
+            std::size_t n = 0, start = 0;
+            bool ok = true;
+            while (ok && start <= text.size()) {
+                const std::size_t comma = std::min(text.find(',', start), text.size());
+                if (n == 8) ok = false;
+                else {
+                    std::string_view t = trim_unicode_space(std::string_view(text).substr(start, comma - start));
+                    std::uint32_t v = 0;
+                    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+                    ok = !t.empty() && ec == std::errc() && end == t.data() + t.size() &&
+                         v < ((n % 2 == 0) ? (n % 4 == 0 ? 16384u : 1048576u) : 100000u);
+                    box[n++] = v;
+                }
+                start = comma + 1;
+            }
+            if (ok && n == 8) it->second.box = box;
+        }
     }
 }
 

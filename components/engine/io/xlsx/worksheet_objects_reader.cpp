@@ -91,8 +91,9 @@ void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
             while (!t.empty() && t.front() == '#') t.remove_prefix(1);
             h.target = std::string(t);
         }
-        if (h.target.empty()) continue;
         if (auto tip = x::xml_attr(*link, "tooltip")) h.tooltip = std::string(*tip);
+        // A link with only a tooltip (a note shown on pointing) is kept too.
+        if (h.target.empty() && (!h.tooltip || h.tooltip->empty())) continue;
         for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
             for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) {
                 if (stored == kMaxHyperlinkCells) {
@@ -231,9 +232,25 @@ void SheetObjectsReader::print_options(const XmlNode& element, Sheet& sheet) {
 
 void SheetObjectsReader::header_footer(const XmlNode& element, Sheet& sheet) {
     PrintSettings& p = sheet.print;
+    bool pictures = false;
     auto text = [&](std::string_view name) {
         const XmlNode* child = x::xml_child(element, name);
-        return child != nullptr ? first_chars(x::xml_text(*child), kMaxHeaderFooterChars) : std::string();
+        if (child == nullptr) return std::string();
+        // "&G" stands for a picture the model does not hold: taken out
+        // (with a warning) rather than printed as a code; "&&" is an
+        // ampersand.
+        const std::string raw = first_chars(x::xml_text(*child), kMaxHeaderFooterChars);
+        std::string out;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '&' && i + 1 < raw.size() && raw[i + 1] == 'G') {
+                pictures = true;
+                ++i;
+                continue;
+            }
+            out += raw[i];
+            if (raw[i] == '&' && i + 1 < raw.size()) out += raw[++i];
+        }
+        return out;
     };
     p.header = text("oddHeader");
     p.footer = text("oddFooter");
@@ -245,6 +262,8 @@ void SheetObjectsReader::header_footer(const XmlNode& element, Sheet& sheet) {
     p.different_odd_even = x::xml_attr_bool(element, "differentOddEven").value_or(false);
     p.hf_scale_with_doc = x::xml_attr_bool(element, "scaleWithDoc").value_or(true);
     p.hf_align_with_margins = x::xml_attr_bool(element, "alignWithMargins").value_or(true);
+    if (pictures && context.warnings != nullptr)
+        x::push_import_warning(*context.warnings, "header and footer pictures are not kept on save");
 }
 
 void SheetObjectsReader::breaks(const XmlNode& element, std::vector<std::uint32_t>& into) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/result.h"
@@ -102,6 +103,9 @@ struct WorksheetWriteState {
     std::uint32_t charts = 0;
     std::vector<std::string> chartex_references;  // written as the hidden names "_xlchart.v1.N"
     std::vector<std::string> media_extensions;  // declared as package defaults so far
+    // Media parts written so far by a hash of their bytes: the bytes and the
+    // part's name, so one picture used many times is stored once.
+    std::unordered_multimap<std::size_t, std::pair<std::vector<std::uint8_t>, std::string>> media_parts;
     std::vector<std::string> slicer_names;   // slicers written so far, unique through the workbook
     std::vector<std::string> slicer_caches;  // their caches' names; cache part N is entry N-1
     std::uint32_t slicer_parts = 0;

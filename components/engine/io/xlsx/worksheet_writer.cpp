@@ -814,9 +814,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     for (const auto& [at, link] : sheet.hyperlinks) {
         if (at.row >= kSheetRows || at.col >= kSheetCols) continue;
         const std::string_view target = trim_unicode_space(link.target);
-        if (target.empty()) continue;
+        const bool tip_only = target.empty() && link.tooltip && !link.tooltip->empty();
+        if (target.empty() && !tip_only) continue;
         links += "<hyperlink ref=\"" + cell_ref_to_a1(at) + "\"";
-        if (is_external_target(link, target)) {
+        if (tip_only) {
+            // Only a tooltip: no target at all.
+        } else if (is_external_target(link, target)) {
             std::string_view base = target;
             std::optional<std::string_view> location;
             if (auto hash = target.find('#'); hash != std::string_view::npos && hash > 0) {
@@ -844,7 +847,14 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         if (p.gridlines) out += " gridLines=\"1\"";
         out += "/>";
     }
-    auto margin = [](float v) { return x::format_xml_number(static_cast<double>(v)); };
+    // The shortest digits that read back as the same float: 0.7, not the
+    // double nearest it (0.699999988079071).
+    auto margin = [](float v) {
+        if (!std::isfinite(v)) return std::string("0");
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    };
     out += "<pageMargins left=\"" + margin(p.margins.left) + "\" right=\"" + margin(p.margins.right) + "\" top=\"" +
            margin(p.margins.top) + "\" bottom=\"" + margin(p.margins.bottom) + "\" header=\"" + margin(p.margins.header) +
            "\" footer=\"" + margin(p.margins.footer) + "\"/>";
@@ -855,6 +865,8 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
+    // The error checks the file told to ignore, as read.
+    for (const std::string& text : kept_sheet_fragment_texts(sheet, "ignoredErrors")) out += text;
     // 21. the drawing with its pictures, charts, shapes and slicers (whose
     // caches name the tables by the ids their parts take below)
     const std::vector<WrittenSlicer> slicers = plan_sheet_slicers(workbook, sheet, tables, state.tables + 1, state);
@@ -862,15 +874,24 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
     for (const Image& image : sheet.images) {
         if (image.data.empty()) continue;
-        const std::string m = std::to_string(++state.images);
         const std::string ext = image_extension_for(image.mime, image.data);
-        if (std::find(state.media_extensions.begin(), state.media_extensions.end(), ext) == state.media_extensions.end()) {
-            state.media_extensions.push_back(ext);
-            package.add_default(ext, image_content_type_for_extension(ext));
+        const std::size_t hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(image.data.data()), image.data.size()));
+        std::string name;
+        for (auto [it, end] = state.media_parts.equal_range(hash); it != end; ++it)
+            if (it->second.first == image.data && it->second.second.ends_with("." + ext)) name = it->second.second;
+        if (name.empty()) {
+            name = "image" + std::to_string(++state.images) + "." + ext;
+            if (std::find(state.media_extensions.begin(), state.media_extensions.end(), ext) ==
+                state.media_extensions.end()) {
+                state.media_extensions.push_back(ext);
+                package.add_default(ext, image_content_type_for_extension(ext));
+            }
+            package.add_part("xl/media/" + name, "", std::string(image.data.begin(), image.data.end()));
+            state.media_parts.emplace(hash, std::pair{image.data, name});
         }
-        package.add_part("xl/media/image" + m + "." + ext, "", std::string(image.data.begin(), image.data.end()));
-        pictures.push_back(
-            {&image, package.add_relationship(drawing_part, "image", "../media/image" + m + "." + ext)});
+        // One relationship per picture of the drawing: each may be moved on its own.
+        pictures.push_back({&image, package.add_relationship(drawing_part, "image", "../media/" + name)});
     }
     // Charts after the pictures; the extended kinds as chartex parts with
     // their style and colour parts.

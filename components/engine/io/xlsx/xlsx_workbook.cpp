@@ -430,6 +430,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     add_legacy_intersections(wb);
     read_doc_props(package, *package_rels, wb.props);
     wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings);
+    wb.external_books = read_external_books(package, workbook_part, root, warnings);
     if (x::find_relationship(*rels, "vbaProject") != nullptr)
         x::push_import_warning(warnings, "macros (VBA project) were removed");
     return result;
@@ -460,7 +461,8 @@ std::uint32_t selected_sheet(const Workbook& wb) {
 std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc,
                               const std::string& pivot_caches, const std::vector<std::string>& chartex_references,
                               const std::vector<WrittenChartSheet>& chart_sheets,
-                              const std::vector<std::string>& slicer_caches, const std::string& slicer_cache_list) {
+                              const std::vector<std::string>& slicer_caches, const std::string& slicer_cache_list,
+                              const std::vector<std::string>& external_links) {
     // Tab positions count the kept chart sheets standing before a worksheet.
     auto tab = [&](std::size_t i) {
         std::size_t before = 0;
@@ -510,6 +512,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     }
     chart_sheets_before(SIZE_MAX);
     out += "</sheets>";
+    out += external_references_xml(wb, external_links);
     std::string names;
     std::vector<std::pair<std::optional<std::uint32_t>, std::string>> written;
     for (const DefinedName& n : wb.names) {
@@ -647,11 +650,12 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml", state.dynamic_arrays); !written) return written.error();
     const std::string pivot_caches = write_pivot_caches_list(pivots, pw, "xl/workbook.xml");
     x::RelationshipList kept_package_rels;
+    std::vector<std::string> external_links;
     const std::vector<WrittenChartSheet> chart_sheets =
-        write_kept_workbook_parts(wb, "xl/workbook.xml", pw, state.kept_names, kept_package_rels);
+        write_kept_workbook_parts(wb, "xl/workbook.xml", pw, state.kept_names, kept_package_rels, &external_links);
     const std::string workbook_xml =
         workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references, chart_sheets,
-                          state.slicer_caches, write_slicer_cache_list(state, "xl/workbook.xml", pw));
+                          state.slicer_caches, write_slicer_cache_list(state, "xl/workbook.xml", pw), external_links);
     std::map<std::string, std::uint32_t> pivot_format_ids;
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,

@@ -1,0 +1,177 @@
+// Small things a saved workbook must keep: DEL in texts as itself, links
+// that only have a tooltip, the error checks it turned off, page margins in
+// the digits the user typed.
+#include <gtest/gtest.h>
+
+#include "components/engine/io/xlsx/chart_part.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/zip.h"
+
+namespace kg::sheet::io {
+namespace {
+
+namespace x = kg::formats::xlsx;
+
+std::string small_book_part(const std::string& zip, const std::string& name) {
+    auto entries = formats::opc::read_zip(zip);
+    if (!entries) return "";
+    for (const auto& e : *entries)
+        if (e.name == name) return e.data;
+    return "";
+}
+
+std::string small_book() {
+    const char* types = "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+    const char* sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\x7F" "b</t></is></c><c r=\"B1\" t=\"str\"><v>012</v></c></row>"
+        "</sheetData><hyperlinks><hyperlink ref=\"C3\" tooltip=\"Pointed at\"/><hyperlink ref=\"D4\"/></hyperlinks>"
+        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+        "<headerFooter><oddHeader>&amp;L&amp;G&amp;CPage &amp;P &amp;&amp;Go</oddHeader></headerFooter>"
+        "<ignoredErrors><ignoredError sqref=\"B1:B9 C1\" numberStoredAsText=\"1\" formula=\"true\" bogus=\"1\"/>"
+        "<ignoredError sqref=\"A1\"/><ignoredError sqref=\"D1\" evalError=\"0\"/></ignoredErrors></worksheet>";
+    const char* book_rels = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>";
+    return *formats::opc::write_zip(
+        {{"[Content_Types].xml", types},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels", book_rels},
+         {"xl/s.xml", sheet}});
+}
+
+TEST(XlsxSmallKeeps, TextsTooltipLinksIgnoredErrorsAndMarginsComeBack) {
+    auto read = read_xlsx_workbook(small_book());
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Sheet& s = read->workbook.sheet(0);
+    // The header's picture is not held: its code goes, with a warning.
+    EXPECT_EQ(s.print.header, "&L&CPage &P &&Go");
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{"header and footer pictures are not kept on save"});
+    ASSERT_EQ(s.hyperlinks.size(), 1u) << "a link with neither target nor tooltip is nothing";
+    const Hyperlink& tip = s.hyperlinks.at(CellRef{2, 2});
+    EXPECT_EQ(tip.target, "");
+    EXPECT_EQ(tip.tooltip, std::optional<std::string>("Pointed at"));
+
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string sheet = small_book_part(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<hyperlinks><hyperlink ref=\"C3\" tooltip=\"Pointed at\"/></hyperlinks>"), std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                         "footer=\"0.3\"/>"),
+              std::string::npos)
+        << sheet;
+    // Known checks only, in the element's place after the page setup.
+    const auto ignored = sheet.find("<ignoredErrors><ignoredError sqref=\"B1:B9 C1\" numberStoredAsText=\"1\" "
+                                    "formula=\"1\"/></ignoredErrors>");
+    ASSERT_NE(ignored, std::string::npos) << sheet;
+    EXPECT_LT(sheet.find("<pageSetup"), ignored);
+    const std::string strings = small_book_part(*bytes, "xl/sharedStrings.xml");
+    EXPECT_NE(strings.find("<t>a\x7F" "b</t>"), std::string::npos) << strings;
+    EXPECT_EQ(strings.find("_x007F_"), std::string::npos);
+
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->workbook.sheet(0).hyperlinks.size(), 1u);
+    EXPECT_EQ(again->workbook.sheet(0).print.margins.left, 0.7f);
+    EXPECT_EQ(again->workbook.sheet(0).cells.get(0, 0)->value.as_text(), "a\x7F" "b");
+    EXPECT_NE(small_book_part(write_xlsx_workbook(again->workbook).value_or(""), "xl/worksheets/sheet1.xml")
+                  .find("<ignoredErrors><ignoredError sqref=\"B1:B9 C1\""),
+              std::string::npos);
+}
+
+// Embedded objects and controls the model does not keep are named when the
+// file is read, before any save could lose them.
+TEST(XlsxSmallKeeps, EmbeddedObjectsAndControlsAreNamed) {
+    const char* sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><sheetData/>"
+        "<mc:AlternateContent><mc:Choice Requires=\"x14\"><controls><control shapeId=\"1025\" r:id=\"rId2\"/>"
+        "</controls></mc:Choice></mc:AlternateContent>"
+        "<oleObjects><oleObject progId=\"Package\" shapeId=\"1026\" r:id=\"rId3\"/></oleObjects></worksheet>";
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(
+        {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Objects\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
+         {"xl/s.xml", sheet}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{
+                  "sheet \"Objects\": embedded objects (attachments, embedded workbooks\u2026) are not kept on save",
+                  "sheet \"Objects\": form and ActiveX controls are not kept on save"}));
+}
+
+// A note's box keeps its place and size; formatted runs are read as plain
+// text, with a warning.
+TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
+    const char* comments =
+        "<comments><authors><author>Ann</author></authors><commentList>"
+        "<comment ref=\"B2\" authorId=\"0\"><text><r><rPr><b/></rPr><t>Ann:</t></r><r><t>plain </t></r>"
+        "<r><rPr><i/><color rgb=\"FFFF0000\"/></rPr><t>red</t></r></text></comment>"
+        "<comment ref=\"D9\" authorId=\"0\"><text><t>default box</t></text></comment></commentList></comments>";
+    const char* vml =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "<v:shape><x:ClientData ObjectType=\"Note\"><x:Anchor> 5, 10, 0, 4, 9, 20, 12, 7</x:Anchor>"
+        "<x:Row>1</x:Row><x:Column>1</x:Column></x:ClientData></v:shape>"
+        "<v:shape><x:ClientData ObjectType=\"Note\"><x:Anchor>1, 2, 3</x:Anchor><x:Row>8</x:Row><x:Column>3</x:Column>"
+        "</x:ClientData></v:shape></xml>";
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(
+        {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"N\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
+         {"xl/s.xml", "<worksheet><sheetData/><legacyDrawing r:id=\"rId2\"/></worksheet>"},
+         {"xl/_rels/s.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/comments\" Target=\"c.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/vmlDrawing\" Target=\"v.vml\"/></Relationships>"},
+         {"xl/c.xml", comments},
+         {"xl/v.vml", vml}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              std::vector<std::string>{"sheet \"N\": the text formatting of notes is not kept on save"});
+    const Sheet& s = read->workbook.sheet(0);
+    ASSERT_EQ(s.comments.size(), 2u);
+    EXPECT_EQ(s.comments.at(CellRef{1, 1}).text, "plain red");
+    EXPECT_EQ(s.comments.at(CellRef{1, 1}).box, (std::array<std::uint32_t, 8>{5, 10, 0, 4, 9, 20, 12, 7}));
+    EXPECT_EQ(s.comments.at(CellRef{8, 3}).box, std::nullopt) << "an anchor of three numbers is none";
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    std::string drawing;
+    auto entries = formats::opc::read_zip(*bytes);
+    ASSERT_TRUE(entries);
+    for (const auto& e : *entries)
+        if (e.name.ends_with(".vml")) drawing = e.data;
+    EXPECT_NE(drawing.find("<x:Anchor>5, 10, 0, 4, 9, 20, 12, 7</x:Anchor>"), std::string::npos) << drawing;
+    EXPECT_NE(drawing.find("<x:Anchor>4, 15, 8, 2, 6, 15, 12, 16</x:Anchor>"), std::string::npos) << drawing;
+}
+
+// What charts show that the model does not keep is named, each once.
+TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
+    auto tree = formats::opc::parse_xml(
+        "<c:chartSpace><c:chart><c:view3D/><c:plotArea><c:layout><c:manualLayout/></c:layout>"
+        "<c:pieChart><c:ser><c:dPt/></c:ser></c:pieChart>"
+        "<c:barChart><c:ser><c:dPt/><c:errBars/><c:dLbls><c:dLbl/><c:showVal val=\"1\"/></c:dLbls></c:ser>"
+        "<c:ser><c:errBars/><c:spPr><a:gradFill/></c:spPr></c:ser></c:barChart>"
+        "<c:valAx><c:minorGridlines/></c:valAx><c:dTable/></c:plotArea></c:chart></c:chartSpace>");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(chart_details_not_kept(*tree),
+              (std::vector<std::string>{"3-D", "custom data labels", "data tables", "error bars", "manual layout",
+                                        "minor gridlines", "pattern and gradient fills", "per-point colours"}));
+    // What the writer itself puts in (pie points, value labels) is no loss.
+    Chart pie;
+    pie.kind = ChartKind::Pie;
+    pie.series.push_back(Series{});
+    pie.series[0].values = "{1,2}";
+    auto ours = formats::opc::parse_xml(write_chart_part(new_workbook(), 0, pie));
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(chart_details_not_kept(*ours).empty());
+}
+
+}  // namespace
+}  // namespace kg::sheet::io

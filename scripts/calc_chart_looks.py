@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""How LibreOffice Calc shows the charts of a spreadsheet package, as JSON:
+per sheet, each chart in order with its category axis ("date" or "text")
+and per chart type (Calc's chart type name) its series, each with the fill
+colour Calc gives it ("#RRGGBB") and its axis (0 primary, 1 secondary).
+With KG_CALC_PNG set to a file name, the first sheet is also exported as a
+PNG picture there, for people to look at.
+
+    /usr/bin/python3 scripts/calc_chart_looks.py BOOK.xlsx OUT.json [PORT]
+
+The CTest kg-sheet_cli_xlsx_calc_chart_kinds checks this for the charts
+kg-sheet writes."""
+import importlib.util
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
+prop = bridge.prop
+
+import uno  # noqa: E402
+
+DATE_AXIS = 4  # com.sun.star.chart2.AxisType.DATE
+
+
+def chart_of(embedded):
+    out = {"types": []}
+    diagram = embedded.getFirstDiagram()
+    for cs in diagram.getCoordinateSystems():
+        try:
+            scale = cs.getAxisByDimension(0, 0).getScaleData()
+            out["categories"] = "date" if scale.AxisType == DATE_AXIS else "text"
+        except Exception:
+            pass
+        for ct in cs.getChartTypes():
+            series = []
+            for ds in ct.getDataSeries():
+                series.append({"color": "#%06X" % (ds.Color & 0xFFFFFF), "axis": ds.AttachedAxisIndex})
+            out["types"].append({"type": ct.getChartType(), "series": series})
+    return out
+
+
+def looks(doc):
+    picture = os.environ.get("KG_CALC_PNG")
+    if picture:
+        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(picture)), (prop("FilterName", "calc_png_Export"),))
+    out = {}
+    for i in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(i)
+        charts = sheet.getCharts()
+        found = [chart_of(charts.getByIndex(k).getEmbeddedObject()) for k in range(charts.Count)]
+        if found:
+            out[sheet.Name] = found
+    return out
+
+
+if __name__ == "__main__":
+    bridge.dump_document_json(looks)
