@@ -45,6 +45,21 @@ std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::
     return out;
 }
 
+bool needs_shaping(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0xD6) {
+            ++pos;
+            continue;
+        }
+        const char32_t c = next_scalar(utf8, pos);
+        if ((c >= 0x0590 && c <= 0x0FFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF) ||
+            (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE) || c == 0x200E || c == 0x200F ||
+            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+            return true;
+    }
+    return false;
+}
+
 bool has_right_to_left(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         // Every right-to-left character and mark lies at or above U+0590.

@@ -32,6 +32,13 @@ struct ShapeOptions {
 std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
                                     const ShapeOptions& options);
 
+// Whether the text holds a character whose glyph depends on its neighbours
+// or that reads right to left: the scripts from Hebrew to Myanmar and
+// Khmer (Hebrew, Arabic, Syriac, Thaana, N'Ko, the Indic scripts, Thai,
+// Lao, Tibetan), the Hebrew and Arabic presentation forms and the explicit
+// direction marks. Other text keeps its nominal glyphs in the layouts.
+bool needs_shaping(std::string_view utf8);
+
 struct DirectionRun {
     std::size_t begin = 0;  // byte range of the text
     std::size_t end = 0;
