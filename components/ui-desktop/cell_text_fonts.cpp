@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "components/ui-desktop/grid/cell_fonts.h"
 #include "toolkit/fonts/text_layout.h"
 
 namespace kg::sheet {
@@ -16,6 +17,19 @@ float FontCellTextMeasure::line_width(std::string_view line, float font_size, bo
     if (!fonts_ || !(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
     const toolkit::FontRequest request{family_, font_size * 96.0 / 72.0, bold ? 700 : 400, false};
     const std::lock_guard<std::mutex> hold(lock_);
+    const auto width = toolkit::text_width(*fonts_, request, line);
+    return width.ok() ? static_cast<float>(*width) : 0.0f;
+}
+
+float FontCellTextMeasure::face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
+                                           bool italic) const {
+    if (!fonts_ || !(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
+    const std::string family = ui::cell_font_family(face, bold, italic);
+    const std::lock_guard<std::mutex> hold(lock_);
+    // As the grid asks: the style's family, at the regular weight and
+    // upright (each styled family holds its styled face).
+    toolkit::FontRequest request{family, font_size * 96.0 / 72.0, 400, false};
+    if (!fonts_->find_family(family)) request = {family_, font_size * 96.0 / 72.0, bold ? 700 : 400, italic};
     const auto width = toolkit::text_width(*fonts_, request, line);
     return width.ok() ? static_cast<float>(*width) : 0.0f;
 }

@@ -21,6 +21,9 @@ class FontCellTextMeasure final : public CellTextMeasure {
 public:
     explicit FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family = "Carlito");
     float line_width(std::string_view line, float font_size, bool bold) const override;
+    // In the family the grid draws the face in (grid/cell_fonts.h).
+    float face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
+                          bool italic) const override;
 
 private:
     std::shared_ptr<toolkit::FontSet> fonts_;

@@ -11,6 +11,7 @@
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/backstage/backstage_view.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
+#include "components/ui-desktop/cell_text_fonts.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
 #include "components/ui-desktop/paper_view/header_footer_edit.h"
@@ -301,6 +302,9 @@ void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const auto families = build_font_set(ui.ui_state.language, *ui.font_source);
     if (auto fonts = toolkit::FontSet::create(families)) ctx.set_fonts(*fonts);
     else log_warn(kUiLogTarget, "fonts: " + fonts.error().message);
+    // The engine measures cell text (column autofit, the row fit) in the
+    // same faces, through a set of its own: a font set belongs to one thread.
+    if (auto measuring = toolkit::FontSet::create(families)) hand_cell_text_fonts_to_engine(std::move(*measuring), "cell");
     apply_ui_visuals(ctx, ui.ui_state.dark);
 }
 
