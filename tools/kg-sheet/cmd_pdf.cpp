@@ -11,7 +11,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
-#include "components/ui-desktop/print_text_fonts.h"
+#include "components/ui-desktop/theme/print_text_fonts.h"
 #include "tools/cli/cli.h"
 
 namespace kg::cli {

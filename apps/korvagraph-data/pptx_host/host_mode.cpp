@@ -18,6 +18,7 @@
 #include "components/sheet-link/sheet_cells.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/pipe/pipe.h"
@@ -361,7 +362,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
         make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {}}));
     ui.data_sheet = true;
     ui.title_bar_shown = false;
-    ui.backstage_enabled = false;
+    ui.file_view_enabled = false;
 
     if (const auto unknown = unknown_renderer_message(args)) log_warn(kHostLogTarget, *unknown);
     RendererOptions renderer;

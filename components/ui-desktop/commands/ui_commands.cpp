@@ -12,7 +12,8 @@
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/commands/open_workbook.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/language/ui_language.h"
 
 namespace kg::sheet::ui {
@@ -36,7 +37,7 @@ constexpr std::array<std::string_view, 4> kDataSheetPrefixes = {"selection.", "c
 constexpr std::array<std::string_view, 15> kDataSheetDialogs = {
     "filterValue", "insertCells", "insertPaste", "deleteCells", "rowHeight", "columnWidth", "series", "cfQuick",
     "formatCells", "find", "goTo", "sort", "manageRules", "zoom", "insertFunction"};
-constexpr std::array<std::string_view, 8> kBackstagePages = {"home", "new", "open", "info",
+constexpr std::array<std::string_view, 8> kFileViewPages = {"home", "new", "open", "info",
                                                              "saveAs", "print", "export", "options"};
 
 const Json* member(const Json& args, const char* name) {
@@ -89,12 +90,6 @@ std::optional<std::string> active_title(const SpreadsheetUi& ui) {
 
 }  // namespace
 
-std::string text_after_backtick_colon(std::string_view text) {
-    const std::size_t at = text.find("`: ");
-    if (at == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(at + 3));
-}
-
 bool is_data_sheet_command(std::string_view id) {
     for (std::string_view prefix : {std::string_view("dialog:"), std::string_view("ui:")})
         if (id.starts_with(prefix)) {
@@ -110,29 +105,29 @@ bool is_data_sheet_command(std::string_view id) {
     return false;
 }
 
-std::optional<int> parse_backstage_page(std::string_view name) {
+std::optional<int> parse_file_view_page(std::string_view name) {
     name = trim_unicode_space(name);
-    for (std::size_t i = 0; i < kBackstagePages.size(); ++i)
-        if (ascii_iequals(kBackstagePages[i], name)) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kFileViewPages.size(); ++i)
+        if (ascii_iequals(kFileViewPages[i], name)) return static_cast<int>(i);
     return std::nullopt;
 }
 
-std::optional<std::string> backstage_page_name(const SpreadsheetUi& ui) {
-    if (!ui.backstage || ui.backstage->page < 0 || ui.backstage->page >= static_cast<int>(kBackstagePages.size()))
+std::optional<std::string> file_view_page_name(const SpreadsheetUi& ui) {
+    if (!ui.file_view || ui.file_view->page < 0 || ui.file_view->page >= static_cast<int>(kFileViewPages.size()))
         return std::nullopt;
-    return std::string(kBackstagePages[static_cast<std::size_t>(ui.backstage->page)]);
+    return std::string(kFileViewPages[static_cast<std::size_t>(ui.file_view->page)]);
 }
 
 std::string suggested_file_name(const std::optional<std::string>& title) { return title ? *title : "Book1"; }
 
-void open_backstage_page(SpreadsheetUi& ui, int page) {
-    if (!ui.backstage_enabled) return;
-    if (ui.backstage) {
-        ui.backstage->page = page;
+void open_file_view_page(SpreadsheetUi& ui, int page) {
+    if (!ui.file_view_enabled) return;
+    if (ui.file_view) {
+        ui.file_view->page = page;
         return;
     }
-    ui.backstage.emplace();
-    ui.backstage->page = page;
+    ui.file_view.emplace();
+    ui.file_view->page = page;
 }
 
 void show_command_error(SpreadsheetUi& ui, const std::string& text) {
@@ -160,11 +155,11 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
         if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
         run_ui_command(ui, "file.save", Json{{"path", *path}});
     } else if (kind == "options") {
-        open_backstage_page(ui, 7);
+        open_file_view_page(ui, 7);
     } else if (kind == "backstage") {
         const Json* page = member(args, "page");
-        const auto found = page && page->is_string() ? parse_backstage_page(page->get<std::string>()) : std::nullopt;
-        open_backstage_page(ui, found.value_or(0));
+        const auto found = page && page->is_string() ? parse_file_view_page(page->get<std::string>()) : std::nullopt;
+        open_file_view_page(ui, found.value_or(0));
     } else if (is_pane_request_kind(kind)) {
         // Panes, not dialogs: an open dialog closes.
         ui.dialog.reset();
@@ -295,17 +290,17 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         if (page && page->is_string()) {
             const std::string name(trim_unicode_space(page->get<std::string>()));
             if (name.empty() || name == "none" || name == "close") {
-                ui.backstage.reset();
-            } else if (const auto found = parse_backstage_page(name)) {
-                open_backstage_page(ui, *found);
+                ui.file_view.reset();
+            } else if (const auto found = parse_file_view_page(name)) {
+                open_file_view_page(ui, *found);
             } else {
                 return "unknown File page " + json_quoted(name) +
                        " (use home, new, open, info, saveAs, print, export, options or close)";
             }
         } else {
-            open_backstage_page(ui, 0);
+            open_file_view_page(ui, 0);
         }
-        const auto name = backstage_page_name(ui);
+        const auto name = file_view_page_name(ui);
         return Json{{"page", name ? Json(*name) : Json(nullptr)}};
     }
     if (id == "ui.printSettings") return apply_print_settings(ui.print_panel, args, ui.host.printer_discovery);
@@ -342,7 +337,6 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         return Json(nullptr);
     }
     auto result = execute_command_text_error(ui.engine, id, std::move(args));
-    process_pending_ui_requests(ui);
     if (!result) return result.error();
     if (id == "insert.chart")
         if (const auto chart = inserted_chart_id(*result)) ui.selected_object = chart;
@@ -374,7 +368,7 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (id == "file.print") {
         // The Print page where the File view may open; printing at once
         // where it may not (a chart's data sheet).
-        if (ui.backstage_enabled) open_backstage_page(ui, 5);
+        if (ui.file_view_enabled) open_file_view_page(ui, 5);
         else print_now(ui, std::move(args));
         return;
     }

@@ -13,8 +13,9 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/tables_filters.h"
 #include "base/utf8.h"
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
@@ -285,7 +286,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     if (ui.dialog) dialog = dialog_inspection(*ui.dialog, ctx);
     Json message = nullptr;
     if (ui.message_box) message = Json{{"text", ui.message_box->second}, {"title", ui.message_box->first}};
-    const auto backstage = backstage_page_name(ui);
+    const auto file_view = file_view_page_name(ui);
     Json edit = nullptr;
     if (ui.cell_edit)
         edit = Json{{"cell", cell_ref_to_a1(CellRef{ui.cell_edit->row, ui.cell_edit->column})},
@@ -336,7 +337,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"sheetTabs", tabs},
         {"statusBar", ui.bars_shown.status},
         {"tabRename", ui.tab_rename ? Json(ui.tab_rename->text) : Json(nullptr)},
-        {"backstage", backstage ? Json(*backstage) : Json(nullptr)},
+        {"backstage", file_view ? Json(*file_view) : Json(nullptr)},
         {"dialog", dialog},
         {"documents", documents},
         {"edit", edit},
@@ -497,9 +498,15 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto password = text_param(params, "password");
         auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
         if (result) note_opened_workbook(ui, *path, *result);
-        process_pending_ui_requests(ui);
+        // The open's messages are the reply, not a message box: they are taken
+        // from the requests the frame would carry out.
         auto message = std::move(ui.message_box);
         ui.message_box.reset();
+        std::erase_if(ui.engine.ui_requests, [&message](UiRequest& r) {
+            if (r.kind != UiRequest::Kind::Message) return false;
+            message = {kMessageBoxTitle, std::move(r.text)};
+            return true;
+        });
         if (!result) return done(control_error_reply(text_after_backtick_colon(result.error())));
         if (message) return done(control_error_reply(message->second));
         const OpenWorkbook* doc = ui.engine.active_document();

@@ -119,7 +119,6 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
         return false;
     }
     if (dr != 0 || dc != 0) move_after_enter(ui, dr, dc);
-    process_pending_ui_requests(ui);
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

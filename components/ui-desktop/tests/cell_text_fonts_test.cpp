@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/ui-desktop/cell_text_fonts.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
+#include "components/ui-desktop/theme/cell_text_fonts.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "toolkit/fonts/text_layout.h"
 
@@ -86,7 +86,7 @@ TEST(CellTextFonts, EachFaceMeasuresAndDrawsInItsOwnFamily) {
     EXPECT_EQ(ui::cell_font_family("courier new", false, false), "mono");
     auto fonts = toolkit::FontSet::create(families);
     ASSERT_TRUE(fonts.ok());
-    const FontCellTextMeasure measure(*fonts);
+    const FontCellTextMeasure measure(*fonts, "Carlito", ui::cell_font_family);
     const auto mono = toolkit::text_width(**fonts, toolkit::FontRequest{"fnt:Courier New:nn", 11.0 * 96 / 72}, "Hello");
     ASSERT_TRUE(mono.ok());
     EXPECT_FLOAT_EQ(measure.face_line_width("Courier New", "Hello", 11, false, false), static_cast<float>(*mono));

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "components/ui-desktop/ribbon/font_pickers.h"
-#include "components/ui-desktop/ribbon/searchable_combo.h"
+#include "components/ui-desktop/ribbon/common/font_pickers.h"
+#include "components/ui-desktop/ribbon/common/searchable_combo.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
 namespace {

@@ -5,11 +5,13 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/commands/open_workbook.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
 
@@ -403,6 +405,42 @@ TEST(SpreadsheetUi, OpenWarningsBecomeTheNotice) {
     EXPECT_FALSE(ui.notice.has_value());
 }
 
+// The commands of a frame (the control channel's, the panels', the editors')
+// leave what they ask of the window queued; the frame carries it out once.
+TEST(SpreadsheetUi, TheEngineRequestsAreCarriedOutOnceAFrame) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    run_ui_command(ui, "data.validation", Json::object());
+    EXPECT_FALSE(ui.dialog.has_value());
+    ASSERT_EQ(ui.engine.ui_requests.size(), 1u);
+    const std::uint64_t drains = ui.ui_request_drains;
+    w.frame(ui);
+    EXPECT_EQ(ui.ui_request_drains, drains + 1);
+    ASSERT_TRUE(ui.dialog.has_value());
+    EXPECT_EQ(ui.dialog->kind, "dataValidation");
+    EXPECT_TRUE(ui.engine.ui_requests.empty());
+    ui.dialog.reset();
+    // A command of the frame's update asks for a dialog: it shows in that frame.
+    ui.drain_control_requests = [](SpreadsheetUi& app, toolkit::Context&) {
+        run_ui_command(app, "data.validation", Json::object());
+    };
+    w.frame(ui);
+    ui.drain_control_requests = nullptr;
+    EXPECT_EQ(ui.ui_request_drains, drains + 2);
+    ASSERT_TRUE(ui.dialog.has_value());
+    EXPECT_EQ(ui.dialog->kind, "dataValidation");
+    ui.dialog.reset();
+    // Typing into a cell and committing it with Enter: one drain each frame.
+    w.frame(ui, {toolkit::TextEvent{"7"}});
+    w.frame(ui, {toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}}});
+    EXPECT_EQ(ui.ui_request_drains, drains + 4);
+    const Cell* a1 = ui.engine.active_document()->workbook->sheet(0).cells.get(0, 0);
+    ASSERT_NE(a1, nullptr);
+    ASSERT_TRUE(a1->value.is_number());
+    EXPECT_EQ(a1->value.as_number(), 7);
+}
+
 TEST(SpreadsheetUi, SyntheticInputArrivesOneBatchAFrame) {
     SpreadsheetUi ui = make_ui();
     ui.injected_input.push_back({toolkit::TextEvent{"a"}, toolkit::TextEvent{"b"}});
@@ -439,7 +477,7 @@ bool shows(const toolkit::HeadlessFrame& f, const std::string& text) {
 // frame's language is kept in the context for the widgets that draw them.
 TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     SpreadsheetUi ui = make_ui();
-    ui.backstage_enabled = true;
+    ui.file_view_enabled = true;
     ui.message_box = {kMessageBoxTitle, "Nothing happened."};
     Window w;
     EXPECT_EQ(current_ui_language(w.window.ctx()), UiLanguage::En);  // none chosen yet
@@ -731,24 +769,24 @@ bool click_named(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, 
 TEST(FileView, EntriesSwitchPagesAndSaveOnANeverSavedWorkbookShowsSaveAs) {
     SettledUi s;
     auto& [ui, w] = s;
-    open_backstage_page(ui, 0);
+    open_file_view_page(ui, 0);
     toolkit::HeadlessFrame f = w.frame(ui);
     ASSERT_TRUE(click_named(w, ui, f, "Info"));
-    ASSERT_TRUE(ui.backstage);
-    EXPECT_EQ(ui.backstage->page, 3);
+    ASSERT_TRUE(ui.file_view);
+    EXPECT_EQ(ui.file_view->page, 3);
     f = w.frame(ui);
     ASSERT_TRUE(click_named(w, ui, f, "Save"));
-    ASSERT_TRUE(ui.backstage);
-    EXPECT_EQ(ui.backstage->page, 4);
+    ASSERT_TRUE(ui.file_view);
+    EXPECT_EQ(ui.file_view->page, 4);
     f = w.frame(ui);
     ASSERT_TRUE(click_named(w, ui, f, "Back"));
-    EXPECT_FALSE(ui.backstage);
+    EXPECT_FALSE(ui.file_view);
 }
 
 TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsForTheField) {
     SettledUi s;
     auto& [ui, w] = s;
-    open_backstage_page(ui, 3);
+    open_file_view_page(ui, 3);
     toolkit::HeadlessFrame f = w.frame(ui);
     std::optional<toolkit::Point> title;
     for (const toolkit::WidgetRecord& r : f.output.widgets)
@@ -769,11 +807,11 @@ TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsFo
     w.frame(ui, file_view_click(*title));
     w.frame(ui, file_view_key(toolkit::Key::Escape));
     w.frame(ui);
-    ASSERT_TRUE(ui.backstage);
+    ASSERT_TRUE(ui.file_view);
     EXPECT_EQ(ui.engine.active_document()->edit_count, edits + 1);
     // With the focus gone, Escape closes the view.
     w.frame(ui, file_view_key(toolkit::Key::Escape));
-    EXPECT_FALSE(ui.backstage);
+    EXPECT_FALSE(ui.file_view);
 }
 
 }  // namespace kg::sheet::ui
