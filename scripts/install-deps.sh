@@ -17,6 +17,9 @@ packages=(
   # whole-buffer deflate and inflate of zip entries (zlib is the fallback)
   libdeflate-dev
   libfreetype-dev libfontconfig-dev
+  # text shaping (Arabic joining, marks, ligatures) and the subsets of the
+  # faces PDFs embed (HarfBuzz with hb-subset); bidirectional order is ICU's
+  libharfbuzz-dev
   # the installer: minisign signatures of the update feed, downloads
   libsodium-dev libcurl4-openssl-dev
   # the add-in's signed-in session in the desktop keyring (Secret Service)

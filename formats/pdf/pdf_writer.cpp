@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include <zlib.h>
 
@@ -215,7 +218,197 @@ void append_octal(std::string& out, std::uint8_t byte) {
     out += static_cast<char>('0' + (byte & 7));
 }
 
+std::mutex& shaper_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<const PdfTextShaper>& shaper_slot() {
+    static std::shared_ptr<const PdfTextShaper> shaper;
+    return shaper;
+}
+
+void put_hex4(std::string& out, unsigned value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+// A text as UTF-16BE hex digits (no brackets, no byte-order mark).
+void put_utf16_hex(std::string& out, std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t c = next_scalar(utf8, pos);
+        if (c > 0xFFFF) {
+            const unsigned v = static_cast<unsigned>(c) - 0x10000;
+            put_hex4(out, 0xD800 + (v >> 10));
+            put_hex4(out, 0xDC00 + (v & 0x3FF));
+        } else {
+            put_hex4(out, static_cast<unsigned>(c));
+        }
+    }
+}
+
+// The six capital letters before a subset's name, from its glyphs.
+std::string subset_tag(const std::vector<std::uint32_t>& glyphs) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint32_t g : glyphs) h = (h ^ g) * 1099511628211ull;
+    std::string tag;
+    for (int i = 0; i < 6; ++i, h /= 26) tag += static_cast<char>('A' + h % 26);
+    return tag;
+}
+
+std::string clean_postscript_name(std::string_view name) {
+    std::string out;
+    for (const char c : name)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') out += c;
+    if (out.empty()) out = "Font";
+    if (out.size() > 100) out.resize(100);
+    return out;
+}
+
+// A glyph of an embedded face and the characters it shows, for the
+// ToUnicode map; the face's glyphs across every page.
+struct EmbeddedFace {
+    std::shared_ptr<const PdfFontFace> face;
+    std::map<std::uint32_t, PdfGlyph> glyphs;  // by glyph of the whole face
+    std::uint64_t object = 0;                  // the Type0 font's object number
+    std::optional<PdfFontProgram> program;
+    std::unordered_map<std::uint32_t, std::uint32_t> codes;  // glyph of the whole face to its number in the program
+};
+
+// The bodies of an embedded face's five objects, numbered from `first`: the
+// Type0 font, its CID font, the descriptor, the font program and the
+// ToUnicode map.
+void add_embedded_face(std::vector<std::pair<std::uint64_t, std::string>>& objects, std::uint64_t first,
+                       const EmbeddedFace& used) {
+    const PdfFaceInfo& info = used.face->info();
+    std::vector<std::uint32_t> gids;
+    for (const auto& entry : used.glyphs) gids.push_back(entry.first);
+    const std::optional<PdfFontProgram>& program = used.program;
+    // The glyphs by the numbers the content names them with: their numbers in
+    // the program, or without one their ids in the whole face.
+    std::map<std::uint32_t, const PdfGlyph*> by_code;
+    for (const auto& [gid, glyph] : used.glyphs) {
+        const auto code = used.codes.find(gid);
+        if (program && code == used.codes.end()) continue;
+        by_code.emplace(program ? code->second : gid, &glyph);
+    }
+    const std::string name = subset_tag(gids) + '+' + clean_postscript_name(info.postscript_name);
+    const double scale = info.units_per_em > 0 ? 1000.0 / info.units_per_em : 1.0;
+    const auto units = [&](int v) { return std::to_string(static_cast<long long>(std::lround(v * scale))); };
+
+    std::string widths;
+    std::uint32_t last = 0;
+    bool open = false;
+    for (const auto& [gid, glyph] : by_code) {
+        if (!open || gid != last + 1) {
+            if (open) widths += "] ";
+            widths += std::to_string(gid) + " [";
+            open = true;
+        } else {
+            widths += ' ';
+        }
+        put_num(widths, glyph->width);
+        last = gid;
+    }
+    if (open) widths += ']';
+
+    objects.emplace_back(first, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                                    " /Encoding /Identity-H /DescendantFonts [" + std::to_string(first + 1) +
+                                    " 0 R] /ToUnicode " + std::to_string(first + 4) + " 0 R >>");
+    objects.emplace_back(first + 1, std::string("<< /Type /Font /Subtype /") +
+                                        (info.cff ? "CIDFontType0" : "CIDFontType2") + " /BaseFont /" + name +
+                                        " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                                        " /FontDescriptor " +
+                                        std::to_string(first + 2) + " 0 R /DW 1000 /W [" + widths + "]" +
+                                        (info.cff ? "" : " /CIDToGIDMap /Identity") +
+                                        " >>");
+    const int flags = 4 | (info.fixed_pitch ? 1 : 0) | (info.serif ? 2 : 0) | (info.italic ? 64 : 0);
+    std::string descriptor = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + std::to_string(flags) +
+                             " /FontBBox [" + units(info.bbox[0]) + ' ' + units(info.bbox[1]) + ' ' +
+                             units(info.bbox[2]) + ' ' + units(info.bbox[3]) + "] /ItalicAngle " +
+                             (info.italic ? "-12" : "0") + " /Ascent " + units(info.ascent) + " /Descent -" +
+                             units(info.descent) + " /CapHeight " + units(info.cap_height) + " /StemV 80";
+    if (program) descriptor += (info.cff ? " /FontFile3 " : " /FontFile2 ") + std::to_string(first + 3) + " 0 R";
+    objects.emplace_back(first + 2, descriptor + " >>");
+    const auto stream = [](std::string_view data, std::string extra) {
+        const std::optional<std::string> flate = flate_encode(data);
+        const std::string_view bytes = flate ? std::string_view(*flate) : data;
+        std::string out = "<< /Length " + std::to_string(bytes.size()) + extra;
+        if (flate) out += " /Filter /FlateDecode";
+        out += " >>\nstream\n";
+        out += bytes;
+        out += "\nendstream";
+        return out;
+    };
+    if (program) {
+        objects.emplace_back(first + 3, stream(program->bytes, info.cff ? " /Subtype /CIDFontType0C"
+                                                                        : " /Length1 " + std::to_string(program->bytes.size())));
+    } else {
+        objects.emplace_back(first + 3, "null");
+    }
+
+
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<std::uint32_t, const std::string*>> mapped;
+    for (const auto& [code, glyph] : by_code)
+        if (!glyph->text.empty() && code <= 0xFFFF) mapped.emplace_back(code, &glyph->text);
+    for (std::size_t i = 0; i < mapped.size(); i += 100) {
+        const std::size_t n = std::min<std::size_t>(100, mapped.size() - i);
+        cmap += std::to_string(n) + " beginbfchar\n";
+        for (std::size_t k = i; k < i + n; ++k) {
+            cmap += '<';
+            put_hex4(cmap, mapped[k].first);
+            cmap += "> <";
+            put_utf16_hex(cmap, *mapped[k].second);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const std::optional<std::string> packed = flate_encode(cmap);
+    objects.emplace_back(first + 4, packed ? "<< /Length " + std::to_string(packed->size()) +
+                                                 " /Filter /FlateDecode >>\nstream\n" + *packed + "\nendstream"
+                                           : "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" +
+                                                 cmap + "endstream");
+}
+
 }  // namespace
+
+void set_pdf_text_shaper(std::shared_ptr<const PdfTextShaper> shaper) {
+    const std::lock_guard<std::mutex> hold(shaper_lock());
+    shaper_slot() = std::move(shaper);
+}
+
+std::shared_ptr<const PdfTextShaper> pdf_text_shaper() {
+    const std::lock_guard<std::mutex> hold(shaper_lock());
+    return shaper_slot();
+}
+
+bool winansi_carries(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[pos]);
+        if (lead >= 32 && lead <= 126) {
+            ++pos;
+            continue;
+        }
+        const char32_t c = next_scalar(utf8, pos);
+        if (winansi_byte(c) == '?') return false;
+    }
+    return true;
+}
+
+float drawn_text_width(int font, std::string_view text, float size) {
+    if (!winansi_carries(text)) {
+        if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
+            if (const std::optional<PdfShapedLine> line = shaper->shape(text, font))
+                return static_cast<float>(line->width * static_cast<double>(size) / 1000.0);
+        }
+    }
+    return standard_text_width(font, text, size);
+}
 
 std::string_view standard_font_name(int font) {
     return kFontNames[font >= 0 && font < kStandardFontCount ? font : 0];
@@ -523,6 +716,14 @@ void PdfPage::draw_text(float x, float baseline, float size, int font, PdfColor 
                         float angle) {
     if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
     if (font < 0 || font >= kStandardFontCount) font = 0;
+    if (!winansi_carries(text)) {
+        if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
+            if (const std::optional<PdfShapedLine> line = shaper->shape(text, font)) {
+                draw_shaped_line(x, baseline, size, color, *line, text, angle);
+                return;
+            }
+        }
+    }
     fonts_used[static_cast<std::size_t>(font)] = true;
     const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;
     const double s = finite(angle) && angle != 0 ? std::sin(static_cast<double>(angle)) : 0.0;
@@ -546,6 +747,70 @@ void PdfPage::draw_text(float x, float baseline, float size, int font, PdfColor 
     content += "Tm\n";
     append_literal_string(content, text);
     content += " Tj\nET\n";
+}
+
+void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor color, const PdfShapedLine& line,
+                               std::string_view text, float angle) {
+    if (line.runs.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
+    const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;
+    const double s = finite(angle) && angle != 0 ? std::sin(static_cast<double>(angle)) : 0.0;
+    // Readers find the characters through the faces' ToUnicode maps and the
+    // order through the glyphs' places (a right-to-left run is drawn right
+    // to left, so its first character is its rightmost glyph).
+    (void)text;
+    content += "BT\n";
+    put_color(content, color, false);
+    content += '\n';
+    put_num(content, c);
+    content += ' ';
+    put_num(content, -s);
+    content += ' ';
+    put_num(content, s);
+    content += ' ';
+    put_num(content, c);
+    content += ' ';
+    put_point(content, x, height - baseline);
+    content += "Tm\n";
+    const float font_size = std::min(size, 10000.0f);
+    double pen = 0;   // thousandths of the em from the line's start
+    double rise = 0;  // the text rise in force, thousandths of the em
+    char buf[16];
+    for (const PdfGlyphRun& run : line.runs) {
+        if (!run.face || run.glyphs.empty()) continue;
+        std::size_t slot = 0;
+        while (slot < faces_used.size() && faces_used[slot].face != run.face) ++slot;
+        if (slot == faces_used.size()) faces_used.push_back({run.face, {}});
+        FaceUse& use = faces_used[slot];
+        content += "/E";
+        content.append(buf, std::to_chars(buf, buf + sizeof buf, slot + 1).ptr);
+        content += ' ';
+        put_num(content, font_size);
+        content += " Tf\n[";
+        for (const PdfGlyph& g : run.glyphs) {
+            if (g.glyph > 0xFFFF) continue;
+            const double at = static_cast<double>(run.x) + g.x;
+            if (g.y != rise) {
+                rise = g.y;
+                content += "] TJ ";
+                put_num(content, rise * font_size / 1000.0);
+                content += " Ts [";
+            }
+            if (std::abs(at - pen) >= 0.0005) {
+                put_num(content, pen - at);
+                content += ' ';
+            }
+            content += '<';
+            glyph_spots.push_back({content.size(), static_cast<std::uint32_t>(slot)});
+            put_hex4(content, g.glyph);
+            content += '>';
+            pen = at + g.width;
+            const auto [known, fresh] = use.glyphs.emplace(g.glyph, g);
+            if (!fresh && known->second.text.empty()) known->second.text = g.text;
+        }
+        content += "] TJ\n";
+    }
+    if (rise != 0) content += "0 Ts\n";
+    content += "ET\n";
 }
 
 void PdfPage::draw_image(float x, float y, float w, float h, const std::vector<std::uint8_t>& rgba,
@@ -627,6 +892,52 @@ std::string pdf_writer(PdfDocument document) {
             --page.save_depth;
         }
     }
+    // The embedded faces of every page, each cut once to the glyphs all
+    // pages show; then every glyph the content names is renamed to its number
+    // in the cut program (before the content is packed).
+    std::vector<EmbeddedFace> embedded;
+    std::unordered_map<const PdfFontFace*, std::size_t> embedded_index;
+    std::vector<std::vector<std::size_t>> page_faces(document.pages.size());  // slot to embedded face
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+        for (const PdfPage::FaceUse& use : document.pages[index].faces_used) {
+            auto known = embedded_index.find(use.face.get());
+            if (known == embedded_index.end()) {
+                known = embedded_index.emplace(use.face.get(), embedded.size()).first;
+                embedded.push_back({use.face, {}, next, {}, {}});
+                next += 5;
+            }
+            EmbeddedFace& face = embedded[known->second];
+            for (const auto& [gid, glyph] : use.glyphs) {
+                const auto [at, fresh] = face.glyphs.emplace(gid, glyph);
+                if (!fresh && at->second.text.empty()) at->second.text = glyph.text;
+            }
+            page_faces[index].push_back(known->second);
+        }
+    }
+    for (EmbeddedFace& face : embedded) {
+        std::vector<std::uint32_t> gids;
+        for (const auto& entry : face.glyphs) gids.push_back(entry.first);
+        face.program = face.face->subset(gids);
+        if (face.program)
+            for (const auto& [from, to] : face.program->glyph_map) face.codes.emplace(from, to);
+    }
+    for (std::size_t index = 0; index < document.pages.size(); ++index) {
+        PdfPage& page = document.pages[index];
+        for (const PdfPage::GlyphSpot& spot : page.glyph_spots) {
+            if (spot.offset + 4 > page.content.size() || spot.slot >= page_faces[index].size()) continue;
+            const EmbeddedFace& face = embedded[page_faces[index][spot.slot]];
+            if (!face.program) continue;
+            std::uint32_t old = 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const char h = page.content[spot.offset + k];
+                old = old * 16 + static_cast<std::uint32_t>(h <= '9' ? h - '0' : h - 'A' + 10);
+            }
+            const auto code = face.codes.find(old);
+            std::string hex;
+            put_hex4(hex, code == face.codes.end() ? 0 : code->second);
+            page.content.replace(spot.offset, 4, hex);
+        }
+    }
     const std::vector<std::optional<std::string>> packed = flate_encode_pages(document.pages);
     for (std::size_t index = 0; index < document.pages.size(); ++index) {
         PdfPage& page = document.pages[index];
@@ -664,13 +975,22 @@ std::string pdf_writer(PdfDocument document) {
                                       page.content + "endstream"});
         }
         const std::string xobjects = image_dict.empty() ? "" : " /XObject << " + image_dict + ">>";
+        std::string page_fonts = font_dict;
+        for (std::size_t slot = 0; slot < page_faces[index].size(); ++slot)
+            page_fonts += "/E" + std::to_string(slot + 1) + ' ' +
+                          std::to_string(embedded[page_faces[index][slot]].object) + " 0 R ";
         objects.push_back({p, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(page.width) + ' ' +
                                   num(page.height) + "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " +
-                                  font_dict + ">>" + xobjects + " >> /Contents " + std::to_string(c) + " 0 R >>"});
+                                  page_fonts + ">>" + xobjects + " >> /Contents " + std::to_string(c) + " 0 R >>"});
         page_objects.push_back(p);
         page = PdfPage{};  // the page's bytes now live in its objects
     }
 
+    for (const EmbeddedFace& face : embedded) {
+        std::vector<std::pair<std::uint64_t, std::string>> bodies;
+        add_embedded_face(bodies, face.object, face);
+        for (auto& [number, body] : bodies) objects.push_back({number, std::move(body)});
+    }
     objects.push_back({1, "<< /Type /Catalog /Pages 2 0 R >>"});
     std::string kids;
     for (std::size_t i = 0; i < page_objects.size(); ++i) {

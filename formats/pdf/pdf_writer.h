@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,79 @@ struct PdfPoint {
     float y = 0;
 };
 
+// Text WinAnsi cannot carry is written with embedded faces: a face the
+// program found on the machine, which the writer embeds cut down to the
+// glyphs its pages show (a CID-keyed font with a ToUnicode map, so readers
+// find, copy and extract the text).
+struct PdfFaceInfo {
+    std::string postscript_name;  // letters, digits and '-' only are kept
+    bool cff = false;             // CFF outlines (else TrueType)
+    bool serif = false;
+    bool fixed_pitch = false;
+    bool italic = false;
+    int units_per_em = 1000;
+    int ascent = 0;  // design units
+    int descent = 0; // positive, below the baseline
+    int cap_height = 0;
+    std::array<int, 4> bbox{};  // x min, y min, x max, y max
+};
+
+// A face's program cut to some glyphs (a TrueType file, or the bare CFF
+// table of CFF outlines), and by what number
+// the program names each: (glyph of the whole face, its glyph id in the
+// program, or its CID for CID-keyed CFF outlines), by the first.
+struct PdfFontProgram {
+    std::string bytes;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> glyph_map;
+};
+
+class PdfFontFace {
+public:
+    virtual ~PdfFontFace() = default;
+    virtual const PdfFaceInfo& info() const = 0;
+    // The program holding these glyphs; nothing when it cannot be cut, which
+    // leaves the face unembedded.
+    virtual std::optional<PdfFontProgram> subset(const std::vector<std::uint32_t>& glyphs) const = 0;
+};
+
+struct PdfGlyph {
+    std::uint32_t glyph = 0;
+    float width = 0;     // the glyph's own advance, thousandths of the em
+    float x = 0;         // where it is drawn from the run's start, thousandths of the em
+    float y = 0;         // upwards, thousandths of the em
+    std::string text;    // the characters it shows (UTF-8; empty for a cluster's later glyphs)
+};
+
+// Glyphs of one face, in drawing order, left to right.
+struct PdfGlyphRun {
+    std::shared_ptr<const PdfFontFace> face;
+    float x = 0;  // the run's start from the line's start, thousandths of the em
+    std::vector<PdfGlyph> glyphs;
+};
+
+struct PdfShapedLine {
+    std::vector<PdfGlyphRun> runs;  // left to right on the line
+    float width = 0;                // thousandths of the em
+};
+
+// Shapes a line of text for a standard font (its family, weight and style)
+// with faces of the machine; nothing when no face shows it. May be called
+// from any thread.
+class PdfTextShaper {
+public:
+    virtual ~PdfTextShaper() = default;
+    virtual std::optional<PdfShapedLine> shape(std::string_view utf8, int font) const = 0;
+};
+
+// The program's shaper (none at first: text WinAnsi cannot carry then
+// prints as "?", the standard fonts' road).
+void set_pdf_text_shaper(std::shared_ptr<const PdfTextShaper> shaper);
+std::shared_ptr<const PdfTextShaper> pdf_text_shaper();
+
+// True when every character of the text has a WinAnsi byte (tabs count as
+// spaces): such text is written in the standard fonts.
+bool winansi_carries(std::string_view utf8);
+
 // Past this many bytes a page's content takes no further operations.
 constexpr std::size_t kMaxContentBytes = 64u << 20;
 
@@ -52,6 +127,18 @@ struct PdfPage {
     std::string content;
     std::vector<PdfImage> images;
     std::array<bool, kStandardFontCount> fonts_used{};
+    struct FaceUse {
+        std::shared_ptr<const PdfFontFace> face;
+        std::map<std::uint32_t, PdfGlyph> glyphs;  // its first width and the first text it showed
+    };
+    std::vector<FaceUse> faces_used;  // resource /E1 is the first
+    // Where the content names a glyph (four hex digits of its id in the whole
+    // face), renamed by the writer to its number in the embedded subset.
+    struct GlyphSpot {
+        std::size_t offset = 0;
+        std::uint32_t slot = 0;  // into faces_used
+    };
+    std::vector<GlyphSpot> glyph_spots;
     float width = 612;
     float height = 792;
     std::uint32_t save_depth = 0;
@@ -64,10 +151,17 @@ struct PdfPage {
                        const std::vector<float>& dash);
     void draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill, const PdfStroke& stroke);
     void draw_circle(float cx, float cy, float radius, std::optional<PdfColor> fill, const PdfStroke& stroke);
-    // `text` is UTF-8; characters outside WinAnsi print as "?". The angle is
-    // in radians; a positive angle turns the text clockwise on the page.
+    // `text` is UTF-8. Text WinAnsi carries is written in the standard font;
+    // other text goes through the program's shaper (its glyphs in embedded
+    // faces, marked with the text itself for extraction), or without one
+    // prints its other characters as "?". The angle is in radians; a
+    // positive angle turns the text clockwise on the page.
     void draw_text(float x, float baseline, float size, int font, PdfColor color, std::string_view text,
                    float angle = 0);
+    // A shaped line at a baseline, as draw_text writes one; `text` is what it
+    // shows, in logical order.
+    void draw_shaped_line(float x, float baseline, float size, PdfColor color, const PdfShapedLine& line,
+                          std::string_view text, float angle = 0);
     // RGBA, 8 bits a channel, rows top to bottom.
     void draw_image(float x, float y, float w, float h, const std::vector<std::uint8_t>& rgba,
                     std::uint32_t pixel_width, std::uint32_t pixel_height);
@@ -97,6 +191,9 @@ std::string pdf_writer(PdfDocument document);
 int standard_glyph_width(int font, char32_t c);
 // Width in points of a UTF-8 text.
 float standard_text_width(int font, std::string_view text, float size);
+// Width in points of a text as draw_text draws it: the standard font's for
+// text WinAnsi carries (or without a shaper), the shaped line's otherwise.
+float drawn_text_width(int font, std::string_view text, float size);
 std::optional<char32_t> width_substitute(char32_t c);
 // 0 sans, 1 serif, 2 monospace.
 int classify_font_family(std::string_view family);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ const std::vector<FontFaceInfo>& system_font_faces();
 
 // The faces of one font file; empty when the file is not a readable font.
 std::vector<FontFaceInfo> query_font_file(const std::string& path);
+
+// The face the machine's font configuration shows for a family name, weight
+// (bold from 600) and style: the family's own when installed, else the
+// configuration's substitute (a metric twin, or the closest generic face);
+// none when nothing matches.
+std::optional<FontFaceInfo> match_system_face(const std::string& family, int weight, bool italic);
 
 // True when a face of the family (ASCII letter case ignored) is installed.
 bool is_family_installed(const std::vector<FontFaceInfo>& faces, const std::string& family);

@@ -3,6 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_TABLES_H
+#include <cstring>
+#include <hb-ft.h>
+#include <hb.h>
 
 namespace kg::platform::text {
 
@@ -33,6 +38,8 @@ Result<std::unique_ptr<FontFace>> FontFace::open(std::shared_ptr<FontLibrary> li
         return Error{"font_error", "cannot open font " + path + ": " + freetype_error_text(err)};
     face->library_ = std::move(library);
     face->face_ = handle;
+    face->path_ = path;
+    face->index_ = index;
     if (!FT_IS_SCALABLE(handle) || handle->units_per_EM == 0)
         return Error{"font_error", "font " + path + " is not scalable"};
     FT_Select_Charmap(handle, FT_ENCODING_UNICODE);
@@ -46,7 +53,41 @@ Result<std::unique_ptr<FontFace>> FontFace::open(std::shared_ptr<FontLibrary> li
 }
 
 FontFace::~FontFace() {
+    if (harfbuzz_) hb_font_destroy(static_cast<hb_font_t*>(harfbuzz_));
     if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+}
+
+FaceDescription FontFace::describe() const {
+    FaceDescription d;
+    const auto face = static_cast<FT_Face>(face_);
+    if (!face) return d;
+    if (const char* name = FT_Get_Postscript_Name(face)) d.postscript_name = name;
+    if (const char* format = FT_Get_Font_Format(face)) d.cff = std::strcmp(format, "CFF") == 0;
+    d.fixed_pitch = FT_IS_FIXED_WIDTH(face);
+    d.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    d.bbox[0] = static_cast<int>(face->bbox.xMin);
+    d.bbox[1] = static_cast<int>(face->bbox.yMin);
+    d.bbox[2] = static_cast<int>(face->bbox.xMax);
+    d.bbox[3] = static_cast<int>(face->bbox.yMax);
+    d.cap_height = ascent_;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+        if (os2->version >= 2 && os2->sCapHeight > 0) d.cap_height = os2->sCapHeight;
+        const int family_class = os2->sFamilyClass >> 8;
+        d.serif = family_class >= 1 && family_class <= 7;
+    }
+    return d;
+}
+
+void* FontFace::harfbuzz_font() {
+    if (harfbuzz_ || !face_) return harfbuzz_;
+    // HarfBuzz reads the tables through its own parser (the FreeType face only
+    // hands them over), so its advances are the font's design advances.
+    hb_face_t* hb_face = hb_ft_face_create_referenced(static_cast<FT_Face>(face_));
+    hb_font_t* font = hb_font_create(hb_face);
+    hb_face_destroy(hb_face);
+    hb_font_set_scale(font, units_per_em_, units_per_em_);
+    harfbuzz_ = font;
+    return harfbuzz_;
 }
 
 std::uint32_t FontFace::glyph_index(char32_t c) {

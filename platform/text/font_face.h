@@ -28,6 +28,17 @@ private:
     void* library_ = nullptr;  // FT_Library
 };
 
+// What a document that embeds the face says of it.
+struct FaceDescription {
+    std::string postscript_name;
+    bool cff = false;  // CFF outlines (else TrueType)
+    bool fixed_pitch = false;
+    bool italic = false;
+    bool serif = false;  // the OS/2 family class of a serif face
+    int cap_height = 0;  // design units
+    int bbox[4] = {0, 0, 0, 0};
+};
+
 class FontFace {
 public:
     // Errors: "font_error" with FreeType's text.
@@ -54,11 +65,21 @@ public:
     // The FreeType face (FT_Face) for a rasterizer that draws this face's
     // glyphs; it stays owned by this object.
     void* freetype_face() const { return face_; }
+    // The face for HarfBuzz's shaper (hb_font_t, scaled to design units),
+    // made on first use; null when HarfBuzz cannot take the face.
+    void* harfbuzz_font();
+    FaceDescription describe() const;
+    // The face's file and index, as opened.
+    const std::string& path() const { return path_; }
+    int index() const { return index_; }
 
 private:
     FontFace() = default;
     std::shared_ptr<FontLibrary> library_;
     void* face_ = nullptr;  // FT_Face
+    void* harfbuzz_ = nullptr;  // hb_font_t
+    std::string path_;
+    int index_ = 0;
     int units_per_em_ = 1000;
     int ascent_ = 0;
     int descent_ = 0;

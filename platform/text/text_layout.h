@@ -6,8 +6,12 @@
 // advances to the next multiple of 4 em from the line start. Other control
 // characters and zero-width format characters draw nothing. A character the
 // asked face lacks takes its glyph from a fallback family (font_collection.h)
-// and otherwise the asked face's missing glyph. Ligatures and kerning are
-// never applied here: glyphs keep their nominal advances.
+// and otherwise the asked face's missing glyph. Glyphs keep their nominal
+// advances (no ligatures, no kerning), except on a line that needs shaping
+// (`needs_shaping` of shaping.h: Hebrew, Arabic, the Indic scripts, Thai,
+// direction marks...): it is shaped run by run of one face and direction
+// (HarfBuzz, the font's own kerning included) and its runs come in display
+// order, so its advances are those of the drawn glyphs.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,7 @@ struct GlyphRun {
     double em_size = 0;
     std::vector<std::uint32_t> glyphs;
     std::vector<float> advances;  // one per glyph, in the unit of em_size
+    bool shaped = false;          // advances from shaping (the font's kerning in them)
 };
 
 struct LineMetrics {

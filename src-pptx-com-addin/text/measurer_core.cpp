@@ -32,7 +32,7 @@ public:
         if (run.glyphs.empty() || run.advances.empty()) return;
         double width = 0;
         for (float advance : run.advances) width += to_eighths(static_cast<double>(advance));
-        if (kerning_ && run.face && run.face->has_kerning_pairs() && run.face->units_per_em() > 0) {
+        if (kerning_ && !run.shaped && run.face && run.face->has_kerning_pairs() && run.face->units_per_em() > 0) {
             const double scale = run.em_size / run.face->units_per_em();
             for (std::size_t i = 0; i + 1 < run.glyphs.size(); ++i) {
                 const int adjustment = run.face->kerning(run.glyphs[i], run.glyphs[i + 1]);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
+#include "platform/text/shaping.h"
+#include "toolkit/fonts/shaped_line.h"
 
 namespace kg::toolkit {
 namespace {
@@ -21,6 +23,7 @@ struct Item {
     bool draws = true;  // control and zero-width format characters draw nothing
     bool space = false;
     bool tab = false;
+    bool shaped = false;  // its advance is its cluster's shaped glyphs' (no kerning pairs)
 };
 
 bool is_hard_break(char32_t c) {
@@ -36,19 +39,50 @@ struct Paragraph {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::vector<Item> items;
+    bool shaped = false;  // a text whose glyphs depend on their neighbours or that reads right to left
 };
+
+// The item holding a byte of the text (items are in byte order).
+std::size_t item_at(const std::vector<Item>& items, std::size_t byte) {
+    const auto it = std::upper_bound(items.begin(), items.end(), byte,
+                                     [](std::size_t b, const Item& item) { return b < item.byte; });
+    return it == items.begin() ? 0 : static_cast<std::size_t>(it - items.begin()) - 1;
+}
+
+// A shaped paragraph's items take the advances of their clusters' glyphs,
+// in reading order (each glyph's advance to the first character of its
+// cluster), so wrapping and widths are those of the drawn glyphs.
+void shape_items(FontSet& fonts, std::size_t family, const FontRequest& font, std::string_view utf8,
+                 Paragraph& para) {
+    const std::string_view text = utf8.substr(para.begin, para.end - para.begin);
+    const ShapedLine line = shape_line(fonts, family, font.weight, font.italic, text);
+    for (Item& item : para.items) {
+        item.shaped = true;
+        item.advance = 0;
+        item.nominal = 0;
+    }
+    for (const ShapedRun& run : line.runs) {
+        const double scale = font.size / fonts.face(run.face).units_per_em();
+        for (const platform::text::ShapedGlyph& g : run.glyphs) {
+            Item& item = para.items[item_at(para.items, para.begin + g.cluster)];
+            item.nominal += static_cast<float>(g.advance * scale);
+            item.advance += round_to_eighths(g.advance * scale);
+        }
+    }
+}
 
 // Lays out one line of a paragraph's items [s, e): glyph positions, stops
 // and width; appends the glyphs.
 class LinePlacer {
 public:
-    LinePlacer(FontSet& fonts, const FontRequest& font, std::size_t family, const LayoutOptions& options)
-        : fonts_(fonts), font_(font), family_(family), options_(options) {}
+    LinePlacer(FontSet& fonts, const FontRequest& font, std::size_t family, const LayoutOptions& options,
+               std::string_view text)
+        : fonts_(fonts), font_(font), family_(family), options_(options), text_(text) {}
 
     // The rounded advance of an item; `pen` is the line's pen position in
     // unrounded advances (kerning left out), which places tab stops.
     double step(const Item& item, double& pen) const {
-        if (!item.tab) {
+        if (!item.tab || item.shaped) {
             pen += item.nominal;
             return item.advance;
         }
@@ -58,7 +92,8 @@ public:
         return round_to_eighths(gap);
     }
     double kern(const GlyphRef* prev, const Item& item) const {
-        return options_.kerning && prev && item.draws ? fonts_.kerning(*prev, item.glyph, font_.size) : 0.0;
+        return options_.kerning && prev && item.draws && !item.shaped ? fonts_.kerning(*prev, item.glyph, font_.size)
+                                                                      : 0.0;
     }
 
     // Index of the first item of the next line, starting at s.
@@ -85,6 +120,7 @@ public:
     // until the line and an ellipsis fit the width, and adds the ellipsis.
     TextLine place(const Paragraph& para, std::size_t s, std::size_t e, bool trim_spaces, bool ellipsis,
                    std::vector<PlacedGlyph>& glyphs) const {
+        if (para.shaped) return place_shaped(para, s, e, trim_spaces, ellipsis, glyphs);
         const auto& items = para.items;
         GlyphRef dots{};
         double dots_width = 0;
@@ -122,6 +158,75 @@ public:
         return line;
     }
 
+    // A line of a shaped paragraph: its glyphs shaped again as one line, in
+    // display order (right-to-left runs read right to left), each at its
+    // place; a caret stop at the leading edge of its character (the left
+    // of a left-to-right character, the right of a right-to-left one), the
+    // line's end at the trailing edge of its last character in reading order.
+    TextLine place_shaped(const Paragraph& para, std::size_t s, std::size_t e, bool trim_spaces, bool ellipsis,
+                          std::vector<PlacedGlyph>& glyphs) const {
+        const auto& items = para.items;
+        GlyphRef dots{};
+        double dots_width = 0;
+        if (ellipsis) {
+            dots = fonts_.glyph(kEllipsis, family_, font_.weight, font_.italic);
+            dots_width = fonts_.advance(dots, font_.size);
+            while (e > s && width_of(items, s, e) + dots_width > options_.max_width) --e;
+        }
+        TextLine line;
+        line.begin = s < items.size() ? items[s].byte : (items.empty() ? para.begin : items.back().end);
+        const std::size_t end_byte = e > s ? items[e - 1].end : line.begin;
+        // Each item's left and right edge on the line and its direction.
+        struct Extent {
+            double left = 0, right = 0;
+            bool rtl = false, seen = false;
+        };
+        std::vector<Extent> extents(e - s);
+        double x = 0;
+        if (e > s) {
+            const ShapedLine shaped = shape_line(fonts_, family_, font_.weight, font_.italic,
+                                                 text_.substr(line.begin, end_byte - line.begin));
+            for (const ShapedRun& run : shaped.runs) {
+                const double scale = font_.size / fonts_.face(run.face).units_per_em();
+                for (const platform::text::ShapedGlyph& g : run.glyphs) {
+                    const double advance = round_to_eighths(g.advance * scale);
+                    const std::size_t at = item_at(items, line.begin + g.cluster);
+                    // Tabs and control characters show no glyph.
+                    if (items[at].draws && !items[at].tab)
+                        glyphs.push_back({{run.face, g.glyph}, x + g.x_offset * scale, -g.y_offset * scale});
+                    if (at >= s && at < e) {
+                        Extent& ext = extents[at - s];
+                        if (!ext.seen) ext = {x, x + advance, run.right_to_left, true};
+                        ext.left = std::min(ext.left, x);
+                        ext.right = std::max(ext.right, x + advance);
+                    }
+                    x += advance;
+                }
+            }
+        }
+        double visible = x;
+        for (std::size_t j = e; trim_spaces && j > s && items[j - 1].space; --j) visible -= items[j - 1].advance;
+        line.stops.push_back(line.begin);
+        line.stop_x.push_back(e > s && extents[0].rtl ? extents[0].right : extents.empty() ? 0 : extents[0].left);
+        for (std::size_t j = s; j < e; ++j) {
+            const Extent& ext = extents[j - s];
+            line.stops.push_back(items[j].end);
+            if (j + 1 < e) {
+                const Extent& next = extents[j + 1 - s];
+                line.stop_x.push_back(next.rtl ? next.right : next.left);
+            } else {
+                line.stop_x.push_back(ext.rtl ? ext.left : ext.right);
+            }
+        }
+        line.end = line.stops.back();
+        line.width = trim_spaces ? visible : x;
+        if (ellipsis) {
+            glyphs.push_back({dots, line.width, 0});
+            line.width += dots_width;
+        }
+        return line;
+    }
+
     double width_of(const std::vector<Item>& items, std::size_t s, std::size_t e) const {
         double x = 0;
         double pen = 0;
@@ -139,6 +244,7 @@ private:
     const FontRequest& font_;
     std::size_t family_;
     const LayoutOptions& options_;
+    std::string_view text_;  // the whole text laid out
 };
 
 }  // namespace
@@ -203,7 +309,13 @@ Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::str
         bool wrapped;
     };
     std::vector<Range> ranges;
-    LinePlacer placer(fonts, font, *family, options);
+    LinePlacer placer(fonts, font, *family, options, utf8);
+    for (Paragraph& para : paras) {
+        if (para.items.empty() || !platform::text::needs_shaping(utf8.substr(para.begin, para.end - para.begin)))
+            continue;
+        para.shaped = true;
+        shape_items(fonts, *family, font, utf8, para);
+    }
     for (std::size_t p = 0; p < paras.size(); ++p) {
         const auto& items = paras[p].items;
         std::size_t s = 0;
@@ -250,7 +362,7 @@ Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::str
         for (double& x : line.stop_x) x += line.x;
         for (std::size_t g = first_glyph[i]; g < first_glyph[i + 1]; ++g) {
             layout.glyphs_[g].x += line.x;
-            layout.glyphs_[g].y = line.baseline;
+            layout.glyphs_[g].y += line.baseline;
         }
     }
     layout.size_ = {widest, static_cast<double>(layout.lines_.size()) * line_height};

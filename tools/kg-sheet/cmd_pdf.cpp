@@ -11,6 +11,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/theme/print_text_fonts.h"
 #include "tools/cli/cli.h"
 
 namespace kg::cli {
@@ -35,6 +36,8 @@ int cmd_pdf(Args args) {
     }
     if (book_path.empty() || out_path.empty()) return usage_error("pdf takes BOOK.json OUT.pdf [--sheet NAME]");
     if (auto allowed = check_output(out_path, OutputKind::binary); !allowed) return fail(allowed.error());
+    // Text the standard fonts cannot carry prints in the machine's faces.
+    hand_print_text_fonts_to_pdf();
     auto wb = io::load_workbook_file(book_path);
     if (!wb.ok()) return fail(wb.error());
     Engine engine(all_commands());

@@ -35,6 +35,7 @@
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
+#include "components/ui-desktop/theme/print_text_fonts.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
 #include "platform/desktop_theme/desktop_theme.h"
@@ -256,6 +257,9 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     toolkit::SdlWindow& w = **window;
     clipboard->host = w.ctx().clipboard();
     sheet::ui::install_ui_fonts(ui, w.ctx());
+    // Printed and exported text the standard fonts cannot carry takes the
+    // machine's faces, shaped as the grid shows it.
+    sheet::hand_print_text_fonts_to_pdf();
     ui.fonts_installed = true;
     ui.fonts_non_japanese = ui.ui_state.language != sheet::ui::UiLanguage::Ja;
     std::optional<std::string> control_secret;

@@ -16,6 +16,14 @@ public:
     virtual ~CellTextMeasure() = default;
     // One line (no line feeds) at a font size in points, bold or not.
     virtual float line_width(std::string_view line, float font_size, bool bold) const = 0;
+    // The same in the cell style's face (its name as stored) and italic
+    // flag; a measurer without faces of its own measures as line_width.
+    virtual float face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
+                                  bool italic) const {
+        (void)face;
+        (void)italic;
+        return line_width(line, font_size, bold);
+    }
 };
 
 // The measurer of the process's window; null puts the estimate back. Safe to
@@ -26,5 +34,9 @@ std::shared_ptr<const CellTextMeasure> cell_text_measure();
 
 // The line's width by the measurer when given, else by the estimate.
 float cell_line_width(const CellTextMeasure* measure, std::string_view line, float font_size, bool bold);
+// The same in a face: the measurer's face_line_width, else the estimate
+// (which knows no faces).
+float cell_line_width(const CellTextMeasure* measure, std::string_view face, std::string_view line, float font_size,
+                      bool bold, bool italic);
 
 }  // namespace kg::sheet

@@ -265,11 +265,12 @@ std::atomic<std::shared_ptr<const CellTextMeasure>>& window_text_measure() {
 }
 
 std::uint64_t wrapped_line_count_by(const CellTextMeasure* measure, std::string_view text, float font_size, bool bold,
-                                    float column_width) {
+                                    float column_width, std::string_view face = {}, bool italic = false) {
     const float w = std::max(column_width, 1.0f);
     std::uint64_t count = 0;
     for (std::string_view line : cell_text_lines(text)) {
-        const double need = std::ceil(static_cast<double>(cell_line_width(measure, line, font_size, bold)) / w);
+        const double need =
+            std::ceil(static_cast<double>(cell_line_width(measure, face, line, font_size, bold, italic)) / w);
         count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;
     }
     return count;
@@ -284,6 +285,12 @@ std::shared_ptr<const CellTextMeasure> cell_text_measure() { return window_text_
 float cell_line_width(const CellTextMeasure* measure, std::string_view line, float font_size, bool bold) {
     if (measure == nullptr) return estimate_cell_text_width(line, font_size, bold);
     return measure->line_width(line, font_size, bold);
+}
+
+float cell_line_width(const CellTextMeasure* measure, std::string_view face, std::string_view line, float font_size,
+                      bool bold, bool italic) {
+    if (measure == nullptr) return estimate_cell_text_width(line, font_size, bold);
+    return measure->face_line_width(face, line, font_size, bold, italic);
 }
 
 std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width) {
@@ -348,7 +355,8 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
             std::uint64_t lines = 0;
             if (st.align.wrap) {
                 const float width = std::max(column_width(sheet, col), 1.0f) - 6.0f;
-                lines = std::max<std::uint64_t>(1, wrapped_line_count_by(measure.get(), text, st.font.size, st.font.bold, width));
+                lines = std::max<std::uint64_t>(1, wrapped_line_count_by(measure.get(), text, st.font.size, st.font.bold, width,
+                                                                            st.font.name, st.font.italic));
             } else {
                 lines = std::max<std::size_t>(1, cell_text_lines(text).size());
             }

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "components/engine/tests/command_test_support.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/theme/cell_text_fonts.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
 #include "toolkit/fonts/text_layout.h"
 
 namespace kg::sheet {
@@ -58,6 +60,43 @@ TEST(CellTextFonts, AutofitSizesColumnsByTheWindowsFonts) {
     // The column is the widest line plus its padding, to the whole pixel.
     EXPECT_NEAR(cols.at(0).size.value_or(0), narrow, 1.0f);
     EXPECT_NEAR(cols.at(1).size.value_or(0), wide, 1.0f);
+}
+
+// A machine of no fonts of the window's own lists, whose configuration shows
+// Courier New (upright, regular) as Liberation Mono and nothing else.
+struct CourierOnly : ui::FontSource {
+    bool exists(const std::string&) const override { return false; }
+    std::optional<ui::FontCandidate> system_face(const std::vector<std::string>&) const override { return std::nullopt; }
+    std::optional<ui::FontCandidate> matched_face(const std::string& face, bool bold, bool italic) const override {
+        if (face != "Courier New" || bold || italic) return std::nullopt;
+        for (const auto& family : toolkit::installed_font_families())
+            if (family.name == "Liberation Mono") return ui::FontCandidate{family.files.front().path, 0};
+        return std::nullopt;
+    }
+};
+
+TEST(CellTextFonts, EachFaceMeasuresAndDrawsInItsOwnFamily) {
+    const auto families = ui::build_font_set(ui::UiLanguage::En, CourierOnly{});
+    ASSERT_FALSE(families.empty());
+    // The per-face family comes last, after every fallback.
+    EXPECT_EQ(families.back().name, "fnt:Courier New:nn");
+    EXPECT_EQ(ui::cell_font_family("Courier New", false, false), "fnt:Courier New:nn");
+    // Bold has no face of its own here: the generic family by the name.
+    EXPECT_EQ(ui::cell_font_family("Courier New", true, false), "mono");
+    EXPECT_EQ(ui::cell_font_family("courier new", false, false), "mono");
+    auto fonts = toolkit::FontSet::create(families);
+    ASSERT_TRUE(fonts.ok());
+    const FontCellTextMeasure measure(*fonts, "Carlito", ui::cell_font_family);
+    const auto mono = toolkit::text_width(**fonts, toolkit::FontRequest{"fnt:Courier New:nn", 11.0 * 96 / 72}, "Hello");
+    ASSERT_TRUE(mono.ok());
+    EXPECT_FLOAT_EQ(measure.face_line_width("Courier New", "Hello", 11, false, false), static_cast<float>(*mono));
+    // Liberation Mono is wider than Carlito, which the measurer's own family is.
+    EXPECT_GT(measure.face_line_width("Courier New", "Hello", 11, false, false), measure.line_width("Hello", 11, false));
+    // A face without a family of its own measures as its generic family.
+    EXPECT_FLOAT_EQ(measure.face_line_width("Unknown Face", "Hello", 11, false, false),
+                    measure.line_width("Hello", 11, false));
+    // The next build of the window's fonts takes the keys back.
+    (void)ui::build_font_set(ui::UiLanguage::En, ui::FontSource{});
 }
 
 }  // namespace

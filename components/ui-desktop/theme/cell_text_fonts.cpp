@@ -7,8 +7,9 @@
 
 namespace kg::sheet {
 
-FontCellTextMeasure::FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family)
-    : fonts_(std::move(fonts)), family_(std::move(family)) {
+FontCellTextMeasure::FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family,
+                                         CellFamilyOf family_of)
+    : fonts_(std::move(fonts)), family_(std::move(family)), family_of_(std::move(family_of)) {
     if (fonts_ && !fonts_->find_family(family_)) family_.clear();  // the set's first family
 }
 
@@ -20,8 +21,24 @@ float FontCellTextMeasure::line_width(std::string_view line, float font_size, bo
     return width.ok() ? static_cast<float>(*width) : 0.0f;
 }
 
-void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std::string family) {
-    set_cell_text_measure(std::make_shared<FontCellTextMeasure>(std::move(fonts), std::move(family)));
+float FontCellTextMeasure::face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
+                                           bool italic) const {
+    if (!family_of_) return line_width(line, font_size, bold);
+    if (!fonts_ || !(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
+    const std::string family = family_of_(face, bold, italic);
+    const std::lock_guard<std::mutex> hold(lock_);
+    // As the grid asks: the style's family, at the regular weight and
+    // upright (each styled family holds its styled face).
+    toolkit::FontRequest request{family, font_size * 96.0 / 72.0, 400, false};
+    if (!fonts_->find_family(family)) request = {family_, font_size * 96.0 / 72.0, bold ? 700 : 400, italic};
+    const auto width = toolkit::text_width(*fonts_, request, line);
+    return width.ok() ? static_cast<float>(*width) : 0.0f;
+}
+
+void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std::string family,
+                                    CellFamilyOf family_of) {
+    set_cell_text_measure(
+        std::make_shared<FontCellTextMeasure>(std::move(fonts), std::move(family), std::move(family_of)));
 }
 
 }  // namespace kg::sheet

@@ -3,6 +3,7 @@
 // column autofit and the row fit size cells for the text the grid shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,19 +18,31 @@ namespace kg::sheet {
 // size × 96 / 72 pixels), regular or bold, in one family of the set (the
 // set's first when it has no family of that name). A font set belongs to one
 // thread, so the measurer takes a lock: commands may run on any thread.
+// The family the grid draws a style's face in (the grid's cell_font_family).
+using CellFamilyOf = std::function<std::string(std::string_view face, bool bold, bool italic)>;
+
 class FontCellTextMeasure final : public CellTextMeasure {
 public:
-    explicit FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family = "Carlito");
+    explicit FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family = "Carlito",
+                                 CellFamilyOf family_of = {});
     float line_width(std::string_view line, float font_size, bool bold) const override;
+    // In the family `family_of` names for the face, as the grid asks for it
+    // (regular weight, upright: each styled family holds its styled face);
+    // without one, or for a family the set lacks, as line_width in the
+    // measurer's family.
+    float face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
+                          bool italic) const override;
 
 private:
     std::shared_ptr<toolkit::FontSet> fonts_;
     std::string family_;
+    CellFamilyOf family_of_;
     mutable std::mutex lock_;
 };
 
-// What the window does when it starts: the engine measures cell text with
-// these fonts from now on (set_cell_text_measure).
-void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std::string family = "Carlito");
+// What the window does when it installs its fonts: the engine measures cell
+// text with these fonts from now on (set_cell_text_measure).
+void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std::string family = "Carlito",
+                                    CellFamilyOf family_of = {});
 
 }  // namespace kg::sheet

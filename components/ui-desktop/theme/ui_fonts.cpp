@@ -222,6 +222,17 @@ std::optional<FontCandidate> FontSource::system_face(const std::vector<std::stri
     return std::nullopt;
 }
 
+std::optional<FontCandidate> FontSource::matched_face(const std::string& face, bool bold, bool italic) const {
+    const auto match = platform::text::match_system_face(face, bold ? 700 : 400, italic);
+    if (!match) return std::nullopt;
+    return FontCandidate{match->path, static_cast<std::uint32_t>(match->index)};
+}
+
+const std::vector<std::string> kCellFaces = {
+    "Calibri", "Calibri Light", "Cambria", "Aptos", "Arial", "Times New Roman", "Courier New",
+    "Georgia", "Verdana", "Tahoma", "Segoe UI", "Consolas",
+};
+
 std::string home_dir_env(const FontSource& source, const std::string& file_name) {
     return source.env("HOME").value_or("") + "/Library/Fonts/" + file_name;
 }
@@ -305,6 +316,18 @@ std::vector<toolkit::FontFamilySpec> build_font_set(UiLanguage language, const F
     }
     for (auto& f : fallbacks) families.push_back(std::move(f));
     for (auto& f : toolkit::installed_font_families()) families.push_back(std::move(f));
+    // Per-face families: each style of each face in the face the machine's
+    // configuration shows for it.
+    for (const std::string& face : kCellFaces) {
+        for (const int style : {0, 1, 2, 3}) {
+            const bool bold = (style & 1) != 0, italic = (style & 2) != 0;
+            const auto found = source.matched_face(face, bold, italic);
+            if (!found || !source.font_parses(found->path, found->index)) continue;
+            std::string key = "fnt:" + face + ':' + (bold ? 'b' : 'n') + (italic ? 'i' : 'n');
+            families.push_back({key, {{found->path, static_cast<int>(found->index)}}});
+            registry.insert(std::move(key));
+        }
+    }
     {
         std::unique_lock lock(g_registry_mutex);
         g_registry = std::move(registry);

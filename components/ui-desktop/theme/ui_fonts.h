@@ -35,7 +35,16 @@ struct FontSource {
     virtual bool exists(const std::string& path) const;
     // fontconfig's face of the first of these families that is installed.
     virtual std::optional<FontCandidate> system_face(const std::vector<std::string>& families) const;
+    // The face the machine's font configuration draws a face name with in a
+    // style (the face itself, or its substitute).
+    virtual std::optional<FontCandidate> matched_face(const std::string& face, bool bold, bool italic) const;
 };
+
+// The workbook faces that get families of their own ("fnt:<face>:<b|n><i|n>",
+// each in the face the machine's configuration shows for it), so a cell in
+// Georgia or Courier New draws in that face (or its substitute), not in the
+// generic "serif" or "mono".
+extern const std::vector<std::string> kCellFaces;
 
 // One named family or script fallback as built: its name and the face
 // loaded, if any.
@@ -46,7 +55,9 @@ struct LoadedFont {
 
 // The toolkit font families of the UI language, in fallback order: the named
 // families (each listing its own face first), then the script fallbacks,
-// then the toolkit's installed families. `loaded` receives the faces found.
+// then the toolkit's installed families, then the per-face families of
+// `kCellFaces` (last, so they never stand in for another family's missing
+// characters before the script fallbacks). `loaded` receives the faces found.
 std::vector<toolkit::FontFamilySpec> build_font_set(UiLanguage language, const FontSource& source,
                                                     std::vector<LoadedFont>* loaded = nullptr);
 // The first candidate that reads as a font (a file that reads but does not

@@ -14,6 +14,7 @@
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
 #include "components/ui-desktop/file_view/file_view.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/page_view/pages/header_footer_edit.h"
@@ -25,6 +26,7 @@
 #include "components/ui-desktop/ribbon/compact/ds_ribbon.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/theme/cell_text_fonts.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/window/message_surfaces.h"
 #include "toolkit/core/containers.h"
@@ -224,6 +226,9 @@ void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const auto families = build_font_set(ui.ui_state.language, *ui.font_source);
     if (auto fonts = toolkit::FontSet::create(families)) ctx.set_fonts(*fonts);
     else log_warn(kUiLogTarget, "fonts: " + fonts.error().message);
+    // The engine measures cell text (column autofit, the row fit) in the
+    // same faces, through a set of its own: a font set belongs to one thread.
+    if (auto measuring = toolkit::FontSet::create(families)) hand_cell_text_fonts_to_engine(std::move(*measuring), "cell", cell_font_family);
     apply_ui_visuals(ctx, ui.ui_state.dark);
 }
 

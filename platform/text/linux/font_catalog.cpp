@@ -110,4 +110,38 @@ std::vector<FontFaceInfo> query_font_file(const std::string& path) {
     return faces;
 }
 
+std::optional<FontFaceInfo> match_system_face(const std::string& family, int weight, bool italic) {
+    if (family.empty()) return std::nullopt;
+    // One configuration for the process (its substitution rules are what
+    // the desktop's programs see), let go at exit.
+    struct Config {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        std::mutex lock;
+        ~Config() {
+            if (config) FcConfigDestroy(config);
+        }
+    };
+    static Config held;
+    const std::lock_guard<std::mutex> hold(held.lock);
+    FcConfig* const config = held.config;
+    if (!config) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::optional<FontFaceInfo> out;
+    if (match) {
+        FontFaceInfo info;
+        if (face_from_pattern(match, info)) out = std::move(info);
+        FcPatternDestroy(match);
+    }
+    return out;
+}
+
 }  // namespace kg::platform::text

@@ -107,7 +107,9 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
         while (true) {
             const std::size_t nl = rest.find('\n');
             const double width = style.align.indent * 9.0 +
-                                 (cell_line_width(measure, rest.substr(0, nl), style.font.size, style.font.bold) + 6.0) +
+                                 (cell_line_width(measure, style.font.name, rest.substr(0, nl), style.font.size,
+                                                  style.font.bold, style.font.italic) +
+                                  6.0) +
                                  button;
             if (!std::isnan(width)) widest = std::max(widest, width);
             if (nl == std::string_view::npos) break;

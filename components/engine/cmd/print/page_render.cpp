@@ -275,7 +275,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
         const auto ink = ascii_ink_depth(lines[i]);
         const float baseline = first_baseline + static_cast<float>(i) * lh;
-        const float lw = pdf::standard_text_width(font, lines[i], size);
+        const float lw = pdf::drawn_text_width(font, lines[i], size);
         const float x = line_x(lw);
         inside = ink && x >= clip_left && x + lw <= clip_right && baseline - kInkAscent * size >= cell.y &&
                  baseline + *ink * size <= cell.y + cell.height;
@@ -295,7 +295,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             if (baseline > cell.y + cell.height + lh) break;
             std::string one;
             append_utf8(one, c);
-            const float cw = pdf::standard_text_width(font, one, size);
+            const float cw = pdf::drawn_text_width(font, one, size);
             page.draw_text(cell.x + 0.5f * (cell.width - cw), baseline, size, font, color, one);
             baseline += lh;
         }
@@ -316,7 +316,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float baseline = first_baseline + static_cast<float>(i) * lh;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
-            const float lw = pdf::standard_text_width(font, lines[i], size);
+            const float lw = pdf::drawn_text_width(font, lines[i], size);
             const float x = line_x(lw);
             page.draw_text(x, baseline, size, font, color, lines[i]);
             const Underline u = style.font.underline;
@@ -420,7 +420,7 @@ void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, floa
     const float block = 1.2f * size * static_cast<float>(lines.size());
     const float top = v == TextAnchor::Top ? Y + 2 * s : v == TextAnchor::Middle ? Y + (H - block) * 0.5f : Y + H - 2 * s - block;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float lw = pdf::standard_text_width(font, lines[i], size);
+        const float lw = pdf::drawn_text_width(font, lines[i], size);
         const float x = h == TextAlign::Left ? X + 2 * s : h == TextAlign::Center ? X + (W - lw) / 2 : X + W - 2 * s - lw;
         page.draw_text(x, top + 0.8f * size + 1.2f * size * static_cast<float>(i), size, font, color, lines[i]);
     }
@@ -474,7 +474,7 @@ void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_vi
         const float size = std::clamp(section.size.value_or(10.0f), 1.0f, 72.0f);
         const auto n = static_cast<float>(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const float lw = pdf::standard_text_width(font, lines[i], size);
+            const float lw = pdf::drawn_text_width(font, lines[i], size);
             const float x = which == 0 ? plan.margins[0]
                             : which == 1 ? 0.5f * (page.width - lw)
                                          : page.width - plan.margins[1] - lw;

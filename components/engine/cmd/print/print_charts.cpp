@@ -83,7 +83,7 @@ void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& 
             page.draw_circle(p.x, p.y, k * c->radius, fill, pdf_stroke(c->stroke, k));
         } else if (const auto* t = std::get_if<TextShape>(&shape)) {
             const float z = k * t->size;
-            const float width = pdf::standard_text_width(kChartFont, t->text, z);
+            const float width = pdf::drawn_text_width(kChartFont, t->text, z);
             const float A = t->h_anchor == kCentre ? -0.5f * width : t->h_anchor == kRight ? -width : 0.0f;
             const float B = t->v_anchor == kMiddle ? 0.35f * z : t->v_anchor == kBottom ? -0.21f * z : 0.78f * z;
             const float angle = std::isfinite(t->angle) ? t->angle : 0.0f;

@@ -1,0 +1,183 @@
+// Text WinAnsi cannot carry, written with embedded faces through a shaper of
+// our own (two glyphs a character, named by their code points), and text it
+// carries left exactly as the standard fonts write it.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "base/utf8.h"
+#include "formats/pdf/pdf_writer.h"
+
+namespace kg::formats::pdf {
+namespace {
+
+// A face whose cut program is the text "cut:" and its glyphs, numbering
+// each kept glyph from 1 in order.
+class FakeFace final : public PdfFontFace {
+public:
+    FakeFace() {
+        info_.postscript_name = "Fake Face(1)";
+        info_.units_per_em = 2048;
+        info_.ascent = 1854;
+        info_.descent = 434;
+        info_.bbox = {-2048, -1024, 4096, 2048};
+    }
+    const PdfFaceInfo& info() const override { return info_; }
+    std::optional<PdfFontProgram> subset(const std::vector<std::uint32_t>& glyphs) const override {
+        ++cuts;
+        PdfFontProgram program;
+        program.bytes = "cut:";
+        std::uint32_t next = 1;
+        for (const std::uint32_t g : glyphs) {
+            program.bytes += std::to_string(g) + ' ';
+            program.glyph_map.emplace_back(g, next++);
+        }
+        return program;
+    }
+    mutable int cuts = 0;
+
+private:
+    PdfFaceInfo info_;
+};
+
+// Each character one glyph (its code point), 500 thousandths wide, drawn
+// in reverse order: a right-to-left line.
+class FakeShaper final : public PdfTextShaper {
+public:
+    std::optional<PdfShapedLine> shape(std::string_view utf8, int) const override {
+        PdfShapedLine line;
+        PdfGlyphRun run;
+        run.face = face;
+        std::vector<char32_t> chars = decode_utf8(utf8);
+        float x = 0;
+        for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+            PdfGlyph g;
+            g.glyph = static_cast<std::uint32_t>(*c);
+            g.width = 500;
+            g.x = x;
+            g.text = encode_utf8(&*c, &*c + 1);
+            run.glyphs.push_back(g);
+            x += 500;
+        }
+        line.runs.push_back(run);
+        line.width = x;
+        return line;
+    }
+    std::shared_ptr<FakeFace> face = std::make_shared<FakeFace>();
+};
+
+std::string inflate_stream(const std::string& pdf, std::size_t stream_start, std::size_t length) {
+    std::string plain(1 << 16, '\0');
+    uLongf size = plain.size();
+    if (uncompress(reinterpret_cast<Bytef*>(plain.data()), &size,
+                   reinterpret_cast<const Bytef*>(pdf.data() + stream_start), length) != Z_OK)
+        return {};
+    plain.resize(size);
+    return plain;
+}
+
+// Every stream of the file, inflated.
+std::vector<std::string> streams_of(const std::string& pdf) {
+    std::vector<std::string> out;
+    for (std::size_t at = pdf.find("<< /Length "); at != std::string::npos; at = pdf.find("<< /Length ", at + 1)) {
+        const std::size_t length = std::stoul(pdf.substr(at + 11));
+        const std::size_t start = pdf.find(">>\nstream\n", at) + 10;
+        out.push_back(inflate_stream(pdf, start, length));
+    }
+    return out;
+}
+
+struct ShaperScope {
+    explicit ShaperScope(std::shared_ptr<const PdfTextShaper> shaper) { set_pdf_text_shaper(std::move(shaper)); }
+    ~ShaperScope() { set_pdf_text_shaper(nullptr); }
+};
+
+PdfDocument latin_document() {
+    PdfDocument doc;
+    PdfPage& page = add_page(doc, 612, 792);
+    page.draw_text(10, 20, 12, 0, 0, "Price (net) \xE2\x82\xAC 12 \xE2\x80\x94 na\xC3\xAFve \\ \xC5\x93uvre\ttab");
+    page.draw_text(10, 40, 9, 5, pdf_rgb(200, 0, 0), "Z\xC3\xBCrich", 0.5f);
+    return doc;
+}
+
+TEST(PdfEmbeddedText, TextWinAnsiCarriesIsWrittenAsWithoutAShaper) {
+    const std::string without = pdf_writer(latin_document());
+    const auto shaper = std::make_shared<FakeShaper>();
+    const ShaperScope scope(shaper);
+    EXPECT_EQ(pdf_writer(latin_document()), without);
+    EXPECT_EQ(shaper->face->cuts, 0);
+    EXPECT_FLOAT_EQ(drawn_text_width(0, "Zurich", 10), standard_text_width(0, "Zurich", 10));
+}
+
+TEST(PdfEmbeddedText, WithoutAShaperOtherCharactersPrintAsQuestionMarks) {
+    PdfDocument doc;
+    PdfPage& page = add_page(doc, 612, 792);
+    page.draw_text(10, 20, 12, 0, 0, "\xD7\xA9\xD7\x9C x");
+    EXPECT_NE(page.content.find("(?? x) Tj"), std::string::npos);
+    EXPECT_TRUE(page.faces_used.empty());
+    EXPECT_FALSE(winansi_carries("\xD7\xA9"));
+    EXPECT_TRUE(winansi_carries("caf\xC3\xA9 \xE2\x82\xAC\t?"));
+}
+
+TEST(PdfEmbeddedText, OtherTextIsAnEmbeddedSubsetWithItsCharacters) {
+    const auto shaper = std::make_shared<FakeShaper>();
+    const ShaperScope scope(shaper);
+    EXPECT_FLOAT_EQ(drawn_text_width(0, "\xD7\xA9\xD7\x9C", 10), 10.0f);  // two glyphs of 500
+    PdfDocument doc;
+    // U+05E9 U+05DC on two pages, U+05DD on the second only: one face, cut
+    // once to the three glyphs.
+    add_page(doc, 612, 792).draw_text(10, 20, 12, 0, 0, "\xD7\xA9\xD7\x9C");
+    add_page(doc, 612, 792).draw_text(10, 20, 12, 0, 0, "\xD7\x9C\xD7\x9D");
+    const std::string pdf = pdf_writer(std::move(doc));
+    EXPECT_EQ(shaper->face->cuts, 1);
+
+    // The font: a Type0 of a CID TrueType with the tagged name, widths by
+    // the programs' numbers, the cut program and its ToUnicode map.
+    EXPECT_NE(pdf.find("/Subtype /Type0 /BaseFont /"), std::string::npos);
+    const std::size_t name = pdf.find("+FakeFace1 /Encoding /Identity-H");
+    ASSERT_NE(name, std::string::npos);
+    for (std::size_t i = name - 6; i < name; ++i) EXPECT_TRUE(pdf[i] >= 'A' && pdf[i] <= 'Z') << pdf.substr(name - 7, 8);
+    EXPECT_NE(pdf.find("/Subtype /CIDFontType2"), std::string::npos);
+    EXPECT_NE(pdf.find("/W [1 [500 500 500]] /CIDToGIDMap /Identity"), std::string::npos);
+    EXPECT_NE(pdf.find("/FontBBox [-1000 -500 2000 1000] /ItalicAngle 0 /Ascent 905 /Descent -212"),
+              std::string::npos);
+    EXPECT_NE(pdf.find("/FontFile2"), std::string::npos);
+    const std::vector<std::string> streams = streams_of(pdf);
+    bool program = false, cmap = false;
+    std::vector<std::string> contents;
+    for (const std::string& s : streams) {
+        program = program || s == "cut:1500 1501 1513 ";
+        if (s.find("beginbfchar") != std::string::npos) {
+            cmap = true;
+            EXPECT_NE(s.find("3 beginbfchar\n<0001> <05DC>\n<0002> <05DD>\n<0003> <05E9>\nendbfchar"),
+                      std::string::npos) << s;
+        }
+        if (s.find(" TJ") != std::string::npos) contents.push_back(s);
+    }
+    EXPECT_TRUE(program);
+    EXPECT_TRUE(cmap);
+    // The content names the glyphs by their numbers in the cut program,
+    // drawn right to left; each page names the face by its own resource.
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_NE(contents[0].find("/E1 12 Tf\n[<0001><0003>] TJ\n"), std::string::npos) << contents[0];
+    EXPECT_NE(contents[1].find("/E1 12 Tf\n[<0002><0001>] TJ\n"), std::string::npos) << contents[1];
+    EXPECT_NE(pdf.find("/Font << /E1 "), std::string::npos);
+}
+
+TEST(PdfEmbeddedText, GlyphsAwayFromTheirAdvancesAreMovedThere) {
+    PdfPage page;
+    auto face = std::make_shared<FakeFace>();
+    PdfShapedLine line;
+    PdfGlyphRun run;
+    run.face = face;
+    run.glyphs = {{7, 600, 0, 0, "a"}, {8, 0, 300, 250, ""}, {9, 500, 650, 0, "b"}};
+    line.runs.push_back(run);
+    page.draw_shaped_line(0, 100, 10, 0, line, "ab");
+    // A mark lifted by the text rise and pulled back over its base; the next
+    // glyph placed 50 thousandths after the base's advance.
+    EXPECT_NE(page.content.find("[<0007>] TJ 2.5 Ts [300 <0008>] TJ 0 Ts [-350 <0009>] TJ\nET\n"), std::string::npos)
+        << page.content;
+}
+
+}  // namespace
+}  // namespace kg::formats::pdf

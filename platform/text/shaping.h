@@ -1,0 +1,63 @@
+// Glyphs of a text as the font's own rules place them (HarfBuzz: Arabic
+// joining, marks, ligatures, kerning), and the order of its runs by the
+// Unicode bidirectional algorithm (ICU), so right-to-left text reads right
+// to left and a mixed text in the order the algorithm gives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/font_face.h"
+
+namespace kg::platform::text {
+
+struct ShapedGlyph {
+    std::uint32_t glyph = 0;
+    std::int32_t advance = 0;   // design units of the face
+    std::int32_t x_offset = 0;  // from the pen, design units
+    std::int32_t y_offset = 0;  // upwards, design units
+    std::uint32_t cluster = 0;  // byte offset in the text of the first character it shows
+};
+
+struct ShapeOptions {
+    bool right_to_left = false;
+    bool kerning = true;  // the font's kerning (its GPOS kern feature or kern table)
+};
+
+// The glyphs of text[begin, end) in `face`, left to right as they are drawn
+// (a right-to-left run comes back reversed: its last character's glyph
+// first). The characters around the range are the shaping context.
+std::vector<ShapedGlyph> shape_text(FontFace& face, std::string_view utf8, std::size_t begin, std::size_t end,
+                                    const ShapeOptions& options);
+
+// Whether the text holds a character whose glyph depends on its neighbours
+// or that reads right to left: the scripts from Hebrew to Myanmar and
+// Khmer (Hebrew, Arabic, Syriac, Thaana, N'Ko, the Indic scripts, Thai,
+// Lao, Tibetan), the Hebrew and Arabic presentation forms and the explicit
+// direction marks. Other text keeps its nominal glyphs in the layouts.
+bool needs_shaping(std::string_view utf8);
+
+struct DirectionRun {
+    std::size_t begin = 0;  // byte range of the text
+    std::size_t end = 0;
+    bool right_to_left = false;
+    friend bool operator==(const DirectionRun&, const DirectionRun&) = default;
+};
+
+// Whether the text holds a character of a right-to-left script or an
+// explicit direction mark (the test before reordering: most text has none).
+bool has_right_to_left(std::string_view utf8);
+
+// The text's runs of one direction in display order, left to right on the
+// line. The paragraph direction is that of its first strong character (left
+// to right when it has none); a text without right-to-left characters is
+// one left-to-right run.
+std::vector<DirectionRun> visual_runs(std::string_view utf8);
+
+// The paragraph direction visual_runs uses: true when the first strong
+// character is right to left.
+bool paragraph_is_right_to_left(std::string_view utf8);
+
+}  // namespace kg::platform::text

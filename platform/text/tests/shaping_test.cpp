@@ -1,0 +1,102 @@
+// Direction runs by the bidirectional algorithm, shaping in a real face
+// (DejaVu Sans, installed by scripts/install-deps.sh) and font subsets.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/text/font_catalog.h"
+#include "platform/text/font_subset.h"
+#include "platform/text/script_fallback.h"
+#include "platform/text/shaping.h"
+
+namespace kg::platform::text {
+namespace {
+
+// Hebrew "shalom" (two letters of 2 bytes each: "\xD7\xA9\xD7\x9C").
+constexpr std::string_view kShin = "\xD7\xA9";
+constexpr std::string_view kLamed = "\xD7\x9C";
+
+TEST(Shaping, DirectionRunsInDisplayOrder) {
+    const std::string he = std::string(kShin) + std::string(kLamed);
+    struct Case {
+        std::string text;
+        std::vector<DirectionRun> runs;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"plain", {{0, 5, false}}},
+        // A right-to-left word in a left-to-right paragraph.
+        {"ab " + he + " cd", {{0, 3, false}, {3, 7, true}, {7, 10, false}}},
+        // A right-to-left paragraph: its words from the right, the number
+        // between them left to right.
+        {he + " 12 " + he, {{7, 12, true}, {5, 7, false}, {0, 5, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(visual_runs(c.text), c.runs);
+        EXPECT_EQ(paragraph_is_right_to_left(c.text), c.text.rfind(kShin, 0) == 0);
+    }
+    EXPECT_TRUE(needs_shaping("x " + he));
+    EXPECT_TRUE(needs_shaping("\xD8\xB3"));        // Arabic
+    EXPECT_TRUE(needs_shaping("\xE2\x80\x8F"));    // right-to-left mark
+    EXPECT_FALSE(needs_shaping("Zw\xC3\xB6lf \xD0\x96 \xE6\x97\xA5"));  // Latin, Cyrillic, Han
+}
+
+class ShapingInAFace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& f : faces_of_family(system_font_faces(), "DejaVu Sans"))
+            if (f.weight == 400 && f.style == FontStyle::Normal && f.stretch == 5) info = f;
+        ASSERT_FALSE(info.path.empty()) << "DejaVu Sans is installed by scripts/install-deps.sh";
+        auto lib = FontLibrary::create();
+        ASSERT_TRUE(lib);
+        auto opened = FontFace::open(*lib, info.path, info.index);
+        ASSERT_TRUE(opened);
+        face = std::move(*opened);
+    }
+    FontFaceInfo info;
+    std::unique_ptr<FontFace> face;
+};
+
+TEST_F(ShapingInAFace, ArabicLettersJoinAndRightToLeftRunsComeReversed) {
+    // "seen" three times: initial, medial and final forms, none the
+    // character's own glyph; drawn left to right, so the last letter first.
+    const std::string text = "\xD8\xB3\xD8\xB3\xD8\xB3";
+    const auto glyphs = shape_text(*face, text, 0, text.size(), {true, true});
+    ASSERT_EQ(glyphs.size(), 3u);
+    const std::uint32_t isolated = face->glyph_index(0x0633);
+    std::set<std::uint32_t> forms;
+    for (const auto& g : glyphs) {
+        EXPECT_NE(g.glyph, isolated);
+        forms.insert(g.glyph);
+    }
+    EXPECT_EQ(forms.size(), 3u);
+    EXPECT_EQ(glyphs[0].cluster, 4u);
+    EXPECT_EQ(glyphs[2].cluster, 0u);
+    // Left to right, a Latin text keeps its nominal glyphs in order.
+    const auto latin = shape_text(*face, "Ab", 0, 2, {false, false});
+    ASSERT_EQ(latin.size(), 2u);
+    EXPECT_EQ(latin[0].glyph, face->glyph_index(U'A'));
+    EXPECT_EQ(latin[0].advance, face->advance(face->glyph_index(U'A')));
+    EXPECT_EQ(latin[1].cluster, 1u);
+}
+
+TEST_F(ShapingInAFace, SubsetsKeepTheAskedGlyphsNumberedAnew) {
+    const std::uint32_t a = face->glyph_index(U'A');
+    const std::uint32_t z = face->glyph_index(U'z');
+    auto cut = subset_font_file(info.path, info.index, {z, a});
+    ASSERT_TRUE(cut) << cut.error().message;
+    EXPECT_FALSE(cut->cff);
+    ASSERT_EQ(cut->glyph_map.size(), 2u);
+    EXPECT_EQ(cut->glyph_map[0].first, std::min(a, z));
+    EXPECT_EQ(cut->glyph_map[1].first, std::max(a, z));
+    // Glyph 0 stays first; the two follow in their order.
+    EXPECT_EQ(cut->glyph_map[0].second, 1u);
+    EXPECT_EQ(cut->glyph_map[1].second, 2u);
+    EXPECT_LT(cut->bytes.size(), 20'000u);
+    EXPECT_EQ(cut->bytes.compare(0, 4, std::string("\0\1\0\0", 4)), 0);
+    EXPECT_FALSE(subset_font_file("/no/such/font.ttf", 0, {1}));
+}
+
+}  // namespace
+}  // namespace kg::platform::text

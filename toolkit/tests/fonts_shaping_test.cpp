@@ -1,0 +1,98 @@
+// Text of scripts whose letters join or that read right to left, laid out as
+// it is drawn: shaped glyphs in display order, widths from them, carets at
+// the leading edge of each character.
+#include <gtest/gtest.h>
+
+#include "platform/text/shaping.h"
+#include "toolkit/fonts/font_set.h"
+#include "toolkit/fonts/shaped_line.h"
+#include "toolkit/fonts/text_layout.h"
+
+namespace kg::toolkit {
+namespace {
+
+std::shared_ptr<FontSet> shaping_set() {
+    static const std::shared_ptr<FontSet> set = [] {
+        auto s = FontSet::from_system({"Liberation Sans"});
+        EXPECT_TRUE(s.ok()) << (s.ok() ? "" : s.error().message);
+        return s.ok() ? *s : nullptr;
+    }();
+    return set;
+}
+
+constexpr double kShapingSize = 20;
+// "salaam" in Arabic: five letters, the first four of them joining.
+const std::string kArabicSalaam = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
+// "shalom" in Hebrew: shin, lamed, vav, final mem.
+const std::string kHebrewShalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+
+TEST(FontsShaping, ArabicJoinsAndMeasuresItsShapedGlyphs) {
+    FontSet& set = *shaping_set();
+    const FontRequest font{"Liberation Sans", kShapingSize};
+    auto layout = layout_text(set, font, kArabicSalaam);
+    ASSERT_TRUE(layout);
+    const ShapedLine shaped = shape_line(set, *set.find_family("Liberation Sans"), 400, false, kArabicSalaam);
+    ASSERT_EQ(shaped.runs.size(), 1u);
+    ASSERT_EQ(layout->glyphs().size(), shaped.runs[0].glyphs.size());
+    // The glyphs are the shaped ones, not each letter's own.
+    const std::u32string letters = U"\u0633\u0644\u0627\u0645";
+    const std::vector<GlyphRef> nominal = set.glyphs(letters, *set.find_family("Liberation Sans"), 400, false);
+    bool joined = false;
+    for (std::size_t i = 0; i < layout->glyphs().size(); ++i) {
+        EXPECT_EQ(layout->glyphs()[i].glyph.glyph, shaped.runs[0].glyphs[i].glyph);
+        for (const GlyphRef& n : nominal) joined = joined || layout->glyphs()[i].glyph.glyph != n.glyph;
+    }
+    EXPECT_TRUE(joined);
+    double sum = 0;
+    const double scale = kShapingSize / set.face(shaped.runs[0].face).units_per_em();
+    for (const auto& g : shaped.runs[0].glyphs) sum += round_to_eighths(g.advance * scale);
+    EXPECT_DOUBLE_EQ(layout->size().width, sum);
+    auto width = text_width(set, font, kArabicSalaam);
+    ASSERT_TRUE(width);
+    EXPECT_DOUBLE_EQ(*width, sum);
+}
+
+TEST(FontsShaping, RightToLeftTextReadsFromTheRight) {
+    FontSet& set = *shaping_set();
+    auto layout = layout_text(set, FontRequest{"Liberation Sans", kShapingSize}, kHebrewShalom);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->glyphs().size(), 4u);
+    // The first glyph from the left is the last letter (final mem), the
+    // rightmost the first (shin).
+    const std::uint32_t face = layout->glyphs()[0].glyph.face;
+    EXPECT_EQ(layout->glyphs()[0].glyph.glyph, set.face(face).glyph_index(0x05DD));
+    EXPECT_EQ(layout->glyphs()[3].glyph.glyph, set.face(face).glyph_index(0x05E9));
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(layout->glyphs()[i].x, layout->glyphs()[i - 1].x);
+    // The caret before the first letter sits at the right edge, after the
+    // last at the left; a click near the right edge lands before the first.
+    const double w = layout->size().width;
+    EXPECT_DOUBLE_EQ(layout->point_of(0).x, w);
+    EXPECT_DOUBLE_EQ(layout->point_of(kHebrewShalom.size()).x, 0);
+    EXPECT_EQ(layout->index_at({w - 1, 5}), 0u);
+
+    // Mixed: a Hebrew word inside English keeps the English order around it.
+    const std::string mixed = "ab " + kHebrewShalom + " cd";
+    auto m = layout_text(set, FontRequest{"Liberation Sans", kShapingSize}, mixed);
+    ASSERT_TRUE(m);
+    const auto& g = m->glyphs();
+    ASSERT_EQ(g.size(), 10u);
+    EXPECT_EQ(g[0].glyph.glyph, set.face(g[0].glyph.face).glyph_index(U'a'));
+    EXPECT_EQ(g[3].glyph.glyph, set.face(g[3].glyph.face).glyph_index(0x05DD));
+    EXPECT_EQ(g[6].glyph.glyph, set.face(g[6].glyph.face).glyph_index(0x05E9));
+    EXPECT_EQ(g[9].glyph.glyph, set.face(g[9].glyph.face).glyph_index(U'd'));
+}
+
+TEST(FontsShaping, LatinTextKeepsItsNominalLayout) {
+    EXPECT_FALSE(platform::text::needs_shaping("AVA Zw\xC3\xB6lf"));
+    FontSet& set = *shaping_set();
+    auto layout = layout_text(set, FontRequest{"Liberation Sans", kShapingSize}, "AVA");
+    ASSERT_TRUE(layout);
+    const GlyphRef a = set.glyph(U'A', 0, 400, false);
+    const GlyphRef v = set.glyph(U'V', 0, 400, false);
+    // Advances and kerning pairs as ever, each on the 1/8 grid.
+    EXPECT_DOUBLE_EQ(layout->size().width, 2 * set.advance(a, kShapingSize) + set.advance(v, kShapingSize) +
+                                               set.kerning(a, v, kShapingSize) + set.kerning(v, a, kShapingSize));
+}
+
+}  // namespace
+}  // namespace kg::toolkit
