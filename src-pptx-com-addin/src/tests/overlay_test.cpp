@@ -877,12 +877,12 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     const pw::Hwnd hwnd = overlay_hwnd();
     pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
     pw::PumpMessages();
-    EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view false, press point false)"));
+    EXPECT_TRUE(logged("WARN overlay: right-click menu not shown (chart view false, press point false)"));
     app->user_select(*pres, {chart});
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
     pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
     pw::PumpMessages();
-    EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view true, press point false)"));
+    EXPECT_TRUE(logged("WARN overlay: right-click menu not shown (chart view true, press point false)"));
     EXPECT_TRUE(chart_menu_report().is_null());
     // The plot area stands for the chart: the chart's own menu opens in the
     // kit's popup, a context menu at the press point owned by the host's main

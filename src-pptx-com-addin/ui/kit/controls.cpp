@@ -189,4 +189,29 @@ std::optional<std::size_t> focus_step(const std::vector<bool>& focusable, std::o
     return current;
 }
 
+std::optional<std::size_t> focus_vertical(const std::vector<bool>& focusable, const std::vector<Box>& boxes,
+                                          std::optional<std::size_t> current, int step) {
+    const std::size_t n = std::min(focusable.size(), boxes.size());
+    if (current && *current >= n) current.reset();
+    if (!current) return focus_step(std::vector<bool>(focusable.begin(), focusable.begin() + std::ptrdiff_t(n)),
+                                    std::nullopt, step < 0 ? -1 : 1);
+    const Box& at = boxes[*current];
+    const double cx = (at.x0 + at.x1) / 2, cy = (at.y0 + at.y1) / 2;
+    std::optional<std::size_t> best;
+    double best_dy = 0, best_dx = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == *current || !focusable[k]) continue;
+        const Box& b = boxes[k];
+        const double by = (b.y0 + b.y1) / 2, bx = (b.x0 + b.x1) / 2;
+        if (step < 0 ? !(by < at.y0) : !(by > at.y1)) continue;
+        const double dy = std::fabs(by - cy), dx = std::fabs(bx - cx);
+        if (!best || dy < best_dy || (dy == best_dy && dx < best_dx)) {
+            best = k;
+            best_dy = dy;
+            best_dx = dx;
+        }
+    }
+    return best ? best : current;
+}
+
 }  // namespace kg::addin::kit
