@@ -196,22 +196,39 @@ std::optional<std::size_t> focus_vertical(const std::vector<bool>& focusable, co
     if (!current) return focus_step(std::vector<bool>(focusable.begin(), focusable.begin() + std::ptrdiff_t(n)),
                                     std::nullopt, step < 0 ? -1 : 1);
     const Box& at = boxes[*current];
-    const double cx = (at.x0 + at.x1) / 2, cy = (at.y0 + at.y1) / 2;
-    std::optional<std::size_t> best;
-    double best_dy = 0, best_dx = 0;
+    const double cx = (at.x0 + at.x1) / 2;
+    auto beyond = [&](const Box& b) {
+        const double cy = (b.y0 + b.y1) / 2;
+        return step < 0 ? cy < at.y0 : cy > at.y1;
+    };
+    // The row: the item nearest by the gap between the boxes' edges; then
+    // every item whose box overlaps that one's height belongs to it (a
+    // swatch a pixel higher than the check boxes beside it is in their row).
+    std::optional<std::size_t> nearest;
+    double nearest_gap = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        if (k == *current || !focusable[k]) continue;
+        if (k == *current || !focusable[k] || !beyond(boxes[k])) continue;
+        const double gap = step < 0 ? at.y0 - boxes[k].y1 : boxes[k].y0 - at.y1;
+        if (!nearest || gap < nearest_gap) {
+            nearest = k;
+            nearest_gap = gap;
+        }
+    }
+    if (!nearest) return current;
+    const Box& row = boxes[*nearest];
+    std::optional<std::size_t> best;
+    double best_dx = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == *current || !focusable[k] || !beyond(boxes[k])) continue;
         const Box& b = boxes[k];
-        const double by = (b.y0 + b.y1) / 2, bx = (b.x0 + b.x1) / 2;
-        if (step < 0 ? !(by < at.y0) : !(by > at.y1)) continue;
-        const double dy = std::fabs(by - cy), dx = std::fabs(bx - cx);
-        if (!best || dy < best_dy || (dy == best_dy && dx < best_dx)) {
+        if (!(b.y0 < row.y1 && b.y1 > row.y0)) continue;
+        const double dx = std::fabs((b.x0 + b.x1) / 2 - cx);
+        if (!best || dx < best_dx) {
             best = k;
-            best_dy = dy;
             best_dx = dx;
         }
     }
-    return best ? best : current;
+    return best;
 }
 
 }  // namespace kg::addin::kit

@@ -485,10 +485,12 @@ TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
 }
 
 // Up and Down in a panel of two rows of three cells, the middle cell of the
-// lower row greyed out: they move by rows, to the nearest cell by column.
+// lower row greyed out and its last cell a pixel higher than the others
+// (a swatch beside check boxes): they move by rows, to the nearest cell by
+// column.
 TEST(KitControls, UpAndDownMoveToTheNearestItemInTheRowAboveOrBelow) {
     const std::vector<Box> boxes = {{0, 0, 50, 20},  {50, 0, 100, 20},  {100, 0, 150, 20},
-                                    {0, 20, 50, 40}, {50, 20, 100, 40}, {100, 20, 150, 40}};
+                                    {0, 22, 50, 42}, {50, 22, 100, 42}, {100, 21, 150, 41}};
     const std::vector<bool> enabled = {true, true, true, true, false, true};
     struct Case {
         std::optional<std::size_t> from;
