@@ -126,14 +126,23 @@ std::optional<std::array<double, 4>> marks_bounds(const DrawList& list) {
 }
 
 // Paints a draw list (window pixels) into a layered window at a screen
-// rectangle; false when there is no painter or painting failed.
-bool marks_paint(kit::KitPainter* painter, win::Hwnd hwnd, const DrawList& list, win::Rect rect) {
+// rectangle, only the region that changed while the window keeps its
+// place; false when there is no painter or painting failed.
+bool marks_paint(kit::KitPainter* painter, LayeredFrameCache& frames, win::Hwnd hwnd, const DrawList& list, win::Rect rect) {
     if (!painter || !hwnd) return false;
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return false;
-    auto pixels = painter->paint(list, width, height);
-    if (!pixels) return false;
-    return win::UpdateLayeredWindow(hwnd, rect, win::LayeredFrame{width, height, std::move(*pixels)});
+    if (rect.right - rect.left <= 0 || rect.bottom - rect.top <= 0) return false;
+    auto painted = frames.paint(painter->renderer(), painter->paint_list(list), std::uintptr_t(hwnd), rect,
+                                win::IsWindowVisible(hwnd));
+    if (!painted) {
+        frames.drop();
+        return false;
+    }
+    if (!*painted) return true;  // the picture shown
+    const LayeredFrameCache::Frame& frame = **painted;
+    const bool ok =
+        win::UpdateLayeredWindow(hwnd, rect, win::LayeredFrame{frame.image->width, frame.image->height, frame.image->pixels});
+    frames.presented(ok, 0);
+    return ok;
 }
 
 struct MarksWindowSpec {
@@ -432,7 +441,7 @@ void refresh_excel_marks(ExcelMarksState& state) {
         if (!(state.drawn && state.drawn_bounds == bounds && *state.drawn == list)) {
             DrawList local = list;
             marks_translate(local, -bounds[0], -bounds[1]);
-            if (marks_paint(state.marks_painter.get(), state.marks_window, local, {bounds[0], bounds[1], bounds[2], bounds[3]}))
+            if (marks_paint(state.marks_painter.get(), state.marks_frames, state.marks_window, local, {bounds[0], bounds[1], bounds[2], bounds[3]}))
                 marks_show(state.marks_window, true);
             state.drawn_bounds = bounds;
             state.drawn = list;
@@ -442,7 +451,7 @@ void refresh_excel_marks(ExcelMarksState& state) {
         if (!(state.badge && *state.badge == *badge)) {
             const win::Rect rect{badge->left, badge->top, badge->right, badge->bottom};
             const DrawList glyph = kit::build_badge_paint_list({0, 0, float(rect.right - rect.left), float(rect.bottom - rect.top)}, s);
-            if (marks_paint(state.badge_painter.get(), state.badge_window, glyph, rect)) marks_show(state.badge_window, true);
+            if (marks_paint(state.badge_painter.get(), state.badge_frames, state.badge_window, glyph, rect)) marks_show(state.badge_window, true);
         }
         state.badge = badge;
         state.badge_link = badge_link;
@@ -454,17 +463,18 @@ void refresh_excel_marks(ExcelMarksState& state) {
     const struct {
         win::Hwnd window;
         kit::KitPainter* painter;
+        LayeredFrameCache& frames;
         MarkPlacement now;
         DrawList (*glyph)(kit::KitRect, double);
-    } handles[] = {{state.resize_window, state.resize_painter.get(), resize_slot, kit::build_resize_handle_paint_list},
-                   {state.move_window, state.move_painter.get(), move_slot, kit::build_move_handle_paint_list}};
+    } handles[] = {{state.resize_window, state.resize_painter.get(), state.resize_frames, resize_slot, kit::build_resize_handle_paint_list},
+                   {state.move_window, state.move_painter.get(), state.move_frames, move_slot, kit::build_move_handle_paint_list}};
     for (std::size_t i = 0; i < 2; ++i) {
         const auto& h = handles[i];
         const MarkPlacement& before = state.slots[i];
         if (h.now.shown && (!before.shown || before != h.now)) {
             const win::Rect rect{h.now.left, h.now.top, h.now.right, h.now.bottom};
             const DrawList glyph = h.glyph({0, 0, float(rect.right - rect.left), float(rect.bottom - rect.top)}, s);
-            if (marks_paint(h.painter, h.window, glyph, rect)) marks_show(h.window, true);
+            if (marks_paint(h.painter, h.frames, h.window, glyph, rect)) marks_show(h.window, true);
         } else if (!h.now.shown && before.shown) {
             marks_show(h.window, false);
         }

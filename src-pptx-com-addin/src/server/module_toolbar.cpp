@@ -901,7 +901,7 @@ Result<void> install_module_toolbar() {
     return {};
 }
 
-RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.last_region; }
+RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.frames.last_region(); }
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
