@@ -581,7 +581,7 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
     // with a new undo entry (the same edit made twice).
     auto wrote = [&](const Json& last) {
         return last.is_object() && (last != before || s.app.undo_entries_started != entries_before) &&
-               last.value("control", "") == id && last["error"].is_null() && last.value("writes", 0) > 0;
+               last.value("control", "") == id && last.value("error", Json()).is_null() && last.value("writes", 0) > 0;
     };
     // The field the press opened runs its own loop, which takes the typing
     // as its first input: the field's text taken back, the text typed, then
@@ -653,7 +653,7 @@ Result<Json> run_toolbar(UserSession& s, const Json& f) {
         return Json{{"screen_px", Json{{"x", box_px->left + to}, {"y", centre->y}}},
                     {"window", window},
                     {"written", last.is_object() && last != before && last.value("control", "") == id &&
-                                    last["error"].is_null() && last.value("slider", false)}};
+                                    last.value("error", Json()).is_null() && last.value("slider", false)}};
     }
     if (!centre) {
         if (!s.toolbar) return Error{"no_toolbar_control", "the module toolbar shows no control \"" + id + "\""};

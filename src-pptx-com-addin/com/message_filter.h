@@ -17,7 +17,9 @@ public:
     std::uint32_t MessagePending(void* task_callee, std::uint32_t tick_count, std::uint32_t pending_type) override;
 
 protected:
-    bool offers(const platform::com::GUID& iid) const override { return iid == platform::com::IID_IMessageFilter; }
+    bool offers(const platform::com::GUID& iid) const override {
+        return iid == platform::com::IID_IMessageFilter || iid == platform::com::IID_IInspectable;
+    }
 
 private:
     platform::com::ComPtr<platform::com::IMessageFilter> previous_;

@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"
+#include "src-pptx-com-addin/excel-link/range_geometry.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/thread_session.h"
@@ -126,14 +127,23 @@ std::optional<std::array<double, 4>> marks_bounds(const DrawList& list) {
 }
 
 // Paints a draw list (window pixels) into a layered window at a screen
-// rectangle; false when there is no painter or painting failed.
-bool marks_paint(kit::KitPainter* painter, win::Hwnd hwnd, const DrawList& list, win::Rect rect) {
+// rectangle, only the region that changed while the window keeps its
+// place; false when there is no painter or painting failed.
+bool marks_paint(kit::KitPainter* painter, LayeredFrameCache& frames, win::Hwnd hwnd, const DrawList& list, win::Rect rect) {
     if (!painter || !hwnd) return false;
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return false;
-    auto pixels = painter->paint(list, width, height);
-    if (!pixels) return false;
-    return win::UpdateLayeredWindow(hwnd, rect, win::LayeredFrame{width, height, std::move(*pixels)});
+    if (rect.right - rect.left <= 0 || rect.bottom - rect.top <= 0) return false;
+    auto painted = frames.paint(painter->renderer(), painter->paint_list(list), std::uintptr_t(hwnd), rect,
+                                win::IsWindowVisible(hwnd));
+    if (!painted) {
+        frames.drop();
+        return false;
+    }
+    if (!*painted) return true;  // the picture shown
+    const LayeredFrameCache::Frame& frame = **painted;
+    const bool ok =
+        win::UpdateLayeredWindow(hwnd, rect, win::LayeredFrame{frame.image->width, frame.image->height, frame.image->pixels});
+    frames.presented(ok, 0);
+    return ok;
 }
 
 struct MarksWindowSpec {
@@ -170,12 +180,6 @@ void marks_destroy_windows(std::unique_ptr<ExcelMarksState> state) {
     for (win::Hwnd h : {state->marks_window, state->badge_window, state->resize_window, state->move_window})
         if (h) (void)win::DestroyWindow(h);
 }
-
-// One linked range as the refresh draws it.
-struct MarksEntry {
-    std::string link_id;
-    ComPtr<IDispatch> range;
-};
 
 }  // namespace
 
@@ -280,38 +284,30 @@ void refresh_excel_marks(ExcelMarksState& state) {
     if (!pane_count) return;
     const std::int32_t panes_n = std::isnan(*pane_count) ? 0 : saturating_cast<std::int32_t>(*pane_count);
 
-    std::optional<std::pair<double, double>> active;
-    if (auto cell = marks_object(xl, "ActiveCell"))
-        if (auto r = marks_number(cell.get(), "Row"), c = marks_number(cell.get(), "Column"); r && c) active = std::pair{*r, *c};
+    std::optional<CellPosition> active;
+    if (auto cell = marks_object(xl, "ActiveCell")) active = range_top_left(cell.get());
 
     const double s = std::max(dpi, 96) / 96.0;
     const double k = *zoom / 100 * std::max(dpi, 96) / 72.0;
     const double l16 = std::round(16 * s);
     const double label_size = 9.5 * s, stroke = 1.5 * s;
 
-    std::vector<MarksEntry> entries;
+    // Each mark by its link id; the one being dragged shows its new range.
+    std::vector<RangeMark> entries;
     for (LinkedRange& linked : linked_ranges_of_workbook(workbook.get())) {
         if (state.preview && state.preview->link_id == linked.link_id) linked.range = state.preview->range;
         entries.push_back({std::move(linked.link_id), std::move(linked.range)});
     }
     // Under the active cell (or being dragged) first; name order otherwise.
-    auto key = [&](const MarksEntry& e) {
-        if (state.preview && state.preview->link_id == e.link_id) return 0;
-        if (!active) return 1;
-        const auto cells = marks_range_cells(e.range.get());
-        if (!cells) return 1;
-        const bool inside = active->first >= (*cells)[0] && active->first <= (*cells)[2] && active->second >= (*cells)[1] &&
-                            active->second <= (*cells)[3];
-        return inside ? 0 : 1;
-    };
-    std::stable_sort(entries.begin(), entries.end(), [&](const MarksEntry& a, const MarksEntry& b) { return key(a) < key(b); });
+    sort_range_marks(entries, active,
+                     state.preview ? std::optional<std::string>(state.preview->link_id) : std::nullopt);
 
     DrawList list;
     std::optional<MarkPlacement> badge;
     std::optional<std::string> badge_link;
     MarkPlacement resize_slot, move_slot, cells_slot;
     auto px = [&](double points, double origin) { return std::round(k * points + origin); };
-    for (const MarksEntry& entry : entries) {
+    for (const RangeMark& entry : entries) {
         auto worksheet = marks_object(entry.range.get(), "Worksheet");
         if (!worksheet) continue;
         if (dispatch_get_string(worksheet.get(), "Name").value_or("\x01") != *sheet_name) continue;
@@ -323,7 +319,7 @@ void refresh_excel_marks(ExcelMarksState& state) {
             if (auto first = marks_call(rows.get(), "Item", {com::make_i4(1)})) first_row_height = marks_number(first.get(), "Height").value_or(0);
         if (auto columns = marks_object(entry.range.get(), "Columns"))
             if (auto first = marks_call(columns.get(), "Item", {com::make_i4(1)})) first_column_width = marks_number(first.get(), "Width").value_or(0);
-        const bool in_columns = read_link_orientation_name(workbook.get(), entry.link_id) == LinkOrientation::Columns;
+        const bool in_columns = read_link_orientation_name(workbook.get(), entry.name) == LinkOrientation::Columns;
         const std::string top_label = in_columns ? "SERIES  \u2192" : "X-LABELS  \u2192";
         const std::string side_label = in_columns ? "\u2190  X-LABELS" : "\u2190  SERIES";
         const std::uint32_t top_band = in_columns ? kMarksSeriesBand : kMarksLabelsBand;
@@ -383,16 +379,11 @@ void refresh_excel_marks(ExcelMarksState& state) {
             }
             // The frame: each edge within the visible part of this pane, clipped to it.
             kit::PathShape frame;
+            const Bounds seen{v_top, v_bottom, v_left, v_right};
             auto edge = [&](double x0, double y0, double x1, double y1) {
-                if (y0 == y1) {
-                    if (y0 < v_top || y0 > v_bottom) return;
-                    const double a = std::fmax(x0, v_left), b = std::fmin(x1, v_right);
-                    if (b > a) frame.figures.push_back({marks_point(a, y0), marks_point(b, y0)});
-                } else {
-                    if (x0 < v_left || x0 > v_right) return;
-                    const double a = std::fmax(y0, v_top), b = std::fmin(y1, v_bottom);
-                    if (b > a) frame.figures.push_back({marks_point(x0, a), marks_point(x0, b)});
-                }
+                const Segment edge{{float(x0), float(y0)}, {float(x1), float(y1)}};
+                if (const std::optional<Segment> kept = clip_segment(seen, edge))
+                    frame.figures.push_back({{kept->start.x, kept->start.y}, {kept->end.x, kept->end.y}});
             };
             edge(left, top, right, top);
             edge(left, bottom, right, bottom);
@@ -417,11 +408,11 @@ void refresh_excel_marks(ExcelMarksState& state) {
                 if (!badge) {
                     const auto x = std::int32_t(std::round(left + 3 * s)), y = std::int32_t(std::round(top + 3 * s));
                     badge = MarkPlacement{true, x, y, x + std::int32_t(std::round(34 * s)), y + std::int32_t(std::round(18 * s))};
-                    badge_link = entry.link_id;
+                    badge_link = entry.name;
                 }
             }
         }
-        if (badge_link && *badge_link == entry.link_id)
+        if (badge_link && *badge_link == entry.name)
             if (auto cells = marks_range_cells(entry.range.get())) cells_slot = {true, (*cells)[0], (*cells)[1], (*cells)[2], (*cells)[3]};
     }
 
@@ -432,7 +423,7 @@ void refresh_excel_marks(ExcelMarksState& state) {
         if (!(state.drawn && state.drawn_bounds == bounds && *state.drawn == list)) {
             DrawList local = list;
             marks_translate(local, -bounds[0], -bounds[1]);
-            if (marks_paint(state.marks_painter.get(), state.marks_window, local, {bounds[0], bounds[1], bounds[2], bounds[3]}))
+            if (marks_paint(state.marks_painter.get(), state.marks_frames, state.marks_window, local, {bounds[0], bounds[1], bounds[2], bounds[3]}))
                 marks_show(state.marks_window, true);
             state.drawn_bounds = bounds;
             state.drawn = list;
@@ -442,7 +433,7 @@ void refresh_excel_marks(ExcelMarksState& state) {
         if (!(state.badge && *state.badge == *badge)) {
             const win::Rect rect{badge->left, badge->top, badge->right, badge->bottom};
             const DrawList glyph = kit::build_badge_paint_list({0, 0, float(rect.right - rect.left), float(rect.bottom - rect.top)}, s);
-            if (marks_paint(state.badge_painter.get(), state.badge_window, glyph, rect)) marks_show(state.badge_window, true);
+            if (marks_paint(state.badge_painter.get(), state.badge_frames, state.badge_window, glyph, rect)) marks_show(state.badge_window, true);
         }
         state.badge = badge;
         state.badge_link = badge_link;
@@ -454,17 +445,18 @@ void refresh_excel_marks(ExcelMarksState& state) {
     const struct {
         win::Hwnd window;
         kit::KitPainter* painter;
+        LayeredFrameCache& frames;
         MarkPlacement now;
         DrawList (*glyph)(kit::KitRect, double);
-    } handles[] = {{state.resize_window, state.resize_painter.get(), resize_slot, kit::build_resize_handle_paint_list},
-                   {state.move_window, state.move_painter.get(), move_slot, kit::build_move_handle_paint_list}};
+    } handles[] = {{state.resize_window, state.resize_painter.get(), state.resize_frames, resize_slot, kit::build_resize_handle_paint_list},
+                   {state.move_window, state.move_painter.get(), state.move_frames, move_slot, kit::build_move_handle_paint_list}};
     for (std::size_t i = 0; i < 2; ++i) {
         const auto& h = handles[i];
         const MarkPlacement& before = state.slots[i];
         if (h.now.shown && (!before.shown || before != h.now)) {
             const win::Rect rect{h.now.left, h.now.top, h.now.right, h.now.bottom};
             const DrawList glyph = h.glyph({0, 0, float(rect.right - rect.left), float(rect.bottom - rect.top)}, s);
-            if (marks_paint(h.painter, h.window, glyph, rect)) marks_show(h.window, true);
+            if (marks_paint(h.painter, h.frames, h.window, glyph, rect)) marks_show(h.window, true);
         } else if (!h.now.shown && before.shown) {
             marks_show(h.window, false);
         }

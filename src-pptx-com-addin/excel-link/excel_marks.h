@@ -20,6 +20,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
 #include "src-pptx-com-addin/ui/kit/draw_list.h"
+#include "src-pptx-com-addin/ui/kit/frame_cache.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 
 namespace kg::addin::excel {
@@ -56,6 +57,8 @@ struct ExcelMarksState {
     // Painters of the marks, badge, resize and move windows (absent when
     // no fonts could be loaded: that window stays unpainted).
     std::unique_ptr<kit::KitPainter> marks_painter, badge_painter, resize_painter, move_painter;
+    // Each window's last picture: a repaint paints only what changed.
+    LayeredFrameCache marks_frames, badge_frames, resize_frames, move_frames;
     std::optional<MarksDrag> drag;
     std::optional<MarksPreview> preview;
     std::array<std::int32_t, 4> drawn_bounds{};

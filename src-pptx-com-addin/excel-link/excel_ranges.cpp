@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/com/safearray.h"
+#include "src-pptx-com-addin/com/workbook_names.h"
 
 namespace kg::addin::excel {
 namespace {
@@ -136,13 +137,8 @@ ExcelResult<DefinedNames> list_workbook_names(IDispatch* workbook) {
     if (!count) return excel_failure(count.error());
     DefinedNames out;
     const double n = std::clamp(*count, 0.0, 100000.0);
-    for (std::int32_t i = 1; i <= std::int32_t(n); ++i) {
-        auto item = dispatch_call_object(names->get(), "Item", {platform::com::make_i4(i)});
-        if (!item) continue;
-        auto name = dispatch_get_string(item->get(), "Name");
-        if (!name) continue;
-        out.emplace_back(*name, dispatch_get_string(item->get(), "RefersTo").value_or(""));
-    }
+    for (std::int32_t i = 1; i <= std::int32_t(n); ++i)
+        if (auto name = read_workbook_name_at(names->get(), i)) out.push_back(std::move(*name));
     return out;
 }
 

@@ -22,6 +22,7 @@
 #include "sim/ppt/user_script.h"
 #include "tools/kg-ppt/script_spreadsheet.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/uia.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "tools/cli/cli.h"
@@ -55,10 +56,45 @@ std::optional<toolkit::Image> shown_slide_picture(const sim::ppt::SimApp& app, i
     return std::move(*picture);
 }
 
+// What a screen reader reads of one of the add-in's windows (its UI
+// Automation root and the elements under it), or null when the window
+// hands out no provider.
+Json ui_automation_tree(platform::window::Hwnd h) {
+    namespace pw = platform::window;
+    const std::shared_ptr<pw::UiaProvider> root = pw::UiaRootProviderOf(h);
+    if (!root) return nullptr;
+    auto value = [](const pw::UiaValue& v) -> Json {
+        if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+        if (const auto* b = std::get_if<bool>(&v)) return *b;
+        if (const auto* t = std::get_if<std::string>(&v)) return *t;
+        return nullptr;
+    };
+    Json elements = Json::array();
+    std::size_t guard = 0;
+    for (auto e = root->Navigate(pw::UiaNavigate::first_child); e && guard < 10000;
+         e = e->Navigate(pw::UiaNavigate::next_sibling), ++guard) {
+        const pw::UiaRect r = e->BoundingRectangle();
+        Json element{{"name", value(e->GetPropertyValue(pw::UIA_NamePropertyId))},
+                     {"control_type", value(e->GetPropertyValue(pw::UIA_ControlTypePropertyId))},
+                     {"enabled", value(e->GetPropertyValue(pw::UIA_IsEnabledPropertyId))},
+                     {"focused", value(e->GetPropertyValue(pw::UIA_HasKeyboardFocusPropertyId))},
+                     {"rect_px", Json{{"left", r.x}, {"top", r.y}, {"right", r.x + r.width}, {"bottom", r.y + r.height}}},
+                     {"invoke", e->HasPattern(pw::UIA_InvokePatternId)}};
+        if (e->HasPattern(pw::UIA_TogglePatternId)) element["toggle"] = e->ToggleState();
+        if (e->HasPattern(pw::UIA_SelectionItemPatternId)) element["selected"] = e->IsSelected();
+        elements.push_back(std::move(element));
+    }
+    return Json{{"name", value(root->GetPropertyValue(pw::UIA_NamePropertyId))},
+                {"control_type", value(root->GetPropertyValue(pw::UIA_ControlTypePropertyId))},
+                {"elements", std::move(elements)}};
+}
+
 // The "snapshot" action: where the overlay lies and where its ink is, where
 // the module toolbar lies ("toolbar_px", when it shows), where the add-in's
 // shown tool windows lie ("windows_px", by class) and where the slide's
-// picture lies ("slide_px", when it could be drawn), in screen pixels; with a file, the screen of the simulated application as the user
+// picture lies ("slide_px", when it could be drawn), in screen pixels, and
+// what a screen reader reads of the toolbar and the tool windows
+// ("ui_automation", by class); with a file, the screen of the simulated application as the user
 // sees it (grey pane, the slide as the application draws it) with the overlay's presented frame, the
 // toolbar's and the tool windows' on top, as a PNG file.
 std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
@@ -102,6 +138,8 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
                 } else {
                     reply["windows_px"][window_class] = rect_json;
                 }
+                if (!overlay)
+                    if (Json tree = ui_automation_tree(h); !tree.is_null()) reply["ui_automation"][window_class] = std::move(tree);
                 int ink_l = INT32_MAX, ink_t = INT32_MAX, ink_r = INT32_MIN, ink_b = INT32_MIN;
                 for (int y = 0; y < frame->height; ++y)
                     for (int x = 0; x < frame->width; ++x) {

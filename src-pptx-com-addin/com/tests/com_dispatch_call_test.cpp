@@ -272,8 +272,8 @@ TEST(MessageFilter, RetriesBusyServersForOneAndAHalfSeconds) {
     f->Release();
 }
 
-// The filter answers IUnknown and IMessageFilter with one new reference;
-// any other interface clears the out pointer.
+// The filter answers IUnknown, IInspectable and IMessageFilter with one new
+// reference; any other interface clears the out pointer.
 TEST(MessageFilter, AnswersItsOwnInterfacesOnly) {
     auto* f = new AddinMessageFilter(nullptr);
     const struct {
@@ -283,6 +283,7 @@ TEST(MessageFilter, AnswersItsOwnInterfacesOnly) {
     } cases[] = {
         {"IUnknown", IID_IUnknown, S_OK},
         {"IMessageFilter", IID_IMessageFilter, S_OK},
+        {"IInspectable", IID_IInspectable, S_OK},
         {"IDispatch", IID_IDispatch, E_NOINTERFACE},
         {"IAgileObject", IID_IAgileObject, E_NOINTERFACE},
         {"IMarshal", IID_IMarshal, E_NOINTERFACE},

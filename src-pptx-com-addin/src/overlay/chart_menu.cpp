@@ -27,6 +27,9 @@ struct OpenMenu {
     std::optional<std::string> element;
     menu::ContextMenu menu;
     double at_ms = 0;  // when the right-click's menu handling began
+    // Where and when its popup opened (screen pixels; the message clock).
+    std::optional<pw::Point> point;
+    double opened_ms = 0;
 };
 
 struct ChosenRow {
@@ -203,6 +206,8 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
     }
     const OverlayPopupMenu request{"Chart menu", popup_items(ms.open->menu.rows), pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
                                    scale, owner, at, std::nullopt, false, {}};
+    ms.open->point = at;
+    ms.open->opened_ms = pw::message_clock_now_ms();
     const OverlayPopupRun run =
         run_overlay_popup(request, "chart menu", [] { with_overlay_state([](OverlayState& s) { place_module_toolbar(s); }); });
     if (!run.shown) {
@@ -238,14 +243,26 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
 Json chart_menu_report() {
     const MenuThreadState& ms = menu_state();
     if (!ms.open) return nullptr;
-    Json report = menu::context_menu_json(ms.open->menu);
-    report["chart_ref"] = ms.open->chart_ref;
-    report["element"] = ms.open->element ? Json(*ms.open->element) : Json(nullptr);
-    // The popup's highlighted row (its rows are the menu's, one for one).
-    const Json shown = overlay_menu_popup_report();
-    report["highlighted"] = shown.is_object() && shown.value("title", "") == "Chart menu" && shown.contains("highlighted")
-                                ? shown["highlighted"]
-                                : Json(nullptr);
+    const OpenMenu& open = *ms.open;
+    Json report = menu::context_menu_json(open.menu);
+    report["chart_ref"] = open.chart_ref;
+    report["element"] = report["key"] = open.element ? Json(*open.element) : Json(nullptr);
+    // The popup's rows are the menu's, one for one: its highlighted (hot)
+    // row, its panel and its rows' rectangles, while it is open.
+    const Json popup = overlay_menu_popup_report();
+    const bool shown = popup.is_object() && popup.value("title", "") == "Chart menu";
+    std::vector<std::size_t> row_entries(open.menu.rows.size());
+    for (std::size_t k = 0; k < row_entries.size(); ++k) row_entries[k] = k;
+    Json hot = shown ? popup.value("hot", Json()) : Json();
+    if (!hot.is_number_unsigned() || hot.get<std::size_t>() >= row_entries.size()) hot = nullptr;
+    else hot = row_entries[hot.get<std::size_t>()];
+    report["highlighted"] = report["hot"] = hot;
+    report["class"] = "KorvagraphKitMenu";
+    report["panel_px"] = shown ? popup.value("panel_px", Json()) : Json();
+    report["point"] = open.point ? Json{{"x", open.point->x}, {"y", open.point->y}} : Json(nullptr);
+    report["opened_ms"] = open.opened_ms;
+    report["items"] = menu::context_menu_snapshot_items(report["rows"], row_entries,
+                                                       shown ? popup.value("items", Json::array()) : Json::array());
     return report;
 }
 

@@ -81,12 +81,50 @@ struct ToolbarPressState {
     std::optional<PreparedPress> prepared;
     std::vector<std::pair<std::string, pw::Rect>> boxes;
     Json last_press;
+    double at_ms = 0;  // when the item of the last press was carried out
     std::optional<LiveValue> live;
 };
 
 ToolbarPressState& press_state() {
     thread_local ToolbarPressState state;
     return state;
+}
+
+// An item carried out now: its event's "at_ms".
+void note_press_time() { press_state().at_ms = pw::message_clock_now_ms(); }
+
+// The toolbar's kind as its command events name it: "charts" for several
+// charts, else the kind of the selected element ("general" for the chart).
+std::string toolbar_kind_now() {
+    std::string kind = "general";
+    with_overlay_state([&](OverlayState& s) {
+        if (s.toolbar.same_scale_status) kind = "charts";
+        else if (s.toolbar.element && s.toolbar.element_level) kind = s.toolbar.element->substr(0, s.toolbar.element->find('-'));
+    });
+    return kind;
+}
+
+// Records the toolbar's last command event: the outcome's own members
+// (its "control", "option" and "writes" too, which scripts read) with what
+// every event carries: when the item was carried out, its id, the
+// toolbar's kind and the chart.
+void set_last_command_event(Json record, const std::string& chart_ref) {
+    ToolbarPressState& ps = press_state();
+    record["id"] = record.value("control", "");
+    record["at_ms"] = ps.at_ms;
+    record["kind"] = toolbar_kind_now();
+    record["chart_ref"] = chart_ref;
+    ps.last_press = std::move(record);
+}
+
+// A write's members of the event: the path and value of the item's write
+// (the typed text as a string), the command's kind and the write's time.
+void add_write_members(Json& record, const EditCommand& command, const std::optional<std::string>& typed,
+                       double write_ms) {
+    record["path"] = command.writes.empty() ? std::string() : command.writes.front().path;
+    record["value"] = typed ? Json(*typed) : command.writes.empty() ? Json(nullptr) : command.writes.front().value;
+    record["command"] = std::string(command_kind_name(command.kind));
+    record["write_ms"] = write_ms;
 }
 
 // The field opened, changed or closed: the window shows it as it is now.
@@ -187,11 +225,12 @@ void prepare_press(const std::string& chart_ref, const std::string& control, std
     auto command = toolbar::element_toolbar_press(built, control, option,
                                                   typed ? std::optional<std::string_view>(*typed) : std::nullopt);
     if (!command) {
-        press_state().last_press = Json{{"control", control},
-                                        {"option", option ? Json(*option) : Json(nullptr)},
-                                        {"writes", 0},
-                                        {"error", "nothing to change"}};
-        if (typed) press_state().last_press["typed"] = *typed;
+        Json record{{"control", control},
+                    {"option", option ? Json(*option) : Json(nullptr)},
+                    {"writes", 0},
+                    {"error", "no command for this selection"}};
+        if (typed) record["typed"] = *typed;
+        set_last_command_event(std::move(record), chart_ref);
         return;
     }
     press_state().prepared = PreparedPress{chart_ref, control, option, typed, std::move(*command)};
@@ -223,6 +262,7 @@ std::optional<ModuleToolbarSlider> module_toolbar_slider(const std::string& id) 
 
 bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) {
     close_module_toolbar_choice();
+    note_press_time();
     return with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
         const std::optional<ModuleToolbarSlider> slider = slider_of(toolbar::element_toolbar_item(built, id));
         if (!slider) return false;
@@ -231,8 +271,9 @@ bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) 
         ToolbarPressState& ps = press_state();
         auto command = toolbar::element_toolbar_press(built, id, value);
         if (!command) {
-            ps.last_press = Json{{"control", id}, {"option", value}, {"writes", 0}, {"error", "nothing to change"},
-                                 {"slider", true}, {"joined", false}};
+            set_last_command_event(Json{{"control", id}, {"option", value}, {"writes", 0},
+                                        {"error", "no command for this selection"}, {"slider", true}, {"joined", false}},
+                                   target.chart_ref);
             return false;
         }
         ComPtr<IDispatch> app;
@@ -240,13 +281,16 @@ bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) 
         if (!app) return false;
         const bool joined = ps.live && ps.live->chart_ref == target.chart_ref && ps.live->control == id &&
                             ps.live->undo_entries == undo_entry_count_tls();
+        const double started = pw::message_clock_now_ms();
         auto written = set_native_chart_property(app.get(), target.chart_ref, *command, joined);
         Json record{{"control", id},
                     {"option", value},
+                    {"step", value},
                     {"writes", command->writes.size() + command->ops.size()},
                     {"error", nullptr},
                     {"slider", true},
                     {"joined", joined}};
+        add_write_members(record, *command, std::nullopt, pw::message_clock_now_ms() - started);
         if (!written) {
             record["error"] = written.error().message + " (" + written.error().code + ")";
             write_log("WARN", "toolbar control \"" + id + "\" on " + target.chart_ref + " failed: " +
@@ -255,7 +299,7 @@ bool apply_module_toolbar_slider_step(const std::string& id, std::size_t value) 
         } else {
             ps.live = LiveValue{(*written).chart_ref, id, undo_entry_count_tls()};
         }
-        ps.last_press = std::move(record);
+        set_last_command_event(std::move(record), target.chart_ref);
         if (!written) return false;
         with_overlay_state([&](OverlayState& s) { request_sync(s, (*written).chart_ref, "toolbar_command"); });
         return true;
@@ -425,9 +469,12 @@ bool write_popup_choice(const std::string& id, const PopupChoice& choice) {
     const std::optional<std::size_t> option =
         choice.option ? choice.option : choice.typed ? std::nullopt : std::optional<std::size_t>(0);
     if (!command) {
-        press_state().last_press =
-            Json{{"control", id}, {"option", option ? Json(*option) : Json(nullptr)}, {"writes", 0}, {"error", "nothing to change"}};
-        if (choice.typed) press_state().last_press["typed"] = *choice.typed;
+        Json record{{"control", id},
+                    {"option", option ? Json(*option) : Json(nullptr)},
+                    {"writes", 0},
+                    {"error", "no command for this selection"}};
+        if (choice.typed) record["typed"] = *choice.typed;
+        set_last_command_event(std::move(record), chart_ref);
         return false;
     }
     const bool written = write_module_toolbar_edit(chart_ref, id, option, choice.typed, *command);
@@ -570,7 +617,7 @@ bool press_module_toolbar_same_scale() {
     Json record{{"control", toolbar::kSameScaleItemId}, {"option", nullptr}, {"writes", 0}, {"error", nullptr}};
     if (!enabled || !app || refs.size() < 2) {
         record["error"] = "disabled";
-        press_state().last_press = std::move(record);
+        set_last_command_event(std::move(record), chart_ref);
         return false;
     }
     auto linked = link_chart_scales(app.get(), refs);
@@ -582,13 +629,15 @@ bool press_module_toolbar_same_scale() {
         record["error"] = linked.error().message + " (" + linked.error().code + ")";
         write_log("WARN", "module toolbar: Same scale failed: " + linked.error().message + " (" + linked.error().code + ")");
     }
-    press_state().last_press = std::move(record);
+    record["write_ms"] = pw::message_clock_now_ms() - press_state().at_ms;
+    set_last_command_event(std::move(record), chart_ref);
     if (linked.ok()) with_overlay_state([&](OverlayState& s) { request_sync(s, chart_ref, "toolbar_command"); });
     return linked.ok();
 }
 
 void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
     close_module_toolbar_choice();
+    note_press_time();
     if (id == toolbar::kSameScaleItemId) {
         (void)press_module_toolbar_same_scale();
         return;
@@ -606,7 +655,13 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
             ComPtr<IDispatch> app;
             with_overlay_state([&](OverlayState& s) { app = s.application; });
             if (app) open_chart_data(app.get(), target.chart_ref, "module toolbar: data sheet");
-            press_state().last_press = Json{{"control", id}, {"option", nullptr}, {"writes", 0}, {"error", nullptr}};
+            set_last_command_event(Json{{"control", id},
+                                        {"option", nullptr},
+                                        {"writes", 0},
+                                        {"error", nullptr},
+                                        {"data_sheet_open", app ? Json(true) : Json(nullptr)},
+                                        {"write_ms", pw::message_clock_now_ms() - press_state().at_ms}},
+                                   target.chart_ref);
             return true;
         }
         if (const auto* list = std::get_if<toolbar::ListValue>(&item->value)) {
@@ -633,14 +688,22 @@ void press_module_toolbar_control(const std::string& id, bool from_keyboard) {
     }
     if (!popup_target) return;
     const PopupPlace place = popup_place(id, from_keyboard).value_or(PopupPlace{{}, 1, 0, from_keyboard});
-    if (panel) return run_item_panel(id, std::move(*panel), place);
+    if (panel) {
+        set_last_command_event(Json{{"control", id}, {"option", nullptr}, {"writes", 0}, {"panel", "open"}},
+                               popup_target->chart_ref);
+        return run_item_panel(id, std::move(*panel), place);
+    }
     if (!popup_item) return;
     const auto* list = std::get_if<toolbar::ListValue>(&popup_item->value);
     const std::optional<PopupChoice> choice = run_choice_popup(*popup_target, *popup_item, *list, place);
     if (choice) (void)write_popup_choice(id, *choice);
+    else
+        set_last_command_event(Json{{"control", id}, {"option", nullptr}, {"writes", 0}, {"chosen", nullptr}},
+                               popup_target->chart_ref);
 }
 
 bool run_module_toolbar_item(const std::string& id, std::optional<std::size_t> option) {
+    note_press_time();
     std::optional<EditCommand> command;
     std::string chart_ref;
     (void)with_pressed_toolbar([&](const PressTarget& target, const toolbar::ToolbarView& built) {
@@ -688,8 +751,9 @@ bool edit_module_toolbar_text(const std::string& id) {
     ps.typing.reset();
     field_changed();
     if (!entered) {
-        ps.last_press = Json{{"control", field.control}, {"option", nullptr}, {"writes", 0},
-                             {"error", nullptr},         {"typed", nullptr}};
+        set_last_command_event(Json{{"control", field.control}, {"option", nullptr}, {"writes", 0},
+                                    {"error", nullptr}, {"typed", nullptr}},
+                               field.chart_ref);
         return true;
     }
     prepare_press(field.chart_ref, field.control, std::nullopt, field.document, field.element, field.selected,
@@ -772,18 +836,20 @@ bool write_module_toolbar_edit(const std::string& chart_ref, const std::string& 
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!app) return false;
+    const double started = pw::message_clock_now_ms();
     auto written = set_native_chart_property(app.get(), chart_ref, command, false);
     Json record{{"control", control},
                 {"option", option ? Json(*option) : Json(nullptr)},
                 {"writes", command.writes.size() + command.ops.size()},
                 {"error", nullptr}};
+    add_write_members(record, command, typed, pw::message_clock_now_ms() - started);
     if (typed) record["typed"] = *typed;
     if (!written) {
         record["error"] = written.error().message + " (" + written.error().code + ")";
         write_log("WARN", "toolbar control \"" + control + "\" on " + chart_ref + " failed: " +
                               written.error().message + " (" + written.error().code + ")");
     }
-    press_state().last_press = std::move(record);
+    set_last_command_event(std::move(record), chart_ref);
     with_overlay_state([&](OverlayState& s) {
         if (written) request_sync(s, (*written).chart_ref, "toolbar_command");
         s.painted_items.reset();

@@ -509,7 +509,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 return pw::LResult(0);
             }
             if (!view || !target)
-                write_log("INFO", std::string("overlay: right-click menu not shown (chart view ") + (view ? "true" : "false") +
+                write_log("WARN", std::string("overlay: right-click menu not shown (chart view ") + (view ? "true" : "false") +
                                       ", press point " + (target ? "true" : "false") + ")");
             return pw::LResult(0);
         }

@@ -25,6 +25,7 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/ui/kit/frame_cache.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/overlay/application_events.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
@@ -186,6 +187,7 @@ struct OverlayState {
     ComPtr<IDispatch> application;
     platform::window::Hwnd hwnd = 0;
     std::shared_ptr<toolkit::Renderer> painter;  // none: the overlay draws nothing
+    LayeredFrameCache frames;                     // the window's last picture
     // Hooks.
     std::vector<platform::window::HookHandle> hooks, win_event_hooks;
     std::optional<ApplicationEventsConnection> events_connection;  // the host's application events

@@ -288,15 +288,25 @@ void present_overlay(OverlayState& state) {
     if (state.visible && state.painted_items && state.painted_items->second == window && state.painted_items->first == list)
         return;
     if (!state.painter) return;
-    auto image = state.painter->render(list, window.right - window.left, window.bottom - window.top);
-    if (!image) {
-        write_log("WARN", "overlay: paint failed: " + image.error().message);
+    // Only the region of the shapes that changed is painted again while the
+    // window keeps its place.
+    auto painted = state.frames.paint(*state.painter, list, std::uintptr_t(state.hwnd), window,
+                                      state.visible && pw::IsWindowVisible(state.hwnd));
+    if (!painted) {
+        state.frames.drop();
+        write_log("WARN", "overlay: paint failed: " + painted.error().message);
         return hide_overlay(state);
     }
-    pw::LayeredFrame frame{image->width, image->height, std::move(image->pixels)};
-    if (!pw::UpdateLayeredWindow(state.hwnd, window, std::move(frame))) {
-        write_log("WARN", "overlay: paint failed: the layered window refused the frame");
-        return hide_overlay(state);
+    if (*painted) {
+        const LayeredFrameCache::Frame& frame = **painted;
+        const double started = pw::message_clock_now_ms();
+        const bool ok = pw::UpdateLayeredWindow(state.hwnd, window,
+                                                pw::LayeredFrame{frame.image->width, frame.image->height, frame.image->pixels});
+        state.frames.presented(ok, pw::message_clock_now_ms() - started);
+        if (!ok) {
+            write_log("WARN", "overlay: paint failed: the layered window refused the frame");
+            return hide_overlay(state);
+        }
     }
     pw::ShowWindow(state.hwnd, true);
     const double now = pw::message_clock_now_ms();

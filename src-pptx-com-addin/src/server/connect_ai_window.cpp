@@ -51,6 +51,7 @@ constexpr std::int32_t kConnectAiPaneType = 50033, kConnectAiButtonType = 50000,
 struct ConnectAiWindowPart {
     pw::Hwnd hwnd = 0;
     std::unique_ptr<kit::KitPainter> painter;
+    LayeredFrameCache frames;  // the window's last picture
     ConnectAiWindowState state;
     double scale = 1;
     std::optional<ConnectAiServices> services;
@@ -574,7 +575,7 @@ void layout_connect_ai_window(pw::Hwnd hwnd) {
     const double angle = connect_ai_busy_angle(part.state, host_clock().now_ms(), connect_ai_animating());
     const kit::DrawList list = connect_ai_draw_list(part.state, s, 0, 0, kit::current_kit_theme(), true, angle);
     const pw::Rect size = connect_ai_window_rect(part.state, s, 0, 0);
-    (void)paint_window_content("connect AI agents", part.painter.get(), hwnd,
+    (void)paint_window_content("connect AI agents", part.painter.get(), part.frames, hwnd,
                                pw::Rect{at->left, at->top, at->left + size.right, at->top + size.bottom}, list, false);
 }
 
@@ -605,5 +606,8 @@ void destroy_connect_ai_window() {
     part.painter.reset();
     part.state = ConnectAiWindowState{};
 }
+
+PaintStats connect_ai_paint_stats() { return connect_ai_part().frames.stats(); }
+RepaintRegion connect_ai_last_repaint() { return connect_ai_part().frames.last_region(); }
 
 }  // namespace kg::addin

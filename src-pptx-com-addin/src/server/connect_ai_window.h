@@ -17,6 +17,8 @@
 // scale s (the owner's DPI / 96, at least 1) and adds the origin.
 #pragma once
 
+#include "src-pptx-com-addin/ui/kit/frame_cache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -120,6 +122,10 @@ std::optional<connect::ConnectAiButtonRef> connect_ai_hit_test(platform::window:
 // content and repaints.
 void place_connect_ai_window(platform::window::Hwnd hwnd, connect::ConnectAiResult* result);
 void layout_connect_ai_window(platform::window::Hwnd hwnd);
+// The region of the window the last paint painted (0, 0, 0, 0: the
+// picture was the one shown) and that paint's times.
+PaintStats connect_ai_paint_stats();
+RepaintRegion connect_ai_last_repaint();
 ConnectAiAccessTree connect_ai_accessibility_tree();
 // Disconnection: destroys the window and drops its painter.
 void destroy_connect_ai_window();

@@ -9,6 +9,8 @@
 #include "platform/window/monitors.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
+#include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
@@ -20,6 +22,11 @@ namespace {
 namespace pw = platform::window;
 
 constexpr std::uintptr_t kKitMenuForegroundTimer = 1201;
+// A row invoked through UI Automation (wParam: the row).
+constexpr std::uint32_t kKitMenuInvoke = kRunToolbarItemMessage;  // WM_APP+75
+// UI Automation's control types of the popup and its rows.
+constexpr std::int32_t kUiaListItemControlType = 50007, kUiaListControlType = 50008, kUiaMenuControlType = 50009,
+                       kUiaMenuItemControlType = 50011, kUiaTextControlType = 50020, kUiaSeparatorControlType = 50038;
 constexpr std::uint32_t kKitMenuKeyRouted = excel::kKitPopupKeyMessage;  // WM_APP+77
 constexpr std::uint32_t kKitMenuVkTab = 0x09, kKitMenuVkReturn = 0x0D, kKitMenuVkSpace = 0x20, kKitMenuVkPageUp = 0x21,
                         kKitMenuVkPageDown = 0x22, kKitMenuVkEnd = 0x23, kKitMenuVkHome = 0x24, kKitMenuVkUp = 0x26,
@@ -184,6 +191,10 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, K
         kit_menu_repaint(t);
         return std::nullopt;
     }
+    case kKitMenuInvoke:
+        if (!to_popup) break;
+        if (kit_menu_enabled(o, std::size_t(m.wparam))) return KitMenuEnd{std::size_t(m.wparam), std::nullopt};
+        return std::nullopt;
     case pw::WM_TIMER:
         if (to_popup && m.wparam == kKitMenuForegroundTimer) {
             if (loop.foreground_lost())
@@ -197,9 +208,57 @@ std::optional<KitMenuEnd> kit_menu_message(KitMenuThread& t, const pw::Msg& m, K
     return std::nullopt;
 }
 
+// The window never takes the activation, and a point outside the panel
+// (on the shadow's margin, or with no menu open) falls through to the
+// window below.
+pw::LResult kit_menu_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw::LParam l) {
+    if (msg == pw::WM_MOUSEACTIVATE) return pw::MA_NOACTIVATE;
+    if (msg != pw::WM_NCHITTEST) return 0;
+    const auto hit = run_guarded(GuardArea::overlay, "kit menu window procedure", [&] {
+        const KitMenuThread& t = kit_menu_thread();
+        if (!t.open || hwnd != t.window) return pw::HTTRANSPARENT;
+        const kit::KitMenuLayout& layout = t.open->layout;
+        const pw::Point p = pw::UnpackPoint(l);
+        return p.x >= layout.x && p.x < layout.right && p.y >= layout.y && p.y < layout.bottom ? pw::HTCLIENT
+                                                                                              : pw::HTTRANSPARENT;
+    });
+    return hit ? *hit : pw::HTTRANSPARENT;
+}
+
+// What a screen reader sees of the open popup: a menu (a list for a
+// dropdown) named by its title, one element per row (menu items, headers
+// as texts, separators; a dropdown's rows list items, the current one
+// selected), the highlighted row focused. Invoking a row posts WM_APP+75.
+AccessibilitySnapshot kit_menu_accessibility();
+
 bool kit_menu_ready(KitMenuThread& t) {
-    return ready_kit_popup_window(t, kKitMenuClass, [](pw::Hwnd, std::uint32_t, pw::WParam, pw::LParam) { return pw::LResult(0); },
-                                  "kit menu");
+    return ready_kit_popup_window(t, kKitMenuClass, kit_menu_window_proc, "kit menu", kit_menu_accessibility);
+}
+
+AccessibilitySnapshot kit_menu_accessibility() {
+    AccessibilitySnapshot out;
+    const std::optional<KitMenuOpen> open = open_kit_menu();
+    if (!open) return out;
+    const KitMenuThread::Open& o = *kit_menu_thread().open;
+    const bool list = !o.request.open_point.has_value();
+    out.name = o.request.title;
+    out.control_type = list ? kUiaListControlType : kUiaMenuControlType;
+    out.focused = o.highlighted;
+    for (std::size_t j = 0; j < o.request.items.size(); ++j) {
+        const kit::KitMenuItem& item = o.request.items[j];
+        AccessibilityNode node;
+        node.name = item.label;
+        node.rect = j < open->rows.size() ? open->rows[j] : pw::Rect{};
+        node.enabled = kit_menu_enabled(o, j);
+        node.control_type = list                                             ? kUiaListItemControlType
+                            : item.kind == kit::KitMenuItemKind::Header      ? kUiaTextControlType
+                            : item.kind == kit::KitMenuItemKind::Separator ? kUiaSeparatorControlType
+                                                                             : kUiaMenuItemControlType;
+        node.toggle = item.checked <= 1 ? item.checked : 2;
+        node.selected = list ? (o.request.selected == j ? 1 : 0) : 2;
+        out.nodes.push_back(std::move(node));
+    }
+    return out;
 }
 
 }  // namespace

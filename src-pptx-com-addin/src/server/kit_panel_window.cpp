@@ -169,14 +169,11 @@ bool panel_key(PanelThread& t, std::uint32_t vk, bool shift, bool alt) {
     const std::vector<bool>& enabled = o.panel.enabled;
     switch (vk) {
         case 0x09: panel_set_focus(t, kit::focus_step(enabled, o.focused, shift ? -1 : 1)); break;
-        case 0x27:  // Right
-        case 0x28:  // Down
-            panel_set_focus(t, kit::focus_step(enabled, o.focused, 1));
-            break;
-        case 0x25:  // Left
-        case 0x26:  // Up
-            panel_set_focus(t, kit::focus_step(enabled, o.focused, -1));
-            break;
+        case 0x27: panel_set_focus(t, kit::focus_step(enabled, o.focused, 1)); break;   // Right
+        case 0x25: panel_set_focus(t, kit::focus_step(enabled, o.focused, -1)); break;  // Left
+        // Up and Down go to the control above or below, by the boxes.
+        case 0x26: panel_set_focus(t, kit::focus_vertical(enabled, o.panel.layout.controls, o.focused, -1)); break;
+        case 0x28: panel_set_focus(t, kit::focus_vertical(enabled, o.panel.layout.controls, o.focused, 1)); break;
         case 0x24: panel_set_focus(t, kit::focus_step(enabled, std::nullopt, 1)); break;
         case 0x23: panel_set_focus(t, kit::focus_step(enabled, std::nullopt, -1)); break;
         case 0x0D:

@@ -6,6 +6,7 @@
 #include "platform/window/monitors.h"
 #include "platform/window/uia.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/src/server/window_paint.h"
 
 namespace kg::addin {
 
@@ -39,51 +40,9 @@ bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, 
     return true;
 }
 
-namespace {
-
-std::vector<PaintItem> paint_items(kit::KitPainter& painter, const toolkit::PaintList& list, int width, int height) {
-    std::vector<PaintItem> out;
-    out.reserve(list.shapes.size());
-    for (const toolkit::Shape& shape : list.shapes) out.push_back(PaintItem{shape, painter.shape_bounds(shape, width, height)});
-    return out;
-}
-
-}  // namespace
-
 bool paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const pw::Rect& rect, std::string_view what) {
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    toolkit::PaintList now = popup.painter->paint_list(list);
-    const bool in_place = popup.shown_rect && *popup.shown_rect == rect && popup.shown_frame.width == width &&
-                          popup.shown_frame.height == height && pw::IsWindowVisible(popup.window);
-    toolkit::Image frame;
-    RepaintRegion region{0, 0, std::uint32_t(std::max(width, 0)), std::uint32_t(std::max(height, 0))};
-    if (in_place) {
-        region = changed_region(paint_items(*popup.painter, popup.shown_list, width, height),
-                                paint_items(*popup.painter, now, width, height), pw::Rect{0, 0, width, height});
-        popup.last_region = region;
-        if (region == RepaintRegion{}) return true;  // the same picture
-        frame = popup.shown_frame;
-        auto painted = popup.painter->repaint_within(
-            now, frame, kg::BoxI{std::int32_t(region.x0), std::int32_t(region.y0), std::int32_t(region.x1), std::int32_t(region.y1)});
-        if (!painted) {
-            write_log("WARN", std::string(what) + ": drawing failed (" + painted.error().message + ")");
-            return false;
-        }
-    } else {
-        auto pixels = popup.painter->paint(list, width, height);
-        if (!pixels) {
-            write_log("WARN", std::string(what) + ": drawing failed (" + pixels.error().message + ")");
-            return false;
-        }
-        frame = toolkit::Image{width, height, std::move(*pixels)};
-        popup.last_region = region;
-    }
-    if (!pw::UpdateLayeredWindow(popup.window, rect, pw::LayeredFrame{width, height, frame.pixels})) return false;
-    pw::ShowWindow(popup.window, true);
-    popup.shown_rect = rect;
-    popup.shown_list = std::move(now);
-    popup.shown_frame = std::move(frame);
-    return true;
+    return present_layered_frame(what, popup.painter->renderer(), popup.frames, popup.window, rect,
+                                 popup.painter->paint_list(list), true);
 }
 
 kg::Box kit_popup_work_area(const pw::Rect& anchor) {

@@ -14,7 +14,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
 #include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
-#include "src-pptx-com-addin/src/overlay/paint_regions.h"
+#include "src-pptx-com-addin/ui/kit/frame_cache.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/menu.h"
 
@@ -23,12 +23,9 @@ namespace kg::addin {
 struct KitPopupWindow {
     platform::window::Hwnd window = 0;
     std::unique_ptr<kit::KitPainter> painter;
-    // What was presented last: the window's place, its paint list and
-    // frame, and the region the last paint painted (0, 0, 0, 0: nothing).
-    std::optional<platform::window::Rect> shown_rect;
-    toolkit::PaintList shown_list;
-    toolkit::Image shown_frame;
-    RepaintRegion last_region;
+    // What was presented last, the region the last paint painted (0, 0,
+    // 0, 0: nothing) and its times.
+    LayeredFrameCache frames;
 };
 // Makes the window of the class and the painter when missing; false when
 // either cannot be had (WARN "<what>: no painter (<reason>)"). With an

@@ -532,9 +532,18 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     sync_module_toolbar_tooltips(w);
 }
 
-// Which controls take the keyboard focus: every control of an element's
-// toolbar (the stand-in chart-level toolbar has none to act on).
-std::vector<bool> toolbar_focusable(const ToolbarWindow& w) { return std::vector<bool>(w.controls.size(), true); }
+// Which controls take the keyboard focus, by index of `controls`: the
+// enabled ones (a control without an action is greyed out and skipped, as
+// "Same scale" is beside a pie). The stand-in chart-level toolbar has none.
+std::vector<bool> toolbar_focusable(const ToolbarWindow& w) {
+    std::vector<bool> out(w.controls.size(), false);
+    for (std::size_t k = 0; k < w.controls.size(); ++k)
+        for (const auto& group : w.groups)
+            for (const auto& control : group.controls)
+                if (control.id == w.controls[k].first)
+                    out[k] = !std::holds_alternative<std::monostate>(control.action);
+    return out;
+}
 
 // Whether item k opens a pop-up when carried out: 1 for a choice or a
 // panel, 0 for any other item, 2 while hidden or for no such item.
@@ -892,7 +901,7 @@ Result<void> install_module_toolbar() {
     return {};
 }
 
-RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.last_region; }
+RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.frames.last_region(); }
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});

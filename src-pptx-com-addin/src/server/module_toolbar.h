@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/result.h"
-#include "src-pptx-com-addin/src/overlay/paint_regions.h"
+#include "src-pptx-com-addin/ui/kit/paint_regions.h"
 
 namespace kg::addin {
 

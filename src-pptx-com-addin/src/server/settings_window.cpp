@@ -33,6 +33,7 @@ constexpr double kSettingsCaptionHeight = 52;
 struct SettingsWindowPart {
     pw::Hwnd hwnd = 0;
     std::unique_ptr<kit::KitPainter> painter;
+    LayeredFrameCache frames;  // the window's last picture
     SettingsUiState ui;
     double scale = 1;  // PowerPoint's window's at the last opening
     std::optional<SettingsServices> services;
@@ -269,7 +270,7 @@ void paint_settings_window(pw::Hwnd hwnd) {
     const SettingsContent content = build_settings_content(model);
     const kit::DrawList list = settings_draw_list(content, model, part.ui, s, 0, 0);
     const auto width = std::int32_t(std::ceil(kSettingsWidth * s)), height = std::int32_t(std::ceil(kSettingsHeight * s));
-    (void)paint_window_content("settings", part.painter.get(), hwnd, pw::Rect{at->left, at->top, at->left + width, at->top + height},
+    (void)paint_window_content("settings", part.painter.get(), part.frames, hwnd, pw::Rect{at->left, at->top, at->left + width, at->top + height},
                                list, true);
 }
 
@@ -293,5 +294,8 @@ void destroy_settings_window() {
     part.painter.reset();
     part.ui = SettingsUiState{};
 }
+
+PaintStats settings_paint_stats() { return settings_part().frames.stats(); }
+RepaintRegion settings_last_repaint() { return settings_part().frames.last_region(); }
 
 }  // namespace kg::addin

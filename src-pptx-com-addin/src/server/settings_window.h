@@ -16,6 +16,8 @@
 // live until the add-in ends (the window is only hidden by Escape or Close).
 #pragma once
 
+#include "src-pptx-com-addin/ui/kit/frame_cache.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -165,6 +167,10 @@ bool settings_window_key(platform::window::Hwnd hwnd, std::uint32_t key);
 void paint_settings_window(platform::window::Hwnd hwnd);
 // Repaints the window when it is shown (the sign-in changed, a check ended).
 void repaint_settings_if_visible();
+// The region of the window the last paint painted (0, 0, 0, 0: the
+// picture was the one shown) and that paint's times.
+PaintStats settings_paint_stats();
+RepaintRegion settings_last_repaint();
 // The snapshot tree of this thread's window; an empty root without one.
 SettingsAccessTree settings_accessibility_tree();
 // Disconnection: destroys the window and drops its painter.

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/server/window_paint.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -9,21 +10,35 @@ namespace kg::addin {
 
 namespace pw = platform::window;
 
-bool paint_window_content(std::string_view log_prefix, kit::KitPainter* painter, pw::Hwnd hwnd, const pw::Rect& rect,
-                          const kit::DrawList& list, bool show) {
-    if (!painter) return false;
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    auto pixels = painter->paint(list, width, height);
-    if (!pixels) {
-        write_log("WARN", std::string(log_prefix) + ": drawing failed (" + pixels.error().message + ")");
+bool present_layered_frame(std::string_view what, toolkit::Renderer& renderer, LayeredFrameCache& frames, pw::Hwnd window,
+                           const pw::Rect& rect, const toolkit::PaintList& list, bool show) {
+    auto painted = frames.paint(renderer, list, std::uintptr_t(window), rect, pw::IsWindowVisible(window));
+    if (!painted) {
+        frames.drop();
+        write_log("WARN", std::string(what) + ": drawing failed (" + painted.error().message + ")");
         return false;
     }
-    if (!pw::UpdateLayeredWindow(hwnd, rect, pw::LayeredFrame{width, height, std::move(*pixels)})) {
-        write_log("WARN", std::string(log_prefix) + ": drawing failed (the layered window refused the frame)");
+    if (!*painted) {
+        if (show) pw::ShowWindow(window, true);
+        return true;  // the same picture
+    }
+    const LayeredFrameCache::Frame& frame = **painted;
+    const auto started = std::chrono::steady_clock::now();
+    const bool ok = pw::UpdateLayeredWindow(
+        window, rect, pw::LayeredFrame{frame.image->width, frame.image->height, frame.image->pixels});
+    frames.presented(ok, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (!ok) {
+        write_log("WARN", std::string(what) + ": drawing failed (the layered window refused the frame)");
         return false;
     }
-    if (show) pw::ShowWindow(hwnd, true);
+    if (show) pw::ShowWindow(window, true);
     return true;
+}
+
+bool paint_window_content(std::string_view log_prefix, kit::KitPainter* painter, LayeredFrameCache& frames, pw::Hwnd hwnd,
+                          const pw::Rect& rect, const kit::DrawList& list, bool show) {
+    if (!painter) return false;
+    return present_layered_frame(log_prefix, painter->renderer(), frames, hwnd, rect, painter->paint_list(list), show);
 }
 
 }  // namespace kg::addin

@@ -35,7 +35,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
-#include "src-pptx-com-addin/src/overlay/paint_regions.h"
+#include "src-pptx-com-addin/ui/kit/paint_regions.h"
 #include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -877,12 +877,12 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     const pw::Hwnd hwnd = overlay_hwnd();
     pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
     pw::PumpMessages();
-    EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view false, press point false)"));
+    EXPECT_TRUE(logged("WARN overlay: right-click menu not shown (chart view false, press point false)"));
     app->user_select(*pres, {chart});
     with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
     pw::PostMessage(hwnd, kOverlayRightClick, 0, 0);
     pw::PumpMessages();
-    EXPECT_TRUE(logged("INFO overlay: right-click menu not shown (chart view true, press point false)"));
+    EXPECT_TRUE(logged("WARN overlay: right-click menu not shown (chart view true, press point false)"));
     EXPECT_TRUE(chart_menu_report().is_null());
     // The plot area stands for the chart: the chart's own menu opens in the
     // kit's popup, a context menu at the press point owned by the host's main

@@ -342,6 +342,33 @@ TEST_F(ConnectAiWindow, KeysAndThePointerDriveTheButtons) {
     EXPECT_EQ(pw::GetForegroundWindow(), frame);
 }
 
+// A hover that moves repaints only the region it touched, and that region
+// repaint leaves the bytes a whole new frame of the same state has.
+TEST_F(ConnectAiWindow, AMovedHoverRepaintsItsRegionToTheBytesOfAWholeFrame) {
+    make_frame({0, 0, 1280, 800}, 96);
+    ASSERT_TRUE(open_connect_ai_window());
+    settle();
+    const pw::Hwnd h = connect_ai_window_hwnd();
+    const pw::Rect at = *pw::GetWindowRect(h);
+    const std::uint32_t width = std::uint32_t(at.right - at.left), height = std::uint32_t(at.bottom - at.top);
+    const auto buttons = connect::layout_connect_ai_rows(connect_ai_state().rows);
+    ASSERT_GE(buttons.size(), 2u);
+    pointer(std::int32_t(buttons[0].left) + 5, std::int32_t(buttons[0].top) + 5, pw::WM_MOUSEMOVE);
+    pointer(std::int32_t(buttons[1].left) + 5, std::int32_t(buttons[1].top) + 5, pw::WM_MOUSEMOVE);
+    ASSERT_EQ(connect_ai_state().hovered, buttons[1].ref);
+    const RepaintRegion region = connect_ai_last_repaint();
+    EXPECT_NE(region, RepaintRegion{});
+    EXPECT_LT(std::uint64_t(region.x1 - region.x0) * (region.y1 - region.y0), std::uint64_t(width) * height);
+    EXPECT_EQ(connect_ai_paint_stats().pixels, std::uint64_t(region.x1 - region.x0) * (region.y1 - region.y0));
+    const auto partial = pw::LayeredFrameOf(h);
+    pw::ShowWindow(h, false);
+    layout_connect_ai_window(h);
+    EXPECT_EQ(connect_ai_last_repaint(), (RepaintRegion{0, 0, width, height}));
+    const auto whole = pw::LayeredFrameOf(h);
+    ASSERT_TRUE(partial && whole);
+    EXPECT_TRUE(partial->pixels == whole->pixels);
+}
+
 TEST_F(ConnectAiWindow, ResultsArePlacedOnlyFromThisProcess) {
     make_frame({0, 0, 1280, 800}, 96);
     ASSERT_TRUE(open_connect_ai_window());

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/window/message_loop.h"
+#include "platform/window/uia.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/host/tests/log_fixture.h"
 
@@ -159,6 +160,50 @@ TEST_F(KitMenuPopup, AListHeadedByItsTitleRowReportsItsRows) {
     EXPECT_EQ(seen["items"][0]["enabled"], false);
     EXPECT_TRUE(seen["items"][2]["rect_px"].is_object());
     EXPECT_TRUE(seen["hot"].is_null());
+}
+
+// A screen reader reads the open list from its window: a list named by
+// the title, one list item per row (the header disabled, the current row
+// selected), and invoking a row picks it (a header's invoke does nothing).
+// The window never takes the activation, and its shadow's margin lets
+// points through.
+TEST_F(KitMenuPopup, AScreenReaderReadsTheRowsAndInvokesOne) {
+    std::vector<kit::KitMenuItem> items = plain_kit_menu_items({"FILL", "Red", "Blue"});
+    items[0].kind = kit::KitMenuItemKind::Header;
+    items[0].enabled = false;
+    std::shared_ptr<pw::UiaProvider> root;
+    std::vector<std::string> names;
+    std::vector<std::int32_t> types;
+    std::vector<bool> enabled;
+    pw::LResult inside = 0, margin = 0, activate = 0;
+    auto look = [&] {
+        pw::Hwnd h = 0;
+        for (pw::Hwnd w : pw::ThreadWindows(pw::GetCurrentThreadId()))
+            if (pw::GetClassName(w) == "KorvagraphKitMenu") h = w;
+        root = pw::UiaRootProviderOf(h);
+        if (!root) return;
+        for (auto e = root->Navigate(pw::UiaNavigate::first_child); e; e = e->Navigate(pw::UiaNavigate::next_sibling)) {
+            names.push_back(std::get<std::string>(e->GetPropertyValue(pw::UIA_NamePropertyId)));
+            types.push_back(std::get<std::int32_t>(e->GetPropertyValue(pw::UIA_ControlTypePropertyId)));
+            enabled.push_back(std::get<bool>(e->GetPropertyValue(pw::UIA_IsEnabledPropertyId)));
+        }
+        const pw::Rect window = *pw::GetWindowRect(h);
+        const pw::Point centre = row_centre(1);
+        inside = pw::SendMessage(h, pw::WM_NCHITTEST, 0, pw::PackPoint(centre));
+        margin = pw::SendMessage(h, pw::WM_NCHITTEST, 0, pw::PackPoint({window.left, window.top}));
+        activate = pw::SendMessage(h, pw::WM_MOUSEACTIVATE, 0, 0);
+        root->Navigate(pw::UiaNavigate::first_child)->Activate();  // the header
+    };
+    auto invoke_blue = [&] { root->Navigate(pw::UiaNavigate::last_child)->Activate(); };
+    EXPECT_EQ(run({look, invoke_blue}, items), 2u);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(names, (std::vector<std::string>{"FILL", "Red", "Blue"}));
+    EXPECT_EQ(types, (std::vector<std::int32_t>(3, 50007))) << "a list's rows are list items";
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(inside, pw::HTCLIENT);
+    EXPECT_EQ(margin, pw::HTTRANSPARENT);
+    EXPECT_EQ(activate, pw::MA_NOACTIVATE);
+    EXPECT_FALSE(root->Navigate(pw::UiaNavigate::first_child)) << "a closed popup has no rows";
 }
 
 }  // namespace

@@ -665,5 +665,53 @@ TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewher
     pw::set_uia_clients_listening(false);
 }
 
+// A greyed-out control (one without an action) never takes the ring:
+// F6 starts on the first enabled control, Tab and Shift+Tab step over the
+// greyed one, and a toolbar whose only control is greyed gets no ring.
+TEST_F(ToolbarView, KeyboardModeStepsOverGreyedOutControls) {
+    auto show = [&](std::vector<toolbar::ToolbarControl> controls) {
+        OverlayState state;
+        state.toolbar.show = true;
+        state.toolbar.chart_ref = "test";
+        state.toolbar.anchor_px = state.toolbar.frame_px = pw::Rect{300, 300, 600, 450};
+        state.toolbar.groups = {toolbar::ToolbarControlGroup{"Test", std::move(controls)}};
+        notify_module_toolbar(state);
+    };
+    auto command = [](const char* id) { return toolbar::ToolbarControl{id, id, std::nullopt, toolbar::CommandAction{1}, false}; };
+    auto greyed = [](const char* id) { return toolbar::ToolbarControl{id, id, std::nullopt, std::monostate{}, false}; };
+    show({greyed("t.off"), command("t.a"), greyed("t.grey"), command("t.b")});
+    ASSERT_EQ(controls().size(), 4u);
+    auto key = [](std::uint32_t vk, bool shift = false) {
+        if (shift) pw::InjectKey(pw::VK_SHIFT, true);
+        pw::InjectKey(vk, true);
+        pw::InjectKey(vk, false);
+        if (shift) pw::InjectKey(pw::VK_SHIFT, false);
+    };
+    std::vector<Json> seen;
+    auto look = [&] { seen.push_back(report("keyboard_focus")); };
+    std::vector<std::function<void()>> steps = {look, [&] { key(0x09); }, look, [&] { key(0x09); }, look,
+                                                [&] { key(0x09, true); }, look, [&] { key(0x27); }, look,
+                                                [&] { key(pw::VK_ESCAPE); }};
+    std::size_t next = 0;
+    pw::set_modal_input_source([&] {
+        if (next >= steps.size()) return false;
+        steps[next++]();
+        return true;
+    });
+    key(0x75);
+    pw::PumpMessages();
+    EXPECT_EQ(seen, (std::vector<Json>{"t.a", "t.b", "t.a", "t.b", "t.a"}));
+    // Only a greyed control: F6 finds nothing to focus and the mode ends.
+    show({greyed("t.grey")});
+    seen.clear();
+    next = 0;
+    steps = {look};
+    key(0x75);
+    pw::PumpMessages();
+    EXPECT_TRUE(seen.empty() || seen == std::vector<Json>{nullptr});
+    EXPECT_TRUE(report("keyboard_focus").is_null());
+    pw::set_modal_input_source({});
+}
+
 }  // namespace
 }  // namespace kg::addin::testing

@@ -34,11 +34,12 @@ protected:
     }
     pw::Hwnd window_ = 0;
     std::unique_ptr<kit::KitPainter> painter_;
+    LayeredFrameCache frames_;
 };
 
 TEST_F(WindowPaint, PresentsAndShowsOrLogsOneLinePerFailure) {
     const pw::Rect rect{100, 50, 140, 80};
-    EXPECT_TRUE(paint_window_content("settings", painter_.get(), window_, rect, {}, true));
+    EXPECT_TRUE(paint_window_content("settings", painter_.get(), frames_, window_, rect, {}, true));
     EXPECT_TRUE(pw::IsWindowVisible(window_));
     const auto frame = pw::LayeredFrameOf(window_);
     ASSERT_TRUE(frame);
@@ -47,11 +48,11 @@ TEST_F(WindowPaint, PresentsAndShowsOrLogsOneLinePerFailure) {
     EXPECT_TRUE(log_lines().empty());
 
     // No painter: nothing drawn, nothing logged.
-    EXPECT_FALSE(paint_window_content("kit panel", nullptr, window_, rect, {}, true));
+    EXPECT_FALSE(paint_window_content("kit panel", nullptr, frames_, window_, rect, {}, true));
     EXPECT_TRUE(log_lines().empty());
     // A refused frame and a picture too large to paint: one line each.
-    EXPECT_FALSE(paint_window_content("kit panel", painter_.get(), 0, rect, {}, true));
-    EXPECT_FALSE(paint_window_content("settings", painter_.get(), window_, pw::Rect{0, 0, 200000, 200000}, {}, true));
+    EXPECT_FALSE(paint_window_content("kit panel", painter_.get(), frames_, 0, rect, {}, true));
+    EXPECT_FALSE(paint_window_content("settings", painter_.get(), frames_, window_, pw::Rect{0, 0, 200000, 200000}, {}, true));
     const std::vector<std::string> lines = log_lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "WARN kit panel: drawing failed (the layered window refused the frame)");

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
 
+#include <algorithm>
+
 #include "src-pptx-com-addin/engine/model/shaded_region_options.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
@@ -115,6 +117,24 @@ Json context_menu_json(const ContextMenu& menu) {
                 {"failure", menu.failure ? Json(*menu.failure) : Json(nullptr)},
                 {"menu_id", menu.menu_id ? Json(*menu.menu_id) : Json(nullptr)},
                 {"kind", menu.kind}};
+}
+
+Json context_menu_snapshot_items(const Json& rows, const std::vector<std::size_t>& row_entries, const Json& popup_items) {
+    Json out = Json::array();
+    if (!rows.is_array()) return out;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        Json item = rows[j].is_object() ? rows[j] : Json::object();
+        item["index"] = j;
+        item["rect_px"] = nullptr;
+        const auto shown = std::find(row_entries.begin(), row_entries.end(), j);
+        if (shown != row_entries.end()) {
+            const std::size_t k = std::size_t(shown - row_entries.begin());
+            if (popup_items.is_array() && k < popup_items.size() && popup_items[k].is_object())
+                item["rect_px"] = popup_items[k].value("rect_px", Json());
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
 }
 
 }  // namespace kg::addin::menu

@@ -55,4 +55,10 @@ std::vector<PortedMenuRow> port_direct_label_rows(std::vector<Json> rows, std::v
 // writes (paths and values) when it has one.
 Json context_menu_json(const ContextMenu& menu);
 
+// The open menu's rows as its snapshot lists them: each row's object (as
+// `context_menu_json` writes it) with "index" (its place) and "rect_px":
+// the "rect_px" of the first popup item that shows the row (`row_entries`
+// maps popup items to rows), null when no popup item shows it.
+Json context_menu_snapshot_items(const Json& rows, const std::vector<std::size_t>& row_entries, const Json& popup_items);
+
 }  // namespace kg::addin::menu

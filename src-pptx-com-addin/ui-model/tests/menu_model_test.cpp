@@ -357,5 +357,25 @@ TEST(MenuRows, FailuresAreReportedWithTheKind) {
     EXPECT_EQ(donut.kind, 0);
 }
 
+// The snapshot's rows: each with its index and the rectangle of the popup
+// item that shows it; a row no popup item shows (a header the popup skips)
+// and a popup item without a rectangle (scrolled away) give null.
+TEST(MenuRows, SnapshotItemsCarryTheirIndexAndThePopupRowsRectangle) {
+    const Json rows = Json::parse(R"([{"label": "Labels", "header": true}, {"label": "Hide", "index": 7},
+                                      {"label": "Delete"}, {"label": "Far"}])");
+    const Json box = Json::parse(R"({"left": 1, "top": 2, "right": 3, "bottom": 4})");
+    const Json popup = Json::array({Json{{"rect_px", box}}, Json{{"rect_px", box}}, Json{{"rect_px", nullptr}}});
+    const Json items = context_menu_snapshot_items(rows, {1, 2, 3}, popup);
+    ASSERT_EQ(items.size(), 4u);
+    std::vector<Json> rects;
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        EXPECT_EQ(items[j]["index"], j);
+        EXPECT_EQ(items[j]["label"], rows[j]["label"]);
+        rects.push_back(items[j]["rect_px"]);
+    }
+    EXPECT_EQ(rects, (std::vector<Json>{nullptr, box, box, nullptr}));
+    EXPECT_EQ(context_menu_snapshot_items(rows, {}, Json()).size(), 4u) << "no popup: every rectangle null";
+}
+
 }  // namespace
 }  // namespace kg::addin::menu

@@ -189,4 +189,46 @@ std::optional<std::size_t> focus_step(const std::vector<bool>& focusable, std::o
     return current;
 }
 
+std::optional<std::size_t> focus_vertical(const std::vector<bool>& focusable, const std::vector<Box>& boxes,
+                                          std::optional<std::size_t> current, int step) {
+    const std::size_t n = std::min(focusable.size(), boxes.size());
+    if (current && *current >= n) current.reset();
+    if (!current) return focus_step(std::vector<bool>(focusable.begin(), focusable.begin() + std::ptrdiff_t(n)),
+                                    std::nullopt, step < 0 ? -1 : 1);
+    const Box& at = boxes[*current];
+    const double cx = (at.x0 + at.x1) / 2;
+    auto beyond = [&](const Box& b) {
+        const double cy = (b.y0 + b.y1) / 2;
+        return step < 0 ? cy < at.y0 : cy > at.y1;
+    };
+    // The row: the item nearest by the gap between the boxes' edges; then
+    // every item whose box overlaps that one's height belongs to it (a
+    // swatch a pixel higher than the check boxes beside it is in their row).
+    std::optional<std::size_t> nearest;
+    double nearest_gap = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == *current || !focusable[k] || !beyond(boxes[k])) continue;
+        const double gap = step < 0 ? at.y0 - boxes[k].y1 : boxes[k].y0 - at.y1;
+        if (!nearest || gap < nearest_gap) {
+            nearest = k;
+            nearest_gap = gap;
+        }
+    }
+    if (!nearest) return current;
+    const Box& row = boxes[*nearest];
+    std::optional<std::size_t> best;
+    double best_dx = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == *current || !focusable[k] || !beyond(boxes[k])) continue;
+        const Box& b = boxes[k];
+        if (!(b.y0 < row.y1 && b.y1 > row.y0)) continue;
+        const double dx = std::fabs((b.x0 + b.x1) / 2 - cx);
+        if (!best || dx < best_dx) {
+            best = k;
+            best_dx = dx;
+        }
+    }
+    return best;
+}
+
 }  // namespace kg::addin::kit

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 
+#include "src-pptx-com-addin/ui/kit/frame_cache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -208,57 +210,10 @@ MeasureText KitPainter::measure() const { return measure_with(*impl_->fonts); }
 toolkit::PaintList KitPainter::paint_list(const DrawList& list) { return to_paint_list(list, *impl_->fonts); }
 
 std::array<float, 4> KitPainter::shape_bounds(const tk::Shape& shape, int width, int height) {
-    const std::array<float, 4> whole{0, 0, float(width), float(height)};
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, grow = 1;
-    bool any = false;
-    auto add = [&](double x, double y) {
-        if (!any) x0 = x1 = x, y0 = y1 = y;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        any = true;
-    };
-    auto stroke_of = [&](const std::optional<tk::Stroke>& stroke) {
-        if (stroke) grow += stroke->width;
-    };
-    if (const auto* r = std::get_if<tk::RectShape>(&shape)) {
-        add(r->rect.x, r->rect.y);
-        add(r->rect.right(), r->rect.bottom());
-        stroke_of(r->stroke);
-    } else if (const auto* c = std::get_if<tk::CircleShape>(&shape)) {
-        add(c->center.x - c->radius, c->center.y - c->radius);
-        add(c->center.x + c->radius, c->center.y + c->radius);
-        stroke_of(c->stroke);
-    } else if (const auto* l = std::get_if<tk::LineShape>(&shape)) {
-        add(l->from.x, l->from.y);
-        add(l->to.x, l->to.y);
-        grow += l->stroke.width;
-    } else if (const auto* p = std::get_if<tk::PathShape>(&shape)) {
-        for (const tk::PathCommand& command : p->commands) {
-            if (command.kind == tk::PathCommand::Kind::Close) continue;
-            add(command.p1.x, command.p1.y);
-            if (command.kind == tk::PathCommand::Kind::Cubic) {
-                add(command.p2.x, command.p2.y);
-                add(command.p3.x, command.p3.y);
-            }
-        }
-        stroke_of(p->stroke);
-    } else if (const auto* m = std::get_if<tk::MeshShape>(&shape)) {
-        for (const tk::MeshVertex& v : m->vertices) add(v.at.x, v.at.y);
-    } else if (const auto* t = std::get_if<tk::TextShape>(&shape)) {
-        if (t->rotation != 0) return whole;
-        auto laid = impl_->renderer.layout(*t);
-        if (!laid) return whole;
-        add(t->origin.x, t->origin.y);
-        add(t->origin.x + (*laid)->size().width, t->origin.y + (*laid)->size().height);
-        grow += 2;  // glyphs reach a little beyond their advances
-    } else if (const auto* texture = std::get_if<tk::TextureShape>(&shape)) {
-        add(texture->dest.x, texture->dest.y);
-        add(texture->dest.right(), texture->dest.bottom());
-    } else {
-        return whole;  // a clip changes what every later shape shows
-    }
-    if (!any || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return whole;
-    return {float(x0 - grow), float(y0 - grow), float(x1 + grow), float(y1 + grow)};
+    return paint_shape_bounds(impl_->renderer, shape, width, height);
 }
+
+toolkit::Renderer& KitPainter::renderer() { return impl_->renderer; }
 
 Result<void> KitPainter::repaint_within(const tk::PaintList& list, tk::Image& frame, const kg::BoxI& clip) {
     for (int y = std::max(clip.top, 0); y < std::min(clip.bottom, frame.height); ++y)

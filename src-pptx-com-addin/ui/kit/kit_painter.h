@@ -13,6 +13,7 @@
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/image/image.h"
 #include "toolkit/paint/paint_list.h"
+#include "toolkit/paint/renderer.h"
 
 namespace kg::addin::kit {
 
@@ -45,6 +46,8 @@ public:
     toolkit::PaintList paint_list(const DrawList& list);
     std::array<float, 4> shape_bounds(const toolkit::Shape& shape, int width, int height);
     Result<void> repaint_within(const toolkit::PaintList& list, toolkit::Image& frame, const kg::BoxI& clip);
+    // The renderer the painter paints with (a frame cache paints through it).
+    toolkit::Renderer& renderer();
     // Text widths with the painter's fonts (valid while the painter lives).
     MeasureText measure() const;
 

@@ -3,7 +3,8 @@
 # and a row chosen by its label changes the chart; the saved deck holds the
 # change. One menu family each: a total label's "Hide label" (stacked bar),
 # a legend text's "Hide from legend" (line), a pie series label's "Hide
-# label". A bar segment's menu opens, and a disabled row cannot be chosen.
+# label". A bar segment's menu opens (its snapshot and what a screen
+# reader reads of it agree), and a disabled row cannot be chosen.
 # The menus are the kit's popups: the lines after a menu opened without a
 # choice run inside its loop (their replies come first) until Escape.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
@@ -37,6 +38,8 @@ file(WRITE menu.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "menu", "x": 348, "y": 382}
+{"action": "snapshot"}
+{"action": "state"}
 {"action": "key", "key": "Escape"}
 {"action": "menu", "x": 519.9, "y": 160, "choose": "Add text box"}
 ]=])
@@ -45,7 +48,7 @@ execute_process(COMMAND ${KG_TOOL} script charts.pptx menu.jsonl --out menus.ppt
 # Only the last line (the disabled row) fails.
 string(REGEX MATCHALL "\"ok\":false" _failed "${out}")
 list(LENGTH _failed _n_failed)
-if(NOT _n_failed EQUAL 1 OR NOT out MATCHES "\"line\":25,[^\n]*\"ok\":false")
+if(NOT _n_failed EQUAL 1 OR NOT out MATCHES "\"line\":27,[^\n]*\"ok\":false")
   message(FATAL_ERROR "menu script failed (${rc}):\n${out}\n${err}")
 endif()
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
@@ -104,6 +107,56 @@ if(NOT _gone EQUAL -1 OR _kept EQUAL -1)
   message(FATAL_ERROR "the drawing still shows the hidden total label: ${_keys}")
 endif()
 
+# The open bar menu as its snapshot shows it: the kit menu's class, its
+# panel, where and when it opened, no row hot, each row with its index and
+# its rectangle on the screen; a screen reader reads the same rows from the
+# popup window: a menu named "Chart menu", one element per row, the rows
+# that can be chosen invokable.
+reply_of(25 _open)
+string(JSON _class GET "${_open}" state overlay context_menu class)
+string(JSON _panel_left GET "${_open}" state overlay context_menu panel_px left)
+string(JSON _point_x GET "${_open}" state overlay context_menu point x)
+string(JSON _opened TYPE "${_open}" state overlay context_menu opened_ms)
+string(JSON _hot TYPE "${_open}" state overlay context_menu hot)
+string(JSON _items GET "${_open}" state overlay context_menu items)
+string(JSON _n LENGTH "${_items}")
+if(NOT _class STREQUAL "KorvagraphKitMenu" OR NOT _opened STREQUAL "NUMBER" OR NOT _hot STREQUAL "NULL" OR _n LESS 2
+   OR _point_x LESS _panel_left)
+  message(FATAL_ERROR "the open menu's snapshot: ${_open}")
+endif()
+reply_of(24 _seen)
+string(JSON _name GET "${_seen}" ui_automation KorvagraphKitMenu name)
+string(JSON _type GET "${_seen}" ui_automation KorvagraphKitMenu control_type)
+string(JSON _elements GET "${_seen}" ui_automation KorvagraphKitMenu elements)
+string(JSON _ne LENGTH "${_elements}")
+if(NOT _name STREQUAL "Chart menu" OR NOT _type EQUAL 50009 OR NOT _ne EQUAL _n)
+  message(FATAL_ERROR "a screen reader reads the open menu as: ${_seen}")
+endif()
+math(EXPR _last "${_n} - 1")
+set(_invokable 0)
+foreach(_j RANGE ${_last})
+  string(JSON _index GET "${_items}" ${_j} index)
+  string(JSON _label ERROR_VARIABLE _no_label GET "${_items}" ${_j} label)
+  if(_no_label)
+    set(_label "")  # a separator
+  endif()
+  string(JSON _top GET "${_items}" ${_j} rect_px top)
+  string(JSON _read GET "${_elements}" ${_j} name)
+  string(JSON _read_top GET "${_elements}" ${_j} rect_px top)
+  string(JSON _enabled GET "${_elements}" ${_j} enabled)
+  string(JSON _invoke GET "${_elements}" ${_j} invoke)
+  string(REGEX REPLACE "\\.0$" "" _read_top "${_read_top}")
+  if(NOT _index EQUAL _j OR NOT _read STREQUAL _label OR NOT _read_top EQUAL _top)
+    message(FATAL_ERROR "row ${_j} is ${_items} in the snapshot, ${_elements} to a screen reader")
+  endif()
+  if(_enabled AND _invoke)
+    math(EXPR _invokable "${_invokable} + 1")
+  endif()
+endforeach()
+if(_invokable EQUAL 0)
+  message(FATAL_ERROR "a screen reader can invoke no row: ${_elements}")
+endif()
+
 # A bar's menu opens; a disabled row cannot be chosen.
 reply_of(23 _bar)
 string(JSON _id GET "${_bar}" menu menu_id)
@@ -111,7 +164,7 @@ string(JSON _kind GET "${_bar}" menu kind)
 if(NOT _id STREQUAL "bar" OR NOT _kind EQUAL 5)
   message(FATAL_ERROR "the bar's menu: ${_bar}")
 endif()
-reply_of(25 _refused)
+reply_of(27 _refused)
 string(JSON _code GET "${_refused}" error code)
 if(NOT _code STREQUAL "no_menu_row")
   message(FATAL_ERROR "a disabled row was chosen: ${_refused}")

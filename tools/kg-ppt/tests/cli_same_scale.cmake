@@ -3,7 +3,8 @@
 # charts without a shared scale are offered one ("Give the selected charts
 # one value axis range", not pressed); once linked they share one (pressed);
 # a pie beside a bar chart gives the pie's refusal. Pressed, the button
-# links the two charts; beside the pie it is disabled.
+# links the two charts; beside the pie it is disabled, and the keyboard
+# mode's F6 skips it.
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 20,50,300,200 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type line --at 360,50,300,200 EXIT 0)
@@ -54,6 +55,9 @@ foreach(_case "deck;Second chart;Give the selected charts one value axis range;O
   file(WRITE ${_deck}.jsonl "{\"action\": \"slide\", \"index\": 1}
 {\"action\": \"select\", \"shapes\": [\"Korvagraph chart\", \"${_other}\"]}
 {\"action\": \"wait\", \"ms\": 50, \"state\": true}
+{\"action\": \"key\", \"key\": \"F6\"}
+{\"action\": \"state\"}
+{\"action\": \"key\", \"key\": \"Escape\"}
 ")
   execute_process(COMMAND ${KG_TOOL} script ${_deck}.pptx ${_deck}.jsonl
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -83,6 +87,21 @@ foreach(_case "deck;Second chart;Give the selected charts one value axis range;O
   endforeach()
   if(NOT _found STREQUAL _pressed)
     message(FATAL_ERROR "${_deck}: Same scale pressed is \"${_found}\", not ${_pressed}")
+  endif()
+  # F6 puts the ring on "Same scale" where it can act; beside the pie it is
+  # greyed out, and the keyboard mode finds nothing to focus.
+  # The state after F6 (script line 5; the keys inside the mode answer first).
+  string(REGEX MATCH "[^\n]*\"line\":5,[^\n]*" _keyed "${out}")
+  string(JSON _ring TYPE "${_keyed}" state overlay module_toolbar keyboard_focus)
+  set(_want_ring "NULL")
+  if(_ring STREQUAL "STRING")
+    string(JSON _ring GET "${_keyed}" state overlay module_toolbar keyboard_focus)
+  endif()
+  if(NOT _deck STREQUAL "pie")
+    set(_want_ring "charts.sameScale")
+  endif()
+  if(NOT _ring STREQUAL _want_ring)
+    message(FATAL_ERROR "${_deck}: F6 put the ring on \"${_ring}\", not ${_want_ring}:\n${_keyed}")
   endif()
 endforeach()
 

@@ -71,7 +71,8 @@ endif()
 # After each press: the press reached the toolbar window and its edit was
 # written (the overlay reports the control and no error). Escape closes
 # the segment order's list without writing anything: the state read after
-# it (the list's popup took the key as its input) has no list open.
+# it (the list's popup took the key as its input) has no list open, and
+# its command event says nothing was chosen.
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
 set(_presses "")
 foreach(_reply IN LISTS _replies)
@@ -79,8 +80,8 @@ foreach(_reply IN LISTS _replies)
   if(_action STREQUAL "state")
     string(JSON _choice GET "${_reply}" state overlay module_toolbar choice)
     string(JSON _last GET "${_reply}" state overlay module_toolbar last_press)
-    # The last press is still the fill's: Escape wrote nothing.
-    if(NOT _choice MATCHES "^(null)?$" OR NOT _last MATCHES "\"control\" *: *\"fillAndStroke.fillColor\"")
+    # The last command event is the list's, closed with nothing chosen.
+    if(NOT _choice MATCHES "^(null)?$" OR NOT _last MATCHES "\"chosen\" *: *null" OR _last MATCHES "\"error\"")
       message(FATAL_ERROR "Escape did not close the list unchosen: ${_reply}")
     endif()
     continue()

@@ -1,9 +1,12 @@
 # kg-ppt script driving the element toolbar from the keyboard: with the
 # chart's title selected, F6 gives the toolbar a focus ring on its first
-# control; Tab walks right, Shift+Tab from the first wraps to the last;
+# control; Tab walks right over the enabled controls (the size shown
+# between A- and A+ and the greyed-out style buttons take no focus),
+# Shift+Tab from the first wraps to the last;
 # Enter on "A+" makes the title larger (one change) and keeps the ring there;
 # Escape ends the mode. F6 with Shift held stays PowerPoint's. The ring is
-# kept as a picture. A second script walks a list control from the keyboard.
+# kept as a picture. A second script walks a list control from the keyboard,
+# a third the chart's series table by rows.
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts)
@@ -21,7 +24,6 @@ file(WRITE keys.jsonl [=[
 {"action": "state"}
 {"action": "key", "key": "Tab", "shift": true}
 {"action": "state"}
-{"action": "key", "key": "Tab"}
 {"action": "key", "key": "Tab"}
 {"action": "key", "key": "Tab"}
 {"action": "key", "key": "Tab"}
@@ -61,7 +63,7 @@ list(GET ends -1 last_end)
 if(NOT last_end STREQUAL "\"focus_end\":\"key\"")
   message(FATAL_ERROR "Escape did not end the keyboard mode (${ends})")
 endif()
-if(NOT out MATCHES "\"last_press\":{\"control\":\"wysiwyg.fontSize.up\",\"error\":null,\"option\":null,\"writes\":[1-9]")
+if(NOT out MATCHES "\"last_press\":{\"at_ms\":[0-9.]+,\"chart_ref\":\"[^\"]+\",\"command\":\"[A-Za-z]+\",\"control\":\"wysiwyg.fontSize.up\",\"error\":null,\"id\":\"wysiwyg.fontSize.up\",\"kind\":\"title\",\"option\":null,\"path\":\"[^\"]*\",\"value\":[^\n]*,\"write_ms\":[0-9.]+,\"writes\":[1-9]")
   message(FATAL_ERROR "Enter on A+ wrote nothing:\n${out}")
 endif()
 execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE before)
@@ -108,7 +110,7 @@ endif()
 string(REGEX MATCH "[^\n]*\"line\":14,[^\n]*" after_list "${out}")
 if(NOT after_list MATCHES "\"choice\":null,"
    OR NOT after_list MATCHES "\"focus_end\":\"\",[^\n]*\"keyboard_focus\":\"wysiwyg.fontFamily\""
-   OR NOT after_list MATCHES "\"last_press\":{\"control\":\"wysiwyg.fontFamily\",\"error\":null,\"option\":2,\"writes\":1}")
+   OR NOT after_list MATCHES "\"chosen\":null,\"control\":\"wysiwyg.fontFamily\",\"id\":\"wysiwyg.fontFamily\",\"kind\":\"title\",")
   message(FATAL_ERROR "Enter did not choose Cambria, or Escape on the list ended the mode:\n${after_list}")
 endif()
 string(REGEX MATCHALL "\"focus_end\":\"[^\"]*\"" ends "${out}")
@@ -120,4 +122,47 @@ execute_process(COMMAND ${KG_TOOL} charts list_keyed.pptx OUTPUT_VARIABLE listed
 string(JSON font GET "${listed}" charts 0 document title fontFamily)
 if(NOT font STREQUAL "Cambria")
   message(FATAL_ERROR "the saved title's font is ${font}")
+endif()
+
+# The chart's "Manage Series" table from the keys: a click on the bare plot
+# gives the chart's toolbar, its table opens as a panel; Down focuses the
+# first control, Tab the next (series 1's Line), Down the control below it
+# (series 2's Line: the row below, not the next control of the row), Up the
+# one above again. A screen reader reads the panel's controls, the focused
+# one marked.
+file(WRITE table_keys.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 345, "y": 100}
+{"action": "wait", "ms": 50}
+{"action": "toolbar", "control": "generalChart.seriesVisibility"}
+{"action": "key", "key": "Down"}
+{"action": "key", "key": "Tab"}
+{"action": "key", "key": "Down", "state": true}
+{"action": "key", "key": "Up", "state": true}
+{"action": "snapshot"}
+{"action": "key", "key": "Escape"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx table_keys.jsonl
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the table key script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
+set(walked "")
+foreach(line 8 9)
+  reply_of(${line} _r)
+  string(JSON _focus GET "${_r}" state overlay module_toolbar panel focus)
+  string(JSON _id GET "${_r}" state overlay module_toolbar panel controls ${_focus} id)
+  list(APPEND walked "${_id}")
+endforeach()
+if(NOT walked STREQUAL "generalChart.seriesVisibility.type.1.line;generalChart.seriesVisibility.type.0.line")
+  message(FATAL_ERROR "Down and Up in the table walked to ${walked}:\n${out}")
+endif()
+reply_of(10 _seen)
+string(JSON _read GET "${_seen}" ui_automation KorvagraphKitPanel elements ${_focus} name)
+string(JSON _focused GET "${_seen}" ui_automation KorvagraphKitPanel elements ${_focus} focused)
+if(NOT _read STREQUAL "Series 1: Line" OR NOT _focused)
+  message(FATAL_ERROR "a screen reader reads the focused table control as ${_read} (${_focused}):\n${_seen}")
 endif()

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/windows.h"
+#include "base/geometry.h"
 #include "toolkit/paint/paint_list.h"
 
 namespace kg::addin {
@@ -27,8 +27,8 @@ struct RepaintRegion {
 
 bool paint_item_eq(const PaintItem& a, const PaintItem& b);
 RepaintRegion changed_region(const std::vector<PaintItem>& previous, const std::vector<PaintItem>& current,
-                             platform::window::Rect window);
+                             kg::BoxI window);
 RepaintRegion rects_region(const std::vector<std::array<float, 4>>& first, const std::vector<std::array<float, 4>>& second,
-                           platform::window::Rect window);
+                           kg::BoxI window);
 
 }  // namespace kg::addin

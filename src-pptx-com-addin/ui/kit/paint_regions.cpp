@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/src/overlay/paint_regions.h"
+#include "src-pptx-com-addin/ui/kit/paint_regions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ struct Union {
     }
 };
 
-RepaintRegion to_region(const Union& u, platform::window::Rect w) {
+RepaintRegion to_region(const Union& u, kg::BoxI w) {
     if (u.min_x > u.max_x) return {};
     const std::int64_t width = std::int64_t(w.right) - w.left, height = std::int64_t(w.bottom) - w.top;
     auto edge = [](double v, std::int64_t cap) {
@@ -36,7 +36,7 @@ RepaintRegion to_region(const Union& u, platform::window::Rect w) {
 bool paint_item_eq(const PaintItem& a, const PaintItem& b) { return a == b; }
 
 RepaintRegion changed_region(const std::vector<PaintItem>& previous, const std::vector<PaintItem>& current,
-                             platform::window::Rect window) {
+                             kg::BoxI window) {
     Union u;
     auto missing_from = [](const PaintItem& item, const std::vector<PaintItem>& list) {
         return std::none_of(list.begin(), list.end(), [&](const PaintItem& o) { return paint_item_eq(item, o); });
@@ -49,7 +49,7 @@ RepaintRegion changed_region(const std::vector<PaintItem>& previous, const std::
 }
 
 RepaintRegion rects_region(const std::vector<std::array<float, 4>>& first, const std::vector<std::array<float, 4>>& second,
-                           platform::window::Rect window) {
+                           kg::BoxI window) {
     Union u;
     for (const auto& b : first) u.add(b);
     for (const auto& b : second) u.add(b);
