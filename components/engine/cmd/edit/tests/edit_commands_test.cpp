@@ -219,8 +219,8 @@ TEST(CellEntry, WholeLineFunctionsSpillTheirWholeResult) {
 }
 
 // A LAMBDA name calling itself is bounded by the nesting limit: past it the
-// result is #CALC!. A name spelt as a worksheet function (Fact, FACT) is
-// not called: the function is, so Fact(1000) is FACT's #NUM!.
+// result is #CALC!, also for a name spelt as a worksheet function (Fact,
+// FACT): the user's LAMBDA is called, not the function.
 TEST(CellEntry, RecursiveLambdaNamesStopAtTheNestingLimit) {
     Engine engine = engine_with_new_book();
     for (const char* name : {"Steps", "Fact"}) {
@@ -231,7 +231,7 @@ TEST(CellEntry, RecursiveLambdaNamesStopAtTheNestingLimit) {
                         .ok());
     }
     const std::pair<const char*, const char*> cases[] = {
-        {"=Steps(100)", "100"}, {"=Steps(1000)", "#CALC!"}, {"=Fact(5)", "120"}, {"=Fact(1000)", "#NUM!"}};
+        {"=Steps(100)", "100"}, {"=Steps(1000)", "#CALC!"}, {"=Fact(5)", "120"}, {"=Fact(1000)", "#CALC!"}};
     for (const auto& [input, shown] : cases) {
         ASSERT_TRUE(run(engine, "cell.set", std::string(R"({"cell":"A1","input":")") + input + "\"}").ok());
         EXPECT_EQ(value_display_text(value_at(engine, 0, 0, 0)), shown) << input;
