@@ -32,6 +32,7 @@
 #include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
@@ -1093,6 +1094,39 @@ TEST_F(Overlay, AStillPointerIsHoveredAgainOnInput) {
         pw::PumpMessages();
         EXPECT_EQ(hovered(), targets[1].first) << (tick ? "frame tick" : "input");
     }
+}
+
+// A hover that moves repaints only the region it touched, and that region
+// repaint leaves the bytes a whole new frame of the same state has.
+TEST_F(Overlay, AMovedHoverRepaintsItsRegionToTheBytesOfAWholeFrame) {
+    const auto targets = shown_chart_element_centres();
+    ASSERT_EQ(targets.size(), 2u);
+    const pw::Hwnd hwnd = overlay_hwnd();
+    pw::InjectMouse(pw::WM_MOUSEMOVE, targets[0].second);
+    pw::PumpMessages();
+    const pw::Rect at = *pw::GetWindowRect(hwnd);
+    pw::InjectMouse(pw::WM_MOUSEMOVE, targets[1].second);
+    pw::PumpMessages();
+    ASSERT_EQ(*pw::GetWindowRect(hwnd), at) << "the window kept its place";
+    const std::uint64_t whole = std::uint64_t(at.right - at.left) * std::uint64_t(at.bottom - at.top);
+    auto painted = [] {
+        std::uint64_t pixels = 0;
+        with_overlay_state([&](OverlayState& s) { pixels = s.frames.stats().pixels; });
+        return pixels;
+    };
+    EXPECT_GT(painted(), 0u);
+    EXPECT_LT(painted(), whole) << "a region, not the frame";
+    const auto partial = pw::LayeredFrameOf(hwnd);
+    // Hidden, the window is painted whole at the next paint.
+    pw::ShowWindow(hwnd, false);
+    with_overlay_state([](OverlayState& s) {
+        s.painted_items.reset();
+        present_overlay(s);
+    });
+    EXPECT_EQ(painted(), whole);
+    const auto full = pw::LayeredFrameOf(hwnd);
+    ASSERT_TRUE(partial && full);
+    EXPECT_TRUE(partial->pixels == full->pixels);
 }
 
 TEST_F(Overlay, AnotherChartShownStartsWithNothingHovered) {
