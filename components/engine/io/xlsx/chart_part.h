@@ -46,7 +46,7 @@ std::optional<Chart> read_chart_part(const formats::opc::XmlNode& root);
 
 // What a chart part shows that reading leaves out ("data tables", "error
 // bars", "3-D", ...), named once each, in byte order; the reader of a
-// workbook warns of them.
+// workbook warns of them. Fonts are left out without a word.
 std::vector<std::string> chart_details_not_kept(const formats::opc::XmlNode& root);
 
 // A DrawingML colour (srgbClr, sysClr's lastClr, schemeClr) under an

@@ -327,7 +327,9 @@ struct DetailScan {
 };
 
 // Walks the part (at most 200,000 elements) noting what the model keeps no
-// record of.
+// record of. Text properties are not among them: every chart another
+// program saves carries them, and a warning with every file warns of
+// nothing.
 void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
     for (const XmlNode& child : node.children) {
         if (!child.is_element() || ++scan.visited > 200000) continue;
@@ -344,7 +346,6 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
         else if (name == "manualLayout") scan.found.insert("manual layout");
         else if (name == "view3D" || name.ends_with("3DChart")) scan.found.insert("3-D");
         else if (name == "pattFill" || name == "gradFill" || name == "blipFill") scan.found.insert("pattern and gradient fills");
-        else if (name == "txPr") scan.found.insert("fonts");
         else if (name == "surfaceChart") scan.found.insert("surface charts");
         else if (name == "dLbls")
             for (std::string_view flag : {"showCatName", "showSerName", "showPercent", "showBubbleSize", "showLegendKey"})
