@@ -719,7 +719,7 @@ void PdfPage::draw_text(float x, float baseline, float size, int font, PdfColor 
     if (!winansi_carries(text)) {
         if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
             if (const std::optional<PdfShapedLine> line = shaper->shape(text, font)) {
-                draw_shaped_line(x, baseline, size, color, *line, text, angle);
+                draw_shaped_line(x, baseline, size, color, *line, angle);
                 return;
             }
         }
@@ -750,14 +750,13 @@ void PdfPage::draw_text(float x, float baseline, float size, int font, PdfColor 
 }
 
 void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor color, const PdfShapedLine& line,
-                               std::string_view text, float angle) {
+                               float angle) {
     if (line.runs.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
     const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;
     const double s = finite(angle) && angle != 0 ? std::sin(static_cast<double>(angle)) : 0.0;
     // Readers find the characters through the faces' ToUnicode maps and the
     // order through the glyphs' places (a right-to-left run is drawn right
     // to left, so its first character is its rightmost glyph).
-    (void)text;
     content += "BT\n";
     put_color(content, color, false);
     content += '\n';

@@ -158,10 +158,9 @@ struct PdfPage {
     // positive angle turns the text clockwise on the page.
     void draw_text(float x, float baseline, float size, int font, PdfColor color, std::string_view text,
                    float angle = 0);
-    // A shaped line at a baseline, as draw_text writes one; `text` is what it
-    // shows, in logical order.
+    // A shaped line at a baseline, as draw_text writes one.
     void draw_shaped_line(float x, float baseline, float size, PdfColor color, const PdfShapedLine& line,
-                          std::string_view text, float angle = 0);
+                          float angle = 0);
     // RGBA, 8 bits a channel, rows top to bottom.
     void draw_image(float x, float y, float w, float h, const std::vector<std::uint8_t>& rgba,
                     std::uint32_t pixel_width, std::uint32_t pixel_height);

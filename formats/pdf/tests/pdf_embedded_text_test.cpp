@@ -172,7 +172,7 @@ TEST(PdfEmbeddedText, GlyphsAwayFromTheirAdvancesAreMovedThere) {
     run.face = face;
     run.glyphs = {{7, 600, 0, 0, "a"}, {8, 0, 300, 250, ""}, {9, 500, 650, 0, "b"}};
     line.runs.push_back(run);
-    page.draw_shaped_line(0, 100, 10, 0, line, "ab");
+    page.draw_shaped_line(0, 100, 10, 0, line);
     // A mark lifted by the text rise and pulled back over its base; the next
     // glyph placed 50 thousandths after the base's advance.
     EXPECT_NE(page.content.find("[<0007>] TJ 2.5 Ts [300 <0008>] TJ 0 Ts [-350 <0009>] TJ\nET\n"), std::string::npos)
