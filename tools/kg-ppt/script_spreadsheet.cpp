@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "base/ascii_text.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "platform/process/shell.h"
 #include "sim/excel/model.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"

@@ -6,7 +6,7 @@
 
 #include "base/ascii_text.h"
 #include "base/utf8.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 
 namespace kg::sheet {
 namespace {
