@@ -24,7 +24,8 @@ cmake_policy(SET CMP0057 NEW)
 # "<file>~~<text of the line>~~<why>"
 set(_allowed
   "base/test_files.h~~std::ofstream out(path, std::ios::binary | std::ios::trunc)~~the tests' whole-file helper for their fixtures (a failed write is not reported), included by tests only"
-  "base/file_replace.cpp~~::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)~~the safe save itself: another user's file this process may write is rewritten in place, once the bytes are all in memory, so that it keeps its owner"
+  "base/file_replace.cpp~~::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC)~~the safe save itself: another user's file this process may write is rewritten in place, once a complete copy beside it has proved the room, so that it keeps its owner"
+  "base/file_replace.cpp~~::ftruncate(fd, static_cast<off_t>(old_bytes.size()))~~the same in-place rewrite failing part-way where the copy cannot take the file's place: the old bytes are put back"
   "base/file_replace.cpp~~::ftruncate(fd, static_cast<off_t>(bytes.size()))~~the same in-place rewrite, cutting the file to its new length after the whole new content is written"
   "install/src/locations.cpp~~::open(target.c_str(), O_WRONLY | O_CLOEXEC)~~opens a program file for writing only to learn whether it is busy (running), and closes it unwritten"
 )

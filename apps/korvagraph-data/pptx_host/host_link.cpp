@@ -126,6 +126,9 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        shared.shown.store(true);
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), m.place,
                                                            std::chrono::steady_clock::now()});
+                       // Set after the put: a flag left set only routes a
+                       // later close through the window.
+                       shared.open_unanswered.store(true);
                        show_for_open(shared, m.place);
                    },
                    [&](link::SwitchMessage& m) {
@@ -138,12 +141,13 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        if (refuse_oversized(writer, m.chart_ref, m.document)) return;
                        shared.pending_open.put(PendingOpen{m.chart_ref, m.title, std::move(m.document), std::nullopt,
                                                            std::chrono::steady_clock::now()});
+                       shared.open_unanswered.store(true);
                        show_for_open(shared, std::nullopt);
                    },
                    [&](link::CloseMessage&) {
                        // An open still waiting for the window is loaded and
                        // answered before the close is (in the window's frame).
-                       if (!shared.window_visible.load() && !shared.open_waiting_since()) {
+                       if (!shared.window_visible.load() && !shared.open_unanswered.load()) {
                            hide_and_report_closed(shared, writer, "close");
                            return;
                        }
@@ -159,6 +163,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                            // The window did not take it: an open it never
                            // loaded is withdrawn with the close.
                            if (auto open = shared.pending_open.take()) {
+                               shared.open_unanswered.store(false);
                                shared.shown.store(false);
                                queue_window_command(shared, toolkit::ViewportCommand::show(false));
                                wake(shared);
@@ -241,6 +246,7 @@ bool check_open_load(HostShared& shared, PipeWriter& writer, std::chrono::steady
         shared.pending_open.put(std::move(open));  // a later open came meanwhile
         return true;
     }
+    shared.open_unanswered.store(false);
     report_window_error(writer, "open of " + open->chart_ref + " not loaded in 3 s; hidden");
     hide_and_report_closed(shared, writer, "not-loaded");
     return false;

@@ -104,6 +104,9 @@ struct HostShared {
     // as the toolkit's window commands in the next frame.
     Slot<std::vector<toolkit::ViewportCommand>> window_commands;
     std::atomic<bool> shown{false};
+    // An open or switch whose "opened" the window has not sent yet: a close
+    // behind it waits for the window, which answers the open first.
+    std::atomic<bool> open_unanswered{false};
     std::atomic<bool> window_visible{false};  // as the last frame left it
     // Wakes the window's thread for a frame.
     std::function<void()> wake;

@@ -317,8 +317,10 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         ctx.send_viewport_cmd(toolkit::ViewportCommand::show(false));
         report_window_error(*app.writer, "shown without an open; hidden again");
     }
-    if (auto report = std::exchange(app.opened_report, std::nullopt))
+    if (auto report = std::exchange(app.opened_report, std::nullopt)) {
         app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
+        if (!shared.open_waiting_since()) shared.open_unanswered.store(false);
+    }
     if (auto open = shared.pending_open.take()) {
         load_pending_open(app, std::move(*open));
         ctx.request_repaint();
@@ -329,8 +331,10 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     const bool by_key = std::exchange(app.close_by_key, false);
     if (close_asked || pending_close || by_key) {
         // An open loaded in this frame is answered before its close.
-        if (auto report = std::exchange(app.opened_report, std::nullopt))
+        if (auto report = std::exchange(app.opened_report, std::nullopt)) {
             app.writer->send(link::OpenedMessage{report->first, elapsed_ms(report->second)});
+            if (!shared.open_waiting_since()) shared.open_unanswered.store(false);
+        }
         // An open cell edit reaches the chart before the sheet closes.
         (void)sheet::ui::commit_cell_edit(app.ui, 0, 0);
         guard_chart_sheet_edit(app, true);

@@ -424,9 +424,10 @@ Result<void> check_settings_folder(const std::string& folder) {
         if (errno == ENOENT) return {};
         return Error{"foreign_settings_folder", "the settings folder " + folder + " cannot be used: " + std::strerror(errno)};
     }
-    if (!S_ISDIR(st.st_mode)) return Error{"foreign_settings_folder", "the settings folder " + folder + " is not a folder"};
     if (st.st_uid != ::geteuid())
         return Error{"foreign_settings_folder", "the settings folder " + folder + " belongs to another user"};
+    // The user's own file in its place: making the folder fails and says so.
+    if (!S_ISDIR(st.st_mode)) return {};
     if ((st.st_mode & 022) != 0)
         return Error{"foreign_settings_folder", "the settings folder " + folder + " may be written by other users"};
     return {};

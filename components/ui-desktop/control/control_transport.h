@@ -145,7 +145,8 @@ Result<std::string> new_control_secret();
 using ControlEnv = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<std::string> settings_folder(const ControlEnv& env);
 // Whether the settings folder may be used: missing (it is made, owner-only),
-// or a folder of this user that no other user may write. Errors:
+// or a folder of this user that no other user may write (this user's own
+// file in its place passes: making the folder then fails and says so). Errors:
 // "foreign_settings_folder" with the reason.
 Result<void> check_settings_folder(const std::string& folder);
 // The secret's file for a port: "<folder>/control-<port>.secret".
