@@ -13,6 +13,8 @@
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/text_box_editor.h"
 #include "components/ui-desktop/language/ui_language.h"
 
 namespace kg::sheet::ui {
@@ -36,6 +38,19 @@ constexpr std::array<std::string_view, 4> kDataSheetPrefixes = {"selection.", "c
 constexpr std::array<std::string_view, 15> kDataSheetDialogs = {
     "filterValue", "insertCells", "insertPaste", "deleteCells", "rowHeight", "columnWidth", "series", "cfQuick",
     "formatCells", "find", "goTo", "sort", "manageRules", "zoom", "insertFunction"};
+// Commands that take the window away from the sheet a text box is edited
+// on, or change what its text would be written into: the pending text-box
+// edit is committed before them (besides every "file." id).
+constexpr std::array<std::string_view, 15> kTextBoxCommitIds = {
+    "edit.undo", "edit.redo", "sheet.next", "sheet.previous", "sheet.activate", "sheet.move", "sheet.hide",
+    "sheet.unhide", "home.insertSheet", "home.deleteSheet", "object.move", "object.delete", "view.newWindow",
+    "view.hideWindow", "view.unhideWindow"};
+
+bool commits_text_box_first(std::string_view id) {
+    return id.starts_with("file.") || id == "window.activate" ||
+           std::find(kTextBoxCommitIds.begin(), kTextBoxCommitIds.end(), id) != kTextBoxCommitIds.end();
+}
+
 constexpr std::array<std::string_view, 8> kBackstagePages = {"home", "new", "open", "info",
                                                              "saveAs", "print", "export", "options"};
 
@@ -127,6 +142,9 @@ std::string suggested_file_name(const std::optional<std::string>& title) { retur
 
 void open_backstage_page(SpreadsheetUi& ui, int page) {
     if (!ui.backstage_enabled) return;
+    // Every road into the File view: a cell edit still open is written
+    // first (a refused one keeps the sheet shown).
+    if (!commit_cell_edit(ui, 0, 0)) return;
     if (ui.backstage) {
         ui.backstage->page = page;
         return;
@@ -150,6 +168,7 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
         return;
     }
     if (ui.data_sheet && !is_data_sheet_command("dialog:" + kind)) return;
+    if (!commit_text_box_edit_or_say(ui)) return;
     if (kind == "open") {
         if (!ui.host.pick_open_path) return;
         if (auto path = ui.host.pick_open_path()) open_workbook_path(ui, *path);
@@ -223,6 +242,15 @@ void open_first_page_header(SpreadsheetUi& ui) {
 }
 
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
+    if (commits_text_box_first(id))
+        if (auto committed = commit_text_box_edit(ui); !committed) {
+            // An edit whose sheet is no longer shown waits for it: the
+            // commands that go back to a sheet still run.
+            const bool back_to_it = !text_box_sheet_is_active(ui) &&
+                                    (id == "sheet.activate" || id == "sheet.next" || id == "sheet.previous" ||
+                                     id == "window.activate");
+            if (!back_to_it) return committed.error();
+        }
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") prepare_save(ui);
     UiState& s = ui.ui_state;
     if (id == "view.theme") {
@@ -296,8 +324,10 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
             const std::string name(trim_unicode_space(page->get<std::string>()));
             if (name.empty() || name == "none" || name == "close") {
                 ui.backstage.reset();
-            } else if (const auto found = parse_backstage_page(name)) {
-                open_backstage_page(ui, *found);
+            } else if (const auto found = std::find(kBackstagePages.begin(), kBackstagePages.end(), name);
+                       found != kBackstagePages.end()) {
+                // Names are compared exactly ("Print" is no page).
+                open_backstage_page(ui, static_cast<int>(found - kBackstagePages.begin()));
             } else {
                 return "unknown File page " + json_quoted(name) +
                        " (use home, new, open, info, saveAs, print, export, options or close)";
@@ -381,6 +411,7 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (id == "file.exportPdf") {
         const Json* path = member(args, "path");
         if (!(path && path->is_string() && !path->get<std::string>().empty())) {
+            if (!commit_cell_edit(ui, 0, 0)) return;
             if (!ui.host.pick_save_path) return;
             const std::string suggested = file_stem(active_title(ui).value_or("Book1")) + ".pdf";
             auto chosen = ui.host.pick_save_path(suggested);

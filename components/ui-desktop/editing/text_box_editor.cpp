@@ -14,6 +14,7 @@ namespace {
 
 const toolkit::Id kEditorId = toolkit::Id::make("cellforge.text_box_editor");
 constexpr const char* kProtectedText = "The cell or chart you're trying to change is on a protected sheet.";
+constexpr const char* kSheetGoneText = "The text box's worksheet is no longer active.";
 
 const Shape* edited_shape(const SpreadsheetUi& ui, const SpreadsheetUi::TextBoxEdit& edit) {
     const OpenWorkbook* doc = ui.engine.active_document();
@@ -38,7 +39,7 @@ bool shape_exists(const SpreadsheetUi& ui, const SpreadsheetUi::TextBoxEdit& edi
 
 bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id) {
     if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return false;
-    if (ui.text_box_edit && !commit_text_box_edit(ui)) return false;
+    if (!commit_text_box_edit_or_say(ui)) return false;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return false;
     const Sheet& sheet = *doc->workbook->sheets[doc->workbook->active_sheet];
@@ -53,25 +54,43 @@ bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id) {
                                                   static_cast<std::uint32_t>(doc->workbook->active_sheet), shape_id, true,
                                                   std::nullopt};
     ui.selected_object = shape_id;
+    ui.engine.edit_mode = EditMode::Edit;
     return true;
 }
 
-void cancel_text_box_edit(SpreadsheetUi& ui) { ui.text_box_edit.reset(); }
+void cancel_text_box_edit(SpreadsheetUi& ui) {
+    if (!ui.text_box_edit) return;
+    ui.text_box_edit.reset();
+    ui.engine.edit_mode = EditMode::Ready;
+}
 
-bool commit_text_box_edit(SpreadsheetUi& ui) {
+bool text_box_sheet_is_active(const SpreadsheetUi& ui) {
     if (!ui.text_box_edit) return true;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    return doc && doc->workbook && doc->doc_id == ui.text_box_edit->doc &&
+           doc->workbook->active_sheet == ui.text_box_edit->sheet;
+}
+
+kg::Result<void, std::string> commit_text_box_edit(SpreadsheetUi& ui) {
+    if (!ui.text_box_edit) return {};
     const SpreadsheetUi::TextBoxEdit edit = *ui.text_box_edit;
-    if (edit.text == edit.original) {
-        ui.text_box_edit.reset();
-        return true;
-    }
-    const UiCommandResult r = run_ui_command_result(ui, "shape.setText", Json{{"id", edit.shape}, {"text", edit.text}});
-    if (!r.ok()) {
-        ui.message_box = {"Text Box", text_after_backtick_colon(r.error())};
-        return false;
+    // The text belongs to the shape on the sheet the edit began on: written
+    // anywhere else it would land on another sheet's shape of that number.
+    if (!text_box_sheet_is_active(ui)) return std::string(kSheetGoneText);
+    if (edit.text != edit.original) {
+        const UiCommandResult r = run_ui_command_result(ui, "shape.setText", Json{{"id", edit.shape}, {"text", edit.text}});
+        if (!r.ok()) return r.error();
     }
     ui.text_box_edit.reset();
-    return true;
+    ui.engine.edit_mode = EditMode::Ready;
+    process_pending_ui_requests(ui);
+    return {};
+}
+
+bool commit_text_box_edit_or_say(SpreadsheetUi& ui) {
+    const auto r = commit_text_box_edit(ui);
+    if (!r) ui.message_box = {"Text Box", text_after_backtick_colon(r.error())};
+    return r.ok();
 }
 
 namespace {
@@ -159,7 +178,7 @@ void text_box_editor_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
                               !(b->pos.x >= shown->x && b->pos.x <= shown->right() && b->pos.y >= shown->y && b->pos.y <= shown->bottom());
         }
     if (!pressed_outside) return;
-    if (commit_text_box_edit(ui) && memory.focused == kEditorId) memory.focused.reset();
+    if (commit_text_box_edit_or_say(ui) && memory.focused == kEditorId) memory.focused.reset();
 }
 
 }  // namespace kg::sheet::ui
