@@ -361,7 +361,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
         make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {}}));
     ui.data_sheet = true;
     ui.title_bar_shown = false;
-    ui.backstage_enabled = false;
+    ui.file_view_enabled = false;
 
     if (const auto unknown = unknown_renderer_message(args)) log_warn(kHostLogTarget, *unknown);
     RendererOptions renderer;

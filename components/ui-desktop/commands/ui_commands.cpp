@@ -51,7 +51,7 @@ bool commits_text_box_first(std::string_view id) {
            std::find(kTextBoxCommitIds.begin(), kTextBoxCommitIds.end(), id) != kTextBoxCommitIds.end();
 }
 
-constexpr std::array<std::string_view, 8> kBackstagePages = {"home", "new", "open", "info",
+constexpr std::array<std::string_view, 8> kFileViewPages = {"home", "new", "open", "info",
                                                              "saveAs", "print", "export", "options"};
 
 const Json* member(const Json& args, const char* name) {
@@ -125,32 +125,32 @@ bool is_data_sheet_command(std::string_view id) {
     return false;
 }
 
-std::optional<int> parse_backstage_page(std::string_view name) {
+std::optional<int> parse_file_view_page(std::string_view name) {
     name = trim_unicode_space(name);
-    for (std::size_t i = 0; i < kBackstagePages.size(); ++i)
-        if (ascii_iequals(kBackstagePages[i], name)) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kFileViewPages.size(); ++i)
+        if (ascii_iequals(kFileViewPages[i], name)) return static_cast<int>(i);
     return std::nullopt;
 }
 
-std::optional<std::string> backstage_page_name(const SpreadsheetUi& ui) {
-    if (!ui.backstage || ui.backstage->page < 0 || ui.backstage->page >= static_cast<int>(kBackstagePages.size()))
+std::optional<std::string> file_view_page_name(const SpreadsheetUi& ui) {
+    if (!ui.file_view || ui.file_view->page < 0 || ui.file_view->page >= static_cast<int>(kFileViewPages.size()))
         return std::nullopt;
-    return std::string(kBackstagePages[static_cast<std::size_t>(ui.backstage->page)]);
+    return std::string(kFileViewPages[static_cast<std::size_t>(ui.file_view->page)]);
 }
 
 std::string suggested_file_name(const std::optional<std::string>& title) { return title ? *title : "Book1"; }
 
-void open_backstage_page(SpreadsheetUi& ui, int page) {
-    if (!ui.backstage_enabled) return;
+void open_file_view_page(SpreadsheetUi& ui, int page) {
+    if (!ui.file_view_enabled) return;
     // Every road into the File view: a cell edit still open is written
     // first (a refused one keeps the sheet shown).
     if (!commit_cell_edit(ui, 0, 0)) return;
-    if (ui.backstage) {
-        ui.backstage->page = page;
+    if (ui.file_view) {
+        ui.file_view->page = page;
         return;
     }
-    ui.backstage.emplace();
-    ui.backstage->page = page;
+    ui.file_view.emplace();
+    ui.file_view->page = page;
 }
 
 void show_command_error(SpreadsheetUi& ui, const std::string& text) {
@@ -179,11 +179,11 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
         if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
         run_ui_command(ui, "file.save", Json{{"path", *path}});
     } else if (kind == "options") {
-        open_backstage_page(ui, 7);
+        open_file_view_page(ui, 7);
     } else if (kind == "backstage") {
         const Json* page = member(args, "page");
-        const auto found = page && page->is_string() ? parse_backstage_page(page->get<std::string>()) : std::nullopt;
-        open_backstage_page(ui, found.value_or(0));
+        const auto found = page && page->is_string() ? parse_file_view_page(page->get<std::string>()) : std::nullopt;
+        open_file_view_page(ui, found.value_or(0));
     } else if (is_pane_request_kind(kind)) {
         // Panes, not dialogs: an open dialog closes.
         ui.dialog.reset();
@@ -323,19 +323,19 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         if (page && page->is_string()) {
             const std::string name(trim_unicode_space(page->get<std::string>()));
             if (name.empty() || name == "none" || name == "close") {
-                ui.backstage.reset();
-            } else if (const auto found = std::find(kBackstagePages.begin(), kBackstagePages.end(), name);
-                       found != kBackstagePages.end()) {
+                ui.file_view.reset();
+            } else if (const auto found = std::find(kFileViewPages.begin(), kFileViewPages.end(), name);
+                       found != kFileViewPages.end()) {
                 // Names are compared exactly ("Print" is no page).
-                open_backstage_page(ui, static_cast<int>(found - kBackstagePages.begin()));
+                open_file_view_page(ui, static_cast<int>(found - kFileViewPages.begin()));
             } else {
                 return "unknown File page " + json_quoted(name) +
                        " (use home, new, open, info, saveAs, print, export, options or close)";
             }
         } else {
-            open_backstage_page(ui, 0);
+            open_file_view_page(ui, 0);
         }
-        const auto name = backstage_page_name(ui);
+        const auto name = file_view_page_name(ui);
         return Json{{"page", name ? Json(*name) : Json(nullptr)}};
     }
     if (id == "ui.printSettings") return apply_print_settings(ui.print_panel, args, ui.host.printer_discovery);
@@ -404,7 +404,7 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (id == "file.print") {
         // The Print page where the File view may open; printing at once
         // where it may not (a chart's data sheet).
-        if (ui.backstage_enabled) open_backstage_page(ui, 5);
+        if (ui.file_view_enabled) open_file_view_page(ui, 5);
         else print_now(ui, std::move(args));
         return;
     }

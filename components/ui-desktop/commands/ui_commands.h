@@ -45,10 +45,10 @@ void extend_selection_to(SpreadsheetUi& ui, CellRef target, bool reveal = true);
 // layout view (switched to it when needed), the header of its first printed
 // page opened for editing by the view's next frame.
 void open_first_page_header(SpreadsheetUi& ui);
-void open_backstage_page(SpreadsheetUi& ui, int page);
-std::optional<std::string> backstage_page_name(const SpreadsheetUi& ui);
+void open_file_view_page(SpreadsheetUi& ui, int page);
+std::optional<std::string> file_view_page_name(const SpreadsheetUi& ui);
 // A File view page by its exact name ("home" … "options"); none otherwise.
-std::optional<int> parse_backstage_page(std::string_view name);
+std::optional<int> parse_file_view_page(std::string_view name);
 std::string suggested_file_name(const std::optional<std::string>& title);
 
 // Printing: `ui.printSubmit` (the PDF of `file.print` with `args` handed to

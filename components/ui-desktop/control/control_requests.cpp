@@ -285,7 +285,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     if (ui.dialog) dialog = dialog_inspection(*ui.dialog, ctx);
     Json message = nullptr;
     if (ui.message_box) message = Json{{"text", ui.message_box->second}, {"title", ui.message_box->first}};
-    const auto backstage = backstage_page_name(ui);
+    const auto file_view = file_view_page_name(ui);
     Json edit = nullptr;
     if (ui.cell_edit)
         edit = Json{{"cell", cell_ref_to_a1(CellRef{ui.cell_edit->row, ui.cell_edit->column})},
@@ -336,7 +336,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         {"sheetTabs", tabs},
         {"statusBar", ui.bars_shown.status},
         {"tabRename", ui.tab_rename ? Json(ui.tab_rename->text) : Json(nullptr)},
-        {"backstage", backstage ? Json(*backstage) : Json(nullptr)},
+        {"backstage", file_view ? Json(*file_view) : Json(nullptr)},
         {"dialog", dialog},
         {"documents", documents},
         {"edit", edit},

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "components/engine/workbook/workbook.h"
-#include "components/ui-desktop/state/page_view_state.h"
+#include "components/ui-desktop/page_view/page_view_state.h"
 
 namespace kg::sheet {
 class OpenWorkbook;

@@ -7,7 +7,7 @@
 #include "components/engine/workbook/pivots.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/language/translate.h"
-#include "components/ui-desktop/ribbon/pane_rows.h"
+#include "components/ui-desktop/ribbon/common/pane_rows.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"

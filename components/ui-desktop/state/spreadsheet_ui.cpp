@@ -9,13 +9,13 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
-#include "components/ui-desktop/backstage/backstage_view.h"
+#include "components/ui-desktop/file_view/file_view.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/ds_ribbon/ds_ribbon.h"
-#include "components/ui-desktop/paper_view/header_footer_edit.h"
-#include "components/ui-desktop/paper_view/page_view.h"
-#include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
+#include "components/ui-desktop/ribbon/compact/ds_ribbon.h"
+#include "components/ui-desktop/page_view/header_footer_edit.h"
+#include "components/ui-desktop/page_view/page_view.h"
+#include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
@@ -26,7 +26,7 @@
 #include "components/ui-desktop/panes/task_pane.h"
 #include "components/ui-desktop/keys/grid_keys.h"
 #include "components/ui-desktop/language/translate.h"
-#include "components/ui-desktop/ribbon/ribbon_services.h"
+#include "components/ui-desktop/ribbon/common/ribbon_services.h"
 #include "components/ui-desktop/popups/grid_popups.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/message_bodies.h"
@@ -356,7 +356,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const double t0 = ui.now_ms();
     ui.screen_rect = ctx.screen_rect();
     remember_ui_language(ctx, ui.ui_state.language);
-    if (!ui.backstage_enabled) ui.backstage.reset();
+    if (!ui.file_view_enabled) ui.file_view.reset();
     poll_print_job(ui, ctx);
     // Key tips read the keys before any widget; a modal view or a focused
     // field keeps them off.
@@ -366,10 +366,10 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
-    if (ui.backstage) {
+    if (ui.file_view) {
         // The File view takes the window below the title bar.
         if (ui.title_bar_shown) title_bar(ui, ctx);
-        backstage_nav(ui, ctx);
+        show_file_view(ui, ctx);
     } else {
         show_workbook_view(ui, ctx);
     }
@@ -409,7 +409,7 @@ bool window_may_close(SpreadsheetUi& ui) {
         const OpenWorkbook& doc = ui.engine.workbooks[i];
         if (!doc.modified()) continue;
         ui.engine.active = i;
-        ui.backstage.reset();
+        ui.file_view.reset();
         ui.closing_window = true;
         open_dialog(ui, "saveChanges", Json{{"title", document_title(doc)}});
         return false;
@@ -502,7 +502,7 @@ void show_open_warnings(SpreadsheetUi& ui, const Json& result) {
 }
 
 void note_opened_workbook(SpreadsheetUi& ui, const std::optional<std::string>& path, const Json& result) {
-    ui.backstage.reset();
+    ui.file_view.reset();
     if (path) remember_recent_file(ui.ui_state, *path);
     show_open_warnings(ui, result);
 }

@@ -27,7 +27,7 @@
 #include "components/ui-desktop/keytips/keytip_input.h"
 #include "components/ui-desktop/printing/print_panel.h"
 #include "components/ui-desktop/state/dialog_state.h"
-#include "components/ui-desktop/state/page_view_state.h"
+#include "components/ui-desktop/page_view/page_view_state.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -82,7 +82,7 @@ struct RecentFileTimes {
 
 // The File view: its current page (0 home … 7 options) and what its pages
 // keep while it stays open (every opening starts afresh).
-struct BackstageState {
+struct FileViewState {
     int page = 0;
     std::array<std::string, 6> property_edits;  // the Info page's fields
     std::vector<std::string> recent_sent;       // the list the last worker was given
@@ -135,7 +135,7 @@ struct SpreadsheetUi {
     bool scroll_to_active_cell = false;
     bool autosave = false;
     std::optional<DialogState> dialog;
-    std::optional<BackstageState> backstage;
+    std::optional<FileViewState> file_view;
     PrinterPanelState print_panel;
     PrintStatus last_print_status;  // the print status last announced
     // Closing the window: the changed workbooks are asked about one by one
@@ -216,7 +216,7 @@ struct SpreadsheetUi {
     // points (set by the program; none where no window system tells it).
     std::optional<toolkit::Point> window_position;
     bool title_bar_shown = true;
-    bool backstage_enabled = true;
+    bool file_view_enabled = true;
     bool data_sheet = false;
     bool fonts_ready = false;
     bool fonts_installed = false;

@@ -224,10 +224,10 @@ TEST(UiCommands, EveryRoadIntoTheFileViewWritesThePendingCellEdit) {
     };
     for (const auto& road : roads) {
         SpreadsheetUi ui = make_command_ui();
-        ui.backstage_enabled = true;
+        ui.file_view_enabled = true;
         ASSERT_TRUE(begin_cell_edit(ui, "42", false));
         road(ui);
-        EXPECT_TRUE(ui.backstage.has_value());
+        EXPECT_TRUE(ui.file_view.has_value());
         EXPECT_FALSE(ui.cell_edit.has_value());
         EXPECT_EQ(execute_command_text_error(ui.engine, "cell.get", Json{{"cell", "A1"}})->at("input"), "42");
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "components/engine/cmd/assembly/all_commands.h"
-#include "components/ui-desktop/backstage/backstage_view.h"
+#include "components/ui-desktop/file_view/file_view.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "components/ui-desktop/printing/print_panel.h"
@@ -150,7 +150,7 @@ TEST(PrintRoad, SubmitsThePdfWithTheChosenSettingsAndAnnouncesTheOutcome) {
     EXPECT_EQ(ui.print_panel.status, (PrintStatus{PrintStatus::Kind::Failed, "out of paper"}));
 }
 
-TEST(BackstageTexts, RelativeTimesOfAFileModifiedSoMuchAgo) {
+TEST(FileViewTexts, RelativeTimesOfAFileModifiedSoMuchAgo) {
     const double now_ms = 2'000'000'000'000.0;
     const double day = 86400;
     struct Case {
@@ -167,7 +167,7 @@ TEST(BackstageTexts, RelativeTimesOfAFileModifiedSoMuchAgo) {
     EXPECT_EQ(translate_count(UiLanguage::En, "{n}", 1e30), "18446744073709551615");
 }
 
-TEST(BackstageTexts, TemplateBarsAndExportNames) {
+TEST(FileViewTexts, TemplateBarsAndExportNames) {
     const int want[3][6] = {{4, 8, 2, 6, 0, 4}, {4, 5, 6, 7, 8, 9}, {4, 2, 0, 8, 6, 4}};
     for (int k = 0; k < 3; ++k)
         for (int i = 1; i <= 6; ++i) EXPECT_EQ(template_bar_tenths(k, i), want[k][i - 1]) << k << " " << i;
@@ -181,7 +181,7 @@ TEST(BackstageTexts, TemplateBarsAndExportNames) {
     EXPECT_EQ(ui.message_box->second, "Exporting needs a file picker, which this window doesn't have.");
 }
 
-TEST(BackstageView, ClosingAsksAboutEachChangedWorkbookInTurn) {
+TEST(FileViewView, ClosingAsksAboutEachChangedWorkbookInTurn) {
     SpreadsheetUi ui = make_ui({});
     EXPECT_TRUE(window_may_close(ui));
     ASSERT_TRUE(execute_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"input", "changed"}}));

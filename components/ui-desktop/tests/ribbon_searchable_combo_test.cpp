@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "components/ui-desktop/ribbon/font_pickers.h"
-#include "components/ui-desktop/ribbon/searchable_combo.h"
+#include "components/ui-desktop/ribbon/common/font_pickers.h"
+#include "components/ui-desktop/ribbon/common/searchable_combo.h"
 
 namespace kg::sheet::ui {
 namespace {

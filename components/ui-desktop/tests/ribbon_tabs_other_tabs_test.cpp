@@ -5,9 +5,9 @@
 
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/ribbon/tab_menus.h"
-#include "components/ui-desktop/ribbon_tabs/other_tabs.h"
-#include "components/ui-desktop/ribbon_tabs/ribbon_frame.h"
+#include "components/ui-desktop/ribbon/common/tab_menus.h"
+#include "components/ui-desktop/ribbon/full/other_tabs.h"
+#include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/tests/full_ribbon_desk.h"
 
 namespace kg::sheet::ui {

@@ -439,7 +439,7 @@ bool shows(const toolkit::HeadlessFrame& f, const std::string& text) {
 // frame's language is kept in the context for the widgets that draw them.
 TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     SpreadsheetUi ui = make_ui();
-    ui.backstage_enabled = true;
+    ui.file_view_enabled = true;
     ui.message_box = {kMessageBoxTitle, "Nothing happened."};
     Window w;
     EXPECT_EQ(current_ui_language(w.window.ctx()), UiLanguage::En);  // none chosen yet
@@ -731,24 +731,24 @@ bool click_named(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame& f, 
 TEST(FileView, EntriesSwitchPagesAndSaveOnANeverSavedWorkbookShowsSaveAs) {
     SettledUi s;
     auto& [ui, w] = s;
-    open_backstage_page(ui, 0);
+    open_file_view_page(ui, 0);
     toolkit::HeadlessFrame f = w.frame(ui);
     ASSERT_TRUE(click_named(w, ui, f, "Info"));
-    ASSERT_TRUE(ui.backstage);
-    EXPECT_EQ(ui.backstage->page, 3);
+    ASSERT_TRUE(ui.file_view);
+    EXPECT_EQ(ui.file_view->page, 3);
     f = w.frame(ui);
     ASSERT_TRUE(click_named(w, ui, f, "Save"));
-    ASSERT_TRUE(ui.backstage);
-    EXPECT_EQ(ui.backstage->page, 4);
+    ASSERT_TRUE(ui.file_view);
+    EXPECT_EQ(ui.file_view->page, 4);
     f = w.frame(ui);
     ASSERT_TRUE(click_named(w, ui, f, "Back"));
-    EXPECT_FALSE(ui.backstage);
+    EXPECT_FALSE(ui.file_view);
 }
 
 TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsForTheField) {
     SettledUi s;
     auto& [ui, w] = s;
-    open_backstage_page(ui, 3);
+    open_file_view_page(ui, 3);
     toolkit::HeadlessFrame f = w.frame(ui);
     std::optional<toolkit::Point> title;
     for (const toolkit::WidgetRecord& r : f.output.widgets)
@@ -769,11 +769,11 @@ TEST(FileView, APropertyIsCommittedOnceWhenItsFieldLosesTheFocusAndEscapeWaitsFo
     w.frame(ui, file_view_click(*title));
     w.frame(ui, file_view_key(toolkit::Key::Escape));
     w.frame(ui);
-    ASSERT_TRUE(ui.backstage);
+    ASSERT_TRUE(ui.file_view);
     EXPECT_EQ(ui.engine.active_document()->edit_count, edits + 1);
     // With the focus gone, Escape closes the view.
     w.frame(ui, file_view_key(toolkit::Key::Escape));
-    EXPECT_FALSE(ui.backstage);
+    EXPECT_FALSE(ui.file_view);
 }
 
 }  // namespace kg::sheet::ui

@@ -45,19 +45,19 @@ ColourThread& colour_thread() {
 // The shadow's room around the picker's body.
 double colour_margin(double s) { return std::ceil(10 * s) + 1; }
 
-kit::ScreenRect anchor_box(const pw::Rect& r) { return {double(r.left), double(r.top), double(r.right), double(r.bottom)}; }
+kg::Box anchor_box(const pw::Rect& r) { return {double(r.left), double(r.top), double(r.right), double(r.bottom)}; }
 
 void colour_repaint(ColourThread& t) {
     if (!t.open || !t.window) return;
     ColourThread::Open& o = *t.open;
     const double s = o.spec.scale, m = colour_margin(s);
-    const kit::ScreenRect& p = o.layout.panel;
+    const kg::Box& p = o.layout.panel;
     o.window_rect = {saturating_cast<std::int32_t>(std::floor(p.left - m)), saturating_cast<std::int32_t>(std::floor(p.top - m)),
                      saturating_cast<std::int32_t>(std::ceil(p.right + m)), saturating_cast<std::int32_t>(std::ceil(p.bottom + m))};
     // The same layout in the window's own pixels: the placement only moves
     // with its anchor and work area.
     const double dx = o.window_rect.left, dy = o.window_rect.top;
-    const kit::ScreenRect anchor = anchor_box(o.spec.anchor), work = kit_popup_work_area(o.spec.anchor);
+    const kg::Box anchor = anchor_box(o.spec.anchor), work = kit_popup_work_area(o.spec.anchor);
     const kit::SwatchPanelLayout local = kit::layout_swatch_panel(
         o.spec.sections, {anchor.left - dx, anchor.top - dy, anchor.right - dx, anchor.bottom - dy},
         {work.left - dx, work.top - dy, work.right - dx, work.bottom - dy}, s);
@@ -200,7 +200,7 @@ pw::LResult colour_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam, pw:
         const ColourThread& t = colour_thread();
         if (!t.open || hwnd != t.window) return pw::HTTRANSPARENT;
         const pw::Point p = pw::UnpackPoint(l);
-        const kit::ScreenRect& r = t.open->layout.panel;
+        const kg::Box& r = t.open->layout.panel;
         return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom ? pw::HTCLIENT : pw::HTTRANSPARENT;
     });
     return hit ? *hit : pw::HTTRANSPARENT;
@@ -237,7 +237,7 @@ AccessibilitySnapshot colour_accessibility() {
     out.name = o.spec.title;
     out.focused = o.focused ? o.focused : o.hovered;
     for (std::size_t k = 0; k < o.layout.cells.size(); ++k) {
-        const kit::ScreenRect& r = o.layout.cells[k].rect;
+        const kg::Box& r = o.layout.cells[k].rect;
         const std::optional<std::string> colour = cell_colour(o, k);
         AccessibilityNode node;
         node.name = colour ? colour_swatch_label(o.spec.sections[o.layout.cells[k].group].name, *colour) : "Custom Color...";
@@ -321,7 +321,7 @@ Json colour_popup_snapshot() {
         if (h.group < o.spec.sections.size())
             sections.push_back(Json{{"title", o.spec.sections[h.group].name}, {"count", o.spec.sections[h.group].swatches.size()}});
     auto index = [](const std::optional<std::size_t>& v) { return v ? Json(*v) : Json(nullptr); };
-    const kit::ScreenRect& p = o.layout.panel;
+    const kg::Box& p = o.layout.panel;
     return Json{{"class", std::string(kKitColourClass)},
                 {"title", o.spec.title},
                 {"cells", std::move(cells)},

@@ -218,7 +218,7 @@ std::optional<std::size_t> run_kit_menu_for_index(const KitMenuRequest& request)
     KitMenuThread& t = kit_menu_thread();
     if (t.open || request.items.empty() || !kit_menu_ready(t)) return std::nullopt;  // one popup at a time
     const double s = std::max(request.scale, 1.0);
-    const kit::ScreenRect work = kit_popup_work_area(request.anchor);
+    const kg::Box work = kit_popup_work_area(request.anchor);
     const kit::MeasureText measure = t.painter->measure();
     KitMenuThread::Open open;
     open.request = request;

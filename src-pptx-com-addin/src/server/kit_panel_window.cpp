@@ -85,7 +85,7 @@ double panel_margin(double s) { return std::ceil(10 * s) + 1; }
 void panel_place(PanelThread::Open& o) {
     const double s = o.request.scale, m = panel_margin(s);
     const pw::Rect& a = o.request.anchor;
-    const kit::ScreenRect work = kit_popup_work_area(a);
+    const kg::Box work = kit_popup_work_area(a);
     const double width = o.panel.layout.width, height = o.panel.layout.height, gap = std::round(4 * s);
     double top = a.bottom + gap;
     if (top + height > work.bottom && a.top - gap - height >= work.top) top = a.top - gap - height;

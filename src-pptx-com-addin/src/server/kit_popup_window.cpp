@@ -86,7 +86,7 @@ bool paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const pw:
     return true;
 }
 
-kit::ScreenRect kit_popup_work_area(const pw::Rect& anchor) {
+kg::Box kit_popup_work_area(const pw::Rect& anchor) {
     if (auto info = pw::GetMonitorInfo(pw::MonitorFromRect(anchor, true)))
         return {double(info->work.left), double(info->work.top), double(info->work.right), double(info->work.bottom)};
     return {double(anchor.left) - 2000, double(anchor.top) - 2000, double(anchor.right) + 2000, double(anchor.bottom) + 2000};

@@ -49,7 +49,7 @@ bool paint_kit_popup(KitPopupWindow& popup, const kit::DrawList& list, const pla
 
 // The work area of the monitor nearest the anchor; the anchor grown by
 // 2000 pixels on every side when the monitor cannot be read.
-kit::ScreenRect kit_popup_work_area(const platform::window::Rect& anchor);
+kg::Box kit_popup_work_area(const platform::window::Rect& anchor);
 
 // A popup's modal loop from its first paint to its end: brought over its
 // owner, the foreground timer `timer` started and the kit's keyboard hook

@@ -97,7 +97,7 @@ TEST(ElementQueries, BarSegmentsOnTheScreen) {
     elements[0].y = 2;
     elements[0].width = 3;
     elements[0].height = 4;
-    EXPECT_EQ(kind1_screen_rects(elements, 2, 2, 10, 0), (std::vector<ScreenRect>{{12, 4, 18, 12}}));
+    EXPECT_EQ(kind1_screen_rects(elements, 2, 2, 10, 0), (std::vector<kg::BoxF>{{12, 4, 18, 12}}));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ double row_end(const KitMenuLayout& l, std::size_t i) { return l.rows[i].first +
 
 }  // namespace
 
-KitMenuLayout place_dropdown_menu(const std::vector<KitMenuItem>& items, const ScreenRect& anchor,
-                                  const ScreenRect& work_area, double s, const MeasureText& measure,
+KitMenuLayout place_dropdown_menu(const std::vector<KitMenuItem>& items, const kg::Box& anchor,
+                                  const kg::Box& work_area, double s, const MeasureText& measure,
                                   const IconSource& icons) {
     const double h = hairline(s);
     const bool icon = any_icon(items);
@@ -96,7 +96,7 @@ KitMenuLayout place_dropdown_menu(const std::vector<KitMenuItem>& items, const S
     return l;
 }
 
-KitMenuLayout place_kit_menu(const std::vector<KitMenuItem>& items, double x, double y, const ScreenRect& work_area,
+KitMenuLayout place_kit_menu(const std::vector<KitMenuItem>& items, double x, double y, const kg::Box& work_area,
                              double s, const MeasureText& measure) {
     const double pad = grid(6, s), h = hairline(s);
     KitMenuLayout l;

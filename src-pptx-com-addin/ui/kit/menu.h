@@ -17,9 +17,6 @@ namespace kg::addin::kit {
 using toolbar::KitMenuItem;
 using toolbar::KitMenuItemKind;
 
-// A rectangle in screen pixels.
-using ScreenRect = kg::Box;
-
 struct KitMenuLayout {
     std::vector<std::pair<double, double>> rows;  // (top offset, height); empty: uniform rows of `pitch`
     double x = 0, y = 0, right = 0, bottom = 0;
@@ -30,10 +27,10 @@ struct KitMenuLayout {
     bool flipped = false;
 };
 
-KitMenuLayout place_dropdown_menu(const std::vector<KitMenuItem>& items, const ScreenRect& anchor,
-                                  const ScreenRect& work_area, double s, const MeasureText& measure,
+KitMenuLayout place_dropdown_menu(const std::vector<KitMenuItem>& items, const kg::Box& anchor,
+                                  const kg::Box& work_area, double s, const MeasureText& measure,
                                   const IconSource& icons);
-KitMenuLayout place_kit_menu(const std::vector<KitMenuItem>& items, double x, double y, const ScreenRect& work_area,
+KitMenuLayout place_kit_menu(const std::vector<KitMenuItem>& items, double x, double y, const kg::Box& work_area,
                              double s, const MeasureText& measure);
 
 std::optional<std::size_t> menu_row_at(const KitMenuLayout& layout, double x, double y, double s);

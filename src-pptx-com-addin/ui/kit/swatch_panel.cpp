@@ -11,9 +11,9 @@ namespace kg::addin::kit {
 
 namespace {
 
-ScreenRect moved(ScreenRect r, double dx, double dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+kg::Box moved(kg::Box r, double dx, double dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
-KitRect kit_rect(const ScreenRect& r, double grow = 0) {
+KitRect kit_rect(const kg::Box& r, double grow = 0) {
     return KitRect{float(r.left - grow), float(r.top - grow), float(r.right + grow), float(r.bottom + grow)};
 }
 
@@ -36,8 +36,8 @@ KitColor swatch_colour(std::string_view text) {
 
 }  // namespace
 
-SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, const ScreenRect& anchor,
-                                      const ScreenRect& work_area, double s) {
+SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, const kg::Box& anchor,
+                                      const kg::Box& work_area, double s) {
     SwatchPanelLayout l;
     const double b = std::max(grid(1, s), 1.0), inset = b + grid(8, s), right = inset + grid(165, s);
     const double gap = grid(6, s), pitch = grid(21, s), size = grid(18, s);
@@ -45,10 +45,10 @@ SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, co
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const SwatchGroup& group = groups[g];
         if (group.swatches.empty() && !group.show_when_empty) continue;
-        const ScreenRect title{inset, y + gap, right, y + gap + grid(13, s)};
+        const kg::Box title{inset, y + gap, right, y + gap + grid(13, s)};
         double row_top = title.bottom + grid(3, s);
         if (group.swatches.empty()) {
-            l.headers.push_back(SwatchHeader{title, g, ScreenRect{inset, row_top, right, row_top + pitch}});
+            l.headers.push_back(SwatchHeader{title, g, kg::Box{inset, row_top, right, row_top + pitch}});
             y = row_top + pitch + gap;
             continue;
         }
@@ -60,13 +60,13 @@ SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, co
                 if (group.banded && (row == 1 || row == 2)) row_top += gap;
             }
             const double x = inset + std::round(21 * double(col) * s);
-            l.cells.push_back(SwatchCell{false, g, i, ScreenRect{x, row_top, x + size, row_top + size}});
+            l.cells.push_back(SwatchCell{false, g, i, kg::Box{x, row_top, x + size, row_top + size}});
         }
         y = row_top + size + gap;
     }
-    l.separator = ScreenRect{inset, y + grid(4, s), right, y + grid(4, s) + b};
+    l.separator = kg::Box{inset, y + grid(4, s), right, y + grid(4, s) + b};
     const double button_top = l.separator.bottom + grid(4, s);
-    l.cells.push_back(SwatchCell{true, 0, 0, ScreenRect{inset, button_top, right, button_top + grid(34, s) + 2 * b}});
+    l.cells.push_back(SwatchCell{true, 0, 0, kg::Box{inset, button_top, right, button_top + grid(34, s) + 2 * b}});
     const double width = grid(165, s) + 2 * inset;
     const double height = l.cells.back().rect.bottom + grid(8, s) + b;
 
@@ -79,7 +79,7 @@ SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, co
         top = std::max(anchor.top - anchor_gap - height, work_area.top);
         l.opened_above = true;
     }
-    l.panel = ScreenRect{left, top, left + width, top + height};
+    l.panel = kg::Box{left, top, left + width, top + height};
     for (SwatchCell& c : l.cells) c.rect = moved(c.rect, left, top);
     for (SwatchHeader& h : l.headers) {
         h.title = moved(h.title, left, top);
@@ -91,7 +91,7 @@ SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, co
 
 std::optional<std::size_t> swatch_cell_at(const SwatchPanelLayout& layout, double x, double y) {
     for (std::size_t i = 0; i < layout.cells.size(); ++i) {
-        const ScreenRect& r = layout.cells[i].rect;
+        const kg::Box& r = layout.cells[i].rect;
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
     }
     return std::nullopt;
@@ -110,7 +110,7 @@ SwatchKeyResult swatch_panel_key(const std::vector<SwatchCell>& cells, std::opti
         case SwatchKey::Up:
         case SwatchKey::Down: {
             if (!focus || *focus >= cells.size()) return first();
-            const ScreenRect& at = cells[*focus].rect;
+            const kg::Box& at = cells[*focus].rect;
             const bool down = key == SwatchKey::Down;
             std::optional<double> row;
             for (const SwatchCell& c : cells) {
@@ -161,7 +161,7 @@ DrawList color_swatch_panel(const std::vector<SwatchGroup>& groups, const Swatch
     };
     if (builtin)
         for (int i = 1; i <= 8; ++i) {
-            const ScreenRect r = layout.panel;
+            const kg::Box r = layout.panel;
             out.push_back(RoundRectShape{KitColor{0, 0, 0, 0.009375f}, std::nullopt, 0,
                                          KitRect{float(r.left - i * s), float(r.top - i * s + 2 * s), float(r.right + i * s),
                                                  float(r.bottom + i * s + 2 * s)},

@@ -23,22 +23,22 @@ struct SwatchGroup {
 struct SwatchCell {
     bool custom = false;
     std::size_t group = 0, swatch = 0;
-    ScreenRect rect;
+    kg::Box rect;
 };
 struct SwatchHeader {
-    ScreenRect title;
+    kg::Box title;
     std::size_t group = 0;
-    std::optional<ScreenRect> placeholder;  // an empty group shown anyway
+    std::optional<kg::Box> placeholder;  // an empty group shown anyway
 };
 struct SwatchPanelLayout {
     std::vector<SwatchCell> cells;  // swatches in group and row order, the custom button last
     std::vector<SwatchHeader> headers;
-    ScreenRect panel, separator;
+    kg::Box panel, separator;
     bool opened_above = false;
 };
 
-SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, const ScreenRect& anchor,
-                                      const ScreenRect& work_area, double s);
+SwatchPanelLayout layout_swatch_panel(const std::vector<SwatchGroup>& groups, const kg::Box& anchor,
+                                      const kg::Box& work_area, double s);
 std::optional<std::size_t> swatch_cell_at(const SwatchPanelLayout& layout, double x, double y);
 
 enum class SwatchKey : std::uint8_t { Previous, Next, Up, Down, First, Last, Activate, Cancel, Other };

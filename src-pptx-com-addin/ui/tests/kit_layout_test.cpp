@@ -39,7 +39,7 @@ KitMenuItem row(KitMenuItemKind kind, std::string label = "Row") {
 TEST(KitMenuPlacement, DropdownOpensBelowWithTheRowsThatFitOrAboveWhenThereIsMoreRoom) {
     const auto items = plain_items(10);
     // 100 px above the work area's bottom: 98 px below after the 2 px gap.
-    const ScreenRect anchor{100, 810, 200, 900};
+    const kg::Box anchor{100, 810, 200, 900};
     const KitMenuLayout below = place_dropdown_menu(items, anchor, {0, 800, 1000, 1000}, 1.0, kMeasure, kNoIcons);
     EXPECT_FALSE(below.flipped);
     EXPECT_EQ(below.pitch, 28 + 1);

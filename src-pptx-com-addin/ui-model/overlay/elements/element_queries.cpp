@@ -151,9 +151,9 @@ ElementRefs elements_mapped_to(const std::vector<OverlayElement>& elements,
     });
 }
 
-std::vector<ScreenRect> kind1_screen_rects(const std::vector<OverlayElement>& elements, double sx, double sy, double ox,
-                                           double oy) {
-    std::vector<ScreenRect> out;
+std::vector<kg::BoxF> kind1_screen_rects(const std::vector<OverlayElement>& elements, double sx, double sy, double ox,
+                                         double oy) {
+    std::vector<kg::BoxF> out;
     for (const OverlayElement& e : elements)
         if (e.kind == 1)
             out.push_back({static_cast<float>(e.x * sx + ox), static_cast<float>(e.y * sy + oy),

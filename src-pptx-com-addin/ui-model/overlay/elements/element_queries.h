@@ -64,8 +64,7 @@ ElementRefs elements_mapped_to(const std::vector<OverlayElement>& elements,
                                const std::unordered_map<std::string, std::string>& table, std::string_view text);
 
 // A bar segment's box in window pixels (scale sx, sy; offset ox, oy).
-using ScreenRect = kg::BoxF;
-std::vector<ScreenRect> kind1_screen_rects(const std::vector<OverlayElement>& elements, double sx, double sy, double ox,
-                                           double oy);
+std::vector<kg::BoxF> kind1_screen_rects(const std::vector<OverlayElement>& elements, double sx, double sy, double ox,
+                                         double oy);
 
 }  // namespace kg::addin::overlay

@@ -1,0 +1,63 @@
+#include "components/ui-desktop/ribbon/common/pane_rows.h"
+
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/icons/vector_icons.h"
+#include "components/ui-desktop/language/translate.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+std::string member_text(const Json& entry, const char* name) {
+    if (!entry.is_object()) return {};
+    const auto it = entry.find(name);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+void pivot_report_layout_items(toolkit::Ui& ui, SpreadsheetUi& state, const std::string& pivot) {
+    static const char* kLayouts[][2] = {{"Compact", "compact"}, {"Outline", "outline"}, {"Tabular", "tabular"}};
+    for (const auto& layout : kLayouts) {
+        const std::string label(translate(state.ui_state.language, layout[0]));
+        if (ui.add_button(toolkit::ButtonOptions(label, {}, false)).clicked())
+            run_ui_command(state, "pivot.layout", Json{{"layout", layout[1]}, {"pivot", pivot}});
+    }
+}
+
+void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine) {
+    toolkit::Grid("watch_grid").show(ui, [&](toolkit::Ui& grid) {
+        grid.strong("Cell");
+        grid.strong("Value");
+        grid.strong("Formula");
+        grid.label("");
+        grid.end_row();
+        if (!watches.is_array()) return;
+        std::optional<std::string> removed;
+        for (const Json& w : watches) {
+            grid.label(member_text(w, "cell"));
+            grid.label(member_text(w, "value"));
+            grid.label(member_text(w, "formula"));
+            if (grid.button("\xE2\x9C\x95").clicked()) removed = member_text(w, "cell");
+            grid.end_row();
+        }
+        if (removed) (void)execute_command(engine, "formulas.watchWindow", Json{{"remove", *removed}});
+    });
+}
+
+void notice_title_row(toolkit::Ui& ui, const std::string& title, bool warning, toolkit::Color icon_colour,
+                      toolkit::Color title_colour, const std::function<void(toolkit::Ui&)>& dismiss_part) {
+    ui.horizontal([&](toolkit::Ui& row) {
+        auto [rect, r] = row.allocate_exact_size({16, 16}, toolkit::Sense::hover());
+        (void)r;
+        paint_icon(row.painter(), rect, static_cast<IconKind>(warning ? 88 : 70), icon_colour);
+        row.add_space(6);
+        toolkit::LabelOptions label(title);
+        label.font = toolkit::FontRequest{"ui", 12.5};
+        label.color = title_colour;
+        row.add_label(label);
+        row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), dismiss_part);
+    });
+}
+
+}  // namespace kg::sheet::ui

@@ -1,0 +1,138 @@
+#include "components/ui-desktop/ribbon/common/searchable_combo.h"
+
+#include <algorithm>
+
+#include "base/unicode_case.h"
+#include "base/utf8.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/text_edit.h"
+#include "toolkit/core/widgets.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+std::string_view combo_trim(std::string_view t) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+std::int32_t combo_wrap(std::int64_t v, std::size_t n) {
+    const auto m = static_cast<std::int64_t>(n);
+    return static_cast<std::int32_t>(((v % m) + m) % m);
+}
+
+struct ComboMemory {
+    std::string filter;
+    std::int32_t highlighted = 0;
+};
+
+}  // namespace
+
+bool combo_option_matches(std::string_view filter, const ComboOption& option) {
+    if (filter.empty()) return true;
+    return unicode_full_lower(option.search).find(unicode_full_lower(filter)) != std::string::npos;
+}
+
+std::vector<std::size_t> combo_matches(std::string_view filter, std::span<const ComboOption> options) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (combo_option_matches(filter, options[i])) out.push_back(i);
+    return out;
+}
+
+std::optional<ComboPick> combo_filter_keys(std::string_view filter, std::int32_t& highlighted,
+                                           std::span<const ComboOption> options, bool down, bool up, bool enter) {
+    const std::vector<std::size_t> matches = combo_matches(filter, options);
+    const std::size_t n = matches.size();
+    if (n > 0 && down) highlighted = combo_wrap(static_cast<std::int64_t>(highlighted) + 1, n);
+    if (n > 0 && up) highlighted = combo_wrap(static_cast<std::int64_t>(highlighted) - 1, n);
+    if (!enter) return std::nullopt;
+    if (n > 0) {
+        const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(highlighted, 0, static_cast<std::int64_t>(n) - 1));
+        return ComboPick{ComboPick::Kind::Option, options[matches[at]].value};
+    }
+    const std::string_view typed = combo_trim(filter);
+    if (typed.empty()) return std::nullopt;
+    return ComboPick{ComboPick::Kind::Typed, std::string(typed)};
+}
+
+void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup, std::string& filter,
+                       std::int32_t& highlighted, std::span<const ComboOption> options,
+                       std::optional<ComboPick>& pick) {
+    toolkit::InputState& input = ui.ctx().input_mut();
+    const bool down = input.key_pressed(toolkit::Key::ArrowDown), up = input.key_pressed(toolkit::Key::ArrowUp),
+               enter = input.key_pressed(toolkit::Key::Enter);
+    // The keys the list takes never reach the filter box.
+    if (down || up || enter)
+        std::erase_if(input.events_mut(), [](const toolkit::Event& e) {
+            const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+            return k && k->pressed &&
+                   (k->key == toolkit::Key::ArrowDown || k->key == toolkit::Key::ArrowUp || k->key == toolkit::Key::Enter);
+        });
+    const toolkit::Id text_id = combo_id.with("__combo_text");
+    toolkit::TextEdit edit = toolkit::TextEdit::singleline(filter);
+    edit.id(text_id).hint_text("Type to filter\xE2\x80\xA6").desired_width(220);
+    if (!ui.memory().has_focus(text_id) || !input.focused()) {
+        ui.memory().request_focus(text_id);
+        edit.cursor(toolkit::CharRange::at(utf8_to_utf32(filter).size()));
+    }
+    (void)edit.show(ui);
+    if (auto chosen = combo_filter_keys(filter, highlighted, options, down, up, enter)) pick = std::move(chosen);
+    ui.separator();
+    const std::vector<std::size_t> matches = combo_matches(filter, options);
+    toolkit::ScrollArea::vertical("combo_rows").max_height(240).show(ui, [&](toolkit::Ui& rows) {
+        rows.spacing().item_spacing.y = 0;
+        for (std::size_t m = 0; m < matches.size(); ++m) {
+            toolkit::ButtonOptions row(options[matches[m]].label, {220, 20}, false);
+            row.selected = static_cast<std::int64_t>(m) == highlighted;
+            const toolkit::Response r = rows.add_button(row);
+            if (r.hovered()) highlighted = static_cast<std::int32_t>(m);
+            if (r.clicked()) pick = ComboPick{ComboPick::Kind::Option, options[matches[m]].value};
+        }
+    });
+    if (pick) ui.memory().close_popup(popup);
+}
+
+std::int32_t combo_open_highlight(std::string_view current, std::span<const ComboOption> options) {
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i].value == current) return static_cast<std::int32_t>(i);
+    return 0;
+}
+
+std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Response& field, std::string_view list_id,
+                                            std::span<const std::pair<std::string, std::string>> options,
+                                            std::string_view current, bool open_now) {
+    const toolkit::Id combo_id = field.id.with(list_id);
+    const toolkit::Id popup = combo_id.with("popup");
+    toolkit::Memory& memory = ui.memory();
+    const bool was_open = memory.is_popup_open(popup);
+    std::vector<ComboOption> list;
+    list.reserve(options.size());
+    for (const auto& o : options) list.push_back({o.first, o.second, o.second});
+    if ((field.clicked() && field.enabled) || (open_now && !was_open)) {
+        if (was_open && !open_now) memory.close_popup(popup);
+        else memory.open_popup_above(ui.layer_id().id, popup);
+        // Each opening starts on the box's own value, so Enter at once
+        // keeps it.
+        if (!was_open) ui.ctx().data().insert_temp(combo_id, ComboMemory{{}, combo_open_highlight(current, list)});
+    }
+    if (!memory.is_popup_open(popup)) return std::nullopt;
+    ComboMemory state = ui.ctx().data().get_temp<ComboMemory>(combo_id).value_or(ComboMemory{});
+    std::optional<ComboPick> pick;
+    toolkit::popup_below_widget(ui, popup, field, [&](toolkit::Ui& body) {
+        combo_filter_list(body, combo_id, popup, state.filter, state.highlighted, list, pick);
+    });
+    ui.ctx().data().insert_temp(combo_id, state);
+    // While the list is open the typing is the filter's: nothing typed
+    // reaches the grid below.
+    std::erase_if(ui.ctx().input_mut().events_mut(), [](const toolkit::Event& e) {
+        return std::holds_alternative<toolkit::TextEvent>(e) || std::holds_alternative<toolkit::KeyEvent>(e);
+    });
+    // The value the box already shows, picked again, changes nothing.
+    if (!pick || (pick->kind == ComboPick::Kind::Option && pick->text == current)) return std::nullopt;
+    return pick->text;
+}
+
+}  // namespace kg::sheet::ui

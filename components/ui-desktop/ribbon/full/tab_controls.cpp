@@ -1,0 +1,82 @@
+#include "components/ui-desktop/ribbon/full/tab_controls.h"
+
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/keytips/keytip_table.h"
+#include "components/ui-desktop/ribbon/common/ribbon_services.h"
+#include "components/ui-desktop/ribbon/full/ribbon_frame.h"
+#include "components/ui-desktop/widgets/ribbon_buttons.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/popups.h"
+#include "toolkit/core/widgets.h"
+
+namespace kg::sheet::ui {
+
+bool take_pending(SpreadsheetUi& ui, std::string_view id) {
+    if (!ui.ui_state.keytip_target || *ui.ui_state.keytip_target != id) return false;
+    ui.ui_state.keytip_target.reset();
+    return true;
+}
+
+void ribbon_dropdown(toolkit::Ui& area, const toolkit::Response& opener, bool clicked, bool open_now,
+                     const MenuBody& body, bool column) {
+    const toolkit::Id popup = opener.id.with("menu");
+    toolkit::Memory& memory = area.memory();
+    if (open_now) {
+        if (!memory.is_popup_open(popup)) memory.open_popup_above(area.layer_id().id, popup);
+    } else if (clicked) {
+        memory.toggle_popup_above(area.layer_id().id, popup);
+    }
+    toolkit::popup_below_widget(area, popup, opener, [&](toolkit::Ui& menu) {
+        if (column) toolkit::menu_column(menu, body);
+        else body(menu);
+    });
+}
+
+void step_badges(SpreadsheetUi& ui, toolkit::Ui& at, const toolkit::Response& r, const std::vector<std::string>& ids) {
+    if (!ui.key_tips.typed) return;
+    for (const std::string& keys : keytip_steps_for_commands(*ui.key_tips.typed, ids))
+        ribbon_key_tips(ui, at, keys, r.rect.x + r.rect.width / 2, r.rect.bottom());
+}
+
+void run_tab_action(SpreadsheetUi& ui, std::string_view id, std::string_view args) {
+    Json parsed = Json::parse(args);
+    if (id.starts_with("dialog:")) open_dialog(ui, std::string(id.substr(7)), std::move(parsed));
+    else run_ui_command(ui, id, std::move(parsed));
+}
+
+namespace {
+
+toolkit::Response finish_tab_button(SpreadsheetUi& ui, toolkit::Ui& at, toolkit::Response r, const TabButton& b) {
+    if (*b.keytip) command_key_tip(ui, at, r.rect, b.keytip);
+    if (r.clicked() && *b.run) run_tab_action(ui, b.run, b.args);
+    return r;
+}
+
+}  // namespace
+
+toolkit::Response large_tab_button(SpreadsheetUi& ui, toolkit::Ui& row, const TabButton& b) {
+    return finish_tab_button(ui, row, ribbon_large_button(row, static_cast<IconKind>(b.icon), b.label, b.tooltip, false),
+                             b);
+}
+
+toolkit::Response small_tab_button(SpreadsheetUi& ui, toolkit::Ui& col, const TabButton& b) {
+    return finish_tab_button(ui, col, ribbon_small_button(col, static_cast<IconKind>(b.icon), b.label, b.tooltip, false),
+                             b);
+}
+
+void small_button_column(SpreadsheetUi& ui, toolkit::Ui& row, std::span<const TabButton> buttons) {
+    row.vertical([&](toolkit::Ui& col) {
+        col.spacing().item_spacing = {2, 2};
+        for (const TabButton& b : buttons) small_tab_button(ui, col, b);
+    });
+}
+
+toolkit::Response command_checkbox(SpreadsheetUi& ui, toolkit::Ui& col, bool shown, const std::string& text,
+                                   const char* id) {
+    bool value = shown;
+    const toolkit::Response r = toolkit::checkbox(col, value, text);
+    if (r.changed() && col.is_enabled()) run_ui_command(ui, id, Json{{"on", value}});
+    return r;
+}
+
+}  // namespace kg::sheet::ui
