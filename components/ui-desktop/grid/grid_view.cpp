@@ -8,6 +8,7 @@
 #include "components/core/cell_ref.h"
 #include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/grid/hover_feedback.h"
 #include "components/ui-desktop/grid/line_selection.h"
@@ -217,6 +218,29 @@ void paint_pane_pictures(const toolkit::Painter& painter, const GridLayout& layo
          ++it)
         if (it->first.col >= pane.c0 && it->first.col <= pane.c1)
             paint_cell_picture(painter, cell_or_merge_rect(layout, s, it->first), it->second, pictures);
+}
+
+// What a plain primary click on a cell does beyond selecting it: a cell
+// in the "checkbox" format toggles, and a link is followed when the click
+// lies on the left four fifths of the cell (the rest selects without
+// following, so a link cell can still be chosen).
+void plain_cell_click(GridViewState& view, const Workbook& book, const Sheet& s, const GridLayout& layout, CellRef cell,
+                      Point at, toolkit::Modifiers mods) {
+    if (mods.shift || mods.ctrl || mods.command) return;
+    if (book.styles.get(effective_style_id(s, cell.row, cell.col)).number_format() == "checkbox")
+        view.commands.push_back({GridCommand::Road::Execute, "cell.toggleCheckbox", Json{{"cell", cell_ref_to_a1(cell)}}});
+    if (mods.alt) return;
+    const auto link = s.hyperlinks.find(cell);
+    if (link == s.hyperlinks.end()) return;
+    const Rect r = cell_screen_rect(layout, s, cell.row, cell.col);
+    if (at.x < r.x + 0.8 * r.width) view.link_request = link->second.target;
+}
+
+// The corner box above the row headers, left of the column headers.
+bool in_corner_box(const GridLayout& layout, Point at) {
+    const Rect& area = layout.cell_area;
+    return at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y - layout.column_header_height &&
+           at.y < area.y;
 }
 
 void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, Json args) {
@@ -669,6 +693,12 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             click_at.reset();
             ctx.request_repaint();
         }
+    // A click on the corner box selects the whole sheet.
+    if (click_at && s.show_headings && in_corner_box(layout, *click_at)) {
+        (void)execute_command_text_error(engine, "selection.set", Json{{"range", "A1:XFD1048576"}});
+        click_at.reset();
+        ctx.request_repaint();
+    }
     // A drag over the column or row headers while the formula invites a
     // reference: the whole line pressed, then every line up to the pointer.
     if (response.drag_started() && view.header_click && s.show_headings && !view.pointing_drag)
@@ -970,6 +1000,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 return;
             }
             select_pressed_cell(view, engine, cell, click_modifiers);
+            plain_cell_click(view, *shown, s, layout, cell, *at, click_modifiers);
             ctx.request_repaint();
         }
 

@@ -215,6 +215,9 @@ struct GridViewState {
     std::optional<std::uint32_t> text_box_request;
     // Set by a double click on a chart: the window opens its format pane.
     bool format_chart_request = false;
+    // Set by a plain click on the left four fifths of a cell with a link:
+    // the link's target, which the window follows.
+    std::optional<std::string> link_request;
     std::optional<std::uint32_t> editing_text_box;
     bool popup_request_shown = false;  // the window opened the request's pop-up
     // Set by the window: runs a command on the command road (an object's

@@ -263,6 +263,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
             ui.grid.text_box_request.reset();
             (void)begin_text_box_edit(ui, *shape);
         }
+        if (auto link = std::move(ui.grid.link_request)) {
+            ui.grid.link_request.reset();
+            open_hyperlink(ui, *link);
+        }
         if (ui.grid.format_chart_request) {
             ui.grid.format_chart_request = false;
             ui.task_pane = "formatChart";

@@ -228,6 +228,48 @@ TEST(SpreadsheetUi, ACellDragPastTheCellsStopsAtTheirEdgeAndScrolls) {
     EXPECT_EQ(selected_ranges(ui), "B2:" + cell_ref_to_a1(edge) + " @B2");
 }
 
+// Clicks that do more than select: the corner box takes the whole sheet, a
+// check box cell toggles, a link is followed from the left four fifths of
+// its cell (a place in the book is gone to, an outside address asks first).
+TEST(SpreadsheetUi, CornerCheckBoxAndLinkClicks) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    for (const auto& [id, args] : {std::pair<const char*, Json>{"home.numberFormat", {{"range", "B2"}, {"format", "checkbox"}}},
+                                   {"insert.link", {{"cell", "C3"}, {"target", "Sheet1!F40"}, {"text", "go"}}},
+                                   {"insert.link", {{"cell", "C4"}, {"target", "https://example.org/"}, {"text", "web"}}}})
+        ASSERT_TRUE(execute_command_text_error(ui.engine, id, args).ok()) << id;
+    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "A1"}});
+    w.settle(ui);
+    const auto click = [&](toolkit::Point p, toolkit::Modifiers mods = {}) {
+        w.frame(ui, {toolkit::PointerMoved{p}, toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, true, mods},
+                     toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, false, mods}}, 600);
+        w.frame(ui, {}, 600);
+    };
+    const auto value_of = [&](const char* a1) { return execute_command_text_error(ui.engine, "cell.get", Json{{"cell", a1}})->at("value"); };
+    const GridLayout& l = *ui.grid.last_layout;
+    click({l.cell_area.x - l.row_header_width / 2, l.cell_area.y - l.column_header_height / 2});
+    EXPECT_EQ(selected_ranges(ui), "A1:XFD1048576 @A1");
+    click(cell_centre(ui, "B2"));
+    EXPECT_EQ(value_of("B2"), true);
+    toolkit::Modifiers ctrl;
+    ctrl.ctrl = ctrl.command = true;
+    click(cell_centre(ui, "B2"), ctrl);  // only added to the selection
+    EXPECT_EQ(value_of("B2"), true);
+    // C3 at 85 % of its width selects; at its middle it goes to F40.
+    const Rect c3 = cell_screen_rect(*ui.grid.last_layout, ui.engine.active_document()->workbook->sheet(0), 2, 2);
+    click({c3.x + 0.85 * c3.width, c3.y + c3.height / 2});
+    EXPECT_EQ(selected_ranges(ui), "C3 @C3");
+    click(cell_centre(ui, "C3"));
+    EXPECT_EQ(cell_ref_to_a1(ui.engine.active_document()->selection.active_cell), "F40");
+    EXPECT_FALSE(ui.dialog.has_value());
+    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "A1"}});
+    w.frame(ui);
+    w.frame(ui);
+    click(cell_centre(ui, "C4"));
+    ASSERT_TRUE(ui.dialog.has_value());
+    EXPECT_EQ(ui.dialog->kind, "openLink");
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;
