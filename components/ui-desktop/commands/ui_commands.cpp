@@ -227,7 +227,7 @@ void extend_selection_to(SpreadsheetUi& ui, CellRef target, bool reveal) {
     range += cell_ref_to_a1(r.start) + ":" + cell_ref_to_a1(r.end);
     (void)execute_command_text_error(ui.engine, "selection.set", Json{{"active", cell_ref_to_a1(active)}, {"range", range}});
     if (OpenWorkbook* d = ui.engine.active_document()) d->selection.anchor = anchor;
-    if (reveal) ui.scroll_to_active_cell = true;
+    if (reveal) ui.scroll_to_active_cell = ui.scroll_to_moving_corner = true;
 }
 
 void open_first_page_header(SpreadsheetUi& ui) {

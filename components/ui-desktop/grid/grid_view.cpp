@@ -236,6 +236,15 @@ void plain_cell_click(GridViewState& view, const Workbook& book, const Sheet& s,
     if (at.x < r.x + 0.8 * r.width) view.link_request = link->second.target;
 }
 
+// The corner of the last range away from the anchor: the cell an extended
+// selection grows at (the active cell when nothing is selected).
+CellRef moving_corner(const Selection& selection) {
+    if (selection.ranges.empty()) return selection.active_cell;
+    const RangeRef& r = selection.ranges.back();
+    return {r.start.row == selection.anchor.row ? r.end.row : r.start.row,
+            r.start.col == selection.anchor.col ? r.end.col : r.start.col};
+}
+
 // The corner box above the row headers, left of the column headers.
 bool in_corner_box(const GridLayout& layout, Point at) {
     const Rect& area = layout.cell_area;
@@ -555,7 +564,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     view.last_active = mark;
     if (view.reveal_active_cell) {
         view.reveal_active_cell = false;
-        const CellRef a = selection.active_cell;
+        const CellRef a = view.reveal_moving_corner ? moving_corner(selection) : selection.active_cell;
+        view.reveal_moving_corner = false;
         const Rect r = cell_screen_rect(layout, s, a.row, a.col);
         const double top_limit = layout.cell_area.y + layout.frozen_height;
         const double left_limit = layout.cell_area.x + layout.frozen_width;

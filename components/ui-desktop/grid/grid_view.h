@@ -139,6 +139,7 @@ struct GridViewState {
     std::uint32_t layout_sheet = 0;
     double grid_ms = 0;                             // how long the last frame's grid took
     bool reveal_active_cell = false;                // set by others: scroll the active cell into view
+    bool reveal_moving_corner = false;              // with it: the selection's moving corner instead
     std::optional<ActiveCellMark> last_active;
     // Set by the window each frame: the animations preference is on, the
     // toolkit animates and the control channel has nothing waiting.

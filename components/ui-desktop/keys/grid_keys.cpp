@@ -39,6 +39,7 @@ void move_selection(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, const t
     (void)execute_command_text_error(ui.engine, "selection.move",
                                      Json{{"dc", dc}, {"dr", dr}, {"extend", m.shift}, {"jump", m.ctrl || m.command}});
     ui.scroll_to_active_cell = true;
+    ui.scroll_to_moving_corner = m.shift;
 }
 
 void select_cell(SpreadsheetUi& ui, CellRef cell) {

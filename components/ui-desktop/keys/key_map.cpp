@@ -262,6 +262,7 @@ void carry_out(SpreadsheetUi& ui, const KeyAction& action, toolkit::Modifiers mo
             (void)execute_command_text_error(ui.engine, "selection.move",
                                              Json{{"dc", action.kind == Kind::ScreenRight ? n : -n}, {"dr", 0}, {"extend", modifiers.shift}});
             ui.scroll_to_active_cell = true;
+            ui.scroll_to_moving_corner = modifiers.shift;
             break;
         }
         case Kind::ZoomStep:

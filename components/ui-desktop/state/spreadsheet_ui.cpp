@@ -210,8 +210,12 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         if (ui.page_view.edit) commit_header_footer_edit(ui);
         ui.page_view.view_rect.reset();
         ui.page_view.margin_drag.reset();
-        if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
+        if (ui.scroll_to_active_cell) {
+            ui.grid.reveal_active_cell = true;
+            ui.grid.reveal_moving_corner = ui.scroll_to_moving_corner;
+        }
         ui.scroll_to_active_cell = false;
+        ui.scroll_to_moving_corner = false;
         ui.grid.animations = ui.ui_state.animations && ctx.style().animations && !ui.control_busy;
         // While a formula invites a reference, a click on a cell points at
         // it instead of selecting it; a double click edits the cell.

@@ -133,6 +133,9 @@ struct SpreadsheetUi {
     std::string last_font_color = "#C00000";
     double last_autosave_at = 0;
     bool scroll_to_active_cell = false;
+    // With it: the cell brought into view is the selection's moving corner
+    // (the one away from the anchor), as an extended selection grows.
+    bool scroll_to_moving_corner = false;
     bool autosave = false;
     std::optional<DialogState> dialog;
     std::optional<FileViewState> file_view;

@@ -270,6 +270,51 @@ TEST(SpreadsheetUi, CornerCheckBoxAndLinkClicks) {
     EXPECT_EQ(ui.dialog->kind, "openLink");
 }
 
+// Extending the selection by keys brings its moving corner into view (the
+// active cell stays at the anchor): Shift+Down past the bottom edge, Shift+
+// PageDown, Alt+Shift+PageDown (a screen to the right); Ctrl+Shift+Home
+// back to A1 scrolls back.
+TEST(SpreadsheetUi, KeysThatExtendTheSelectionRevealItsMovingCorner) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const auto press = [&](toolkit::Key k, toolkit::Modifiers m, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            w.frame(ui, {toolkit::KeyEvent{k, std::nullopt, true, false, m}, toolkit::KeyEvent{k, std::nullopt, false, false, m}});
+        w.frame(ui);
+        w.frame(ui);
+    };
+    const auto shown = [&](const char* a1) {
+        const GridLayout& l = *ui.grid.last_layout;
+        const Rect r = cell_screen_rect(l, ui.engine.active_document()->workbook->sheet(0), parse_cell_ref(a1)->row,
+                                        parse_cell_ref(a1)->col);
+        return r.y >= l.cell_area.y && r.bottom() <= l.viewport.bottom() && r.x >= l.cell_area.x && r.right() <= l.viewport.right();
+    };
+    toolkit::Modifiers shift, alt_shift, ctrl_shift;
+    shift.shift = true;
+    alt_shift.alt = alt_shift.shift = true;
+    ctrl_shift.ctrl = ctrl_shift.command = ctrl_shift.shift = true;
+    press(toolkit::Key::ArrowDown, shift, 45);
+    EXPECT_EQ(selected_ranges(ui), "A1:A46 @A1");
+    EXPECT_TRUE(shown("A46"));
+    EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
+    press(toolkit::Key::PageDown, shift);
+    const std::string after_page = selected_ranges(ui);
+    const std::string corner = after_page.substr(3, after_page.find(' ') - 3);
+    EXPECT_NE(corner, "A46");
+    EXPECT_TRUE(shown(corner.c_str())) << corner;
+    press(toolkit::Key::PageDown, alt_shift, 2);
+    const std::string wide = selected_ranges(ui);
+    const std::string right = wide.substr(3, wide.find(' ') - 3);
+    EXPECT_NE(right.front(), 'A') << wide;
+    EXPECT_TRUE(shown(right.c_str())) << right;
+    EXPECT_GT(ui.grid.last_layout->scroll_x, 0);
+    press(toolkit::Key::Home, ctrl_shift);
+    EXPECT_EQ(selected_ranges(ui), "A1 @A1");
+    EXPECT_EQ(ui.grid.last_layout->scroll_y, 0);
+    EXPECT_EQ(ui.grid.last_layout->scroll_x, 0);
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;
