@@ -315,6 +315,58 @@ TEST(SpreadsheetUi, KeysThatExtendTheSelectionRevealItsMovingCorner) {
     EXPECT_EQ(ui.grid.last_layout->scroll_x, 0);
 }
 
+// Alt+Down opens the cell's list (a list rule with an in-cell drop-down)
+// or its filter menu, Shift+F10 the cell menu, Ctrl+Shift+P prints at once
+// (here with no printer chosen, which the message says).
+TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    for (const auto& [id, args] :
+         {std::pair<const char*, Json>{"cell.set", {{"cell", "A1"}, {"input", "Name"}}},
+          {"cell.set", {{"cell", "A2"}, {"input", "x"}}},
+          {"data.filter", {{"range", "A1:A2"}}},
+          {"data.validation", {{"range", "C3"}, {"type", "list"}, {"formula1", "\"low,high\""}}}})
+        ASSERT_TRUE(execute_command_text_error(ui.engine, id, args).ok()) << id;
+    w.settle(ui);
+    const auto press = [&](toolkit::Key k, toolkit::Modifiers m) {
+        w.frame(ui, {toolkit::KeyEvent{k, std::nullopt, true, false, m}, toolkit::KeyEvent{k, std::nullopt, false, false, m}});
+    };
+    toolkit::Modifiers alt, shift, ctrl_shift;
+    alt.alt = true;
+    shift.shift = true;
+    ctrl_shift.ctrl = ctrl_shift.command = ctrl_shift.shift = true;
+    using PK = GridPopupRequest::Kind;
+    struct Case {
+        const char* cell;
+        toolkit::Key key;
+        toolkit::Modifiers mods;
+        std::optional<PK> popup;
+    };
+    const Case cases[] = {
+        {"C3", toolkit::Key::ArrowDown, alt, PK::ValidationList},
+        {"A1", toolkit::Key::ArrowDown, alt, PK::Filter},
+        {"E5", toolkit::Key::ArrowDown, alt, std::nullopt},
+        {"E5", toolkit::Key::F10, shift, PK::CellMenu},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"cell", c.cell}}).ok());
+        ui.grid.popup_request.reset();
+        w.frame(ui);
+        press(c.key, c.mods);
+        ASSERT_EQ(ui.grid.popup_request.has_value(), c.popup.has_value()) << c.cell;
+        if (c.popup) {
+            EXPECT_EQ(ui.grid.popup_request->kind, *c.popup) << c.cell;
+            EXPECT_EQ(cell_ref_to_a1(ui.grid.popup_request->cell), c.cell);
+        }
+    }
+    ui.grid.popup_request.reset();
+    w.frame(ui);
+    w.frame(ui);
+    press(toolkit::Key::P, ctrl_shift);
+    ASSERT_TRUE(ui.message_box.has_value());
+    EXPECT_EQ(ui.message_box->second, "Select an available printer in File > Print before submitting.");
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;
