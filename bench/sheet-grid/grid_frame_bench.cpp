@@ -16,6 +16,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
 

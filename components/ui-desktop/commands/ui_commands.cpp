@@ -12,10 +12,12 @@
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
 #include "components/ui-desktop/language/ui_language.h"
+#include "components/ui-desktop/window/ui_requests.h"
 
 namespace kg::sheet::ui {
 

@@ -13,11 +13,13 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/tables_filters.h"
 #include "base/utf8.h"
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
+#include "components/ui-desktop/window/ui_requests.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet::ui {

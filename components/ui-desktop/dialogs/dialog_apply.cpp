@@ -6,6 +6,7 @@
 
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/validation_fields.h"
 

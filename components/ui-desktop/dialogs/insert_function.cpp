@@ -5,7 +5,7 @@
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
-#include "components/ui-desktop/editing/cell_edit_state.h"
+#include "components/ui-desktop/state/cell_edit_state.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "toolkit/core/text_edit.h"

@@ -1,6 +1,7 @@
 // The two dialogs about whole workbooks: the start page (a blank or sample
 // workbook, the recent files, Open…) and the prompt before a changed
 // workbook is closed (Don't Save, Cancel, Save).
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"

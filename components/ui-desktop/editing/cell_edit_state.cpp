@@ -1,4 +1,4 @@
-#include "components/ui-desktop/editing/cell_edit_state.h"
+#include "components/ui-desktop/state/cell_edit_state.h"
 
 #include <array>
 #include <map>

@@ -11,6 +11,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
+#include "components/ui-desktop/window/ui_requests.h"
 
 namespace kg::sheet::ui {
 

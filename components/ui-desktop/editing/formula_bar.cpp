@@ -11,7 +11,7 @@
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/grid/grid_view.h"
-#include "components/ui-desktop/keys/grid_keys.h"
+#include "components/ui-desktop/editing/editor_ids.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"

@@ -6,6 +6,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 

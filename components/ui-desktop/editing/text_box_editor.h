@@ -10,7 +10,7 @@
 
 #include "base/result.h"
 
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

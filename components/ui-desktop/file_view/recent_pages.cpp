@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "base/utf8.h"
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/file_view/file_view_blocks.h"
 #include "components/ui-desktop/file_view/file_view.h"
 #include "components/ui-desktop/commands/ui_commands.h"

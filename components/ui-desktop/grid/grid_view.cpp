@@ -593,7 +593,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     view.layout_doc = doc ? doc->doc_id : 0;
     view.layout_sheet = static_cast<std::uint32_t>(shown->active_sheet);
     SheetAnswers& answers = sheet_answers_for(
-        view.answers, PageLayoutCacheKey{view.layout_doc, view.layout_sheet, shown->sheets[view.layout_sheet].get()});
+        view.answers, SheetDataKey{view.layout_doc, view.layout_sheet, shown->sheets[view.layout_sheet].get()});
 
     const toolkit::Painter painter = region.painter().with_clip_rect(toolkit::intersect(region.clip_rect(), grid));
     painter.rect_filled(grid, 0, palette.paper);

@@ -5,12 +5,12 @@
 
 namespace kg::sheet::ui {
 
-std::optional<PageLayoutCacheKey> sheet_data_key(const OpenWorkbook& doc, std::uint32_t sheet) {
+std::optional<SheetDataKey> sheet_data_key(const OpenWorkbook& doc, std::uint32_t sheet) {
     if (!doc.workbook || sheet >= doc.workbook->sheets.size()) return std::nullopt;
-    return PageLayoutCacheKey{doc.doc_id, sheet, doc.workbook->sheets[sheet].get()};
+    return SheetDataKey{doc.doc_id, sheet, doc.workbook->sheets[sheet].get()};
 }
 
-SheetAnswers& sheet_answers_for(SheetAnswers& answers, const PageLayoutCacheKey& key) {
+SheetAnswers& sheet_answers_for(SheetAnswers& answers, const SheetDataKey& key) {
     if (answers.key != key) {
         answers.key = key;
         answers.used_range.reset();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "components/engine/workbook/workbook.h"
-#include "components/ui-desktop/page_view/page_view_state.h"
+#include "components/ui-desktop/grid/sheet_data_key.h"
 
 namespace kg::sheet {
 class OpenWorkbook;
@@ -25,18 +25,18 @@ namespace kg::sheet::ui {
 using SlicerItemList = std::vector<std::pair<std::string, bool>>;  // (shown text, selected)
 
 struct SheetAnswers {
-    std::optional<PageLayoutCacheKey> key;
+    std::optional<SheetDataKey> key;
     std::optional<std::optional<RangeRef>> used_range;  // outer: worked out yet
     std::map<std::uint32_t, SlicerItemList> slicer_items;  // by slicer id
     std::uint32_t walks = 0;  // how often an answer was worked out (for tests)
 };
 
 // The key of a document's sheet (none past its sheets).
-std::optional<PageLayoutCacheKey> sheet_data_key(const OpenWorkbook& doc, std::uint32_t sheet);
+std::optional<SheetDataKey> sheet_data_key(const OpenWorkbook& doc, std::uint32_t sheet);
 
 // The answers kept for `key`'s sheet: those of another sheet, or of the
 // sheet before an edit, are forgotten first.
-SheetAnswers& sheet_answers_for(SheetAnswers& answers, const PageLayoutCacheKey& key);
+SheetAnswers& sheet_answers_for(SheetAnswers& answers, const SheetDataKey& key);
 
 // The stored cells' used range, worked out once for the keyed sheet.
 std::optional<RangeRef> cached_used_range(SheetAnswers& answers, const Sheet& sheet);

@@ -9,13 +9,10 @@
 
 #include <string_view>
 
+#include "components/ui-desktop/editing/editor_ids.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
-
-inline constexpr const char* kCellEditorId = "cellforge.cell_editor";
-inline constexpr const char* kFormulaBarId = "cellforge.formula_bar";
-inline constexpr const char* kNameBoxId = "cellforge.name_box";
 
 // Handles the frame's keys and text for the grid (after its pointer input).
 void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx);

@@ -8,6 +8,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/common/pane_rows.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"

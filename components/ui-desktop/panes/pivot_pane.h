@@ -18,7 +18,7 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/workbook/workbook.h"
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/context.h"
 
 namespace kg::sheet::ui {

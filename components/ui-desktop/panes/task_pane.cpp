@@ -13,6 +13,7 @@
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/ribbon/common/pane_rows.h"
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"

@@ -1,9 +1,7 @@
 // The spreadsheet window's whole state, `SpreadsheetUi`, owned by the program
-// and handed to every UI routine; the host operations the program gives the
-// UI (`UiHostCallbacks`); and the entry points the program calls each frame:
-// the update before layout, the layout, the draining of the engine's UI
-// requests and of the control channel's synthetic input, the font
-// installation and the desktop-theme watcher.
+// and handed to every UI routine, and the host operations the program gives
+// the UI (`UiHostCallbacks`). The frame that shows it each frame is
+// `window/spreadsheet_frame.h`.
 #pragma once
 
 #include <array>
@@ -22,12 +20,12 @@
 #include "components/engine/lib/engine.h"
 #include "components/ui-desktop/grid/grid_view.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
-#include "components/ui-desktop/editing/cell_edit_state.h"
+#include "components/ui-desktop/state/cell_edit_state.h"
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/keytips/keytip_input.h"
 #include "components/ui-desktop/printing/print_panel.h"
 #include "components/ui-desktop/state/dialog_state.h"
-#include "components/ui-desktop/page_view/page_view_state.h"
+#include "components/ui-desktop/page_view/layout/page_view_state.h"
 #include "components/ui-desktop/state/ui_state.h"
 #include "components/ui-desktop/theme/theme_watcher.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -237,35 +235,8 @@ struct SpreadsheetUi {
 
 SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
 
-void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
-void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
-void process_pending_ui_requests(SpreadsheetUi& ui);
-// Appends the front batch of synthetic input to the frame's events (called
-// once before each frame: it also sets `input_in_frame`).
-void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events);
-void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx);
-void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source);
-
 std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui);
 std::pair<float, float>& sheet_scroll_entry(SpreadsheetUi& ui);
 std::pair<float, float> default_sheet_scroll(const SpreadsheetUi& ui);
-
-// The window title: the active document's title, with " — Edited" when it
-// has unsaved changes (never in data-sheet mode).
-std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui);
-// The zoom factor of an interface scale: clamp(scale, 75, 200) / 100.
-float interface_zoom(std::uint16_t scale);
-
-// Asked every frame while the window is closing: true when it may go now.
-// Otherwise the first changed workbook is made active and the save-changes
-// prompt asks about it (its answers close the workbook, or Cancel ends the
-// close).
-bool window_may_close(SpreadsheetUi& ui);
-
-// Opening a workbook file from the command line, a drop, the recent list or
-// the open dialog: failures show in the message box.
-void open_workbook_path(SpreadsheetUi& ui, const std::string& path);
-void note_opened_workbook(SpreadsheetUi& ui, const std::optional<std::string>& path, const Json& result);
-void show_open_warnings(SpreadsheetUi& ui, const Json& result);
 
 }  // namespace kg::sheet::ui

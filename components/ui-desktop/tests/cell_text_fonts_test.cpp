@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/ui-desktop/cell_text_fonts.h"
+#include "components/ui-desktop/theme/cell_text_fonts.h"
 #include "toolkit/fonts/text_layout.h"
 
 namespace kg::sheet {

@@ -13,6 +13,7 @@
 #include "components/engine/display/cell_text.h"
 #include "components/ui-desktop/control/control_requests.h"
 #include "components/ui-desktop/control/control_transport.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "toolkit/fonts/font_set.h"
 
 namespace kg::sheet::ui {

@@ -16,6 +16,7 @@
 #include "components/ui-desktop/dialogs/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/dialog_host.h"
 #include "components/ui-desktop/dialogs/dialog_kinds.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
 #include "cmake/kg_test_data_dir.h"

@@ -10,6 +10,7 @@
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/pivots.h"
 #include "components/ui-desktop/panes/pivot_pane.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
 namespace {

@@ -7,6 +7,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "components/ui-desktop/printing/print_panel.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 
 namespace kg::sheet::ui {
 

@@ -5,6 +5,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/ribbon/common/pane_rows.h"
 #include "components/ui-desktop/theme/ui_fonts.h"

@@ -5,6 +5,7 @@
 
 #include "components/ui-desktop/ribbon/common/font_pickers.h"
 #include "components/ui-desktop/ribbon/common/searchable_combo.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
 namespace {

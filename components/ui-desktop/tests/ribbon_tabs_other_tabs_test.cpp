@@ -8,6 +8,7 @@
 #include "components/ui-desktop/ribbon/common/tab_menus.h"
 #include "components/ui-desktop/ribbon/full/other_tabs.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/tests/full_ribbon_desk.h"
 
 namespace kg::sheet::ui {

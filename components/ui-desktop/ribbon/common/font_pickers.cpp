@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 
 namespace kg::sheet::ui {
 

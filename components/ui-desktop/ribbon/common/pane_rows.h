@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/engine.h"
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

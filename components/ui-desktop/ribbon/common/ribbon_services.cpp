@@ -6,6 +6,7 @@
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/keytips/keytip_table.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 
 namespace kg::sheet::ui {

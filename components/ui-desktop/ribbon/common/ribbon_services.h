@@ -13,7 +13,7 @@
 #include "base/json.h"
 #include "components/engine/workbook/style.h"
 #include "components/ui-desktop/keytips/keytip_input.h"
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

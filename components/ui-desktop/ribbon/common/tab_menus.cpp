@@ -3,7 +3,7 @@
 #include <string>
 
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/editing/cell_edit_state.h"
+#include "components/ui-desktop/state/cell_edit_state.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "toolkit/core/widgets.h"

@@ -5,6 +5,7 @@
 
 #include "components/ui-desktop/icons/ribbon_icons.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
 

@@ -5,6 +5,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/compact/ds_ribbon.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/ribbon/common/home_menus.h"
 #include "toolkit/core/context.h"

@@ -14,6 +14,7 @@
 #include "components/ui-desktop/ribbon/compact/ds_menus.h"
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 #include "components/ui-desktop/ribbon/common/font_pickers.h"

@@ -7,6 +7,7 @@
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/ribbon/full/style_galleries.h"
 #include "components/ui-desktop/ribbon/full/tab_controls.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "components/ui-desktop/page_view/page_view_state.h"
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/page_view/layout/page_view_state.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

@@ -5,7 +5,7 @@
 // shows its key-tip badge and reads the active cell's style for its state.
 #pragma once
 
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

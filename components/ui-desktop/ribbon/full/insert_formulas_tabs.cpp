@@ -9,6 +9,7 @@
 #include "components/ui-desktop/ribbon/full/other_tabs.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/ribbon/full/tab_controls.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
 
 namespace kg::sheet::ui {

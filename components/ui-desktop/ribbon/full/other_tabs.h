@@ -11,7 +11,7 @@
 
 #include "base/json.h"
 #include "components/ui-desktop/ribbon/common/tab_menus.h"
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

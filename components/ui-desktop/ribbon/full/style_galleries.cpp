@@ -6,6 +6,7 @@
 #include "components/engine/display/table_style.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::sheet::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "components/engine/workbook/workbook.h"
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

@@ -4,6 +4,7 @@
 #include "components/ui-desktop/keytips/keytip_table.h"
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "components/ui-desktop/language/ui_language.h"
-#include "components/ui-desktop/page_view/page_view_model.h"
+#include "components/ui-desktop/page_view/layout/page_view_model.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/ui.h"
 

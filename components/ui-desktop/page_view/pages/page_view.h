@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "components/ui-desktop/grid/sheet_objects.h"
-#include "components/ui-desktop/page_view/page_view_model.h"
-#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/page_view/layout/page_view_model.h"
+#include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

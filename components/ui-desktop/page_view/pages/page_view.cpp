@@ -1,4 +1,4 @@
-#include "components/ui-desktop/page_view/page_view.h"
+#include "components/ui-desktop/page_view/pages/page_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,9 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/language/translate.h"
-#include "components/ui-desktop/page_view/header_footer_edit.h"
-#include "components/ui-desktop/page_view/page_rulers.h"
+#include "components/ui-desktop/page_view/pages/header_footer_edit.h"
+#include "components/ui-desktop/page_view/pages/page_rulers.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "toolkit/paint/paint_list.h"
 
 namespace kg::sheet::ui {

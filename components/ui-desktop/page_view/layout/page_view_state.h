@@ -16,6 +16,7 @@
 
 #include "components/calc/condformat/conditional_format.h"
 #include "components/engine/cmd/support/geometry/page_layout.h"
+#include "components/ui-desktop/grid/sheet_data_key.h"
 #include "toolkit/geometry/geometry.h"
 
 namespace kg::sheet::ui {
@@ -28,15 +29,8 @@ struct PageViewLayout {
     std::shared_ptr<const LineOffsets> columns;
 };
 
-struct PageLayoutCacheKey {
-    std::uint64_t doc = 0;
-    std::uint32_t sheet = 0;
-    const void* sheet_data = nullptr;  // an edited sheet gets new data
-    friend bool operator==(const PageLayoutCacheKey&, const PageLayoutCacheKey&) = default;
-};
-
 struct PageLayoutCache {
-    std::optional<PageLayoutCacheKey> key;
+    std::optional<SheetDataKey> key;
     std::shared_ptr<const PageViewLayout> layout;
     std::uint32_t paginations = 0;  // how often the cache was rebuilt (for tests)
 };

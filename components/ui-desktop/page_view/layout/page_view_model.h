@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "components/engine/lib/engine.h"
-#include "components/ui-desktop/page_view/page_view_state.h"
+#include "components/ui-desktop/page_view/layout/page_view_state.h"
 #include "toolkit/geometry/geometry.h"
 
 namespace kg::sheet::ui {

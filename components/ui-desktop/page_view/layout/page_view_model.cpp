@@ -1,4 +1,4 @@
-#include "components/ui-desktop/page_view/page_view_model.h"
+#include "components/ui-desktop/page_view/layout/page_view_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,7 @@ std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cach
                                                            double visible_height, double scroll_x, double scroll_y) {
     if (!doc.workbook || sheet >= doc.workbook->sheet_count()) return nullptr;
     const Workbook& book = *doc.workbook;
-    const PageLayoutCacheKey key{doc.doc_id, sheet, book.sheets[sheet].get()};
+    const SheetDataKey key{doc.doc_id, sheet, book.sheets[sheet].get()};
     std::shared_ptr<const PageViewLayout> layout = cache.key == key ? cache.layout : nullptr;
     if (!layout) {
         // An edit of the same sheet keeps the extent the view had reached, so
@@ -81,7 +81,7 @@ std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cach
 void ensure_page_layout_covers(PageLayoutCache& cache, const OpenWorkbook& doc, std::uint32_t sheet, std::uint32_t row,
                                std::uint32_t column) {
     if (!doc.workbook || sheet >= doc.workbook->sheet_count()) return;
-    const PageLayoutCacheKey key{doc.doc_id, sheet, doc.workbook->sheets[sheet].get()};
+    const SheetDataKey key{doc.doc_id, sheet, doc.workbook->sheets[sheet].get()};
     const bool same = cache.key == key && cache.layout;
     if (same && layout_covers(cache.layout->pages, row, column)) return;
     std::uint64_t rows = row, cols = column;

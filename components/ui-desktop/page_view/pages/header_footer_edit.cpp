@@ -1,4 +1,4 @@
-#include "components/ui-desktop/page_view/header_footer_edit.h"
+#include "components/ui-desktop/page_view/pages/header_footer_edit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/translate.h"
+#include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/text_edit.h"
 

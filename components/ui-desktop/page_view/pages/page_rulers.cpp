@@ -1,4 +1,4 @@
-#include "components/ui-desktop/page_view/page_rulers.h"
+#include "components/ui-desktop/page_view/pages/page_rulers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "components/ui-desktop/cell_text_fonts.h"
+#include "components/ui-desktop/theme/cell_text_fonts.h"
 
 #include <cmath>
 #include <utility>

@@ -1,0 +1,73 @@
+#include "components/ui-desktop/window/message_surfaces.h"
+
+#include <string>
+#include <variant>
+
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/message_bodies.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/ui.h"
+
+namespace kg::sheet::ui {
+
+// The notice bar along the window's top: a warning's lock or a note, the
+// text, and at the right Dismiss and the notice's action (which opens its
+// dialog and leaves the notice).
+void show_notice_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.notice) return;
+    const UiPalette p = ui_palette(ctx);
+    const Notice notice = *ui.notice;
+    const NoticeBarLook look{notice.warning ? p.warning_accent : p.info_accent, p.text, p.text_secondary, notice.warning};
+    NoticeBarClicks clicks;
+    toolkit::TopBottomPanel::top("notice_bar")
+        .min_height(20)
+        .frame(toolkit::Frame::none()
+                   .with_fill(notice.warning ? p.warning_fill : p.info_fill)
+                   .with_margin(toolkit::Margin{12, 12, 0, 0}))
+        .show(ctx, [&](toolkit::Ui& bar) { notice_bar_content(bar, look, notice.text, notice.action, clicks); });
+    if (clicks.action) open_dialog(ui, clicks.action->second, Json::object());
+    if (clicks.dismissed) ui.notice.reset();
+}
+
+// The pending message over a dimmed window until OK, Enter or Escape.
+void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.message_box) return;
+    // Copies, not a structured binding: the lambda below captures them.
+    const std::string title = ui.message_box->first, body = ui.message_box->second;
+    bool closed = false;
+    toolkit::Modal(toolkit::Id::make("message_box"))
+        .backdrop_color(toolkit::Color{0, 0, 0, 100.0f / 255.0f})
+        .content_width(380)
+        .show(ctx, [&](toolkit::Ui& m) { message_box_body(title, body, closed, m); });
+    if (closed) ui.message_box.reset();
+    // The box is modal: the keys of this frame are its own, so the grid and
+    // an open editor below it never act on them (Escape closes the box and
+    // leaves the edit).
+    std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
+        return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
+    });
+}
+
+// A short message above the window's bottom edge for 2.5 seconds.
+void show_toast(SpreadsheetUi& ui, toolkit::Context& ctx) {
+    if (!ui.toast) return;
+    const double shown_for = ui.now_ms() - ui.toast_shown_at;
+    if (shown_for > kToastMillis) {
+        ui.toast.reset();
+        return;
+    }
+    if (!ui.screen_rect) return;
+    const toolkit::Rect screen = *ui.screen_rect;
+    const std::string text = *ui.toast;
+    toolkit::Area(toolkit::Id::make("toast"))
+        .order(toolkit::Order::Tooltip)
+        .interactable(false)
+        .fixed_pos({screen.x + screen.width / 2 - 160, screen.bottom() - 48})
+        .show(ctx, [&](toolkit::Ui& t) {
+            toolkit::Frame::popup(ctx.style()).show(t, [&](toolkit::Ui& in) { toast_body(text, in); });
+        });
+    ctx.request_repaint_after(0.2);
+}
+
+}  // namespace kg::sheet::ui

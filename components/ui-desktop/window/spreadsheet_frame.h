@@ -1,0 +1,43 @@
+// The spreadsheet window's frame, the room above every panel: the entry
+// points the program calls each frame (the update before layout: fonts,
+// theme, interface zoom, the control channel's requests; the layout of the
+// whole window: key tips, the message box, the File view or the workbook
+// view with its ribbon, bars, panes, grid and editors, the dialog host, the
+// toast, AutoSave and the window title), synthetic input one batch a frame,
+// the fonts' installation, the desktop-theme watcher and the close that
+// asks about changed workbooks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/window/ui_requests.h"
+#include "toolkit/core/context.h"
+#include "toolkit/core/input.h"
+
+namespace kg::sheet::ui {
+
+void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
+void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
+// Appends the front batch of synthetic input to the frame's events (called
+// once before each frame: it also sets `input_in_frame`).
+void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events);
+void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx);
+void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source);
+
+// The window title: the active document's title, with " — Edited" when it
+// has unsaved changes (never in data-sheet mode).
+std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui);
+// The zoom factor of an interface scale: clamp(scale, 75, 200) / 100.
+float interface_zoom(std::uint16_t scale);
+
+// Asked every frame while the window is closing: true when it may go now.
+// Otherwise the first changed workbook is made active and the save-changes
+// prompt asks about it (its answers close the workbook, or Cancel ends the
+// close).
+bool window_may_close(SpreadsheetUi& ui);
+
+}  // namespace kg::sheet::ui

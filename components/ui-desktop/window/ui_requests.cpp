@@ -1,0 +1,39 @@
+#include "components/ui-desktop/window/ui_requests.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/formula_localization.h"
+
+namespace kg::sheet::ui {
+
+void process_pending_ui_requests(SpreadsheetUi& ui) {
+    std::vector<UiRequest> requests = std::move(ui.engine.ui_requests);
+    ui.engine.ui_requests.clear();
+    for (UiRequest& r : requests) {
+        switch (r.kind) {
+            case UiRequest::Kind::Dialog: open_dialog(ui, r.text, std::move(r.payload)); break;
+            case UiRequest::Kind::Message: ui.message_box = {kMessageBoxTitle, r.text}; break;
+            case UiRequest::Kind::OpenLink:
+                if (ui.host.open_link) ui.host.open_link(r.text);
+                break;
+            case UiRequest::Kind::BeginEdit: {
+                const OpenWorkbook* doc = ui.engine.active_document();
+                std::optional<std::string> text = r.edit_text;
+                if (text && doc && doc->workbook)
+                    text = localize_begin_edit_text(*text, ui.ui_state.language == UiLanguage::Es, *doc->workbook,
+                                                    static_cast<std::uint32_t>(doc->workbook->active_sheet));
+                if (begin_cell_edit(ui, text, false)) put_cursor_at_end(ui);
+                break;
+            }
+            // No command asks for host text in this window.
+            case UiRequest::Kind::HostText: break;
+        }
+    }
+}
+
+}  // namespace kg::sheet::ui
