@@ -151,6 +151,17 @@ bool range_covers_row(const Selection& sel, std::uint32_t row, bool* whole) {
     return any;
 }
 
+// The freeze grips: a grey bar 3 points across on the frozen edge (at the
+// start of the band with nothing frozen), over the top 40 % of the column
+// headers and the left 40 % of the row headers.
+void paint_freeze_grips(const toolkit::Painter& painter, const GridLayout& l) {
+    const toolkit::Color grey = toolkit::Color::rgb(0x969696);
+    const Rect& area = l.cell_area;
+    const double x = area.x + l.frozen_width, y = area.y + l.frozen_height;
+    painter.rect_filled({x - 1.5, area.y - l.column_header_height, 3, 0.4 * l.column_header_height}, 1, grey);
+    painter.rect_filled({area.x - l.row_header_width, y - 1.5, 0.4 * l.row_header_width, 3}, 1, grey);
+}
+
 void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const Sheet& sheet, const Selection& sel,
                    const std::vector<Pane>& panes, const UiPalette& palette) {
     const double cx = l.cell_area.x, cy = l.cell_area.y, right = l.viewport.right(), bottom = l.viewport.bottom();
@@ -674,6 +685,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             paint_page_breaks(over, layout, s, page_break_pages(view.page_break_cache, engine));
     }
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
+    if (s.show_headings && view.freeze_allowed) paint_freeze_grips(painter, layout);
     paint_outline_gutter(painter, layout, s, palette);
     // Right to left: the cells mirrored, each drawing object moved whole to its mirrored place.
     if (s.right_to_left) {

@@ -369,6 +369,34 @@ TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
     EXPECT_EQ(ui.message_box->second, "Select an available printer in File > Print before submitting.");
 }
 
+// The freeze grips are painted on the frozen edge in the headers, and not
+// where freezing is not allowed (the chart's data sheet).
+TEST(SpreadsheetUi, TheFreezeGripsArePaintedWhereTheyCanBeDragged) {
+    for (const bool data_sheet : {false, true}) {
+        SpreadsheetUi ui = make_ui();
+        ui.data_sheet = data_sheet;
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "view.freezePanes", Json{{"cell", "C3"}}).ok());
+        Window w;
+        w.settle(ui);
+        const toolkit::HeadlessFrame f = w.frame(ui);
+        const GridLayout& l = *ui.grid.last_layout;
+        std::vector<toolkit::Rect> grips;
+        for (const toolkit::Shape& shape : f.output.shapes.shapes)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&shape);
+                r && r->fill == toolkit::Color::rgb(0x969696) && (r->rect.width == 3 || r->rect.height == 3))
+                grips.push_back(r->rect);
+        if (data_sheet) {
+            EXPECT_TRUE(grips.empty());
+            continue;
+        }
+        ASSERT_EQ(grips.size(), 2u);
+        EXPECT_DOUBLE_EQ(grips[0].x + 1.5, l.cell_area.x + l.frozen_width);
+        EXPECT_DOUBLE_EQ(grips[0].height, 0.4 * l.column_header_height);
+        EXPECT_DOUBLE_EQ(grips[1].y + 1.5, l.cell_area.y + l.frozen_height);
+        EXPECT_DOUBLE_EQ(grips[1].width, 0.4 * l.row_header_width);
+    }
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;
