@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/korvagraph-data/pptx_host/chart_sheet.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "apps/korvagraph-data/pptx_host/host_link.h"
@@ -330,6 +331,18 @@ struct OpenedChart {
 Json bar_document() {
     return Json::parse(R"({"chartType":"stackedBar","isDataTransposed":true,
                           "seriesData":[["","Q1","Q2"],["North",10,20]]})");
+}
+
+// The window's caption is the chart's title as it came (also when empty),
+// and differs from the one last sent, so the next frame sends it.
+TEST(PptxHostSync, TheCaptionIsTheChartsTitle) {
+    OpenedChart chart(bar_document());
+    for (const char* title : {"Sales by region", ""}) {
+        load_pending_open(*chart.app, PendingOpen{"c1", title, bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+        EXPECT_EQ(sheet::ui::wanted_window_title(chart.app->ui), std::optional<std::string>(title));
+        EXPECT_NE(chart.app->ui.window_title, std::optional<std::string>(title));
+        chart.app->ui.window_title = title;  // what the frame does once it sent it
+    }
 }
 
 TEST(PptxHostSync, EditsGoOutNumberedAndThrottled) {

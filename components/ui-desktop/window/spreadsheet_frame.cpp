@@ -271,6 +271,7 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
 }
 
 std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
+    if (ui.host_window_title) return ui.host_window_title;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc) return std::nullopt;
     std::string title = document_title(*doc);
