@@ -1034,11 +1034,17 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
         if (const auto used = cached_used_range(answers, s)) last_used = used->end.row;
         const std::uint32_t content_row = std::min<std::uint32_t>(std::max<std::uint32_t>(last_used + 10, 100), kGridRows - 1);
         const double content = row_scroll_offset(layout, content_row);
-        const double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
+        double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
+        const toolkit::Id bar_id = region.id().with("vscroll");
+        const toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag());
+        // A drag keeps the extent it started with, so the thumb follows the
+        // pointer while the content grows under it.
+        const toolkit::Id extent_id = bar_id.with("extent");
+        if (bar.drag_started() || !bar.dragged()) ctx.data().insert_temp(extent_id, extent);
+        else extent = ctx.data().get_temp<double>(extent_id).value_or(extent);
         const double thumb = std::clamp(track.height * visible / (extent + visible), std::min(24.0, track.height), track.height);
         const double free = track.height - thumb;
         const double top = track.y + (extent > 0 ? free * std::clamp(scroll.second / extent, 0.0, 1.0) : 0);
-        const toolkit::Response bar = region.interact(track, region.id().with("vscroll"), toolkit::Sense::click_and_drag());
         const toolkit::Painter bp = region.painter();
         bp.rect_filled(track, 0, toolkit::Color::rgb(ctx.theme() == toolkit::Theme::Dark ? 0x292929 : 0xF3F3F3));
         const bool hot = bar.hovered() || bar.dragged();
@@ -1054,6 +1060,9 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 if (at->y < top) scroll.second -= static_cast<float>(visible);
                 else if (at->y > top + thumb) scroll.second += static_cast<float>(visible);
             }
+        // The wheel over the bar scrolls as over the cells.
+        if (bar.hovered())
+            if (const double dy = input.smooth_scroll_delta().y; dy != 0 && std::isfinite(dy)) scroll.second -= static_cast<float>(dy / scale);
         clamp_scroll();
         if (scroll.second != before) ctx.request_repaint();
     }

@@ -397,6 +397,20 @@ TEST(SpreadsheetUi, TheFreezeGripsArePaintedWhereTheyCanBeDragged) {
     }
 }
 
+// The wheel over the vertical scroll bar (right of the grid) scrolls the
+// sheet as it does over the cells.
+TEST(SpreadsheetUi, TheWheelOverTheScrollBarScrolls) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const toolkit::Rect grid = *ui.grid.grid_rect;
+    const toolkit::Point over_bar{grid.right() + 6, grid.y + grid.height / 2};
+    w.frame(ui, {toolkit::PointerMoved{over_bar}});
+    w.frame(ui, {toolkit::WheelEvent{{0, -120}, {}}});
+    w.frame(ui);
+    EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;
