@@ -35,11 +35,13 @@ struct Pane {
 Rect edges(double l, double t, double r, double b) { return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)}; }
 
 // `glide`: how far each edge of the primary outline (left, top, right,
-// bottom) is drawn from its place this frame.
+// bottom) is drawn from its place this frame. `wide`: the painter of the
+// outline and the fill handle, clipped to the pane grown by 4 points, so
+// that the outline's outer half shows at A1 and beside a freeze line.
 void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
                      const Selection& selection, const UiPalette& palette, const Pane& pane,
                      const std::array<double, 4>& glide, const std::vector<RangeRef>& copied, double ants_phase,
-                     const GridViewState& view) {
+                     const GridViewState& view, const toolkit::Painter& wide) {
     const auto visible = [&](const RangeRef& r) {
         return r.start.row <= pane.r1 && r.end.row >= pane.r0 && r.start.col <= pane.c1 && r.end.col >= pane.c0;
     };
@@ -83,7 +85,6 @@ void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, 
     const RangeRef& primary = selection.ranges.back();
     if (visible(primary)) {
         const Rect pr = range_screen_rect(layout, sheet, clamp_range(primary)).inflated(0.5);
-        const toolkit::Painter wide = painter.with_clip_rect(painter.clip_rect().inflated(4));
         const double l = pr.x + glide[0], t = pr.y + glide[1], r = pr.right() + glide[2], b = pr.bottom() + glide[3];
         wide.rect_filled(edges(l - 1, t - 1, l + 1, b + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(r - 1, t - 1, r + 1, b + 1), 0, palette.sheet_accent);
@@ -656,7 +657,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                     pane.c1, colors);
         if (!s.cell_pictures.empty()) paint_pane_pictures(pp, layout, s, pane, view.pictures);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
-        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view);
+        const toolkit::Painter wide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip.inflated(4)));
+        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view, wide);
     }
     const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
     if (layout.frozen_rows > 0)

@@ -411,6 +411,37 @@ TEST(SpreadsheetUi, TheWheelOverTheScrollBarScrolls) {
     EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
 }
 
+// The selection's outline at A1 keeps the outer half of its top and left
+// edges (over the headers), as it does beside a freeze line.
+TEST(SpreadsheetUi, TheOutlineKeepsItsEdgesAtA1AndBesideAFreezeLine) {
+    for (const char* freeze : {"", "C3"}) {
+        SCOPED_TRACE(freeze);
+        SpreadsheetUi ui = make_ui();
+        if (*freeze) {
+            ASSERT_TRUE(execute_command_text_error(ui.engine, "view.freezePanes", Json{{"cell", freeze}}).ok());
+        }
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"cell", *freeze ? "C3" : "A1"}}).ok());
+        Window w;
+        w.settle(ui);
+        const toolkit::HeadlessFrame f = w.frame(ui);
+        const GridLayout& l = *ui.grid.last_layout;
+        const double top = l.cell_area.y + l.frozen_height - 1.5, left = l.cell_area.x + l.frozen_width - 1.5;
+        // The clip in force for each shape, from the pushes and pops before it.
+        std::vector<toolkit::Rect> clips{toolkit::Rect{-1e9, -1e9, 2e9, 2e9}};
+        bool top_shows = false, left_shows = false;
+        for (const toolkit::Shape& shape : f.output.shapes.shapes) {
+            if (const auto* push = std::get_if<toolkit::PushClip>(&shape)) clips.push_back(toolkit::intersect(clips.back(), push->rect));
+            else if (std::holds_alternative<toolkit::PopClip>(shape) && clips.size() > 1) clips.pop_back();
+            else if (const auto* r = std::get_if<toolkit::RectShape>(&shape); r && r->fill && r->stroke == std::nullopt) {
+                if (std::abs(r->rect.height - 2) < 0.01 && std::abs(r->rect.y - top) < 0.01) top_shows = top_shows || clips.back().y <= r->rect.y;
+                if (std::abs(r->rect.width - 2) < 0.01 && std::abs(r->rect.x - left) < 0.01) left_shows = left_shows || clips.back().x <= r->rect.x;
+            }
+        }
+        EXPECT_TRUE(top_shows);
+        EXPECT_TRUE(left_shows);
+    }
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;
