@@ -80,8 +80,12 @@ string(REPLACE "," ";" KG_ROOTS "${KG_ROOTS}")
 foreach(_root IN LISTS KG_ROOTS)
   file(GLOB_RECURSE _sources RELATIVE "${KG_SOURCE_DIR}" "${KG_SOURCE_DIR}/${_root}/*.h" "${KG_SOURCE_DIR}/${_root}/*.cpp")
   list(SORT _sources)
+  string(LENGTH "${_root}/" _root_len)
   foreach(_file IN LISTS _sources)
-    if(_file MATCHES "(^|/)tests/")
+    # Tests below the root are left out (the root itself may lie in a
+    # tests/ folder, as the checks' own fixtures do).
+    string(SUBSTRING "${_file}" ${_root_len} -1 _below)
+    if(_below MATCHES "(^|/)tests/")
       continue()
     endif()
     # The row of the longest listed folder holding the file.

@@ -349,6 +349,18 @@ function(_kg_make_joined_library target)
   endforeach()
   get_property(_deps GLOBAL PROPERTY KG_JOINED_${target}_DEPS)
   list(REMOVE_DUPLICATES _deps)
+  # Members that are layers list the layers below them; those links stay
+  # the members' own (the joined library holds their code already), so the
+  # link graph keeps its layers and has no loop through <target>.
+  foreach(_b RANGE ${_last})
+    get_property(_libs GLOBAL PROPERTY KG_JOINED_${target}_BATCH_${_b})
+    list(REMOVE_ITEM _deps ${_libs})
+    # What a member puts on its own include path (the header folder of data
+    # it embeds) its code, compiled here, needs too.
+    foreach(_lib IN LISTS _libs)
+      target_include_directories(${target} PRIVATE "$<TARGET_PROPERTY:${_lib},INTERFACE_INCLUDE_DIRECTORIES>")
+    endforeach()
+  endforeach()
   kg_library_pch(${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${_deps})

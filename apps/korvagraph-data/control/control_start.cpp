@@ -1,6 +1,6 @@
 #include "apps/korvagraph-data/control/control_start.h"
 
-#include "apps/korvagraph-data/start/start_options.h"
+#include "apps/korvagraph-data/options/start_options.h"
 #include "base/log.h"
 #include "components/ui-desktop/control/control_requests.h"
 #include "components/ui-desktop/control/control_transport.h"

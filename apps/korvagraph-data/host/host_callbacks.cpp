@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "apps/korvagraph-data/print/print_workers.h"
-#include "apps/korvagraph-data/start/start_options.h"
+#include "apps/korvagraph-data/options/start_options.h"
 #include "base/log.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"

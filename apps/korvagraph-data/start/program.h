@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/korvagraph-data/start/start_options.h"
+#include "apps/korvagraph-data/options/start_options.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 
 namespace kg::data {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "apps/korvagraph-data/start/start_options.h"
+#include "apps/korvagraph-data/options/start_options.h"
 
 namespace kg::data {
 

@@ -5,7 +5,6 @@
 #include "base/log.h"
 #include "base/unicode_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/window/ui_requests.h"
 
 namespace kg::sheet::ui {
 
@@ -48,7 +47,6 @@ void open_workbook_path(SpreadsheetUi& ui, const std::string& path) {
         ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(opened.error())};
         log_warn(kUiLogTarget, "open " + path + ": " + opened.error());
     }
-    process_pending_ui_requests(ui);
 }
 
 }  // namespace kg::sheet::ui

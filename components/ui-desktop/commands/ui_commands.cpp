@@ -13,11 +13,9 @@
 #include "components/engine/lib/registry.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
-#include "components/ui-desktop/editing/cell_editing.h"
-#include "components/ui-desktop/editing/text_box_editor.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/language/ui_language.h"
-#include "components/ui-desktop/window/ui_requests.h"
 
 namespace kg::sheet::ui {
 
@@ -106,12 +104,6 @@ std::optional<std::string> active_title(const SpreadsheetUi& ui) {
 
 }  // namespace
 
-std::string text_after_backtick_colon(std::string_view text) {
-    const std::size_t at = text.find("`: ");
-    if (at == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(at + 3));
-}
-
 bool is_data_sheet_command(std::string_view id) {
     for (std::string_view prefix : {std::string_view("dialog:"), std::string_view("ui:")})
         if (id.starts_with(prefix)) {
@@ -144,9 +136,6 @@ std::string suggested_file_name(const std::optional<std::string>& title) { retur
 
 void open_file_view_page(SpreadsheetUi& ui, int page) {
     if (!ui.file_view_enabled) return;
-    // Every road into the File view: a cell edit still open is written
-    // first (a refused one keeps the sheet shown).
-    if (!commit_cell_edit(ui, 0, 0)) return;
     if (ui.file_view) {
         ui.file_view->page = page;
         return;
@@ -374,7 +363,6 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         return Json(nullptr);
     }
     auto result = execute_command_text_error(ui.engine, id, std::move(args));
-    process_pending_ui_requests(ui);
     if (!result) return result.error();
     if (id == "insert.chart")
         if (const auto chart = inserted_chart_id(*result)) ui.selected_object = chart;
@@ -413,7 +401,6 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (id == "file.exportPdf") {
         const Json* path = member(args, "path");
         if (!(path && path->is_string() && !path->get<std::string>().empty())) {
-            if (!commit_cell_edit(ui, 0, 0)) return;
             if (!ui.host.pick_save_path) return;
             const std::string suggested = file_stem(active_title(ui).value_or("Book1")) + ".pdf";
             auto chosen = ui.host.pick_save_path(suggested);

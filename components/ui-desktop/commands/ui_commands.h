@@ -12,6 +12,7 @@
 #include "base/json.h"
 #include "base/result.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 
 namespace kg::sheet::ui {
 
@@ -30,9 +31,6 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
 // 2^32 - 1 (the selected object is then that chart).
 std::optional<std::uint32_t> inserted_chart_id(const Json& answer);
 void show_command_error(SpreadsheetUi& ui, const std::string& text);
-// The part of an error text after its first "`: "; the whole text when
-// there is none.
-std::string text_after_backtick_colon(std::string_view text);
 bool is_data_sheet_command(std::string_view id);
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);
 // The selection's last range made the rectangle of its anchor and `target`

@@ -15,11 +15,10 @@
 #include "base/utf8.h"
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
-#include "components/ui-desktop/window/ui_requests.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet::ui {
@@ -499,9 +498,15 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto password = text_param(params, "password");
         auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
         if (result) note_opened_workbook(ui, *path, *result);
-        process_pending_ui_requests(ui);
+        // The open's messages are the reply, not a message box: they are taken
+        // from the requests the frame would carry out.
         auto message = std::move(ui.message_box);
         ui.message_box.reset();
+        std::erase_if(ui.engine.ui_requests, [&message](UiRequest& r) {
+            if (r.kind != UiRequest::Kind::Message) return false;
+            message = {kMessageBoxTitle, std::move(r.text)};
+            return true;
+        });
         if (!result) return done(control_error_reply(text_after_backtick_colon(result.error())));
         if (message) return done(control_error_reply(message->second));
         const OpenWorkbook* doc = ui.engine.active_document();

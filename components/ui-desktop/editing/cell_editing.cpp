@@ -10,8 +10,7 @@
 #include "components/engine/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/formula_localization.h"
-#include "components/ui-desktop/editing/text_box_editor.h"
-#include "components/ui-desktop/window/ui_requests.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 
 namespace kg::sheet::ui {
 
@@ -122,7 +121,6 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
         return false;
     }
     if (dr != 0 || dc != 0) move_after_enter(ui, dr, dc);
-    process_pending_ui_requests(ui);
     return true;
 }
 

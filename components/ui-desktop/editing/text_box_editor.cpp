@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/engine/workbook/drawings.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
@@ -15,7 +16,6 @@ namespace {
 
 const toolkit::Id kEditorId = toolkit::Id::make("cellforge.text_box_editor");
 constexpr const char* kProtectedText = "The cell or chart you're trying to change is on a protected sheet.";
-constexpr const char* kSheetGoneText = "The text box's worksheet is no longer active.";
 
 const Shape* edited_shape(const SpreadsheetUi& ui, const SpreadsheetUi::TextBoxEdit& edit) {
     const OpenWorkbook* doc = ui.engine.active_document();
@@ -57,41 +57,6 @@ bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id) {
     ui.selected_object = shape_id;
     ui.engine.edit_mode = EditMode::Edit;
     return true;
-}
-
-void cancel_text_box_edit(SpreadsheetUi& ui) {
-    if (!ui.text_box_edit) return;
-    ui.text_box_edit.reset();
-    ui.engine.edit_mode = EditMode::Ready;
-}
-
-bool text_box_sheet_is_active(const SpreadsheetUi& ui) {
-    if (!ui.text_box_edit) return true;
-    const OpenWorkbook* doc = ui.engine.active_document();
-    return doc && doc->workbook && doc->doc_id == ui.text_box_edit->doc &&
-           doc->workbook->active_sheet == ui.text_box_edit->sheet;
-}
-
-kg::Result<void, std::string> commit_text_box_edit(SpreadsheetUi& ui) {
-    if (!ui.text_box_edit) return {};
-    const SpreadsheetUi::TextBoxEdit edit = *ui.text_box_edit;
-    // The text belongs to the shape on the sheet the edit began on: written
-    // anywhere else it would land on another sheet's shape of that number.
-    if (!text_box_sheet_is_active(ui)) return std::string(kSheetGoneText);
-    if (edit.text != edit.original) {
-        const UiCommandResult r = run_ui_command_result(ui, "shape.setText", Json{{"id", edit.shape}, {"text", edit.text}});
-        if (!r.ok()) return r.error();
-    }
-    ui.text_box_edit.reset();
-    ui.engine.edit_mode = EditMode::Ready;
-    process_pending_ui_requests(ui);
-    return {};
-}
-
-bool commit_text_box_edit_or_say(SpreadsheetUi& ui) {
-    const auto r = commit_text_box_edit(ui);
-    if (!r) ui.message_box = {"Text Box", text_after_backtick_colon(r.error())};
-    return r.ok();
 }
 
 namespace {

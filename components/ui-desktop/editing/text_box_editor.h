@@ -6,9 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-#include "base/result.h"
 
 #include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
@@ -20,15 +17,6 @@ namespace kg::sheet::ui {
 // box's edit ends; on a protected sheet the message box says so. True
 // when the edit started.
 bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id);
-// Ends the edit (none pending is a success): an unchanged text runs
-// nothing; the error (the edit stays) when the edit's sheet is no longer the
-// active one or `shape.setText` refused it.
-kg::Result<void, std::string> commit_text_box_edit(SpreadsheetUi& ui);
-// The same, a failure shown as the "Text Box" message; true on success.
-bool commit_text_box_edit_or_say(SpreadsheetUi& ui);
-// Whether the pending edit's sheet is the active one (true with none).
-bool text_box_sheet_is_active(const SpreadsheetUi& ui);
-void cancel_text_box_edit(SpreadsheetUi& ui);
 
 // The field over the shape, for one frame (the grid's region); waits while
 // another sheet is shown.

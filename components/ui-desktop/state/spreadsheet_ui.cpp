@@ -16,7 +16,7 @@ double system_now_ms() {
            1000.0;
 }
 
-const Sheet* active_sheet(const SpreadsheetUi& ui) {
+const Sheet* active_sheet_of(const SpreadsheetUi& ui) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return nullptr;
     const Workbook& wb = *doc->workbook;
@@ -37,7 +37,7 @@ SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host) {
 }
 
 std::pair<float, float> default_sheet_scroll(const SpreadsheetUi& ui) {
-    const Sheet* sheet = active_sheet(ui);
+    const Sheet* sheet = active_sheet_of(ui);
     if (!sheet || sheet->view == SheetView::PageLayout) return {0, 0};
     const std::uint32_t frozen_rows = sheet->freeze ? sheet->freeze->first : 0;
     const std::uint32_t frozen_cols = sheet->freeze ? sheet->freeze->second : 0;

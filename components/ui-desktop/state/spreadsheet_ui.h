@@ -209,6 +209,9 @@ struct SpreadsheetUi {
     bool transpose_requested = false;
     std::optional<bool> data_sheet_transposed;
 
+    // How often the engine's UI requests were carried out: once a frame
+    // (the frame's commands leave them queued), and once at start-up.
+    std::uint64_t ui_request_drains = 0;
     double frame_ms = 0;
     double grid_ms = 0;
     double fps = 0;

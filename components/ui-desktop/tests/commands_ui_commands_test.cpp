@@ -5,6 +5,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
@@ -213,24 +214,6 @@ TEST(UiCommands, ATextBoxEditWhoseSheetIsNoLongerShownWaitsForIt) {
     EXPECT_EQ(ui.engine.active_document()->workbook->active_sheet, 0u);
     EXPECT_TRUE(commit_text_box_edit(ui).ok());
     EXPECT_EQ(text_box_text(ui, id), "typed");
-}
-
-TEST(UiCommands, EveryRoadIntoTheFileViewWritesThePendingCellEdit) {
-    const std::function<void(SpreadsheetUi&)> roads[] = {
-        [](SpreadsheetUi& ui) { run_ui_command(ui, "ui.backstage", Json{{"page", "info"}}); },
-        [](SpreadsheetUi& ui) { run_ui_command(ui, "file.print", Json::object()); },
-        [](SpreadsheetUi& ui) { open_dialog(ui, "options", Json::object()); },
-        [](SpreadsheetUi& ui) { open_dialog(ui, "backstage", Json{{"page", "saveAs"}}); },
-    };
-    for (const auto& road : roads) {
-        SpreadsheetUi ui = make_command_ui();
-        ui.file_view_enabled = true;
-        ASSERT_TRUE(begin_cell_edit(ui, "42", false));
-        road(ui);
-        EXPECT_TRUE(ui.file_view.has_value());
-        EXPECT_FALSE(ui.cell_edit.has_value());
-        EXPECT_EQ(execute_command_text_error(ui.engine, "cell.get", Json{{"cell", "A1"}})->at("input"), "42");
-    }
 }
 
 }  // namespace kg::sheet::ui

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "components/ui-desktop/dialogs/credits.h"
+#include "components/ui-desktop/dialogs/bodies/credits.h"
 
 namespace kg::sheet::ui {
 namespace {

@@ -5,11 +5,11 @@
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/analysis_tools.h"
-#include "components/ui-desktop/dialogs/dialog_apply.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
-#include "components/ui-desktop/dialogs/dialog_kinds.h"
-#include "components/ui-desktop/dialogs/validation_fields.h"
+#include "components/ui-desktop/dialogs/kinds/analysis_tools.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_apply.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/dialogs/kinds/validation_fields.h"
 
 namespace kg::sheet::ui {
 

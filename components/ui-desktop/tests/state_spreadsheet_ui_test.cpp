@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -442,6 +443,42 @@ TEST(SpreadsheetUi, TheOutlineKeepsItsEdgesAtA1AndBesideAFreezeLine) {
     }
 }
 
+// Every road into the File view writes a pending cell edit first; one the
+// cell refuses keeps the sheet shown.
+TEST(SpreadsheetUi, EveryRoadIntoTheFileViewWritesThePendingCellEdit) {
+    const std::function<void(SpreadsheetUi&)> roads[] = {
+        [](SpreadsheetUi& ui) { run_ui_command(ui, "ui.backstage", Json{{"page", "info"}}); },
+        [](SpreadsheetUi& ui) { run_ui_command(ui, "file.print", Json::object()); },
+        [](SpreadsheetUi& ui) { open_dialog(ui, "options", Json::object()); },
+        [](SpreadsheetUi& ui) { open_dialog(ui, "backstage", Json{{"page", "saveAs"}}); },
+    };
+    for (const auto& road : roads) {
+        SpreadsheetUi ui = make_ui();
+        ui.file_view_enabled = true;
+        Window w;
+        w.settle(ui);
+        ASSERT_TRUE(begin_cell_edit(ui, "42", false));
+        road(ui);
+        w.frame(ui);
+        EXPECT_TRUE(ui.file_view.has_value());
+        EXPECT_FALSE(ui.cell_edit.has_value());
+        EXPECT_EQ(execute_command_text_error(ui.engine, "cell.get", Json{{"cell", "A1"}})->at("input"), "42");
+    }
+    // A value the cell's rule stops: the edit stays, the File view closes.
+    SpreadsheetUi ui = make_ui();
+    ui.file_view_enabled = true;
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "data.validation",
+                                           Json{{"range", "A1"}, {"type", "whole"}, {"operator", "between"}, {"formula1", "1"}, {"formula2", "9"}})
+                    .ok());
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(begin_cell_edit(ui, "42", false));
+    run_ui_command(ui, "ui.backstage", Json{{"page", "info"}});
+    w.frame(ui);
+    EXPECT_FALSE(ui.file_view.has_value());
+    EXPECT_TRUE(ui.cell_edit.has_value());
+}
+
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {
     SpreadsheetUi ui = make_ui();
     Window w;
@@ -615,6 +652,42 @@ TEST(SpreadsheetUi, OpenWarningsBecomeTheNotice) {
     EXPECT_EQ(ui.notice->action, std::make_pair(std::string("What this means"), std::string("macros")));
     show_open_warnings(ui, Json::object());
     EXPECT_FALSE(ui.notice.has_value());
+}
+
+// The commands of a frame (the control channel's, the panels', the editors')
+// leave what they ask of the window queued; the frame carries it out once.
+TEST(SpreadsheetUi, TheEngineRequestsAreCarriedOutOnceAFrame) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    run_ui_command(ui, "data.validation", Json::object());
+    EXPECT_FALSE(ui.dialog.has_value());
+    ASSERT_EQ(ui.engine.ui_requests.size(), 1u);
+    const std::uint64_t drains = ui.ui_request_drains;
+    w.frame(ui);
+    EXPECT_EQ(ui.ui_request_drains, drains + 1);
+    ASSERT_TRUE(ui.dialog.has_value());
+    EXPECT_EQ(ui.dialog->kind, "dataValidation");
+    EXPECT_TRUE(ui.engine.ui_requests.empty());
+    ui.dialog.reset();
+    // A command of the frame's update asks for a dialog: it shows in that frame.
+    ui.drain_control_requests = [](SpreadsheetUi& app, toolkit::Context&) {
+        run_ui_command(app, "data.validation", Json::object());
+    };
+    w.frame(ui);
+    ui.drain_control_requests = nullptr;
+    EXPECT_EQ(ui.ui_request_drains, drains + 2);
+    ASSERT_TRUE(ui.dialog.has_value());
+    EXPECT_EQ(ui.dialog->kind, "dataValidation");
+    ui.dialog.reset();
+    // Typing into a cell and committing it with Enter: one drain each frame.
+    w.frame(ui, {toolkit::TextEvent{"7"}});
+    w.frame(ui, {toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}}});
+    EXPECT_EQ(ui.ui_request_drains, drains + 4);
+    const Cell* a1 = ui.engine.active_document()->workbook->sheet(0).cells.get(0, 0);
+    ASSERT_NE(a1, nullptr);
+    ASSERT_TRUE(a1->value.is_number());
+    EXPECT_EQ(a1->value.as_number(), 7);
 }
 
 TEST(SpreadsheetUi, SyntheticInputArrivesOneBatchAFrame) {

@@ -169,4 +169,10 @@ bool texts_equal_ignoring_cr(std::string_view a, std::string_view b) {
     }
 }
 
+std::string text_after_backtick_colon(std::string_view text) {
+    const std::size_t at = text.find("`: ");
+    if (at == std::string_view::npos) return std::string(text);
+    return std::string(text.substr(at + 3));
+}
+
 }  // namespace kg::sheet::ui

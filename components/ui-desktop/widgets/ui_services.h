@@ -101,4 +101,8 @@ double widest_button_row(std::span<const std::vector<std::uint8_t>> rows, WidthO
     return widest;
 }
 
+// The part of an engine's error text after its first "`: " (the message
+// without the command's name); the whole text when there is none.
+std::string text_after_backtick_colon(std::string_view text);
+
 }  // namespace kg::sheet::ui

@@ -9,7 +9,7 @@
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
 #include "components/ui-desktop/commands/ui_commands.h"
-#include "components/ui-desktop/dialogs/dialog_host.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
@@ -297,6 +297,9 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
+    // Every road into the File view writes a cell edit still open first
+    // (a refused one keeps the sheet shown, its message over it).
+    if (ui.file_view && ui.cell_edit && !commit_cell_edit(ui, 0, 0)) ui.file_view.reset();
     if (ui.file_view) {
         // The File view takes the window below the title bar.
         if (ui.title_bar_shown) title_bar(ui, ctx);
@@ -304,7 +307,12 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     } else {
         show_workbook_view(ui, ctx);
     }
+    // What this frame's commands asked the window for, once: a dialog they
+    // open shows in this frame.
+    process_pending_ui_requests(ui);
     apply_dialog(ui, ctx);
+    // What the dialogs' commands asked for waits for the next frame.
+    if (!ui.engine.ui_requests.empty()) ctx.request_repaint();
     show_toast(ui, ctx);
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
 

@@ -12,6 +12,7 @@
 namespace kg::sheet::ui {
 
 void process_pending_ui_requests(SpreadsheetUi& ui) {
+    ++ui.ui_request_drains;
     std::vector<UiRequest> requests = std::move(ui.engine.ui_requests);
     ui.engine.ui_requests.clear();
     for (UiRequest& r : requests) {

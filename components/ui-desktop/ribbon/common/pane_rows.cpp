@@ -9,7 +9,7 @@
 namespace kg::sheet::ui {
 namespace {
 
-std::string member_text(const Json& entry, const char* name) {
+std::string watch_entry_text(const Json& entry, const char* name) {
     if (!entry.is_object()) return {};
     const auto it = entry.find(name);
     return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -36,10 +36,10 @@ void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine) {
         if (!watches.is_array()) return;
         std::optional<std::string> removed;
         for (const Json& w : watches) {
-            grid.label(member_text(w, "cell"));
-            grid.label(member_text(w, "value"));
-            grid.label(member_text(w, "formula"));
-            if (grid.button("\xE2\x9C\x95").clicked()) removed = member_text(w, "cell");
+            grid.label(watch_entry_text(w, "cell"));
+            grid.label(watch_entry_text(w, "value"));
+            grid.label(watch_entry_text(w, "formula"));
+            if (grid.button("\xE2\x9C\x95").clicked()) removed = watch_entry_text(w, "cell");
             grid.end_row();
         }
         if (removed) (void)execute_command(engine, "formulas.watchWindow", Json{{"remove", *removed}});

@@ -31,7 +31,7 @@ using toolkit::Rect;
 
 constexpr std::string_view kFixedTabs[] = {"Home", "Insert", "Formulas", "Data", "Review", "View"};
 
-toolkit::Point mid(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+toolkit::Point centre_of(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 std::string frame_tr(const SpreadsheetUi& ui, std::string_view key) {
     return std::string(translate(ui.ui_state.language, key));
@@ -119,7 +119,7 @@ void tab_header(SpreadsheetUi& ui, toolkit::Ui& row, const std::string& name, bo
     if (r.hovered() && !selected)
         row.painter().rect_filled({rect.x + 2, rect.y + 4, rect.width - 4, rect.height - 8}, 5, p.hover_fill);
     const toolkit::Color ink = contextual ? p.accent : selected ? p.text : p.text_secondary;
-    row.painter().text(mid(rect), Align2::center_center(), shown, FontRequest{selected ? "ui-bold" : "ui", 13.5}, ink);
+    row.painter().text(centre_of(rect), Align2::center_center(), shown, FontRequest{selected ? "ui-bold" : "ui", 13.5}, ink);
     if (selected) {
         const double bar = std::clamp(w, 20.0, 40.0);
         row.painter().rect_filled({rect.x + rect.width / 2 - bar / 2, rect.bottom() - 4.5, bar, 3}, 2, p.accent);
@@ -227,7 +227,7 @@ void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
             if (const OpenWorkbook* doc = ui.engine.active_document()) {
                 std::string title = document_title(*doc);
                 if (doc->modified()) title += " \xE2\x80\xA2";
-                bar.painter().text(mid(band), Align2::center_center(), title, FontRequest{"ui-bold", 13}, p.text);
+                bar.painter().text(centre_of(band), Align2::center_center(), title, FontRequest{"ui-bold", 13}, p.text);
             }
             toolkit::Ui row = bar.child_ui(band, toolkit::Layout::left_to_right(toolkit::Align::Center));
             row.spacing().item_spacing = {2, 0};
@@ -290,7 +290,7 @@ void file_tab_button(SpreadsheetUi& ui, toolkit::Ui& row) {
     const double w = std::max(46.0, row.ctx().layout_text(text, FontRequest{"ui", 13.5})->size().width + 16);
     auto [rect, r] = row.allocate_exact_size({w, 30}, toolkit::Sense::clickable());
     paint_button_state(row, r, 5);
-    row.painter().text(mid(rect), Align2::center_center(), text, FontRequest{"ui", 13.5}, p.accent);
+    row.painter().text(centre_of(rect), Align2::center_center(), text, FontRequest{"ui", 13.5}, p.accent);
     name_button(r, toolkit::WidgetType::Button, text, "", true);
     // A pending cell edit is entered first; a refused one keeps the sheet.
     if (r.clicked() && (!ui.cell_edit || commit_cell_edit(ui, 0, 0))) open_file_view_page(ui, 0);

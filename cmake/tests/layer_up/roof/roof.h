@@ -1,0 +1,3 @@
+#pragma once
+
+#include "cmake/tests/layer_up/ground/ground.h"

@@ -1,0 +1,96 @@
+// Insert Function: the function catalogue searched by name or description;
+// OK starts (or continues) a formula in the active cell with the name.
+#include "base/unicode_text.h"
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/state/cell_edit_state.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/formula_localization.h"
+#include "toolkit/core/text_edit.h"
+#include "toolkit/core/widgets.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+constexpr std::size_t kFunctionMatchLimit = 300;
+
+std::string function_display_name(const SpreadsheetUi& ui, const std::string& name) {
+    if (ui.ui_state.language != UiLanguage::Es) return name;
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc) return name;
+    return localized_function_name(name, true, *doc->workbook, doc->workbook->active_sheet);
+}
+
+}  // namespace
+
+bool function_matches_search(const SpreadsheetUi& ui, std::string_view search, const Json& entry) {
+    if (search.empty()) return true;
+    if (const Json name = dialog_arg(entry, "name"); name.is_string()) {
+        if (ascii_lower(function_display_name(ui, name.get<std::string>())).find(search) != std::string::npos) return true;
+    }
+    if (const Json description = dialog_arg(entry, "description"); description.is_string())
+        return ascii_lower(description.get<std::string>()).find(search) != std::string::npos;
+    return false;
+}
+
+void insert_function_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*apply*/, bool& keep_open) {
+    area.horizontal([&](toolkit::Ui& row) {
+        row.label("Search:");
+        toolkit::Response box = toolkit::TextEdit::singleline(state.query)
+                                    .id(row.make_persistent_id("search"))
+                                    .hint_text("e.g. lookup, average, date")
+                                    .desired_width(300)
+                                    .name("Search:")
+                                    .show(row)
+                                    .response;
+        if (!box.has_focus()) box.request_focus();
+    });
+    const std::string search = ascii_lower(state.query);
+    std::vector<const Json*> matches;
+    for (const Json& entry : function_catalog()) {
+        if (matches.size() >= kFunctionMatchLimit) break;
+        if (function_matches_search(ui, search, entry)) matches.push_back(&entry);
+    }
+    bool accept = false;
+    toolkit::ScrollArea::vertical("functions").max_height(260).show(area, [&](toolkit::Ui& list) {
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            const Json& entry = *matches[i];
+            const Json name = dialog_arg(entry, "name"), category = dialog_arg(entry, "category");
+            std::string text = function_display_name(ui, name.is_string() ? name.get<std::string>() : std::string());
+            if (text.size() < 18) text.resize(18, ' ');
+            text += " " + (category.is_string() ? category.get<std::string>() : std::string());
+            const toolkit::Response r = list_row(list, i == state.selected, text, {480, 20});
+            if (r.clicked()) state.selected = i;
+            if (r.double_clicked()) {
+                state.selected = i;
+                accept = true;
+            }
+        }
+    });
+    const bool spanish = ui.ui_state.language == UiLanguage::Es;
+    if (state.selected < matches.size()) {
+        const Json name = dialog_arg(*matches[state.selected], "name");
+        const std::string n = name.is_string() ? name.get<std::string>() : std::string();
+        area.separator();
+        area.strong(function_signature_text(n, spanish).value_or(n));
+        toolkit::LabelOptions description(function_description_text(n, spanish).value_or(""));
+        description.wrap = true;
+        area.add_label(description);
+    }
+    bool ok = false;
+    ok_cancel_row(area, ui, ok, keep_open);
+    if (!(ok || accept)) return;
+    keep_open = false;
+    if (state.selected >= matches.size()) return;
+    const Json name = dialog_arg(*matches[state.selected], "name");
+    if (!name.is_string()) return;
+    const std::string inserted = name.get<std::string>() + "(";
+    std::string text = "=" + inserted;
+    if (ui.cell_edit && ui.cell_edit->text.starts_with("=")) text = ui.cell_edit->text + inserted;
+    (void)begin_cell_edit(ui, text, ui.cell_edit && ui.cell_edit->in_formula_bar);
+}
+
+}  // namespace kg::sheet::ui

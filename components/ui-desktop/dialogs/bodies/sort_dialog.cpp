@@ -1,0 +1,62 @@
+// Sort: levels of a column, what to sort by and an order, run as data.sort.
+#include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "toolkit/core/text_edit.h"
+#include "toolkit/core/widgets.h"
+
+namespace kg::sheet::ui {
+
+namespace {
+
+constexpr const char* kByValues[] = {"values", "cellColor", "fontColor"};
+constexpr const char* kByCaptions[] = {"Cell Values", "Cell Color", "Font Color"};
+
+std::string sort_member_text(const Json& level, const char* key, const char* fallback) {
+    const auto it = level.is_object() ? level.find(key) : level.end();
+    return level.is_object() && it != level.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
+}  // namespace
+
+void sort_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*apply*/, bool& keep_open) {
+    const auto header_it = state.values.find("header");
+    bool header = header_it == state.values.end() || !header_it->is_boolean() || header_it->get<bool>();
+    toolkit::checkbox(area, header, "My list has headers");
+    state.values["header"] = header;
+    Json levels = Json::array();
+    if (const auto it = state.values.find("levels"); it != state.values.end() && it->is_array()) levels = *it;
+    std::optional<std::size_t> remove;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        Json& level = levels[i];
+        if (!level.is_object()) level = Json::object();
+        area.horizontal([&](toolkit::Ui& row) {
+            row.label(i == 0 ? "Sort by" : "Then by");
+            std::string column = sort_member_text(level, "column", "A");
+            toolkit::TextEdit::singleline(column).id(row.make_persistent_id("column").with(i)).desired_width(50).name("column").show(row);
+            for (char& c : column)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            level["column"] = column;
+            const std::string by = sort_member_text(level, "by", "values");
+            std::size_t chosen = by == "fontColor" ? 2 : by == "cellColor" ? 1 : 0;
+            toolkit::combo_box(row, "by" + std::to_string(i), chosen, {kByCaptions[0], kByCaptions[1], kByCaptions[2]}, 110);
+            level["by"] = kByValues[chosen < 3 ? chosen : 0];
+            bool desc = sort_member_text(level, "order", "asc") == "desc";
+            if (toolkit::radio_button(row, !desc, "A to Z").clicked()) desc = false;
+            if (toolkit::radio_button(row, desc, "Z to A").clicked()) desc = true;
+            level["order"] = desc ? "desc" : "asc";
+            if (row.button("\xE2\x9C\x95").clicked()) remove = i;
+        });
+    }
+    if (remove && levels.size() > 1) levels.erase(*remove);
+    if (area.button("+ Add Level").clicked()) levels.push_back(Json{{"column", "B"}, {"order", "asc"}});
+    state.values["levels"] = levels;
+    bool ok = false;
+    ok_cancel_row(area, ui, ok, keep_open);
+    if (ok) {
+        run_ui_command(ui, "data.sort", Json{{"header", header}, {"keys", levels}});
+        keep_open = false;
+    }
+}
+
+}  // namespace kg::sheet::ui
