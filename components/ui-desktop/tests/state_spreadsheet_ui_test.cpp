@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "components/engine/cmd/assembly/all_commands.h"
@@ -9,6 +10,8 @@
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/text_box_editor.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -477,6 +480,32 @@ TEST(SpreadsheetUi, EveryRoadIntoTheFileViewWritesThePendingCellEdit) {
     w.frame(ui);
     EXPECT_FALSE(ui.file_view.has_value());
     EXPECT_TRUE(ui.cell_edit.has_value());
+}
+
+// AutoSave waits while a text box is edited (its save would write the edit
+// and end it under the typing), and saves once the edit is over.
+TEST(SpreadsheetUi, AutoSaveWaitsForATextBoxEdit) {
+    char dir[] = "/tmp/kg-ui-autosave-XXXXXX";
+    const std::string folder = mkdtemp(dir);
+    SpreadsheetUi ui = make_ui();
+    ASSERT_TRUE(execute_ui_command(ui, "file.save", Json{{"path", folder + "/auto.xlsx"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "insert.textBox", Json{{"text", "old"}}).ok());
+    Window w;
+    w.settle(ui);
+    const std::uint32_t id = ui.engine.active_document()->workbook->sheets[0]->shapes.back().id;
+    ASSERT_TRUE(begin_text_box_edit(ui, id));
+    ui.autosave = true;
+    for (int i = 0; i < 3; ++i) {
+        ui.last_autosave_at = 0;  // a save is due every frame
+        w.frame(ui, {}, 2500);
+    }
+    EXPECT_TRUE(ui.text_box_edit.has_value());
+    EXPECT_TRUE(ui.engine.active_document()->modified());
+    cancel_text_box_edit(ui);
+    ui.last_autosave_at = 0;
+    w.frame(ui, {}, 2500);
+    EXPECT_FALSE(ui.engine.active_document()->modified());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {

@@ -324,8 +324,10 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     ui.last_frame_end = now;
 
-    // AutoSave: a changed workbook with an .xlsx path, at most every 2 s.
-    if (ui.autosave && now - ui.last_autosave_at > 2000) {
+    // AutoSave: a changed workbook with an .xlsx path, at most every 2 s;
+    // not while a text box is edited (a save writes the edit first, which
+    // would end it under the user's typing).
+    if (ui.autosave && !ui.text_box_edit && now - ui.last_autosave_at > 2000) {
         const OpenWorkbook* doc = ui.engine.active_document();
         if (doc && doc->modified() && doc->path && doc->path->size() >= 5 && doc->path->ends_with(".xlsx")) {
             ui.last_autosave_at = now;
