@@ -1,6 +1,6 @@
 # Only the object-model call layer calls IDispatch::Invoke: every other
 # add-in source goes through its calls by member name.
-#   cmake -DKG_ADDIN_DIR=<src-pptx-com-addin> -DKG_CALL_LAYER=<src/com> -P KgCheckInvoke.cmake
+#   cmake -DKG_ADDIN_DIR=<src-pptx-com-addin> -DKG_CALL_LAYER=<com> -P KgCheckInvoke.cmake
 # Tests are left out: their fake objects implement Invoke. The add-in's own
 # COM objects (the COM server's add-in objects) answer Invoke: a definition
 # or declaration ("HRESULT Invoke(") is not a call and passes.

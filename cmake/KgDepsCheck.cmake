@@ -17,7 +17,7 @@
 #   group, so (with the rule above) none includes another's headers.
 #
 # A project library's headers are "<dir>/<file>.h" with <dir> a folder of its
-# sources relative to its include root ("core", "engine/formula"), or the
+# sources relative to its include root ("core", "model/formula"), or the
 # folder above a platform's implementation ("platform/pipe" for
 # platform/pipe/linux/); imported
 # libraries are known by their header folders below. Dependencies of neither

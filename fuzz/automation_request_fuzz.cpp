@@ -19,7 +19,7 @@
 #include "sim/ppt/model.h"
 #include "sim/ppt/sim_object.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
-#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/host/env.h"
 
 namespace {
 

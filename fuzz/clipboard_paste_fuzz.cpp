@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "components/engine/cmd/assembly/all_commands.h"
-#include "components/engine/display/clipboard_html.h"
+#include "components/model/display/clipboard_html.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "fuzz/fuzz_target.h"

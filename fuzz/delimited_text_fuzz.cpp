@@ -5,7 +5,7 @@
 
 #include "base/utf8.h"
 #include "components/engine/io/delimited_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(delimited_text) {

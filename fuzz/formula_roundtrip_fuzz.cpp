@@ -17,9 +17,9 @@
 #include <utility>
 #include <variant>
 
-#include "components/engine/formula/expr_debug.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/expr_debug.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {

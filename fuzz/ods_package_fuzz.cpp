@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "components/engine/io/ods/ods_import.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(ods_package) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "components/engine/cmd/whatif/scenario_store.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(scenario_store) {

@@ -15,8 +15,8 @@
 #include "components/chart/series_resolve.h"
 #include "components/chart/sparkline.h"
 #include "components/core/cell_input.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 #include "fuzz/fuzz_target.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // reads back; a stored formula shows in the editor without a crash.
 #include <string_view>
 
-#include "components/engine/formula/parser.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/parser.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "fuzz/fuzz_target.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "components/engine/io/xlsb/xlsb_import.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/file_kind.h"
 #include "fuzz/fuzz_target.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "components/engine/io/xlsx/xlsx_workbook.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(xlsx_package) {

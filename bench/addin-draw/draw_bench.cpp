@@ -18,7 +18,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "sim/ppt/model.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 

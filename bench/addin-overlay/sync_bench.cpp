@@ -16,7 +16,7 @@
 #include "sim/ppt/app_windows.h"
 #include "sim/ppt/model.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"

@@ -13,8 +13,8 @@
 #include "components/chart/draw_chart.h"
 #include "components/chart/series_resolve.h"
 #include "components/chart/sparkline.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::chart {
 namespace {

@@ -8,8 +8,8 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "components/calc/eval/evaluator.h"
 #include "components/core/cell_input.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/parser.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace {
 

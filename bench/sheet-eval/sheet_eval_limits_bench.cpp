@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "components/calc/eval/evaluator.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace {
 

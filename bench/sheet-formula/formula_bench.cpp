@@ -11,8 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
-#include "components/engine/workbook/cell.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 namespace {

@@ -35,8 +35,8 @@
 
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
-#include "components/engine/workbook/cell.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 namespace {

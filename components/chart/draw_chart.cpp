@@ -16,7 +16,7 @@
 #include "base/unicode_text.h"
 #include "components/chart/chart_kinds.h"
 #include "components/chart/series_resolve.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 
 namespace kg::sheet::chart {
 namespace {

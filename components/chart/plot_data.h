@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/chart/chart_shapes.h"
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 
 namespace kg::sheet::chart {
 

@@ -7,8 +7,8 @@
 
 #include "base/unicode_text.h"
 #include "components/calc/eval/evaluator.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 #include "components/numfmt/format_render.h"
 
 namespace kg::sheet::chart {

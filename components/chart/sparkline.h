@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/chart/chart_shapes.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet::chart {
 

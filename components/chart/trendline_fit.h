@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 
 namespace kg::sheet::chart {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "platform/clock/clock.h"
 #include "platform/com/unknown.h"
 #include "platform/window/windows.h"

@@ -8,8 +8,8 @@
 #include "platform/window/uia.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/host_clock.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::excel {
 namespace {

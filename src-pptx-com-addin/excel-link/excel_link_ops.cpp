@@ -2,8 +2,8 @@
 
 #include "platform/window/message_box.h"
 #include "src-pptx-com-addin/excel-link/excel_automation.h"
-#include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 

@@ -8,9 +8,9 @@
 #include "base/utf8.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/ui/kit/excel_mark_glyphs.h"
 
 namespace kg::addin::excel {

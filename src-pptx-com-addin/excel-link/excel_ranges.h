@@ -13,7 +13,7 @@
 #include "src-pptx-com-addin/excel-link/link_names.h"
 #include "src-pptx-com-addin/excel-link/link_record.h"
 #include "src-pptx-com-addin/excel-link/range_grid.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 
 namespace kg::addin::excel {
 

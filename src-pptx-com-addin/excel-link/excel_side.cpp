@@ -1,7 +1,7 @@
 #include "src-pptx-com-addin/excel-link/excel_side.h"
 
 #include "platform/window/message_box.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::excel {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::excel {
 

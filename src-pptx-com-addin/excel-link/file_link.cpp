@@ -1,12 +1,12 @@
 #include "src-pptx-com-addin/excel-link/file_link.h"
 
 #include "components/engine/io/workbook_file.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"
 #include "src-pptx-com-addin/excel-link/link_source.h"
 #include "src-pptx-com-addin/excel-link/linked_file.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 

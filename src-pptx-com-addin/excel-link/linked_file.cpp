@@ -2,7 +2,7 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/io/workbook_file.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/xlsx/file_kind.h"
 #include "src-pptx-com-addin/excel-link/range_mapping.h"
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/host/host_clock.h"
 
 namespace kg::addin::sheet {
 

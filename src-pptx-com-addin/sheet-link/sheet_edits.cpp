@@ -4,7 +4,7 @@
 #include "src-pptx-com-addin/excel-link/link_record.h"
 #include "src-pptx-com-addin/sheet-link/link_windows.h"
 #include "src-pptx-com-addin/sheet-link/sheet_session.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 

@@ -10,8 +10,8 @@
 
 #include "components/sheet-link/link_protocol.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
-#include "src-pptx-com-addin/src/host/env.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::sheet {
 

@@ -7,8 +7,8 @@
 #include "src-pptx-com-addin/sheet-link/link_windows.h"
 #include "src-pptx-com-addin/sheet-link/sheet_title.h"
 #include "src-pptx-com-addin/sheet-link/window_place.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 
 namespace kg::addin::sheet {

@@ -11,8 +11,8 @@
 #include "base/file_replace.h"
 #include "base/numbers.h"
 #include "platform/window/monitors.h"
-#include "src-pptx-com-addin/src/host/env.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::sheet {
 

@@ -6,9 +6,9 @@
 
 #include "base/number_text.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
-#include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/host_clock.h"
+#include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin::text {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "platform/process/shell.h"
 #include "sim/excel/model.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"

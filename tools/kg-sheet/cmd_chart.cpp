@@ -13,7 +13,7 @@
 #include "components/chart/draw_chart.h"
 #include "components/chart/series_resolve.h"
 #include "components/engine/io/workbook_file.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "toolkit/image/image_files.h"
 #include "tools/cli/cli.h"
 #include "tools/kg-sheet/written_files.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tools/cli/cli.h"
-#include "components/engine/formula/expr_debug.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/expr_debug.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 #include "tools/kg-sheet/parse_error_text.h"
 
 namespace kg::cli {

@@ -13,8 +13,8 @@
 #include "components/calc/recalc/recalc.h"
 #include "components/calc/recalc/workload.h"
 #include "tools/cli/cli.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::cli {
 

@@ -31,7 +31,7 @@
 #include "tools/cli/cli.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/io/workbook_file.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/numfmt/format_render.h"
 #include "tools/kg-sheet/read_book.h"
 #include "tools/kg-sheet/value_json.h"

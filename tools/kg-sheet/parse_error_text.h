@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/engine/formula/token.h"
+#include "components/model/formula/token.h"
 
 namespace kg::cli {
 

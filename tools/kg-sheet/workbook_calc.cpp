@@ -2,7 +2,7 @@
 
 #include "components/calc/recalc/recalc.h"
 #include "components/core/value.h"
-#include "components/engine/workbook/cell.h"
+#include "components/model/workbook/cell.h"
 
 namespace kg::cli {
 

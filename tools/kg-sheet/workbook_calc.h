@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/result.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::cli {
 

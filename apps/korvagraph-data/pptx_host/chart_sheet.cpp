@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 
 namespace kg::data::pptx {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "base/json.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::data::pptx {
 

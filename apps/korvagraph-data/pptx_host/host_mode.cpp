@@ -14,7 +14,7 @@
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "base/log.h"
 #include "components/engine/cmd/assembly/all_commands.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/sheet-link/sheet_cells.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"

@@ -17,7 +17,7 @@
 #include "apps/korvagraph-data/pptx_host/host_link.h"
 #include "apps/korvagraph-data/pptx_host/host_mode.h"
 #include "components/engine/cmd/assembly/all_commands.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "platform/pipe/pipe.h"
 #include "platform/window/windows.h"

@@ -5,10 +5,10 @@
 
 #include "components/calc/condformat/cf_rules.h"
 #include "components/calc/eval/evaluator.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/functions/util/unicode_text.h"
 
 namespace kg::sheet {

@@ -5,7 +5,7 @@
 
 #include "components/calc/condformat/cf_rules.h"
 #include "components/core/date_serial.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/style.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/style.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

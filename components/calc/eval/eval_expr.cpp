@@ -17,7 +17,7 @@
 
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/evaluator.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "components/calc/eval/eval_types.h"
-#include "components/engine/formula/expr.h"
+#include "components/model/formula/expr.h"
 #include "components/functions/function_call.h"
 #include "components/functions/function_context.h"
 

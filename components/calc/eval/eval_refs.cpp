@@ -8,10 +8,10 @@
 
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/evaluator.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/parser.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -13,8 +13,8 @@
 
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/workbook_host.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/parser.h"
+#include "components/model/workbook/workbook.h"
 #include "components/functions/function_registry.h"
 
 namespace kg::sheet {

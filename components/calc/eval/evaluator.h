@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "components/calc/eval/eval_types.h"
-#include "components/engine/formula/expr.h"
+#include "components/model/formula/expr.h"
 
 namespace kg::sheet {
 

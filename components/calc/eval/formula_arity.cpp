@@ -1,7 +1,7 @@
 #include "components/calc/eval/formula_arity.h"
 
 #include "base/unicode_text.h"
-#include "components/engine/formula/token.h"
+#include "components/model/formula/token.h"
 #include "components/functions/function_registry.h"
 
 namespace kg::sheet {

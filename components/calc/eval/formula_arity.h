@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/engine/formula/expr.h"
+#include "components/model/formula/expr.h"
 
 namespace kg::sheet {
 

@@ -9,7 +9,7 @@
 #include "base/numbers.h"
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/evaluator.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/functions/function_registry.h"
 
 namespace kg::sheet {

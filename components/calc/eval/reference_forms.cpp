@@ -8,8 +8,8 @@
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/eval/r1c1.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/parser.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

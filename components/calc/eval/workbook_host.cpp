@@ -1,7 +1,7 @@
 #include "components/calc/eval/workbook_host.h"
 
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

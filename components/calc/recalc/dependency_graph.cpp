@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "components/calc/eval/evaluator.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

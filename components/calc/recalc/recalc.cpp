@@ -15,9 +15,9 @@
 #include "components/calc/recalc/cell_marks.h"
 #include "components/calc/recalc/recalc_host.h"
 #include "components/calc/recalc/spill_placement.h"
-#include "components/engine/formula/printer.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/printer.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

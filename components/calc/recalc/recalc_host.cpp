@@ -6,9 +6,9 @@
 
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/eval/workbook_host.h"
-#include "components/engine/formula/expr.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/expr.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -25,7 +25,7 @@
 #include "components/calc/eval/eval_types.h"
 #include "components/calc/recalc/area_caches.h"
 #include "components/calc/recalc/cell_key.h"
-#include "components/engine/workbook/cell.h"
+#include "components/model/workbook/cell.h"
 
 namespace kg::sheet {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "components/calc/recalc/recalc_host.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "components/engine/formula/parser.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/cell.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/parser.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 #include "components/functions/function_registry.h"
 
 namespace kg::sheet {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "components/calc/tests/eval_support.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 
 namespace kg::sheet {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/workbook_host.h"
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 #include "components/calc/tests/eval_support.h"
 
 namespace kg::sheet {

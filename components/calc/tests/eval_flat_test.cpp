@@ -13,7 +13,7 @@
 
 #include "components/calc/eval/workbook_host.h"
 #include "components/calc/tests/eval_support.h"
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 
 namespace kg::sheet {
 namespace {

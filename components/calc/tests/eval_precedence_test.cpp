@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "components/engine/formula/expr_debug.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/expr_debug.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 #include "components/calc/tests/eval_support.h"
 
 namespace kg::sheet {

@@ -9,9 +9,9 @@
 #include "components/calc/eval/evaluator.h"
 #include "components/core/cell_input.h"
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/cell.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::test {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "components/chart/series_resolve.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::chart {
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "base/json.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::io {
 

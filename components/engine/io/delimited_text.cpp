@@ -7,8 +7,8 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/core/cell_input.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::io {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/json.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 

@@ -2,7 +2,7 @@
 // written.
 #include "components/engine/io/sheet_object_names.h"
 #include "components/engine/io/sheet_objects.h"
-#include "components/engine/workbook/base64.h"
+#include "components/model/workbook/base64.h"
 
 namespace kg::sheet::io {
 namespace {

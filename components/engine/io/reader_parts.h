@@ -4,7 +4,7 @@
 #pragma once
 
 #include "components/engine/io/json_reader.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 

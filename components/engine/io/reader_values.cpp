@@ -1,7 +1,7 @@
 // Reading references, cell values and the cell store.
 #include <string>
 
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/io/json_names.h"
 #include "components/engine/io/reader_parts.h"
 

@@ -14,11 +14,11 @@
 
 #include "components/engine/io/json_writer.h"
 #include "components/engine/io/reader_parts.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 

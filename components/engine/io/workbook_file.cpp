@@ -15,13 +15,13 @@
 #include <system_error>
 
 #include "base/file_replace.h"
-#include "components/engine/display/clipboard_html.h"
+#include "components/model/display/clipboard_html.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/lib/post_edit_checks.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "base/utf8.h"
 #include "base/unicode_text.h"
 

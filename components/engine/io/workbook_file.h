@@ -15,7 +15,7 @@
 
 #include "base/result.h"
 #include "components/engine/io/workbook_json.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/xlsx/file_kind.h"
 
 namespace kg::sheet::io {

@@ -14,7 +14,7 @@
 
 #include "base/result.h"
 #include "components/engine/io/json_reader.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 

@@ -5,7 +5,7 @@
 #include "components/engine/io/reader_parts.h"
 #include "components/engine/io/sheet_objects.h"
 #include "components/engine/io/workbook_json.h"
-#include "components/engine/workbook/base64.h"
+#include "components/model/workbook/base64.h"
 
 namespace kg::sheet::io {
 namespace {

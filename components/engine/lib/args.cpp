@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

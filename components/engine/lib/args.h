@@ -14,7 +14,7 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/sheet_anchor.h"
+#include "components/model/workbook/sheet_anchor.h"
 
 namespace kg::sheet {
 

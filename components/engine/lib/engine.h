@@ -26,7 +26,7 @@
 #include "components/calc/recalc/recalc.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

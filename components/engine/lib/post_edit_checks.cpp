@@ -9,13 +9,13 @@
 
 #include "base/unicode_text.h"
 #include "components/core/value.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/formula/expr.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/formula/expr.h"
 #include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/edit_transaction.h"
-#include "components/engine/rewrite/map_expr_refs.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet {
 namespace {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/formula/expr.h"
+#include "components/model/formula/expr.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -12,7 +12,7 @@
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::cmdtest {
 

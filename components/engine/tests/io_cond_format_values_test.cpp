@@ -7,7 +7,7 @@
 
 #include "components/engine/io/cond_format_values.h"
 #include "components/engine/io/workbook_json.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::io {
 namespace {

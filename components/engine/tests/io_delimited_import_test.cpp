@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "components/core/cell_input.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/io/delimited_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::io::delimited_import_test {
 namespace {

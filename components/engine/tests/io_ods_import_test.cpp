@@ -10,11 +10,11 @@
 #include <string>
 
 #include "base/test_files.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/io/ods/ods_import.h"
 #include "components/engine/io/ods/ods_import_state.h"
 #include "components/engine/io/workbook_file.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/file_kind.h"
 

@@ -11,7 +11,7 @@
 
 #include "components/engine/io/sheet_objects.h"
 #include "components/engine/io/workbook_json.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io::testing {
 

@@ -13,7 +13,7 @@
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 
 namespace kg::sheet::io {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/test_files.h"
 #include "components/engine/io/workbook_json.h"
-#include "components/engine/workbook/cell.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 namespace {

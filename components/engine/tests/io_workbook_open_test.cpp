@@ -11,7 +11,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/cfb/tests/compound_fixture.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/tests/encryption_fixture.h"

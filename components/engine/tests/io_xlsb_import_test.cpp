@@ -8,11 +8,11 @@
 #include <cstring>
 #include <limits>
 
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/engine/tests/xlsb_writer.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/file_kind.h"
 #include "formats/xlsx/xlsb_metadata.h"
 

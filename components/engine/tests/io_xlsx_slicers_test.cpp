@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "components/engine/io/xlsx/xlsx_workbook.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/tables_filters.h"
 #include "formats/opc/zip.h"
 
 namespace kg::sheet::io {

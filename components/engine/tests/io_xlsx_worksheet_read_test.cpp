@@ -8,14 +8,14 @@
 
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/tables_filters.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "formats/opc/xml.h"
 #include "formats/opc/zip.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_anchor.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_anchor.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::io {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "components/engine/lib/args.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/sheet_anchor.h"
+#include "components/model/workbook/sheet_anchor.h"
 
 namespace kg::sheet::args_test {
 namespace {

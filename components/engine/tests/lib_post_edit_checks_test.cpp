@@ -5,7 +5,7 @@
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/post_edit_checks.h"
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 
 namespace kg::sheet {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "components/calc/recalc/recalc.h"
 #include "components/core/cell_ref.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/display/clipboard_text.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/display/clipboard_text.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/language/translate.h"

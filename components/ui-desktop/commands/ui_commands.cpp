@@ -11,7 +11,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/lib/registry.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"

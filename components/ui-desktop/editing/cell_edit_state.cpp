@@ -8,8 +8,8 @@
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/cmd/support/functions/function_catalog.h"
-#include "components/engine/formula/spanish_names.h"
-#include "components/engine/formula/token.h"
+#include "components/model/formula/spanish_names.h"
+#include "components/model/formula/token.h"
 
 namespace kg::sheet::ui {
 

@@ -4,8 +4,8 @@
 
 #include "base/utf8.h"
 #include "components/core/cell_ref.h"
-#include "components/engine/formula/printer.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/formula/printer.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_localization.h"

@@ -5,10 +5,10 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
-#include "components/engine/formula/spanish_names.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
+#include "components/model/formula/spanish_names.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::ui {
 

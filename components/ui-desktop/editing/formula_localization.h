@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "base/result.h"
-#include "components/engine/formula/expr.h"
-#include "components/engine/formula/token.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/expr.h"
+#include "components/model/formula/token.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::ui {
 

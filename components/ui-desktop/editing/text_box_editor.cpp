@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/drawings.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"

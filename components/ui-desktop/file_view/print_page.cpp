@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/file_view/file_view_blocks.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"

@@ -6,10 +6,10 @@
 
 #include "components/core/cell_ref.h"
 #include "components/core/decimal.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/display/table_style.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/display/table_style.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "components/calc/condformat/conditional_format.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "toolkit/core/ui.h"
 

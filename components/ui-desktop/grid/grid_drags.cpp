@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet::ui {
 

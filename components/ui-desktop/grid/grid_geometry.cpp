@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "components/engine/cmd/support/data/outline_groups.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::ui {
 

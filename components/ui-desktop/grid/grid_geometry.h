@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/sheet_geometry.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_geometry.h"
+#include "components/model/workbook/workbook.h"
 #include "toolkit/geometry/geometry.h"
 
 namespace kg::sheet::ui {

@@ -8,7 +8,7 @@
 #include "components/core/cell_ref.h"
 #include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/grid/hover_feedback.h"
 #include "components/ui-desktop/grid/line_selection.h"

@@ -6,7 +6,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/engine/cmd/support/data/outline_groups.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet::ui {
 

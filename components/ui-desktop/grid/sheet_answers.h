@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/grid/sheet_data_key.h"
 
 namespace kg::sheet {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/sheet_answers.h"
 #include "components/ui-desktop/grid/sheet_pictures.h"

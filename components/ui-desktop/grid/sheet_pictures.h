@@ -12,8 +12,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/workbook.h"
 #include "toolkit/core/ui.h"
 #include "toolkit/paint/texture_cache.h"
 

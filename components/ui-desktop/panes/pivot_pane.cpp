@@ -4,7 +4,7 @@
 #include <array>
 
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/pivots.h"
+#include "components/model/workbook/pivots.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/common/pane_rows.h"

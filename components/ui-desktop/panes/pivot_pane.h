@@ -17,7 +17,7 @@
 
 #include "base/json.h"
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/context.h"
 

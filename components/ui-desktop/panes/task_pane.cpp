@@ -6,9 +6,9 @@
 
 #include "components/chart/series_resolve.h"
 #include "components/core/cell_ref.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/ribbon/common/pane_rows.h"

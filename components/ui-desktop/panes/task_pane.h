@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "toolkit/core/context.h"
 #include "toolkit/core/ui.h"

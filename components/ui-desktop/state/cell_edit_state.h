@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::ui {
 

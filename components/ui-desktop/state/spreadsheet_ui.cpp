@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet::ui {
 

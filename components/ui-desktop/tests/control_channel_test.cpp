@@ -10,7 +10,7 @@
 #include "base/ascii_text.h"
 #include "base/json.h"
 #include "components/engine/cmd/assembly/all_commands.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/ui-desktop/control/control_requests.h"
 #include "components/ui-desktop/control/control_transport.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"

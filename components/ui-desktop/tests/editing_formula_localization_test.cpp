@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "components/engine/formula/spanish_names.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/spanish_names.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 
 namespace kg::sheet::ui {

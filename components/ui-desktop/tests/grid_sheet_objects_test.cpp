@@ -5,8 +5,8 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/grid/sheet_pictures.h"

@@ -8,7 +8,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/pivots.h"
+#include "components/model/workbook/pivots.h"
 #include "components/ui-desktop/panes/pivot_pane.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {

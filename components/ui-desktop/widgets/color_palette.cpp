@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 
 namespace kg::sheet::ui {
 

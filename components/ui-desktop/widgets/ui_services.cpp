@@ -6,7 +6,7 @@
 #include "base/unicode_case.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/format/format_commands.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/ui-desktop/language/translate.h"
 
 namespace kg::sheet::ui {

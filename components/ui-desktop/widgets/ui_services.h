@@ -17,7 +17,7 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/language/ui_language.h"
 

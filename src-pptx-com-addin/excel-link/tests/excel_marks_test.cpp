@@ -14,7 +14,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::addin::excel {

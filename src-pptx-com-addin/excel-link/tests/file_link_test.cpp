@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "components/engine/io/workbook_file.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/file_link.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"

@@ -11,8 +11,8 @@
 #include "base/json.h"
 #include "base/unicode_text.h"
 #include "platform/download/http_request.h"
-#include "src-pptx-com-addin/src/host/env.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::account {
 

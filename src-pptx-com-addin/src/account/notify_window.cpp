@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/host/guard.h"
 
 namespace kg::addin::account {
 

@@ -9,7 +9,7 @@
 #include "platform/process/process.h"
 #include "src-pptx-com-addin/src/account/notify_window.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::account {
 
@@ -44,18 +44,27 @@ void SignInState::notify() {
 }
 
 void SignInState::wait_for_workers() {
-    std::unique_lock lock(workers_lock_);
-    workers_done_.wait(lock, [this] { return workers_ == 0; });
+    std::vector<std::thread> ended;
+    {
+        std::unique_lock lock(workers_lock_);
+        workers_done_.wait(lock, [this] { return workers_ == 0; });
+        ended.swap(unjoined_);
+    }
+    for (auto& thread : ended) thread.join();
 }
 
-// A named, detached worker whose body runs under a catch-all.
+// A named worker whose body runs under a catch-all. Its thread is joined
+// by the next wait, or by the next start once no body runs (the threads of
+// bodies that have all ended join at once).
 bool SignInState::spawn(const std::string& thread_name, std::function<void()> body) {
-    {
-        std::lock_guard lock(workers_lock_);
-        ++workers_;
+    std::lock_guard lock(workers_lock_);
+    if (workers_ == 0) {
+        for (auto& thread : unjoined_) thread.join();
+        unjoined_.clear();
     }
+    ++workers_;
     try {
-        std::thread([this, thread_name, body = std::move(body)] {
+        unjoined_.emplace_back([this, thread_name, body = std::move(body)] {
             // Linux keeps 15 bytes of a thread's name.
             pthread_setname_np(pthread_self(), thread_name.substr(0, 15).c_str());
             try {
@@ -65,13 +74,12 @@ bool SignInState::spawn(const std::string& thread_name, std::function<void()> bo
             } catch (...) {
                 write_log("ERROR", "sign-in worker: caught a panic (no description)");
             }
-            std::lock_guard lock(workers_lock_);
+            std::lock_guard done(workers_lock_);
             if (--workers_ == 0) workers_done_.notify_all();
-        }).detach();
+        });
         return true;
     } catch (const std::exception& e) {
         write_log("WARN", std::string("sign-in: no worker thread (") + e.what() + ")");
-        std::lock_guard lock(workers_lock_);
         if (--workers_ == 0) workers_done_.notify_all();
         return false;
     }

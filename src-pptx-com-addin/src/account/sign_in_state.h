@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/json.h"
 #include "platform/credentials/credential_store.h"
@@ -98,6 +100,10 @@ private:
     std::mutex workers_lock_;
     std::condition_variable workers_done_;
     int workers_ = 0;
+    // Threads whose bodies may have ended but which have not been joined:
+    // a wait joins them, so no worker is still ending (its libraries'
+    // per-thread state unfreed) when the process exits.
+    std::vector<std::thread> unjoined_;
 };
 
 // The add-in's one state, on the machine's services (created on first use).

@@ -1,6 +1,6 @@
 #include "src-pptx-com-addin/src/account/sign_in_ui.h"
 
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::account {
 

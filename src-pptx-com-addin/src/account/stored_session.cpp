@@ -3,8 +3,8 @@
 #include "base/json.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
-#include "src-pptx-com-addin/src/host/env.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::account {
 

@@ -5,7 +5,7 @@
 
 #include "base/unicode_text.h"
 #include "platform/com/bstr.h"
-#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/host/guard.h"
 
 namespace kg::addin {
 

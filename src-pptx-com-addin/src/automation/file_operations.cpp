@@ -14,8 +14,8 @@
 #include "src-pptx-com-addin/src/automation/local_path.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace kg::addin {

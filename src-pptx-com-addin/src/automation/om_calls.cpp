@@ -1,7 +1,7 @@
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 
 #include "base/numbers.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 
 namespace kg::addin {
 

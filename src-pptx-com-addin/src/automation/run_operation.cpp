@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin {
 

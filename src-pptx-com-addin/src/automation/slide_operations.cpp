@@ -10,7 +10,7 @@
 #include "src-pptx-com-addin/src/automation/edit_args.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/list_steps.h"
 

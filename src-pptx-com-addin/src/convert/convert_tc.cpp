@@ -3,8 +3,8 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/host/thread_session.h"
+#include "src-pptx-com-addin/host/host_clock.h"
 
 #include <unistd.h>
 
@@ -17,8 +17,8 @@
 #include <sstream>
 
 #include "base/numbers.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"

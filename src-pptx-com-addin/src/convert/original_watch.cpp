@@ -3,8 +3,8 @@
 #include "base/numbers.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/convert/convert_tc.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace kg::addin {

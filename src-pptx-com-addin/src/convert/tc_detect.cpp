@@ -6,9 +6,9 @@
 
 #include "base/file_replace.h"
 #include "base/numbers.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/host/env.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/tc/read_chart.h"
 
 namespace kg::addin {

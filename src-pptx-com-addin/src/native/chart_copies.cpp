@@ -5,7 +5,7 @@
 #include "base/numbers.h"
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"

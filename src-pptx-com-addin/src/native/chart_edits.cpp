@@ -2,7 +2,7 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"

@@ -6,7 +6,7 @@
 #include "base/numbers.h"
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/prop_write.h"

@@ -3,7 +3,7 @@
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"

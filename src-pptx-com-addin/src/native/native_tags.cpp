@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "base/try.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/com/om_args.h"
 
 namespace kg::addin {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 
 namespace kg::addin {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/draw_report.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 

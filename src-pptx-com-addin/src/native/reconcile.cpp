@@ -6,8 +6,8 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
-#include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"

@@ -5,7 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/try.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
@@ -13,14 +13,14 @@
 #include "src-pptx-com-addin/src/native/outside_labels.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/native/selection_watch.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
 #include "src-pptx-com-addin/src/render/prop_write.h"
 #include "src-pptx-com-addin/src/render/shape_diff.h"
 #include "src-pptx-com-addin/src/render/update_shapes.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin {
 

@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "base/try.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
-#include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/com/om_args.h"
+#include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"

@@ -11,7 +11,7 @@
 
 #include "base/geometry.h"
 #include "base/json.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {

@@ -1,6 +1,6 @@
 #include "src-pptx-com-addin/src/native/selected_chart_cells.h"
 
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 
 namespace kg::addin {

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/reconcile.h"
 
 namespace kg::addin {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 
 namespace kg::addin {
 

@@ -9,14 +9,14 @@
 #include "base/numbers.h"
 #include "base/try.h"
 #include "base/unicode_text.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/com/om_args.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin {
 

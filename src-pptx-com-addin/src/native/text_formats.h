@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {

@@ -8,7 +8,7 @@
 #include "base/try.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 
 namespace kg::addin {
 

@@ -1,8 +1,8 @@
 #include "src-pptx-com-addin/src/overlay/application_events.h"
 
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"

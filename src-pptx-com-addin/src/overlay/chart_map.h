@@ -13,7 +13,7 @@
 
 #include "base/json.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/window/message_loop.h"
-#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/refit.h"
@@ -15,7 +15,7 @@
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin {
 namespace {

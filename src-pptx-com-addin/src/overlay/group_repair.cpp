@@ -5,7 +5,7 @@
 #include "base/numbers.h"
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/refit.h"

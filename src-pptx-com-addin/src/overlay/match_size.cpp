@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/refit.h"

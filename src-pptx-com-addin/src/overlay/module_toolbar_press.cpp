@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
-#include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"

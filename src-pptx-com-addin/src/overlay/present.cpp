@@ -8,8 +8,8 @@
 
 #include "base/numbers.h"
 #include "platform/window/message_loop.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/host_clock.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 
 namespace kg::addin {

@@ -6,9 +6,9 @@
 
 #include "base/numbers.h"
 #include "platform/com/variant.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
-#include "src-pptx-com-addin/src/host/log.h"
-#include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/host/host_clock.h"
+#include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/timed_step.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/refit.h"

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"

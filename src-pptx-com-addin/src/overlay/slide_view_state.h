@@ -24,7 +24,7 @@
 #pragma once
 
 #include "base/json.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 
 namespace kg::addin {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"

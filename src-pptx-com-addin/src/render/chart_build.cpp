@@ -16,12 +16,12 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_estimate.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/host_clock.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/plan/plan_passes.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
 #include "src-pptx-com-addin/src/render/text_shape_fit.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin {
 

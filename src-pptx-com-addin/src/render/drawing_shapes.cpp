@@ -4,7 +4,7 @@
 
 #include "src-pptx-com-addin/plan/label_cap.h"
 #include "src-pptx-com-addin/plan/render_plan.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin {
 

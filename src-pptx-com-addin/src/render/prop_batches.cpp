@@ -6,10 +6,10 @@
 
 #include "base/number_text.h"
 #include "base/try.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/com/om_args.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/render/prop_write.h"
-#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 
 namespace kg::addin {
 

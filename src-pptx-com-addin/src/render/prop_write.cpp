@@ -4,7 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/try.h"
-#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace kg::addin {

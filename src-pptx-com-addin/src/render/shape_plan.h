@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/plan/render_plan.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 
 namespace kg::addin {
 

@@ -7,8 +7,8 @@
 #include <chrono>
 
 #include "platform/com/bstr.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 #include "src-pptx-com-addin/src/server/ribbon_xml.h"

@@ -8,7 +8,7 @@
 #include "platform/window/message_loop.h"
 #include "platform/window/monitors.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"

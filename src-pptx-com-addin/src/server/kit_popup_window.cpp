@@ -5,7 +5,7 @@
 #include "platform/window/message_loop.h"
 #include "platform/window/monitors.h"
 #include "platform/window/uia.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/window_paint.h"

@@ -6,9 +6,9 @@
 
 #include "base/unicode_text.h"
 #include "platform/registry/registry_store.h"
-#include "src-pptx-com-addin/src/host/env.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/host_clock.h"
+#include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/server/module_path.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 

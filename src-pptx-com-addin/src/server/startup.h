@@ -11,7 +11,7 @@
 
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
-#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/host/env.h"
 
 namespace kg::addin {
 

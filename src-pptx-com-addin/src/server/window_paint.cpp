@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin {
 

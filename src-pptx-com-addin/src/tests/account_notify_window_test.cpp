@@ -6,8 +6,8 @@
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/account/notify_window.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 namespace kg::addin::account::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "src-pptx-com-addin/src/account/sign_in_ui.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/tests/account_service_stand_in.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 namespace kg::addin::account::test {
 namespace {

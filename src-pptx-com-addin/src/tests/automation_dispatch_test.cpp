@@ -3,7 +3,7 @@
 
 #include "platform/com/bstr.h"
 #include "src-pptx-com-addin/src/automation/automation_object.h"
-#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
 namespace kg::addin::testing {

@@ -11,11 +11,11 @@
 #include "sim/ppt/model.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/convert/original_watch.h"
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
-#include "src-pptx-com-addin/src/host/guard.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/guard.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 namespace kg::addin {
 namespace {

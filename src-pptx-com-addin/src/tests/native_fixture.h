@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 #include "sim/ppt/model.h"
 
 namespace kg::addin::testing {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
-#include "src-pptx-com-addin/src/com/message_filter.h"
+#include "src-pptx-com-addin/com/message_filter.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin {

@@ -11,7 +11,7 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/slide_view_state.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
-#include "src-pptx-com-addin/src/tests/session_fixture.h"
+#include "src-pptx-com-addin/host/tests/session_fixture.h"
 
 namespace kg::addin::testing {
 namespace {

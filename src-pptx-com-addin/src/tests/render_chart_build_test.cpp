@@ -6,7 +6,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
 

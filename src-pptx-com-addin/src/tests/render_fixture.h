@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 #include "sim/ppt/model.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
 #include "src-pptx-com-addin/src/render/shape_plan.h"

@@ -15,7 +15,7 @@
 #include "platform/window/message_loop.h"
 #include "platform/window/uia.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/src/server/connect_ai_window.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/tests/golden_pictures.h"

@@ -6,7 +6,7 @@
 
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 namespace kg::addin {
 namespace {

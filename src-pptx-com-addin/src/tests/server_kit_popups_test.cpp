@@ -5,12 +5,12 @@
 
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
-#include "src-pptx-com-addin/src/host/modal_popup.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/server/colour_popup.h"
 #include "src-pptx-com-addin/src/server/kit_panel_window.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/src/server/kit_menu_popup.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 namespace kg::addin {
 namespace {

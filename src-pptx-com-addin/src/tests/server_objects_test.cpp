@@ -10,7 +10,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
-#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"

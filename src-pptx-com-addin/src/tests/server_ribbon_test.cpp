@@ -11,7 +11,7 @@
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 #include "src-pptx-com-addin/src/server/ribbon_xml.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 namespace kg::addin {
 namespace {

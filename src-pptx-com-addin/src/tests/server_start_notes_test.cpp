@@ -13,7 +13,7 @@
 #include "src-pptx-com-addin/src/server/module_path.h"
 #include "src-pptx-com-addin/src/server/registration.h"
 #include "src-pptx-com-addin/src/server/start_notes.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 extern "C" kg::platform::com::HRESULT DllRegisterServer();
 extern "C" kg::platform::com::HRESULT DllUnregisterServer();

@@ -12,7 +12,7 @@
 #include "sim/ppt/addin_machine.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
-#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/src/tests/test_user_session.h"
 
 namespace kg::addin::testing {

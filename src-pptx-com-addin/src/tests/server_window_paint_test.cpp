@@ -5,9 +5,9 @@
 
 #include <fstream>
 
-#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/src/server/window_paint.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 namespace kg::addin {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/window/message_box.h"
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 #include "src-pptx-com-addin/src/update/update_check.h"
 
 namespace kg::addin::update {

@@ -7,7 +7,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "platform/window/message_box.h"
-#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::update {
 

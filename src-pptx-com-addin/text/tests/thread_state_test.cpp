@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/host/tests/log_fixture.h"
 #include "src-pptx-com-addin/text/tests/fixture_fonts.h"
 #include "src-pptx-com-addin/text/thread_text_state.h"
 

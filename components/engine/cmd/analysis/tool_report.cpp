@@ -7,10 +7,10 @@
 #include "base/numbers.h"
 #include "base/unicode_text.h"
 #include "components/engine/cmd/analysis/tool_cores.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/functions/function_call.h"
 #include "components/functions/function_context.h"
 

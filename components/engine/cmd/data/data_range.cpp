@@ -5,8 +5,8 @@
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/protection.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/protection.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 

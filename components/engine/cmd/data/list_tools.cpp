@@ -12,11 +12,11 @@
 #include "components/engine/cmd/data/text_split.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/engine/cmd/support/find/find_match.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -15,15 +15,15 @@
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/data/data_range.h"
 #include "components/engine/cmd/support/data/data_routines.h"
-#include "components/engine/formula/expr.h"
+#include "components/model/formula/expr.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet {
 namespace {

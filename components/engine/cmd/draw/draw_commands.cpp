@@ -11,9 +11,9 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_geometry.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_geometry.h"
+#include "components/model/workbook/style.h"
 
 namespace kg::sheet {
 namespace {

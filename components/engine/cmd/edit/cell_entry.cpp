@@ -4,11 +4,11 @@
 
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/edit/edit_commands.h"
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/post_edit_checks.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

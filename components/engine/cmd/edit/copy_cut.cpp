@@ -5,11 +5,11 @@
 
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
-#include "components/engine/display/clipboard_html.h"
-#include "components/engine/display/clipboard_text.h"
+#include "components/model/display/clipboard_html.h"
+#include "components/model/display/clipboard_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 RangeRef clip_line_range_to_used(const Sheet& sheet, const RangeRef& range) {

@@ -14,8 +14,8 @@
 
 #include "components/core/date_serial.h"
 #include "components/core/value.h"
-#include "components/engine/workbook/cell.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

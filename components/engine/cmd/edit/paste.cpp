@@ -6,12 +6,12 @@
 
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/engine/cmd/edit/edit_commands.h"
-#include "components/engine/display/clipboard_html.h"
+#include "components/model/display/clipboard_html.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/style_derivations.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -8,14 +8,14 @@
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/rewrite/map_expr_refs.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/style_derivations.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

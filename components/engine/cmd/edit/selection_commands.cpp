@@ -11,8 +11,8 @@
 #include "components/engine/cmd/support/cells/selection_merges.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 namespace {

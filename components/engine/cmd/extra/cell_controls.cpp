@@ -10,12 +10,12 @@
 #include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/records/command_records.h"
-#include "components/engine/workbook/style_derivations.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/drawings.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

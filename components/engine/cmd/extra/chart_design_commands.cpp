@@ -11,13 +11,13 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet {
 namespace {

@@ -12,14 +12,14 @@
 #include "components/engine/cmd/extra/listings.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/records/command_records.h"
-#include "components/engine/display/clipboard_text.h"
+#include "components/model/display/clipboard_text.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet {
 namespace {

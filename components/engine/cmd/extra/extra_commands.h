@@ -6,7 +6,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 
 namespace kg::sheet {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/engine/cmd/extra/formulas_extra_commands.h"
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/engine/cmd/support/records/command_records.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 

@@ -6,8 +6,8 @@
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet {
 

@@ -12,7 +12,7 @@
 #include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 
 namespace kg::sheet {
 namespace {

@@ -14,12 +14,12 @@
 #include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/cmd/support/data/table_columns.h"
 #include "components/engine/cmd/support/names/default_names.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/style_derivations.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/functions/forecast/timeline.h"
 
 namespace kg::sheet {

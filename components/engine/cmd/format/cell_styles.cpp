@@ -11,7 +11,7 @@
 #include "components/engine/cmd/format/style_application.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/style_derivations.h"
+#include "components/model/workbook/style_derivations.h"
 
 namespace kg::sheet {
 namespace {

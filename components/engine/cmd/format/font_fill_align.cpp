@@ -14,7 +14,7 @@
 #include "components/engine/io/style_from_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/style_derivations.h"
+#include "components/model/workbook/style_derivations.h"
 
 namespace kg::sheet {
 namespace {

@@ -14,13 +14,13 @@
 
 #include "components/engine/cmd/format/line_size_commands.h"
 #include "components/engine/cmd/support/cells/line_spans.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/post_edit_checks.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -11,8 +11,8 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/style_derivations.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -13,7 +13,7 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 
 namespace kg::sheet {
 

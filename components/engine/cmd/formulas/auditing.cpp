@@ -10,8 +10,8 @@
 #include "components/engine/cmd/formulas/formulas_commands.h"
 #include "components/engine/cmd/support/cells/cell_value_json.h"
 #include "components/engine/cmd/support/records/command_records.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 

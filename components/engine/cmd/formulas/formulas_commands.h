@@ -10,7 +10,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -13,14 +13,14 @@
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/names/name_text.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
-#include "components/engine/rewrite/map_expr_refs.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/cell.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

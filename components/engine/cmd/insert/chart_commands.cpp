@@ -11,14 +11,14 @@
 #include "components/engine/cmd/insert/insert_commands.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
-#include "components/engine/formula/expr.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/expr.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

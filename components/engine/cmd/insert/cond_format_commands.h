@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 

@@ -14,15 +14,15 @@
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/name_text.h"
-#include "components/engine/display/table_style.h"
-#include "components/engine/formula/expr.h"
+#include "components/model/display/table_style.h"
+#include "components/model/formula/expr.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/rewrite/map_expr_refs.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet {
 namespace {

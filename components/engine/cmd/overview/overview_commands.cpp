@@ -9,10 +9,10 @@
 #include "components/engine/cmd/support/records/command_records.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/display/clipboard_text.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/display/clipboard_text.h"
 #include "components/engine/io/json_values.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "components/engine/io/json_values.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 namespace {

@@ -11,8 +11,8 @@
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
 #include "components/engine/cmd/support/cells/cell_value_json.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -7,7 +7,7 @@
 #include "base/unicode_text.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 
 namespace kg::sheet {
 namespace {

@@ -15,7 +15,7 @@
 #include "base/json.h"
 #include "base/unicode_text.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/pivots.h"
+#include "components/model/workbook/pivots.h"
 
 namespace kg::sheet {
 

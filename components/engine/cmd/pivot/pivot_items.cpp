@@ -9,7 +9,7 @@
 #include "components/core/date_serial.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
 #include "components/engine/cmd/support/find/find_match.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 
 namespace kg::sheet {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "base/result.h"
 #include "components/core/value.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

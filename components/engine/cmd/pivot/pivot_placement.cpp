@@ -12,9 +12,9 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
 #include "components/engine/cmd/support/names/name_text.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/lib/post_edit_checks.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "base/result.h"
 #include "components/engine/cmd/pivot/pivot_report.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

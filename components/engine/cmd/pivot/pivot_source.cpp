@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "components/engine/display/cell_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/numfmt/number_format.h"
 
 namespace kg::sheet {

@@ -13,7 +13,7 @@
 #include "base/result.h"
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

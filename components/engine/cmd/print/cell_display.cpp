@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "components/engine/display/cell_text.h"
-#include "components/engine/display/table_style.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/display/table_style.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -15,9 +15,9 @@
 #include "components/calc/condformat/conditional_format.h"
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 #include "components/numfmt/number_format.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -12,11 +12,11 @@
 #include "components/engine/cmd/print/print_drawing.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet {

@@ -12,7 +12,7 @@
 
 #include "components/engine/cmd/support/geometry/page_layout.h"
 #include "components/engine/cmd/support/geometry/pagination.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/pdf/pdf_writer.h"
 
 namespace kg::sheet {

@@ -10,8 +10,8 @@
 #include "components/chart/draw_chart.h"
 #include "components/chart/series_resolve.h"
 #include "components/chart/sparkline.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "components/chart/chart_shapes.h"
 #include "components/engine/cmd/support/geometry/page_layout.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/pdf/pdf_writer.h"
 
 namespace kg::sheet {

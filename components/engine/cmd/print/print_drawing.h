@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "components/engine/workbook/sheet_anchor.h"
-#include "components/engine/workbook/style.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/sheet_anchor.h"
+#include "components/model/workbook/style.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/pdf/pdf_writer.h"
 
 namespace kg::sheet {

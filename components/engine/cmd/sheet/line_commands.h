@@ -8,7 +8,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/model/rewrite/reference_rewrites.h"
 
 namespace kg::sheet {
 

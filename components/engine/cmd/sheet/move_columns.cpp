@@ -14,9 +14,9 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

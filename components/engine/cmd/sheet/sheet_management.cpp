@@ -15,14 +15,14 @@
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/rewrite/map_expr_refs.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/style.h"
 
 namespace kg::sheet {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "components/engine/cmd/solver/solver_saved.h"
 #include "components/engine/lib/args.h"
-#include "components/engine/workbook/style_derivations.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

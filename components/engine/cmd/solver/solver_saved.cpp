@@ -10,7 +10,7 @@
 #include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 namespace {

@@ -6,7 +6,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -16,7 +16,7 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/print_settings.h"
+#include "components/model/workbook/print_settings.h"
 
 namespace kg::sheet {
 

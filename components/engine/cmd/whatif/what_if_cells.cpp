@@ -1,8 +1,8 @@
 #include "components/engine/cmd/whatif/what_if_cells.h"
 
 #include "base/unicode_text.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 

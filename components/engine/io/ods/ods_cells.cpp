@@ -8,7 +8,7 @@
 
 #include "components/core/date_serial.h"
 #include "components/engine/io/ods/ods_import_state.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::io::ods {
 namespace {

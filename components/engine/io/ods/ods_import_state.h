@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
 
 namespace kg::sheet::io::ods {

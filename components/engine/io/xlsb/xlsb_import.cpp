@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "components/engine/io/xlsb/xlsb_records.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/package.h"
 #include "formats/xlsx/xlsb_metadata.h"
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/opc/xml.h"
 
 namespace kg::sheet::io {

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 #include "base/ascii_text.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/file_formulas.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 

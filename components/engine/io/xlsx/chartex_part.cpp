@@ -1,7 +1,7 @@
 // Extended charts (chartex parts) with their fixed style and colour parts.
 #include <cstdio>
 
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 #include "base/ascii_text.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/file_formulas.h"

@@ -2,14 +2,14 @@
 
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/ink_shape.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/drawings.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "base/unicode_text.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {

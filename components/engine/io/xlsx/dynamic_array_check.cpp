@@ -1,13 +1,13 @@
 #include "components/engine/io/xlsx/dynamic_array_check.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/tables_filters.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "base/unicode_text.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/formula/parser.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::io {
 

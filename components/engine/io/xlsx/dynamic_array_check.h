@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "components/engine/formula/expr.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/expr.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 

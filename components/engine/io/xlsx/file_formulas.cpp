@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 
 namespace kg::sheet::io {

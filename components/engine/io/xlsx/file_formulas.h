@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/engine/workbook/cell.h"
+#include "components/model/workbook/cell.h"
 
 namespace kg::sheet::io {
 

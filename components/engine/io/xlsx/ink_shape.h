@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/style.h"
 #include "formats/opc/xml.h"
 
 namespace kg::sheet::io {

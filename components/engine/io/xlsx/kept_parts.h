@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/opc/xml.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "components/engine/io/xlsx/dynamic_array_check.h"
-#include "components/engine/formula/expr.h"
+#include "components/model/formula/expr.h"
 
 namespace kg::sheet::io {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/opc/xml.h"
 
 namespace kg::sheet::io {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "base/result.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/opc/xml.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"

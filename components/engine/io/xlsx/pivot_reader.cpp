@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "base/unicode_text.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"

@@ -10,7 +10,7 @@
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <variant>
 
-#include "components/engine/formula/token.h"
-#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/model/formula/token.h"
+#include "components/model/rewrite/reference_rewrites.h"
 
 namespace kg::sheet::io {
 

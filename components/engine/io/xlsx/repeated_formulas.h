@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/formula/expr.h"
-#include "components/engine/workbook/cell.h"
+#include "components/model/formula/expr.h"
+#include "components/model/workbook/cell.h"
 
 namespace kg::sheet::io {
 

@@ -5,8 +5,8 @@
 
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 

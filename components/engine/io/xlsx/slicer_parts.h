@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "components/engine/io/xlsx/worksheet_part.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet::io {
 

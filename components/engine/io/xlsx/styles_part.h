@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 #include "formats/opc/xml.h"
 
 namespace kg::sheet::io {

@@ -1,6 +1,6 @@
 // Table parts ("xl/tables/tableN.xml") of a sheet being written.
 #include "components/engine/io/xlsx/table_part.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/tables_filters.h"
 
 #include <unicode/uchar.h>
 
@@ -11,8 +11,8 @@
 #include "base/utf8.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
-#include "components/engine/workbook/name_starts.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/name_starts.h"
+#include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 #include "formats/opc/xml.h"
 
 namespace kg::sheet::io {

@@ -1,7 +1,7 @@
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/tables_filters.h"
-#include "components/engine/workbook/comments_links.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/comments_links.h"
 
 #include <algorithm>
 #include <charconv>

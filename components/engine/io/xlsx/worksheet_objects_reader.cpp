@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/utf8.h"
-#include "components/engine/workbook/comments_links.h"
-#include "components/engine/workbook/tables_filters.h"
-#include "components/engine/workbook/protection.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/comments_links.h"
+#include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/protection.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_reader_parts.h"

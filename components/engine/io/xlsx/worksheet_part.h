@@ -15,7 +15,7 @@
 
 #include "base/result.h"
 #include "components/engine/io/xlsx/kept_parts.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/package.h"
 

@@ -17,7 +17,7 @@
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_reader_parts.h"
-#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/model/rewrite/reference_rewrites.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {

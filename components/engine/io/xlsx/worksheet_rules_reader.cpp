@@ -1,8 +1,8 @@
 // Conditional formats, data validations and the extension list (sparklines,
 // extension validations, data-bar gradients) of a worksheet part.
 #include "base/unicode_text.h"
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/drawings.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"

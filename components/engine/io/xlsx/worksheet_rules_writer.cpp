@@ -1,7 +1,7 @@
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/tables_filters.h"
-#include "components/engine/workbook/protection.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/protection.h"
 
 #include <algorithm>
 #include <cmath>

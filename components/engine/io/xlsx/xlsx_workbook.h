@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/file_kind.h"
 

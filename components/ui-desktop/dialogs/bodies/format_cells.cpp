@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "components/engine/cmd/format/format_commands.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/io/json_values.h"
 #include "components/engine/io/style_from_json.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/credits.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"

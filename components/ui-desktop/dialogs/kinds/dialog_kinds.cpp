@@ -7,7 +7,7 @@
 #include "components/core/cell_ref.h"
 #include "components/chart/series_resolve.h"
 #include "components/engine/cmd/solver/solver_saved.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/dialogs/kinds/analysis_tools.h"
 #include "components/ui-desktop/dialogs/kinds/form_kinds.h"

@@ -5,7 +5,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 
 namespace kg::sheet::ui {

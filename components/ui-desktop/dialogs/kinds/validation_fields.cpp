@@ -6,7 +6,7 @@
 
 #include "base/ascii_text.h"
 #include "base/unicode_case.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 
 namespace kg::sheet::ui {

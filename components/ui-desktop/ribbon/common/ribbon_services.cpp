@@ -1,7 +1,7 @@
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
 
 #include "components/engine/lib/registry.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/clipboard.h"
 #include "components/ui-desktop/keytips/keytip_table.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 #include "components/ui-desktop/keytips/keytip_input.h"
 #include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"

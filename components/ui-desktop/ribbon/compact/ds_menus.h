@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <span>
 
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
 
 namespace kg::sheet::ui {

@@ -6,8 +6,8 @@
 
 #include "base/utf8.h"
 #include "components/engine/cmd/format/format_commands.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/numfmt/number_format.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/compact/ds_buttons.h"

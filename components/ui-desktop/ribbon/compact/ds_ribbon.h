@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 #include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/common/tab_menus.h"
 #include "components/ui-desktop/ribbon/full/other_tabs.h"

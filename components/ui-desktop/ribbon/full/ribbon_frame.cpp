@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "components/engine/lib/registry.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/compact/ds_ribbon.h"
 #include "components/ui-desktop/editing/cell_editing.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "components/engine/cmd/format/format_commands.h"
-#include "components/engine/display/table_style.h"
+#include "components/model/display/table_style.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"

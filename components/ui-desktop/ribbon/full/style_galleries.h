@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 

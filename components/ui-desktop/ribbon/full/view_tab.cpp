@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/common/tab_menus.h"

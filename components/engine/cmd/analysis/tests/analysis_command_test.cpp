@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/analysis/tests/report_values.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {

@@ -7,7 +7,7 @@
 
 #include "components/engine/cmd/data/tests/data_fixture.h"
 #include "components/engine/cmd/support/data/data_routines.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet {
 namespace {

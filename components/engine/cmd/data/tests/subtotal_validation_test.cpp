@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/data/tests/data_fixture.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/edit/flash_fill.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {

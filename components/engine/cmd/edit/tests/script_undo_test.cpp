@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "cmake/kg_test_data_dir.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {

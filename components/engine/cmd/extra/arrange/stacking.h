@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

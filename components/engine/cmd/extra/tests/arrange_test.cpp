@@ -5,8 +5,8 @@
 
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/cmd/extra/arrange/stacking.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet::arrange_test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/cmd/extra/extra_commands.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet::chart_design_test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::table_import_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 
 namespace kg::sheet {
 namespace {

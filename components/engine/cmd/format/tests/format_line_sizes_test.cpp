@@ -6,7 +6,7 @@
 
 #include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::line_sizes_test {
 namespace {

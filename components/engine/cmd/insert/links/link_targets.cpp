@@ -5,7 +5,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/lib/args.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 namespace {

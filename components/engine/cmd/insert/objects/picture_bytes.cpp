@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "components/engine/workbook/base64.h"
+#include "components/model/workbook/base64.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet {

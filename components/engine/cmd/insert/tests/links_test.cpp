@@ -6,7 +6,7 @@
 
 #include "components/engine/cmd/insert/links/link_targets.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::links_test {
 namespace {

@@ -11,8 +11,8 @@
 #include "components/engine/cmd/insert/objects/picture_bytes.h"
 #include "components/engine/cmd/insert/tests/picture_fixtures.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet::objects_picture_test {
 namespace {

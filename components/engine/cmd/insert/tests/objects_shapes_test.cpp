@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet::objects_shapes_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "components/engine/workbook/base64.h"
+#include "components/model/workbook/base64.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet::picture_fixtures {

@@ -6,9 +6,9 @@
 
 #include "components/engine/cmd/insert/tests/picture_fixtures.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::roundtrip_test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::saved_objects_test {
 namespace {

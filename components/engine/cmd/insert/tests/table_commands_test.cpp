@@ -5,7 +5,7 @@
 
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::table_commands_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "components/engine/cmd/pivot/pivot_calc_fields.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 
 namespace kg::sheet {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "cmake/kg_test_data_dir.h"
 #include "components/engine/cmd/pivot/pivot_report.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet::pivot_calc_reference_test {
 namespace {

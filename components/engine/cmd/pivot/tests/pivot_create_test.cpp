@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/engine/cmd/pivot/pivot_commands.h"
-#include "components/engine/workbook/charts.h"
+#include "components/model/workbook/charts.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "components/engine/cmd/pivot/pivot_report.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/pivot/pivot_source.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -17,9 +17,9 @@
 #include "cmake/kg_test_data_dir.h"
 #include "components/engine/cmd/print/page_render.h"
 #include "components/engine/cmd/print/print_charts.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/sheet_access.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet {

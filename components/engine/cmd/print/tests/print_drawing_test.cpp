@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/print/print_drawing.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet {
 namespace {

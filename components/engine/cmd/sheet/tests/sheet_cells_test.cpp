@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/tables_filters.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::cells_test {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 namespace {

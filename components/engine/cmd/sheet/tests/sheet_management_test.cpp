@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet::management_test {
 namespace {

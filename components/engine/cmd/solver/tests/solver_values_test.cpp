@@ -5,7 +5,7 @@
 
 #include "components/engine/cmd/solver/engine/solver_engine.h"
 #include "components/engine/cmd/solver/solver_values.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "components/core/cell_input.h"
 #include "components/calc/eval/formula_arity.h"
-#include "components/engine/formula/parser.h"
+#include "components/model/formula/parser.h"
 #include "components/engine/lib/edit_transaction.h"
-#include "components/engine/workbook/style_derivations.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/style_derivations.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

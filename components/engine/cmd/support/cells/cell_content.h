@@ -8,7 +8,7 @@
 
 #include "base/json.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/cell.h"
+#include "components/model/workbook/cell.h"
 
 namespace kg::sheet {
 

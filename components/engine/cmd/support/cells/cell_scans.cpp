@@ -1,7 +1,7 @@
 #include "components/engine/cmd/support/cells/cell_scans.h"
 
 #include "components/engine/cmd/support/cells/cell_tests.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 

@@ -12,7 +12,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -7,7 +7,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "components/engine/formula/parser.h"
-#include "components/engine/formula/printer.h"
-#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
+#include "components/model/rewrite/reference_rewrites.h"
 
 namespace kg::sheet {
 

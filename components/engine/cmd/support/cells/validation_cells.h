@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 

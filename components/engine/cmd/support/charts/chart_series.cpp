@@ -2,10 +2,10 @@
 #include "components/engine/cmd/support/charts/chart_series.h"
 
 #include "components/engine/cmd/support/cells/region.h"
-#include "components/engine/formula/printer.h"
+#include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -12,8 +12,8 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

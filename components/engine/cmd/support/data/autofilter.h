@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "components/core/value.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -18,10 +18,10 @@
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "components/functions/forecast/timeline.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -6,8 +6,8 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/support/data/autofilter.h"
 #include "components/engine/cmd/support/find/find_match.h"
-#include "components/engine/display/cell_text.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/display/cell_text.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

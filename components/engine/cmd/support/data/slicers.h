@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

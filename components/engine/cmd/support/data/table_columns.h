@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "components/engine/workbook/tables_filters.h"
+#include "components/model/workbook/tables_filters.h"
 
 namespace kg::sheet {
 

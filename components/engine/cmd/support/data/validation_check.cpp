@@ -9,9 +9,9 @@
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/data/data_routines.h"
-#include "components/engine/formula/expr.h"
-#include "components/engine/formula/parser.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/formula/expr.h"
+#include "components/model/formula/parser.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

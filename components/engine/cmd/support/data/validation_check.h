@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "components/engine/lib/edit_transaction.h"
-#include "components/engine/workbook/drawings.h"
+#include "components/model/workbook/drawings.h"
 
 namespace kg::sheet {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/protection.h"
-#include "components/engine/workbook/tables_filters.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/protection.h"
+#include "components/model/workbook/tables_filters.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "components/engine/formula/printer.h"
-#include "components/engine/rewrite/map_expr_refs.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/drawings.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/model/formula/printer.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "components/engine/formula/expr.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/formula/expr.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

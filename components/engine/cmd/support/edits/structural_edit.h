@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

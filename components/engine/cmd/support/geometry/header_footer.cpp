@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/utf8.h"
-#include "components/engine/display/cell_text.h"
+#include "components/model/display/cell_text.h"
 
 namespace kg::sheet {
 namespace {

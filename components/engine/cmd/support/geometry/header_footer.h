@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -17,7 +17,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/engine/cmd/support/geometry/page_layout.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

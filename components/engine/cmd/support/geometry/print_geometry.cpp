@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "components/engine/cmd/support/cells/cell_tests.h"
-#include "components/engine/workbook/sheet_access.h"
-#include "components/engine/workbook/sheet_geometry.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 
 namespace kg::sheet {
 namespace {

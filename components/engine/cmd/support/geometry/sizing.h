@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/validations_cond_formats.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/validations_cond_formats.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

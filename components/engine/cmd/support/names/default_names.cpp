@@ -4,9 +4,9 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/protection.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/protection.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

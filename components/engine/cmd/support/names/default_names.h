@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/unicode_text.h"
-#include "components/engine/rewrite/map_expr_refs.h"
-#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/rewrite/reference_rewrites.h"
 
 namespace kg::sheet {
 namespace {

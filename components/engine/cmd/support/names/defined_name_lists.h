@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

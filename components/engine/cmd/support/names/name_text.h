@@ -13,7 +13,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
-#include "components/engine/workbook/name_starts.h"
+#include "components/model/workbook/name_starts.h"
 
 namespace kg::sheet {
 

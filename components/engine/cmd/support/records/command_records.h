@@ -16,8 +16,8 @@
 #include "components/calc/recalc/cell_key.h"
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
-#include "components/engine/display/clipboard_text.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/display/clipboard_text.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

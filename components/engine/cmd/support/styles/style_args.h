@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/json.h"
-#include "components/engine/workbook/style.h"
+#include "components/model/workbook/style.h"
 
 namespace kg::sheet {
 

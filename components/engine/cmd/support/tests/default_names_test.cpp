@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/support/names/default_names.h"
-#include "components/engine/workbook/pivots.h"
-#include "components/engine/workbook/protection.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/protection.h"
 
 namespace kg::sheet {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/support/data/data_routines.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/support/geometry/pagination.h"
-#include "components/engine/workbook/charts.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

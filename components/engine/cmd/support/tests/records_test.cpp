@@ -9,7 +9,7 @@
 
 #include "components/engine/cmd/support/records/command_records.h"
 #include "base/json.h"
-#include "components/engine/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "components/engine/cmd/support/edits/structural_edit.h"
-#include "components/engine/formula/expr.h"
-#include "components/engine/formula/printer.h"
-#include "components/engine/rewrite/reference_rewrites.h"
-#include "components/engine/workbook/cell.h"
+#include "components/model/formula/expr.h"
+#include "components/model/formula/printer.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/cell.h"
 
 namespace kg::sheet {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "base/json.h"
 #include "components/calc/recalc/recalc.h"
-#include "components/engine/workbook/workbook.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 

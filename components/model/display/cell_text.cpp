@@ -1,0 +1,116 @@
+#include "components/model/display/cell_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "components/core/cell_input.h"
+#include "components/core/date_serial.h"
+#include "components/model/workbook/sheet_access.h"
+#include "components/numfmt/number_format.h"
+
+namespace kg::sheet {
+
+namespace {
+
+bool has_date_time_section(const NumberFormat& format) {
+    for (std::size_t i = 0; i < format.numeric_section_count && i < format.sections.size(); ++i)
+        if (format.sections[i].kind == SectionKind::DateTime) return true;
+    return false;
+}
+
+std::string two_digits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+}  // namespace
+
+bool edit_text_reads_back(const Workbook& workbook, double number, const std::string& text) {
+    constexpr double kReadBackTolerance = 1e-9;
+    const Value v = parse_cell_input(text, workbook.date_system).value;
+    return v.is_number() && std::fabs(v.as_number() - number) < kReadBackTolerance;
+}
+
+FormattedText format_cell_value(const Value& value, std::string_view code, const Workbook& workbook) {
+    return format_value(value, *compile_number_format_cached(code), workbook.date_system);
+}
+
+FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code) {
+    FormattedText r = format_cell_value(value, code, workbook);
+    if (r.fill) {
+        const std::size_t at = r.fill->position;
+        const bool boundary = at == r.text.size() ||
+                              (at < r.text.size() && (static_cast<unsigned char>(r.text[at]) & 0xC0) != 0x80);
+        if (boundary) r.text.insert(at, 1, ' ');
+    }
+    return r;
+}
+
+std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code) {
+    return std::move(formatted_value_with_color(workbook, value, code).text);
+}
+
+std::string cell_formatted_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (sheet >= workbook.sheets.size()) return {};
+    const Sheet& s = workbook.sheet(sheet);
+    const Style& style = workbook.styles.get(effective_style_id(s, row, col));
+    return formatted_value_text(workbook, cell_value_at(s, row, col), style.number_format());
+}
+
+bool formula_hidden_at(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (sheet >= workbook.sheets.size()) return false;
+    const Sheet& s = workbook.sheet(sheet);
+    if (!s.protection) return false;
+    const auto hidden = [&](std::uint32_t r, std::uint32_t c) {
+        return workbook.styles.get(effective_style_id(s, r, c)).protection.hidden;
+    };
+    const Cell* cell = s.cells.get(row, col);
+    if (cell != nullptr && cell->formula) return hidden(row, col);
+    for (const auto& [anchor, extent] : s.spill_anchors)
+        if (extent.contains(CellRef{row, col})) return hidden(anchor.row, anchor.col);
+    return false;
+}
+
+std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (sheet >= workbook.sheets.size()) return {};
+    const Sheet& s = workbook.sheet(sheet);
+    if (s.show_formulas) {
+        const Cell* cell = s.cells.get(row, col);
+        if (cell != nullptr && cell->formula && !formula_hidden_at(workbook, sheet, row, col))
+            return "=" + cell->formula->text();
+    }
+    return cell_formatted_text(workbook, sheet, row, col);
+}
+
+std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (sheet >= workbook.sheets.size()) return {};
+    const Sheet& s = workbook.sheet(sheet);
+    std::string fallback = cell_input_text_at(s, row, col);
+    const Cell* cell = s.cells.get(row, col);
+    if (cell == nullptr || cell->formula || !cell->value.is_number()) return fallback;
+    const std::string& code = workbook.styles.get(cell->style).number_format();
+    if (!has_date_time_section(*compile_number_format_cached(code))) return fallback;
+
+    const double x = cell->value.as_number();
+    const DateSystem system = workbook.date_system;
+    std::string shown = format_cell_value(cell->value, code, workbook).text;
+    if (edit_text_reads_back(workbook, x, shown)) return shown;
+
+    const DateParts p = date_parts_from_serial(system, x);
+    if (!p.valid) return fallback;
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", p.year, p.month, p.day);
+    const std::string time = two_digits(p.hour) + ":" + two_digits(p.minute) + ":" + two_digits(p.second);
+    std::string candidate;
+    if (x < 1) {
+        candidate = time;
+    } else if (x != std::floor(x)) {
+        candidate = std::string(date) + " " + time;
+    } else {
+        candidate = date;
+    }
+    return edit_text_reads_back(workbook, x, candidate) ? candidate : fallback;
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,40 @@
+// The texts a cell shows and is edited from: its value rendered with its
+// number format, the formula itself when formulas are shown (unless
+// protection hides it), and the input text the editor starts from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "components/model/workbook/workbook.h"
+#include "components/numfmt/format_render.h"
+
+namespace kg::sheet {
+
+// The value rendered with the code (through the process-wide format cache)
+// in the workbook's date system.
+FormattedText format_cell_value(const Value& value, std::string_view code, const Workbook& workbook);
+// The rendered text alone; a fill becomes one space at its position.
+std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code);
+// format_cell_value with its fill made one space, as formatted_value_text
+// gives the text, the section's colour and the rest kept.
+FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code);
+// The shown value (spills included) in the cell's effective number format.
+std::string cell_formatted_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+// True when the sheet is protected and the formula there (or the formula
+// whose result spills there) has a style with the hidden flag.
+bool formula_hidden_at(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+// "=" and the formula when formulas are shown and not hidden; otherwise the
+// formatted text. A sheet index out of range gives "".
+std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+// Whether typing the text into a cell of the workbook gives back the number
+// (a Number less than 1e-9 away): the test a date or time text offered
+// for editing must pass.
+bool edit_text_reads_back(const Workbook& workbook, double number, const std::string& text);
+// What the editor starts from: the input text, except that a date-formatted
+// constant number whose display does not read back is edited as
+// "YYYY-MM-DD", "HH:MM:SS" or both.
+std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+
+}  // namespace kg::sheet

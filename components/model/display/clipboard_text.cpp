@@ -1,0 +1,114 @@
+#include "components/model/display/clipboard_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "components/model/display/cell_text.h"
+#include "components/model/workbook/sheet_access.h"
+
+namespace kg::sheet {
+
+namespace {
+
+constexpr std::uint64_t kMaxCopiedCells = 2'000'000;
+constexpr std::uint32_t kClampRows = 2000;
+constexpr std::uint32_t kClampCols = 1000;
+
+bool row_hidden(const Sheet& sheet, std::uint32_t row) {
+    const auto it = sheet.rows.find(row);
+    return it != sheet.rows.end() && it->second.hidden;
+}
+
+void append_cell_text(std::string& out, const std::string& text) {
+    if (text.find_first_of("\t\n\"") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::optional<RangeRef> intersect(const RangeRef& a, const RangeRef& b) {
+    const std::uint32_t r1 = std::max(a.start.row, b.start.row), c1 = std::max(a.start.col, b.start.col);
+    const std::uint32_t r2 = std::min(a.end.row, b.end.row), c2 = std::min(a.end.col, b.end.col);
+    if (r1 > r2 || c1 > c2) return std::nullopt;
+    return RangeRef{{r1, c1}, {r2, c2}};
+}
+
+}  // namespace
+
+RangeRef clamp_range_cells(const RangeRef& range) {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+    if (rows * cols <= kMaxCopiedCells) return range;
+    RangeRef out = range;
+    out.end.row = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>({range.end.row, std::uint64_t{range.start.row} + kClampRows - 1, kLastRow}));
+    out.end.col = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>({range.end.col, std::uint64_t{range.start.col} + kClampCols - 1, kLastCol}));
+    return out;
+}
+
+std::string range_to_clipboard_text(const Workbook& workbook, std::uint32_t sheet, const RangeRef& range) {
+    if (sheet >= workbook.sheets.size()) return {};
+    const Sheet& s = workbook.sheet(sheet);
+    const RangeRef r = clamp_range_cells(range);
+    std::string out;
+    for (std::uint32_t row = r.start.row; row <= r.end.row; ++row) {
+        if (!row_hidden(s, row)) {
+            for (std::uint32_t col = r.start.col; col <= r.end.col; ++col) {
+                if (col != r.start.col) out += '\t';
+                append_cell_text(out, cell_display_text(workbook, sheet, row, col));
+            }
+            out += '\n';
+        }
+        if (row == r.end.row) break;  // the last row of the sheet ends the walk
+    }
+    return out;
+}
+
+SelectionStats selection_statistics(const Sheet& sheet, std::span<const RangeRef> ranges) {
+    SelectionStats stats;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    std::set<CellRef> visited;
+    const auto count = [&](std::uint32_t row, std::uint32_t col, const Value& value) {
+        if (!visited.insert(CellRef{row, col}).second) return;
+        if (row_hidden(sheet, row) || value.is_empty()) return;
+        ++stats.count;
+        if (!value.is_number()) return;
+        const double x = value.as_number();
+        ++stats.numeric_count;
+        stats.sum += x;
+        min = std::fmin(min, x);
+        max = std::fmax(max, x);
+    };
+    const std::optional<RangeRef> used = sheet_used_range(sheet);
+    if (used) {
+        for (const RangeRef& range : ranges) {
+            const std::optional<RangeRef> area = intersect(range, *used);
+            if (!area) continue;
+            sheet.cells.for_each_in_range(*area, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+                count(row, col, cell.value);
+            });
+            for (auto it = sheet.spilled.lower_bound(area->start); it != sheet.spilled.end(); ++it) {
+                if (it->first.row > area->end.row) break;
+                if (area->contains(it->first)) count(it->first.row, it->first.col, it->second);
+            }
+        }
+    }
+    if (stats.numeric_count > 0) {
+        stats.average = stats.sum / static_cast<double>(stats.numeric_count);
+        stats.min = min;
+        stats.max = max;
+    }
+    return stats;
+}
+
+}  // namespace kg::sheet

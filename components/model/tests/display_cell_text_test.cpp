@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "components/model/display/cell_text.h"
+#include "components/model/display/clipboard_text.h"
+#include "components/model/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+std::uint32_t style_with(Workbook& wb, const char* code, bool hidden = false) {
+    Style st;
+    st.num_fmt = make_format_code(code);
+    st.protection.hidden = hidden;
+    return wb.styles.intern(st);
+}
+
+void put(Workbook& wb, std::uint32_t row, std::uint32_t col, Value v, std::uint32_t style = 0) {
+    Cell cell;
+    cell.value = std::move(v);
+    cell.style = style;
+    set_cell_at(*wb.sheet_mut(0), row, col, std::move(cell));
+}
+
+void put_formula(Workbook& wb, std::uint32_t row, std::uint32_t col, const char* text, Value result,
+                 std::uint32_t style = 0) {
+    Cell cell = cell_from_formula(parse_formula_input(text));
+    cell.value = std::move(result);
+    cell.style = style;
+    set_cell_at(*wb.sheet_mut(0), row, col, std::move(cell));
+}
+
+TEST(CellText, FillsBecomeOneSpace) {
+    const Workbook wb = new_workbook();
+    EXPECT_EQ(formatted_value_text(wb, Value::number(5), "#,##0.00*-"), "5.00 ");
+    EXPECT_EQ(formatted_value_text(wb, Value::number(1234), "* #,##0"), " 1,234");
+    EXPECT_EQ(formatted_value_text(wb, Value::text("x"), "General"), "x");
+}
+
+TEST(CellText, ShownFormulasAndProtection) {
+    Workbook wb = new_workbook();
+    const std::uint32_t hidden = style_with(wb, "0.0", true);
+    put_formula(wb, 3, 0, "=SUM(A1:A3)", Value::number(6), hidden);
+    // C1 spills C1:C2; the anchor's style hides its formula.
+    put_formula(wb, 0, 2, "=SEQUENCE(2)", Value::number(1), hidden);
+    wb.sheet_mut(0)->spill_anchors[CellRef{0, 2}] = RangeRef{{0, 2}, {1, 2}};
+    wb.sheet_mut(0)->spilled[CellRef{1, 2}] = Value::number(2);
+    wb.sheet_mut(0)->show_formulas = true;
+
+    EXPECT_EQ(cell_display_text(wb, 0, 3, 0), "=SUM(A1:A3)") << "unprotected: the hidden flag has no effect";
+    EXPECT_FALSE(formula_hidden_at(wb, 0, 1, 2));
+    wb.sheet_mut(0)->protection = SheetProtection{};
+    EXPECT_EQ(cell_display_text(wb, 0, 3, 0), "6.0");
+    EXPECT_TRUE(formula_hidden_at(wb, 0, 1, 2)) << "a spilled cell takes the anchor's flag";
+    EXPECT_EQ(cell_display_text(wb, 0, 1, 2), "2");
+    EXPECT_EQ(cell_display_text(wb, 5, 0, 0), "") << "no such sheet";
+}
+
+TEST(CellText, EditTextOfDateFormattedNumbers) {
+    Workbook wb = new_workbook();
+    struct Case {
+        double x;
+        const char* code;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {0.5, "h:mm", "12:00"},                       // the display text reads back
+        {45658, "mmmm", "2025-01-01"},                // "January" does not
+        {45658.75, "d-mmm", "2025-01-01 18:00:00"},
+        {0.75, "mmmm", "18:00:00"},
+        {45658, "0.00", "45658"},                     // not a date format: the input text
+    };
+    for (const Case& c : cases) {
+        put(wb, 0, 0, Value::number(c.x), style_with(wb, c.code));
+        EXPECT_EQ(cell_edit_text(wb, 0, 0, 0), c.edit) << c.x << " " << c.code;
+    }
+    put_formula(wb, 1, 0, "=A1", Value::number(45658), style_with(wb, "mmmm"));
+    EXPECT_EQ(cell_edit_text(wb, 0, 1, 0), "=A1");
+}
+
+TEST(CellText, EditTextReadsBack) {
+    const Workbook wb = new_workbook();
+    struct Case { const char* text; double number; bool holds; };
+    const Case cases[] = {
+        {"2024-03-15", 45366, true},   {"2024-03-15 12:00:00", 45366.5, true}, {"hello", 45366, false},
+        {"45366.5", 45366, false},     {"45366", 45366 + 0.5e-9, true},        {"45366", std::nan(""), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(edit_text_reads_back(wb, c.number, c.text), c.holds) << c.text;
+}
+
+TEST(ClipboardText, QuotesTabsAndHiddenRows) {
+    Workbook wb = new_workbook();
+    put(wb, 0, 0, Value::number(1));
+    put(wb, 0, 1, Value::text("a\tb"));
+    put(wb, 1, 0, Value::text("say \"hi\""));
+    put(wb, 2, 0, Value::text("cr\ronly"));
+    const RangeRef a1b3{{0, 0}, {2, 1}};
+    EXPECT_EQ(range_to_clipboard_text(wb, 0, a1b3), "1\t\"a\tb\"\n\"say \"\"hi\"\"\"\t\ncr\ronly\t\n");
+    wb.sheet_mut(0)->rows[1].hidden = true;
+    EXPECT_EQ(range_to_clipboard_text(wb, 0, a1b3), "1\t\"a\tb\"\ncr\ronly\t\n");
+    EXPECT_EQ(range_to_clipboard_text(wb, 3, a1b3), "");
+}
+
+TEST(ClipboardText, LargeRangesAreClamped) {
+    struct Case {
+        RangeRef in;
+        RangeRef out;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {99999, 25}}, {{0, 0}, {1999, 25}}},        // A1:Z100000
+        {{{0, 0}, {199, 16383}}, {{0, 0}, {199, 999}}},       // A1:XFD200
+        {{{0, 0}, {1999, 999}}, {{0, 0}, {1999, 999}}},       // 2,000,000 cells stay
+        {{{1048000, 0}, {1048575, 16383}}, {{1048000, 0}, {1048575, 999}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clamp_range_cells(c.in), c.out);
+}
+
+TEST(SelectionStatistics, CountsEachVisiblePositionOnce) {
+    Workbook wb = new_workbook();
+    put(wb, 0, 0, Value::number(1));
+    put(wb, 1, 0, Value::number(2));
+    put(wb, 2, 0, Value::text("x"));
+    const std::vector<RangeRef> ranges{{{0, 0}, {2, 0}}, {{1, 0}, {3, 0}}};
+    SelectionStats s = selection_statistics(wb.sheet(0), ranges);
+    EXPECT_EQ(s.count, 3u);
+    EXPECT_EQ(s.numeric_count, 2u);
+    EXPECT_EQ(s.sum, 3);
+    ASSERT_TRUE(s.average);
+    EXPECT_EQ(*s.average, 1.5);
+    EXPECT_EQ(s.min, 1);
+    EXPECT_EQ(s.max, 2);
+
+    wb.sheet_mut(0)->spilled[CellRef{3, 0}] = Value::number(-4);
+    wb.sheet_mut(0)->spill_anchors[CellRef{2, 0}] = RangeRef{{2, 0}, {3, 0}};
+    wb.sheet_mut(0)->rows[0].hidden = true;
+    s = selection_statistics(wb.sheet(0), ranges);
+    EXPECT_EQ(s.count, 3u) << "a hidden row is left out; a spilled value counts";
+    EXPECT_EQ(s.sum, -2);
+    EXPECT_EQ(s.min, -4);
+
+    const SelectionStats none = selection_statistics(new_sheet("E"), ranges);
+    EXPECT_EQ(none.count, 0u);
+    EXPECT_FALSE(none.average);
+    EXPECT_EQ(none.min, 0);
+    EXPECT_EQ(none.max, 0);
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "components/model/formula/expr.h"
+#include "components/model/workbook/cell.h"
+#include "components/model/workbook/workbook.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(FormulaCells, TypedTextIsStoredInThePrintersForm) {
+    const Formula f = parse_formula_input("=sum(a1:b2) + 1");
+    EXPECT_EQ(f.text(), "SUM(A1:B2)+1");
+    ASSERT_TRUE(f.ast);
+    EXPECT_FALSE(f.array);
+    EXPECT_EQ(cell_input_text(cell_from_formula(f)), "=SUM(A1:B2)+1");
+    EXPECT_EQ(parse_formula_input("A1").text(), "A1");  // without "=" too
+}
+
+TEST(FormulaCells, TextThatDoesNotParseIsKeptAsTyped) {
+    const Formula f = parse_formula_input("=1+");
+    EXPECT_EQ(f.text(), "1+");
+    EXPECT_FALSE(f.ast);
+    EXPECT_FALSE(f.ast_copy());
+    EXPECT_EQ(f.ast_shared(), nullptr);
+    EXPECT_EQ(cell_input_text(cell_from_formula(f)), "=1+");
+}
+
+TEST(FormulaCells, TreesFromTheKeptTreeOrFromTheText) {
+    const Formula kept = parse_formula_input("=A1*2");
+    EXPECT_EQ(kept.ast_shared(), kept.ast);  // the same tree, shared
+    EXPECT_EQ(*kept.ast_copy(), *kept.ast);
+
+    Formula bare;
+    bare.set_text("A1*2");  // never parsed
+    const auto t1 = bare.ast_shared();
+    const auto t2 = bare.ast_shared();
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_NE(t1, t2);  // two separate trees; the formula keeps none
+    EXPECT_EQ(*t1, *t2);
+    EXPECT_FALSE(bare.ast);
+
+    const Formula from_tree = formula_from_expr(*kept.ast);
+    EXPECT_EQ(from_tree.text(), "A1*2");
+    EXPECT_TRUE(formulas_equal(from_tree, kept));
+    EXPECT_FALSE(formulas_equal(from_tree, bare));  // one tree present, one absent
+}
+
+TEST(FormulaCells, InputTextOfConstants) {
+    Cell text;
+    text.value = Value::text("007");
+    EXPECT_EQ(cell_input_text(text), "007");
+    Cell third;
+    third.value = Value::number(1.0 / 3.0);
+    EXPECT_EQ(cell_input_text(third), "0.333333333333333");
+    Cell styled;
+    styled.style = 3;
+    EXPECT_EQ(cell_input_text(styled), "");
+    Cell truth;
+    truth.value = Value::boolean(true);
+    EXPECT_EQ(cell_input_text(truth), "TRUE");
+}
+
+TEST(LambdaNames, CallsTakeTheDefinedSpelling) {
+    Workbook wb = new_workbook();
+    wb.names.push_back(DefinedName{"MyFn", std::nullopt, "= lambda(x, x*2)", "", false});
+    wb.names.push_back(DefinedName{"Uses", std::nullopt, "=myfn(2)+1", "", false});
+    wb.names.push_back(DefinedName{"Broken", std::nullopt, "=myfn(", "", false});
+    wb.push_sheet(new_sheet("Other"));
+    wb.sheet_mut(0)->cells.set(0, 0, cell_from_formula(parse_formula_input("=myfn(3)")));
+    Cell kept = cell_from_formula(parse_formula_input("=SUM(1)"));
+    kept.value = Value::number(1);
+    kept.style = 2;
+    wb.sheet_mut(0)->cells.set(1, 0, kept);
+    wb.sheet_mut(1)->cells.set(0, 0, cell_from_formula(parse_formula_input("=1+1")));
+    EXPECT_EQ(lambda_name_list(wb), std::vector<std::string>{"MyFn"});
+    EXPECT_EQ(formula_from_expr(normalize_lambda_calls(wb, *parse_formula_input("MYFN(1)+myfnx(2)").ast)).text(),
+              "MyFn(1)+MYFNX(2)");
+
+    const Workbook before = wb;
+    normalize_workbook_lambda_calls(wb);
+    EXPECT_EQ(wb.sheet(0).cells.get(0, 0)->formula->text(), "MyFn(3)");
+    EXPECT_EQ(before.sheet(0).cells.get(0, 0)->formula->text(), "MYFN(3)");
+    EXPECT_EQ(wb.sheet(0).cells.get(1, 0)->formula, before.sheet(0).cells.get(1, 0)->formula);  // untouched
+    EXPECT_EQ(wb.sheets[1], before.sheets[1]);  // nothing changed there: still shared
+    EXPECT_EQ(wb.names[1].formula, "MyFn(2)+1");
+    EXPECT_EQ(wb.names[2].formula, "=myfn(");  // does not parse: left alone
+}
+
+TEST(LambdaNames, WorkbookWithoutLambdaNamesIsUntouched) {
+    Workbook wb = new_workbook();
+    wb.names.push_back(DefinedName{"Rate", std::nullopt, "=0.1", "", false});
+    wb.sheet_mut(0)->cells.set(0, 0, cell_from_formula(parse_formula_input("=rate*2")));
+    const Workbook before = wb;
+    normalize_workbook_lambda_calls(wb);
+    EXPECT_EQ(wb.sheets[0], before.sheets[0]);
+    EXPECT_EQ(wb.names, before.names);
+}
+
+}  // namespace
+}  // namespace kg::sheet

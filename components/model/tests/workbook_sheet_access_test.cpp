@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
+
+namespace kg::sheet {
+namespace {
+
+LineInfo sized(float size) {
+    LineInfo l;
+    l.size = size;
+    return l;
+}
+LineInfo hidden() {
+    LineInfo l;
+    l.hidden = true;
+    return l;
+}
+LineInfo styled(std::uint32_t style) {
+    LineInfo l;
+    l.style = style;
+    return l;
+}
+
+TEST(ShownValue, StyleOnlyCellsLetSpillsShowThrough) {
+    Sheet s = new_sheet("S");
+    s.spilled[CellRef{1, 0}] = Value::number(7);
+    s.spilled[CellRef{2, 0}] = Value::number(8);
+    Cell style_only;
+    style_only.style = 4;
+    s.cells.set(1, 0, style_only);
+    Cell empty_formula = cell_from_formula(parse_formula_input("=A9"));  // result Empty
+    s.cells.set(2, 0, empty_formula);
+
+    EXPECT_EQ(cell_value_at(s, 1, 0).as_number(), 7);
+    EXPECT_TRUE(cell_value_at(s, 2, 0).is_empty());
+    EXPECT_NE(cell_or_spill_at(s, 2, 0), nullptr);
+    EXPECT_EQ(cell_or_spill_at(s, 3, 0), nullptr);
+    EXPECT_TRUE(cell_value_at(s, 3, 0).is_empty());
+}
+
+TEST(ShownValue, AnAreaReadsAsEachCellDoesAndListsItsFormulas) {
+    Sheet s = new_sheet("S");
+    s.spilled[CellRef{1, 0}] = Value::number(7);  // shows through a style-only cell
+    s.spilled[CellRef{2, 0}] = Value::number(8);  // hidden by a formula with an Empty result
+    s.spilled[CellRef{3, 1}] = Value::number(9);  // hidden by a stored value
+    s.spilled[CellRef{5, 1}] = Value::number(10);  // outside the area
+    Cell style_only;
+    style_only.style = 4;
+    s.cells.set(1, 0, style_only);
+    s.cells.set(2, 0, cell_from_formula(parse_formula_input("=A9")));
+    Cell with_result = cell_from_formula(parse_formula_input("=1+1"));
+    with_result.value = Value::number(2);
+    s.cells.set(0, 1, with_result);
+    Cell stored;
+    stored.value = Value::text("t");
+    s.cells.set(3, 1, stored);
+
+    const RangeRef rect{{0, 0}, {3, 1}};
+    std::vector<CellRef> formulas;
+    const std::vector<Value> area = read_sheet_area(s, rect, &formulas);
+    ASSERT_EQ(area.size(), 8u);
+    for (std::uint32_t r = 0; r <= 3; ++r)
+        for (std::uint32_t c = 0; c <= 1; ++c)
+            EXPECT_TRUE(values_equal(area[r * 2 + c], cell_value_at(s, r, c))) << r << "," << c;
+    EXPECT_EQ(area[1].as_number(), 2);
+    EXPECT_EQ(area[2].as_number(), 7);
+    EXPECT_TRUE(area[4].is_empty());
+    EXPECT_EQ(area[7].as_text(), "t");
+    EXPECT_EQ(formulas, (std::vector<CellRef>{{0, 1}, {2, 0}}));
+}
+
+TEST(EffectiveStyle, CellThenRowThenColumn) {
+    Sheet s = new_sheet("S");
+    s.rows[0] = styled(5);
+    s.cols[0] = styled(7);
+    s.cols[1] = styled(7);
+    s.cells.set(0, 0, Cell{Value::number(1), nullptr, 0});
+    EXPECT_EQ(effective_style_id(s, 0, 0), 0u);  // the stored cell's own 0
+    EXPECT_EQ(effective_style_id(s, 0, 1), 5u);  // row wins over column
+    EXPECT_EQ(effective_style_id(s, 1, 1), 7u);
+    EXPECT_EQ(effective_style_id(s, 1, 2), 0u);
+
+    set_value_keep_style(s, 3, 1, Value::number(2));
+    EXPECT_EQ(s.cells.get(3, 1)->style, 7u);  // the column's style becomes the cell's own
+
+    set_cell_style_at(s, 9, 9, 3);
+    EXPECT_EQ(s.cells.get(9, 9)->style, 3u);
+    set_cell_style_at(s, 9, 9, 0);  // nothing left: the cell goes
+    EXPECT_EQ(s.cells.get(9, 9), nullptr);
+}
+
+TEST(CellPictures, PictureCellsShowValueErrorAndNoInputText) {
+    Sheet s = new_sheet("S");
+    put_cell_picture(s, 2, 2, std::make_shared<const CellPicture>());
+    EXPECT_EQ(cell_value_at(s, 2, 2).as_error(), CellError::Value);
+    EXPECT_EQ(cell_input_text_at(s, 2, 2), "");
+    set_cell_at(s, 2, 2, Cell{Value::number(3), nullptr, 0});
+    EXPECT_TRUE(s.cell_pictures.empty());
+    EXPECT_EQ(cell_input_text_at(s, 2, 2), "3");
+
+    put_cell_picture(s, 4, 4, std::make_shared<const CellPicture>());
+    put_cell_picture(s, 9, 9, std::make_shared<const CellPicture>());
+    const auto taken = take_range_with_pictures(s, RangeRef{{0, 0}, {5, 5}});
+    EXPECT_EQ(taken.size(), 2u);
+    EXPECT_EQ(s.cell_pictures.size(), 1u);
+    EXPECT_TRUE(remove_cell_and_picture(s, 9, 9));
+    EXPECT_TRUE(s.cell_pictures.empty());
+}
+
+TEST(Filters, ButtonsAndFilteredRows) {
+    Sheet s = new_sheet("S");
+    s.rows[3] = hidden();
+    s.rows[0] = hidden();
+    s.rows[20] = hidden();
+    EXPECT_FALSE(row_filtered_out(s, 3));  // hidden, but no filter
+    s.autofilter = AutoFilter{RangeRef{{0, 0}, {10, 3}}, {}};
+    EXPECT_FALSE(row_filtered_out(s, 3));  // a filter without criteria
+    s.autofilter->criteria.push_back({0, FilterValues{{"a"}, false}});
+    EXPECT_TRUE(row_filtered_out(s, 3));
+    EXPECT_FALSE(row_filtered_out(s, 0));  // the header row
+    EXPECT_FALSE(row_filtered_out(s, 4));  // not hidden
+    EXPECT_FALSE(row_filtered_out(s, 20));
+
+    Table t;
+    t.range = RangeRef{{18, 5}, {21, 6}};
+    t.filter.push_back({0, FilterTop10{}});
+    s.tables.push_back(t);
+    EXPECT_TRUE(row_filtered_out(s, 20));
+    s.tables[0].totals_row = true;
+    s.tables[0].range.end.row = 20;  // row 20 is now the totals row
+    EXPECT_FALSE(row_filtered_out(s, 20));
+
+    EXPECT_TRUE(has_filter_button(s, 0, 3));
+    EXPECT_FALSE(has_filter_button(s, 0, 4));
+    EXPECT_FALSE(has_filter_button(s, 1, 0));
+    EXPECT_TRUE(has_filter_button(s, 18, 6));
+    s.tables[0].filter_button = false;
+    EXPECT_FALSE(has_filter_button(s, 18, 6));
+    EXPECT_EQ(find_table_at(s, 19, 5), &s.tables[0]);
+    EXPECT_EQ(find_table_at(s, 19, 7), nullptr);
+}
+
+TEST(Merges, FirstContainingMergeWins) {
+    Sheet s = new_sheet("S");
+    s.merges = {RangeRef{{0, 0}, {1, 1}}, RangeRef{{1, 1}, {3, 3}}};
+    EXPECT_EQ(find_merge_at(s, 1, 1), s.merges[0]);
+    EXPECT_EQ(find_merge_at(s, 3, 2), s.merges[1]);
+    EXPECT_FALSE(find_merge_at(s, 5, 5));
+}
+
+TEST(UsedRange, CoversCellsAndSpills) {
+    Sheet s = new_sheet("S");
+    EXPECT_FALSE(sheet_used_range(s));
+    s.spill_anchors[CellRef{5, 5}] = RangeRef{{5, 5}, {9, 6}};
+    EXPECT_EQ(sheet_used_range(s), (RangeRef{{5, 5}, {9, 6}}));
+    s.cells.set(1, 7, Cell{Value::number(1), nullptr, 0});
+    EXPECT_EQ(sheet_used_range(s), (RangeRef{{1, 5}, {9, 7}}));
+}
+
+// Default height 20; row 2 is 40 high, row 3 hidden.
+LineMap sample_rows() {
+    LineMap rows;
+    rows[2] = sized(40);
+    rows[3] = hidden();
+    return rows;
+}
+
+TEST(Geometry, LineAtOffsetBothWays) {
+    const LineMap rows = sample_rows();
+    const LineOffsets index = LineOffsets::build(rows, 20, kSheetRows);
+    const std::pair<double, std::uint32_t> cases[] = {
+        {-5, 0}, {0, 0}, {39.9, 1}, {40, 2}, {79.9, 2}, {80, 4}, {100, 5}, {1e12, kLastRow},
+    };
+    for (const auto& [offset, row] : cases) {
+        EXPECT_EQ(line_at_offset(offset, 20, rows, kSheetRows), row) << offset;
+        EXPECT_EQ(index.index_at(offset), row) << offset;
+    }
+}
+
+TEST(Geometry, OffsetsOfLines) {
+    Sheet s = new_sheet("S");
+    s.rows = sample_rows();
+    const LineOffsets index = LineOffsets::build(s.rows, 20, kSheetRows);
+    const std::pair<std::uint32_t, double> cases[] = {{0, 0}, {2, 40}, {3, 80}, {4, 80}, {5, 100}, {10, 200}};
+    for (const auto& [row, offset] : cases) {
+        EXPECT_EQ(index.offset_of(row), offset) << row;
+        EXPECT_EQ(row_top_offset(s, row), offset) << row;
+    }
+    EXPECT_EQ(row_height(s, 2), 40.0f);
+    EXPECT_EQ(row_height(s, 3), 0.0f);
+    EXPECT_EQ(row_height(s, 4), 20.0f);
+    s.cols[1] = sized(100);
+    EXPECT_EQ(column_width(s, 1), 100.0f);
+    EXPECT_EQ(column_left_offset(s, 2), 164.0);
+}
+
+TEST(Geometry, AnchorEndCell) {
+    Sheet s = new_sheet("S");
+    s.rows = sample_rows();  // row 2 is 40 high, row 3 hidden
+    struct Case {
+        Anchor anchor;
+        AnchorEnd end;
+    };
+    const Case cases[] = {
+        // Column B plus 10 ends 10 into column C.
+        {Anchor{{1, 1}, 0, 0, 64 + 10, 5, AnchorMode::MoveAndSize}, AnchorEnd{2, 1, 10, 5}},
+        // Negative sizes count as 0.
+        {Anchor{{0, 0}, 3, 4, -5, -5, AnchorMode::MoveOnly}, AnchorEnd{0, 0, 3, 4}},
+        // A hidden row holds no corner: 45 below row 2's top passes it.
+        {Anchor{{2, 0}, 0, 0, 1, 45, AnchorMode::MoveAndSize}, AnchorEnd{0, 4, 1, 5}},
+        // Past the sheet's edge the end stays on the last row.
+        {Anchor{{0, 0}, 0, 1e9f, 0, 0, AnchorMode::Absolute},
+         AnchorEnd{0, kLastRow, 0, static_cast<float>(1e9 + 0.0 - row_top_offset(s, kLastRow))}},
+    };
+    for (const Case& c : cases) {
+        const AnchorEnd end = anchor_end_cell(s, c.anchor);
+        EXPECT_EQ(end, c.end) << end.column << " " << end.row << " " << end.offset_x << " " << end.offset_y;
+    }
+}
+
+TEST(Geometry, ZeroDefaultSizeNeverDivides) {
+    LineMap cols;
+    cols[4] = sized(10);
+    const LineOffsets index = LineOffsets::build(cols, 0, kSheetCols);
+    EXPECT_EQ(line_at_offset(5, 0, cols, kSheetCols), 4u);
+    EXPECT_EQ(index.index_at(5), 4u);
+    EXPECT_EQ(line_at_offset(50, 0, cols, kSheetCols), 5u);
+    EXPECT_EQ(index.index_at(50), 5u);
+}
+
+}  // namespace
+}  // namespace kg::sheet

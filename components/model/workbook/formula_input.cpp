@@ -1,0 +1,181 @@
+// Building formulas from typed text or from trees, getting their trees, and
+// printing a rewritten formula's text when it is first read.
+#include <mutex>
+#include <variant>
+
+#include "components/model/formula/parser.h"
+#include "components/model/formula/printer.h"
+#include "components/model/rewrite/reference_rewrites.h"
+#include "components/model/workbook/cell.h"
+
+namespace kg::sheet {
+
+namespace {
+std::optional<Expr> parse_plain(std::string_view text) {
+    auto parsed = parse_formula(text, false);
+    if (auto* tree = (parsed.ok() ? &parsed.value() : nullptr)) return std::move(*tree);
+    return std::nullopt;
+}
+}  // namespace
+
+Formula parse_formula_input(std::string_view text) {
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    Formula f;
+    if (auto tree = parse_plain(text)) {
+        f.set_text(expr_to_formula_text(*tree));  // stored in the printer's form
+        f.ast = std::make_shared<const Expr>(std::move(*tree));
+    } else {
+        f.set_text(std::string(text));  // kept as typed; evaluation reports it
+    }
+    return f;
+}
+
+Formula formula_from_expr(Expr tree) {
+    Formula f;
+    f.set_text(expr_to_formula_text(tree));
+    f.ast = std::make_shared<const Expr>(std::move(tree));
+    return f;
+}
+
+Formula formula_from_expr_printed_on_demand(Expr tree) {
+    Formula f;
+    f.ast = std::make_shared<const Expr>(std::move(tree));
+    f.text_pending_.store(true, std::memory_order_relaxed);
+    return f;
+}
+
+SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range) {
+    auto f = std::make_shared<Formula>();
+    f->array = std::move(array_range);
+    f->ast = std::move(tree);
+    f->text_pending_.store(f->ast != nullptr, std::memory_order_relaxed);
+    return f;
+}
+
+struct SharedFirstTree::Record {
+    std::atomic<std::uint32_t> refs{1};
+    std::shared_ptr<const Expr> tree;
+};
+
+SharedFirstTree::SharedFirstTree(std::shared_ptr<const Expr> tree) {
+    if (tree) record_ = new Record{{1}, std::move(tree)};
+}
+
+SharedFirstTree::SharedFirstTree(const SharedFirstTree& other) noexcept : record_(other.record_) {
+    if (record_ != nullptr) record_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+SharedFirstTree::~SharedFirstTree() {
+    if (record_ != nullptr && record_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record_;
+}
+
+const std::shared_ptr<const Expr>& SharedFirstTree::tree() const {
+    static const std::shared_ptr<const Expr> none;
+    return record_ != nullptr ? record_->tree : none;
+}
+
+SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                                     bool legacy) {
+    auto f = std::make_shared<Formula>();
+    f->legacy_ = legacy;
+    f->shared_first_ = first;
+    f->shared_drow_ = row_offset;
+    f->shared_dcol_ = col_offset;
+    f->text_pending_.store(static_cast<bool>(f->shared_first_), std::memory_order_relaxed);
+    return f;
+}
+
+namespace {
+// One lock for every first print: prints are rare past the first read of a
+// rewritten formula, and a formula's lock would grow every cell's record.
+std::mutex& formula_text_print_lock() {
+    static std::mutex lock;
+    return lock;
+}
+}  // namespace
+
+Formula::Formula(std::string text, std::optional<RangeRef> array_range, std::shared_ptr<const Expr> tree)
+    : array(std::move(array_range)), ast(std::move(tree)), text_(std::move(text)) {}
+
+Formula::Formula(const Formula& other)
+    : array(other.array),
+      shared_drow_(other.shared_drow_),
+      ast(other.ast),
+      text_(other.text()),
+      legacy_(other.legacy_),
+      shared_dcol_(other.shared_dcol_),
+      shared_first_(other.shared_first_) {}
+
+Formula::Formula(Formula&& other) noexcept
+    : array(std::move(other.array)),
+      shared_drow_(other.shared_drow_),
+      ast(std::move(other.ast)),
+      text_(std::move(other.text_)),
+      legacy_(other.legacy_),
+      shared_dcol_(other.shared_dcol_),
+      shared_first_(std::move(other.shared_first_)) {
+    // A moved-from formula is not shared, so no other thread reads it.
+    text_pending_.store(other.text_pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.text_pending_.store(false, std::memory_order_relaxed);
+}
+
+Formula& Formula::operator=(const Formula& other) {
+    if (this == &other) return *this;
+    const std::string& text = other.text();
+    array = other.array;
+    ast = other.ast;
+    text_ = text;
+    text_pending_.store(false, std::memory_order_relaxed);
+    legacy_ = other.legacy_;
+    shared_drow_ = other.shared_drow_;
+    shared_dcol_ = other.shared_dcol_;
+    shared_first_ = other.shared_first_;
+    return *this;
+}
+
+Formula& Formula::operator=(Formula&& other) noexcept {
+    if (this == &other) return *this;
+    array = std::move(other.array);
+    ast = std::move(other.ast);
+    text_ = std::move(other.text_);
+    text_pending_.store(other.text_pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.text_pending_.store(false, std::memory_order_relaxed);
+    legacy_ = other.legacy_;
+    shared_drow_ = other.shared_drow_;
+    shared_dcol_ = other.shared_dcol_;
+    shared_first_ = std::move(other.shared_first_);
+    return *this;
+}
+
+const std::string& Formula::text() const {
+    if (!text_pending_.load(std::memory_order_acquire)) return text_;
+    const std::lock_guard<std::mutex> hold(formula_text_print_lock());
+    if (text_pending_.load(std::memory_order_relaxed)) {
+        if (ast) text_ = expr_to_formula_text(*ast);
+        else if (shared_first_) text_ = expr_to_formula_text(*ast_copy());
+        else text_.clear();
+        text_pending_.store(false, std::memory_order_release);
+    }
+    return text_;
+}
+
+void Formula::set_text(std::string text) {
+    text_ = std::move(text);
+    text_pending_.store(false, std::memory_order_relaxed);
+}
+
+std::optional<Expr> Formula::ast_copy() const {
+    if (ast) return *ast;
+    if (shared_first_) return offset_relative_refs_wrapping(*shared_first_.tree(), shared_drow_, shared_dcol_);
+    return parse_plain(text());
+}
+
+std::shared_ptr<const Expr> Formula::ast_shared() const {
+    if (ast) return ast;
+    if (shared_first_)
+        return std::make_shared<const Expr>(offset_relative_refs_wrapping(*shared_first_.tree(), shared_drow_, shared_dcol_));
+    if (auto tree = parse_plain(text())) return std::make_shared<const Expr>(std::move(*tree));
+    return nullptr;
+}
+
+}  // namespace kg::sheet

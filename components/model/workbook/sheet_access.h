@@ -1,0 +1,69 @@
+// Cell-by-cell access to a sheet. These operations know what the bare cell
+// store does not: a cell may show a value spilled from a dynamic-array
+// formula, hold an in-cell picture, or take its style from its row or
+// column; merges, tables and filters sit on top of the cells.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/model/workbook/workbook.h"
+
+namespace kg::sheet {
+
+// ---- what a cell shows
+// The stored value when the cell has a value other than Empty or a formula
+// (even one whose result is Empty); else the spilled value there; else Empty.
+// A stored cell that only carries a style lets a spilled value show through.
+Value cell_value_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The same rule without copying; null where cell_value_at gives Empty from nothing.
+const Value* cell_or_spill_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The values of a rectangle under cell_value_at's rule, row by row: what an
+// evaluation host reads for a range. A formula cell gives its stored result;
+// when `formula_cells` is given, the formula cells' places are added to it
+// in the store's order, for a host that works their values out itself.
+std::vector<Value> read_sheet_area(const Sheet& sheet, const RangeRef& rect,
+                                   std::vector<CellRef>* formula_cells = nullptr);
+// "" for a cell with an in-cell picture or no cell; else cell_input_text.
+std::string cell_input_text_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+
+// ---- writing cells
+// Drops an in-cell picture there, then stores the cell (an empty cell removes it).
+void set_cell_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell cell);
+// A constant with the style effective there (a row or column style becomes the cell's own).
+void set_value_keep_style(Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value);
+// Restyles the stored cell, or stores an Empty cell with that style.
+void set_cell_style_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::uint32_t style);
+std::optional<Cell> remove_cell_and_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// Removes the pictures and cells of a normalised range; returns the cells.
+std::vector<PlacedCell> take_range_with_pictures(Sheet& sheet, const RangeRef& range);
+// Stores #VALUE! with the effective style and the picture (replacing one there).
+void put_cell_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::shared_ptr<const CellPicture> picture);
+
+// ---- styles, merges, tables, filters
+// The stored cell's style (even 0); else the row's; else the column's; else 0.
+std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The merged ranges that share at least one cell with `rect`, in list order.
+std::vector<RangeRef> merges_overlapping(const std::vector<RangeRef>& merges, const RangeRef& rect);
+const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The range a table's filter covers: its header and data rows, without the
+// totals row (kept when it is the table's only row).
+RangeRef table_filter_range(const Table& table);
+// The first table that shares a cell with the sheet's auto-filter (the
+// filter is then that table's: a file keeps it in the table).
+const Table* table_under_autofilter(const Sheet& sheet);
+// Whether the sheet's auto-filter shows its buttons: it has one and it does
+// not lie over a table whose buttons are off (a slicer filters such a table
+// without them).
+bool autofilter_shows_buttons(const Sheet& sheet);
+// In the first row of the auto-filter, or of a table with a header row and filter buttons.
+bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// A hidden row below the header of a filter with criteria (the rows SUBTOTAL skips).
+bool row_filtered_out(const Sheet& sheet, std::uint32_t row);
+// Stored cells widened to every spilled extent; none when both are empty.
+std::optional<RangeRef> sheet_used_range(const Sheet& sheet);
+
+}  // namespace kg::sheet

@@ -1,0 +1,126 @@
+#include "components/model/workbook/sheet_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kg::sheet {
+
+namespace {
+
+double effective_size(const LineInfo& info, double default_size) {
+    if (info.hidden) return 0.0;
+    return info.size ? static_cast<double>(*info.size) : default_size;
+}
+
+float line_size(const LineMap& lines, std::uint32_t index, float default_size) {
+    auto it = lines.find(index);
+    if (it == lines.end()) return default_size;
+    if (it->second.hidden) return 0.0f;
+    return it->second.size ? *it->second.size : default_size;
+}
+
+double offset_before(const LineMap& lines, std::uint32_t index, double default_size) {
+    double offset = static_cast<double>(index) * default_size;
+    for (auto it = lines.begin(); it != lines.end() && it->first < index; ++it)
+        offset += effective_size(it->second, default_size) - default_size;
+    return offset;
+}
+
+// d + floor((a - s) / b), clamped to 0 and to the largest 32-bit value.
+std::uint64_t implicit_line(std::uint64_t d, double a, double s, double b) {
+    const double k = std::floor((a - s) / b);
+    const double v = static_cast<double>(d) + (std::isnan(k) ? 0.0 : k);
+    if (!(v > 0.0)) return 0;
+    if (v >= 4294967295.0) return 4294967295u;
+    return static_cast<std::uint64_t>(v);
+}
+
+std::uint32_t cap(std::uint64_t v, std::uint32_t line_count) {
+    const std::uint64_t last = line_count == 0 ? 0 : line_count - 1;
+    return static_cast<std::uint32_t>(std::min(v, last));
+}
+
+}  // namespace
+
+float row_height(const Sheet& sheet, std::uint32_t row) { return line_size(sheet.rows, row, sheet.default_row_height); }
+float column_width(const Sheet& sheet, std::uint32_t col) { return line_size(sheet.cols, col, sheet.default_col_width); }
+
+double row_top_offset(const Sheet& sheet, std::uint32_t row) {
+    return offset_before(sheet.rows, row, sheet.default_row_height);
+}
+double column_left_offset(const Sheet& sheet, std::uint32_t col) {
+    return offset_before(sheet.cols, col, sheet.default_col_width);
+}
+
+AnchorEnd anchor_end_cell(const Sheet& sheet, const Anchor& anchor) {
+    const double x = column_left_offset(sheet, anchor.cell.col) + anchor.dx + std::max(0.0f, anchor.width);
+    const double y = row_top_offset(sheet, anchor.cell.row) + anchor.dy + std::max(0.0f, anchor.height);
+    AnchorEnd end;
+    end.column = line_at_offset(x, sheet.default_col_width, sheet.cols, kSheetCols);
+    end.row = line_at_offset(y, sheet.default_row_height, sheet.rows, kSheetRows);
+    end.offset_x = static_cast<float>(x - column_left_offset(sheet, end.column));
+    end.offset_y = static_cast<float>(y - row_top_offset(sheet, end.row));
+    return end;
+}
+
+std::uint32_t line_at_offset(double a, double b, const LineMap& lines, std::uint32_t c) {
+    if (!(a > 0.0)) return 0;
+    std::uint64_t d = 0;
+    double s = 0.0;
+    for (const auto& [e, info] : lines) {
+        const double implicit_end = s + static_cast<double>(e - d) * b;
+        if (a < implicit_end) return cap(implicit_line(d, a, s, b), c);
+        const double end = implicit_end + effective_size(info, b);
+        if (a < end) return cap(e, c);
+        s = end;
+        d = std::uint64_t{e} + 1;
+    }
+    if (b <= 0.0) return cap(d, c);
+    const std::uint64_t v = implicit_line(d, a, s, b);
+    return cap(v >= c ? c - 1 : v, c);
+}
+
+LineOffsets LineOffsets::build(const LineMap& lines, double default_size, std::uint32_t line_count) {
+    LineOffsets out;
+    out.default_size_ = default_size;
+    out.line_count_ = line_count;
+    out.entries_.reserve(lines.size());
+    double running = 0.0;
+    std::uint64_t next = 0;
+    for (const auto& [h, info] : lines) {
+        running += static_cast<double>(h - next) * default_size;
+        const double size = effective_size(info, default_size);
+        out.entries_.push_back({running, h, size});
+        running += size;
+        next = std::uint64_t{h} + 1;
+    }
+    return out;
+}
+
+double LineOffsets::offset_of(std::uint32_t i) const {
+    auto it = std::upper_bound(entries_.begin(), entries_.end(), i,
+                               [](std::uint32_t v, const Entry& e) { return v < e.index; });
+    if (it == entries_.begin()) return static_cast<double>(i) * default_size_;
+    const Entry& e = *(it - 1);
+    if (e.index == i) return e.start;
+    return e.start + e.size + static_cast<double>(i - e.index - 1) * default_size_;
+}
+
+std::uint32_t LineOffsets::index_at(double x) const {
+    if (!(x > 0.0)) return 0;
+    auto it = std::upper_bound(entries_.begin(), entries_.end(), x,
+                               [](double v, const Entry& e) { return v < e.start; });
+    std::uint64_t n = 0;
+    double end = 0.0;
+    if (it != entries_.begin()) {
+        const Entry& e = *(it - 1);
+        if (x < e.start + e.size) return cap(e.index, line_count_);
+        n = std::uint64_t{e.index} + 1;
+        end = e.start + e.size;
+    }
+    if (default_size_ <= 0.0) return cap(n, line_count_);
+    const std::uint64_t v = implicit_line(n, x, end, default_size_);
+    return cap(v >= line_count_ ? std::uint64_t{line_count_} - 1 : v, line_count_);
+}
+
+}  // namespace kg::sheet

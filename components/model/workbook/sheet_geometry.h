@@ -1,0 +1,58 @@
+// Row and column geometry: sizes, offsets from the sheet's top or left edge,
+// and the line at an offset. Lines without a LineInfo have the sheet default
+// size; hidden lines have size 0 and cover no offsets.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "components/model/workbook/sheet_anchor.h"
+#include "components/model/workbook/workbook.h"
+
+namespace kg::sheet {
+
+// 0 when hidden, the stored size when set, else the sheet default.
+float row_height(const Sheet& sheet, std::uint32_t row);
+float column_width(const Sheet& sheet, std::uint32_t col);
+// Sum of the sizes of every line before it (linear in the map size).
+double row_top_offset(const Sheet& sheet, std::uint32_t row);
+double column_left_offset(const Sheet& sheet, std::uint32_t col);
+
+// The line covering `offset` when lines of `default_size` (except those in
+// `lines`) lie end to end from 0; at most line_count - 1 (linear in the map).
+std::uint32_t line_at_offset(double offset, double default_size, const LineMap& lines, std::uint32_t line_count);
+
+// The cell holding a drawing object's bottom-right corner and the corner's
+// offset into it, in the sheet's current geometry.
+struct AnchorEnd {
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    float offset_x = 0;
+    float offset_y = 0;
+    friend bool operator==(const AnchorEnd&, const AnchorEnd&) = default;
+};
+// The corner is the anchor cell's edge plus the offset plus the size (a
+// negative size counts as 0); the end cell is the line holding it, at most
+// the last row or column.
+AnchorEnd anchor_end_cell(const Sheet& sheet, const Anchor& anchor);
+
+// An index over one axis for fast offset look-ups (the grid's scrolling).
+// Built from the line map; after sizes change, build a new one.
+class LineOffsets {
+public:
+    static LineOffsets build(const LineMap& lines, double default_size, std::uint32_t line_count);
+    double offset_of(std::uint32_t index) const;    // logarithmic
+    std::uint32_t index_at(double offset) const;    // same answers as line_at_offset
+
+private:
+    struct Entry {
+        double start;
+        std::uint32_t index;
+        double size;
+    };
+    std::vector<Entry> entries_;
+    double default_size_ = 0;
+    std::uint32_t line_count_ = 0;
+};
+
+}  // namespace kg::sheet

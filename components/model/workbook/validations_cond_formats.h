@@ -1,0 +1,98 @@
+// Rules a sheet attaches to ranges: conditional formats (what a cell looks
+// like under a condition) and data validations (what may be typed in).
+// Plain values: copying one copies all its texts, lists and bytes. Field
+// names and enumerator names are the spellings saved workbooks use;
+// enumerators are listed in code order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/core/cell_ref.h"
+#include "components/model/workbook/style.h"
+
+namespace kg::sheet {
+
+enum class CfOperator : std::uint8_t {
+    Between, NotBetween, Equal, NotEqual, Greater, Less, GreaterOrEqual, LessOrEqual,
+};
+
+// A threshold of a colour scale, data bar or icon set.
+struct CfValue {
+    enum class Kind : std::uint8_t { Min, Max, Number, Percent, Percentile, Formula };
+    Kind kind = Kind::Min;
+    double number = 0;    // Number, Percent, Percentile
+    std::string formula;  // Formula
+    friend bool operator==(const CfValue&, const CfValue&) = default;
+};
+
+enum class CfRuleKind : std::uint8_t {
+    CellIs, Expression, ContainsText, NotContainsText, BeginsWith, EndsWith,
+    Blanks, NoBlanks, Errors, NoErrors, Duplicate, Unique,
+    Top10, AboveAverage, TimePeriod, ColorScale, DataBar, IconSet,
+};
+
+// One rule. Only the fields of its kind are meaningful:
+//   CellIs                      op, a, b, style
+//   Expression                  formula, style
+//   ContainsText .. EndsWith    text, style
+//   Blanks .. Unique            style
+//   Top10                       bottom, percent, rank, style
+//   AboveAverage                below, equal, std_dev, style
+//   TimePeriod                  period, style
+//   ColorScale                  stops
+//   DataBar                     min, max, color, gradient, show_value
+//   IconSet                     set, thresholds, reverse, show_value
+struct CfRule {
+    CfRuleKind kind = CfRuleKind::Expression;
+    CfOperator op = CfOperator::Between;
+    std::string a;
+    std::optional<std::string> b;
+    std::string formula;
+    std::string text;
+    bool bottom = false;
+    bool percent = false;
+    std::uint32_t rank = 10;
+    bool below = false;
+    bool equal = false;
+    std::uint8_t std_dev = 0;
+    std::string period;
+    std::vector<std::pair<CfValue, Color>> stops;
+    CfValue min, max;
+    Color color;
+    bool gradient = true;
+    bool show_value = true;
+    std::string set;
+    std::vector<CfValue> thresholds;
+    bool reverse = false;
+    Style style;  // applied whole when the rule holds
+};
+
+struct CondFormat {
+    std::vector<RangeRef> ranges;
+    CfRule rule;
+    std::uint32_t priority = 0;
+    bool stop_if_true = false;
+};
+
+enum class ValidationKind : std::uint8_t { Any, Whole, Decimal, List, Date, Time, TextLength, Custom };
+enum class ValidationErrorStyle : std::uint8_t { Stop, Warning, Information };
+
+struct Validation {
+    std::vector<RangeRef> ranges;
+    ValidationKind kind = ValidationKind::Any;
+    CfOperator op = CfOperator::Between;
+    std::string f1;
+    std::optional<std::string> f2;
+    bool allow_blank = true;
+    bool in_cell_dropdown = true;
+    std::string input_title, input_message;
+    bool show_input = true;
+    std::string error_title, error_message;
+    ValidationErrorStyle error_style = ValidationErrorStyle::Stop;
+    bool show_error = true;
+};
+
+}  // namespace kg::sheet

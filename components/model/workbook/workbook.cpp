@@ -1,0 +1,197 @@
+#include "components/model/workbook/workbook.h"
+
+#include "base/utf8.h"
+
+#include "components/model/workbook/charts.h"
+#include "components/model/workbook/drawings.h"
+#include "components/model/workbook/pivots.h"
+#include "components/model/workbook/validations_cond_formats.h"
+
+#include <algorithm>
+
+namespace kg::sheet {
+
+// ---------------------------------------------------------------- [SECTION] construction
+
+Workbook new_workbook() {
+    Workbook wb;
+    wb.push_sheet(new_sheet("Sheet1"));
+    wb.styles = default_style_table();
+    wb.theme = default_theme();
+    return wb;
+}
+
+Sheet::Sheet() = default;
+Sheet::Sheet(const Sheet&) = default;
+Sheet::Sheet(Sheet&&) noexcept = default;
+Sheet& Sheet::operator=(const Sheet&) = default;
+Sheet& Sheet::operator=(Sheet&&) noexcept = default;
+Sheet::~Sheet() = default;
+
+Sheet new_sheet(std::string name) {
+    Sheet sheet;
+    sheet.name = std::move(name);
+    sheet.print = default_print_settings();
+    return sheet;
+}
+
+std::shared_ptr<Sheet> clone_sheet(const Sheet& sheet) {
+    // The member-wise copy is the rule: CellStore copies its band pointers,
+    // the picture map its shared pointers, values share their texts and
+    // arrays, and the package parts pointer is shared.
+    return std::make_shared<Sheet>(sheet);
+}
+
+Sheet* Workbook::sheet_mut(std::size_t index) {
+    if (index >= sheets.size()) return nullptr;
+    SharedSheet& slot = sheets[index];
+    if (slot.use_count() > 1) {
+        std::shared_ptr<Sheet> copy = clone_sheet(*slot);
+        Sheet* out = copy.get();
+        slot = std::move(copy);
+        return out;
+    }
+    // Unique: this workbook is the only holder, so writing cannot be seen
+    // through any other copy.
+    return const_cast<Sheet*>(slot.get());
+}
+
+std::size_t Workbook::push_sheet(Sheet sheet) {
+    sheets.push_back(std::make_shared<Sheet>(std::move(sheet)));
+    return sheets.size() - 1;
+}
+
+// ---------------------------------------------------------------- [SECTION] look-ups
+
+std::optional<std::size_t> sheet_index_by_name(const Workbook& workbook, std::string_view name) {
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
+        if (ascii_iequals(workbook.sheets[i]->name, name)) return i;
+    }
+    return std::nullopt;
+}
+
+const DefinedName* find_defined_name(const Workbook& workbook, std::string_view name, std::uint32_t sheet_index) {
+    for (const DefinedName& n : workbook.names) {
+        if (n.scope && *n.scope == sheet_index && ascii_iequals(n.name, name)) return &n;
+    }
+    for (const DefinedName& n : workbook.names) {
+        if (!n.scope && ascii_iequals(n.name, name)) return &n;
+    }
+    return nullptr;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> find_table_by_name(const Workbook& workbook, std::string_view name) {
+    for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+        const auto& tables = workbook.sheets[s]->tables;
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            if (ascii_iequals(tables[t].name, name)) return std::pair{s, t};
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint32_t next_drawing_object_id(const Workbook& workbook) {
+    std::uint32_t top = 0;
+    for (const SharedSheet& sheet : workbook.sheets) {
+        for (const auto& c : sheet->charts) top = std::max(top, c.id);
+        for (const auto& i : sheet->images) top = std::max(top, i.id);
+        for (const auto& s : sheet->shapes) top = std::max(top, s.id);
+        for (const auto& t : sheet->tables) top = std::max(top, t.id);
+        for (const auto& s : sheet->slicers) top = std::max(top, s.id);
+    }
+    // An id of 0xFFFFFFFF would wrap to 0; keep the largest value instead.
+    return top == UINT32_MAX ? top : top + 1;
+}
+
+std::vector<std::pair<std::uint32_t, CellRef>> comment_walk_places(const Workbook& workbook) {
+    std::vector<std::pair<std::uint32_t, CellRef>> out;
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
+        const Sheet& sheet = *workbook.sheets[i];
+        if (sheet.visibility != SheetVisibility::Visible) continue;
+        for (const auto& [cell, comment] : sheet.comments) {
+            if (comment.threaded) out.emplace_back(static_cast<std::uint32_t>(i), cell);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- [SECTION] sheet names
+
+namespace {
+
+kg::Error name_error(std::string message) { return kg::Error{"invalid_sheet_name", std::move(message)}; }
+
+}  // namespace
+
+kg::Result<void> validate_sheet_name(const Workbook& workbook, std::string_view name,
+                                     std::optional<std::size_t> exclude) {
+    const std::size_t length = kg::count_scalars(name);
+    if (length == 0) return name_error("A sheet name can't be blank.");
+    if (length > 31) return name_error("A sheet name can't be longer than 31 characters.");
+    if (name.find_first_of(":\\/?*[]") != std::string_view::npos)
+        return name_error("A sheet name can't contain any of these characters: : \\ / ? * [ ]");
+    if (name.front() == '\'' || name.back() == '\'')
+        return name_error("A sheet name can't begin or end with an apostrophe.");
+    if (ascii_iequals(name, "History")) return name_error("\"History\" is a reserved name.");
+    if (const auto found = sheet_index_by_name(workbook, name); found && (!exclude || *found != *exclude))
+        return name_error("That name is already taken. Try a different one.");
+    return {};
+}
+
+std::string unused_sheet_name(const Workbook& workbook) {
+    // At most sheet_count() names can be taken, so this ends within that many steps.
+    for (std::size_t n = 1;; ++n) {
+        std::string candidate = "Sheet" + std::to_string(n);
+        if (!sheet_index_by_name(workbook, candidate)) return candidate;
+    }
+}
+
+std::string clean_sheet_name_chars(std::string_view text, std::size_t maximum) {
+    std::string out;
+    std::size_t kept = 0;
+    for (std::size_t pos = 0; pos < text.size() && kept < maximum;) {
+        const std::size_t from = pos;
+        const char32_t c = kg::next_scalar(text, pos);
+        if (c == U'*' || c == U'/' || c == U':' || c == U'?' || c == U'[' || c == U'\\' || c == U']') continue;
+        if (c == kg::kReplacementCharacter && kg::utf8_sequence_length(text, from) == 0) {
+            kg::append_utf8(out, c);  // a stray byte becomes one replacement character
+        } else {
+            out.append(text.substr(from, pos - from));
+        }
+        ++kept;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- [SECTION] object records
+
+std::optional<std::size_t> Table::column_index_by_name(std::string_view wanted) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (ascii_iequals(columns[i].name, wanted)) return i;
+    }
+    return std::nullopt;
+}
+
+PivotTable new_pivot_table() { return PivotTable{}; }
+
+PrintSettings default_print_settings() { return PrintSettings{}; }
+
+std::optional<int> header_footer_kind(std::string_view text) {
+    if (text == "odd" || text == "all") return 0;
+    if (text == "even") return 1;
+    if (text == "first") return 2;
+    return std::nullopt;
+}
+
+int icon_set_size(std::string_view name) {
+    if (name.empty() || name.front() < '0' || name.front() > '9') return 3;
+    const int d = name.front() - '0';
+    return d <= 3 ? 3 : d == 4 ? 4 : 5;
+}
+
+bool ranges_contain_cell(const EditRange& range, std::uint32_t row, std::uint32_t col) {
+    return std::any_of(range.ranges.begin(), range.ranges.end(),
+                       [&](const RangeRef& r) { return r.contains(CellRef{row, col}); });
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,232 @@
+// The in-memory spreadsheet document: a Workbook holding its Sheets, defined
+// names, style table, theme, calculation settings and properties.
+//
+// Sharing: a workbook holds each sheet through a shared pointer, so copying a
+// workbook (undo snapshots, the edit copy of a command) costs one count per
+// sheet plus the small workbook-level fields; the style table is shared too.
+// A sheet is written only through `Workbook::sheet_mut`, which copies it first
+// when another holder still has it. Copying a sheet copies its records but
+// shares its cell bands, in-cell pictures and kept package parts, so an edit
+// after a copy touches one sheet record and one 64-row band.
+//
+// Field names and their order are those of the saved JSON workbook.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/result.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
+#include "components/model/workbook/cell_store.h"
+#include "components/model/workbook/comments_links.h"
+#include "components/model/workbook/print_settings.h"
+#include "components/model/workbook/protection.h"
+#include "components/model/workbook/style.h"
+#include "components/model/workbook/tables_filters.h"
+
+namespace kg::sheet {
+
+// Sheet objects that formulas never read, held in lists: their records are in
+// validations_cond_formats.h, charts.h, drawings.h and pivots.h, which the
+// code that uses them includes.
+struct CondFormat;
+struct Validation;
+struct Chart;
+struct Image;
+struct Shape;
+struct Sparkline;
+struct Slicer;
+struct PivotTable;
+
+// Parts of a source spreadsheet package the model does not represent; kept
+// for the package writer, which defines them. Shared, never copied.
+struct KeptPackageParts;
+using SharedPackageParts = std::shared_ptr<const KeptPackageParts>;
+
+enum class CalcMode : std::uint8_t { Automatic, AutomaticExceptTables, Manual };
+
+struct CalcSettings {
+    CalcMode mode = CalcMode::Automatic;
+    bool iterative = false;
+    std::uint32_t max_iterations = 100;
+    double max_change = 0.001;
+    bool precision_as_displayed = false;
+    friend bool operator==(const CalcSettings&, const CalcSettings&) = default;
+};
+
+struct DocProps {
+    std::string title, subject, author, company, keywords, description;
+    friend bool operator==(const DocProps&, const DocProps&) = default;
+};
+
+struct DefinedName {
+    std::string name;                  // as the user spelled it
+    std::optional<std::uint32_t> scope;  // none: workbook-wide; else local to that sheet
+    std::string formula;               // the defining formula; may start with "="
+    std::string comment;
+    bool hidden = false;
+    friend bool operator==(const DefinedName&, const DefinedName&) = default;
+};
+
+// One column or row that differs from the sheet default.
+struct LineInfo {
+    std::optional<float> size;          // pixels; none: the sheet default
+    bool hidden = false;
+    std::uint8_t outline = 0;
+    bool collapsed = false;
+    std::optional<std::uint32_t> style; // format of the whole line
+    bool custom = false;                // size set explicitly
+    friend bool operator==(const LineInfo&, const LineInfo&) = default;
+};
+using LineMap = std::map<std::uint32_t, LineInfo>;
+
+struct CellPicture {
+    std::vector<std::uint8_t> data;  // the encoded picture
+    std::string mime;
+    std::string alt;
+};
+
+enum class SheetVisibility : std::uint8_t { Visible, Hidden, VeryHidden };
+enum class SheetView : std::uint8_t { Normal, PageLayout, PageBreakPreview };  // "normal", "pageLayout", "pageBreakPreview"
+
+struct Sheet {
+    // Defined where every object record is complete (workbook.cpp).
+    Sheet();
+    Sheet(const Sheet&);
+    Sheet(Sheet&&) noexcept;
+    Sheet& operator=(const Sheet&);
+    Sheet& operator=(Sheet&&) noexcept;
+    ~Sheet();
+
+    std::string name;
+    CellStore cells;
+    std::map<CellRef, std::shared_ptr<const CellPicture>> cell_pictures;
+    LineMap cols;
+    LineMap rows;
+    float default_col_width = 64.0f;
+    float default_row_height = 20.0f;
+    std::vector<RangeRef> merges;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze;  // (row, column)
+    std::optional<Color> tab_color;
+    SheetVisibility visibility = SheetVisibility::Visible;
+    bool show_gridlines = true;
+    bool show_headings = true;
+    bool show_formulas = false;
+    bool show_zeros = true;
+    bool right_to_left = false;
+    std::uint16_t zoom = 100;
+    std::vector<CondFormat> cond_formats;
+    std::vector<Validation> validations;
+    std::vector<Table> tables;
+    std::optional<AutoFilter> autofilter;
+    std::map<CellRef, Comment> comments;
+    std::map<CellRef, Hyperlink> hyperlinks;
+    std::vector<Chart> charts;
+    std::vector<Image> images;
+    std::vector<Shape> shapes;
+    std::vector<Sparkline> sparklines;
+    std::vector<Slicer> slicers;
+    std::vector<PivotTable> pivots;
+    std::optional<SheetProtection> protection;
+    std::vector<EditRange> edit_ranges;
+    PrintSettings print;
+    CellRef view_active;
+    CellRef view_top_left;
+    SheetView view = SheetView::Normal;
+
+    // Never saved; recalculation fills and clears them.
+    std::map<CellRef, Value> spilled;             // values spilled into neighbouring cells
+    std::map<CellRef, RangeRef> spill_anchors;    // anchor -> its whole spilled extent
+    SharedPackageParts package_parts;
+};
+
+using SharedSheet = std::shared_ptr<const Sheet>;
+
+struct Workbook {
+    // Tab order. Sheets are created non-const (use push_sheet) and written
+    // only through sheet_mut.
+    std::vector<SharedSheet> sheets;
+    std::vector<DefinedName> names;
+    StyleTable styles;
+    Theme theme;
+    DateSystem date_system = DateSystem::D1900;
+    CalcSettings calc;
+    std::uint32_t active_sheet = 0;
+    DocProps props;
+    bool protected_structure = false;
+    std::optional<PasswordHash> structure_password;
+    std::vector<std::vector<std::string>> custom_lists;
+    std::vector<std::pair<std::string, Style>> cell_styles;
+    std::optional<std::vector<std::uint8_t>> vba_project;
+    std::optional<std::uint8_t> csv_delimiter;
+    SharedPackageParts package_parts;
+    std::optional<std::pair<std::string, std::uint8_t>> source_location;
+    // Never saved: the absolute folder of the file the workbook was opened
+    // from (none for a new workbook or bytes without a path). Saving into
+    // another folder re-bases the relative file links of the kept parts.
+    std::optional<std::string> source_dir;
+
+    std::size_t sheet_count() const { return sheets.size(); }
+    // Read access; the index must be below sheet_count().
+    const Sheet& sheet(std::size_t index) const { return *sheets[index]; }
+    // The sheet for writing, copied first when another holder shares it;
+    // null when the index is out of range.
+    Sheet* sheet_mut(std::size_t index);
+    // Appends a sheet at the end of the tabs; returns its index.
+    std::size_t push_sheet(Sheet sheet);
+};
+
+// ---- construction
+Workbook new_workbook();         // one sheet "Sheet1", default styles and theme
+Sheet new_sheet(std::string name);  // every field at its default; the name is not checked
+
+// A new sheet record with every field copied; cell bands, in-cell pictures
+// and kept package parts stay shared.
+std::shared_ptr<Sheet> clone_sheet(const Sheet& sheet);
+
+// ---- look-ups (names compare ASCII case-insensitively)
+std::optional<std::size_t> sheet_index_by_name(const Workbook& workbook, std::string_view name);
+// A name local to `sheet_index` first, then a workbook-wide one.
+const DefinedName* find_defined_name(const Workbook& workbook, std::string_view name, std::uint32_t sheet_index);
+// (sheet index, table index) of the first table with that name.
+std::optional<std::pair<std::size_t, std::size_t>> find_table_by_name(const Workbook& workbook, std::string_view name);
+// One more than the largest id of every chart, image, shape, table and slicer.
+std::uint32_t next_drawing_object_id(const Workbook& workbook);
+// The threaded comments the comment walk visits, as (sheet index, cell): sheets
+// in tab order, hidden ones left out, each sheet's by row, then column. Notes
+// (unthreaded comments) are not visited.
+std::vector<std::pair<std::uint32_t, CellRef>> comment_walk_places(const Workbook& workbook);
+
+// ---- sheet names
+// Blank, longer than 31 characters, one of : \ / ? * [ ], an apostrophe at
+// either end, the reserved "History", or taken by another sheet (other than
+// `exclude`, the sheet being renamed): an "invalid_sheet_name" error whose
+// message is shown to the user.
+kg::Result<void> validate_sheet_name(const Workbook& workbook, std::string_view name,
+                                     std::optional<std::size_t> exclude = std::nullopt);
+// `text` (a file name's stem, a sheet name read from a foreign file) with the
+// seven characters a sheet name may not hold (* / : ? [ \\ ]) dropped, cut
+// after `maximum` kept characters (Unicode scalar values). Blank results and
+// names in use are the caller's concern.
+std::string clean_sheet_name_chars(std::string_view text, std::size_t maximum);
+// "Sheet1", "Sheet2", ...: the first that no sheet has.
+std::string unused_sheet_name(const Workbook& workbook);
+
+// ---- LAMBDA names
+// Defined names whose formula begins with "LAMBDA(" (any case), in list order.
+std::vector<std::string> lambda_name_list(const Workbook& workbook);
+// Calls of listed names take the listed spelling; nothing else changes.
+Expr normalize_lambda_calls(const std::vector<std::string>& lambda_names, Expr tree);
+Expr normalize_lambda_calls(const Workbook& workbook, Expr tree);
+// Workbook-wide: formula cells (only sheets where something changes are
+// copied) and defined names. Touches nothing without LAMBDA names.
+void normalize_workbook_lambda_calls(Workbook& workbook);
+
+}  // namespace kg::sheet
