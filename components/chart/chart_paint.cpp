@@ -11,7 +11,12 @@
 namespace kg::sheet::chart {
 namespace {
 
-constexpr double kArcStep = std::numbers::pi / 90;  // 2° per segment
+// About one segment per 0.05 rad (126 for a full circle), 2 to 400 a wedge.
+constexpr double kArcStep = 0.05;
+constexpr int kMinArcSegments = 2, kMaxArcSegments = 400;
+
+// Outlines never thin below half their width when the view is small.
+double stroke_scale(double scale) { return std::max(scale, 0.5); }
 
 struct Place {
     double left, top, scale;
@@ -22,13 +27,15 @@ std::optional<toolkit::Stroke> paint_stroke(const std::optional<ChartStroke>& s,
     if (!s) return std::nullopt;
     toolkit::Stroke out;
     out.color = paint_color(s->color);
-    out.width = s->width * scale;
+    out.width = s->width * stroke_scale(scale);
     return out;
 }
 
 void arc(toolkit::PathShape& path, const Place& place, double cx, double cy, double r, double from, double to,
          bool move_first) {
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(to - from) / kArcStep)));
+    const double sweep = std::ceil(std::fabs(to - from) / kArcStep);
+    const int steps = std::isfinite(sweep) ? static_cast<int>(std::clamp(sweep, double(kMinArcSegments), double(kMaxArcSegments)))
+                                           : kMinArcSegments;
     for (int i = 0; i <= steps; ++i) {
         const double a = from + (to - from) * i / steps;
         const toolkit::Point p = place.at(cx + r * std::sin(a), cy - r * std::cos(a));
@@ -56,7 +63,8 @@ void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>&
             toolkit::RectShape out;
             const toolkit::Point at = place.at(r->x, r->y);
             out.rect = {at.x, at.y, r->w * scale, r->h * scale};
-            out.radii = toolkit::CornerRadii::all(r->radius * scale);
+            const double radius = std::round(r->radius * scale);
+            out.radii = toolkit::CornerRadii::all(std::isfinite(radius) ? std::clamp(radius, 0.0, 255.0) : 0.0);
             if (r->fill) out.fill = paint_color(*r->fill);
             out.stroke = paint_stroke(r->stroke, scale);
             list.add(std::move(out));
@@ -65,9 +73,10 @@ void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>&
             for (const ChartPoint& q : p->points) points.push_back(place.at(q.x, q.y));
             toolkit::Stroke stroke;
             stroke.color = paint_color(p->color);
-            stroke.width = p->width * scale;
+            stroke.width = p->width * stroke_scale(scale);
             stroke.join = toolkit::LineJoin::Round;
-            if (p->dashed) stroke.dashes = {3 * stroke.width + 1, 2 * stroke.width + 1};
+            // Dash and gap follow the view's scale (no floor).
+            if (p->dashed) stroke.dashes = {4 * scale, 3 * scale};
             list.add(toolkit::PathShape::polyline(points, stroke));
         } else if (const auto* g = std::get_if<PolygonShape>(&shape)) {
             toolkit::PathShape path;

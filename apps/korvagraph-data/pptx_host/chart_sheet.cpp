@@ -5,6 +5,7 @@
 
 #include "base/unicode_text.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/ui-desktop/icons/vector_icons.h"
 
 namespace kg::data::pptx {
 
@@ -52,8 +53,6 @@ constexpr std::uint32_t kLabelFill = 0xf1f5f9, kCornerFill = 0xf8fafc, kCategory
                         kCategoryText = 0x0369a1, kSeriesFill = 0xfef3c7, kSeriesText = 0x92400e,
                         kWarningFill = 0xfffbeb, kWarningText = 0x92400e, kSky = 0x0ea5e9, kAmber = 0xf59e0b;
 
-// The grid's fill marks: 89 of 255.
-constexpr float kMarkFillAlpha = 89.0f / 255.0f;
 
 bool same_cell(const link::DataCell& a, const link::DataCell& b) {
     if (a.kind != b.kind) return false;
@@ -257,8 +256,12 @@ sheet::ui::CellDecoration ChartSheetLayout::decoration_at(std::uint32_t row, std
         return toolkit::Color::rgb((std::uint32_t(rgb->r) << 16) | (std::uint32_t(rgb->g) << 8) | rgb->b, alpha);
     };
     sheet::ui::CellDecoration decoration;
-    // The fill lies over the cell's text: see-through, so the text shows.
-    decoration.fill = color(paint.fill, kMarkFillAlpha);
+    // The fill lies over the cell's text: see-through (89 of 255), its
+    // colour chosen so that over the white sheet it shows the mark's own.
+    if (paint.fill) {
+        const sheet::ui::TranslucentColor t = sheet::ui::translucent_color(paint.fill->r, paint.fill->g, paint.fill->b);
+        decoration.fill = PremultipliedColor{t.r / 255.0f, t.g / 255.0f, t.b / 255.0f, t.a / 255.0f}.straight();
+    }
     decoration.bottom_rule = color(paint.row_line, 1.0f);
     decoration.right_rule = color(paint.column_line, 1.0f);
     decoration.tags = tags_at(row, column);

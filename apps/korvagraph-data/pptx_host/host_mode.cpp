@@ -232,7 +232,8 @@ void load_pending_open(HostApp& app, PendingOpen open) {
     const bool transposable = normalize_chart_type(chart_type) != "scatter";
     app.ui.data_sheet_transposed = transposable ? std::optional<bool>(transposed) : std::nullopt;
     app.ui.transpose_requested = false;
-    app.ui.window_title = open.title;
+    // The frame sends the caption when it differs from the one last sent.
+    app.ui.host_window_title = open.title;
     app.opened_report.emplace(open.chart_ref, open.arrived);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/korvagraph-data/pptx_host/chart_sheet.h"
+#include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "apps/korvagraph-data/pptx_host/host_link.h"
@@ -391,6 +392,18 @@ Json bar_document() {
                           "seriesData":[["","Q1","Q2"],["North",10,20]]})");
 }
 
+// The window's caption is the chart's title as it came (also when empty),
+// and differs from the one last sent, so the next frame sends it.
+TEST(PptxHostSync, TheCaptionIsTheChartsTitle) {
+    OpenedChart chart(bar_document());
+    for (const char* title : {"Sales by region", ""}) {
+        load_pending_open(*chart.app, PendingOpen{"c1", title, bar_document(), std::nullopt, std::chrono::steady_clock::now()});
+        EXPECT_EQ(sheet::ui::wanted_window_title(chart.app->ui), std::optional<std::string>(title));
+        EXPECT_NE(chart.app->ui.window_title, std::optional<std::string>(title));
+        chart.app->ui.window_title = title;  // what the frame does once it sent it
+    }
+}
+
 TEST(PptxHostSync, EditsGoOutNumberedAndThrottled) {
     OpenedChart c(bar_document());
     EXPECT_EQ(c.app->ui.engine.workbooks.size(), 1u);
@@ -426,17 +439,29 @@ TEST(PptxHostSync, EditsGoOutNumberedAndThrottled) {
     EXPECT_EQ(c.changed().size(), 3u);
 }
 
+// A mark's see-through fill, laid over white, shows the mark's own colour
+// (to a step of 255 in each channel).
+void expect_shows_over_white(const std::optional<toolkit::Color>& fill, std::uint32_t mark) {
+    ASSERT_TRUE(fill);
+    EXPECT_FLOAT_EQ(fill->a, 89.0f / 255.0f);
+    const float shown[3] = {fill->r, fill->g, fill->b};
+    for (int i = 0; i < 3; ++i) {
+        const float want = float((mark >> (16 - 8 * i)) & 0xFF) / 255.0f;
+        EXPECT_NEAR(shown[i] * fill->a + (1 - fill->a), want, 2.0 / 255) << "channel " << i;
+    }
+}
+
 TEST(PptxHostSync, TheGridGetsTheLayoutsMarks) {
     OpenedChart c(bar_document());
     ASSERT_TRUE(c.app->ui.cell_decoration);
     const auto corner = c.app->ui.cell_decoration(0, 0);
-    EXPECT_EQ(corner.fill, toolkit::Color::rgb(0xf8fafc, 89.0f / 255.0f));  // see-through, over the text
+    expect_shows_over_white(corner.fill, 0xf8fafc);  // see-through, over the text
     EXPECT_EQ(corner.bottom_rule, toolkit::Color::rgb(0x0ea5e9));
     EXPECT_EQ(corner.right_rule, toolkit::Color::rgb(0xf59e0b));
     EXPECT_TRUE(c.app->ui.cell_decoration(1, 1).empty());
     c.type("B2", "text");  // text in a value cell warns, once the edit is looked at
     guard_chart_sheet_edit(*c.app, false);
-    EXPECT_EQ(c.app->ui.cell_decoration(1, 1).fill, toolkit::Color::rgb(0xfffbeb, 89.0f / 255.0f));
+    expect_shows_over_white(c.app->ui.cell_decoration(1, 1).fill, 0xfffbeb);
     c.type("C2", "   ");  // white space alone is no text
     guard_chart_sheet_edit(*c.app, false);
     EXPECT_TRUE(c.app->ui.cell_decoration(1, 2).empty());

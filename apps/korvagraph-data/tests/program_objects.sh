@@ -62,10 +62,15 @@ until_reply '{"method":"ui.inspect"}' '"textBox":\{' "the second double click"
 ask '{"method":"ui.key","params":{"key":"End"}}' >/dev/null
 ask '{"method":"ui.text","params":{"text":" kept"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"text":"Note kept"' "typing into the text box"
-# Ctrl+S saves the book while the text is being edited; no S is typed.
+# Ctrl+S while the text is being edited writes the text first and saves
+# the book with it; no S is typed.
 ask '{"method":"ui.key","params":{"key":"S","ctrl":true}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":null' "Ctrl+S left the text box's edit pending"
 until_reply '{"method":"document.inspect"}' '"dirty":false' "Ctrl+S in the text box did not save"
-until_reply '{"method":"ui.inspect"}' '"textBox":\{"id":[0-9]+,"text":"Note kept"\}' "Ctrl+S changed the text box's edit"
+unzip -p "$work/book.xlsx" 'xl/drawings/*.xml' | holds "Note kept" || fail "the book Ctrl+S saved lacks the typed text"
+# A press outside commits a second edit.
+ask "{\"method\":\"ui.click\",\"params\":{\"x\":$tx,\"y\":$ty,\"count\":2}}" >/dev/null
+until_reply '{"method":"ui.inspect"}' '"textBox":\{"id":[0-9]+,"text":"Note kept"\}' "a third double click"
 ask '{"method":"ui.click","params":{"x":1000,"y":700}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"textBox":null' "a press outside did not commit"
 

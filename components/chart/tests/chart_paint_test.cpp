@@ -56,5 +56,36 @@ TEST(ChartPaint, SectorsRectsAndColours) {
     EXPECT_NEAR(rect.fill->a, 128 / 255.0f, 1e-6);
 }
 
+// The view's rules: strokes never thinner than half their width, dashes
+// 4 and gaps 3 at the view's scale, corner radii rounded and at most 255,
+// a wedge's arc in about one segment per 0.05 rad (2 to 400).
+TEST(ChartPaint, StrokesDashesCornersAndWedgeSegments) {
+    auto fonts = paint_fonts();
+    ASSERT_TRUE(fonts);
+    toolkit::PaintList list;
+    append_chart_paint(list,
+                       {PolylineShape{{{0, 0}, {40, 0}}, rgb(0x000000), 2, true},
+                        RectShape{ChartStroke{rgb(0x000000), 2}, 0, 0, 10, 10, 300, rgb(0xFFFFFF)}},
+                       *fonts, 0, 0, 0.25);
+    const auto& dashed = std::get<toolkit::PathShape>(list.shapes[0]);
+    ASSERT_TRUE(dashed.stroke);
+    EXPECT_DOUBLE_EQ(dashed.stroke->width, 1);  // 2 x 0.5, not 2 x 0.25
+    EXPECT_EQ(dashed.stroke->dashes, (std::vector<double>{1, 0.75}));
+    const auto& small = std::get<toolkit::RectShape>(list.shapes[1]);
+    EXPECT_DOUBLE_EQ(small.stroke->width, 1);
+    EXPECT_DOUBLE_EQ(small.radii.top_left, 75);
+    list.shapes.clear();
+    append_chart_paint(list, {RectShape{std::nullopt, 0, 0, 10, 10, 300, rgb(0xFFFFFF)}}, *fonts, 0, 0, 1);
+    EXPECT_DOUBLE_EQ(std::get<toolkit::RectShape>(list.shapes[0]).radii.top_left, 255);
+    const auto commands = [&](float sweep) {
+        toolkit::PaintList wedge;
+        append_chart_paint(wedge, {SectorShape{std::nullopt, 50, 50, 40, 0, 0, sweep, rgb(0xFF0000)}}, *fonts, 0, 0, 1);
+        return static_cast<int>(std::get<toolkit::PathShape>(wedge.shapes[0]).commands.size());
+    };
+    const int none = commands(0);  // 2 segments even without a sweep
+    EXPECT_EQ(commands(2 * std::numbers::pi_v<float>) - none, 126 - 2);
+    EXPECT_EQ(commands(30) - none, 400 - 2);
+}
+
 }  // namespace
 }  // namespace kg::sheet::chart

@@ -13,6 +13,7 @@
 #include "components/engine/lib/registry.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/language/ui_language.h"
 
@@ -37,6 +38,19 @@ constexpr std::array<std::string_view, 4> kDataSheetPrefixes = {"selection.", "c
 constexpr std::array<std::string_view, 15> kDataSheetDialogs = {
     "filterValue", "insertCells", "insertPaste", "deleteCells", "rowHeight", "columnWidth", "series", "cfQuick",
     "formatCells", "find", "goTo", "sort", "manageRules", "zoom", "insertFunction"};
+// Commands that take the window away from the sheet a text box is edited
+// on, or change what its text would be written into: the pending text-box
+// edit is committed before them (besides every "file." id).
+constexpr std::array<std::string_view, 15> kTextBoxCommitIds = {
+    "edit.undo", "edit.redo", "sheet.next", "sheet.previous", "sheet.activate", "sheet.move", "sheet.hide",
+    "sheet.unhide", "home.insertSheet", "home.deleteSheet", "object.move", "object.delete", "view.newWindow",
+    "view.hideWindow", "view.unhideWindow"};
+
+bool commits_text_box_first(std::string_view id) {
+    return id.starts_with("file.") || id == "window.activate" ||
+           std::find(kTextBoxCommitIds.begin(), kTextBoxCommitIds.end(), id) != kTextBoxCommitIds.end();
+}
+
 constexpr std::array<std::string_view, 8> kFileViewPages = {"home", "new", "open", "info",
                                                              "saveAs", "print", "export", "options"};
 
@@ -145,6 +159,7 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
         return;
     }
     if (ui.data_sheet && !is_data_sheet_command("dialog:" + kind)) return;
+    if (!commit_text_box_edit_or_say(ui)) return;
     if (kind == "open") {
         if (!ui.host.pick_open_path) return;
         if (auto path = ui.host.pick_open_path()) open_workbook_path(ui, *path);
@@ -203,7 +218,7 @@ void extend_selection_to(SpreadsheetUi& ui, CellRef target, bool reveal) {
     range += cell_ref_to_a1(r.start) + ":" + cell_ref_to_a1(r.end);
     (void)execute_command_text_error(ui.engine, "selection.set", Json{{"active", cell_ref_to_a1(active)}, {"range", range}});
     if (OpenWorkbook* d = ui.engine.active_document()) d->selection.anchor = anchor;
-    if (reveal) ui.scroll_to_active_cell = true;
+    if (reveal) ui.scroll_to_active_cell = ui.scroll_to_moving_corner = true;
 }
 
 void open_first_page_header(SpreadsheetUi& ui) {
@@ -218,6 +233,15 @@ void open_first_page_header(SpreadsheetUi& ui) {
 }
 
 UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
+    if (commits_text_box_first(id))
+        if (auto committed = commit_text_box_edit(ui); !committed) {
+            // An edit whose sheet is no longer shown waits for it: the
+            // commands that go back to a sheet still run.
+            const bool back_to_it = !text_box_sheet_is_active(ui) &&
+                                    (id == "sheet.activate" || id == "sheet.next" || id == "sheet.previous" ||
+                                     id == "window.activate");
+            if (!back_to_it) return committed.error();
+        }
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") prepare_save(ui);
     UiState& s = ui.ui_state;
     if (id == "view.theme") {
@@ -291,8 +315,10 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
             const std::string name(trim_unicode_space(page->get<std::string>()));
             if (name.empty() || name == "none" || name == "close") {
                 ui.file_view.reset();
-            } else if (const auto found = parse_file_view_page(name)) {
-                open_file_view_page(ui, *found);
+            } else if (const auto found = std::find(kFileViewPages.begin(), kFileViewPages.end(), name);
+                       found != kFileViewPages.end()) {
+                // Names are compared exactly ("Print" is no page).
+                open_file_view_page(ui, static_cast<int>(found - kFileViewPages.begin()));
             } else {
                 return "unknown File page " + json_quoted(name) +
                        " (use home, new, open, info, saveAs, print, export, options or close)";

@@ -10,6 +10,7 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 
 namespace kg::sheet::ui {
 
@@ -31,6 +32,7 @@ bool is_single_cell(const Selection& s) {
 }  // namespace
 
 bool begin_cell_edit(SpreadsheetUi& ui, std::optional<std::string> seed, bool in_formula_bar) {
+    if (!commit_text_box_edit_or_say(ui)) return false;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return false;
     const Workbook& wb = *doc->workbook;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components/model/workbook/drawings.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
@@ -39,7 +40,7 @@ bool shape_exists(const SpreadsheetUi& ui, const SpreadsheetUi::TextBoxEdit& edi
 
 bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id) {
     if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return false;
-    if (ui.text_box_edit && !commit_text_box_edit(ui)) return false;
+    if (!commit_text_box_edit_or_say(ui)) return false;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return false;
     const Sheet& sheet = *doc->workbook->sheets[doc->workbook->active_sheet];
@@ -54,24 +55,7 @@ bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id) {
                                                   static_cast<std::uint32_t>(doc->workbook->active_sheet), shape_id, true,
                                                   std::nullopt};
     ui.selected_object = shape_id;
-    return true;
-}
-
-void cancel_text_box_edit(SpreadsheetUi& ui) { ui.text_box_edit.reset(); }
-
-bool commit_text_box_edit(SpreadsheetUi& ui) {
-    if (!ui.text_box_edit) return true;
-    const SpreadsheetUi::TextBoxEdit edit = *ui.text_box_edit;
-    if (edit.text == edit.original) {
-        ui.text_box_edit.reset();
-        return true;
-    }
-    const UiCommandResult r = run_ui_command_result(ui, "shape.setText", Json{{"id", edit.shape}, {"text", edit.text}});
-    if (!r.ok()) {
-        ui.message_box = {"Text Box", text_after_backtick_colon(r.error())};
-        return false;
-    }
-    ui.text_box_edit.reset();
+    ui.engine.edit_mode = EditMode::Edit;
     return true;
 }
 
@@ -160,7 +144,7 @@ void text_box_editor_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
                               !(b->pos.x >= shown->x && b->pos.x <= shown->right() && b->pos.y >= shown->y && b->pos.y <= shown->bottom());
         }
     if (!pressed_outside) return;
-    if (commit_text_box_edit(ui) && memory.focused == kEditorId) memory.focused.reset();
+    if (commit_text_box_edit_or_say(ui) && memory.focused == kEditorId) memory.focused.reset();
 }
 
 }  // namespace kg::sheet::ui

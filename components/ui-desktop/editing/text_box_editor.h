@@ -17,10 +17,6 @@ namespace kg::sheet::ui {
 // box's edit ends; on a protected sheet the message box says so. True
 // when the edit started.
 bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id);
-// Ends the edit: an unchanged text runs nothing; false (the edit stays)
-// when `shape.setText` refused it.
-bool commit_text_box_edit(SpreadsheetUi& ui);
-void cancel_text_box_edit(SpreadsheetUi& ui);
 
 // The field over the shape, for one frame (the grid's region); waits while
 // another sheet is shown.

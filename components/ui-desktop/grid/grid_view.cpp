@@ -8,6 +8,7 @@
 #include "components/core/cell_ref.h"
 #include "base/unicode_text.h"
 #include "components/engine/lib/execute.h"
+#include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/grid/hover_feedback.h"
 #include "components/ui-desktop/grid/line_selection.h"
@@ -34,11 +35,13 @@ struct Pane {
 Rect edges(double l, double t, double r, double b) { return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)}; }
 
 // `glide`: how far each edge of the primary outline (left, top, right,
-// bottom) is drawn from its place this frame.
+// bottom) is drawn from its place this frame. `wide`: the painter of the
+// outline and the fill handle, clipped to the pane grown by 4 points, so
+// that the outline's outer half shows at A1 and beside a freeze line.
 void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, const Sheet& sheet,
                      const Selection& selection, const UiPalette& palette, const Pane& pane,
                      const std::array<double, 4>& glide, const std::vector<RangeRef>& copied, double ants_phase,
-                     const GridViewState& view) {
+                     const GridViewState& view, const toolkit::Painter& wide) {
     const auto visible = [&](const RangeRef& r) {
         return r.start.row <= pane.r1 && r.end.row >= pane.r0 && r.start.col <= pane.c1 && r.end.col >= pane.c0;
     };
@@ -82,7 +85,6 @@ void paint_selection(const toolkit::Painter& painter, const GridLayout& layout, 
     const RangeRef& primary = selection.ranges.back();
     if (visible(primary)) {
         const Rect pr = range_screen_rect(layout, sheet, clamp_range(primary)).inflated(0.5);
-        const toolkit::Painter wide = painter.with_clip_rect(painter.clip_rect().inflated(4));
         const double l = pr.x + glide[0], t = pr.y + glide[1], r = pr.right() + glide[2], b = pr.bottom() + glide[3];
         wide.rect_filled(edges(l - 1, t - 1, l + 1, b + 1), 0, palette.sheet_accent);
         wide.rect_filled(edges(r - 1, t - 1, r + 1, b + 1), 0, palette.sheet_accent);
@@ -148,6 +150,17 @@ bool range_covers_row(const Selection& sel, std::uint32_t row, bool* whole) {
             if (r.start.col == 0 && r.end.col == kGridColumns - 1) *whole = true;
         }
     return any;
+}
+
+// The freeze grips: a grey bar 3 points across on the frozen edge (at the
+// start of the band with nothing frozen), over the top 40 % of the column
+// headers and the left 40 % of the row headers.
+void paint_freeze_grips(const toolkit::Painter& painter, const GridLayout& l) {
+    const toolkit::Color grey = toolkit::Color::rgb(0x969696);
+    const Rect& area = l.cell_area;
+    const double x = area.x + l.frozen_width, y = area.y + l.frozen_height;
+    painter.rect_filled({x - 1.5, area.y - l.column_header_height, 3, 0.4 * l.column_header_height}, 1, grey);
+    painter.rect_filled({area.x - l.row_header_width, y - 1.5, 0.4 * l.row_header_width, 3}, 1, grey);
 }
 
 void paint_headers(const toolkit::Painter& painter, const GridLayout& l, const Sheet& sheet, const Selection& sel,
@@ -217,6 +230,38 @@ void paint_pane_pictures(const toolkit::Painter& painter, const GridLayout& layo
          ++it)
         if (it->first.col >= pane.c0 && it->first.col <= pane.c1)
             paint_cell_picture(painter, cell_or_merge_rect(layout, s, it->first), it->second, pictures);
+}
+
+// What a plain primary click on a cell does beyond selecting it: a cell
+// in the "checkbox" format toggles, and a link is followed when the click
+// lies on the left four fifths of the cell (the rest selects without
+// following, so a link cell can still be chosen).
+void plain_cell_click(GridViewState& view, const Workbook& book, const Sheet& s, const GridLayout& layout, CellRef cell,
+                      Point at, toolkit::Modifiers mods) {
+    if (mods.shift || mods.ctrl || mods.command) return;
+    if (book.styles.get(effective_style_id(s, cell.row, cell.col)).number_format() == "checkbox")
+        view.commands.push_back({GridCommand::Road::Execute, "cell.toggleCheckbox", Json{{"cell", cell_ref_to_a1(cell)}}});
+    if (mods.alt) return;
+    const auto link = s.hyperlinks.find(cell);
+    if (link == s.hyperlinks.end()) return;
+    const Rect r = cell_screen_rect(layout, s, cell.row, cell.col);
+    if (at.x < r.x + 0.8 * r.width) view.link_request = link->second.target;
+}
+
+// The corner of the last range away from the anchor: the cell an extended
+// selection grows at (the active cell when nothing is selected).
+CellRef moving_corner(const Selection& selection) {
+    if (selection.ranges.empty()) return selection.active_cell;
+    const RangeRef& r = selection.ranges.back();
+    return {r.start.row == selection.anchor.row ? r.end.row : r.start.row,
+            r.start.col == selection.anchor.col ? r.end.col : r.start.col};
+}
+
+// The corner box above the row headers, left of the column headers.
+bool in_corner_box(const GridLayout& layout, Point at) {
+    const Rect& area = layout.cell_area;
+    return at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y - layout.column_header_height &&
+           at.y < area.y;
 }
 
 void run_grid_command(GridViewState& view, Engine& engine, std::string_view id, Json args) {
@@ -587,7 +632,8 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
                     pane.c1, colors);
         if (!s.cell_pictures.empty()) paint_pane_pictures(pp, layout, s, pane, view.pictures);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
-        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view);
+        const toolkit::Painter wide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip.inflated(4)));
+        paint_selection(pp, layout, s, selection, palette, pane, glide, copied, ants_phase, view, wide);
     }
     const toolkit::Stroke split = toolkit::solid_stroke(TkColor::rgb(0x969696), 1);
     if (layout.frozen_rows > 0)
@@ -616,6 +662,7 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
             paint_page_breaks(over, layout, s, page_break_pages(view.page_break_cache, engine));
     }
     if (s.show_headings) paint_headers(painter, layout, s, selection, panes, palette);
+    if (s.show_headings && view.freeze_allowed) paint_freeze_grips(painter, layout);
     paint_outline_gutter(painter, layout, s, palette);
     // Right to left: the cells mirrored, each drawing object moved whole to its mirrored place.
     if (s.right_to_left) {
@@ -645,6 +692,12 @@ void take_outline_and_header_reference(const GridFrame& f, GridPointer& ptr) {
             click_at.reset();
             ctx.request_repaint();
         }
+    // A click on the corner box selects the whole sheet.
+    if (click_at && s.show_headings && in_corner_box(layout, *click_at)) {
+        (void)execute_command_text_error(f.engine, "selection.set", Json{{"range", "A1:XFD1048576"}});
+        click_at.reset();
+        ctx.request_repaint();
+    }
     // A drag over the column or row headers while the formula invites a
     // reference: the whole line pressed, then every line up to the pointer.
     if (response.drag_started() && view.header_click && s.show_headings && !view.pointing_drag)
@@ -1036,11 +1089,17 @@ void show_vertical_scroll_bar(const GridFrame& f) {
         if (const auto used = cached_used_range(answers, s)) last_used = used->end.row;
         const std::uint32_t content_row = std::min<std::uint32_t>(std::max<std::uint32_t>(last_used + 10, 100), kGridRows - 1);
         const double content = row_scroll_offset(layout, content_row);
-        const double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
+        double extent = std::min(std::max({content - visible, static_cast<double>(scroll.second), 0.0}), static_cast<double>(max_y));
+        const toolkit::Id bar_id = region.id().with("vscroll");
+        const toolkit::Response bar = region.interact(track, bar_id, toolkit::Sense::click_and_drag());
+        // A drag keeps the extent it started with, so the thumb follows the
+        // pointer while the content grows under it.
+        const toolkit::Id extent_id = bar_id.with("extent");
+        if (bar.drag_started() || !bar.dragged()) ctx.data().insert_temp(extent_id, extent);
+        else extent = ctx.data().get_temp<double>(extent_id).value_or(extent);
         const double thumb = std::clamp(track.height * visible / (extent + visible), std::min(24.0, track.height), track.height);
         const double free = track.height - thumb;
         const double top = track.y + (extent > 0 ? free * std::clamp(scroll.second / extent, 0.0, 1.0) : 0);
-        const toolkit::Response bar = region.interact(track, region.id().with("vscroll"), toolkit::Sense::click_and_drag());
         const toolkit::Painter bp = region.painter();
         bp.rect_filled(track, 0, toolkit::Color::rgb(ctx.theme() == toolkit::Theme::Dark ? 0x292929 : 0xF3F3F3));
         const bool hot = bar.hovered() || bar.dragged();
@@ -1056,6 +1115,9 @@ void show_vertical_scroll_bar(const GridFrame& f) {
                 if (at->y < top) scroll.second -= static_cast<float>(visible);
                 else if (at->y > top + thumb) scroll.second += static_cast<float>(visible);
             }
+        // The wheel over the bar scrolls as over the cells.
+        if (bar.hovered())
+            if (const double dy = input.smooth_scroll_delta().y; dy != 0 && std::isfinite(dy)) scroll.second -= static_cast<float>(dy / scale);
         clamp_scroll();
         if (scroll.second != before) ctx.request_repaint();
     }
@@ -1140,7 +1202,8 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     view.last_active = mark;
     if (view.reveal_active_cell) {
         view.reveal_active_cell = false;
-        const CellRef a = selection.active_cell;
+        const CellRef a = view.reveal_moving_corner ? moving_corner(selection) : selection.active_cell;
+        view.reveal_moving_corner = false;
         const Rect r = cell_screen_rect(layout, s, a.row, a.col);
         const double top_limit = layout.cell_area.y + layout.frozen_height;
         const double left_limit = layout.cell_area.x + layout.frozen_width;
@@ -1213,6 +1276,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 return;
             }
             select_pressed_cell(view, engine, cell, click_modifiers);
+            plain_cell_click(view, *shown, s, layout, cell, *at, click_modifiers);
             ctx.request_repaint();
         }
 

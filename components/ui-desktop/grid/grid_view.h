@@ -139,6 +139,7 @@ struct GridViewState {
     std::uint32_t layout_sheet = 0;
     double grid_ms = 0;                             // how long the last frame's grid took
     bool reveal_active_cell = false;                // set by others: scroll the active cell into view
+    bool reveal_moving_corner = false;              // with it: the selection's moving corner instead
     std::optional<ActiveCellMark> last_active;
     // Set by the window each frame: the animations preference is on, the
     // toolkit animates and the control channel has nothing waiting.
@@ -215,6 +216,9 @@ struct GridViewState {
     std::optional<std::uint32_t> text_box_request;
     // Set by a double click on a chart: the window opens its format pane.
     bool format_chart_request = false;
+    // Set by a plain click on the left four fifths of a cell with a link:
+    // the link's target, which the window follows.
+    std::optional<std::string> link_request;
     std::optional<std::uint32_t> editing_text_box;
     bool popup_request_shown = false;  // the window opened the request's pop-up
     // Set by the window: runs a command on the command road (an object's

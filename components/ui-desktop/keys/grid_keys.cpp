@@ -10,6 +10,7 @@
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/engine/cmd/insert/links/link_targets.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/clipboard.h"
@@ -38,6 +39,7 @@ void move_selection(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, const t
     (void)execute_ui_command(ui, "selection.move",
                                      Json{{"dc", dc}, {"dr", dr}, {"extend", m.shift}, {"jump", m.ctrl || m.command}});
     ui.scroll_to_active_cell = true;
+    ui.scroll_to_moving_corner = m.shift;
 }
 
 void select_cell(SpreadsheetUi& ui, CellRef cell) {
@@ -151,6 +153,21 @@ bool active_cell_is_checkbox(const SpreadsheetUi& ui) {
     if (!sheet) return false;
     const CellRef a = doc->selection.active_cell;
     return doc->workbook->styles.get(effective_style_id(*sheet, a.row, a.col)).number_format() == "checkbox";
+}
+
+void open_hyperlink(SpreadsheetUi& ui, std::string_view target) {
+    const LinkTarget checked = check_link_target(target);
+    switch (checked.kind) {
+        case LinkTarget::Kind::Place: {
+            std::string_view reference = checked.text;
+            while (reference.starts_with('#')) reference.remove_prefix(1);
+            (void)execute_command_text_error(ui.engine, "edit.goTo", Json{{"reference", std::string(reference)}});
+            ui.scroll_to_active_cell = true;
+            return;
+        }
+        case LinkTarget::Kind::Outside: open_dialog(ui, "openLink", Json{{"url", checked.text}}); return;
+        case LinkTarget::Kind::Refused: ui.message_box = {"Hyperlink", checked.text}; return;
+    }
 }
 
 bool delete_selected_object(SpreadsheetUi& ui) {

@@ -7,6 +7,8 @@
 // own copy, cut and paste keys) copy, cut and paste.
 #pragma once
 
+#include <string_view>
+
 #include "components/ui-desktop/editing/editor_ids.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 
@@ -18,6 +20,11 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx);
 // Whether the active cell is a check box (its number format is "checkbox");
 // Space toggles it.
 bool active_cell_is_checkbox(const SpreadsheetUi& ui);
+// Follows a link's target: a place in the workbook is gone to (and
+// brought into view); an outside address asks first (the "openLink"
+// dialog, which opens it through the host's link opener); a refused one
+// says why in the "Hyperlink" message.
+void open_hyperlink(SpreadsheetUi& ui, std::string_view target);
 // Deletes the selected drawing object (a chart, picture or shape of the
 // active sheet) and clears the object selection; false when none is
 // selected or it is not on the sheet.

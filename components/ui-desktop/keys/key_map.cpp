@@ -13,6 +13,7 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/grid/grid_geometry.h"
 
 namespace kg::sheet::ui {
 
@@ -215,6 +216,43 @@ std::string clock_text(const OpenWorkbook* doc, bool time_of_day) {
                        : formatted_value_text(*doc->workbook, Value::number(std::floor(serial)), "m/d/yyyy");
 }
 
+// Shift+F10: the cell menu at the active cell's centre. Alt+Down: the
+// active cell's validation list (the first list rule with an in-cell
+// drop-down that holds it), else its filter menu; nothing for a cell with
+// neither. The grid opens the pop-up on its next frame.
+void open_cell_popup_by_key(SpreadsheetUi& ui, bool drop_down) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    const Sheet* sheet = key_map_sheet(ui);
+    if (!doc || !sheet || !ui.grid.last_layout) return;
+    const GridLayout& layout = *ui.grid.last_layout;
+    const CellRef a = doc->selection.active_cell;
+    const toolkit::Rect cell = cell_screen_rect(layout, *sheet, a.row, a.col);
+    using PK = GridPopupRequest::Kind;
+    std::optional<GridPopupRequest> request;
+    if (!drop_down) {
+        request = GridPopupRequest{PK::CellMenu, a, {cell.x + cell.width / 2, cell.y + cell.height / 2}, {}};
+    } else {
+        const auto holds = [&](const Validation& v) {
+            return v.kind == ValidationKind::List && v.in_cell_dropdown &&
+                   std::ranges::any_of(v.ranges, [&](const RangeRef& r) {
+                       return a.row >= r.start.row && a.row <= r.end.row && a.col >= r.start.col && a.col <= r.end.col;
+                   });
+        };
+        if (std::ranges::any_of(sheet->validations, holds)) {
+            const toolkit::Rect button = validation_dropdown_rect(*sheet, layout, a.row, a.col).value_or(cell);
+            request = GridPopupRequest{PK::ValidationList, a, {cell.x, cell.bottom()}, button};
+        } else if (filter_button_at(*sheet, a.row, a.col)) {
+            const toolkit::Rect button = filter_button_rect(layout, *sheet, a.row, a.col);
+            toolkit::Point at{button.x + button.width / 2, button.y + button.height / 2};
+            if (ui.grid.mirror_sum) at.x = *ui.grid.mirror_sum - at.x;
+            request = GridPopupRequest{PK::Filter, a, at, button};
+        }
+    }
+    if (!request) return;
+    ui.grid.popup_request = *request;
+    ui.grid.popup_request_shown = false;
+}
+
 void carry_out(SpreadsheetUi& ui, const KeyAction& action, toolkit::Modifiers modifiers) {
     OpenWorkbook* doc = ui.engine.active_document();
     const Sheet* sheet = key_map_sheet(ui);
@@ -262,6 +300,7 @@ void carry_out(SpreadsheetUi& ui, const KeyAction& action, toolkit::Modifiers mo
             (void)execute_ui_command(ui, "selection.move",
                                              Json{{"dc", action.kind == Kind::ScreenRight ? n : -n}, {"dr", 0}, {"extend", modifiers.shift}});
             ui.scroll_to_active_cell = true;
+            ui.scroll_to_moving_corner = modifiers.shift;
             break;
         }
         case Kind::ZoomStep:
@@ -270,11 +309,9 @@ void carry_out(SpreadsheetUi& ui, const KeyAction& action, toolkit::Modifiers mo
                 run_ui_command(ui, "view.zoom", Json{{"percent", zoom}});
             }
             break;
-        // The grid's drop-downs and context menu come with its popups, and
-        // printing at once with the print workers; the chord is still taken.
         case Kind::CellContextMenu:
-        case Kind::CellDropDown:
-        case Kind::PrintNow:
+        case Kind::CellDropDown: open_cell_popup_by_key(ui, action.kind == Kind::CellDropDown); break;
+        case Kind::PrintNow: print_now(ui, Json::object()); break;
         case Kind::Nothing: break;
     }
 }

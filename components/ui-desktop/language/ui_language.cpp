@@ -33,11 +33,22 @@ UiLanguage language_from_locale_name(std::string_view locale) {
 }
 
 UiLanguage language_from_os_locale() {
+    std::string_view locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value) return language_from_locale_name(value);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
     }
-    return UiLanguage::En;
+    // The user's list of preferred languages comes first (its first entry
+    // only), as GNU programs read it, except in the untranslated C locale.
+    const bool c_locale = locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+    if (const char* list = std::getenv("LANGUAGE"); list && *list && !c_locale) {
+        const std::string_view first = std::string_view(list).substr(0, std::string_view(list).find(':'));
+        if (!first.empty()) return language_from_locale_name(first);
+    }
+    return locale.empty() ? UiLanguage::En : language_from_locale_name(locale);
 }
 
 }  // namespace kg::sheet::ui

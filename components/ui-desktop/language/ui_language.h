@@ -20,8 +20,10 @@ std::string_view language_code(UiLanguage language);
 std::optional<UiLanguage> parse_language_code(std::string_view text);
 // The language of a locale name ("de_DE.UTF-8"); English when unknown.
 UiLanguage language_from_locale_name(std::string_view locale);
-// The operating system's interface language: LC_ALL, LC_MESSAGES, then
-// LANG, the first one set and not empty; English when unknown.
+// The operating system's interface language: the first entry of the GNU
+// LANGUAGE list (unless the locale is C or POSIX), else LC_ALL,
+// LC_MESSAGES, then LANG, the first one set and not empty; English when
+// unknown.
 UiLanguage language_from_os_locale();
 
 }  // namespace kg::sheet::ui

@@ -106,9 +106,19 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell)
     const Sheet& sheet = *doc->workbook->sheets[sheet_index];
     const Validation* rule = first_rule_covering(sheet, cell);
     if (!rule || rule->kind != ValidationKind::List) return true;  // no list (any more): it closes
+    // As wide as the cell (100 points at least); a list longer than 200
+    // points scrolls.
+    const double width =
+        std::max(100.0, ui.grid.last_layout ? cell_screen_rect(*ui.grid.last_layout, sheet, cell.row, cell.col).width : 0.0);
     std::optional<std::string> chosen;
-    for (const std::string& item : validation_rule_list_items(*doc->workbook, sheet_index, *rule))
-        if (toolkit::menu_item(list, item).clicked()) chosen = item;
+    const std::vector<std::string> items = validation_rule_list_items(*doc->workbook, sheet_index, *rule);
+    fixed_column(list, width, [&](toolkit::Ui& column) {
+        toolkit::ScrollArea::vertical("dv_list_rows").max_height(200).width(width).show(column, [&](toolkit::Ui& rows) {
+            rows.spacing().item_spacing.y = 0;
+            for (const std::string& item : items)
+                if (rows.add_button(toolkit::ButtonOptions(item, {width, 18}, false)).clicked()) chosen = item;
+        });
+    });
     if (!chosen) return false;
     run_ui_command(ui, "cell.set", Json{{"cell", cell_ref_to_a1(cell)}, {"input", *chosen}});
     return true;
@@ -210,8 +220,10 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
             const toolkit::Rect r = cell_screen_rect(layout, sheet, active.row, active.col);
             if (v->show_input && (!v->input_title.empty() || !v->input_message.empty()) && shown_cell(layout, r, active))
                 overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl, [&](toolkit::Ui& in) {
-                    if (!v->input_title.empty()) in.strong(v->input_title);
-                    if (!v->input_message.empty()) in.label(v->input_message);
+                    fixed_column(in, 220, [&](toolkit::Ui& col) {
+                        if (!v->input_title.empty()) col.strong(v->input_title);
+                        if (!v->input_message.empty()) col.label(v->input_message);
+                    });
                 });
         }
     }
@@ -227,8 +239,16 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
             const CellRef at = cell;
             const Comment& note = comment;
             overlay_box(ctx, Id::make("note").with(at.row).with(at.col), {mirrored(r.right() + 10), r.y}, rtl, [&](toolkit::Ui& in) {
-                if (!note.author.empty()) in.strong(note.author);
-                in.label(note.text);
+                // At most 240 points wide: the author and ":", the text, then
+                // each reply under a line.
+                fixed_column(in, 240, [&](toolkit::Ui& col) {
+                    col.strong(note.author + ":");
+                    col.label(note.text);
+                    for (const auto& [author, text] : note.replies) {
+                        col.separator();
+                        col.label(author + ": " + text);
+                    }
+                });
             });
         }
     if (!ui.cell_edit && hover)

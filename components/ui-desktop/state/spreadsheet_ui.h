@@ -131,6 +131,9 @@ struct SpreadsheetUi {
     std::string last_font_color = "#C00000";
     double last_autosave_at = 0;
     bool scroll_to_active_cell = false;
+    // With it: the cell brought into view is the selection's moving corner
+    // (the one away from the anchor), as an extended selection grows.
+    bool scroll_to_moving_corner = false;
     bool autosave = false;
     std::optional<DialogState> dialog;
     std::optional<FileViewState> file_view;
@@ -169,7 +172,10 @@ struct SpreadsheetUi {
         std::optional<toolkit::Rect> shown;  // the editor's rectangle in the last frame
     };
     std::optional<TextBoxEdit> text_box_edit;
-    std::optional<std::string> window_title;
+    std::optional<std::string> window_title;  // the caption last sent to the window
+    // The caption a host asks for (a chart's title in PowerPoint-host mode),
+    // shown as it is instead of the workbook's name.
+    std::optional<std::string> host_window_title;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
     std::deque<std::vector<toolkit::Event>> injected_input;
     bool input_in_frame = false;  // this frame takes a batch of `injected_input`

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/text_box_editor.h"
 
 namespace kg::sheet::ui {
 
@@ -67,7 +72,9 @@ TEST(UiCommands, TheUiOwnIds) {
         {"app.language.set", R"({"code": " pt_BR "})", R"({"language":"pt"})"},
         {"app.language.set", R"({"language": "x\"y"})",
          "error:unknown language \"x\\\"y\" (use \"en\", \"es\", \"zh\", \"ja\", \"ko\", \"ru\", \"pt\" or \"cs\")"},
-        {"ui.backstage", R"({"page": " SaveAS "})", R"({"page":"saveAs"})"},
+        {"ui.backstage", R"({"page": " saveAs "})", R"({"page":"saveAs"})"},
+        {"ui.backstage", R"({"page": "Print"})",
+         "error:unknown File page \"Print\" (use home, new, open, info, saveAs, print, export, options or close)"},
         {"ui.backstage", R"({"page": "Prints"})",
          "error:unknown File page \"Prints\" (use home, new, open, info, saveAs, print, export, options or close)"},
         {"ui.backstage", R"({"page": "print"})", R"({"page":"print"})"},
@@ -130,6 +137,83 @@ TEST(UiCommands, ExportAndSaveAsAskThePickerAndFixTheExtension) {
     open_dialog(ui, "saveAs", Json::object());
     EXPECT_TRUE(std::filesystem::exists(folder + "/report.csv"));
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A text box on the first sheet, its edit begun and "typed" into.
+std::uint32_t edit_a_text_box(SpreadsheetUi& ui, const char* typed) {
+    EXPECT_TRUE(execute_command_text_error(ui.engine, "insert.textBox", Json{{"text", "old"}}).ok());
+    const std::uint32_t id = ui.engine.active_document()->workbook->sheets[0]->shapes.back().id;
+    EXPECT_TRUE(begin_text_box_edit(ui, id));
+    ui.text_box_edit->text = typed;
+    return id;
+}
+
+std::string text_box_text(const SpreadsheetUi& ui, std::uint32_t id) {
+    for (const Shape& s : ui.engine.active_document()->workbook->sheets[0]->shapes)
+        if (s.id == id) return s.text;
+    return "(none)";
+}
+
+}  // namespace
+
+TEST(UiCommands, APendingTextBoxEditIsWrittenBeforeFileUndoAndSheetCommandsAndACellEdit) {
+    char dir[] = "/tmp/kg-ui-textbox-XXXXXX";
+    const std::string folder = mkdtemp(dir);
+    struct Case {
+        const char* what;
+        std::function<void(SpreadsheetUi&)> act;
+    };
+    const Case cases[] = {
+        {"save", [&](SpreadsheetUi& ui) { run_ui_command(ui, "file.save", Json{{"path", folder + "/t.xlsx"}}); }},
+        {"undo", [](SpreadsheetUi& ui) { run_ui_command(ui, "edit.undo", Json::object()); }},
+        {"new sheet", [](SpreadsheetUi& ui) { run_ui_command(ui, "home.insertSheet", Json::object()); }},
+        {"a dialog", [](SpreadsheetUi& ui) { open_dialog(ui, "find", Json::object()); }},
+        {"a cell edit", [](SpreadsheetUi& ui) { EXPECT_TRUE(begin_cell_edit(ui, "x", false)); }},
+    };
+    for (const Case& c : cases) {
+        SpreadsheetUi ui = make_command_ui();
+        const std::uint32_t id = edit_a_text_box(ui, "typed");
+        EXPECT_EQ(ui.engine.edit_mode, EditMode::Edit) << c.what;
+        const std::size_t log = ui.engine.command_log.size();
+        c.act(ui);
+        EXPECT_FALSE(ui.text_box_edit.has_value()) << c.what;
+        ASSERT_GT(ui.engine.command_log.size(), log) << c.what;
+        EXPECT_EQ(ui.engine.command_log[log].id, "shape.setText") << c.what;
+        // Undo takes back the text it just wrote; everything else keeps it.
+        EXPECT_EQ(text_box_text(ui, id), std::string(c.what) == "undo" ? "old" : "typed") << c.what;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/t.xlsx"));
+    std::filesystem::remove_all(folder);
+    // Escape's cancel writes nothing and leaves the Ready mode.
+    SpreadsheetUi ui = make_command_ui();
+    const std::uint32_t id = edit_a_text_box(ui, "typed");
+    cancel_text_box_edit(ui);
+    EXPECT_EQ(ui.engine.edit_mode, EditMode::Ready);
+    EXPECT_EQ(text_box_text(ui, id), "old");
+}
+
+TEST(UiCommands, ATextBoxEditWhoseSheetIsNoLongerShownWaitsForIt) {
+    SpreadsheetUi ui = make_command_ui();
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "home.insertSheet", Json::object()).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "sheet.activate", Json{{"sheet", "Sheet1"}}).ok());
+    const std::uint32_t id = edit_a_text_box(ui, "typed");
+    // The sheet changes under the edit (not through the window's road).
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "sheet.activate", Json{{"sheet", "Sheet2"}}).ok());
+    const UiCommandResult saved = execute_ui_command(ui, "file.saveBytes", Json::object());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), "The text box's worksheet is no longer active.");
+    open_dialog(ui, "find", Json::object());
+    EXPECT_FALSE(ui.dialog.has_value());
+    ASSERT_TRUE(ui.message_box.has_value());
+    EXPECT_EQ(*ui.message_box, (std::pair<std::string, std::string>{"Text Box", "The text box's worksheet is no longer active."}));
+    ASSERT_TRUE(ui.text_box_edit.has_value());
+    // Going back to its sheet is allowed, and then the edit is written.
+    run_ui_command(ui, "sheet.activate", Json{{"sheet", "Sheet1"}});
+    EXPECT_EQ(ui.engine.active_document()->workbook->active_sheet, 0u);
+    EXPECT_TRUE(commit_text_box_edit(ui).ok());
+    EXPECT_EQ(text_box_text(ui, id), "typed");
 }
 
 }  // namespace kg::sheet::ui

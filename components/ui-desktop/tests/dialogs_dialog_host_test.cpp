@@ -150,6 +150,29 @@ TEST(DialogHost, TheNameManagersNewFormReturnsToItWhenClosed) {
     EXPECT_TRUE(listed);
 }
 
+// The rules manager reads the rules each frame without a command in the
+// log (the Action Journal keeps the user's own history), newest rule
+// first, and its buttons are commands.
+TEST(DialogHost, TheRulesManagerReadsTheRulesWithoutLoggingAndItsButtonsRunCommands) {
+    HostWindow w;
+    for (const char* range : {"A1:A10", "C1:C10"})
+        ASSERT_TRUE(execute_command_text_error(w.ui.engine, "home.conditionalFormat",
+                                               Json{{"range", range}, {"rule", {{"type", "cellIs"}, {"operator", "greaterThan"}, {"formula", "5"}}}})
+                        .ok());
+    const std::size_t logged = w.ui.engine.command_log.size();
+    w.open("manageRules");
+    for (int i = 0; i < 5; ++i) w.last = w.frame();
+    EXPECT_EQ(w.ui.engine.command_log.size(), logged);
+    bool second = false;
+    for (const toolkit::WidgetRecord& r : w.last.output.widgets)
+        second = second || (r.info && r.info->label.starts_with("2. ") && r.info->label.ends_with("applies to A1:A10"));
+    EXPECT_TRUE(second);
+    w.click("Delete", 1);  // the first row's (the ribbon has one too)
+    ASSERT_EQ(w.ui.engine.command_log.size(), logged + 1);
+    EXPECT_EQ(w.ui.engine.command_log.back().id, "home.manageRules");
+    EXPECT_EQ(w.ui.engine.command_log.back().args, (Json{{"delete", 0}}));
+}
+
 TEST(DialogHost, FormatCellsAppliesItsWorkingStyleOnlyOnOk) {
     HostWindow w;
     w.open("formatCells", Json{{"tab", "Font"}});

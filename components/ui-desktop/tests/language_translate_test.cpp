@@ -316,15 +316,16 @@ TEST(Languages, ParseLanguageCode) {
     for (const Case& c : cases) EXPECT_EQ(parse_language_code(c.text), c.expected) << '"' << c.text << '"';
 }
 
-// Only the first preferred language counts: on this platform the first of
-// LC_ALL, LC_MESSAGES and LANG that is set.
+// Only the first preferred language counts: on this platform the first
+// entry of LANGUAGE, else the first of LC_ALL, LC_MESSAGES and LANG that is
+// set.
 TEST(Languages, LanguageFromOsLocale) {
     struct Saved {
         const char* name;
         std::optional<std::string> value;
     };
     std::vector<Saved> saved;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
         saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
@@ -337,6 +338,7 @@ TEST(Languages, LanguageFromOsLocale) {
         put("LC_MESSAGES", messages);
         put("LANG", lang);
     };
+    ::unsetenv("LANGUAGE");
     set(nullptr, nullptr, "fr_CA.UTF-8");
     EXPECT_EQ(language_from_os_locale(), L::Fr);
     set("nl_NL.UTF-8", nullptr, "de_DE.UTF-8");
@@ -349,6 +351,21 @@ TEST(Languages, LanguageFromOsLocale) {
     EXPECT_EQ(language_from_os_locale(), L::En);
     set(nullptr, nullptr, "C.UTF-8");
     EXPECT_EQ(language_from_os_locale(), L::En);
+    // The GNU list goes first, its first entry only; the C locale is untranslated.
+    ::setenv("LANGUAGE", "de_AT:fr", 1);
+    set(nullptr, nullptr, "fr_FR.UTF-8");
+    EXPECT_EQ(language_from_os_locale(), L::De);
+    set("fr_FR.UTF-8", nullptr, nullptr);
+    EXPECT_EQ(language_from_os_locale(), L::De);
+    ::setenv("LANGUAGE", "nl:de", 1);
+    EXPECT_EQ(language_from_os_locale(), L::En);
+    set(nullptr, nullptr, "C.UTF-8");
+    ::setenv("LANGUAGE", "de", 1);
+    EXPECT_EQ(language_from_os_locale(), L::En);
+    ::setenv("LANGUAGE", ":", 1);
+    set(nullptr, nullptr, "ja_JP.UTF-8");
+    EXPECT_EQ(language_from_os_locale(), L::Ja);
+    ::unsetenv("LANGUAGE");
     for (const Saved& s : saved) {
         if (s.value) ::setenv(s.name, s.value->c_str(), 1);
         else ::unsetenv(s.name);

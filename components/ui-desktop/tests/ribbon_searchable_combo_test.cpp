@@ -57,5 +57,12 @@ TEST(SearchableCombo, FilteringAndPicking) {
     EXPECT_EQ(combo_matches("ARI", fonts), std::vector<std::size_t>{2});
 }
 
+TEST(SearchableCombo, TheListOpensOnTheCurrentValue) {
+    const auto fonts = combo_font_options();
+    EXPECT_EQ(combo_open_highlight("Georgia", fonts), 9);
+    EXPECT_EQ(combo_open_highlight("Wingdings", fonts), 0);
+    EXPECT_EQ(combo_open_highlight("georgia", fonts), 0) << "values are compared exactly";
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui

@@ -127,6 +127,35 @@ TEST(FullRibbon, EveryHomeControlRunsItsCommandWithItsArguments) {
     EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontSize"}, {"params", {{"size", 13.0}}}}));
 }
 
+// Each box opens with its highlight on the value it shows: Enter at once
+// changes nothing, Down then Enter takes the next entry.
+TEST(FullRibbon, TheBoxesOpenOnTheirOwnValue) {
+    Desk d;
+    for (const auto& [id, args] : {std::pair<const char*, Json>{"cell.set", {{"cell", "A1"}, {"input", "0.5"}}},
+                                   {"home.fontName", {{"name", "Georgia"}}},
+                                   {"home.numberFormat", {{"format", "0%"}}}})
+        ASSERT_TRUE(execute_command_text_error(d.ui.engine, id, args).ok()) << id;
+    d.frame();
+    const auto key = [&](toolkit::Key k) {
+        d.frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}}, toolkit::KeyEvent{k, std::nullopt, false, false, {}}});
+        d.frame();
+    };
+    const std::size_t n = d.ui.engine.command_log.size();
+    for (const char* box : {"Font", "Font Size", "Number Format"}) {
+        ASSERT_TRUE(d.click(box)) << box;
+        key(toolkit::Key::Enter);
+        EXPECT_EQ(d.ui.engine.command_log.size(), n) << box << ": " << d.last_command();
+    }
+    ASSERT_TRUE(d.click("Font"));
+    key(toolkit::Key::ArrowDown);
+    key(toolkit::Key::Enter);
+    EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontName"}, {"params", {{"name", "Helvetica"}}}}));
+    ASSERT_TRUE(d.click("Font Size"));
+    key(toolkit::Key::ArrowUp);
+    key(toolkit::Key::Enter);
+    EXPECT_EQ(d.last_command(), (Json{{"command", "home.fontSize"}, {"params", {{"size", 10.0}}}}));
+}
+
 TEST(FullRibbon, FormatPainterDoubleClickKeepsItOnAndAClickWhileOnDropsIt) {
     Desk d;
     const toolkit::WidgetRecord* w = d.find("Format Painter (double-click to keep it on)");

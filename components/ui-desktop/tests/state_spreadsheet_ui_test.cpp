@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
@@ -8,6 +10,8 @@
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/text_box_editor.h"
+#include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -228,6 +232,280 @@ TEST(SpreadsheetUi, ACellDragPastTheCellsStopsAtTheirEdgeAndScrolls) {
     EXPECT_GT(l.scroll_y, before.scroll_y);
     const CellRef edge = cell_at_point(l, {from.x, l.cell_area.bottom() - 1});
     EXPECT_EQ(selected_ranges(ui), "B2:" + cell_ref_to_a1(edge) + " @B2");
+}
+
+// Clicks that do more than select: the corner box takes the whole sheet, a
+// check box cell toggles, a link is followed from the left four fifths of
+// its cell (a place in the book is gone to, an outside address asks first).
+TEST(SpreadsheetUi, CornerCheckBoxAndLinkClicks) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    for (const auto& [id, args] : {std::pair<const char*, Json>{"home.numberFormat", {{"range", "B2"}, {"format", "checkbox"}}},
+                                   {"insert.link", {{"cell", "C3"}, {"target", "Sheet1!F40"}, {"text", "go"}}},
+                                   {"insert.link", {{"cell", "C4"}, {"target", "https://example.org/"}, {"text", "web"}}}})
+        ASSERT_TRUE(execute_command_text_error(ui.engine, id, args).ok()) << id;
+    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "A1"}});
+    w.settle(ui);
+    const auto click = [&](toolkit::Point p, toolkit::Modifiers mods = {}) {
+        w.frame(ui, {toolkit::PointerMoved{p}, toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, true, mods},
+                     toolkit::PointerButtonEvent{p, toolkit::PointerButton::Primary, false, mods}}, 600);
+        w.frame(ui, {}, 600);
+    };
+    const auto value_of = [&](const char* a1) { return execute_command_text_error(ui.engine, "cell.get", Json{{"cell", a1}})->at("value"); };
+    const GridLayout& l = *ui.grid.last_layout;
+    click({l.cell_area.x - l.row_header_width / 2, l.cell_area.y - l.column_header_height / 2});
+    EXPECT_EQ(selected_ranges(ui), "A1:XFD1048576 @A1");
+    click(cell_centre(ui, "B2"));
+    EXPECT_EQ(value_of("B2"), true);
+    toolkit::Modifiers ctrl;
+    ctrl.ctrl = ctrl.command = true;
+    click(cell_centre(ui, "B2"), ctrl);  // only added to the selection
+    EXPECT_EQ(value_of("B2"), true);
+    // C3 at 85 % of its width selects; at its middle it goes to F40.
+    const Rect c3 = cell_screen_rect(*ui.grid.last_layout, ui.engine.active_document()->workbook->sheet(0), 2, 2);
+    click({c3.x + 0.85 * c3.width, c3.y + c3.height / 2});
+    EXPECT_EQ(selected_ranges(ui), "C3 @C3");
+    click(cell_centre(ui, "C3"));
+    EXPECT_EQ(cell_ref_to_a1(ui.engine.active_document()->selection.active_cell), "F40");
+    EXPECT_FALSE(ui.dialog.has_value());
+    (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "A1"}});
+    w.frame(ui);
+    w.frame(ui);
+    click(cell_centre(ui, "C4"));
+    ASSERT_TRUE(ui.dialog.has_value());
+    EXPECT_EQ(ui.dialog->kind, "openLink");
+}
+
+// Extending the selection by keys brings its moving corner into view (the
+// active cell stays at the anchor): Shift+Down past the bottom edge, Shift+
+// PageDown, Alt+Shift+PageDown (a screen to the right); Ctrl+Shift+Home
+// back to A1 scrolls back.
+TEST(SpreadsheetUi, KeysThatExtendTheSelectionRevealItsMovingCorner) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const auto press = [&](toolkit::Key k, toolkit::Modifiers m, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            w.frame(ui, {toolkit::KeyEvent{k, std::nullopt, true, false, m}, toolkit::KeyEvent{k, std::nullopt, false, false, m}});
+        w.frame(ui);
+        w.frame(ui);
+    };
+    const auto shown = [&](const char* a1) {
+        const GridLayout& l = *ui.grid.last_layout;
+        const Rect r = cell_screen_rect(l, ui.engine.active_document()->workbook->sheet(0), parse_cell_ref(a1)->row,
+                                        parse_cell_ref(a1)->col);
+        return r.y >= l.cell_area.y && r.bottom() <= l.viewport.bottom() && r.x >= l.cell_area.x && r.right() <= l.viewport.right();
+    };
+    toolkit::Modifiers shift, alt_shift, ctrl_shift;
+    shift.shift = true;
+    alt_shift.alt = alt_shift.shift = true;
+    ctrl_shift.ctrl = ctrl_shift.command = ctrl_shift.shift = true;
+    press(toolkit::Key::ArrowDown, shift, 45);
+    EXPECT_EQ(selected_ranges(ui), "A1:A46 @A1");
+    EXPECT_TRUE(shown("A46"));
+    EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
+    press(toolkit::Key::PageDown, shift);
+    const std::string after_page = selected_ranges(ui);
+    const std::string corner = after_page.substr(3, after_page.find(' ') - 3);
+    EXPECT_NE(corner, "A46");
+    EXPECT_TRUE(shown(corner.c_str())) << corner;
+    press(toolkit::Key::PageDown, alt_shift, 2);
+    const std::string wide = selected_ranges(ui);
+    const std::string right = wide.substr(3, wide.find(' ') - 3);
+    EXPECT_NE(right.front(), 'A') << wide;
+    EXPECT_TRUE(shown(right.c_str())) << right;
+    EXPECT_GT(ui.grid.last_layout->scroll_x, 0);
+    press(toolkit::Key::Home, ctrl_shift);
+    EXPECT_EQ(selected_ranges(ui), "A1 @A1");
+    EXPECT_EQ(ui.grid.last_layout->scroll_y, 0);
+    EXPECT_EQ(ui.grid.last_layout->scroll_x, 0);
+}
+
+// Alt+Down opens the cell's list (a list rule with an in-cell drop-down)
+// or its filter menu, Shift+F10 the cell menu, Ctrl+Shift+P prints at once
+// (here with no printer chosen, which the message says).
+TEST(SpreadsheetUi, KeysOpenTheCellsPopupsAndPrint) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    for (const auto& [id, args] :
+         {std::pair<const char*, Json>{"cell.set", {{"cell", "A1"}, {"input", "Name"}}},
+          {"cell.set", {{"cell", "A2"}, {"input", "x"}}},
+          {"data.filter", {{"range", "A1:A2"}}},
+          {"data.validation", {{"range", "C3"}, {"type", "list"}, {"formula1", "\"low,high\""}}}})
+        ASSERT_TRUE(execute_command_text_error(ui.engine, id, args).ok()) << id;
+    w.settle(ui);
+    const auto press = [&](toolkit::Key k, toolkit::Modifiers m) {
+        w.frame(ui, {toolkit::KeyEvent{k, std::nullopt, true, false, m}, toolkit::KeyEvent{k, std::nullopt, false, false, m}});
+    };
+    toolkit::Modifiers alt, shift, ctrl_shift;
+    alt.alt = true;
+    shift.shift = true;
+    ctrl_shift.ctrl = ctrl_shift.command = ctrl_shift.shift = true;
+    using PK = GridPopupRequest::Kind;
+    struct Case {
+        const char* cell;
+        toolkit::Key key;
+        toolkit::Modifiers mods;
+        std::optional<PK> popup;
+    };
+    const Case cases[] = {
+        {"C3", toolkit::Key::ArrowDown, alt, PK::ValidationList},
+        {"A1", toolkit::Key::ArrowDown, alt, PK::Filter},
+        {"E5", toolkit::Key::ArrowDown, alt, std::nullopt},
+        {"E5", toolkit::Key::F10, shift, PK::CellMenu},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"cell", c.cell}}).ok());
+        ui.grid.popup_request.reset();
+        w.frame(ui);
+        press(c.key, c.mods);
+        ASSERT_EQ(ui.grid.popup_request.has_value(), c.popup.has_value()) << c.cell;
+        if (c.popup) {
+            EXPECT_EQ(ui.grid.popup_request->kind, *c.popup) << c.cell;
+            EXPECT_EQ(cell_ref_to_a1(ui.grid.popup_request->cell), c.cell);
+        }
+    }
+    ui.grid.popup_request.reset();
+    w.frame(ui);
+    w.frame(ui);
+    press(toolkit::Key::P, ctrl_shift);
+    ASSERT_TRUE(ui.message_box.has_value());
+    EXPECT_EQ(ui.message_box->second, "Select an available printer in File > Print before submitting.");
+}
+
+// The freeze grips are painted on the frozen edge in the headers, and not
+// where freezing is not allowed (the chart's data sheet).
+TEST(SpreadsheetUi, TheFreezeGripsArePaintedWhereTheyCanBeDragged) {
+    for (const bool data_sheet : {false, true}) {
+        SpreadsheetUi ui = make_ui();
+        ui.data_sheet = data_sheet;
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "view.freezePanes", Json{{"cell", "C3"}}).ok());
+        Window w;
+        w.settle(ui);
+        const toolkit::HeadlessFrame f = w.frame(ui);
+        const GridLayout& l = *ui.grid.last_layout;
+        std::vector<toolkit::Rect> grips;
+        for (const toolkit::Shape& shape : f.output.shapes.shapes)
+            if (const auto* r = std::get_if<toolkit::RectShape>(&shape);
+                r && r->fill == toolkit::Color::rgb(0x969696) && (r->rect.width == 3 || r->rect.height == 3))
+                grips.push_back(r->rect);
+        if (data_sheet) {
+            EXPECT_TRUE(grips.empty());
+            continue;
+        }
+        ASSERT_EQ(grips.size(), 2u);
+        EXPECT_DOUBLE_EQ(grips[0].x + 1.5, l.cell_area.x + l.frozen_width);
+        EXPECT_DOUBLE_EQ(grips[0].height, 0.4 * l.column_header_height);
+        EXPECT_DOUBLE_EQ(grips[1].y + 1.5, l.cell_area.y + l.frozen_height);
+        EXPECT_DOUBLE_EQ(grips[1].width, 0.4 * l.row_header_width);
+    }
+}
+
+// The wheel over the vertical scroll bar (right of the grid) scrolls the
+// sheet as it does over the cells.
+TEST(SpreadsheetUi, TheWheelOverTheScrollBarScrolls) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    const toolkit::Rect grid = *ui.grid.grid_rect;
+    const toolkit::Point over_bar{grid.right() + 6, grid.y + grid.height / 2};
+    w.frame(ui, {toolkit::PointerMoved{over_bar}});
+    w.frame(ui, {toolkit::WheelEvent{{0, -120}, {}}});
+    w.frame(ui);
+    EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
+}
+
+// The selection's outline at A1 keeps the outer half of its top and left
+// edges (over the headers), as it does beside a freeze line.
+TEST(SpreadsheetUi, TheOutlineKeepsItsEdgesAtA1AndBesideAFreezeLine) {
+    for (const char* freeze : {"", "C3"}) {
+        SCOPED_TRACE(freeze);
+        SpreadsheetUi ui = make_ui();
+        if (*freeze) {
+            ASSERT_TRUE(execute_command_text_error(ui.engine, "view.freezePanes", Json{{"cell", freeze}}).ok());
+        }
+        ASSERT_TRUE(execute_command_text_error(ui.engine, "selection.set", Json{{"cell", *freeze ? "C3" : "A1"}}).ok());
+        Window w;
+        w.settle(ui);
+        const toolkit::HeadlessFrame f = w.frame(ui);
+        const GridLayout& l = *ui.grid.last_layout;
+        const double top = l.cell_area.y + l.frozen_height - 1.5, left = l.cell_area.x + l.frozen_width - 1.5;
+        // The clip in force for each shape, from the pushes and pops before it.
+        std::vector<toolkit::Rect> clips{toolkit::Rect{-1e9, -1e9, 2e9, 2e9}};
+        bool top_shows = false, left_shows = false;
+        for (const toolkit::Shape& shape : f.output.shapes.shapes) {
+            if (const auto* push = std::get_if<toolkit::PushClip>(&shape)) clips.push_back(toolkit::intersect(clips.back(), push->rect));
+            else if (std::holds_alternative<toolkit::PopClip>(shape) && clips.size() > 1) clips.pop_back();
+            else if (const auto* r = std::get_if<toolkit::RectShape>(&shape); r && r->fill && r->stroke == std::nullopt) {
+                if (std::abs(r->rect.height - 2) < 0.01 && std::abs(r->rect.y - top) < 0.01) top_shows = top_shows || clips.back().y <= r->rect.y;
+                if (std::abs(r->rect.width - 2) < 0.01 && std::abs(r->rect.x - left) < 0.01) left_shows = left_shows || clips.back().x <= r->rect.x;
+            }
+        }
+        EXPECT_TRUE(top_shows);
+        EXPECT_TRUE(left_shows);
+    }
+}
+
+// Every road into the File view writes a pending cell edit first; one the
+// cell refuses keeps the sheet shown.
+TEST(SpreadsheetUi, EveryRoadIntoTheFileViewWritesThePendingCellEdit) {
+    const std::function<void(SpreadsheetUi&)> roads[] = {
+        [](SpreadsheetUi& ui) { run_ui_command(ui, "ui.backstage", Json{{"page", "info"}}); },
+        [](SpreadsheetUi& ui) { run_ui_command(ui, "file.print", Json::object()); },
+        [](SpreadsheetUi& ui) { open_dialog(ui, "options", Json::object()); },
+        [](SpreadsheetUi& ui) { open_dialog(ui, "backstage", Json{{"page", "saveAs"}}); },
+    };
+    for (const auto& road : roads) {
+        SpreadsheetUi ui = make_ui();
+        ui.file_view_enabled = true;
+        Window w;
+        w.settle(ui);
+        ASSERT_TRUE(begin_cell_edit(ui, "42", false));
+        road(ui);
+        w.frame(ui);
+        EXPECT_TRUE(ui.file_view.has_value());
+        EXPECT_FALSE(ui.cell_edit.has_value());
+        EXPECT_EQ(execute_command_text_error(ui.engine, "cell.get", Json{{"cell", "A1"}})->at("input"), "42");
+    }
+    // A value the cell's rule stops: the edit stays, the File view closes.
+    SpreadsheetUi ui = make_ui();
+    ui.file_view_enabled = true;
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "data.validation",
+                                           Json{{"range", "A1"}, {"type", "whole"}, {"operator", "between"}, {"formula1", "1"}, {"formula2", "9"}})
+                    .ok());
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(begin_cell_edit(ui, "42", false));
+    run_ui_command(ui, "ui.backstage", Json{{"page", "info"}});
+    w.frame(ui);
+    EXPECT_FALSE(ui.file_view.has_value());
+    EXPECT_TRUE(ui.cell_edit.has_value());
+}
+
+// AutoSave waits while a text box is edited (its save would write the edit
+// and end it under the typing), and saves once the edit is over.
+TEST(SpreadsheetUi, AutoSaveWaitsForATextBoxEdit) {
+    char dir[] = "/tmp/kg-ui-autosave-XXXXXX";
+    const std::string folder = mkdtemp(dir);
+    SpreadsheetUi ui = make_ui();
+    ASSERT_TRUE(execute_ui_command(ui, "file.save", Json{{"path", folder + "/auto.xlsx"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "insert.textBox", Json{{"text", "old"}}).ok());
+    Window w;
+    w.settle(ui);
+    const std::uint32_t id = ui.engine.active_document()->workbook->sheets[0]->shapes.back().id;
+    ASSERT_TRUE(begin_text_box_edit(ui, id));
+    ui.autosave = true;
+    for (int i = 0; i < 3; ++i) {
+        ui.last_autosave_at = 0;  // a save is due every frame
+        w.frame(ui, {}, 2500);
+    }
+    EXPECT_TRUE(ui.text_box_edit.has_value());
+    EXPECT_TRUE(ui.engine.active_document()->modified());
+    cancel_text_box_edit(ui);
+    ui.last_autosave_at = 0;
+    w.frame(ui, {}, 2500);
+    EXPECT_FALSE(ui.engine.active_document()->modified());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SpreadsheetUi, TheNameBoxShowsTheDraggedRangesSizeUntilTheRelease) {

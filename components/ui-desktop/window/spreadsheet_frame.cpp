@@ -144,8 +144,12 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         if (ui.page_view.edit) commit_header_footer_edit(ui);
         ui.page_view.view_rect.reset();
         ui.page_view.margin_drag.reset();
-        if (ui.scroll_to_active_cell) ui.grid.reveal_active_cell = true;
+        if (ui.scroll_to_active_cell) {
+            ui.grid.reveal_active_cell = true;
+            ui.grid.reveal_moving_corner = ui.scroll_to_moving_corner;
+        }
         ui.scroll_to_active_cell = false;
+        ui.scroll_to_moving_corner = false;
         ui.grid.animations = ui.ui_state.animations && ctx.style().animations && !ui.control_busy;
         // While a formula invites a reference, a click on a cell points at
         // it instead of selecting it; a double click edits the cell.
@@ -197,6 +201,10 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         if (const auto shape = ui.grid.text_box_request) {
             ui.grid.text_box_request.reset();
             (void)begin_text_box_edit(ui, *shape);
+        }
+        if (auto link = std::move(ui.grid.link_request)) {
+            ui.grid.link_request.reset();
+            open_hyperlink(ui, *link);
         }
         if (ui.grid.format_chart_request) {
             ui.grid.format_chart_request = false;
@@ -269,6 +277,7 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
 }
 
 std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
+    if (ui.host_window_title) return ui.host_window_title;
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc) return std::nullopt;
     std::string title = document_title(*doc);
@@ -294,6 +303,9 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
+    // Every road into the File view writes a cell edit still open first
+    // (a refused one keeps the sheet shown, its message over it).
+    if (ui.file_view && ui.cell_edit && !commit_cell_edit(ui, 0, 0)) ui.file_view.reset();
     if (ui.file_view) {
         // The File view takes the window below the title bar.
         if (ui.title_bar_shown) title_bar(ui, ctx);
@@ -318,8 +330,10 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     ui.last_frame_end = now;
 
-    // AutoSave: a changed workbook with an .xlsx path, at most every 2 s.
-    if (ui.autosave && now - ui.last_autosave_at > 2000) {
+    // AutoSave: a changed workbook with an .xlsx path, at most every 2 s;
+    // not while a text box is edited (a save writes the edit first, which
+    // would end it under the user's typing).
+    if (ui.autosave && !ui.text_box_edit && now - ui.last_autosave_at > 2000) {
         const OpenWorkbook* doc = ui.engine.active_document();
         if (doc && doc->modified() && doc->path && doc->path->size() >= 5 && doc->path->ends_with(".xlsx")) {
             ui.last_autosave_at = now;

@@ -283,22 +283,34 @@ CmdResult cmd_home_clear_rules(Engine& engine, kg::Json args) {
     });
 }
 
+namespace {
+
+CmdResult rules_of_sheet(const Engine& engine, std::size_t sheet) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    if (sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
+    kg::Json rules = kg::Json::array();
+    for (const CondFormat& cf : doc->workbook->sheet(sheet).cond_formats) {
+        kg::Json texts = kg::Json::array();
+        for (const RangeRef& r : cf.ranges) texts.push_back(range_ref_to_a1(r));
+        rules.push_back(kg::Json{{"ranges", std::move(texts)}, {"rule", io::cf_rule_to_json(cf.rule)}});
+    }
+    return kg::Json{{"rules", std::move(rules)}};
+}
+
+}  // namespace
+
+CmdResult manage_rules_list(const Engine& engine) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return rules_of_sheet(engine, doc->workbook->active_sheet);
+}
+
 CmdResult cmd_home_manage_rules(Engine& engine, kg::Json args) {
     auto sheet = arg_sheet_index(engine, args);
     if (!sheet.ok()) return std::move(sheet).error();
     const bool edits = member(args, "delete") || member(args, "moveUp") || member(args, "moveDown");
-    if (!edits) {
-        const OpenWorkbook* doc = engine.active_document();
-        if (doc == nullptr) return CmdError::no_workbook();
-        if (*sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
-        kg::Json rules = kg::Json::array();
-        for (const CondFormat& cf : doc->workbook->sheet(*sheet).cond_formats) {
-            kg::Json texts = kg::Json::array();
-            for (const RangeRef& r : cf.ranges) texts.push_back(range_ref_to_a1(r));
-            rules.push_back(kg::Json{{"ranges", std::move(texts)}, {"rule", io::cf_rule_to_json(cf.rule)}});
-        }
-        return kg::Json{{"rules", std::move(rules)}};
-    }
+    if (!edits) return rules_of_sheet(engine, *sheet);
     const auto del = arg_u32(args, "delete"), up = arg_u32(args, "moveUp"), down = arg_u32(args, "moveDown");
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto writable = sheet_by_index_or_err(ctx.workbook, *sheet);

@@ -18,6 +18,11 @@ class Engine;
 CmdResult cmd_home_conditional_format(Engine& engine, kg::Json args);
 CmdResult cmd_home_clear_rules(Engine& engine, kg::Json args);
 CmdResult cmd_home_manage_rules(Engine& engine, kg::Json args);
+// What `home.manageRules` with {} answers for the active sheet ({"rules":
+// [{"ranges", "rule"}, ...]} in priority order), read without running the
+// command: a window that shows the list every frame leaves no trace in the
+// command log.
+CmdResult manage_rules_list(const Engine& engine);
 
 // The stored rule the `rule` argument describes (any JSON value; keys are
 // read only from an object).

@@ -1,7 +1,7 @@
 // Conditional Formatting Rules Manager: the active sheet's rules in their
-// priority order, asked of the engine every frame; each row moves or
-// deletes its rule at once.
-#include "components/engine/lib/execute.h"
+// priority order, read from the engine every frame (a read, not a logged
+// command); each row moves or deletes its rule at once.
+#include "components/engine/cmd/insert/cond_format_commands.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 
@@ -22,7 +22,7 @@ std::string rule_row_text(std::size_t index, const Json& rule) {
 
 void rules_manager_body(toolkit::Ui& area, DialogState& /*state*/, SpreadsheetUi& ui) {
     Json rules = Json::array();
-    if (auto r = execute_command_text_error(ui.engine, "home.manageRules", Json::object()); r && r->is_object())
+    if (auto r = manage_rules_list(ui.engine); r.ok() && r->is_object())
         if (const auto it = r->find("rules"); it != r->end() && it->is_array()) rules = *it;
     if (rules.empty()) {
         area.label("There are no conditional formatting rules on this sheet.");

@@ -89,23 +89,31 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
     if (pick) ui.memory().close_popup(popup);
 }
 
+std::int32_t combo_open_highlight(std::string_view current, std::span<const ComboOption> options) {
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (options[i].value == current) return static_cast<std::int32_t>(i);
+    return 0;
+}
+
 std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Response& field, std::string_view list_id,
                                             std::span<const std::pair<std::string, std::string>> options,
-                                            bool open_now) {
+                                            std::string_view current, bool open_now) {
     const toolkit::Id combo_id = field.id.with(list_id);
     const toolkit::Id popup = combo_id.with("popup");
     toolkit::Memory& memory = ui.memory();
     const bool was_open = memory.is_popup_open(popup);
-    if ((field.clicked() && field.enabled) || (open_now && !was_open)) {
-        if (was_open && !open_now) memory.close_popup(popup);
-        else memory.open_popup_above(ui.layer_id().id, popup);
-        if (!was_open) ui.ctx().data().insert_temp(combo_id, ComboMemory{});
-    }
-    if (!memory.is_popup_open(popup)) return std::nullopt;
-    ComboMemory state = ui.ctx().data().get_temp<ComboMemory>(combo_id).value_or(ComboMemory{});
     std::vector<ComboOption> list;
     list.reserve(options.size());
     for (const auto& o : options) list.push_back({o.first, o.second, o.second});
+    if ((field.clicked() && field.enabled) || (open_now && !was_open)) {
+        if (was_open && !open_now) memory.close_popup(popup);
+        else memory.open_popup_above(ui.layer_id().id, popup);
+        // Each opening starts on the box's own value, so Enter at once
+        // keeps it.
+        if (!was_open) ui.ctx().data().insert_temp(combo_id, ComboMemory{{}, combo_open_highlight(current, list)});
+    }
+    if (!memory.is_popup_open(popup)) return std::nullopt;
+    ComboMemory state = ui.ctx().data().get_temp<ComboMemory>(combo_id).value_or(ComboMemory{});
     std::optional<ComboPick> pick;
     toolkit::popup_below_widget(ui, popup, field, [&](toolkit::Ui& body) {
         combo_filter_list(body, combo_id, popup, state.filter, state.highlighted, list, pick);
@@ -116,7 +124,8 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
     std::erase_if(ui.ctx().input_mut().events_mut(), [](const toolkit::Event& e) {
         return std::holds_alternative<toolkit::TextEvent>(e) || std::holds_alternative<toolkit::KeyEvent>(e);
     });
-    if (!pick) return std::nullopt;
+    // The value the box already shows, picked again, changes nothing.
+    if (!pick || (pick->kind == ComboPick::Kind::Option && pick->text == current)) return std::nullopt;
     return pick->text;
 }
 

@@ -49,12 +49,17 @@ void combo_filter_list(toolkit::Ui& ui, toolkit::Id combo_id, toolkit::Id popup,
                        std::int32_t& highlighted, std::span<const ComboOption> options,
                        std::optional<ComboPick>& pick);
 
+// Where the list's highlight starts when it opens: on the first option
+// whose value is the box's current value, else on the first option.
+std::int32_t combo_open_highlight(std::string_view current, std::span<const ComboOption> options);
+
 // The combo itself over a field the caller drew: opens on a click on the
-// field or at once with `open_now`, keeps its filter and highlight under
-// the field's id, and in the frame of a choice returns the picked key or
-// the typed text.
+// field or at once with `open_now` with the highlight on `current` (the
+// value the box shows), keeps its filter and highlight under the field's
+// id, and in the frame of a choice returns the picked key or the typed
+// text; picking `current` again returns nothing.
 std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Response& field, std::string_view list_id,
                                             std::span<const std::pair<std::string, std::string>> options,
-                                            bool open_now);
+                                            std::string_view current, bool open_now);
 
 }  // namespace kg::sheet::ui

@@ -258,6 +258,16 @@ std::vector<std::pair<std::string, std::string>> number_format_options(const Spr
     return out;
 }
 
+std::string number_format_box_value(const Style& style) {
+    static const char* kPresets[] = {"General",    "Number",   "Currency", "Accounting", "Short Date", "Long Date",
+                                     "Time",       "Percentage", "Fraction", "Scientific", "Text"};
+    const std::string code(style.number_format());
+    for (const char* preset : kPresets)
+        if (preset_number_format_code(preset) == code) return preset;
+    const std::string_view category = number_format_category_name(number_format_category(*compile_number_format_cached(code)));
+    return category == "Date" ? std::string("Short Date") : std::string(category);
+}
+
 double data_sheet_button_width(toolkit::Context& ctx, const SpreadsheetUi& ui, int item, std::uint8_t level) {
     if (item < 0 || item >= kDataSheetItemCount) return 0;
     const ItemSpec& s = kRibbonItems[item];
@@ -490,7 +500,9 @@ void data_sheet_ribbon_item(SpreadsheetUi& ui, toolkit::Ui& area, int item, std:
                 data_sheet_combo_field(ui, area, field_text(ui, item, style), data_sheet_button_width(area.ctx(), ui, item, level), s.hover);
             const auto options = field_options(ui, item);
             const char* list = item == 6 ? "font" : item == 7 ? "size" : "number";
-            if (const auto choice = searchable_combo(area, r, list, options, take_pending_open(ui, s.command)))
+            const std::string current = item == 6 ? style.font.name : item == 7 ? font_size_text(style.font.size)
+                                                                                  : number_format_box_value(style);
+            if (const auto choice = searchable_combo(area, r, list, options, current, take_pending_open(ui, s.command)))
                 run_field_choice(ui, item, *choice);
             keytip_badge_for_control(ui, area, r, command);
             return;

@@ -68,6 +68,10 @@ void data_sheet_ribbon_item(SpreadsheetUi& ui, toolkit::Ui& area, int item, std:
 // The number-format field's list: the eleven presets with a preview of the
 // active cell's value, then "More Number Formats…" under the key "__more".
 std::vector<std::pair<std::string, std::string>> number_format_options(const SpreadsheetUi& ui);
+// The entry of that list the cell's format stands for: the preset of the
+// same code, else the preset of its category ("Percentage" for "0%", a
+// date for any date code), else the category's name.
+std::string number_format_box_value(const Style& style);
 // The font-size field's text: whole numbers without decimals, else the
 // shortest decimal form.
 std::string font_size_text(float size);

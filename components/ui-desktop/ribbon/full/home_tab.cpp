@@ -139,12 +139,13 @@ void font_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
             row.spacing().item_spacing = {2, 0};
             const Response font = data_sheet_combo_field(ui, row, st.font.name, 150, "Font", kBoxHeight);
             const auto fonts = font_options();
-            if (const auto choice = searchable_combo(row, font, "font", fonts, take_pending(ui, "home.fontName")))
+            if (const auto choice = searchable_combo(row, font, "font", fonts, st.font.name, take_pending(ui, "home.fontName")))
                 if (std::ranges::any_of(fonts, [&](const auto& f) { return f.first == *choice; }))
                     run_ui_command(ui, "home.fontName", Json{{"name", *choice}});
             command_key_tip(ui, row, font.rect, "home.fontName");
             const Response size = data_sheet_combo_field(ui, row, font_size_text(st.font.size), 52, "Font Size", kBoxHeight);
-            if (const auto choice = searchable_combo(row, size, "size", size_options(), take_pending(ui, "home.fontSize")))
+            if (const auto choice = searchable_combo(row, size, "size", size_options(), font_size_text(st.font.size),
+                                                     take_pending(ui, "home.fontSize")))
                 font_size_command(ui, *choice);
             command_key_tip(ui, row, size.rect, "home.fontSize");
             plain_icon(ui, row, 52, "Increase Font Size", 22, "home.increaseFontSize");
@@ -212,7 +213,8 @@ void number_group(SpreadsheetUi& ui, const Style& st, toolkit::Ui& body) {
         col.add_space(4);
         const Response box = data_sheet_combo_field(ui, col, number_box_text(ui, st), 150, "Number Format", kBoxHeight);
         const auto options = number_format_options(ui);
-        if (const auto choice = searchable_combo(col, box, "number", options, take_pending(ui, "home.numberFormat"))) {
+        if (const auto choice = searchable_combo(col, box, "number", options, number_format_box_value(st),
+                                                 take_pending(ui, "home.numberFormat"))) {
             if (*choice == "__more") open_dialog(ui, "formatCells", Json{{"tab", "Number"}});
             else if (std::ranges::any_of(options, [&](const auto& o) { return o.first == *choice; }))
                 run_ui_command(ui, "home.numberFormat", Json{{"format", *choice}});
