@@ -297,6 +297,61 @@ TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     EXPECT_EQ(input_at(ui, "A2"), "7");
 }
 
+// Typed across cells with the keys a user ends each entry with: every
+// entry lands in its cell and the next one starts where the key leads. In a
+// selected range Tab walks its rows forward and Enter its columns, both
+// wrapping within the range; Shift walks back. Outside a range the keys
+// move one cell.
+TEST(CellEditing, EntriesTypedAcrossCellsLandWhereTheKeysLead) {
+    const toolkit::Modifiers shift{.shift = true};
+    struct Case {
+        const char* selection;
+        toolkit::Key key;
+        toolkit::Modifiers modifiers;
+        std::vector<const char*> cells;  // where each entry lands, then where the next would
+    };
+    const std::vector<Case> cases = {
+        {"B2:C3", toolkit::Key::Tab, {}, {"B2", "C2", "B3", "C3", "B2"}},
+        {"B2:C3", toolkit::Key::Tab, shift, {"B2", "C3", "B3", "C2", "B2"}},
+        {"B2:C3", toolkit::Key::Enter, {}, {"B2", "B3", "C2", "C3", "B2"}},
+        {"B2:C3", toolkit::Key::Enter, shift, {"B2", "C3", "C2", "B3", "B2"}},
+        {"E5", toolkit::Key::Tab, {}, {"E5", "F5", "G5"}},
+        {"E5", toolkit::Key::Tab, shift, {"E5", "D5", "C5"}},
+        {"E5", toolkit::Key::Enter, {}, {"E5", "E6", "E7"}},
+        {"E5", toolkit::Key::Enter, shift, {"E5", "E4", "E3"}},
+    };
+    const auto walk = [](const Case& c) {
+        SpreadsheetUi ui = editing_ui();
+        EditingWindow w;
+        for (int i = 0; i < 3; ++i) w.frame(ui);
+        const bool range = std::string_view(c.selection).find(':') != std::string_view::npos;
+        run_on(ui, "selection.set", Json{{range ? "range" : "cell", c.selection}});
+        w.frame(ui);
+        for (std::size_t i = 0; i + 1 < c.cells.size(); ++i) {
+            ASSERT_EQ(active_cell(ui), c.cells[i]);
+            const std::string typed = "v" + std::to_string(i + 1);
+            w.frame(ui, {toolkit::TextEvent{typed}});
+            ASSERT_TRUE(ui.cell_edit);
+            w.frame(ui, {toolkit::KeyEvent{c.key, std::nullopt, true, false, c.modifiers}});
+            w.frame(ui);
+            EXPECT_FALSE(ui.cell_edit);
+            EXPECT_EQ(input_at(ui, c.cells[i]), typed);
+        }
+        EXPECT_EQ(active_cell(ui), c.cells.back());
+        // The range stays selected while its cells are walked.
+        const Selection& sel = ui.engine.active_document()->selection;
+        if (range) {
+            ASSERT_FALSE(sel.ranges.empty());
+            EXPECT_EQ(range_ref_to_a1(sel.ranges.back()), c.selection);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.selection) + (c.key == toolkit::Key::Tab ? " Tab" : " Enter") +
+                     (c.modifiers.shift ? " with Shift" : ""));
+        walk(c);
+    }
+}
+
 }  // namespace kg::sheet::ui
 
 namespace kg::sheet::ui {
