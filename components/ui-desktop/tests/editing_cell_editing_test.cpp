@@ -517,4 +517,50 @@ TEST(CellEditing, SpaceTogglesACheckBoxAndDeleteRemovesTheSelectedObject) {
     EXPECT_EQ(input_at(ui, "B1"), "");
 }
 
+// Every way an entry in progress can end, typed into B2: the keys that
+// enter it, a click on another cell, the window losing the focus; each
+// keeps what was typed. Escape alone drops it. Where the selection goes
+// after is each ending's own.
+TEST(CellEditing, EveryWayAnEntryEndsKeepsWhatWasTyped) {
+    enum class End { Enter, ShiftEnter, Tab, ShiftTab, ClickElsewhere, FocusLost, Escape };
+    struct Case {
+        End end;
+        const char* stored;  // B2 after
+        const char* active;  // the active cell after
+    };
+    const Case cases[] = {
+        {End::Enter, "typed", "B3"},          {End::ShiftEnter, "typed", "B1"},
+        {End::Tab, "typed", "C2"},            {End::ShiftTab, "typed", "A2"},
+        {End::ClickElsewhere, "typed", "D5"}, {End::FocusLost, "typed", "B2"},
+        {End::Escape, "", "B2"},
+    };
+    const toolkit::Modifiers shift{.shift = true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.end));
+        SpreadsheetUi ui = editing_ui();
+        EditingWindow w;
+        for (int i = 0; i < 3; ++i) w.frame(ui);
+        run_on(ui, "selection.set", Json{{"cell", "B2"}});
+        w.frame(ui);
+        w.frame(ui, {toolkit::TextEvent{"typed"}});
+        ASSERT_TRUE(ui.cell_edit);
+        const auto key = [&](toolkit::Key k, toolkit::Modifiers m) {
+            w.frame(ui, {toolkit::KeyEvent{k, std::nullopt, true, false, m}});
+        };
+        switch (c.end) {
+            case End::Enter: key(toolkit::Key::Enter, {}); break;
+            case End::ShiftEnter: key(toolkit::Key::Enter, shift); break;
+            case End::Tab: key(toolkit::Key::Tab, {}); break;
+            case End::ShiftTab: key(toolkit::Key::Tab, shift); break;
+            case End::ClickElsewhere: click(w, ui, centre(ui, "D5")); break;
+            case End::FocusLost: w.frame(ui, {toolkit::FocusEvent{false}}); break;
+            case End::Escape: key(toolkit::Key::Escape, {}); break;
+        }
+        w.frame(ui);
+        EXPECT_FALSE(ui.cell_edit);
+        EXPECT_EQ(input_at(ui, "B2"), c.stored);
+        EXPECT_EQ(active_cell(ui), c.active);
+    }
+}
+
 }  // namespace kg::sheet::ui
