@@ -540,6 +540,29 @@ TEST(DialogApply, EveryValidationOperatorReachesTheRuleWithItsBounds) {
         for (std::size_t i = 0; i < std::size(entries); ++i)
             EXPECT_EQ(!check_validation(wb, 0, at.row, at.col, entries[i]), c.allowed[i] == '+') << "entry " << entries[i];
     }
+    // Each kind that compares keeps both bounds of a range and the one bound
+    // of a single comparison.
+    const std::pair<const char*, ValidationKind> kinds[] = {{"whole", ValidationKind::Whole},
+                                                            {"decimal", ValidationKind::Decimal},
+                                                            {"textLength", ValidationKind::TextLength},
+                                                            {"date", ValidationKind::Date},
+                                                            {"time", ValidationKind::Time}};
+    for (const auto& [type, kind] : kinds)
+        for (const char* op : {"between", "notBetween", "lessOrEqual"}) {
+            SCOPED_TRACE(std::string(type) + " " + op);
+            SpreadsheetUi ui = make_dialog_ui();
+            open_dialog(ui, "dataValidation", Json::object());
+            ASSERT_TRUE(ui.dialog);
+            const Json chosen{{"type", type}, {"operator", op}, {"formula1", "1"}, {"formula2", "2"}};
+            for (const auto& [key, value] : chosen.items()) set_dialog_field(*ui.dialog, key, value);
+            confirm_open_dialog(ui);
+            ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+            ASSERT_EQ(active_sheet(ui)->validations.size(), 1u);
+            const Validation& rule = active_sheet(ui)->validations[0];
+            EXPECT_EQ(rule.kind, kind);
+            EXPECT_EQ(rule.f1, "1");
+            EXPECT_EQ(rule.f2, std::string(op) == "lessOrEqual" ? std::nullopt : std::optional<std::string>("2"));
+        }
 }
 
 }  // namespace kg::sheet::ui
