@@ -563,4 +563,29 @@ TEST(CellEditing, EveryWayAnEntryEndsKeepsWhatWasTyped) {
     }
 }
 
+// The function list of a formula being typed, at its ends: Up from the first
+// name goes to the last, Down from the last back to the first, and Tab takes
+// the one highlighted, the last too.
+TEST(CellEditing, TheFunctionListWrapsAtItsEndsAndTabTakesTheLast) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    w.frame(ui, {toolkit::TextEvent{"=su"}});
+    ASSERT_TRUE(ui.cell_edit);
+    const std::size_t n = ui.cell_edit->candidates.size();
+    ASSERT_GE(n, 3u);
+    EXPECT_EQ(ui.cell_edit->selected_candidate, 0u);
+    w.frame(ui, {press(toolkit::Key::ArrowUp)});
+    EXPECT_EQ(ui.cell_edit->selected_candidate, n - 1);
+    w.frame(ui, {press(toolkit::Key::ArrowDown)});
+    EXPECT_EQ(ui.cell_edit->selected_candidate, 0u);
+    for (std::size_t i = 1; i < n; ++i) w.frame(ui, {press(toolkit::Key::ArrowDown)});
+    ASSERT_EQ(ui.cell_edit->selected_candidate, n - 1);
+    const std::string last = ui.cell_edit->candidates.back();
+    w.frame(ui, {press(toolkit::Key::Tab)});
+    ASSERT_TRUE(ui.cell_edit);  // Tab took the name; the entry goes on
+    EXPECT_EQ(ui.cell_edit->text, "=" + last + "(");
+    EXPECT_EQ(active_cell(ui), "A1");
+}
+
 }  // namespace kg::sheet::ui
