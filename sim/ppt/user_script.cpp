@@ -62,22 +62,77 @@ Result<Json> run_wait(UserSession& s, const Json& f) {
     return Json::object();
 }
 
+// The automation call of a settle's "until" and whether its reply holds
+// every "holds" entry (a JSON pointer into the reply and the value it must
+// have there).
+Result<Json> until_call(UserSession& s, const Json& until) {
+    std::vector<std::string> args{until.at("method").get<std::string>()};
+    if (until.contains("request")) args.push_back(dump_compact(until.at("request")));
+    return s.host.call_automation("Call", args);
+}
+bool is_json_pointer(const std::string& text) {
+    if (text.empty()) return false;  // the whole reply: no condition
+    try {
+        (void)Json::json_pointer(text);
+        return true;
+    } catch (const Json::exception&) {
+        return false;
+    }
+}
+// A pointer the library refuses (a bad "~" escape, a word for an array's
+// index) holds nothing; the parse is checked when the script is read.
+bool reply_holds(const Json& reply, const Json& holds) {
+    try {
+        for (const auto& [pointer, value] : holds.items()) {
+            const Json::json_pointer at(pointer);
+            if (!reply.contains(at) || reply.at(at) != value) return false;
+        }
+        return true;
+    } catch (const Json::exception&) {
+        return false;
+    }
+}
+
 // Time on the wall clock, for a program that runs beside the application
 // on its own (the real data sheet): at most 10 s. The application's messages
 // are handled all along, every 10 ms and once more at the end, as a waiting
 // PowerPoint handles them: what the program sends is answered while the time
 // passes, so that a round trip to it and back (a refused edit undone there)
 // does not wait for the end of the settle before it can start.
+// With "until" ({"method", optional "request", "holds"}) the settle ends as
+// soon as that automation call's reply holds what is asked (a state to wait
+// for, not a time to guess) and answers whether it did and the last reply.
 Result<Json> run_settle(UserSession& s, const Json& f) {
     const double ms = std::clamp(f.at("ms").get<double>(), 0.0, 10000.0);
+    const Json* until = f.contains("until") ? &f.at("until") : nullptr;
+    if (until) {
+        if (!until->is_object() || !until->contains("method") || !(*until)["method"].is_string() ||
+            !until->contains("holds") || !(*until)["holds"].is_object())
+            return Error{"bad_line", "settle \"until\" is an object with a text \"method\" and an object \"holds\""};
+        for (const auto& [pointer, value] : (*until)["holds"].items())
+            if (!is_json_pointer(pointer))
+                return Error{"bad_line", "settle \"until\": \"" + pointer + "\" is no JSON pointer"};
+    }
     using Clock = std::chrono::steady_clock;
+    // A call takes work of the add-in; it is asked again at most this often.
+    constexpr auto kUntilPoll = std::chrono::milliseconds(25);
     const Clock::time_point end =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(10)));
+    Clock::time_point next_ask = Clock::now();
+    Json last = nullptr;
+    for (Clock::time_point now = Clock::now();; now = Clock::now()) {
         s.host.wait(s.clock, 0);
+        if (until && now >= next_ask) {
+            auto reply = until_call(s, *until);
+            if (!reply) return reply.error();
+            last = std::move(*reply);
+            if (reply_holds(last, (*until)["holds"])) return Json{{"held", true}, {"reply", std::move(last)}};
+            next_ask = Clock::now() + kUntilPoll;
+        }
+        if (now >= end) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(10)));
     }
-    s.host.wait(s.clock, 0);
+    if (until) return Json{{"held", false}, {"reply", std::move(last)}};
     return Json::object();
 }
 
@@ -851,7 +906,9 @@ const std::vector<ActionSpec>& actions() {
          "time passes (MS from 0 to 3600000); due timers run",
          "{\"action\": \"wait\", \"ms\": 50}"},
         {"settle", {{"ms", Field::number}}, run_settle,
-         "time passes on the wall clock (MS up to 10000), for a program running beside the application",
+         "time passes on the wall clock (MS up to 10000), for a program running beside the application; with "
+         "\"until\" ({\"method\", \"request\", \"holds\": {JSON pointer: value}}) it ends as soon as that "
+         "automation call's reply holds them (\"held\")",
          "{\"action\": \"settle\", \"ms\": 200}"},
         {"save", {}, run_save,
          "the user saves the presentation (the add-in hears PresentationBeforeSave first)",

@@ -1290,6 +1290,33 @@ std::string one_sheet_package(const std::string& rows) {
                     {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
 }
 
+// Sheets of no row, one, and a batch's worth of rows and one either side of
+// it, read on one thread, on a second and in more pieces than rows: the
+// same workbook, with the last row in it. Each row's B cell is a child of
+// the shared formula of B1, wherever the cut between pieces falls.
+TEST(XlsxWorkbook, RowsAtTheBatchAndPieceBoundariesAreAllRead) {
+    for (const int n : {0, 1, 2, 255, 256, 257, 513}) {
+        SCOPED_TRACE(n);
+        std::string rows;
+        for (int r = 1; r <= n; ++r) {
+            const std::string i = std::to_string(r);
+            rows += "<row r=\"" + i + "\"><c r=\"A" + i + "\"><v>" + i + ".25</v></c><c r=\"B" + i + "\">" +
+                    (r == 1 ? "<f t=\"shared\" si=\"0\" ref=\"B1:B" + std::to_string(n) + "\">A1*2</f>"
+                            : "<f t=\"shared\" si=\"0\"/>") +
+                    "<v>0</v></c></row>";
+        }
+        const std::string bytes = one_sheet_package(rows);
+        const std::string one = read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes);
+        EXPECT_EQ(one.find("error"), std::string::npos) << one.substr(0, 200);
+        if (n > 0) {
+            EXPECT_NE(one.find(std::to_string(n) + ".25"), std::string::npos) << "the last row is missing";
+            EXPECT_NE(one.find("A" + std::to_string(n) + "*2"), std::string::npos) << "the last formula is missing";
+        }
+        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes), one);
+        for (const std::size_t pieces : {2, 3, 8, 600}) EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, pieces), one) << pieces;
+    }
+}
+
 // The formulas of cells that repeat a text, or an earlier text with its
 // references moved as far as the cell, are the formulas their own texts
 // parse to: the same texts, trees and marks as when each is parsed alone.

@@ -126,6 +126,61 @@ TEST(SheetLinkProtocol, HelperLinesRoundTrip) {
                                                                          "\n");
 }
 
+// Every message of both directions with a distinct value in each field:
+// the line written holds each field under its own key, and the line read
+// back gives the same message (its rebuilt line, checked just before, is
+// the same), so a field dropped, swapped or cast on either side shows.
+TEST(SheetLinkProtocol, EveryMessageCarriesEveryFieldBothWays) {
+    const struct {
+        AddinMessage message;
+        const char* line;
+    } to_helper[] = {
+        {OpenMessage{"pptcom:o", Json{{"d", 1}}, "Deck - Data", WindowPlace{-1, 2, 3, 4}},
+         R"({"chartRef":"pptcom:o","document":{"d":1},"place":[-1,2,3,4],"title":"Deck - Data","type":"open","v":4})"},
+        {SwitchMessage{"pptcom:s", Json{{"d", 2}}, "Other - Data"},
+         R"({"chartRef":"pptcom:s","document":{"d":2},"title":"Other - Data","type":"switch","v":4})"},
+        {CloseMessage{}, R"({"type":"close","v":4})"},
+        {OwnerMessage{4611686018427387904}, R"({"hwnd":4611686018427387904,"type":"owner","v":4})"},
+        {QuitMessage{}, R"({"type":"quit","v":4})"},
+        {QueryMessage{9}, R"({"id":9,"type":"query","v":4})"},
+        {FailedMessage{"pptcom:f", 7, "no room"}, R"({"chartRef":"pptcom:f","message":"no room","seq":7,"type":"failed","v":4})"},
+        {FollowMessage{true, WindowPlace{5, 6, 700, 800}}, R"({"place":[5,6,700,800],"shown":true,"type":"follow","v":4})"},
+        {FollowMessage{false, std::nullopt}, R"({"place":null,"shown":false,"type":"follow","v":4})"},
+    };
+    for (const auto& c : to_helper) {
+        EXPECT_EQ(build_to_helper_message(c.message), std::string(c.line) + "\n");
+        auto back = parse_to_helper_message(c.line);
+        ASSERT_TRUE(back) << c.line << ": " << back.error();
+        EXPECT_EQ(back->index(), c.message.index()) << c.line;
+        EXPECT_EQ(build_to_helper_message(*back), std::string(c.line) + "\n");
+    }
+    const struct {
+        HelperMessage message;
+        const char* line;
+    } to_addin[] = {
+        {ReadyMessage{4000000000u, -3}, R"({"hwnd":-3,"pid":4000000000,"type":"ready","v":4})"},
+        {OpenedMessage{"pptcom:o", 12.5}, R"({"chartRef":"pptcom:o","ms":12.5,"type":"opened","v":4})"},
+        {ChangedMessage{"pptcom:c", 5, Json::array({Json::array({"", "A"})}), Json{{"cells", Json::object()}}, false},
+         R"({"chartRef":"pptcom:c","seq":5,"seriesData":[["","A"]],"sheet":{"cells":{}},"transposed":false,"type":"changed","v":4})"},
+        {ChangedMessage{"pptcom:c", 6, nullptr, nullptr, std::nullopt},
+         R"({"chartRef":"pptcom:c","seq":6,"seriesData":null,"sheet":null,"type":"changed","v":4})"},
+        {ClosedMessage{std::string("pptcom:x"), "close"}, R"({"chartRef":"pptcom:x","type":"closed","v":4,"why":"close"})"},
+        {ErrorMessage{"bad"}, R"({"message":"bad","type":"error","v":4})"},
+        {StateMessage{8, std::string("pptcom:t"), true, Json::array({Json::array({1, "a"})}), std::string("note")},
+         R"({"cells":[[1,"a"]],"chartRef":"pptcom:t","id":8,"notice":"note","type":"state","v":4,"visible":true})"},
+        {StateMessage{1, std::nullopt, false, nullptr, std::nullopt},
+         R"({"cells":null,"chartRef":null,"id":1,"notice":null,"type":"state","v":4,"visible":false})"},
+        {OpenSourceMessage{"pptcom:e"}, R"({"chartRef":"pptcom:e","type":"openSource","v":4})"},
+    };
+    for (const auto& c : to_addin) {
+        EXPECT_EQ(build_to_addin_message(c.message), std::string(c.line) + "\n");
+        auto back = parse_to_addin_message(c.line);
+        ASSERT_TRUE(back) << c.line << ": " << back.error();
+        EXPECT_EQ(back->index(), c.message.index()) << c.line;
+        EXPECT_EQ(build_to_addin_message(*back), std::string(c.line) + "\n");
+    }
+}
+
 TEST(SheetLinkProtocol, PipeNamesFollowTheirBase) {
     EXPECT_EQ(to_helper_pipe_name("b"), "b-to-helper");
     EXPECT_EQ(to_addin_pipe_name("b"), "b-to-addin");

@@ -2,6 +2,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/cmd/support/data/validation_check.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
@@ -487,6 +488,81 @@ TEST(ValidationDialog, OkChecksTheShownFieldsBeforeTheRuleIsSent) {
     confirm_open_dialog(ui);
     EXPECT_FALSE(ui.dialog);
     EXPECT_EQ(active_sheet(ui)->validations.size(), 1u);
+}
+
+// Every comparison the Data Validation dialog offers, bounds 1 and 10, from
+// the dialog through its command into the sheet's rule: the rule keeps the
+// operator and the bounds it needs (both for "between" and "not between"),
+// and it allows exactly the entries the operator names, tried at each end
+// and one past it.
+TEST(DialogApply, EveryValidationOperatorReachesTheRuleWithItsBounds) {
+    struct Case {
+        const char* op;
+        CfOperator rule_op;
+        bool two_bounds;
+        const char* allowed;  // of 0, 1, 5, 10, 11, the entries the rule allows ("+" allowed, "-" refused)
+    };
+    const Case cases[] = {
+        {"between", CfOperator::Between, true, "-+++-"},
+        {"notBetween", CfOperator::NotBetween, true, "+---+"},
+        {"equal", CfOperator::Equal, false, "-+---"},
+        {"notEqual", CfOperator::NotEqual, false, "+-+++"},
+        {"greater", CfOperator::Greater, false, "--+++"},
+        {"less", CfOperator::Less, false, "+----"},
+        {"greaterOrEqual", CfOperator::GreaterOrEqual, false, "-++++"},
+        {"lessOrEqual", CfOperator::LessOrEqual, false, "++---"},
+    };
+    const char* entries[] = {"0", "1", "5", "10", "11"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        SpreadsheetUi ui = make_dialog_ui();
+        open_dialog(ui, "dataValidation", Json::object());
+        ASSERT_TRUE(ui.dialog);
+        const Json chosen{{"type", "whole"}, {"operator", c.op}, {"formula1", "1"}};
+        for (const auto& [key, value] : chosen.items()) set_dialog_field(*ui.dialog, key, value);
+        // The second bound is asked for only where the operator has one; one
+        // typed before the operator changed is not carried into the rule.
+        bool asks_second = false;
+        for (const FieldSpec& field : validation_field_list("whole", c.op)) asks_second |= field.key == "formula2";
+        EXPECT_EQ(asks_second, c.two_bounds);
+        set_dialog_field(*ui.dialog, "formula2", "10");
+        confirm_open_dialog(ui);
+        ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+        const Sheet& sheet = *active_sheet(ui);
+        ASSERT_EQ(sheet.validations.size(), 1u);
+        const Validation& rule = sheet.validations[0];
+        EXPECT_EQ(rule.kind, ValidationKind::Whole);
+        EXPECT_EQ(rule.op, c.rule_op);
+        EXPECT_EQ(rule.f1, "1");
+        EXPECT_EQ(rule.f2, c.two_bounds ? std::optional<std::string>("10") : std::nullopt);
+        const Workbook& wb = *ui.engine.active_document()->workbook;
+        const CellRef at = ui.engine.active_document()->selection.active_cell;
+        for (std::size_t i = 0; i < std::size(entries); ++i)
+            EXPECT_EQ(!check_validation(wb, 0, at.row, at.col, entries[i]), c.allowed[i] == '+') << "entry " << entries[i];
+    }
+    // Each kind that compares keeps both bounds of a range and the one bound
+    // of a single comparison.
+    const std::pair<const char*, ValidationKind> kinds[] = {{"whole", ValidationKind::Whole},
+                                                            {"decimal", ValidationKind::Decimal},
+                                                            {"textLength", ValidationKind::TextLength},
+                                                            {"date", ValidationKind::Date},
+                                                            {"time", ValidationKind::Time}};
+    for (const auto& [type, kind] : kinds)
+        for (const char* op : {"between", "notBetween", "lessOrEqual"}) {
+            SCOPED_TRACE(std::string(type) + " " + op);
+            SpreadsheetUi ui = make_dialog_ui();
+            open_dialog(ui, "dataValidation", Json::object());
+            ASSERT_TRUE(ui.dialog);
+            const Json chosen{{"type", type}, {"operator", op}, {"formula1", "1"}, {"formula2", "2"}};
+            for (const auto& [key, value] : chosen.items()) set_dialog_field(*ui.dialog, key, value);
+            confirm_open_dialog(ui);
+            ASSERT_FALSE(ui.dialog) << (ui.message_box ? ui.message_box->second : "");
+            ASSERT_EQ(active_sheet(ui)->validations.size(), 1u);
+            const Validation& rule = active_sheet(ui)->validations[0];
+            EXPECT_EQ(rule.kind, kind);
+            EXPECT_EQ(rule.f1, "1");
+            EXPECT_EQ(rule.f2, std::string(op) == "lessOrEqual" ? std::nullopt : std::optional<std::string>("2"));
+        }
 }
 
 }  // namespace kg::sheet::ui

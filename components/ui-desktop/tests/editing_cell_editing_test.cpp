@@ -297,6 +297,61 @@ TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     EXPECT_EQ(input_at(ui, "A2"), "7");
 }
 
+// Typed across cells with the keys a user ends each entry with: every
+// entry lands in its cell and the next one starts where the key leads. In a
+// selected range Tab walks its rows forward and Enter its columns, both
+// wrapping within the range; Shift walks back. Outside a range the keys
+// move one cell.
+TEST(CellEditing, EntriesTypedAcrossCellsLandWhereTheKeysLead) {
+    const toolkit::Modifiers shift{.shift = true};
+    struct Case {
+        const char* selection;
+        toolkit::Key key;
+        toolkit::Modifiers modifiers;
+        std::vector<const char*> cells;  // where each entry lands, then where the next would
+    };
+    const std::vector<Case> cases = {
+        {"B2:C3", toolkit::Key::Tab, {}, {"B2", "C2", "B3", "C3", "B2"}},
+        {"B2:C3", toolkit::Key::Tab, shift, {"B2", "C3", "B3", "C2", "B2"}},
+        {"B2:C3", toolkit::Key::Enter, {}, {"B2", "B3", "C2", "C3", "B2"}},
+        {"B2:C3", toolkit::Key::Enter, shift, {"B2", "C3", "C2", "B3", "B2"}},
+        {"E5", toolkit::Key::Tab, {}, {"E5", "F5", "G5"}},
+        {"E5", toolkit::Key::Tab, shift, {"E5", "D5", "C5"}},
+        {"E5", toolkit::Key::Enter, {}, {"E5", "E6", "E7"}},
+        {"E5", toolkit::Key::Enter, shift, {"E5", "E4", "E3"}},
+    };
+    const auto walk = [](const Case& c) {
+        SpreadsheetUi ui = editing_ui();
+        EditingWindow w;
+        for (int i = 0; i < 3; ++i) w.frame(ui);
+        const bool range = std::string_view(c.selection).find(':') != std::string_view::npos;
+        run_on(ui, "selection.set", Json{{range ? "range" : "cell", c.selection}});
+        w.frame(ui);
+        for (std::size_t i = 0; i + 1 < c.cells.size(); ++i) {
+            ASSERT_EQ(active_cell(ui), c.cells[i]);
+            const std::string typed = "v" + std::to_string(i + 1);
+            w.frame(ui, {toolkit::TextEvent{typed}});
+            ASSERT_TRUE(ui.cell_edit);
+            w.frame(ui, {toolkit::KeyEvent{c.key, std::nullopt, true, false, c.modifiers}});
+            w.frame(ui);
+            EXPECT_FALSE(ui.cell_edit);
+            EXPECT_EQ(input_at(ui, c.cells[i]), typed);
+        }
+        EXPECT_EQ(active_cell(ui), c.cells.back());
+        // The range stays selected while its cells are walked.
+        const Selection& sel = ui.engine.active_document()->selection;
+        if (range) {
+            ASSERT_FALSE(sel.ranges.empty());
+            EXPECT_EQ(range_ref_to_a1(sel.ranges.back()), c.selection);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.selection) + (c.key == toolkit::Key::Tab ? " Tab" : " Enter") +
+                     (c.modifiers.shift ? " with Shift" : ""));
+        walk(c);
+    }
+}
+
 }  // namespace kg::sheet::ui
 
 namespace kg::sheet::ui {
@@ -460,6 +515,77 @@ TEST(CellEditing, SpaceTogglesACheckBoxAndDeleteRemovesTheSelectedObject) {
     EXPECT_EQ(input_at(ui, "B1"), "5");
     w.frame(ui, {press(toolkit::Key::Delete)});
     EXPECT_EQ(input_at(ui, "B1"), "");
+}
+
+// Every way an entry in progress can end, typed into B2: the keys that
+// enter it, a click on another cell, the window losing the focus; each
+// keeps what was typed. Escape alone drops it. Where the selection goes
+// after is each ending's own.
+TEST(CellEditing, EveryWayAnEntryEndsKeepsWhatWasTyped) {
+    enum class End { Enter, ShiftEnter, Tab, ShiftTab, ClickElsewhere, FocusLost, Escape };
+    struct Case {
+        End end;
+        const char* stored;  // B2 after
+        const char* active;  // the active cell after
+    };
+    const Case cases[] = {
+        {End::Enter, "typed", "B3"},          {End::ShiftEnter, "typed", "B1"},
+        {End::Tab, "typed", "C2"},            {End::ShiftTab, "typed", "A2"},
+        {End::ClickElsewhere, "typed", "D5"}, {End::FocusLost, "typed", "B2"},
+        {End::Escape, "", "B2"},
+    };
+    const toolkit::Modifiers shift{.shift = true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.end));
+        SpreadsheetUi ui = editing_ui();
+        EditingWindow w;
+        for (int i = 0; i < 3; ++i) w.frame(ui);
+        run_on(ui, "selection.set", Json{{"cell", "B2"}});
+        w.frame(ui);
+        w.frame(ui, {toolkit::TextEvent{"typed"}});
+        ASSERT_TRUE(ui.cell_edit);
+        const auto key = [&](toolkit::Key k, toolkit::Modifiers m) {
+            w.frame(ui, {toolkit::KeyEvent{k, std::nullopt, true, false, m}});
+        };
+        switch (c.end) {
+            case End::Enter: key(toolkit::Key::Enter, {}); break;
+            case End::ShiftEnter: key(toolkit::Key::Enter, shift); break;
+            case End::Tab: key(toolkit::Key::Tab, {}); break;
+            case End::ShiftTab: key(toolkit::Key::Tab, shift); break;
+            case End::ClickElsewhere: click(w, ui, centre(ui, "D5")); break;
+            case End::FocusLost: w.frame(ui, {toolkit::FocusEvent{false}}); break;
+            case End::Escape: key(toolkit::Key::Escape, {}); break;
+        }
+        w.frame(ui);
+        EXPECT_FALSE(ui.cell_edit);
+        EXPECT_EQ(input_at(ui, "B2"), c.stored);
+        EXPECT_EQ(active_cell(ui), c.active);
+    }
+}
+
+// The function list of a formula being typed, at its ends: Up from the first
+// name goes to the last, Down from the last back to the first, and Tab takes
+// the one highlighted, the last too.
+TEST(CellEditing, TheFunctionListWrapsAtItsEndsAndTabTakesTheLast) {
+    SpreadsheetUi ui = editing_ui();
+    EditingWindow w;
+    for (int i = 0; i < 3; ++i) w.frame(ui);
+    w.frame(ui, {toolkit::TextEvent{"=su"}});
+    ASSERT_TRUE(ui.cell_edit);
+    const std::size_t n = ui.cell_edit->candidates.size();
+    ASSERT_GE(n, 3u);
+    EXPECT_EQ(ui.cell_edit->selected_candidate, 0u);
+    w.frame(ui, {press(toolkit::Key::ArrowUp)});
+    EXPECT_EQ(ui.cell_edit->selected_candidate, n - 1);
+    w.frame(ui, {press(toolkit::Key::ArrowDown)});
+    EXPECT_EQ(ui.cell_edit->selected_candidate, 0u);
+    for (std::size_t i = 1; i < n; ++i) w.frame(ui, {press(toolkit::Key::ArrowDown)});
+    ASSERT_EQ(ui.cell_edit->selected_candidate, n - 1);
+    const std::string last = ui.cell_edit->candidates.back();
+    w.frame(ui, {press(toolkit::Key::Tab)});
+    ASSERT_TRUE(ui.cell_edit);  // Tab took the name; the entry goes on
+    EXPECT_EQ(ui.cell_edit->text, "=" + last + "(");
+    EXPECT_EQ(active_cell(ui), "A1");
 }
 
 }  // namespace kg::sheet::ui

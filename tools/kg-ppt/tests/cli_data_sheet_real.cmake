@@ -7,9 +7,9 @@
 # refused with its notice, and the changes arrive numbered; a formula, a
 # fill and a conditional format typed in come back when the chart's sheet
 # is opened again from the saved deck; a second chart is switched to and
-# the data sheet closed. The program's frames run on its
-# own clock: the script lets half a second of wall-clock time pass (settle)
-# between its steps and checks the last answer.
+# the data sheet closed. The program's frames run on its own clock: the
+# script waits for the state each step leads to (settle until), never for a
+# guessed time, so a fast build and a slow one under load see the same.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
 find_program(PDFTOTEXT pdftotext REQUIRED)
@@ -27,16 +27,19 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "insert failed: exit ${rc}")
 endif()
 string(JSON _ref GET "${_inserted}" chart_ref)
+# The states waited for: the program shows the chart; the deck holds the
+# last edit (the conditional format, with the fill and the formula's value
+# before it); the program's window is hidden.
+set(_showing "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"@REF@\"}}}")
+string(REPLACE "@REF@" "${_ref}" _shows_ref "${_showing}")
 file(WRITE real.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
-{\"action\": \"settle\", \"ms\": 500}
+${_shows_ref}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C2\", \"input\": \"42\"}}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"A1\", \"input\": \"x\"}}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C4\", \"input\": \"=B4+10\"}}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.fillColor\", \"params\": {\"range\": \"B2\", \"color\": \"#FFFF00\"}}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2:C4\", \"rule\": {\"type\": \"cellIs\", \"operator\": \"greater\", \"value\": \"20\", \"preset\": \"lightRedFill\"}}}}
-{\"action\": \"settle\", \"ms\": 500}
-{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
-{\"action\": \"settle\", \"ms\": 500}
+{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${_ref}\"}, \"holds\": {\"/document/sheetCells/conditionalFormats/0/ranges/0\": \"B2:C4\", \"/document/sheetCells/cells/B2/fill\": \"#ffff00\", \"/document/sheetCells/cells/C4/value\": 25}}}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"wait\", \"ms\": 0}
 {\"action\": \"save\"}
@@ -48,21 +51,31 @@ endif()
 if(NOT out MATCHES "data sheet helper ready: pid [0-9]+")
   message(FATAL_ERROR "the real program did not say it is ready:\n${out}\n${err}")
 endif()
+line_is(2 "\"held\":true")
 # The window took the edits (the refused one is undone after it ran): a
 # value, the corner, a formula (Q3's second value stays 15 + 10 = 25), a
-# fill and a conditional format.
+# fill and a conditional format; the deck came to hold the last of them.
 foreach(_n 3 4 5 6 7)
   line_is(${_n} "\"ok\":true,\"reply\":{[^\n]*\"ok\":true")
 endforeach()
+line_is(8 "\"held\":true")
 # The program shows the chart, holds the typed value, refused the corner.
-line_is(11 "\"showing\":\"${_ref}\"")
-line_is(11 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,42.0\\]")
-line_is(11 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
-line_is(11 "\"visible\":true")
-# Numbered: the value went out as 1, the refused corner's undo as 2 and the
-# later edits after them (some may go out together).
-line_is(11 "\"last_write\":\\{\"chart_ref\":\"${_ref}\",[^}]*\"error\":null,[^}]*\"seq\":[3-5]")
-line_is(11 "\"errors\":\\[\\]")
+line_is(9 "\"showing\":\"${_ref}\"")
+line_is(9 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,42.0\\]")
+line_is(9 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
+line_is(9 "\"visible\":true")
+line_is(9 "\"errors\":\\[\\]")
+# Numbered in order and none lost: the program numbers its changes 1, 2, …
+# (a fast one sends several edits as one change); the add-in received each
+# and wrote the last one received, without an error. How many there were is
+# the program's timing: the value went out first, the rest after it.
+reply_field(9 _seq last_write seq)
+reply_field(9 _changes changes)
+reply_field(9 _write_error last_write error)
+reply_field(9 _write_ref last_write chart_ref)
+if(NOT _seq EQUAL _changes OR _seq LESS 2 OR NOT _write_error STREQUAL "" OR NOT _write_ref STREQUAL "${_ref}")
+  message(FATAL_ERROR "the last write is change ${_seq} of ${_changes} received (error ${_write_error}, ${_write_ref}):\n${out}")
+endif()
 # The saved deck holds the value (the grid row Q1 is the charts first
 # category, C2 its second series); the corner kept its label.
 execute_process(COMMAND ${KG_TOOL} call real_out.pptx GetChartDocument "{\"chart_ref\": \"${_ref}\"}"
@@ -81,12 +94,13 @@ endif()
 # The chart's sheet opened again from the saved deck: the formula, the fill
 # and the conditional format came back with it (a second format makes two).
 file(WRITE again.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
-{\"action\": \"settle\", \"ms\": 500}
+${_shows_ref}
 {\"action\": \"data_sheet\", \"method\": \"cell.get\", \"params\": {\"cell\": \"C4\"}}
 {\"action\": \"data_sheet\", \"method\": \"cell.get\", \"params\": {\"cell\": \"B2\"}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2\", \"rule\": {\"type\": \"blanks\", \"preset\": \"redText\"}}}}
 ")
 run_data_sheet_script(real_out.pptx again.jsonl again_out.pptx ENV ${_env})
+line_is(2 "\"held\":true")
 line_is(3 "\"formula\":\"=B4\\+10\"")
 line_is(4 "\"fill\":{\"bg\":\"Auto\",\"fg\":{\"Rgb\":16776960},\"pattern\":\"Solid\"}")
 line_is(5 "\"rules\":2")
@@ -100,19 +114,24 @@ foreach(_slide 1 2)
                   RESULT_VARIABLE rc OUTPUT_VARIABLE _inserted)
   string(JSON _ref${_slide} GET "${_inserted}" chart_ref)
 endforeach()
+string(REPLACE "@REF@" "${_ref1}" _shows_ref1 "${_showing}")
+string(REPLACE "@REF@" "${_ref2}" _shows_ref2 "${_showing}")
 file(WRITE switch.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
 {\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
-{\"action\": \"settle\", \"ms\": 500}
+${_shows_ref1}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"slide\", \"index\": 2}
 {\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
-{\"action\": \"settle\", \"ms\": 500}
+${_shows_ref2}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"call\", \"method\": \"CloseGridSheet\"}
-{\"action\": \"settle\", \"ms\": 500}
+{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"close\", \"/visible\": false}}}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
 run_data_sheet_script(two.pptx switch.jsonl two_out.pptx ENV ${_env})
+foreach(_n 3 7 10)
+  line_is(${_n} "\"held\":true")
+endforeach()
 line_is(4 "\"sheet\":\\{\"cells\":\\[\\[null,[^}]*\"chart_ref\":\"${_ref1}\"")
 line_is(4 "\"showing\":\"${_ref1}\"")
 line_is(8 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,15.0\\][^}]*\"chart_ref\":\"${_ref2}\"")

@@ -12,6 +12,28 @@ file(WRITE long.jsonl "{\"action\": \"press\", \"control\": \"${_long}\"}\n")
 expect_run(ARGS script deck.pptx long.jsonl EXIT 1 STDERR "line_too_long: line 1")
 expect_run(ARGS script deck.pptx EXIT 2 STDERR "script needs DECK.pptx SCRIPT.jsonl")
 
+# A settle until a state: it ends once the call's reply holds what is asked
+# (at once here), else at its time with "held" false; what it waits for is
+# pointed at by JSON pointers, a text that is none refused.
+file(WRITE until.jsonl [=[
+{"action": "settle", "ms": 10000, "until": {"method": "Ping", "holds": {"/ok": true}}}
+{"action": "settle", "ms": 30, "until": {"method": "Ping", "holds": {"/ok": true, "/no/such": 1}}}
+{"action": "settle", "ms": 30, "until": {"method": "Ping", "holds": {"ok": true}}}
+{"action": "settle", "ms": 30, "until": {"holds": {}}}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx until.jsonl --out until.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+foreach(_line IN ITEMS [=["held":true,"line":1,[^
+]*"ok":true,"reply":{]=]
+                       [=["held":false,"line":2,]=]
+                       [=["code":"bad_line","message":"settle \\"until\\": \\"ok\\" is no JSON pointer"},"line":3,]=]
+                       [=["code":"bad_line",[^
+]*"line":4,]=])
+  if(NOT out MATCHES "${_line}")
+    message(FATAL_ERROR "settle until: no reply matching ${_line}:\n${out}\n${err}")
+  endif()
+endforeach()
+
 # What the ribbon answers, a hidden control and a disabled one, and the
 # ribbon's insert button with the type it inserts by default, and a type
 # button's icon.
