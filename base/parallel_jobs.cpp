@@ -4,6 +4,8 @@
 #include <atomic>
 #include <thread>
 
+#include "base/usable_cores.h"
+
 namespace kg {
 
 std::vector<std::size_t> run_parallel_jobs(std::size_t count, std::size_t max_threads,
@@ -19,7 +21,7 @@ std::vector<std::size_t> run_parallel_jobs(std::size_t count, std::size_t max_th
             }
         }
     };
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = usable_cores();
     const std::size_t threads = std::min({cores, std::max<std::size_t>(max_threads, 1), std::max<std::size_t>(count, 1)});
     std::vector<std::thread> helpers;
     try {

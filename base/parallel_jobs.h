@@ -12,7 +12,7 @@
 namespace kg {
 
 // Runs job(i) for every i in [0, count) on at most max_threads threads (the
-// machine's cores bound it too) and returns the indexes of the jobs that
+// processors the process may use bound it too: usable_cores) and returns the indexes of the jobs that
 // threw, in increasing order.
 std::vector<std::size_t> run_parallel_jobs(std::size_t count, std::size_t max_threads,
                                            const std::function<void(std::size_t)>& job);

@@ -1,9 +1,17 @@
 #include "base/parallel_jobs.h"
+#include "base/usable_cores.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace kg {
 namespace {
@@ -20,6 +28,36 @@ TEST(ParallelJobs, EveryJobRunsOnceAndThrowersAreListed) {
     }
     EXPECT_TRUE(run_parallel_jobs(0, 4, [](std::size_t) { FAIL(); }).empty());
 }
+
+#if defined(__linux__)
+// A thread allowed one processor (as `taskset` allows a process) counts
+// one, and the jobs it shares out run on it alone: threads are sized from
+// the affinity mask, not the machine.
+TEST(ParallelJobs, SizedFromTheProcessorsAllowed) {
+    EXPECT_GE(usable_cores(), 1u);
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &mine)) ++first;
+    std::size_t allowed = 0;
+    std::set<std::thread::id> workers;
+    std::thread pinned([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+        allowed = usable_cores();
+        std::mutex m;
+        (void)run_parallel_jobs(64, 8, [&](std::size_t) {
+            std::lock_guard lock(m);
+            workers.insert(std::this_thread::get_id());
+        });
+    });
+    pinned.join();
+    EXPECT_EQ(allowed, 1u);
+    EXPECT_EQ(workers.size(), 1u);
+}
+#endif
 
 }  // namespace
 }  // namespace kg

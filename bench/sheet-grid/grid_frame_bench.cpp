@@ -14,6 +14,8 @@
 #include <cstdlib>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/zip.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
@@ -113,5 +115,76 @@ BENCHMARK(BM_GridFrameScrollTop)->Unit(benchmark::kMillisecond);
 
 void BM_GridFrameScrollRow1000000(benchmark::State& state) { run_grid(state, 999'990, true); }
 BENCHMARK(BM_GridFrameScrollRow1000000)->Unit(benchmark::kMillisecond);
+
+// A 1,000,000-row sheet as another spreadsheet program writes it: every
+// row carries its height, the sheet's own default (12.8 points), with a
+// number in column A. Opened from the file, then PageDown and PageUp in
+// turn with the active cell at row 500,000. Goal: at most 8 ms a frame
+// (Release), as for a sheet without row heights.
+std::string million_rows_with_heights() {
+    Workbook one;
+    one.sheets.push_back(std::make_shared<Sheet>(new_sheet("Sheet1")));
+    auto package = io::write_xlsx_workbook(one);
+    if (!package) std::abort();
+    auto entries = formats::opc::read_zip(*package);
+    if (!entries) std::abort();
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetFormatPr defaultRowHeight=\"12.8\" zeroHeight=\"false\" outlineLevelRow=\"0\" outlineLevelCol=\"0\"/>"
+        "<sheetData>";
+    xml.reserve(150'000'000);
+    for (std::uint32_t r = 1; r <= 1'000'000; ++r) {
+        const std::string n = std::to_string(r);
+        xml += "<row r=\"" + n +
+               "\" customFormat=\"false\" ht=\"12.8\" hidden=\"false\" customHeight=\"false\" outlineLevel=\"0\" "
+               "collapsed=\"false\"><c r=\"A" + n + "\" s=\"0\" t=\"n\"><v>" + n + "</v></c></row>";
+    }
+    xml += "</sheetData></worksheet>";
+    bool replaced = false;
+    for (formats::opc::ZipEntry& e : *entries)
+        if (e.name == "xl/worksheets/sheet1.xml") {
+            e.data = std::move(xml);
+            replaced = true;
+        }
+    auto zipped = formats::opc::write_zip(*entries);
+    if (!replaced || !zipped) std::abort();
+    return std::move(*zipped);
+}
+
+void BM_GridFramePageDownRowHeightsRow500000(benchmark::State& state) {
+    auto read = io::read_xlsx_workbook(million_rows_with_heights());
+    if (!read) std::abort();
+    state.counters["row_lines"] = static_cast<double>(read->workbook.sheets[0]->rows.size());
+    platform::SystemClock clock;
+    toolkit::HeadlessWindow window(fonts(), clock, toolkit::HeadlessOptions{1440, 900, 1});
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(read->workbook), std::nullopt, "rows"));
+    must(engine, "selection.set", Json{{"range", "A500000"}});
+    ui::SpreadsheetUi ui = ui::new_spreadsheet_ui(std::move(engine), ui::UiHostCallbacks{});
+    ui.ui_state.animations = false;
+    ui.scroll_to_active_cell = true;
+    const auto app = [&](toolkit::Context& ctx) {
+        ui::update_spreadsheet_ui(ui, ctx);
+        ui::show_spreadsheet_ui(ui, ctx);
+    };
+    for (int i = 0; i < 6; ++i) (void)window.run_frame({}, app);
+    auto frame = window.run_frame({}, app);
+    bool down = true;
+    for (auto _ : state) {
+        const toolkit::Key k = down ? toolkit::Key::PageDown : toolkit::Key::PageUp;
+        down = !down;
+        frame = window.run_frame({toolkit::KeyEvent{k, std::nullopt, true, false, {}},
+                                  toolkit::KeyEvent{k, std::nullopt, false, false, {}}},
+                                 app);
+        benchmark::DoNotOptimize(frame);
+    }
+    const auto [sx, sy] = ui::sheet_scroll_of(ui);
+    if (!frame || frame->image.width != 1440 || sy < 1e6) {
+        std::fprintf(stderr, "the frame is not what it should be: scroll %g\n", sy);
+        std::abort();
+    }
+}
+BENCHMARK(BM_GridFramePageDownRowHeightsRow500000)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

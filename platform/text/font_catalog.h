@@ -27,6 +27,7 @@ struct FontFaceInfo {
 const std::vector<FontFaceInfo>& system_font_faces();
 
 // The faces of one font file; empty when the file is not a readable font.
+// An installed file's are taken from the system's cached list.
 std::vector<FontFaceInfo> query_font_file(const std::string& path);
 
 // The face the machine's font configuration shows for a family name, weight

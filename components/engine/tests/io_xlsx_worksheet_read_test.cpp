@@ -33,7 +33,7 @@ struct ReadSheet {
 // A one-sheet package around the worksheet XML (the body of <worksheet>),
 // with the sheet's relationships and further parts when given.
 ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = "",
-                     std::vector<formats::opc::ZipEntry> more = {}) {
+                     std::vector<formats::opc::ZipEntry> more = {}, const XlsxReadLimits& limits = {}) {
     std::vector<formats::opc::ZipEntry> entries = {
         {"_rels/.rels",
          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
@@ -57,7 +57,7 @@ ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = ""
         if (same != entries.end()) *same = std::move(e);
         else entries.push_back(std::move(e));
     }
-    auto read = read_xlsx_workbook(*formats::opc::write_zip(entries));
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(entries), limits);
     EXPECT_TRUE(read) << (read ? "" : x::fmt_open_error(read.error()));
     if (!read) return {};
     return {read->workbook.sheet(0), read->warnings.texts};
@@ -211,6 +211,64 @@ TEST(XlsxWorksheetRead, SharedAndArrayFormulas) {
     EXPECT_EQ(s.cells.get(0, 5)->formula, nullptr);
     EXPECT_EQ(value_at(s, 0, 5).as_number(), 9);
     EXPECT_TRUE(r.has_warning("a shared formula refers to a missing master cell; kept the cached value"));
+}
+
+// Another program may write every row's height, at the sheet's own default:
+// those rows keep no line record (a frame would walk a million of them) and
+// are written back without a height, while custom heights, heights other
+// than the default and hidden rows stay. Read in one go and in pieces, and
+// with a default found only when the element is read (an entity in it).
+TEST(XlsxWorksheetRead, RowsAtTheSheetDefaultHeightKeepNoLine) {
+    std::string rows;
+    for (int r = 1; r <= 300; ++r) {
+        const std::string n = std::to_string(r);
+        const std::string ht = r == 7    ? "ht=\"30\" customHeight=\"true\""
+                               : r == 9  ? "ht=\"20\" customHeight=\"false\""
+                               : r == 11 ? "ht=\"12.8\" customHeight=\"true\""
+                                         : "ht=\"12.8\" customHeight=\"false\"";
+        rows += "<row r=\"" + n + "\" customFormat=\"false\" " + ht + " hidden=\"" + (r == 12 ? "true" : "false") +
+                "\" outlineLevel=\"0\" collapsed=\"false\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    const float normal = static_cast<float>(12.8 * 4.0 / 3.0);
+    LineMap expected;
+    expected[6].size = 40.0f;
+    expected[6].custom = true;
+    expected[8].size = static_cast<float>(20 * 4.0 / 3.0);
+    expected[10].size = normal;
+    expected[10].custom = true;
+    expected[11].hidden = true;
+    for (const char* format : {"defaultRowHeight=\"12.8\"", "defaultRowHeight='1&#50;.8'"}) {
+        for (std::size_t pieces : {1u, 3u}) {
+            SCOPED_TRACE(std::string(format) + " in " + std::to_string(pieces));
+            XlsxReadLimits limits;
+            limits.rows_in_pieces_from_bytes = pieces > 1 ? 0 : SIZE_MAX;
+            limits.row_pieces = pieces;
+            const ReadSheet r = read_sheet(std::string("<sheetFormatPr ") + format + " zeroHeight=\"false\"/><sheetData>" +
+                                               rows + "</sheetData>",
+                                           "", {}, limits);
+            EXPECT_EQ(r.sheet.default_row_height, normal);
+            EXPECT_EQ(r.sheet.rows, expected);
+            EXPECT_EQ(value_at(r.sheet, 299, 0).as_number(), 300);
+            EXPECT_TRUE(r.warnings.empty());
+        }
+    }
+    Workbook book;
+    book.sheets.push_back(std::make_shared<Sheet>(
+        read_sheet("<sheetFormatPr defaultRowHeight=\"12.8\"/><sheetData>" + rows + "</sheetData>").sheet));
+    auto written = write_xlsx_workbook(book);
+    ASSERT_TRUE(written);
+    auto entries = formats::opc::read_zip(*written);
+    ASSERT_TRUE(entries);
+    auto part = std::find_if(entries->begin(), entries->end(),
+                             [](const formats::opc::ZipEntry& e) { return e.name == "xl/worksheets/sheet1.xml"; });
+    ASSERT_NE(part, entries->end());
+    std::size_t heights = 0;
+    for (std::size_t at = part->data.find(" ht=\""); at != std::string::npos; at = part->data.find(" ht=\"", at + 1)) ++heights;
+    EXPECT_EQ(heights, 3u);  // rows 7, 9 and 11
+    auto again = read_xlsx_workbook(*written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->workbook.sheet(0).rows, expected);
+    EXPECT_EQ(again->workbook.sheet(0).default_row_height, normal);
 }
 
 TEST(XlsxWorksheetRead, ViewSizesAndMerges) {

@@ -13,20 +13,39 @@ float grid_zoom_factor(std::uint16_t zoom) { return std::clamp(static_cast<float
 
 float grid_round(float v) { return std::round(v); }
 
+GridLines grid_lines(const Sheet& sheet) {
+    GridLines lines;
+    lines.rows = std::make_shared<const LineOffsets>(LineOffsets::build(sheet.rows, sheet.default_row_height, kGridRows));
+    lines.columns =
+        std::make_shared<const LineOffsets>(LineOffsets::build(sheet.cols, sheet.default_col_width, kGridColumns));
+    lines.row_outline_level = max_outline_level(sheet.rows);
+    lines.column_outline_level = max_outline_level(sheet.cols);
+    return lines;
+}
+
+const GridLines& grid_lines_for(GridLineCache& cache, const std::shared_ptr<const Sheet>& sheet) {
+    // A freed sheet's weak pointer locks to none, so a new sheet at its
+    // address is never taken for it.
+    const bool same = sheet && cache.sheet.lock() == sheet;
+    if (!same || !cache.lines.rows) {
+        cache.sheet = sheet;
+        cache.lines = sheet ? grid_lines(*sheet) : GridLines{};
+        ++cache.builds;
+    }
+    return cache.lines;
+}
+
 GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y) {
-    return grid_metrics_for_zoom(
-        sheet, viewport, scroll_x, scroll_y,
-        std::make_shared<const LineOffsets>(LineOffsets::build(sheet.rows, sheet.default_row_height, kGridRows)),
-        std::make_shared<const LineOffsets>(LineOffsets::build(sheet.cols, sheet.default_col_width, kGridColumns)));
+    return grid_metrics_for_zoom(sheet, viewport, scroll_x, scroll_y, grid_lines(sheet));
 }
 
 GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y,
-                                 std::shared_ptr<const LineOffsets> rows, std::shared_ptr<const LineOffsets> columns) {
+                                 const GridLines& lines) {
     GridLayout l;
     const float z = grid_zoom_factor(sheet.zoom);
     const float h = std::max(z, 0.75f);
-    l.row_offsets = std::move(rows);
-    l.column_offsets = std::move(columns);
+    l.row_offsets = lines.rows;
+    l.column_offsets = lines.columns;
     l.viewport = viewport;
     l.scroll_x = scroll_x;
     l.scroll_y = scroll_y;
@@ -47,8 +66,8 @@ GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, flo
     l.frozen_height = static_cast<float>(l.row_offsets->offset_of(l.frozen_rows)) * l.scale;
     // The outline gutters: one slot a level and one more, and room in the
     // corner for the other axis's level buttons when its headers are off.
-    l.row_outline_level = max_outline_level(sheet.rows);
-    l.column_outline_level = max_outline_level(sheet.cols);
+    l.row_outline_level = lines.row_outline_level;
+    l.column_outline_level = lines.column_outline_level;
     const float slot = grid_round(15 * h);
     if (l.row_outline_level > 0) l.row_outline_width = slot * static_cast<float>(l.row_outline_level + 1) + 3;
     if (l.column_outline_level > 0) l.column_outline_height = slot * static_cast<float>(l.column_outline_level + 1) + 3;

@@ -52,11 +52,30 @@ float grid_zoom_factor(std::uint16_t zoom);
 // Round half away from zero on 32-bit floats.
 float grid_round(float v);
 
+// A sheet's line offsets and outline levels: what a layout needs of its
+// line records.
+struct GridLines {
+    std::shared_ptr<const LineOffsets> rows;
+    std::shared_ptr<const LineOffsets> columns;
+    std::uint8_t row_outline_level = 0;
+    std::uint8_t column_outline_level = 0;
+};
+GridLines grid_lines(const Sheet& sheet);
+
+// The lines of one version of a sheet, kept between frames: a sheet's data
+// never changes (an edit gives the sheet new data), so a frame walks none
+// of a sheet's line records unless the sheet changed.
+struct GridLineCache {
+    std::weak_ptr<const Sheet> sheet;
+    GridLines lines;
+    std::uint32_t builds = 0;  // how often the lines were worked out (for tests)
+};
+const GridLines& grid_lines_for(GridLineCache& cache, const std::shared_ptr<const Sheet>& sheet);
+
 GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y);
-// The same with offset indexes already built for the sheet (a frame builds
-// them once).
+// The same with the sheet's lines already worked out (a frame reuses them).
 GridLayout grid_metrics_for_zoom(const Sheet& sheet, toolkit::Rect viewport, float scroll_x, float scroll_y,
-                                 std::shared_ptr<const LineOffsets> rows, std::shared_ptr<const LineOffsets> columns);
+                                 const GridLines& lines);
 
 float grid_col_offset(const GridLayout& layout, std::uint32_t column);
 float grid_row_offset(const GridLayout& layout, std::uint32_t row);

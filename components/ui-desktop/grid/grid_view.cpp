@@ -1185,15 +1185,18 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
     const Sheet& s = shown->active_sheet < shown->sheets.size() ? *shown->sheets[shown->active_sheet] : sheet;
     scale = grid_zoom_factor(s.zoom) * 0.8f;
 
-    auto rows = std::make_shared<const LineOffsets>(LineOffsets::build(s.rows, s.default_row_height, kGridRows));
-    auto cols = std::make_shared<const LineOffsets>(LineOffsets::build(s.cols, s.default_col_width, kGridColumns));
+    static const SharedSheet kNoSheet;
+    const SharedSheet& shown_sheet = shown->active_sheet < shown->sheets.size() ? shown->sheets[shown->active_sheet] : kNoSheet;
+    const GridLines lines = shown_sheet ? grid_lines_for(view.lines, shown_sheet) : grid_lines(s);
+    const std::shared_ptr<const LineOffsets>& rows = lines.rows;
+    const std::shared_ptr<const LineOffsets>& cols = lines.columns;
     const std::uint32_t frozen_rows = s.freeze ? std::min(s.freeze->first, kGridRows - 1) : 0;
     const std::uint32_t frozen_cols = s.freeze ? std::min(s.freeze->second, kGridColumns - 1) : 0;
     const float max_x = static_cast<float>(cols->offset_of(kLastScrollColumn) - cols->offset_of(frozen_cols));
     const float max_y = static_cast<float>(rows->offset_of(kLastScrollRow) - rows->offset_of(frozen_rows));
     const auto clamp_scroll = [&] { clamp_grid_scroll(scroll, max_x, max_y); };
     clamp_scroll();
-    GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
+    GridLayout layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
 
     // Revealing the active cell: just enough scrolling to show it, when asked
     // and whenever the active cell moved (a command, a key, a click).
@@ -1217,7 +1220,7 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                 scroll.first += static_cast<float>(std::min((r.right() - grid.right() + 2) / scale, (r.x - left_limit) / scale));
         }
         clamp_scroll();
-        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, rows, cols);
+        layout = grid_metrics_for_zoom(s, grid, scroll.first, scroll.second, lines);
     }
     // A right-to-left sheet is laid out and painted left to right, then
     // mirrored about the grid's vertical centre line: shapes after painting,

@@ -96,6 +96,19 @@ const std::vector<FontFaceInfo>& system_font_faces() {
 }
 
 std::vector<FontFaceInfo> query_font_file(const std::string& path) {
+    // An installed file's faces come from the list fontconfig keeps cached
+    // (checked against its folders' times when it loads), not from reading
+    // the file again at every start. A file the list lacks, or lacks the
+    // first face of (a variable font's own face), is read.
+    const std::vector<FontFaceInfo>& installed = system_font_faces();
+    FontFaceInfo key;
+    key.path = path;
+    auto first = std::lower_bound(installed.begin(), installed.end(), key, by_path);
+    if (first != installed.end() && first->path == path && first->index == 0) {
+        std::vector<FontFaceInfo> listed;
+        for (auto it = first; it != installed.end() && it->path == path; ++it) listed.push_back(*it);
+        return listed;
+    }
     std::vector<FontFaceInfo> faces;
     int count = 1;
     for (int index = 0; index < count && index < 256; ++index) {

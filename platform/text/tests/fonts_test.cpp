@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/text/font_catalog.h"
 #include "platform/text/font_collection.h"
 #include "platform/text/font_substitutes_seed.h"
 
@@ -44,6 +49,38 @@ TEST(FontCollection, FindsFamiliesIgnoringCaseAndMatchesRealFaces) {
         }
         EXPECT_EQ(match.simulations, kSimulateNone);
     }
+}
+
+// An installed file's faces come from the system's list, as reading the
+// file gives them; a file the list lacks (a copy elsewhere) is read, and a
+// file that is no font has no faces.
+TEST(FontCatalog, FileFacesFromTheListOrTheFile) {
+    const std::vector<FontFaceInfo>& installed = system_font_faces();
+    const auto listed = std::find_if(installed.begin(), installed.end(), [](const FontFaceInfo& f) {
+        return file_name(f.path) == "LiberationSans-Regular.ttf";
+    });
+    ASSERT_NE(listed, installed.end());
+    const std::vector<FontFaceInfo> faces = query_font_file(listed->path);
+    ASSERT_EQ(faces.size(), 1u);
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kg-font-copy-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path copy = folder / "copy.ttf";
+    fs::copy_file(listed->path, copy, fs::copy_options::overwrite_existing);
+    const std::vector<FontFaceInfo> read = query_font_file(copy.string());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].path, copy.string());
+    for (const FontFaceInfo* f : {&faces[0], &read[0]}) {
+        EXPECT_EQ(f->families, listed->families);
+        EXPECT_EQ(f->weight, listed->weight);
+        EXPECT_EQ(f->style, listed->style);
+        EXPECT_EQ(f->stretch, listed->stretch);
+        EXPECT_EQ(f->version, listed->version);
+        EXPECT_EQ(f->index, 0);
+    }
+    fs::remove(copy);
+    EXPECT_TRUE(query_font_file(copy.string()).empty());
+    fs::remove_all(folder);
 }
 
 TEST(FontCollection, FacesMissingTheAskedWeightOrStyleAreSimulated) {

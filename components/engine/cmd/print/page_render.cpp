@@ -659,6 +659,9 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
                         std::uint32_t sheet_index) {
     if (sheet_index >= workbook.sheet_count()) return;
     const Sheet& sheet = workbook.sheet(sheet_index);
+    draw_area_sparklines(page, body, workbook, sheet_index);
+    // The body's edges walk the sheet's line records: only for drawings.
+    if (sheet.images.empty() && sheet.shapes.empty() && sheet.charts.empty()) return;
     const float s = pt_per_px(body);
     const double left = column_left_offset(sheet, body.first_col);
     const double right = column_left_offset(sheet, body.last_col + 1);
@@ -677,7 +680,6 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         return PageRect{x0 + static_cast<float>(r.x - left) * s, y0 + static_cast<float>(r.y - top) * s,
                         static_cast<float>(r.width) * s, static_cast<float>(r.height) * s};
     };
-    draw_area_sparklines(page, body, workbook, sheet_index);
     for (const Image& image : sheet.images) {
         const auto rect = mapped(image.anchor);
         if (!rect) continue;

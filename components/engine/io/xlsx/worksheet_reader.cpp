@@ -1,6 +1,7 @@
 // Reading one worksheet part: the rows' events go to the row reader, the
 // other children of `worksheet` are read in document order, then the parts
 // the sheet reaches through its relationships (notes and their drawing).
+#include <charconv>
 #include <cmath>
 
 #include "components/engine/io/xlsx/drawing_part.h"
@@ -18,6 +19,9 @@ using x::FileErrorKind;
 using x::SpreadsheetFileError;
 
 namespace {
+
+// A row height in points as the sheet keeps it, in pixels.
+float row_points_to_pixels(double points) { return static_cast<float>(std::min(points, 409.5) * 4.0 / 3.0); }
 
 // "2 GiB", "300 MiB" (whole MiB, rounded down) or "4096 bytes".
 std::string memory_size_text(std::uint64_t bytes) {
@@ -41,8 +45,7 @@ void read_sheet_pr(const WorksheetReadContext& ctx, const XmlNode& pr, Sheet& sh
 }
 
 void read_sheet_format(const XmlNode& f, Sheet& sheet) {
-    if (auto h = x::xml_attr_f64(f, "defaultRowHeight"); h && *h > 0)
-        sheet.default_row_height = static_cast<float>(std::min(*h, 409.5) * 4.0 / 3.0);
+    if (auto h = x::xml_attr_f64(f, "defaultRowHeight"); h && *h > 0) sheet.default_row_height = row_points_to_pixels(*h);
     if (auto w = x::xml_attr_f64(f, "defaultColWidth")) {
         if (*w > 0)
             if (const float px = width_chars_to_pixels(*w); px > 0) sheet.default_col_width = px;
@@ -283,8 +286,34 @@ bool rows_fit_outline(const XmlNode& root) {
 
 }  // namespace
 
-Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& ctx, std::string_view part,
-                                                   std::string name, std::optional<XmlNode>* root_out) {
+namespace {
+
+// The sheet's default row height from its sheetFormatPr, found in the text
+// before the rows (where the format puts it) so that rows are read against
+// it; none when it is not found there.
+std::optional<float> default_row_height_before_rows(std::string_view text) {
+    const std::size_t rows = text.find("sheetData");
+    if (rows == std::string_view::npos) return std::nullopt;
+    const std::string_view head = text.substr(0, rows);
+    const std::size_t at = head.find("sheetFormatPr");
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = head.substr(at, head.find('>', at) - at);
+    const std::size_t attr = tag.find("defaultRowHeight");
+    if (attr == std::string_view::npos) return std::nullopt;
+    std::size_t i = attr + std::string_view("defaultRowHeight").size();
+    while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t' || tag[i] == '\n' || tag[i] == '\r' || tag[i] == '=')) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+    const char quote = tag[i++];
+    double h = 0;
+    const auto [end, ec] = std::from_chars(tag.data() + i, tag.data() + tag.size(), h);
+    if (ec != std::errc{} || end == tag.data() + tag.size() || *end != quote || !std::isfinite(h) || !(h > 0))
+        return std::nullopt;
+    return row_points_to_pixels(h);
+}
+
+Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadContext& ctx, std::string_view part,
+                                                           std::string name, std::optional<XmlNode>* root_out,
+                                                           float row_default) {
     auto bytes = ctx.package->read_part(part);
     if (!bytes) return bytes.error();
     if (!bytes->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "missing part " + std::string(part)};
@@ -292,6 +321,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     if (!rels) return rels.error();
     Sheet sheet = new_sheet(name);
     RowReadState rows;
+    rows.default_row_height = row_default;
     formats::opc::XmlLimits limits = x::xml_part_limits();
     // Rows are handed over one at a time; the bound on all elements is the
     // part's size (a cell takes more than eight bytes).
@@ -318,6 +348,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
             } else {
                 sheet = new_sheet(name);
                 rows = RowReadState{};
+                rows.default_row_height = row_default;
                 if (ctx.warnings != nullptr) ctx.warnings->texts.resize(warnings);
                 if (ctx.cell_bytes != nullptr) *ctx.cell_bytes = cell_bytes;
             }
@@ -348,6 +379,35 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     if (auto notes = read_related_notes(ctx, *rels, part, sheet); !notes) return notes.error();
     if (root_out != nullptr && root) *root_out = std::move(*root);
     return sheet;
+}
+
+}  // namespace
+
+Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& ctx, std::string_view part,
+                                                   std::string name, std::optional<XmlNode>* root_out) {
+    // Rows are read against the default found ahead in the text; in the
+    // rare part where the element's own reading gives another, the part is
+    // read again against that one, with what the first read counted undone.
+    float row_default = 20.0f;
+    {
+        auto bytes = ctx.package->read_part(part);
+        if (bytes && bytes->has_value())
+            if (auto h = default_row_height_before_rows(**bytes)) row_default = *h;
+    }
+    const std::size_t warnings = ctx.warnings != nullptr ? ctx.warnings->texts.size() : 0;
+    const std::uint64_t cell_bytes = ctx.cell_bytes != nullptr ? *ctx.cell_bytes : 0;
+    const std::uint32_t tables = ctx.table_counter != nullptr ? *ctx.table_counter : 0;
+    const std::uint32_t objects = ctx.object_counter != nullptr ? *ctx.object_counter : 0;
+    const std::size_t slicers = ctx.slicers_read != nullptr ? *ctx.slicers_read : 0;
+    auto sheet = read_worksheet_against(ctx, part, name, root_out, row_default);
+    if (!sheet || sheet->default_row_height == row_default) return sheet;
+    if (ctx.warnings != nullptr) ctx.warnings->texts.resize(warnings);
+    if (ctx.cell_bytes != nullptr) *ctx.cell_bytes = cell_bytes;
+    if (ctx.table_counter != nullptr) *ctx.table_counter = tables;
+    if (ctx.object_counter != nullptr) *ctx.object_counter = objects;
+    if (ctx.slicers_read != nullptr) *ctx.slicers_read = slicers;
+    const float found = sheet->default_row_height;
+    return read_worksheet_against(ctx, part, std::move(name), root_out, found);
 }
 
 Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(const x::ZipPackage& package,

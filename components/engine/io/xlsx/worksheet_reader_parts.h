@@ -33,6 +33,9 @@ struct RowReadState {
     std::uint64_t skipped = 0;    // rows and cells outside the grid
     std::uint64_t rows_seen = 0;  // row elements handed over
     std::uint32_t next_row = 0;
+    // The sheet's own default row height in pixels: a row whose height is
+    // this (another program may write every row's) needs no line record.
+    float default_row_height = 20.0f;
     // A piece's own state (read_rows_in_pieces): the masters and array
     // ranges its rows read are also handed on with them, for the sheet's
     // state; past the first piece, a follower whose master the piece has

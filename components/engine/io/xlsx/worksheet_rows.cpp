@@ -30,7 +30,6 @@ namespace {
 
 // Row heights are kept in pixels: a point is 4/3 of a pixel.
 constexpr double kMaxRowPoints = 409.5;
-constexpr float kNewSheetRowHeight = 20.0f;
 
 // A row's warnings are kept with it and given when it is stored, in order.
 void warn(ReadyRows& out, std::string_view text) { out.warnings.push_back(text); }
@@ -326,7 +325,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         if (bool_attribute(r, r.row, "customHeight").value_or(false)) {
             line.size = px;
             line.custom = true;
-        } else if (std::fabs(px - kNewSheetRowHeight) > 0.5f) {
+        } else if (std::fabs(px - state.default_row_height) > 0.01f) {
             line.size = px;
         }
     }
@@ -840,6 +839,7 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         piece_states[i].in_piece = true;
         piece_states[i].masters_elsewhere = i > 0;
+        piece_states[i].default_row_height = state.default_row_height;
     }
     // Every piece's thread ends and is joined however the read ends.
     struct Threads {

@@ -402,15 +402,22 @@ std::string write_cols(const Sheet& sheet, std::uint32_t style_count) {
     return out.empty() ? out : "<cols>" + out + "</cols>";
 }
 
+// Whether a row's height is worth writing: set by the user, or other than
+// the sheet's default (a row at the default needs no `ht`).
+bool row_height_written(const LineInfo& line, float default_height) {
+    return line.size && (line.custom || std::fabs(*line.size - default_height) > 0.01f);
+}
+
 // A row's start tag without its closing ">" or "/>", appended to `out`.
-void append_row_open(std::string& out, std::uint32_t row, const LineInfo* line, std::uint32_t style_count) {
+void append_row_open(std::string& out, std::uint32_t row, const LineInfo* line, std::uint32_t style_count,
+                     float default_height) {
     out += "<row r=\"";
     char digits[12];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, std::uint64_t{row} + 1).ptr);
     out += '"';
     if (line == nullptr) return;
     if (line->style) out += " s=\"" + std::to_string(*line->style < style_count ? *line->style : 0) + "\" customFormat=\"1\"";
-    if (line->size) {
+    if (row_height_written(*line, default_height)) {
         out += " ht=\"" + row_height_points(*line->size) + "\"";
         if (line->custom) out += " customHeight=\"1\"";
     }
@@ -419,8 +426,8 @@ void append_row_open(std::string& out, std::uint32_t row, const LineInfo* line, 
     if (line->collapsed) out += " collapsed=\"1\"";
 }
 
-bool row_has_settings(const LineInfo& line) {
-    return line.size || line.style || line.hidden || line.collapsed || line.custom || line.outline > 0;
+bool row_has_settings(const LineInfo& line, float default_height) {
+    return row_height_written(line, default_height) || line.style || line.hidden || line.collapsed || line.custom || line.outline > 0;
 }
 
 // The rows of sheetData: the stored cells merged with the positions the
@@ -451,8 +458,8 @@ struct SheetRowsWriter {
         // The rows with settings and no cells before `limit`, each a "<row .../>".
         auto rows_with_settings_before = [&](std::uint64_t limit) {
             for (; row_it != sheet.rows.end() && row_it->first < limit; ++row_it)
-                if (row_it->first < kSheetRows && row_has_settings(row_it->second)) {
-                    append_row_open(out, row_it->first, &row_it->second, style_count);
+                if (row_it->first < kSheetRows && row_has_settings(row_it->second, sheet.default_row_height)) {
+                    append_row_open(out, row_it->first, &row_it->second, style_count, sheet.default_row_height);
                     out += "/>";
                 }
         };
@@ -462,7 +469,7 @@ struct SheetRowsWriter {
             rows_with_settings_before(row);
             const LineInfo* line = nullptr;
             if (row_it != sheet.rows.end() && row_it->first == row) line = &(row_it++)->second;
-            append_row_open(out, row, line, style_count);
+            append_row_open(out, row, line, style_count, sheet.default_row_height);
             out += '>';
             open_row = row;
         };

@@ -6,6 +6,7 @@
 
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
+#include "base/usable_cores.h"
 #include "base/utf8.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
@@ -291,7 +292,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.max_cell_bytes = limits.max_cell_bytes;
     context.rows_on_a_thread_from_bytes = limits.rows_on_a_thread_from_bytes;
     context.rows_in_pieces_from_bytes = limits.rows_in_pieces_from_bytes;
-    context.row_pieces = limits.row_pieces;
+    context.row_pieces = limits.row_pieces > 0 ? limits.row_pieces : std::min<std::size_t>(8, usable_cores());
     context.reuse_repeated_formulas = limits.reuse_repeated_formulas;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;

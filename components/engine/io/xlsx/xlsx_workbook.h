@@ -48,10 +48,11 @@ struct XlsxReadLimits {
     // A worksheet part of at least this many bytes has its rows cut into
     // this many pieces, each parsed and read into cells on a thread of its
     // own, and stored in order (the same cells, warnings and bounds; a part
-    // whose pieces cannot be read apart is read whole as above). Eight: the
+    // whose pieces cannot be read apart is read whole as above). 0: one a
+    // processor the process may use (usable_cores), at most eight: the
     // pieces are the open's longest threads, and a piece is at least 1 MiB.
     std::size_t rows_in_pieces_from_bytes = std::size_t{8} << 20;
-    std::size_t row_pieces = 8;
+    std::size_t row_pieces = 0;
     // A plain formula that cells repeat (the same text, or the same with its
     // references moved as far as the cell is from the first) is parsed once
     // and shared or moved; off, each cell's text is parsed on its own (the
