@@ -153,8 +153,10 @@ Response radio_button(Ui& ui, bool selected, const std::string& text) {
     return r;
 }
 
-Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
-                   double width) {
+namespace {
+
+Response combo_box_with_pick(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
+                             double width, std::optional<std::size_t>& picked) {
     const Id id = ui.make_persistent_id(id_salt);
     const Id popup = id.with("popup");
     const FontRequest font = ui.style().font(TextStyle::Button);
@@ -169,7 +171,10 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
         const std::size_t before = selected;
         if (ui.input().key_pressed(Key::ArrowDown)) selected = selected >= last ? last : selected + 1;
         if (ui.input().key_pressed(Key::ArrowUp)) selected = selected == 0 || selected > last ? 0 : selected - 1;
-        if (selected != before) r.mark_changed();
+        if (selected != before) {
+            r.mark_changed();
+            picked = selected;
+        }
     }
     const WidgetVisuals& wv = visuals_of(ui, r);
     const std::string shown = selected < items.size() ? items[selected] : std::string();
@@ -181,6 +186,7 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
             if (list.add_button(b).clicked()) {
                 if (selected != i) r.mark_changed();
                 selected = i;
+                picked = i;
                 list.memory().close_popup(popup);
             }
         }
@@ -189,6 +195,21 @@ Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, cons
     info.value = shown;
     r.widget_info(std::move(info));
     return r;
+}
+
+}  // namespace
+
+Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
+                   double width) {
+    std::optional<std::size_t> picked;
+    return combo_box_with_pick(ui, id_salt, selected, items, width, picked);
+}
+
+std::optional<std::size_t> combo_box_pick(Ui& ui, std::string_view id_salt, std::size_t& selected,
+                                          const std::vector<std::string>& items, double width) {
+    std::optional<std::size_t> picked;
+    combo_box_with_pick(ui, id_salt, selected, items, width, picked);
+    return picked;
 }
 
 Response slider(Ui& ui, double& value, const SliderOptions& o) {

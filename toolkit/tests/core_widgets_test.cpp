@@ -2,6 +2,8 @@
 // the wheel does to the value each one edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/number_text.h"
 #include "toolkit/core/widgets.h"
 #include "toolkit/tests/core_test_support.h"
@@ -128,6 +130,28 @@ TEST(CoreWidgets, ComboBoxOpensItsListAndChooses) {
     w.frame({key(Key::ArrowDown)});
     w.frame({key(Key::ArrowDown)});
     EXPECT_EQ(chosen, 2u);
+}
+
+// The picking form tells a choice of the item already shown too.
+TEST(CoreWidgets, ComboBoxPickTellsTheShownItemPickedAgain) {
+    std::size_t chosen = 1;
+    std::vector<std::optional<std::size_t>> picks;
+    const std::vector<std::string> items = {"Liberation Sans", "Carlito"};
+    Widgets w([&](Ui& ui) { picks.push_back(combo_box_pick(ui, "font", chosen, items)); });
+    FullOutput out = w.frame();
+    out = w.click(out, "font");
+    out = w.frame();
+    picks.clear();
+    out = w.click(out, "Carlito");
+    EXPECT_EQ(chosen, 1u);
+    EXPECT_NE(std::find(picks.begin(), picks.end(), std::optional<std::size_t>(1u)), picks.end());
+    picks.clear();
+    w.frame();
+    EXPECT_TRUE(std::all_of(picks.begin(), picks.end(), [](const auto& p) { return !p; }));  // once only
+    picks.clear();
+    w.frame({key(Key::Tab)});
+    w.frame({key(Key::ArrowUp)});
+    EXPECT_EQ(picks.back(), std::optional<std::size_t>(0u));
 }
 
 TEST(CoreWidgets, SliderAndDragValueFollowThePointerAndKeys) {

@@ -119,6 +119,13 @@ until_reply "$settings" '"grayscale":true' "grayscale chosen"
 click_widget backstage_print_scope combo_box
 click_widget "Print Entire Workbook"
 until_reply '{"method":"ui.widgets"}' '"value":"Print Entire Workbook"' "the entire workbook chosen"
+# The scope chosen again, the shown one, brings the preview back to its
+# first page.
+click_widget "$(printf '\u25b6')" button
+until_reply '{"method":"ui.widgets"}' '"name":"Page 2 of' "the preview's next page"
+click_widget backstage_print_scope combo_box
+click_widget "Print Entire Workbook"
+until_reply '{"method":"ui.widgets"}' '"name":"Page 1 of' "the preview back on its first page"
 # The copies field is a drag value: the channel sets what a drag would.
 run ui.printSettings '{"copies":2}'
 holds '"printer":"Lab"' "$work/reply.txt" || fail "printer not chosen: $(cat "$work/reply.txt")"

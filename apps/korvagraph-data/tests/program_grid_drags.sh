@@ -17,10 +17,11 @@
 # outline gutter and the filter pop-up against their reviewed pictures;
 # saved, and LibreOffice Calc reads the widths, the frozen panes, the
 # series, the sheet names, the chart's new place and size and the filter of
-# the copy. KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
+# the copy; the tab menu's Tab Color palette against its reviewed picture.
+# KG_UPDATE_GOLDEN=1 writes the screenshots over the golden
 # pictures instead of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7 golden_filter=$8
+program=$1 client=$2 root=$3 compare=$4 book=$5 golden_status=$6 golden_outline=$7 golden_filter=$8 golden_tab_color=$9
 . "$(dirname "$0")/control_session.sh"
 # The value at a JSON path of a reply, read with Python.
 field() { /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); print(eval('d' + sys.argv[1]))" "$1"; }
@@ -198,8 +199,8 @@ tab_menu() {
         entry=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
 import json, sys
 for w in json.load(sys.stdin)['result']:
-    if w.get('name') == sys.argv[1] and w.get('role') == 'menu_item' and w['rect'][3] < 900:
-        r = w['rect']; print((r[0] + r[2]) / 2, (r[1] + r[3]) / 2); break" "$2")
+    if w.get('name') == sys.argv[1] and w.get('role') in ('menu_item', sys.argv[2]) and w['rect'][3] < 900:
+        r = w['rect']; print((r[0] + r[2]) / 2, (r[1] + r[3]) / 2); break" "$2" "${3:-menu_item}")
         [ -n "$entry" ] && break
         sleep 0.05
     done
@@ -229,6 +230,26 @@ ask '{"method":"ui.text","params":{"text":"Revenue"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"tabRename":"Revenue"' "typing the new name"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"name":"Revenue"' "the rename"
+
+# 6b. The tab menu's Tab Color is the colour palette with the theme
+# colours and their tints: a tint clicked colours the tab (then undone, the
+# book as it was).
+tab_menu 0 "Tab Color" menu  # a submenu button
+for _ in $(seq 1 100); do
+    ask '{"method":"ui.widgets"}' | holds '"name":"Theme Colors"' && break
+    sleep 0.05
+done
+settle
+shot grid_tab_color_menu "$golden_tab_color"
+tint=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+import json, sys
+names = [w.get('name', '') for w in json.load(sys.stdin)['result']]
+swatches = [n for n in names[names.index('Theme Colors'):] if n.startswith('#')]
+print(swatches[2 * 10 + 4])")  # the third row, the fifth column: a tint of Accent 1
+mark
+click_widget "$tint"
+until_reply '{"method":"engine.journal","params":{}}' "\"sheet.tabColor\".*\"color\":\"$tint\"" "the tab colour $tint"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
 
 # 7. "Revenue" dragged one tab to the right: it moves after "Notes".
 x0=$(inspect "['result']['sheetTabs'][0]['rect'][0] + 20"); w0=$(inspect "['result']['sheetTabs'][0]['rect'][2]")

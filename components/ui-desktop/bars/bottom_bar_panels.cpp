@@ -12,6 +12,7 @@
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
 #include "toolkit/core/text_edit.h"
@@ -165,15 +166,14 @@ void sheet_tab_menu(SpreadsheetUi& ui, toolkit::Ui& menu, std::uint32_t sheet, c
             switch (e.action) {
             case A::Separator: m.separator(); break;
             case A::TabColor:
+                // The colour palette with the workbook's theme colours and
+                // their tints, as the Fill Color menu has it.
                 toolkit::submenu_button(m, e.label, [&](toolkit::Ui& sub) {
-                    toolkit::menu_column(sub, [&](toolkit::Ui& c) {
-                        static const std::pair<const char*, const char*> kColors[] = {
-                            {"No Color", "none"},   {"Red", "#FF0000"},  {"Orange", "#FFC000"}, {"Yellow", "#FFFF00"},
-                            {"Green", "#00B050"},   {"Blue", "#0070C0"}, {"Purple", "#7030A0"}};
-                        for (const auto& [label, color] : kColors)
-                            if (toolkit::menu_item(c, label).clicked())
-                                run_ui_command(ui, "sheet.tabColor", Json{{"color", color}, {"sheet", sheet}});
-                    });
+                    const std::string none = std::string(translate(ui.ui_state.language, "No Color"));
+                    if (const auto color = color_palette_popup(sub, doc->workbook->theme.colors, none)) {
+                        run_ui_command(ui, "sheet.tabColor", Json{{"color", *color}, {"sheet", sheet}});
+                        sub.memory().close_popup();
+                    }
                 });
                 break;
             default:

@@ -201,6 +201,55 @@ bool insert_header_reference(SpreadsheetUi& ui, const RangeRef& range) {
     return true;
 }
 
+void function_suggestion_popup(CellEditState& edit, toolkit::Ui& in) {
+    if (!edit.candidates.empty()) {
+        for (std::size_t i = 0; i < edit.candidates.size(); ++i) {
+            toolkit::ButtonOptions b("\xC6\x92  " + edit.candidates[i], {220, 20}, false);
+            b.font = toolkit::FontRequest{"ui", 12.5};
+            b.selected = i == edit.selected_candidate;
+            toolkit::Response r = in.add_button(b);
+            if (b.selected)
+                if (const auto d = function_description_text(edit.candidates[i], edit.spanish)) r.on_hover_text(*d);
+            if (r.clicked()) {
+                edit.selected_candidate = i;
+                accept_function_candidate(edit);
+                edit.focus_request = true;
+                return;
+            }
+        }
+        if (edit.selected_candidate < edit.candidates.size())
+            if (const auto d = function_description_text(edit.candidates[edit.selected_candidate], edit.spanish)) {
+                in.separator();
+                toolkit::LabelOptions text(*d);
+                text.wrap = true;
+                text.wrap_width = std::max(in.min_rect().width, 220.0);
+                in.add_label(text);
+            }
+        return;
+    }
+    const auto call = function_call_at_cursor(edit);
+    if (!call) return;
+    const auto sig = function_signature_text(call->first, edit.spanish);
+    if (!sig) return;
+    in.horizontal([&](toolkit::Ui& line) {
+        line.spacing().item_spacing.x = 0;
+        for (const SignaturePiece& piece : signature_tip_pieces(*sig, edit.spanish, call->second)) {
+            toolkit::LabelOptions label(piece.text);
+            label.font = toolkit::FontRequest{piece.bold ? "ui-bold" : "ui", 12};
+            line.add_label(label);
+        }
+    });
+    if (auto d = function_description_text(call->first, edit.spanish)) {
+        // The description wraps at the signature's width, at least 220 points.
+        const double width = std::max(in.min_rect().width, 220.0);
+        in.separator();
+        toolkit::LabelOptions text(*d);
+        text.wrap = true;
+        text.wrap_width = width;
+        in.add_label(text);
+    }
+}
+
 void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit::FontRequest font, bool expanded,
                     double width) {
     if (!ui.cell_edit) return;
@@ -343,42 +392,7 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
                 .fixed_pos({out.response.rect.x, out.response.rect.bottom() + 4})
                 .interactable(true)
                 .show(ctx, [&](toolkit::Ui& popup) {
-                    toolkit::Frame::popup(ctx.style()).show(popup, [&](toolkit::Ui& in) {
-                        if (!edit.candidates.empty()) {
-                            for (std::size_t i = 0; i < edit.candidates.size(); ++i) {
-                                toolkit::ButtonOptions b(edit.candidates[i], {200, 0}, false);
-                                b.selected = i == edit.selected_candidate;
-                                if (in.add_button(b).clicked()) {
-                                    edit.selected_candidate = i;
-                                    accept_function_candidate(edit);
-                                    edit.focus_request = true;
-                                }
-                            }
-                            if (edit.selected_candidate < edit.candidates.size())
-                                if (auto d = function_description_text(edit.candidates[edit.selected_candidate], edit.spanish))
-                                    in.small(*d);
-                        } else {
-                            const auto sig = function_signature_text(call->first, edit.spanish);
-                            if (!sig) return;
-                            in.horizontal([&](toolkit::Ui& line) {
-                                line.spacing().item_spacing.x = 0;
-                                for (const SignaturePiece& piece : signature_tip_pieces(*sig, edit.spanish, call->second)) {
-                                    toolkit::LabelOptions label(piece.text);
-                                    label.font = toolkit::FontRequest{piece.bold ? "ui-bold" : "ui", 12};
-                                    line.add_label(label);
-                                }
-                            });
-                            if (auto d = function_description_text(call->first, edit.spanish)) {
-                                // The description wraps at the signature's width, at least 220 points.
-                                const double width = std::max(in.min_rect().width, 220.0);
-                                in.separator();
-                                toolkit::LabelOptions text(*d);
-                                text.wrap = true;
-                                text.wrap_width = width;
-                                in.add_label(text);
-                            }
-                        }
-                    });
+                    toolkit::Frame::popup(ctx.style()).show(popup, [&](toolkit::Ui& in) { function_suggestion_popup(edit, in); });
                 });
         }
     }

@@ -39,6 +39,13 @@ bool point_at_cell(SpreadsheetUi& ui, CellRef cell);
 bool extend_pointed_reference(SpreadsheetUi& ui, CellRef target);
 bool insert_header_reference(SpreadsheetUi& ui, const RangeRef& range);
 
+// The pop-up under the editing place: the function names that begin with
+// the typed word ("Æ  " and the name, the selected one with its
+// description as hover text, the description again under a separator; a
+// click accepts the name), or else the signature of the call around the
+// cursor with its current argument in bold and the description.
+void function_suggestion_popup(CellEditState& edit, toolkit::Ui& popup);
+
 // The F4 cycle of the reference at the cursor: A1 -> $A$1 -> A$1 -> $A1 -> A1.
 bool toggle_reference_at_cursor(CellEditState& edit);
 

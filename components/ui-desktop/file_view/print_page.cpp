@@ -204,8 +204,8 @@ void file_view_print_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, Fil
             settings.add_space(16);
             const std::vector<std::string> scopes = {file_view_tr(ui, "Print Active Sheets"), file_view_tr(ui, "Print Entire Workbook")};
             std::size_t scope = state.print_scope;
-            const toolkit::Response scope_box = toolkit::combo_box(settings, "backstage_print_scope", scope, scopes, 230);
-            if (scope != state.print_scope || scope_box.changed()) {
+            // A scope chosen, the shown one again included, shows the first page.
+            if (toolkit::combo_box_pick(settings, "backstage_print_scope", scope, scopes, 230)) {
                 state.print_scope = static_cast<std::uint8_t>(scope);
                 state.preview_page = 0;
             }

@@ -7,6 +7,7 @@
 #include "components/core/cell_ref.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
+#include "components/ui-desktop/grid/grid_view.h"
 
 namespace kg::sheet::ui {
 
@@ -89,16 +90,25 @@ std::uint32_t freeze_split_at(const GridLayout& layout, Point p, bool columns) {
     return n;
 }
 
+// The two grips as the grid's screen regions (kind 0 the column grip, 1
+// the row grip; none while its header band is hidden): a 3-point line
+// centred on the frozen edge, 40 % of the header band long, hit through
+// the shared region test (a pixel and a half round it).
+std::vector<ScreenRegion> freeze_grip_regions(const GridLayout& layout) {
+    const double hh = layout.column_header_height, rw = layout.row_header_width;
+    const double x = layout.cell_area.left() + layout.frozen_width, y = layout.cell_area.top() + layout.frozen_height;
+    return {{hh > 0 ? std::uint8_t{0} : kNoScreenRegion, {x - 1.5, layout.cell_area.top() - hh, 3, 0.4 * hh}},
+            {rw > 0 ? std::uint8_t{1} : kNoScreenRegion, {layout.cell_area.left() - rw, y - 1.5, 0.4 * rw, 3}}};
+}
+
 bool in_column_freeze_grip(const GridLayout& layout, Point p) {
-    const double hh = layout.column_header_height, top = layout.cell_area.top() - hh;
-    return hh > 0 && std::abs(p.x - (layout.cell_area.left() + layout.frozen_width)) <= 3 && p.y >= top &&
-           p.y <= top + 0.4 * hh;
+    const auto hit = hit_screen_region(freeze_grip_regions(layout), p);
+    return hit && hit->kind == 0;
 }
 
 bool in_row_freeze_grip(const GridLayout& layout, Point p) {
-    const double rw = layout.row_header_width, left = layout.cell_area.left() - rw;
-    return rw > 0 && std::abs(p.y - (layout.cell_area.top() + layout.frozen_height)) <= 3 && p.x >= left &&
-           p.x <= left + 0.4 * rw;
+    const auto hit = hit_screen_region(freeze_grip_regions(layout), p);
+    return hit && hit->kind == 1;
 }
 
 bool fill_handle_hit(const GridLayout& layout, const Sheet& sheet, const RangeRef& range, Point p) {

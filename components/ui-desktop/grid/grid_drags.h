@@ -70,8 +70,9 @@ std::optional<BorderHit> row_border_hit(const GridLayout& layout, const Sheet& s
 // The freeze count a freeze grip dropped at the point gives: the nearer
 // line boundary, leaving at least 40 points of cells after the line.
 std::uint32_t freeze_split_at(const GridLayout& layout, toolkit::Point p, bool columns);
-// The freeze grips: a 3-point band around the frozen edge in the first 40 %
-// of the header band.
+// The freeze grips: a 3-point line on the frozen edge along the first 40 %
+// of the header band, hit a pixel and a half round it (the grid's shared
+// screen-region test).
 bool in_column_freeze_grip(const GridLayout& layout, toolkit::Point p);
 bool in_row_freeze_grip(const GridLayout& layout, toolkit::Point p);
 // The fill handle: a 9 x 9 square on the range's bottom-right corner, in a

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/io/style_from_json.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/sheet_geometry.h"
@@ -16,6 +17,7 @@
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
@@ -187,6 +189,22 @@ TEST(DialogHost, FormatCellsAppliesItsWorkingStyleOnlyOnOk) {
     w.click("   OK   ");
     EXPECT_FALSE(w.ui.dialog);
     EXPECT_EQ(execute_command_text_error(w.ui.engine, "cell.get", Json::object())->value("style", Json())["font"]["bold"], true);
+}
+
+// The Font tab's colour is the Fill tab's palette: a tint of a theme colour
+// becomes the font's colour, "Automatic" clears it.
+TEST(DialogHost, FormatCellsFontColourOffersTheThemeColoursAndTints) {
+    HostWindow w;
+    w.open("formatCells", Json{{"tab", "Font"}});
+    const std::string tint = palette_color_text(default_theme().colors, {2, 4});
+    w.click(tint);
+    auto style = io::style_from_json_value(w.ui.dialog->values["style"]);
+    ASSERT_TRUE(style.ok());
+    EXPECT_EQ(style->font.color, kg::sheet::Color::from_rgb(*parse_hex_color(tint) & 0xFFFFFF)) << tint;
+    w.click("Automatic");
+    style = io::style_from_json_value(w.ui.dialog->values["style"]);
+    ASSERT_TRUE(style.ok());
+    EXPECT_EQ(style->font.color, kg::sheet::Color::automatic());
 }
 
 TEST(DialogHost, FormatCellsBorderStylesAreNamedWithTheirSide) {

@@ -154,6 +154,36 @@ TEST(DataSheetRibbon, MenusRememberTheirChoiceForTheSplitButtons) {
     EXPECT_EQ(ui.last_border, "thickBottom");
 }
 
+// The Borders menu: each preset a row of its own with the preset drawn
+// beside its label; a click runs the preset.
+TEST(DataSheetRibbon, TheBordersMenuDrawsEachPresetAndRunsTheClickedOne) {
+    SpreadsheetUi ui = ribbon_ui();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value(), clock,
+                                   {400, 600, 1, toolkit::Color::rgb(0xFFFFFF)});
+    const auto frame = [&](std::vector<toolkit::Event> events = {}) {
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
+            toolkit::CentralPanel().show(ctx, [&](toolkit::Ui& area) { data_sheet_borders_menu(ui, area); });
+        });
+        EXPECT_TRUE(f.ok());
+        return f.ok() ? std::move(*f) : toolkit::HeadlessFrame{};
+    };
+    const toolkit::HeadlessFrame f = frame();
+    std::size_t thick = 0;
+    for (const toolkit::Shape& s : f.output.shapes.shapes)
+        if (const auto* line = std::get_if<toolkit::LineShape>(&s); line && line->stroke.width == 3) ++thick;
+    EXPECT_GE(thick, 4u + 2u) << "Thick Outside Borders' four sides and the thick bottoms of two more";
+    const toolkit::WidgetRecord* row = toolkit::widget_labelled(f, "Thick Outside Borders");
+    ASSERT_NE(row, nullptr);
+    EXPECT_GE(row->rect.width, 254);
+    EXPECT_GE(row->rect.height, 26);
+    const toolkit::Point at{row->rect.x + row->rect.width / 2, row->rect.y + row->rect.height / 2};
+    frame({toolkit::PointerMoved{at}, toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, {}},
+           toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, {}}});
+    EXPECT_EQ(ribbon_last_command(ui), (Json{{"command", "home.borders"}, {"params", {{"preset", "thickOutside"}}}}));
+    EXPECT_EQ(ui.last_border, "thickOutside");
+}
+
 TEST(DataSheetRibbon, FontSizeBoxText) {
     SpreadsheetUi ui = ribbon_ui();
     font_size_command(ui, "abc");

@@ -7,6 +7,7 @@
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/keys/grid_keys.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
@@ -274,6 +275,63 @@ struct EditingWindow {
 toolkit::KeyEvent press(toolkit::Key key) { return toolkit::KeyEvent{key, std::nullopt, true, false, {}}; }
 
 }  // namespace
+
+// The suggestion list: "ƒ  " before each name in "ui" 12.5 points, each
+// button at least 220 x 20; the selected name's description under a
+// separator and as its hover text; a click accepts the clicked name.
+TEST(CellEditing, TheSuggestionListShowsTheNamesAndTheSelectedDescription) {
+    static const std::shared_ptr<toolkit::FontSet> fonts =
+        toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value();
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(fonts, clock, {400, 400, 1, toolkit::Color::rgb(0xFFFFFF)});
+    CellEditState edit = edit_of("=su", 3);
+    edit.candidates = {"SUM", "SUMIF", "SUMIFS"};
+    const auto frame = [&](std::vector<toolkit::Event> events = {}) {
+        clock.advance_ms(1000);
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
+            toolkit::CentralPanel().show(ctx, [&](toolkit::Ui& area) { function_suggestion_popup(edit, area); });
+        });
+        EXPECT_TRUE(f.ok());
+        return f.ok() ? std::move(*f) : toolkit::HeadlessFrame{};
+    };
+    const auto texts = [](const toolkit::HeadlessFrame& f, const std::string& text) {
+        std::vector<toolkit::TextShape> out;
+        for (const toolkit::Shape& s : f.output.shapes.shapes)
+            if (const auto* t = std::get_if<toolkit::TextShape>(&s); t && t->text == text) out.push_back(*t);
+        return out;
+    };
+    const std::string description = function_description_text("SUM", false).value();
+    toolkit::HeadlessFrame f = frame();
+    for (const char* name : {"SUM", "SUMIF", "SUMIFS"}) {
+        const std::string label = std::string("\xC6\x92  ") + name;
+        const toolkit::WidgetRecord* button = toolkit::widget_labelled(f, label);
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_GE(button->rect.width, 220);
+        EXPECT_GE(button->rect.height, 20);
+        EXPECT_EQ(button->info->selected.value_or(false), std::string(name) == "SUM") << name;
+        const auto shown = texts(f, label);
+        ASSERT_EQ(shown.size(), 1u) << label;
+        EXPECT_EQ(shown[0].font.family, "ui");
+        EXPECT_EQ(shown[0].font.size, 12.5);
+    }
+    EXPECT_EQ(texts(f, description).size(), 1u) << "the description under the list";
+    bool separated = false;
+    for (const toolkit::Shape& s : f.output.shapes.shapes) separated = separated || std::holds_alternative<toolkit::LineShape>(s);
+    EXPECT_TRUE(separated);
+    // Resting on the selected name shows its description as a tip as well.
+    const toolkit::Rect first = toolkit::widget_labelled(f, "\xC6\x92  SUM")->rect;
+    const toolkit::Point at{first.x + first.width / 2, first.y + first.height / 2};
+    frame({toolkit::PointerMoved{at}});
+    f = frame();
+    EXPECT_EQ(texts(f, description).size(), 2u) << "the hover text";
+    // A click on the second name accepts it.
+    const toolkit::Rect second = toolkit::widget_labelled(f, "\xC6\x92  SUMIF")->rect;
+    const toolkit::Point click{second.x + second.width / 2, second.y + second.height / 2};
+    frame({toolkit::PointerMoved{click}, toolkit::PointerButtonEvent{click, toolkit::PointerButton::Primary, true, {}},
+           toolkit::PointerButtonEvent{click, toolkit::PointerButton::Primary, false, {}}});
+    EXPECT_EQ(edit.text, "=SUMIF(");
+    EXPECT_TRUE(edit.candidates.empty());
+}
 
 TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     SpreadsheetUi ui = editing_ui();

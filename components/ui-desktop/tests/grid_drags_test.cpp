@@ -99,6 +99,15 @@ TEST(GridDrags, BordersGripsAndFreezeSplits) {
     EXPECT_FALSE(row_border_hit(l, sheet, grid_row_offset(l, 3) + 4).has_value());  // rows: 3 points
     EXPECT_TRUE(in_column_freeze_grip(l, {l.cell_area.x + 2, 2}));
     EXPECT_FALSE(in_column_freeze_grip(l, {l.cell_area.x + 2, 15}));
+    // The grip is a screen region: a pixel and a half past its ends still
+    // holds it, edges included.
+    const double grip_end = l.cell_area.y - l.column_header_height + 0.4 * l.column_header_height;
+    EXPECT_TRUE(in_column_freeze_grip(l, {l.cell_area.x + 3, grip_end + 1.5}));
+    EXPECT_FALSE(in_column_freeze_grip(l, {l.cell_area.x + 3, grip_end + 2}));
+    EXPECT_FALSE(in_column_freeze_grip(l, {l.cell_area.x + 3.5, 2}));
+    const double row_grip_end = l.cell_area.x - l.row_header_width + 0.4 * l.row_header_width;
+    EXPECT_TRUE(in_row_freeze_grip(l, {row_grip_end + 1.5, l.cell_area.y - 3}));
+    EXPECT_FALSE(in_row_freeze_grip(l, {row_grip_end + 2, l.cell_area.y}));
     // The top of the cells gives no frozen rows; near a boundary the nearer line.
     EXPECT_EQ(freeze_split_at(l, {500, l.cell_area.y}, false), 0u);
     EXPECT_EQ(freeze_split_at(l, {500, grid_row_offset(l, 3) + 2}, false), 3u);

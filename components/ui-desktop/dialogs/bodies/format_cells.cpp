@@ -116,11 +116,9 @@ void font_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
     format_enum_radios(area, style.font.underline, std::array{"None", "Single", "Double", "Single Accounting", "Double Accounting"}, ui);
     format_enum_radios(area, style.font.vert, std::array{"Normal", "Superscript", "Subscript"}, ui);
     area.label(dialog_tr(ui, "Color:"));
-    std::optional<std::string> choice;
-    area.horizontal([&](Ui& row) {
-        if (row.button(dialog_tr(ui, "Automatic")).clicked()) choice = "none";
-        standard_colour_row(row, std::nullopt, choice);
-    });
+    // The same palette as the Fill tab's: the workbook's theme colours with
+    // their tints, then the standard colours.
+    const std::optional<std::string> choice = color_palette_grid(area, format_theme(ui).colors, dialog_tr(ui, "Automatic"));
     if (choice == std::optional<std::string>("none")) style.font.color = kg::sheet::Color::automatic();
     else if (const auto color = choice ? format_chosen_color(*choice) : std::nullopt) style.font.color = *color;
 }

@@ -6,6 +6,7 @@
 #include "components/ui-desktop/ribbon/compact/ds_ribbon.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/widgets/border_widgets.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/ribbon/common/home_menus.h"
 #include "toolkit/core/context.h"
@@ -78,7 +79,7 @@ void data_sheet_borders_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
         {"Inside Borders", "inside"},
     };
     for (const auto& p : kPresets)
-        if (menu.add_button(toolkit::ButtonOptions(p[0], {220, 22}, false)).clicked()) {
+        if (border_menu_item(menu, p[0], p[1]).clicked()) {
             data_sheet_border_chosen(ui, p[1]);
             menu.memory().close_popup();
         }
