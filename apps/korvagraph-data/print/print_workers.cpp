@@ -121,9 +121,9 @@ bool join_print_workers(int time_limit_ms) {
             w.thread.join();
             if (*w.failed) log_error(kPrintLogTarget, "the print worker stopped unexpectedly during shutdown");
         } else {
-            // Still spooling: its run ends at its own time limit; the window
-            // does not wait for it.
-            log_warn(kPrintLogTarget, "a print job was still spooling at exit; it was left to its time limit");
+            // Past its own time limit, which only a print system without one
+            // allows: the program ends without it.
+            log_error(kPrintLogTarget, "a print job was still spooling at exit past its time limit; it was left");
             w.thread.detach();
         }
     }

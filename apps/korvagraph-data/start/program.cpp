@@ -51,7 +51,6 @@ using sheet::ui::SpreadsheetUi;
 // are saved and the program ends normally.
 std::atomic<bool> g_close_asked{false};
 
-constexpr int kExitPrintWaitMs = 5000;
 
 extern "C" void ask_to_close(int) { g_close_asked.store(true); }
 
@@ -290,9 +289,9 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         w.wait_for_next_frame(*frame, [] { return g_close_asked.load(); });
     }
 
-    // A print job still spooling gets a few seconds; a hung printer never
-    // keeps the program from ending.
-    join_print_workers(kExitPrintWaitMs);
+    // A print job still spooling is waited for: its run ends within its own
+    // time limit, so a hung printer delays the end but never stops it.
+    join_print_workers();
     // An open cell edit is entered before the window goes.
     (void)sheet::ui::commit_cell_edit(ui, 0, 0);
     const toolkit::Size inner = w.inner_size();
