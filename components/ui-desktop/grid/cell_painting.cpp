@@ -310,9 +310,17 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
         case B::MediumDashDotDot: case B::SlantDashDot:
             stroke.dashes = {4, 2};
             break;
-        case B::Dotted: case B::Hair:
-            stroke.dashes = {1, 1};
-            break;
+        case B::Dotted: case B::Hair: {
+            // Round dots every 2 pixels along the line, each as wide as the line.
+            const double dx = to.x - from.x, dy = to.y - from.y;
+            const double length = std::hypot(dx, dy);
+            const auto steps = static_cast<std::size_t>(std::min(std::floor(length / 2), 100000.0));
+            for (std::size_t i = 0; i <= steps; ++i) {
+                const double t = length > 0 ? 2.0 * static_cast<double>(i) / length : 0;
+                painter.add(toolkit::CircleShape{{from.x + dx * t, from.y + dy * t}, width / 2, color, std::nullopt});
+            }
+            return;
+        }
         case B::Double: {
             const bool horizontal = std::abs(from.y - to.y) < 0.5;
             const Point d = horizontal ? Point{0, 1.5} : Point{1.5, 0};

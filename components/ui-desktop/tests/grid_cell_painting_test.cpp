@@ -80,6 +80,39 @@ Painted paint(const Book& book) {
     return painted;
 }
 
+// The shapes one border line paints.
+std::vector<toolkit::Shape> border_shapes(toolkit::Point from, toolkit::Point to, BorderStyle style) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, {100, 100, 1, toolkit::Color::rgb(0xFFFFFF)});
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+        toolkit::Painter painter(ctx, toolkit::LayerId::background(), {0, 0, 100, 100});
+        paint_border_line(painter, from, to, style, toolkit::Color::rgb(0x112233));
+    }, false);
+    EXPECT_TRUE(frame.ok());
+    return frame.ok() ? frame->output.shapes.shapes : std::vector<toolkit::Shape>{};
+}
+
+TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
+    const auto colour = toolkit::Color::rgb(0x112233);
+    for (BorderStyle style : {BorderStyle::Dotted, BorderStyle::Hair}) {
+        const auto across = border_shapes({10, 5}, {20, 5}, style);
+        ASSERT_EQ(across.size(), 6u);
+        for (std::size_t i = 0; i < across.size(); ++i) {
+            const auto* dot = std::get_if<toolkit::CircleShape>(&across[i]);
+            ASSERT_NE(dot, nullptr) << i;
+            EXPECT_EQ(*dot, (toolkit::CircleShape{{10.0 + 2.0 * static_cast<double>(i), 5}, 0.5, colour, std::nullopt}));
+        }
+        const auto down = border_shapes({3, 0}, {3, 5}, style);
+        ASSERT_EQ(down.size(), 3u);
+        EXPECT_EQ(std::get<toolkit::CircleShape>(down[2]).center, (toolkit::Point{3, 4}));
+    }
+    // Dashes stay dashes: 4 on, 2 off.
+    const auto dashed = border_shapes({0, 0}, {20, 0}, BorderStyle::MediumDashed);
+    ASSERT_EQ(dashed.size(), 1u);
+    EXPECT_EQ(std::get<toolkit::LineShape>(dashed[0]).stroke.dashes, (std::vector<double>{4, 2}));
+    EXPECT_EQ(std::get<toolkit::LineShape>(dashed[0]).stroke.width, 2);
+}
+
 TEST(CellPainting, GeneralNumbersTakeTheDigitsTheColumnHasRoomFor) {
     struct Case {
         const char* width;  // sheet units
