@@ -88,7 +88,8 @@ std::optional<std::string> read_settings_file(const std::string& path) {
 }
 
 void save_one(const std::string& path, const std::string& text) {
-    if (auto saved = replace_file(path, text + "\n"); !saved)
+    // The record as it is serialized: no line end after its closing brace.
+    if (auto saved = replace_file(path, text); !saved)
         log_warn(kLogTarget, path + ": not saved: " + saved.error().message);
 }
 
@@ -192,8 +193,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     if (options.data_sheet) ui.title_bar_shown = false;
     sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
     sheet::ui::process_pending_ui_requests(ui);
+    // Without settings the window starts as a fresh one does, in English
+    // whatever the system's language (a reproducible start); --lang still
+    // chooses one.
     if (prefs_on) load_settings(ui, folder);
-    else ui.ui_state.language = sheet::ui::language_from_os_locale();
     if (options.language) {
         if (auto lang = sheet::ui::parse_language_code(*options.language)) ui.ui_state.language = *lang;
         else log_warn(kLogTarget, "--lang " + *options.language + ": not one of the interface languages");
