@@ -113,6 +113,28 @@ TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
     EXPECT_EQ(std::get<toolkit::LineShape>(dashed[0]).stroke.width, 2);
 }
 
+TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
+    Book dashes;
+    dashes.set("A1", "5").run("home.numberFormat", R"({"code":"*-0"})");
+    Painted painted = paint(dashes);
+    ASSERT_EQ(painted.texts().size(), 1u);
+    const std::string dashed = painted.texts()[0].text;
+    EXPECT_TRUE(dashed.ends_with("-5")) << dashed;
+    EXPECT_EQ(dashed.find_first_not_of('-'), dashed.size() - 1) << dashed;
+    EXPECT_GT(dashed.size(), 6u) << dashed;  // a column of 64 pixels holds many
+
+    // Accounting: "$" then spaces up to the number, so the "$" keeps to the
+    // cell's left edge while the number stays right-aligned.
+    Book money;
+    money.set("A1", "5").run("home.numberFormat", R"j({"code":"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"})j");
+    painted = paint(money);
+    ASSERT_EQ(painted.texts().size(), 1u);
+    const toolkit::TextShape shown = painted.texts()[0];
+    EXPECT_TRUE(shown.text.starts_with(" $   ")) << "[" << shown.text << "]";
+    EXPECT_NE(shown.text.find("5.00"), std::string::npos) << shown.text;
+    EXPECT_LT(shown.origin.x, grid_col_offset(painted.layout, 0) + 6.0);  // from the left of column A
+}
+
 TEST(CellPainting, GeneralNumbersTakeTheDigitsTheColumnHasRoomFor) {
     struct Case {
         const char* width;  // sheet units
