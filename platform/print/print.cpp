@@ -90,6 +90,8 @@ std::vector<PrinterInfo> parse_printer_list(std::string_view text) {
 }
 
 PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob& job) {
+    const auto sheets = pdf_sheets(pdf);
+    if (!sheets) return {false, sheets.error().message};
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
     std::string name = ((ec ? std::filesystem::path("/tmp") : folder) / "forge-print-XXXXXX.pdf").string();
@@ -112,7 +114,7 @@ PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob
         std::filesystem::remove(name, ec);
         return {false, "the print job could not be written: " + std::string(std::strerror(write_error))};
     }
-    auto run = system.run_job(job, name, print_job_environment(job, name));
+    auto run = system.run_job(job, name, print_job_environment(job, name), *sheets);
     std::filesystem::remove(name, ec);
     if (!run) {
         if (run.error().code == "cancelled") return {false, "the print job was cancelled: the program closed"};
@@ -139,7 +141,26 @@ std::vector<PrinterInfo> list_printers(PrintSystem& system) {
     return listed ? std::move(*listed) : std::vector<PrinterInfo>{};
 }
 
-std::vector<std::string> lp_arguments(const PrintJob& job, const std::string& pdf_path) {
+std::string lp_media(const PaperChoice& choice) {
+    switch (choice.source) {
+        case PaperSource::Matched: return choice.paper.name;
+        case PaperSource::PrinterDefault: return "";
+        case PaperSource::Custom: break;
+    }
+    // CUPS's custom size: width x length in inches.
+    const auto inches = [](int hundredths) {
+        std::string text = std::to_string(hundredths / 100);
+        if (const int rest = hundredths % 100; rest != 0) {
+            text += '.' + std::string(rest < 10 ? "0" : "") + std::to_string(rest);
+            if (text.back() == '0') text.pop_back();
+        }
+        return text;
+    };
+    return "Custom." + inches(choice.paper.width) + "x" + inches(choice.paper.height) + "in";
+}
+
+std::vector<std::string> lp_arguments(const PrintJob& job, const std::string& pdf_path,
+                                      const std::vector<SheetGeometry>& sheets) {
     std::vector<std::string> args;
     if (job.printer && !job.printer->empty()) args.insert(args.end(), {"-d", *job.printer});
     args.insert(args.end(), {"-n", std::to_string(job.copies), "-t", job.title});
@@ -151,14 +172,23 @@ std::vector<std::string> lp_arguments(const PrintJob& job, const std::string& pd
         args.insert(args.end(), {"-o", sides});
     }
     if (job.grayscale) args.insert(args.end(), {"-o", "print-color-mode=monochrome"});
-    if (job.scaling == PrintScaling::ShrinkToFit) args.insert(args.end(), {"-o", "fit-to-page"});
+    if (!sheets.empty()) {
+        // One paper for the job: the first page's. The printer's own paper
+        // stands in for shrinking to fit (CUPS always has one).
+        const std::optional<PaperSize> printer_default = PaperSize{"", 0, 0};
+        if (auto paper = choose_paper(cups_paper_sizes(), sheets.front(), job.scaling, printer_default)) {
+            if (const std::string media = lp_media(*paper); !media.empty()) args.insert(args.end(), {"-o", "media=" + media});
+        }
+    }
+    args.insert(args.end(), {"-o", job.scaling == PrintScaling::ShrinkToFit ? "print-scaling=auto-fit" : "print-scaling=none"});
     // "--" ends the options: a file name never reads as one.
     args.insert(args.end(), {"--", pdf_path});
     return args;
 }
 
 Result<ProgramRun> RecordingPrintSystem::run_job(const PrintJob&, const std::string& pdf_path,
-                                                 const std::vector<std::pair<std::string, std::string>>& environment) {
+                                                 const std::vector<std::pair<std::string, std::string>>& environment,
+                                                 const std::vector<SheetGeometry>&) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     std::size_t number = 1;

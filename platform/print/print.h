@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "base/result.h"
+#include "platform/print/page_geometry.h"
 #include "platform/process/process.h"
 
 namespace kg::platform {
-
-// How a PDF page is placed on the paper.
-enum class PrintScaling : std::uint8_t { Exact = 0, ShrinkToFit = 1 };
 
 // Two-sided printing; PrinterDefault keeps the driver's own setting.
 enum class DuplexMode : std::uint8_t { Off = 0, LongEdge = 1, ShortEdge = 2, PrinterDefault = 255 };
@@ -75,13 +73,15 @@ public:
     virtual ~PrintSystem() = default;
     // The print program's run (exit code and output). Errors: "launch_failed"
     // when it cannot be started, "timed_out" past the time limit.
+    // `sheets` are the PDF's pages (empty when their sizes are unknown).
     virtual Result<ProgramRun> run_job(const PrintJob& job, const std::string& pdf_path,
-                                       const std::vector<std::pair<std::string, std::string>>& environment) = 0;
+                                       const std::vector<std::pair<std::string, std::string>>& environment,
+                                       const std::vector<SheetGeometry>& sheets) = 0;
     // The printers in listing order; an error when the listing failed.
     virtual Result<std::vector<PrinterInfo>> printers() = 0;
 };
 
-// Prints one PDF: writes it to a new temporary file ("forge-print-XXXXXX.pdf"),
+// Prints one PDF: checks its pages' sizes (kInvalidSheetMessage), writes it to a new temporary file ("forge-print-XXXXXX.pdf"),
 // runs the job and deletes the file on every path.
 PrintOutcome print_pdf(PrintSystem& system, std::string_view pdf, const PrintJob& job);
 
@@ -102,15 +102,23 @@ class RecordingPrintSystem final : public PrintSystem {
 public:
     explicit RecordingPrintSystem(std::string folder) : folder_(std::move(folder)) {}
     Result<ProgramRun> run_job(const PrintJob& job, const std::string& pdf_path,
-                               const std::vector<std::pair<std::string, std::string>>& environment) override;
+                               const std::vector<std::pair<std::string, std::string>>& environment,
+                               const std::vector<SheetGeometry>& sheets) override;
     Result<std::vector<PrinterInfo>> printers() override;
 
 private:
     std::string folder_;
 };
 
-// The arguments of CUPS's `lp` for a job: each value its own argument.
-std::vector<std::string> lp_arguments(const PrintJob& job, const std::string& pdf_path);
+// The arguments of CUPS's `lp` for a job: each value its own argument. The
+// paper ("media") is chosen for the first sheet among CUPS's sizes (none:
+// the printer's default, when shrinking to fit without a match); a page is
+// printed at its own size ("print-scaling=none") or shrunk to fit, never
+// enlarged ("print-scaling=auto-fit").
+std::vector<std::string> lp_arguments(const PrintJob& job, const std::string& pdf_path,
+                                      const std::vector<SheetGeometry>& sheets = {});
+// The `media` value of a paper choice ("" for the printer's default).
+std::string lp_media(const PaperChoice& choice);
 
 // The machine's: the recording stand-in in the folder that
 // KORVAGRAPH_PRINT_STAND_IN names, else the system's (Linux: CUPS through

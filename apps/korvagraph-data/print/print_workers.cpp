@@ -133,8 +133,7 @@ bool join_print_workers(int time_limit_ms) {
             w.thread.join();
             if (*w.failed) log_error(kPrintLogTarget, "the print worker stopped unexpectedly during shutdown");
         } else {
-            // Still spooling: its run ends at its own time limit; the window
-            // does not wait for it.
+            // Neither ended within the job's own limit nor when cancelled.
             log_warn(kPrintLogTarget, "a print job was still spooling at exit and did not end when cancelled");
             w.thread.detach();
         }

@@ -55,7 +55,6 @@ using sheet::ui::SpreadsheetUi;
 // are saved and the program ends normally.
 std::atomic<bool> g_close_asked{false};
 
-constexpr int kExitPrintWaitMs = 5000;
 
 extern "C" void ask_to_close(int) { g_close_asked.store(true); }
 
@@ -103,12 +102,13 @@ std::optional<std::string> read_settings_file(const std::string& path) {
 }
 
 void save_one(const std::string& path, const std::string& text) {
-    // Never a file the next start would refuse for its size.
-    if (text.size() + 1 > kPrefsMaxBytes) {
+    // Never a file the next start would refuse for its size; the record as
+    // it is serialized, with no line end after its closing brace.
+    if (text.size() > kPrefsMaxBytes) {
         log_warn(kLogTarget, path + ": not saved: larger than a settings file can be");
         return;
     }
-    if (auto saved = replace_file(path, text + "\n"); !saved)
+    if (auto saved = replace_file(path, text); !saved)
         log_warn(kLogTarget, path + ": not saved: " + saved.error().message);
 }
 
@@ -221,8 +221,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     if (options.data_sheet) ui.title_bar_shown = false;
     sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
     sheet::ui::process_pending_ui_requests(ui);
+    // Without settings the window starts as a fresh one does, in English
+    // whatever the system's language (a reproducible start); --lang still
+    // chooses one.
     if (prefs_on) load_settings(ui, folder);
-    else ui.ui_state.language = sheet::ui::language_from_os_locale();
     if (options.language) {
         if (auto lang = sheet::ui::parse_language_code(*options.language)) ui.ui_state.language = *lang;
         else log_warn(kLogTarget, "--lang " + *options.language + ": not one of the interface languages");
@@ -321,9 +323,9 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         w.wait_for_next_frame(*frame, [] { return g_close_asked.load(); });
     }
 
-    // A print job still spooling gets a few seconds; a hung printer never
-    // keeps the program from ending.
-    join_print_workers(kExitPrintWaitMs);
+    // A print job still spooling is waited for: its run ends within its own
+    // time limit, so a hung printer delays the end but never stops it.
+    join_print_workers();
     // An open cell edit is entered before the window goes.
     (void)sheet::ui::commit_cell_edit(ui, 0, 0);
     const toolkit::Size inner = w.inner_size();

@@ -17,7 +17,8 @@ public:
     std::atomic<bool> release{false};
     bool fail = false;
     Result<platform::ProgramRun> run_job(const platform::PrintJob&, const std::string&,
-                                         const std::vector<std::pair<std::string, std::string>>&) override {
+                                         const std::vector<std::pair<std::string, std::string>>&,
+                                         const std::vector<platform::SheetGeometry>&) override {
         if (fail) throw std::runtime_error("driver fault");
         while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return platform::ProgramRun{0, "spooled\n", ""};
@@ -70,6 +71,19 @@ TEST(PrintWorkers, ExitWaitsForAJobOnlyWithinItsLimit) {
     auto second = print_submitter(system, "%PDF", {});
     EXPECT_TRUE(join_print_workers(10000));
     EXPECT_EQ(second.try_receive(outcome), sheet::ui::PrintOutcomeReceiver::State::Delivered);
+}
+
+TEST(PrintWorkers, TheExitOutwaitsAJobsOwnTimeLimit) {
+    // A spooler that answers slowly but within the job's limit is joined,
+    // never left running while the program ends.
+    EXPECT_GT(kExitPrintWaitMs, platform::kPrintTimeLimitMs);
+    HeldSystem system;
+    auto receiver = print_submitter(system, "%PDF", {});
+    std::thread releaser([&] { system.release = true; });
+    EXPECT_TRUE(join_print_workers());
+    releaser.join();
+    std::optional<PrintOutcome> outcome;
+    EXPECT_EQ(receiver.try_receive(outcome), sheet::ui::PrintOutcomeReceiver::State::Delivered);
 }
 
 TEST(PrintWorkers, AWorkerThatFailsDisconnectsAndDiscoveryAnswersOnce) {

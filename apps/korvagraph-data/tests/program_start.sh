@@ -50,6 +50,10 @@ grep -q '"recent": \[' "$cfg/ui.json" || fail "ui.json not rewritten"
 grep -q "calc_sheet_features.xlsx" "$cfg/ui.json" || fail "the opened book is not recent"
 grep -q '"defaultFontSize": 11.0' "$cfg/prefs.json" || fail "prefs.json"
 [ -f "$cfg/window.json" ] || fail "window.json"
+# Each file is its record as serialized: nothing after the closing brace.
+for f in ui.json prefs.json window.json; do
+    [ "$(tail -c 1 "$cfg/$f" | od -An -c | tr -d ' ')" = "}" ] || fail "$f does not end at its closing brace"
+done
 
 # 3. A second start reads them back: dark theme, a window size, the recent list.
 sed -i 's/"dark": false/"dark": true/' "$cfg/ui.json"
@@ -86,9 +90,12 @@ run_until_painted --lang ru
 grep -q "started: window .*, language ru, " "$work/err.txt" || fail "--lang does not replace ui.json's language"
 run_until_painted --lang xx
 grep -q -- "--lang xx: not one of the interface languages" "$work/err.txt" || fail "unknown --lang not reported"
-# Without settings files the system's language still holds.
+# Without settings files the window starts in English whatever the system's
+# language; --lang still chooses.
 (export LANG=de_DE.UTF-8 CELLFORGE_NO_PREFS=; run_until_painted)
-grep -q "started: window .*, language de, " "$work/err.txt" || fail "CELLFORGE_NO_PREFS lost the system's language"
+grep -q "started: window .*, language en, " "$work/err.txt" || fail "CELLFORGE_NO_PREFS did not start in English"
+(export LANG=de_DE.UTF-8 CELLFORGE_NO_PREFS=; run_until_painted --lang fr)
+grep -q "started: window .*, language fr, " "$work/err.txt" || fail "--lang lost under CELLFORGE_NO_PREFS"
 
 # 7. The PowerPoint-host mode without the add-in's pipes: logged, exit 0,
 # no window.

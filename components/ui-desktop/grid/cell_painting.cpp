@@ -310,9 +310,17 @@ void paint_border_line(const toolkit::Painter& painter, Point from, Point to, Bo
         case B::MediumDashDotDot: case B::SlantDashDot:
             stroke.dashes = {4, 2};
             break;
-        case B::Dotted: case B::Hair:
-            stroke.dashes = {1, 1};
-            break;
+        case B::Dotted: case B::Hair: {
+            // Round dots every 2 pixels along the line, each as wide as the line.
+            const double dx = to.x - from.x, dy = to.y - from.y;
+            const double length = std::hypot(dx, dy);
+            const auto steps = static_cast<std::size_t>(std::min(std::floor(length / 2), 100000.0));
+            for (std::size_t i = 0; i <= steps; ++i) {
+                const double t = length > 0 ? 2.0 * static_cast<double>(i) / length : 0;
+                painter.add(toolkit::CircleShape{{from.x + dx * t, from.y + dy * t}, width / 2, color, std::nullopt});
+            }
+            return;
+        }
         case B::Double: {
             const bool horizontal = std::abs(from.y - to.y) < 0.5;
             const Point d = horizontal ? Point{0, 1.5} : Point{1.5, 0};
@@ -459,6 +467,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         std::string text;
         TkColor color = tk(ps.font_color);
         bool numeric = value.is_number();
+        std::optional<FormatFill> repeat;  // the format's "*x": x fills the cell's room
         if (s.show_formulas) {
             text = cell_display_text(wb, sheet_index, rec.row, rec.col);
         } else if (value.is_number() && st.number_format() == "General") {
@@ -469,6 +478,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         } else {
             const FormattedText f = format_cell_value(value, st.number_format(), wb);
             text = f.text;
+            repeat = f.fill;
             if (f.color) color = format_color(*f.color);
             numeric = numeric || f.is_number;
         }
@@ -528,7 +538,10 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         auto laid = ctx.layout_text(text, font);
         double width = laid ? laid->size().width : 0;
         double height = laid ? laid->size().height : font.size;
-        if (st.align.shrink && a != HAlign::Fill && width > std::max(avail - 5 * sc - indent, 1.0)) {
+        if (repeat && (repeat->position > text.size() ||
+                       (repeat->position < text.size() && (static_cast<unsigned char>(text[repeat->position]) & 0xC0) == 0x80)))
+            repeat.reset();
+        if (st.align.shrink && !repeat && a != HAlign::Fill && width > std::max(avail - 5 * sc - indent, 1.0)) {
             font.size = std::max(font.size * std::max(avail - 5 * sc - indent, 1.0) / width * 0.97, 1.0);
             laid = ctx.layout_text(text, font);
             width = laid ? laid->size().width : 0;
@@ -537,6 +550,22 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 5 * sc) / w0))), '#');
             laid = ctx.layout_text(text, font);
             width = laid ? laid->size().width : 0;
+            repeat.reset();
+        }
+        if (repeat) {
+            // As many of the character as the room beside the text holds, at
+            // its place in the text (the Accounting format's "$" thus keeps
+            // to the left edge).
+            const auto one = ctx.layout_text(repeat->character, font);
+            const double each = one ? one->size().width : 0;
+            if (each > 0) {
+                const double count = std::clamp(std::floor((avail - 5 * sc - width) / each), 0.0, 4096.0);
+                std::string run;
+                for (int i = 0; i < static_cast<int>(count); ++i) run += repeat->character;
+                text.insert(repeat->position, run);
+                laid = ctx.layout_text(text, font);
+                width = laid ? laid->size().width : 0;
+            }
         }
 
         // Centre across selection: the span takes the empty cells to the

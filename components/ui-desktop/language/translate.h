@@ -1,13 +1,13 @@
 // The interface texts in the eleven languages. The window writes every text
 // in English and passes it through `translate` when it draws it: the English
 // wording is the key, optionally preceded by a context and a "|"
-// ("Options|General"). The ten tables are one data file built into the
-// program (data/translations.tsv); whatever a table lacks shows in English.
+// ("Options|General"). The ten tables are written from one data file
+// (data/translations.tsv) as static data of the program; whatever a table
+// lacks shows in English.
 //
 // Lookups never fail, never allocate and copy nothing: a result is a view
-// into the built-in table text or a part of the key itself. The tables are
-// read from the built-in bytes once, on the first lookup (thread-safe),
-// and never change afterwards.
+// into the static table text or a part of the key itself. Nothing is read,
+// built or initialised at run time.
 #pragma once
 
 #include <cstdint>
@@ -76,10 +76,6 @@ std::span<const CatalogueKey> translation_catalogue();
 inline bool held_by(const CatalogueKey& k, UiLanguage language) {
     return (k.held_by >> static_cast<unsigned>(language)) & 1U;
 }
-
-// What was wrong in the built-in data file (empty when it is sound): lines
-// of a wrong shape, unknown languages, repeated keys, bad escapes.
-std::span<const std::string> translation_data_problems();
 
 // The interface keeps its language as one byte, 255 when none was chosen.
 inline constexpr std::uint8_t kNoUiLanguage = 255;

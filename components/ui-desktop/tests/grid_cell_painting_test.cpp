@@ -80,6 +80,61 @@ Painted paint(const Book& book) {
     return painted;
 }
 
+// The shapes one border line paints.
+std::vector<toolkit::Shape> border_shapes(toolkit::Point from, toolkit::Point to, BorderStyle style) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(paint_fonts(), clock, {100, 100, 1, toolkit::Color::rgb(0xFFFFFF)});
+    auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
+        toolkit::Painter painter(ctx, toolkit::LayerId::background(), {0, 0, 100, 100});
+        paint_border_line(painter, from, to, style, toolkit::Color::rgb(0x112233));
+    }, false);
+    EXPECT_TRUE(frame.ok());
+    return frame.ok() ? frame->output.shapes.shapes : std::vector<toolkit::Shape>{};
+}
+
+TEST(CellPainting, DottedAndHairBordersAreRoundDotsEveryTwoPixels) {
+    const auto colour = toolkit::Color::rgb(0x112233);
+    for (BorderStyle style : {BorderStyle::Dotted, BorderStyle::Hair}) {
+        const auto across = border_shapes({10, 5}, {20, 5}, style);
+        ASSERT_EQ(across.size(), 6u);
+        for (std::size_t i = 0; i < across.size(); ++i) {
+            const auto* dot = std::get_if<toolkit::CircleShape>(&across[i]);
+            ASSERT_NE(dot, nullptr) << i;
+            EXPECT_EQ(*dot, (toolkit::CircleShape{{10.0 + 2.0 * static_cast<double>(i), 5}, 0.5, colour, std::nullopt}));
+        }
+        const auto down = border_shapes({3, 0}, {3, 5}, style);
+        ASSERT_EQ(down.size(), 3u);
+        EXPECT_EQ(std::get<toolkit::CircleShape>(down[2]).center, (toolkit::Point{3, 4}));
+    }
+    // Dashes stay dashes: 4 on, 2 off.
+    const auto dashed = border_shapes({0, 0}, {20, 0}, BorderStyle::MediumDashed);
+    ASSERT_EQ(dashed.size(), 1u);
+    EXPECT_EQ(std::get<toolkit::LineShape>(dashed[0]).stroke.dashes, (std::vector<double>{4, 2}));
+    EXPECT_EQ(std::get<toolkit::LineShape>(dashed[0]).stroke.width, 2);
+}
+
+TEST(CellPainting, ARepeatCharacterFillsTheCellsRoomAtItsPlace) {
+    Book dashes;
+    dashes.set("A1", "5").run("home.numberFormat", R"({"code":"*-0"})");
+    Painted painted = paint(dashes);
+    ASSERT_EQ(painted.texts().size(), 1u);
+    const std::string dashed = painted.texts()[0].text;
+    EXPECT_TRUE(dashed.ends_with("-5")) << dashed;
+    EXPECT_EQ(dashed.find_first_not_of('-'), dashed.size() - 1) << dashed;
+    EXPECT_GT(dashed.size(), 6u) << dashed;  // a column of 64 pixels holds many
+
+    // Accounting: "$" then spaces up to the number, so the "$" keeps to the
+    // cell's left edge while the number stays right-aligned.
+    Book money;
+    money.set("A1", "5").run("home.numberFormat", R"j({"code":"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)"})j");
+    painted = paint(money);
+    ASSERT_EQ(painted.texts().size(), 1u);
+    const toolkit::TextShape shown = painted.texts()[0];
+    EXPECT_TRUE(shown.text.starts_with(" $   ")) << "[" << shown.text << "]";
+    EXPECT_NE(shown.text.find("5.00"), std::string::npos) << shown.text;
+    EXPECT_LT(shown.origin.x, grid_col_offset(painted.layout, 0) + 6.0);  // from the left of column A
+}
+
 TEST(CellPainting, GeneralNumbersTakeTheDigitsTheColumnHasRoomFor) {
     struct Case {
         const char* width;  // sheet units

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <span>
 #include <regex>
 #include <string>
 #include <vector>
@@ -48,10 +50,26 @@ std::size_t count_of(std::string_view s, std::string_view part) {
 
 }  // namespace
 
-TEST(Translations, DataFileHasNoProblems) {
-    const auto problems = translation_data_problems();
-    EXPECT_TRUE(problems.empty()) << (problems.empty() ? std::string() : problems.front());
-    EXPECT_FALSE(translation_catalogue().empty());
+// The tables are constants: a lookup can run at compile time, so nothing is
+// read or built when the program runs.
+namespace static_tables {
+#include "components/ui-desktop/language/translation_tables.inc"
+
+constexpr std::optional<std::string_view> constant_lookup(std::span<const TranslationPair> pairs, std::string_view key) {
+    for (const TranslationPair& p : pairs)
+        if (p.key == key) return p.text;
+    return std::nullopt;
+}
+static_assert(constant_lookup(kEsPairs, "Paste") == std::string_view("Pegar"));
+static_assert(constant_lookup(kJaPairs, "Paste") == std::string_view("貼り付け"));
+static_assert(constant_lookup(kDePairs, "Options|General") == std::string_view("Allgemein"));
+static_assert(!constant_lookup(kEsPairs, "Tab|Insert"));
+}  // namespace static_tables
+
+TEST(Translations, TheBuiltInTablesAreTheConstantOnes) {
+    EXPECT_EQ(translation_catalogue().size(), std::size(static_tables::kCatalogue));
+    EXPECT_EQ(ja_pairs().size(), std::size(static_tables::kJaPairs));
+    EXPECT_EQ(translate_es("Paste"), "Pegar");
 }
 
 // Every key of the catalogue has a text in every table that holds it and

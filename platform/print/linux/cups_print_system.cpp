@@ -36,10 +36,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 class CupsPrintSystem final : public PrintSystem {
 public:
     Result<ProgramRun> run_job(const PrintJob& job, const std::string& pdf_path,
-                               const std::vector<std::pair<std::string, std::string>>& environment) override {
+                               const std::vector<std::pair<std::string, std::string>>& environment,
+                               const std::vector<SheetGeometry>& sheets) override {
         const std::string lp = find_program_on_path("lp");
         if (lp.empty()) return Error{"launch_failed", "lp was not found (install cups-client)"};
-        return run_program_limited(LaunchRequest{lp, lp_arguments(job, pdf_path), {}, CREATE_NO_WINDOW},
+        return run_program_limited(LaunchRequest{lp, lp_arguments(job, pdf_path, sheets), {}, CREATE_NO_WINDOW},
                                    limits_of(environment, kPrintTimeLimitMs));
     }
 

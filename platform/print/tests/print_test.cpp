@@ -66,7 +66,8 @@ TEST(PrintEnvironment, NamesEveryValueOfTheJob) {
 TEST(LpArguments, EachValueIsItsOwnArgumentAndTheFileFollowsTheEndOfOptions) {
     PrintJob job = default_print_job();
     EXPECT_EQ(lp_arguments(job, "-x.pdf"),
-              (std::vector<std::string>{"-n", "1", "-t", "Forge", "-o", "collate=true", "--", "-x.pdf"}));
+              (std::vector<std::string>{"-n", "1", "-t", "Forge", "-o", "collate=true", "-o", "print-scaling=none", "--",
+                                        "-x.pdf"}));
     job.printer = "Lab; rm -rf ~";
     job.copies = 2;
     job.duplex = DuplexMode::LongEdge;
@@ -75,9 +76,34 @@ TEST(LpArguments, EachValueIsItsOwnArgumentAndTheFileFollowsTheEndOfOptions) {
     EXPECT_EQ(lp_arguments(job, "/t/f.pdf"),
               (std::vector<std::string>{"-d", "Lab; rm -rf ~", "-n", "2", "-t", "Forge", "-o", "collate=true", "-o",
                                         "sides=two-sided-long-edge", "-o", "print-color-mode=monochrome", "-o",
-                                        "fit-to-page", "--", "/t/f.pdf"}));
+                                        "print-scaling=auto-fit", "--", "/t/f.pdf"}));
     job.duplex = DuplexMode::Off;
     EXPECT_EQ(lp_arguments(job, "f")[9], "sides=one-sided");
+}
+
+TEST(LpArguments, ThePaperOfTheFirstSheet) {
+    const std::vector<SheetGeometry> a4_then_letter = {*sheet_geometry(793.7, 1122.5), *sheet_geometry(816, 1056)};
+    const std::vector<SheetGeometry> odd = {*sheet_geometry(500, 700)};
+    const std::vector<SheetGeometry> landscape_letter = {*sheet_geometry(1056, 816)};
+    struct Case {
+        const std::vector<SheetGeometry>* sheets;
+        PrintScaling scaling;
+        std::vector<std::string> want_tail;
+    } cases[] = {
+        {&a4_then_letter, PrintScaling::Exact, {"-o", "media=A4", "-o", "print-scaling=none", "--", "f"}},
+        {&landscape_letter, PrintScaling::ShrinkToFit, {"-o", "media=Letter", "-o", "print-scaling=auto-fit", "--", "f"}},
+        {&odd, PrintScaling::Exact, {"-o", "media=Custom.5.21x7.29in", "-o", "print-scaling=none", "--", "f"}},
+        // Shrinking to fit a size CUPS does not name: the printer's own paper.
+        {&odd, PrintScaling::ShrinkToFit, {"-o", "collate=true", "-o", "print-scaling=auto-fit", "--", "f"}},
+    };
+    for (const Case& c : cases) {
+        PrintJob job = default_print_job();
+        job.scaling = c.scaling;
+        const auto args = lp_arguments(job, "f", *c.sheets);
+        ASSERT_GE(args.size(), c.want_tail.size());
+        EXPECT_EQ(std::vector<std::string>(args.end() - static_cast<long>(c.want_tail.size()), args.end()), c.want_tail)
+            << c.want_tail[1];
+    }
 }
 
 // A print system whose print program answers as told, and that notes the
@@ -88,7 +114,8 @@ public:
     std::string seen_path;
     std::string seen_bytes;
     Result<ProgramRun> run_job(const PrintJob&, const std::string& path,
-                               const std::vector<std::pair<std::string, std::string>>&) override {
+                               const std::vector<std::pair<std::string, std::string>>&,
+                               const std::vector<SheetGeometry>&) override {
         seen_path = path;
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -123,6 +150,11 @@ TEST(PrintPdf, OutcomesAndTheTemporaryFileGoneOnEveryPath) {
     }
     ScriptedSystem failing;
     EXPECT_TRUE(list_printers(failing).empty());
+    // A page past 128 inches never reaches the print system.
+    ScriptedSystem unused;
+    EXPECT_EQ(print_pdf(unused, "%PDF /MediaBox [0 0 612 9300]", default_print_job()),
+              (PrintOutcome{false, "the PDF sheet dimensions are invalid or exceed 128 inches"}));
+    EXPECT_TRUE(unused.seen_path.empty());
 }
 
 TEST(RecordingPrintSystem, RecordsEachJobWithItsVariablesAndACopyOfThePdf) {
