@@ -25,11 +25,11 @@ TEST(SheetGeometry, SizesInHundredthsOfAnInchUpTo128Inches) {
         {793.7, 1122.5, true, false, 827, 1169},  // A4
         {12288, 12288, true, false, 12800, 12800},  // 128 inches is allowed
         {0.5, 0.5, true, false, 1, 1},          // at least 1
-        {12288.5, 100, false},
-        {0, 100, false},
-        {100, -1, false},
-        {kNan, 100, false},
-        {100, kInf, false},
+        {12288.5, 100, false, false, 0, 0},
+        {0, 100, false, false, 0, 0},
+        {100, -1, false, false, 0, 0},
+        {kNan, 100, false, false, 0, 0},
+        {100, kInf, false, false, 0, 0},
     };
     for (const Case& c : cases) {
         const auto sheet = sheet_geometry(c.width, c.height);

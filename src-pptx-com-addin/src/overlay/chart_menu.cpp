@@ -98,7 +98,7 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     // The layout's pixels: slide points from the chart's corner, at 0.75 points a pixel.
     if (slide_point)
         request.click_point = std::pair{(slide_point->first - model.left_pt) / 0.75, (slide_point->second - model.top_pt) / 0.75};
-    OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request), at_ms};
+    OpenMenu open{state.model->chart_ref, element, menu::context_menu_for_hit(request), at_ms, std::nullopt, 0};
     // A label of the primary value axis: the scale can be linked with the
     // slide's other charts (the row is disabled when none can share it or
     // they cannot be listed).
