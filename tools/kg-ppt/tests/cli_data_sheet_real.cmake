@@ -107,7 +107,8 @@ line_is(5 "\"rules\":2")
 
 # Ctrl+Shift+D opens the selected chart's data in the preloaded program;
 # selecting the chart of slide 2 switches the shown data sheet to it, whose
-# grid the program then reports; closing hides it with why "close".
+# grid the program then reports; closing hides it with why "close", and
+# the program's own report of its window follows (the wait is for both).
 expect_run(ARGS new two.pptx --slides 2 EXIT 0)
 foreach(_slide 1 2)
   execute_process(COMMAND ${KG_TOOL} insert two.pptx --slide ${_slide} --type stackedBar
@@ -125,7 +126,7 @@ ${_shows_ref1}
 ${_shows_ref2}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"call\", \"method\": \"CloseGridSheet\"}
-{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"close\", \"/visible\": false}}}
+{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"close\", \"/visible\": false, \"/sheet/visible\": false, \"/sheet/chart_ref\": null}}}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
 run_data_sheet_script(two.pptx switch.jsonl two_out.pptx ENV ${_env})
