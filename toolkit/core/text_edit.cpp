@@ -413,7 +413,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
             }
         }
     }
-    if (r.has_focus_ && lock_focus_ && multiline_) ctx.memory().focus_lock = id;
+    if (r.has_focus_ && lock_focus_) ctx.memory().focus_lock = id;
     else if (ctx.memory().focus_lock == id) ctx.memory().focus_lock.reset();
 
     if (ed.changed()) {

@@ -89,7 +89,8 @@ public:
     TextEdit& desired_width(double width) { width_ = width; return *this; }
     // Rows shown at least (several-line fields grow with their text).
     TextEdit& desired_rows(int rows) { rows_ = rows; return *this; }
-    // Tab goes into the text instead of moving the focus on (several-line fields).
+    // The field keeps the focus on Tab: several-line fields take it into the
+    // text, single-line ones leave it to their owner (a cell editor commits).
     TextEdit& lock_focus(bool on) { lock_focus_ = on; return *this; }
     TextEdit& colorer(TextColorer colorer) { colorer_ = std::move(colorer); return *this; }
     // Read only: the text can be selected and copied but not changed.

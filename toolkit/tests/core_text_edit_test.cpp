@@ -22,6 +22,8 @@ struct Field : TestWindow {
     std::string text;
     bool multiline = false;
     bool password = false;
+    bool neighbour = false;  // a second field after it, where Tab could go
+    std::string other;
     double width = 280;
     TextColorer colorer;
     TextEditOutput last;
@@ -37,6 +39,7 @@ struct Field : TestWindow {
             edit.id(Id::make("field")).desired_width(width).password(password).lock_focus(true);
             if (colorer) edit.colorer(colorer);
             last = edit.show(ui);
+            if (neighbour) TextEdit::singleline(other).id(Id::make("other")).desired_width(80).show(ui);
         };
         frame();
         frame({press({6, 8}), release({6, 8})});
@@ -105,6 +108,21 @@ TEST(CoreTextEdit, EnterEndsASingleLineEditAndEscapeDropsTheFocus) {
     g.frame({k(Key::Escape), typed("x")});
     EXPECT_TRUE(g.last.response.lost_focus());
     EXPECT_EQ(g.text, "ab");  // typing after Escape goes nowhere
+}
+
+// A field with its focus locked keeps it on Tab and Shift+Tab, one line or
+// several (a cell editor commits on Tab itself); an unlocked one lets it go.
+TEST(CoreTextEdit, LockedFocusStaysOnTab) {
+    for (const bool multi : {false, true}) {
+        Field f("ab", multi);
+        f.neighbour = true;
+        f.frame();
+        f.frame({k(Key::Tab), typed("c")});
+        f.frame({k(Key::Tab, kShift), typed("d")});
+        EXPECT_TRUE(f.last.response.has_focus()) << multi;
+        EXPECT_EQ(f.other, "");
+        EXPECT_EQ(f.text, multi ? "\tc\tdab" : "cdab");  // the cursor stood at the start
+    }
 }
 
 TEST(CoreTextEdit, UndoStepsGroupTypedWords) {

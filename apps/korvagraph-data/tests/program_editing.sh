@@ -93,6 +93,28 @@ input_of B6 | holds '"input":"=A6' && fail "undo left B6"
 ask '{"method":"edit.redo","params":{}}' >/dev/null
 input_of B6 | holds '"input":"=A6\*10"' || fail "redo: $(input_of B6)"
 
+# Typed across cells without waiting, as a user types: Tab commits and moves
+# right, Shift+Tab commits and moves left, Enter commits and moves down; the
+# editor keeps the focus, so nothing typed after a Tab is lost. Undone again
+# (the saved book below holds the cells above alone).
+ask '{"method":"ui.cell.click","params":{"cell":"C10"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"C10"' "C10 not selected"
+for step in 'text north' 'key Tab' 'text south' 'key Tab' 'text east' 'shift Tab' 'text west' 'key Enter'; do
+    set -- $step
+    case $1 in
+        text) ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$2\"}}" >/dev/null ;;
+        key) ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$2\"}}" >/dev/null ;;
+        shift) ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$2\",\"shift\":true}}" >/dev/null ;;
+    esac
+done
+until_reply '{"method":"document.inspect"}' '"activeCell":"D11"' "Enter after Shift+Tab did not move down from D10"
+for want in C10:north D10:west E10:east; do
+    input_of "${want%%:*}" | holds "\"input\":\"${want#*:}\"" || fail "${want%%:*} after typing with Tab: $(input_of "${want%%:*}")"
+done
+ask '{"method":"ui.inspect"}' | holds '"mode":"Ready"' || fail "Enter left the editor open"
+for _ in 1 2 3 4; do ask '{"method":"edit.undo","params":{}}' >/dev/null; done
+input_of C10 | holds '"input":""' || fail "undo left C10: $(input_of C10)"
+
 # The name box: a reference typed there and Enter go to it.
 box_y=$(middle_y_of "Name box") || fail "no name box"
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":50,\"y\":$box_y}}" >/dev/null
