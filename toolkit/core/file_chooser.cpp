@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/utf8.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
@@ -81,7 +82,9 @@ FileChooserOutcome file_chooser(Ui& ui, FileChooserState& state, const FileChoos
         TextEdit field = TextEdit::singleline(state.name);
         field.id(row.make_persistent_id("name")).desired_width(360).name("File name");
         if (state.focus_name) {
+            // Focused with the name selected, so that typing replaces it.
             row.memory().request_focus(row.make_persistent_id("name"));
+            field.cursor(CharRange{count_scalars(state.name), 0});
             state.focus_name = false;
         }
         const TextEditOutput out = field.show(row);

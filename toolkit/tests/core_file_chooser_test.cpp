@@ -71,6 +71,15 @@ TEST(CoreFileChooser, TypedNameAndEnterChoose) {
     ASSERT_TRUE(open.last.chosen);
     EXPECT_EQ(*open.last.chosen, d.root + "/b.xlsx");
 
+    // A proposed name is selected, so that typing replaces it.
+    Chooser named;
+    named.options.save = true;
+    named.state.folder = d.root;
+    named.state.name = "Book1";
+    named.type_and_enter("c");
+    ASSERT_TRUE(named.last.chosen);
+    EXPECT_EQ(*named.last.chosen, d.root + "/c");
+
     // A missing file is refused with a reason; a folder typed is opened.
     Chooser missing;
     missing.state.folder = d.root;
