@@ -420,6 +420,17 @@ TEST(ChartAndSearchDialogs, SelectDataRemovesASeriesOfTheChart) {
     EXPECT_EQ(w.ui.message_box->first, "Select Data Source");
 }
 
+// Find and Replace opens with "Find what" focused: the first keys typed are
+// the search, with no click on the field first.
+TEST(ChartAndSearchDialogs, FindAndReplaceTakesTheFirstKeys) {
+    HostWindow w;
+    open_dialog(w.ui, "find", Json::object());
+    w.frame({toolkit::TextEvent{"sal"}});
+    w.frame({toolkit::TextEvent{"es"}});
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->values["what"], "sales");
+}
+
 TEST(ChartAndSearchDialogs, CommandSearchFindsEnabledCommandsByPartOfTheirNames) {
     SpreadsheetUi ui = new_spreadsheet_ui(Engine(all_commands()), {});
     const auto ids = [&](const char* query) {
