@@ -29,6 +29,7 @@ std::vector<toolkit::FileChooserFilter> chooser_filters(const std::string& purpo
                 {"CSV", {"csv"}},
                 {"All files", {}}};
     if (purpose == "export:pdf") return {{"PDF (.pdf)", {"pdf"}}};
+    if (purpose == "picture") return {{"Pictures (PNG, JPEG)", {"png", "jpg", "jpeg"}}, {"All files", {}}};
     if (purpose == "export:html") return {{"Web Page (.html)", {"html"}}};
     if (purpose == "export:csv") return {{"CSV UTF-8 (.csv)", {"csv"}}};
     return {{"Excel Workbook (.xlsx)", {"xlsx"}}, {"CSV UTF-8 (.csv)", {"csv"}}};
@@ -99,11 +100,11 @@ void file_chooser_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
     if (const std::string problem = chooser_text(state.values, "problem"); !problem.empty()) chooser.problem = problem;
 
     toolkit::FileChooserOptions options;
-    options.save = purpose != "open";
+    options.save = purpose != "open" && purpose != "picture";
     options.filters = chooser_filters(purpose);
     options.home = home;
     options.places = chooser_places(ui, home);
-    options.accept_label = purpose == "open" ? "Open" : purpose.starts_with("export:") ? "Export" : "Save";
+    options.accept_label = purpose == "open" || purpose == "picture" ? "Open" : purpose.starts_with("export:") ? "Export" : "Save";
     const toolkit::FileChooserOutcome outcome = toolkit::file_chooser(area, chooser, options);
 
     state.values["folder"] = chooser.folder;
@@ -118,6 +119,15 @@ void file_chooser_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
     }
     if (!outcome.chosen) return;
     keep_open = false;
+    if (purpose == "picture") {
+        // Insert Picture, waiting behind this dialog, takes the path.
+        if (state.chained && state.chained->kind == "insertPicture") {
+            state.chained->values.erase("base64");
+            state.chained->values["path"] = *outcome.chosen;
+            state.chained->values["alt"] = std::filesystem::path(*outcome.chosen).filename().string();
+        }
+        return;
+    }
     use_chosen_path(ui, purpose, *outcome.chosen);
 }
 

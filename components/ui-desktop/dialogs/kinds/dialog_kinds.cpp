@@ -48,7 +48,7 @@ std::optional<DialogState> values_only_kind(SpreadsheetUi& ui, const std::string
     if (kind == "fileChooser") {
         const Json purpose = dialog_arg(args, "purpose");
         const std::string p = purpose.is_string() ? purpose.get<std::string>() : "open";
-        const char* title = p == "open" ? "Open" : p.starts_with("export:") ? "Export" : "Save As";
+        const char* title = p == "open" ? "Open" : p == "picture" ? "Insert Picture" : p.starts_with("export:") ? "Export" : "Save As";
         return new_dialog_state(kind, title, Json{{"purpose", p}, {"name", dialog_arg(args, "name")}});
     }
     if (kind == "saveCopy") return new_dialog_state(kind, "Save a Copy", Json{{"format", dialog_arg(args, "format")}});
