@@ -49,6 +49,9 @@ packages=(
   wamerican
   # the spreadsheet program's printing: CUPS's lp and lpstat
   cups-client
+  # the desktop's file and colour dialogs of the spreadsheet program (without
+  # it, or without a display, the window draws its own file dialog)
+  zenity
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.

@@ -10,6 +10,7 @@ public:
     std::optional<std::string> pick_save(const std::string&, const std::vector<FileFilter>&) override {
         return std::nullopt;
     }
+    bool available() const override { return false; }
 };
 
 }  // namespace

@@ -229,6 +229,11 @@ void Context::begin_frame(RawInput raw) {
     // Keyboard focus: a press moves it to the pressed widget when that takes
     // focus (or drops it); Tab walks the focusable widgets; Escape drops it.
     focus_at_start_ = memory_.focused;
+    input_acted_ = false;
+    for (const Event& e : input_.events())
+        if (std::holds_alternative<PointerButtonEvent>(e) || std::holds_alternative<KeyEvent>(e) ||
+            std::holds_alternative<TextEvent>(e) || std::holds_alternative<WheelEvent>(e))
+            input_acted_ = true;
     if (input_.any_pressed()) {
         focus_visible_ = false;
         memory_.focused.reset();
@@ -502,6 +507,10 @@ FullOutput Context::end_frame() {
         out.layers.push_back(lp->layer);
     }
     out.pixels_per_point = pixels_per_point();
+    // What an input changed is drawn only by the frame after it (the widgets
+    // drawn before the change showed the old state), so that frame follows
+    // at once instead of waiting for the next event.
+    if (input_acted_) request_repaint();
     out.repaint_after = repaint_.take();
     out.viewport_commands = std::move(commands_);
     commands_.clear();

@@ -481,6 +481,8 @@ private:
     std::optional<Id> drag_stopped_id_;
     bool drag_started_now_ = false;
     std::optional<Id> focus_at_start_;
+    // The frame began with a press, release, key, typed text or wheel step.
+    bool input_acted_ = false;
     bool focus_visible_ = false;
 
     // Tooltip: the widget the pointer rests on and since when.

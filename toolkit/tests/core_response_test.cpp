@@ -222,5 +222,18 @@ TEST(CoreResponse, WidgetRecordsNameRoleAndState) {
     EXPECT_TRUE(has_panel);
 }
 
+// A frame that took an input asks for the next one at once: what the input
+// changed shows there, not at the next mouse move. A frame without one, or
+// with a pointer move alone, asks for nothing.
+TEST(CoreResponse, InputAsksForTheFrameAfterIt) {
+    TestWindow w;
+    EXPECT_FALSE(w.frame().repaint_after.has_value());
+    EXPECT_FALSE(w.frame({PointerMoved{{5, 5}}}).repaint_after.has_value());
+    for (const Event& e : std::vector<Event>{press({5, 5}), release({5, 5}), key(Key::A), TextEvent{"a"}}) {
+        EXPECT_EQ(w.frame({e}).repaint_after, 0.0) << e.index();
+        EXPECT_FALSE(w.frame().repaint_after.has_value()) << e.index();
+    }
+}
+
 }  // namespace
 }  // namespace kg::toolkit

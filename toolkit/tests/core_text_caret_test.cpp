@@ -60,6 +60,8 @@ TEST(CoreTextCaret, BlinksOnTheClockAndAsksForRepaintsAtEachChange) {
     // Typing and moving the caret show it again at once, for a whole period.
     out = f.frame({TextEvent{"c"}}, 10);
     EXPECT_EQ(CaretField::carets(out), 1);
+    EXPECT_EQ(out.repaint_after, 0.0);  // the frame after an input follows at once
+    out = f.frame({}, 0);
     EXPECT_NEAR(*out.repaint_after, 0.5, 1e-6);
     out = f.frame({}, 700);
     EXPECT_EQ(CaretField::carets(out), 0);

@@ -58,8 +58,9 @@ std::pair<std::string, std::string> proposed_save_name(const std::string& sugges
 
 sheet::ui::UiHostCallbacks make_host_callbacks(HostServices services) {
     sheet::ui::UiHostCallbacks cb;
+    // Without a dialog of the desktop's the window draws its own.
     platform::FileDialogs* dialogs = services.dialogs;
-    if (dialogs) {
+    if (dialogs && dialogs->available()) {
         cb.pick_open_path = [dialogs] { return utf8_only(dialogs->pick_open(workbook_open_filters())); };
         cb.pick_picture_path = [dialogs] { return utf8_only(dialogs->pick_open(picture_filters())); };
         cb.pick_save_path = [dialogs](const std::string& suggested) {

@@ -2,8 +2,11 @@
 # The editing road of the real program under SDL's dummy video driver,
 # driven through its control channel: values typed into cells and a formula
 # into the formula bar, a reference pointed with the arrows, Escape, a
-# refused formula, copy and paste, undo and redo, a failed save and a save
-# as .xlsx that LibreOffice Calc opens with the same values and formulas.
+# refused formula, copy and paste, undo and redo, typing across cells with
+# Tab, a failed save and a save as .xlsx that LibreOffice Calc opens with the
+# same values and formulas; then the window's own file dialog: a PDF
+# exported, a new workbook saved, one opened, and Save in the prompt before
+# the window closes.
 set -euo pipefail
 program=$1 client=$2 root=$3 compare=$4 golden=$5 golden_drag=$6
 . "$(dirname "$0")/control_session.sh"
@@ -160,7 +163,45 @@ ask '{"method":"ui.inspect"}' | holds '"dirty":true' || fail "the failed save ma
 # 9. Saved as .xlsx; LibreOffice Calc reads the same values and formulas.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/book.xlsx\"}}" >/dev/null || fail "save"
 ask '{"method":"ui.inspect"}' | holds '"dirty":false' || fail "the saved book is still marked changed"
-quit_program
+
+# 10. With no desktop dialog (no display here) the window draws its own
+# file dialog: its name field has the focus, so a path typed and Enter
+# choose. Export › Create PDF, Ctrl+S on a new workbook, Ctrl+O, and Save
+# in the prompt before the window closes each go through it.
+chooser_takes() {
+    until_reply '{"method":"ui.inspect"}' '"name":"fileChooser"' "$2 showed no file dialog"
+    ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null
+    ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+    [ -n "${3:-}" ] || until_reply '{"method":"ui.inspect"}' '"dialog":null' "the file dialog stayed after $2"
+}
+run ui.backstage '{"page":"export"}'
+settle
+click_widget "Create PDF"
+chooser_takes "$work/sheet.pdf" "Create PDF"
+until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view stayed after the export"
+pdftotext "$work/sheet.pdf" - | holds -x 6 || fail "the exported PDF: $(pdftotext "$work/sheet.pdf" - | head -5)"
+ask '{"method":"ui.key","params":{"key":"N","ctrl":true}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"title":"Book' "Ctrl+N opened no new workbook"
+ask '{"method":"ui.text","params":{"text":"7"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"S","ctrl":true}}' >/dev/null
+chooser_takes "$work/new.xlsx" "Ctrl+S on a new workbook"
+unzip -p "$work/new.xlsx" | holds '<v>7</v>' || fail "Ctrl+S did not write the new workbook"
+ask '{"method":"ui.inspect"}' | holds '"title":"new.xlsx' || fail "the saved book is not named for its file"
+fixture=$root/components/engine/tests/data/xlsx/calc_sheet_features.xlsx
+ask '{"method":"ui.key","params":{"key":"O","ctrl":true}}' >/dev/null
+chooser_takes "$fixture" "Ctrl+O"
+until_reply '{"method":"ui.inspect"}' '"title":"calc_sheet_features.xlsx' "Ctrl+O did not open the workbook"
+ask '{"method":"ui.key","params":{"key":"N","ctrl":true}}' >/dev/null
+ask '{"method":"ui.text","params":{"text":"5"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+ask '{"method":"app.quit"}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"Don.t Save"' "no save-changes prompt"
+settle
+ask '{"method":"ui.dialog.click","params":{"name":"Save"}}' >/dev/null
+chooser_takes "$work/on-close" "Save in the prompt" and-the-window-closes
+program_ends "Save in the prompt"
+unzip -p "$work/on-close.xlsx" | holds '<v>5</v>' || fail "Save in the prompt did not write the book"
 
 /usr/bin/python3 "$root/scripts/calc_sheet_cells.py" "$work/book.xlsx" "$work/calc.json" \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"

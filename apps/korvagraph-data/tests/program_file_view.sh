@@ -50,7 +50,8 @@ cat >"$work/bin/zenity" <<SH
 [ -s "$work/pick.txt" ] && cat "$work/pick.txt"
 SH
 chmod +x "$work/bin/zenity"
-export PATH="$work/bin:$PATH" KORVAGRAPH_PRINT_STAND_IN="$work/print"
+# A display named for it: the desktop's dialogs are shown only where there is one.
+export PATH="$work/bin:$PATH" KORVAGRAPH_PRINT_STAND_IN="$work/print" WAYLAND_DISPLAY=stand-in
 printf 'Lab\t1\n*Office Jet\t2\n' >"$work/print/printers.txt"
 pick() { printf '%s\n' "$1" >"$work/pick.txt"; }
 # Asks the window to close and waits until the save-changes prompt shows its

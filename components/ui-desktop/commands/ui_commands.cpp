@@ -153,6 +153,10 @@ void show_command_error(SpreadsheetUi& ui, const std::string& text) {
     ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(text)};
 }
 
+void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std::string& name) {
+    ui.dialog = build_dialog_state(ui, "fileChooser", Json{{"purpose", purpose}, {"name", name}});
+}
+
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     if (kind.size() > 4 && kind.starts_with("host:")) {
         ui.host_request = kind.substr(5);
@@ -161,10 +165,10 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     if (ui.data_sheet && !is_data_sheet_command("dialog:" + kind)) return;
     if (!commit_text_box_edit_or_say(ui)) return;
     if (kind == "open") {
-        if (!ui.host.pick_open_path) return;
+        if (!ui.host.pick_open_path) return open_file_chooser(ui, "open", "");
         if (auto path = ui.host.pick_open_path()) open_workbook_path(ui, *path);
     } else if (kind == "saveAs") {
-        if (!ui.host.pick_save_path) return;
+        if (!ui.host.pick_save_path) return open_file_chooser(ui, "saveAs", suggested_file_name(active_title(ui)));
         auto path = ui.host.pick_save_path(suggested_file_name(active_title(ui)));
         if (!path) return;
         if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
@@ -401,8 +405,8 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
     if (id == "file.exportPdf") {
         const Json* path = member(args, "path");
         if (!(path && path->is_string() && !path->get<std::string>().empty())) {
-            if (!ui.host.pick_save_path) return;
             const std::string suggested = file_stem(active_title(ui).value_or("Book1")) + ".pdf";
+            if (!ui.host.pick_save_path) return open_file_chooser(ui, "export:pdf", suggested);
             auto chosen = ui.host.pick_save_path(suggested);
             if (!chosen) return;
             const std::string pdf = std::filesystem::path(*chosen).replace_extension("pdf").string();

@@ -144,8 +144,9 @@ bool export_html_or_pdf(SpreadsheetUi& ui, const std::string& type) {
     const char* command = type == "html" ? "file.exportHtml" : type == "pdf" ? "file.exportPdf" : type == "csv" ? "file.exportCsv" : nullptr;
     if (!command) return false;
     if (!ui.host.pick_save_path) {
-        ui.message_box = {kMessageBoxTitle, "Exporting needs a file picker, which this window doesn't have."};
-        return false;
+        // The window's own dialog; the File view closes for it.
+        open_file_chooser(ui, "export:" + type, export_file_name(ui, type));
+        return true;
     }
     const auto chosen = ui.host.pick_save_path(export_file_name(ui, type));
     if (!chosen) return false;
@@ -184,7 +185,7 @@ void file_view_save_as_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, F
                 doc = ui.engine.active_document();
                 const std::optional<std::string> path_after = doc ? doc->path : std::nullopt;
                 const bool changed_after = doc && doc->modified();
-                if (path_after != path_before || changed_after != changed_before || !ui.host.pick_save_path) requests.close = true;
+                if (path_after != path_before || changed_after != changed_before || ui.dialog) requests.close = true;
             } else if (export_html_or_pdf(ui, state.save_type)) {
                 requests.close = true;
             }

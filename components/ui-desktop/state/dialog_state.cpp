@@ -12,7 +12,7 @@ DialogState::DialogState(const DialogState& other)
       query(other.query), data(other.data), values(other.values), command(other.command), selected(other.selected),
       picture_slot(other.picture_slot), solver_worker(other.solver_worker),
       chained(other.chained ? std::make_unique<DialogState>(*other.chained) : nullptr),
-      show_password(other.show_password) {}
+      show_password(other.show_password), focus_placed(other.focus_placed) {}
 
 DialogState& DialogState::operator=(const DialogState& other) {
     if (this != &other) *this = DialogState(other);

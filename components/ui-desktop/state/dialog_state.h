@@ -83,6 +83,9 @@ struct DialogState {
     // The dialog to return to when this one closes.
     std::unique_ptr<DialogState> chained;
     bool show_password = false;
+    // The dialog's first field was given the focus (once, as it opened), so
+    // the first keys typed reach it.
+    bool focus_placed = false;
 
     DialogState() = default;
     DialogState(const DialogState& other);

@@ -461,6 +461,34 @@ TEST(ChartAndSearchDialogs, SelectDataRemovesASeriesOfTheChart) {
     EXPECT_EQ(w.ui.message_box->first, "Select Data Source");
 }
 
+// Without the desktop's picker, Insert Picture's Browse… opens the window's
+// own file dialog; the path chosen there comes back into Insert Picture.
+TEST(ChartAndSearchDialogs, InsertPictureBrowsesThroughTheWindowsOwnDialog) {
+    HostWindow w;
+    w.open("insertPicture", Json{{"placement", "overCells"}});
+    w.click("Browse\xE2\x80\xA6");
+    ASSERT_TRUE(w.ui.dialog);
+    ASSERT_EQ(w.ui.dialog->kind, "fileChooser");
+    const std::string picture = std::string(KG_TEST_DATA_DIR) + "/../../icons/data/app_logo.png";
+    w.frame({toolkit::TextEvent{picture}, toolkit::KeyEvent{toolkit::Key::Enter, std::nullopt, true, false, {}}});
+    w.frame();
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->kind, "insertPicture") << w.ui.dialog->values.dump();
+    EXPECT_EQ(w.ui.dialog->values["alt"], "app_logo.png");
+    EXPECT_TRUE(w.ui.dialog->values["path"].get<std::string>().ends_with("/app_logo.png"));
+}
+
+// Find and Replace opens with "Find what" focused: the first keys typed are
+// the search, with no click on the field first.
+TEST(ChartAndSearchDialogs, FindAndReplaceTakesTheFirstKeys) {
+    HostWindow w;
+    open_dialog(w.ui, "find", Json::object());
+    w.frame({toolkit::TextEvent{"sal"}});
+    w.frame({toolkit::TextEvent{"es"}});
+    ASSERT_TRUE(w.ui.dialog);
+    EXPECT_EQ(w.ui.dialog->values["what"], "sales");
+}
+
 TEST(ChartAndSearchDialogs, CommandSearchFindsEnabledCommandsByPartOfTheirNames) {
     SpreadsheetUi ui = new_spreadsheet_ui(Engine(all_commands()), {});
     const auto ids = [&](const char* query) {

@@ -176,10 +176,14 @@ TEST(FileViewTexts, TemplateBarsAndExportNames) {
     EXPECT_EQ(export_file_name(ui, "pdf"), "Book1.pdf");
     ui.engine.active_document()->title = "Q3 report.xlsx";
     EXPECT_EQ(export_file_name(ui, "csv"), "Q3 report.csv");
-    // Without a save picker the export says why and writes nothing.
-    EXPECT_FALSE(export_html_or_pdf(ui, "csv"));
-    ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->second, "Exporting needs a file picker, which this window doesn't have.");
+    // Without the desktop's save picker the export asks through the
+    // window's own file dialog, with the name it proposes.
+    EXPECT_TRUE(export_html_or_pdf(ui, "csv"));
+    EXPECT_FALSE(ui.message_box);
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->kind, "fileChooser");
+    EXPECT_EQ(ui.dialog->values["purpose"], "export:csv");
+    EXPECT_EQ(ui.dialog->values["name"], "Q3 report.csv");
 }
 
 TEST(FileViewView, ClosingAsksAboutEachChangedWorkbookInTurn) {

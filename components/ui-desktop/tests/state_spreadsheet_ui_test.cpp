@@ -1111,13 +1111,24 @@ bool click_in_dialog(Window& w, SpreadsheetUi& ui, const toolkit::HeadlessFrame&
 
 }  // namespace
 
-TEST(SaveChangesPrompt, SaveWithoutAFileNameKeepsTheWorkbookAndEndsTheClose) {
+// Save on a book without a file asks for its name in the window's own file
+// dialog (the close waits for it); Cancel there keeps the book and the window.
+TEST(SaveChangesPrompt, SaveWithoutAFileNameAsksForOneAndCancelEndsTheClose) {
     SettledUi s;
     auto& [ui, w] = s;
     ASSERT_TRUE(s.close_with_a_change());
     toolkit::HeadlessFrame f = w.frame(ui);
     EXPECT_NE(toolkit::widget_labelled(f, "Do you want to save the changes you made to Book1?"), nullptr);
     ASSERT_TRUE(click_in_dialog(w, ui, f, "Save"));
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->kind, "fileChooser");
+    EXPECT_EQ(ui.dialog->values["purpose"], "saveAndClose");
+    EXPECT_TRUE(ui.closing_window);
+    EXPECT_FALSE(window_may_close(ui));
+    ASSERT_TRUE(ui.dialog);
+    EXPECT_EQ(ui.dialog->kind, "fileChooser");  // the prompt does not come back over it
+    w.frame(ui);
+    w.frame(ui, file_view_key(toolkit::Key::Escape));
     EXPECT_FALSE(ui.dialog);
     EXPECT_FALSE(ui.closing_window);
     ASSERT_EQ(ui.engine.workbooks.size(), 1u);

@@ -351,7 +351,8 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
 
 bool window_may_close(SpreadsheetUi& ui) {
     if (ui.data_sheet || ui.force_close) return true;
-    if (ui.dialog && ui.dialog->kind == "saveChanges") return false;
+    // The prompt, or the file dialog its Save opened for a new book, still open.
+    if (ui.dialog && (ui.dialog->kind == "saveChanges" || ui.dialog->kind == "fileChooser")) return false;
     for (std::size_t i = 0; i < ui.engine.workbooks.size(); ++i) {
         const OpenWorkbook& doc = ui.engine.workbooks[i];
         if (!doc.modified()) continue;

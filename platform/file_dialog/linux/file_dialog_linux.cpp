@@ -42,6 +42,11 @@ public:
         for (std::string& a : filter_args(filters)) args.push_back(std::move(a));
         return run_zenity(std::move(args));
     }
+    // zenity draws on an X or Wayland display: a headless window has none.
+    bool available() const override {
+        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        return display && !find_program_on_path("zenity").empty();
+    }
 };
 
 }  // namespace

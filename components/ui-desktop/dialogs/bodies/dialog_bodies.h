@@ -64,6 +64,10 @@ bool chart_choice_list(toolkit::Ui& area, std::span<const ChartChoice> items, to
 
 void insert_picture_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open);
 void save_copy_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
+// The window's own file dialog; the path chosen opens, saves or exports as
+// the dialog's "purpose" says (open, saveAs, saveAndClose, export:pdf,
+// export:html, export:csv; picture: into the Insert Picture dialog behind it).
+void file_chooser_body(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_open);
 
 // agents, macros, journal, pickList, statistics, accessibility, errorChecking and
 // evaluateFormula: no OK/Cancel row; the pick list closes on a pick.

@@ -180,6 +180,7 @@ void show_dialog(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     if (kind == "about") return about_body(area, state);
     if (kind == "insertPicture") return insert_picture_body(area, state, ui, apply, keep_open);
     if (kind == "saveCopy") return save_copy_body(area, state, ui, keep_open);
+    if (kind == "fileChooser") return file_chooser_body(area, state, ui, keep_open);
     if (kind == "start") return start_page_body(area, ui, keep_open);
     if (kind == "saveChanges") return save_changes_body(area, state, ui, keep_open);
     if (kind == "dataValidation")

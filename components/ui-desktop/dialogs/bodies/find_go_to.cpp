@@ -24,8 +24,10 @@ bool find_bool_value(const Json& values, const char* key) {
     return it != values.end() && it->is_boolean() && it->get<bool>();
 }
 
-void find_text_box(Ui& row, std::string& text, double width, const char* salt) {
-    toolkit::TextEdit::singleline(text).id(row.make_persistent_id(salt)).desired_width(width).name(salt).show(row);
+void find_text_box(Ui& row, std::string& text, double width, const char* salt, bool take_focus = false) {
+    const toolkit::Id id = row.make_persistent_id(salt);
+    if (take_focus) row.memory().request_focus(id);
+    toolkit::TextEdit::singleline(text).id(id).desired_width(width).name(salt).show(row);
 }
 
 // One row of Find All's results.
@@ -58,7 +60,9 @@ void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
     bool workbook = find_text_value(state.values, "within") == "workbook";
     area.horizontal([&](Ui& row) {
         row.label("Find what:");
-        find_text_box(row, what, 260, "Find what:");
+        // Focused as the dialog opens: the first keys typed are the search.
+        find_text_box(row, what, 260, "Find what:", !state.focus_placed);
+        state.focus_placed = true;
     });
     if (replace)
         area.horizontal([&](Ui& row) {

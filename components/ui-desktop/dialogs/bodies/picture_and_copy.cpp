@@ -58,8 +58,11 @@ void insert_picture_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& 
             state.values["path"] = path;
         }
     }
-    if ((picks_async || ui.host.pick_picture_path) && area.button("Browse\xE2\x80\xA6").clicked()) {
-        if (picks_async) {
+    if (area.button("Browse\xE2\x80\xA6").clicked()) {
+        if (!picks_async && !ui.host.pick_picture_path) {
+            // The window's own file dialog; this one waits behind it for the path.
+            open_file_chooser(ui, "picture", "");
+        } else if (picks_async) {
             // A pick still pending is dropped with its slot.
             state.picture_slot = std::make_shared<PictureSlot>();
             ui.host.pick_picture_async(state.picture_slot);

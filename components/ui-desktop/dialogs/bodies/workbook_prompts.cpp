@@ -1,6 +1,8 @@
 // The two dialogs about whole workbooks: the start page (a blank or sample
 // workbook, the recent files, Open…) and the prompt before a changed
 // workbook is closed (Don't Save, Cancel, Save).
+#include <filesystem>
+
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
@@ -66,8 +68,24 @@ void save_changes_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
         }
         if (row.button("Save").clicked()) {
             if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return;
-            run_ui_command(ui, "file.save", Json::object());
             keep_open = false;
+            const OpenWorkbook* doc = ui.engine.active_document();
+            if (doc && !doc->path) {
+                // A new book asks for its name here: the window's own dialog
+                // saves and closes it (or keeps the window on Cancel); the
+                // desktop's answers at once.
+                const std::string proposed = document_title(*doc) + ".xlsx";
+                if (!ui.host.pick_save_path) return open_file_chooser(ui, "saveAndClose", proposed);
+                std::optional<std::string> picked = ui.host.pick_save_path(proposed);
+                if (!picked) {
+                    ui.closing_window = false;
+                    return;
+                }
+                if (!std::filesystem::path(*picked).has_extension()) *picked += ".xlsx";
+                run_ui_command(ui, "file.save", Json{{"path", *picked}});
+            } else {
+                run_ui_command(ui, "file.save", Json::object());
+            }
             if (!ui.engine.active_document()) return;
             // Not saved (it needs a name that was not given): the workbook
             // stays open, and so does the window.

@@ -45,6 +45,12 @@ std::optional<DialogState> values_only_kind(SpreadsheetUi& ui, const std::string
     if (kind == "pickList") return new_dialog_state(kind, "Pick From List", Json::object());
     if (kind == "goalSeek")
         return new_dialog_state(kind, "Goal Seek", Json{{"changing", ""}, {"set", active_cell_text(ui)}, {"to", "0"}});
+    if (kind == "fileChooser") {
+        const Json purpose = dialog_arg(args, "purpose");
+        const std::string p = purpose.is_string() ? purpose.get<std::string>() : "open";
+        const char* title = p == "open" ? "Open" : p == "picture" ? "Insert Picture" : p.starts_with("export:") ? "Export" : "Save As";
+        return new_dialog_state(kind, title, Json{{"purpose", p}, {"name", dialog_arg(args, "name")}});
+    }
     if (kind == "saveCopy") return new_dialog_state(kind, "Save a Copy", Json{{"format", dialog_arg(args, "format")}});
     if (kind == "saveChanges") return new_dialog_state(kind, "Save Changes?", Json{{"title", dialog_arg(args, "title")}});
     if (kind == "nameManager") return new_dialog_state(kind, "Name Manager", Json::object());
