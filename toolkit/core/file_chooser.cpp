@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
@@ -14,17 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool has_extension(const std::string& name, const std::vector<std::string>& extensions) {
     if (extensions.empty()) return true;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return false;
-    const std::string ext = lower(name.substr(dot + 1));
+    const std::string ext = ascii_lower(std::string_view(name).substr(dot + 1));
     return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 

@@ -144,10 +144,12 @@ cmp -s "$work/repaired.xlsx" "$work/damaged.orig" || fail "the changed file was 
 ask '{"method":"app.save","params":{"replace":true}}' | holds '"ok":true' || fail "a Save that replaces"
 quit_program
 
-# 6. A print job whose spooler hangs is ended with the program, within the
-# exit's limit, and its temporary PDF goes with it.
+# 6. A print job still spooling at quit is waited for (within its own time
+# limit: a spooler that hangs past it is cancelled, which the print workers'
+# unit tests show with a short limit), so the program does not end before
+# the spooler, and its temporary PDF goes with it.
 mkdir -p "$work/bin" "$work/tmp"
-printf '#!/bin/sh\necho $$ >"%s/lp.pid"\nexec sleep 300\n' "$work" >"$work/bin/lp"
+printf '#!/bin/sh\necho $$ >"%s/lp.pid"\nexec sleep 5\n' "$work" >"$work/bin/lp"
 printf '#!/bin/sh\ncase "$1" in -e) echo Lab ;; -d) echo "system default destination: Lab" ;; esac\n' >"$work/bin/lpstat"
 chmod +x "$work/bin/lp" "$work/bin/lpstat"
 saved_path=$PATH
