@@ -22,6 +22,7 @@
 # an entry whose line is gone fails too, so the list stays true.
 
 cmake_policy(SET CMP0057 NEW)
+include(${CMAKE_CURRENT_LIST_DIR}/KgLineCheck.cmake)
 
 # "<file>~~<text of the line>~~<why>" (no semicolon in an entry: it would
 # split the list).
@@ -45,70 +46,8 @@ set(_patterns
   "== ' '.*== '\\\\[fv]'"
 )
 
-file(GLOB _tops LIST_DIRECTORIES true "${KG_SOURCE_DIR}/*")
-set(_files "")
-foreach(_top IN LISTS _tops)
-  get_filename_component(_name "${_top}" NAME)
-  if(IS_DIRECTORY "${_top}" AND NOT _name MATCHES "^(base|build|fuzz|bench|\\..*)$")
-    file(GLOB_RECURSE _here RELATIVE "${KG_SOURCE_DIR}" "${_top}/*.h" "${_top}/*.cpp")
-    list(APPEND _files ${_here})
-  endif()
-endforeach()
-list(SORT _files)
-
-set(_failures "")
-set(_used "")
-foreach(_file IN LISTS _files)
-  if(_file MATCHES "(^|/)tests/")
-    continue()
-  endif()
-  # Only lines that mention one of the words are read closely.
-  file(STRINGS "${KG_SOURCE_DIR}/${_file}" _lines
-       REGEX "tolower|toupper|isspace|towlower|towupper|casecmp|'[aA]'|32|0x20|0[xX][dD][fF]|lower|upper|trim|iequal|fold|is_space|auto lo |== ' '")
-  foreach(_line IN LISTS _lines)
-    if(_line MATCHES "^[ \t]*#[ \t]*include")
-      continue()
-    endif()
-    string(REGEX REPLACE "//.*$" "" _code "${_line}")
-    set(_bad FALSE)
-    foreach(_p IN LISTS _patterns)
-      if(_code MATCHES "${_p}")
-        set(_bad TRUE)
-        break()
-      endif()
-    endforeach()
-    if(NOT _bad)
-      continue()
-    endif()
-    string(STRIP "${_code}" _code)
-    set(_listed FALSE)
-    foreach(_entry IN LISTS _allowed)
-      string(REPLACE "~~" ";" _parts "${_entry}")
-      list(GET _parts 0 _afile)
-      list(GET _parts 1 _atext)
-      if(_afile STREQUAL _file)
-        string(FIND "${_code}" "${_atext}" _at)
-        if(NOT _at EQUAL -1)
-          set(_listed TRUE)
-          list(APPEND _used "${_entry}")
-          break()
-        endif()
-      endif()
-    endforeach()
-    if(NOT _listed)
-      string(APPEND _failures "\n  ${_file}: ${_code}")
-    endif()
-  endforeach()
-endforeach()
-
-foreach(_entry IN LISTS _allowed)
-  if(NOT _entry IN_LIST _used)
-    string(REPLACE "~~" ";" _parts "${_entry}")
-    list(GET _parts 0 _afile)
-    list(GET _parts 1 _atext)
-    string(APPEND _failures "\n  ${_afile}: the allowed line \"${_atext}\" is gone; take it off the list")
-  endif()
-endforeach()
+kg_check_lines(FAILURES _failures WORDS "tolower|toupper|isspace|towlower|towupper|casecmp|'[aA]'|32|0x20|0[xX][dD][fF]|lower|upper|trim|iequal|fold|is_space|auto lo |== ' '"
+               PATTERNS _patterns ALLOWED _allowed SKIP_TOPS "base")
 
 if(_failures)
   message(FATAL_ERROR "private ASCII case maps, compares or trims instead of base/ascii_text.h's "

@@ -20,6 +20,7 @@
 # an entry whose line is gone fails too, so the list stays true.
 
 cmake_policy(SET CMP0057 NEW)
+include(${CMAKE_CURRENT_LIST_DIR}/KgLineCheck.cmake)
 
 # "<file>~~<text of the line>~~<why>"
 set(_allowed
@@ -40,79 +41,23 @@ set(_patterns
   "write_to_png[ \t]*\\("
 )
 
-file(GLOB _tops LIST_DIRECTORIES true "${KG_SOURCE_DIR}/*")
-set(_files "")
-foreach(_top IN LISTS _tops)
-  get_filename_component(_name "${_top}" NAME)
-  if(IS_DIRECTORY "${_top}" AND NOT _name MATCHES "^(build|fuzz|bench|\\..*)$")
-    file(GLOB_RECURSE _here RELATIVE "${KG_SOURCE_DIR}" "${_top}/*.h" "${_top}/*.cpp")
-    list(APPEND _files ${_here})
+# What the rules let pass: appending to a log is not replacing a file; the
+# safe save's fresh temporary file (O_EXCL), an O_APPEND log and /dev/null.
+function(kg_file_write_passes code result)
+  set(_ok FALSE)
+  if(code MATCHES "(^|[^A-Za-z0-9_])(basic_)?o?fstream([^A-Za-z0-9_]|$)" AND code MATCHES "ios(_base)?::app"
+     AND NOT code MATCHES "O_TRUNC|O_WRONLY|O_RDWR|fopen|overwrite_existing")
+    set(_ok TRUE)
   endif()
-endforeach()
-list(SORT _files)
+  if(code MATCHES "(^|[^A-Za-z0-9_])(O_WRONLY|O_RDWR)([^A-Za-z0-9_]|$)"
+     AND (code MATCHES "O_APPEND|O_EXCL|\"/dev/null\"") AND NOT code MATCHES "O_TRUNC")
+    set(_ok TRUE)
+  endif()
+  set(${result} ${_ok} PARENT_SCOPE)
+endfunction()
 
-set(_failures "")
-set(_used "")
-foreach(_file IN LISTS _files)
-  if(_file MATCHES "(^|/)tests/")
-    continue()
-  endif()
-  # Only lines that mention one of the words are read closely.
-  file(STRINGS "${KG_SOURCE_DIR}/${_file}" _lines
-       REGEX "fstream|open|O_TRUNC|O_WRONLY|O_RDWR|overwrite_existing|truncate|resize_file|creat|write_to_png")
-  foreach(_line IN LISTS _lines)
-    if(_line MATCHES "^[ \t]*#[ \t]*include")
-      continue()
-    endif()
-    string(REGEX REPLACE "//.*$" "" _code "${_line}")
-    set(_bad FALSE)
-    foreach(_p IN LISTS _patterns)
-      if(_code MATCHES "${_p}")
-        set(_bad TRUE)
-        break()
-      endif()
-    endforeach()
-    if(NOT _bad)
-      continue()
-    endif()
-    # What the rules let pass.
-    if(_code MATCHES "(^|[^A-Za-z0-9_])(basic_)?o?fstream([^A-Za-z0-9_]|$)" AND _code MATCHES "ios(_base)?::app"
-       AND NOT _code MATCHES "O_TRUNC|O_WRONLY|O_RDWR|fopen|overwrite_existing")
-      continue()
-    endif()
-    if(_code MATCHES "(^|[^A-Za-z0-9_])(O_WRONLY|O_RDWR)([^A-Za-z0-9_]|$)"
-       AND (_code MATCHES "O_APPEND|O_EXCL|\"/dev/null\"") AND NOT _code MATCHES "O_TRUNC")
-      continue()
-    endif()
-    string(STRIP "${_code}" _code)
-    set(_listed FALSE)
-    foreach(_entry IN LISTS _allowed)
-      string(REPLACE "~~" ";" _parts "${_entry}")
-      list(GET _parts 0 _afile)
-      list(GET _parts 1 _atext)
-      if(_afile STREQUAL _file)
-        string(FIND "${_code}" "${_atext}" _at)
-        if(NOT _at EQUAL -1)
-          set(_listed TRUE)
-          list(APPEND _used "${_entry}")
-          break()
-        endif()
-      endif()
-    endforeach()
-    if(NOT _listed)
-      string(APPEND _failures "\n  ${_file}: ${_code}")
-    endif()
-  endforeach()
-endforeach()
-
-foreach(_entry IN LISTS _allowed)
-  if(NOT _entry IN_LIST _used)
-    string(REPLACE "~~" ";" _parts "${_entry}")
-    list(GET _parts 0 _afile)
-    list(GET _parts 1 _atext)
-    string(APPEND _failures "\n  ${_afile}: the allowed line \"${_atext}\" is gone; take it off the list")
-  endif()
-endforeach()
+kg_check_lines(FAILURES _failures WORDS "fstream|open|O_TRUNC|O_WRONLY|O_RDWR|overwrite_existing|truncate|resize_file|creat|write_to_png"
+               PATTERNS _patterns ALLOWED _allowed PASS kg_file_write_passes)
 
 if(_failures)
   message(FATAL_ERROR "files written in place instead of through replace_file or FileReplacement "
