@@ -5,6 +5,7 @@
 # LibreOffice 7.4 has no LET or LAMBDA: those cells show the value the file
 # carries as opened, and Calc reads their parameters by the file's names.
 # A chart made of two areas has its series from both.
+include(${CMAKE_CURRENT_LIST_DIR}/cell_texts.cmake)
 require_calc_bridge("the Calc check of future functions and spills")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -38,22 +39,7 @@ endif()
 file(READ calc.json _calc)
 # What kg-sheet shows in each cell of the book it wrote, opened again.
 set(_cells C1 C2 D1 D2 E1 E2 G1 G2 G3 G4 G5 G6 H1 H2)
-set(_gets "")
-foreach(_cell IN LISTS _cells)
-  string(APPEND _gets "{\"command\": \"cell.get\", \"args\": {\"cell\": \"${_cell}\"}}\n")
-endforeach()
-file(WRITE gets.jsonl "${_gets}")
-execute_process(COMMAND ${KG_TOOL} exec dynamic.xlsx --script gets.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE _replies)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "kg-sheet cannot read the book it wrote:\n${_replies}")
-endif()
-string(REPLACE "\n" ";" _replies "${_replies}")
-foreach(_reply IN LISTS _replies)
-  string(JSON _at ERROR_VARIABLE _no GET "${_reply}" result cell)
-  if(NOT _no)
-    string(JSON _ours_${_at} GET "${_reply}" result text)
-  endif()
-endforeach()
+kg_sheet_cell_texts(dynamic.xlsx ${_cells})
 
 # Cells Calc calculates: the spills of C1 and D1 fill their whole ranges,
 # and the functions are Calc's own (no "_xlfn." name left over).

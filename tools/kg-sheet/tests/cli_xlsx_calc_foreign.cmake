@@ -5,6 +5,7 @@
 # kg-sheet converts it; LibreOffice Calc, calculating every formula itself,
 # shows in our copy what it shows in the original, and kg-sheet shows the
 # same values.
+include(${CMAKE_CURRENT_LIST_DIR}/cell_texts.cmake)
 require_calc_bridge("the Calc check of another program's book")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -24,22 +25,7 @@ endforeach()
 
 # What kg-sheet shows in the cells of its copy.
 set(_formulas C2 C3 C9 D9 H10 H11 I11)
-set(_gets "")
-foreach(_cell IN LISTS _formulas)
-  string(APPEND _gets "{\"command\": \"cell.get\", \"args\": {\"cell\": \"${_cell}\"}}\n")
-endforeach()
-file(WRITE gets.jsonl "${_gets}")
-execute_process(COMMAND ${KG_TOOL} exec ours.xlsx --script gets.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE _replies)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "kg-sheet cannot read the book it wrote:\n${_replies}")
-endif()
-string(REPLACE "\n" ";" _replies "${_replies}")
-foreach(_reply IN LISTS _replies)
-  string(JSON _at ERROR_VARIABLE _no GET "${_reply}" result cell)
-  if(NOT _no)
-    string(JSON _ours_${_at} GET "${_reply}" result text)
-  endif()
-endforeach()
+kg_sheet_cell_texts(ours.xlsx ${_formulas})
 
 foreach(_cell IN LISTS _formulas ITEMS A20 E20)
   string(JSON _want GET "${_foreign}" cells Data ${_cell} calculated)

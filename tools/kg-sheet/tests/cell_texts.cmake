@@ -1,0 +1,22 @@
+# kg_sheet_cell_texts(<book> <cell>...): what kg-sheet shows in each cell of
+# <book>, opened again, as _ours_<cell> in the caller (unset for a cell the
+# reply does not name); fails when kg-sheet cannot read the book.
+function(kg_sheet_cell_texts book)
+  set(_gets "")
+  foreach(_cell IN LISTS ARGN)
+    string(APPEND _gets "{\"command\": \"cell.get\", \"args\": {\"cell\": \"${_cell}\"}}\n")
+  endforeach()
+  file(WRITE gets.jsonl "${_gets}")
+  execute_process(COMMAND ${KG_TOOL} exec ${book} --script gets.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE _replies)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "kg-sheet cannot read the book it wrote:\n${_replies}")
+  endif()
+  string(REPLACE "\n" ";" _replies "${_replies}")
+  foreach(_reply IN LISTS _replies)
+    string(JSON _at ERROR_VARIABLE _no GET "${_reply}" result cell)
+    if(NOT _no)
+      string(JSON _text GET "${_reply}" result text)
+      set(_ours_${_at} "${_text}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
