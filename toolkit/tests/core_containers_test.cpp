@@ -331,6 +331,24 @@ TEST(CoreInput, AFramesInputIsBounded) {
     EXPECT_EQ(w.ctx().input().text(), std::string(kMaxTextEventBytes - 1, 'a'));
 }
 
+// A press becomes a drag only once the pointer goes past the threshold
+// (6 points): a release at the threshold is still a click.
+TEST(CoreInput, APressIsAClickUpToTheDragThresholdAndADragPastIt) {
+    const double threshold = InputOptions{}.drag_threshold;
+    struct Case {
+        double moved;
+        bool click, dragging;
+    } cases[] = {{0, true, false}, {threshold, true, false}, {threshold + 0.5, false, true}};
+    for (const Case& c : cases) {
+        TestWindow w;
+        const Point at{100, 100}, to{100 + c.moved, 100};
+        w.frame({PointerMoved{at}, PointerButtonEvent{at, PointerButton::Primary, true, {}}, PointerMoved{to}});
+        EXPECT_EQ(w.ctx().input().is_decidedly_dragging(), c.dragging) << c.moved;
+        w.frame({PointerButtonEvent{to, PointerButton::Primary, false, {}}});
+        EXPECT_EQ(w.ctx().input().clicks().size(), c.click ? 1u : 0u) << c.moved;
+    }
+}
+
 TEST(CoreInput, WheelScrollsAndZoomsWithTheCommandKey) {
     TestWindow w;
     Modifiers command;

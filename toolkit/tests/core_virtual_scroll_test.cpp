@@ -174,7 +174,9 @@ TEST(CoreVirtualScroll, RevealAndOffsetsFromTheCaller) {
 }
 
 TEST(CoreVirtualScroll, ASidewaysRowTakesTheVerticalWheelSideways) {
-    GridWindow g(1, 100);  // one row of a hundred columns
+    // A hundred columns, and rows enough to scroll down too: the vertical
+    // wheel still moves the view sideways only.
+    GridWindow g(50, 100);
     g.configure = [](VirtualScrollArea& a) { a.wheel_sideways(); };
     g.frame({PointerMoved{{100, 10}}});
     const WheelStep steps[] = {
