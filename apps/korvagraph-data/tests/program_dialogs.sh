@@ -197,6 +197,11 @@ dialog '{"name":"sort"}'
 set_field levels '[{"column":"G","order":"asc"},{"column":"H","order":"desc"}]'
 click '+ Add Level'
 wait_for '{"method":"ui.inspect"}' '"column":"B","order":"asc"' || fail "Add Level"
+# Each level keeps what it sorts by through the dialog's frames.
+set_field levels '[{"by":"cellColor","column":"G","order":"asc"},{"by":"fontColor","column":"H","order":"desc"}]'
+settle
+ask '{"method":"ui.inspect"}' | holds '"by":"cellColor","column":"G","order":"asc"},{"by":"fontColor","column":"H","order":"desc"' ||
+    fail "the levels' sort kinds: $(ask '{"method":"ui.inspect"}')"
 set_field levels '[{"column":"g","order":"asc"},{"column":"H","order":"desc"}]'
 wait_for '{"method":"ui.inspect"}' '"column":"G","order":"asc"' || fail "the column was not upper-cased"
 click '   OK   '
