@@ -2,7 +2,8 @@
 // grid: the marks, badge and handle windows placed from the window's
 // geometry, the labels following the orientation, scrolled and other-sheet
 // ranges, the handle drags writing the link's name anew (and refusing a
-// single cell), the badge's menu, and the popups' keyboard hook.
+// single cell), the badge's menu, and the popups' keyboard hook; a change
+// repaints only its region.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +154,21 @@ TEST_F(ExcelMarks, MarksTheLinkedRangeWithItsBadgeAndHandles) {
     ASSERT_TRUE(write_link_orientation_name(book.get(), "L1", LinkOrientation::Columns));
     tick();
     EXPECT_EQ(texts(), (std::vector<std::string>{"top SERIES  \u2192", "side \u2190  X-LABELS"}));
+
+    // The swap repainted the labels' region only, and left the bytes a whole
+    // paint of the same marks has.
+    const win::Rect at = *win::GetWindowRect(s.marks_window);
+    const std::uint64_t whole = std::uint64_t(at.right - at.left) * std::uint64_t(at.bottom - at.top);
+    EXPECT_GT(s.marks_frames.stats().pixels, 0u);
+    EXPECT_LT(s.marks_frames.stats().pixels, whole) << "a region, not the frame";
+    const auto partial = win::LayeredFrameOf(s.marks_window);
+    s.marks_frames.drop();
+    s.drawn.reset();
+    tick();
+    EXPECT_EQ(s.marks_frames.stats().pixels, whole);
+    const auto full = win::LayeredFrameOf(s.marks_window);
+    ASSERT_TRUE(partial && full);
+    EXPECT_TRUE(partial->pixels == full->pixels);
 }
 
 TEST_F(ExcelMarks, ScrolledOtherSheetSignedOutAndBusy) {
