@@ -183,8 +183,8 @@ public:
     }
 
 private:
-    // The pattern interfaces, whichever pattern the item has now: a client
-    // holding one of them finds out through HasPattern's answer.
+    // Every pattern interface, whatever the item is now (the provider
+    // outlives the snapshots it reads): HasPattern says which apply.
     bool offers_also(const com::GUID& iid) const override {
         return iid == pw::IID_IInvokeProvider || iid == pw::IID_IToggleProvider || iid == pw::IID_ISelectionItemProvider;
     }
