@@ -27,6 +27,10 @@ inline constexpr GUID IID_IMessageFilter{0x00000016, 0x0000, 0x0000, {0xC0, 0, 0
 // The base of the Windows Runtime's interfaces; objects that may be handed
 // to its callers answer it too.
 inline constexpr GUID IID_IInspectable{0xAF86E2E0, 0xB12D, 0x4C6A, {0x9C, 0x5A, 0xD7, 0xAA, 0x65, 0x10, 0x1E, 0x90}};
+// An object callable from any thread without marshalling.
+inline constexpr GUID IID_IAgileObject{0x94EA2B94, 0xE9CC, 0x49E0, {0xC0, 0xFF, 0xEE, 0x64, 0xCA, 0x8F, 0x5B, 0x90}};
+// How an object is handed to another apartment (free_threaded_marshaler.h).
+inline constexpr GUID IID_IMarshal{0x00000003, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 // A new random GUID (version 4).
 HRESULT CoCreateGuid(GUID* out);

@@ -21,6 +21,12 @@ UiaRecord& uia_record() {
 
 }  // namespace
 
+std::shared_ptr<UiaProvider> hold_uia_provider(UiaProvider* adopted) {
+    return std::shared_ptr<UiaProvider>(adopted, [](UiaProvider* p) {
+        if (p) p->Release();
+    });
+}
+
 LResult UiaReturnRawElementProvider(Hwnd hwnd, WParam, LParam lparam, std::shared_ptr<UiaProvider> provider) {
     if (!provider || !IsWindow(hwnd) || std::int32_t(lparam) != UiaRootObjectId) return 0;
     UiaRecord& r = uia_record();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "platform/com/unknown.h"
 #include "platform/window/windows.h"
 
 namespace kg::platform::window {
@@ -42,6 +43,20 @@ inline constexpr std::int32_t UIA_InvokePatternId = 10000, UIA_SelectionItemPatt
 inline constexpr std::int32_t UIA_ButtonControlTypeId = 50000, UIA_PaneControlTypeId = 50033,
                               UIA_ToolBarControlTypeId = 50021;
 
+// The provider interfaces a client asks a provider object for.
+inline constexpr com::GUID IID_IRawElementProviderSimple{
+    0xD6DD68D1, 0x86FD, 0x4332, {0x86, 0x66, 0x9A, 0xBE, 0xDE, 0xA2, 0xD2, 0x4C}};
+inline constexpr com::GUID IID_IRawElementProviderFragment{
+    0xF7063DA8, 0x8359, 0x439C, {0x92, 0x97, 0xBB, 0xC5, 0x29, 0x9A, 0x7D, 0x87}};
+inline constexpr com::GUID IID_IRawElementProviderFragmentRoot{
+    0x620CE2A5, 0xAB8F, 0x40A9, {0x86, 0xCB, 0xDE, 0x3C, 0x75, 0x59, 0x9B, 0x58}};
+inline constexpr com::GUID IID_IInvokeProvider{
+    0x54FCB24B, 0xE18E, 0x47A2, {0xB4, 0xD3, 0xEC, 0xCB, 0xE7, 0x75, 0x99, 0xA2}};
+inline constexpr com::GUID IID_IToggleProvider{
+    0x56D00BD0, 0xC4F4, 0x433C, {0xA8, 0x36, 0x1A, 0x52, 0xA5, 0x7E, 0x08, 0x92}};
+inline constexpr com::GUID IID_ISelectionItemProvider{
+    0x2ACAD808, 0xB2D4, 0x452D, {0xA4, 0x07, 0x91, 0xFF, 0x1A, 0xD1, 0x67, 0xB2}};
+
 // A property value: empty, a 32-bit integer, a boolean or a text.
 using UiaValue = std::variant<std::monostate, std::int32_t, bool, std::string>;
 // An element's bounds: left, top, width and height in screen pixels.
@@ -52,9 +67,13 @@ enum class UiaNavigate : std::uint8_t { parent = 0, next_sibling = 1, previous_s
 // simple and fragment sides, with the invoke, toggle and selection-item
 // patterns of an item). None stands for a null answer; an element whose
 // window no longer answers gives none and empty values.
-class UiaProvider {
+//
+// A provider is a COM object: its QueryInterface tells which of the
+// interfaces above it answers (every one it answers is this one object
+// here), and its references are counted. The std::shared_ptr handed
+// around holds one reference (`hold_uia_provider`).
+class UiaProvider : public com::IUnknown {
 public:
-    virtual ~UiaProvider() = default;
     virtual std::int32_t ProviderOptions() const = 0;
     virtual bool HasPattern(std::int32_t pattern_id) const = 0;
     virtual UiaValue GetPropertyValue(std::int32_t property_id) const = 0;
@@ -68,7 +87,14 @@ public:
     virtual bool Activate() { return false; }
     virtual std::int32_t ToggleState() const { return 0; }
     virtual bool IsSelected() const { return false; }
+
+protected:
+    ~UiaProvider() override = default;
 };
+
+// Takes over the caller's reference to a provider: the pointer releases it
+// when the last copy is dropped.
+std::shared_ptr<UiaProvider> hold_uia_provider(UiaProvider* adopted);
 
 // A window's answer to WM_GETOBJECT with UiaRootObjectId: the provider is
 // kept for the asking client, the result names it (0 without a provider).

@@ -69,6 +69,15 @@ Json ui_automation_tree(platform::window::Hwnd h) {
         if (const auto* t = std::get_if<std::string>(&v)) return *t;
         return nullptr;
     };
+    // A client takes a pattern as its interface: the element has it only
+    // when it answers that too.
+    auto pattern = [](pw::UiaProvider& e, std::int32_t id, const platform::com::GUID& iid) {
+        if (!e.HasPattern(id)) return false;
+        void* out = nullptr;
+        if (e.QueryInterface(iid, &out) != platform::com::S_OK || !out) return false;
+        static_cast<platform::com::IUnknown*>(out)->Release();
+        return true;
+    };
     Json elements = Json::array();
     std::size_t guard = 0;
     for (auto e = root->Navigate(pw::UiaNavigate::first_child); e && guard < 10000;
@@ -79,9 +88,10 @@ Json ui_automation_tree(platform::window::Hwnd h) {
                      {"enabled", value(e->GetPropertyValue(pw::UIA_IsEnabledPropertyId))},
                      {"focused", value(e->GetPropertyValue(pw::UIA_HasKeyboardFocusPropertyId))},
                      {"rect_px", Json{{"left", r.x}, {"top", r.y}, {"right", r.x + r.width}, {"bottom", r.y + r.height}}},
-                     {"invoke", e->HasPattern(pw::UIA_InvokePatternId)}};
-        if (e->HasPattern(pw::UIA_TogglePatternId)) element["toggle"] = e->ToggleState();
-        if (e->HasPattern(pw::UIA_SelectionItemPatternId)) element["selected"] = e->IsSelected();
+                     {"invoke", pattern(*e, pw::UIA_InvokePatternId, pw::IID_IInvokeProvider)}};
+        if (pattern(*e, pw::UIA_TogglePatternId, pw::IID_IToggleProvider)) element["toggle"] = e->ToggleState();
+        if (pattern(*e, pw::UIA_SelectionItemPatternId, pw::IID_ISelectionItemProvider))
+            element["selected"] = e->IsSelected();
         elements.push_back(std::move(element));
     }
     return Json{{"name", value(root->GetPropertyValue(pw::UIA_NamePropertyId))},

@@ -2,7 +2,8 @@
 // grid: the marks, badge and handle windows placed from the window's
 // geometry, the labels following the orientation, scrolled and other-sheet
 // ranges, the handle drags writing the link's name anew (and refusing a
-// single cell), the badge's menu, and the popups' keyboard hook.
+// single cell), the badge's menu, and the popups' keyboard hook; a change
+// repaints only its region.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,6 +195,34 @@ TEST_F(ExcelMarks, ScrolledOtherSheetSignedOutAndBusy) {
     xl->select(0, 0, 0, 0, 0);
     tick();
     EXPECT_TRUE(win::IsWindowVisible(s.marks_window));
+}
+
+// A change repaints only the region it touched, and leaves the bytes a
+// whole paint of the same marks has. Scrolled so that neither range shows
+// its top-left corner (frames only: a turned label repaints the whole
+// window), a second range holds the window's place while the first grows
+// by a row.
+TEST_F(ExcelMarks, AChangeRepaintsItsRegionToTheBytesOfAWholePaint) {
+    ASSERT_TRUE(write_link_name(book.get(), "L2", SheetRange{"Data", 1, 5, 7, 7}));  // F2:H8
+    xl->scroll_row = 2;
+    ExcelMarksState& s = tick();
+    ASSERT_TRUE(s.drawn);
+    ASSERT_TRUE(texts().empty());
+    const win::Rect at = *win::GetWindowRect(s.marks_window);
+    ASSERT_TRUE(write_link_name(book.get(), "L1", SheetRange{"Data", 1, 1, 4, 3}));  // B2:D5
+    tick();
+    ASSERT_EQ(*win::GetWindowRect(s.marks_window), at) << "the window kept its place";
+    const std::uint64_t whole = std::uint64_t(at.right - at.left) * std::uint64_t(at.bottom - at.top);
+    EXPECT_GT(s.marks_frames.stats().pixels, 0u);
+    EXPECT_LT(s.marks_frames.stats().pixels, whole) << "a region, not the frame";
+    const auto partial = win::LayeredFrameOf(s.marks_window);
+    s.marks_frames.drop();
+    s.drawn.reset();
+    tick();
+    EXPECT_EQ(s.marks_frames.stats().pixels, whole);
+    const auto full = win::LayeredFrameOf(s.marks_window);
+    ASSERT_TRUE(partial && full);
+    EXPECT_TRUE(partial->pixels == full->pixels);
 }
 
 TEST_F(ExcelMarks, FrozenRowsDrawTheFramePartsInEveryPaneTheyCross) {

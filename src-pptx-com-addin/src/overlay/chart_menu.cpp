@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/ui-model/menu/menu_entries.h"
 #include "src-pptx-com-addin/ui-model/menu/same_scale_rows.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
 
@@ -261,9 +262,16 @@ Json chart_menu_report() {
     report["panel_px"] = shown ? popup.value("panel_px", Json()) : Json();
     report["point"] = open.point ? Json{{"x", open.point->x}, {"y", open.point->y}} : Json(nullptr);
     report["opened_ms"] = open.opened_ms;
+    add_menu_look(report);
     report["items"] = menu::context_menu_snapshot_items(report["rows"], row_entries,
                                                        shown ? popup.value("items", Json::array()) : Json::array());
     return report;
+}
+
+void add_menu_look(Json& into) {
+    const std::optional<std::uint32_t> office_theme = overlay::platform_office_ui_theme();
+    into["office_theme"] = office_theme ? Json(*office_theme) : Json(nullptr);
+    into["high_contrast"] = overlay::platform_high_contrast_colors().has_value();
 }
 
 Json last_chart_menu_choice() { return menu_state().last_choice; }

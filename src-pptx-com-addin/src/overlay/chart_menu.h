@@ -38,8 +38,14 @@ bool chart_menu_open();
 
 // {"open", "chart_ref", "element", "menu_id", "kind", "failure", "rows",
 // "highlighted"} of the open menu (null when none; "highlighted" is the
-// popup's highlighted row) and the last choice.
+// popup's highlighted row) and the last choice; with the popup's "class",
+// "panel_px", "point", "opened_ms", "hot", "items" (each row with its
+// "index" and "rect_px") and the look it is drawn for (`add_menu_look`).
 Json chart_menu_report();
+// What the menus are drawn for: the Office theme ("office_theme", null when
+// it cannot be read) and Windows' high contrast ("high_contrast"), set in
+// `into`.
+void add_menu_look(Json& into);
 Json last_chart_menu_choice();
 // How the last menu handling ended (null before one): `at_ms`, `chart_ref`,
 // `key` (the element, null for the chart) and `shown` always; `why` when

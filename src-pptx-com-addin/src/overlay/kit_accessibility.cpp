@@ -6,11 +6,13 @@
 #include <map>
 #include <utility>
 
+#include "platform/com/free_threaded_marshaler.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 
 namespace kg::addin {
 
 namespace pw = platform::window;
+namespace com = platform::com;
 
 namespace {
 
@@ -33,7 +35,36 @@ bool kit_a11y_contains(const pw::Rect& r, std::int32_t x, std::int32_t y) {
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
-class KitRootProvider final : public pw::UiaProvider {
+// The COM identity of a kit provider: the interfaces every provider
+// answers (its own, the Windows Runtime's base, agility, the simple and
+// fragment sides) and those of its kind (`offers_also`), each as this one
+// object; IMarshal through the free-threaded marshaler it aggregates, so
+// UI Automation may call it from any thread.
+class KitProvider : public com::RefCounted<pw::UiaProvider> {
+public:
+    KitProvider() {
+        com::IUnknown* marshaler = nullptr;
+        if (com::SUCCEEDED(com::CoCreateFreeThreadedMarshaler(this, &marshaler)))
+            marshaler_ = com::ComPtr<com::IUnknown>::adopt(marshaler);
+    }
+    com::HRESULT QueryInterface(const com::GUID& iid, void** out) override {
+        if (out && iid == com::IID_IMarshal && marshaler_) return marshaler_->QueryInterface(iid, out);
+        return RefCounted::QueryInterface(iid, out);
+    }
+
+protected:
+    virtual bool offers_also(const com::GUID& iid) const = 0;
+
+private:
+    bool offers(const com::GUID& iid) const final {
+        return iid == com::IID_IInspectable || iid == com::IID_IAgileObject ||
+               iid == pw::IID_IRawElementProviderSimple || iid == pw::IID_IRawElementProviderFragment ||
+               offers_also(iid);
+    }
+    com::ComPtr<com::IUnknown> marshaler_;  // the marshaler's own IUnknown
+};
+
+class KitRootProvider final : public KitProvider {
 public:
     explicit KitRootProvider(pw::Hwnd window) : window_(window) {}
     std::int32_t ProviderOptions() const override { return kKitProviderOptions; }
@@ -85,10 +116,11 @@ public:
     }
 
 private:
+    bool offers_also(const com::GUID& iid) const override { return iid == pw::IID_IRawElementProviderFragmentRoot; }
     pw::Hwnd window_;
 };
 
-class KitElementProvider final : public pw::UiaProvider {
+class KitElementProvider final : public KitProvider {
 public:
     KitElementProvider(pw::Hwnd window, std::size_t index) : window_(window), index_(index) {}
     std::int32_t ProviderOptions() const override { return kKitProviderOptions; }
@@ -151,6 +183,11 @@ public:
     }
 
 private:
+    // Every pattern interface, whatever the item is now (the provider
+    // outlives the snapshots it reads): HasPattern says which apply.
+    bool offers_also(const com::GUID& iid) const override {
+        return iid == pw::IID_IInvokeProvider || iid == pw::IID_IToggleProvider || iid == pw::IID_ISelectionItemProvider;
+    }
     std::optional<AccessibilityNode> node() const {
         const auto snap = accessibility_snapshot(window_);
         if (!snap || index_ >= snap->nodes.size()) return std::nullopt;
@@ -175,11 +212,11 @@ std::optional<AccessibilitySnapshot> accessibility_snapshot(pw::Hwnd window) {
 }
 
 std::shared_ptr<pw::UiaProvider> make_kit_root_provider(pw::Hwnd window) {
-    return std::make_shared<KitRootProvider>(window);
+    return pw::hold_uia_provider(new KitRootProvider(window));
 }
 
 std::shared_ptr<pw::UiaProvider> make_kit_element_provider(pw::Hwnd window, std::size_t index) {
-    return std::make_shared<KitElementProvider>(window, index);
+    return pw::hold_uia_provider(new KitElementProvider(window, index));
 }
 
 }  // namespace kg::addin

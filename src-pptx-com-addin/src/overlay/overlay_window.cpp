@@ -132,7 +132,7 @@ Result<void> install_overlay(IDispatch* application) {
     if (auto fonts = toolkit::FontSet::create(families))
         state.painter = std::make_shared<toolkit::Renderer>(std::move(*fonts));
     else
-        write_log("WARN", "overlay install: no painter: " + fonts.error().message);
+        write_log("WARN", "overlay: Direct2D is not available (" + fonts.error().message + "); nothing will be drawn");
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::mouse, overlay_mouse_hook));
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::keyboard, overlay_keyboard_hook));
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::character, overlay_character_hook));

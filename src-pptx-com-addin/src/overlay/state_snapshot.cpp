@@ -811,12 +811,8 @@ Json overlay_state_reply(IDispatch* application) {
     }
     // The context menu, the ribbon and the module toolbar, overlay or not.
     // The Office theme and high contrast beside it: what the menus are drawn for.
-    const std::optional<std::uint32_t> office_theme = overlay::platform_office_ui_theme();
-    reply["menu"] = Json{{"open", chart_menu_open()},
-                         {"show", chart_menu_report()},
-                         {"last", last_chart_menu_outcome()},
-                         {"office_theme", office_theme ? Json(*office_theme) : Json(nullptr)},
-                         {"high_contrast", overlay::platform_high_contrast_colors().has_value()}};
+    reply["menu"] = Json{{"open", chart_menu_open()}, {"show", chart_menu_report()}, {"last", last_chart_menu_outcome()}};
+    add_menu_look(reply["menu"]);
     reply["ribbon"] = ribbon_snapshot_cell() ? ribbon_snapshot_cell()() : Json(nullptr);
     ModuleToolbarRequest toolbar;
     with_overlay_state([&](OverlayState& s) { toolbar = s.toolbar; });

@@ -32,7 +32,7 @@ bool ready_kit_popup_window(KitPopupWindow& popup, std::string_view class_name, 
     if (!popup.painter) {
         auto painter = kit::KitPainter::create();
         if (!painter) {
-            write_log("WARN", std::string(what) + ": no painter (" + painter.error().message + ")");
+            write_log("WARN", std::string(what) + ": Direct2D is not available (" + painter.error().message + ")");
             return false;
         }
         popup.painter = std::move(*painter);

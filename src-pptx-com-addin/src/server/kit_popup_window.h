@@ -28,7 +28,9 @@ struct KitPopupWindow {
     LayeredFrameCache frames;
 };
 // Makes the window of the class and the painter when missing; false when
-// either cannot be had (WARN "<what>: no painter (<reason>)"). With an
+// either cannot be had (WARN "<what>: Direct2D is not available
+// (<reason>)", the painter's name for it on every system; the next popup
+// tries again). With an
 // accessibility source the window answers UI Automation's WM_GETOBJECT
 // with the kit's root provider over it (activating an item posts WM_APP+75
 // with its index).

@@ -14,6 +14,7 @@
 #include "platform/clock/clock.h"
 #include "sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
@@ -908,6 +909,10 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     pw::PumpMessages();
     ASSERT_TRUE(shown && menu.is_object()) << menu.dump();
     EXPECT_TRUE(menu["element"].is_null()) << menu.dump();
+    // What it is drawn for, as the host answers.
+    const std::optional<std::uint32_t> theme = overlay::platform_office_ui_theme();
+    EXPECT_EQ(menu.value("office_theme", Json("absent")), theme ? Json(*theme) : Json(nullptr)) << menu.dump();
+    EXPECT_EQ(menu.value("high_contrast", Json("absent")), Json(overlay::platform_high_contrast_colors().has_value()));
     EXPECT_EQ(shown->title, "Chart menu");
     EXPECT_EQ(shown->anchor, (pw::Rect{at.x, at.y, at.x + 1, at.y + 1}));
     EXPECT_EQ(shown->open_point, at);

@@ -108,7 +108,8 @@ if(NOT _gone EQUAL -1 OR _kept EQUAL -1)
 endif()
 
 # The open bar menu as its snapshot shows it: the kit menu's class, its
-# panel, where and when it opened, no row hot, each row with its index and
+# panel, where and when it opened, no row hot, the Office theme and high
+# contrast it is drawn for, each row with its index and
 # its rectangle on the screen; a screen reader reads the same rows from the
 # popup window: a menu named "Chart menu", one element per row, the rows
 # that can be chosen invokable.
@@ -120,8 +121,10 @@ string(JSON _opened TYPE "${_open}" state overlay context_menu opened_ms)
 string(JSON _hot TYPE "${_open}" state overlay context_menu hot)
 string(JSON _items GET "${_open}" state overlay context_menu items)
 string(JSON _n LENGTH "${_items}")
+string(JSON _theme TYPE "${_open}" state overlay context_menu office_theme)
+string(JSON _contrast TYPE "${_open}" state overlay context_menu high_contrast)
 if(NOT _class STREQUAL "KorvagraphKitMenu" OR NOT _opened STREQUAL "NUMBER" OR NOT _hot STREQUAL "NULL" OR _n LESS 2
-   OR _point_x LESS _panel_left)
+   OR _point_x LESS _panel_left OR NOT _theme MATCHES "^(NUMBER|NULL)$" OR NOT _contrast STREQUAL "BOOLEAN")
   message(FATAL_ERROR "the open menu's snapshot: ${_open}")
 endif()
 reply_of(24 _seen)

@@ -27,10 +27,11 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "insert failed: exit ${rc}")
 endif()
 string(JSON _ref GET "${_inserted}" chart_ref)
-# The states waited for: the program shows the chart; the deck holds the
-# last edit (the conditional format, with the fill and the formula's value
-# before it); the program's window is hidden.
-set(_showing "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"@REF@\"}}}")
+# The states waited for: the program shows the chart (as the add-in and
+# the program itself report it); the deck holds the last edit (the
+# conditional format, with the fill and the formula's value before it);
+# the program's window is hidden (both reports again).
+set(_showing "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"@REF@\", \"/sheet/chart_ref\": \"@REF@\"}}}")
 string(REPLACE "@REF@" "${_ref}" _shows_ref "${_showing}")
 file(WRITE real.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
 ${_shows_ref}
