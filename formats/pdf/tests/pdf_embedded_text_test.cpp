@@ -44,7 +44,7 @@ private:
 // in reverse order: a right-to-left line.
 class FakeShaper final : public PdfTextShaper {
 public:
-    std::optional<PdfShapedLine> shape(std::string_view utf8, int) const override {
+    std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont&) const override {
         PdfShapedLine line;
         PdfGlyphRun run;
         run.face = face;

@@ -51,9 +51,16 @@ if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "pdffonts: exit ${rc}\n${err}")
 endif()
 # The Latin cells in the standard font; every other face embedded, subset,
-# with a ToUnicode map: TrueType outlines and the CJK faces' CFF ones.
+# with a ToUnicode map: TrueType outlines and the CJK faces' CFF ones. The
+# cells' own face, Calibri, is the one the machine's font configuration
+# shows for it (fc-match's answer), as on screen.
+find_program(FC_MATCH fc-match)
+set(cell_face "Carlito")
+if(FC_MATCH)
+  execute_process(COMMAND ${FC_MATCH} -f "%{postscriptname}" Calibri OUTPUT_VARIABLE cell_face)
+endif()
 foreach(row "Helvetica +Type 1 +WinAnsi +no +no +no"
-            "[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\\+LiberationSans +CID TrueType +Identity-H +yes +yes +yes"
+            "[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\\+${cell_face} +CID TrueType +Identity-H +yes +yes +yes"
             "[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\\+DejaVuSans +CID TrueType +Identity-H +yes +yes +yes"
             "[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\\+NotoSansCJKjp-Regular +CID Type 0C +Identity-H +yes +yes +yes")
   if(NOT fonts MATCHES "${row}")

@@ -1,0 +1,45 @@
+# kg-sheet pdf of cells in Georgia and Courier New: their Latin text in the
+# standard fonts the two faces map to (Times-Roman, Courier), their Cyrillic
+# text in the face the machine's font configuration shows for each face
+# (fc-match's answer), embedded, not in the standard fonts' twins.
+cmake_policy(SET CMP0007 NEW)
+expect_run(ARGS new faces.json EXIT 0)
+expect_run(ARGS exec faces.json --script "${CMAKE_CURRENT_LIST_DIR}/data/faces_book.jsonl" EXIT 0
+           STDOUT "\"saved\":true")
+expect_run(ARGS pdf faces.json faces.pdf EXIT 0 STDOUT "\"pages\": 1")
+
+find_program(PDFTOTEXT pdftotext)
+find_program(PDFFONTS pdffonts)
+find_program(FC_MATCH fc-match)
+if(NOT PDFTOTEXT OR NOT PDFFONTS OR NOT FC_MATCH)
+  message(STATUS "poppler-utils or fc-match missing: the PDF is not opened")
+  return()
+endif()
+execute_process(COMMAND ${PDFTOTEXT} faces.pdf - OUTPUT_VARIABLE text)
+string(REPLACE "\n" ";" lines "${text}")
+set(_i 0)
+foreach(want "Georgia Latin" "Грузия кириллица" "Courier Latin" "Курьер кириллица")
+  list(GET lines ${_i} got)
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "pdftotext line ${_i}: '${got}', expected '${want}'\n${text}")
+  endif()
+  math(EXPR _i "${_i} + 1")
+endforeach()
+
+execute_process(COMMAND ${PDFFONTS} faces.pdf OUTPUT_VARIABLE fonts)
+set(rows "Times-Roman +Type 1 +WinAnsi +no" "Courier +Type 1 +WinAnsi +no")
+foreach(face "Georgia" "Courier New")
+  execute_process(COMMAND ${FC_MATCH} -f "%{postscriptname}" "${face}" OUTPUT_VARIABLE ps)
+  list(APPEND rows "[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\\+${ps} +CID TrueType +Identity-H +yes +yes +yes")
+endforeach()
+foreach(row IN LISTS rows)
+  if(NOT fonts MATCHES "${row}")
+    message(FATAL_ERROR "pdffonts has no row '${row}':\n${fonts}")
+  endif()
+endforeach()
+# Four fonts: the two standard ones and the two faces.
+string(REGEX MATCHALL "\n[^\n]+" listed "${fonts}")
+list(LENGTH listed n)
+if(NOT n EQUAL 5)
+  message(FATAL_ERROR "expected four fonts:\n${fonts}")
+endif()
