@@ -389,8 +389,7 @@ std::size_t TextLayout::index_at(Point p) const {
     return line.stops[best];
 }
 
-Point TextLayout::point_of(std::size_t index) const {
-    if (lines_.empty()) return {0, 0};
+std::pair<std::size_t, std::size_t> TextLayout::line_and_stop(std::size_t index) const {
     // The last line that starts at or before the index: a boundary shared by
     // two wrapped lines belongs to the start of the later one.
     std::size_t l = 0;
@@ -399,18 +398,19 @@ Point TextLayout::point_of(std::size_t index) const {
     const TextLine& line = lines_[l];
     std::size_t stop = 0;
     while (stop + 1 < line.stops.size() && line.stops[stop + 1] <= index) ++stop;
-    return {line.stop_x[stop], line.top};
+    return {l, stop};
+}
+
+Point TextLayout::point_of(std::size_t index) const {
+    if (lines_.empty()) return {0, 0};
+    const auto [l, stop] = line_and_stop(index);
+    return {lines_[l].stop_x[stop], lines_[l].top};
 }
 
 CaretStep TextLayout::caret_step(std::size_t index, bool right) const {
     if (lines_.empty()) return {};
-    // The line and stop the caret shows at, as point_of finds them.
-    std::size_t l = 0;
-    for (std::size_t i = 1; i < lines_.size(); ++i)
-        if (lines_[i].begin <= index) l = i;
+    const auto [l, stop] = line_and_stop(index);
     const TextLine& line = lines_[l];
-    std::size_t stop = 0;
-    while (stop + 1 < line.stops.size() && line.stops[stop + 1] <= index) ++stop;
     // The stops from left to right as their carets are drawn; at one x, in
     // reading order (stored order left to right, reversed right to left).
     const auto rtl = [&](std::size_t k) { return !line.stop_rtl.empty() && line.stop_rtl[k]; };

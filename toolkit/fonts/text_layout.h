@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -85,6 +86,8 @@ public:
     CaretStep caret_step(std::size_t index, bool right) const;
 
 private:
+    // The line a caret at the index shows on, and its stop there.
+    std::pair<std::size_t, std::size_t> line_and_stop(std::size_t index) const;
     friend Result<TextLayout> layout_text(FontSet&, const FontRequest&, std::string_view, const LayoutOptions&);
     std::vector<TextLine> lines_;
     std::vector<PlacedGlyph> glyphs_;
