@@ -1,7 +1,8 @@
 # kg-sheet pdf of cells in Georgia and Courier New: their Latin text in the
 # standard fonts the two faces map to (Times-Roman, Courier), their Cyrillic
-# text in the face the machine's font configuration shows for each face
-# (fc-match's answer), embedded, not in the standard fonts' twins.
+# text embedded from the face the machine's font configuration shows for
+# each face (fc-match's answer: here DejaVu Serif for Georgia, where the
+# generic serif would have taken Liberation Serif).
 cmake_policy(SET CMP0007 NEW)
 expect_run(ARGS new faces.json EXIT 0)
 expect_run(ARGS exec faces.json --script "${CMAKE_CURRENT_LIST_DIR}/data/faces_book.jsonl" EXIT 0
