@@ -400,14 +400,14 @@ bool winansi_carries(std::string_view utf8) {
     return true;
 }
 
-float drawn_text_width(int font, std::string_view text, float size) {
+float drawn_text_width(const PdfTextFont& font, std::string_view text, float size) {
     if (!winansi_carries(text)) {
         if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
             if (const std::optional<PdfShapedLine> line = shaper->shape(text, font))
                 return static_cast<float>(line->width * static_cast<double>(size) / 1000.0);
         }
     }
-    return standard_text_width(font, text, size);
+    return standard_text_width(font.standard, text, size);
 }
 
 std::string_view standard_font_name(int font) {
@@ -712,13 +712,13 @@ void PdfPage::draw_circle(float cx, float cy, float radius, std::optional<PdfCol
     content += '\n';
 }
 
-void PdfPage::draw_text(float x, float baseline, float size, int font, PdfColor color, std::string_view text,
-                        float angle) {
+void PdfPage::draw_text(float x, float baseline, float size, const PdfTextFont& text_font, PdfColor color,
+                        std::string_view text, float angle) {
     if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
-    if (font < 0 || font >= kStandardFontCount) font = 0;
+    const int font = text_font.standard >= 0 && text_font.standard < kStandardFontCount ? text_font.standard : 0;
     if (!winansi_carries(text)) {
         if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
-            if (const std::optional<PdfShapedLine> line = shaper->shape(text, font)) {
+            if (const std::optional<PdfShapedLine> line = shaper->shape(text, PdfTextFont(font, text_font.face))) {
                 draw_shaped_line(x, baseline, size, color, *line, angle);
                 return;
             }

@@ -102,13 +102,22 @@ struct PdfShapedLine {
     float width = 0;                // thousandths of the em
 };
 
-// Shapes a line of text for a standard font (its family, weight and style)
-// with faces of the machine; nothing when no face shows it. May be called
-// from any thread.
+// The font a text is drawn in: the standard font, which writes what WinAnsi
+// carries, and the text's own face ("Georgia"; empty: none named), in which
+// the shaper shows the rest where the machine has it.
+struct PdfTextFont {
+    int standard = 0;
+    std::string_view face;
+    PdfTextFont(int standard_font, std::string_view face_name = {}) : standard(standard_font), face(face_name) {}
+};
+
+// Shapes a line of text for a font (the named face, else the standard
+// font's family, weight and style) with faces of the machine; nothing when no
+// face shows it. May be called from any thread.
 class PdfTextShaper {
 public:
     virtual ~PdfTextShaper() = default;
-    virtual std::optional<PdfShapedLine> shape(std::string_view utf8, int font) const = 0;
+    virtual std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont& font) const = 0;
 };
 
 // The program's shaper (none at first: text WinAnsi cannot carry then
@@ -151,13 +160,13 @@ struct PdfPage {
                        const std::vector<float>& dash);
     void draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill, const PdfStroke& stroke);
     void draw_circle(float cx, float cy, float radius, std::optional<PdfColor> fill, const PdfStroke& stroke);
-    // `text` is UTF-8. Text WinAnsi carries is written in the standard font;
-    // other text goes through the program's shaper (its glyphs in embedded
+    // `text` is UTF-8. Text WinAnsi carries is written in the standard font
+    // (whatever face is named); other text goes through the program's shaper (its glyphs in embedded
     // faces, marked with the text itself for extraction), or without one
     // prints its other characters as "?". The angle is in radians; a
     // positive angle turns the text clockwise on the page.
-    void draw_text(float x, float baseline, float size, int font, PdfColor color, std::string_view text,
-                   float angle = 0);
+    void draw_text(float x, float baseline, float size, const PdfTextFont& font, PdfColor color,
+                   std::string_view text, float angle = 0);
     // A shaped line at a baseline, as draw_text writes one.
     void draw_shaped_line(float x, float baseline, float size, PdfColor color, const PdfShapedLine& line,
                           float angle = 0);
@@ -192,7 +201,7 @@ int standard_glyph_width(int font, char32_t c);
 float standard_text_width(int font, std::string_view text, float size);
 // Width in points of a text as draw_text draws it: the standard font's for
 // text WinAnsi carries (or without a shaper), the shaped line's otherwise.
-float drawn_text_width(int font, std::string_view text, float size);
+float drawn_text_width(const PdfTextFont& font, std::string_view text, float size);
 std::optional<char32_t> width_substitute(char32_t c);
 // 0 sans, 1 serif, 2 monospace.
 int classify_font_family(std::string_view family);

@@ -280,11 +280,24 @@ bool handle_key(Context& ctx, Editor& ed, const KeyEvent& k, bool multiline, boo
         }
         case Key::ArrowLeft:
         case Key::ArrowRight: {
+            // The arrows move on screen: in right-to-left text Left goes on
+            // to the left, as the caret is drawn (word jumps keep stored order).
             const bool right = k.key == Key::ArrowRight;
             std::size_t to;
-            if (!cur.empty() && !m.shift && !cmd) to = right ? cur.max() : cur.min();
-            else if (cmd) to = word_jump(ed.text(), cur.primary, right);
-            else to = right ? std::min(n, cur.primary + 1) : (cur.primary > 0 ? cur.primary - 1 : 0);
+            if (!cur.empty() && !m.shift && !cmd) {
+                // The selection's end on that side (on one row; across rows, in stored order).
+                const Point lo = ed.point_of(cur.min()), hi = ed.point_of(cur.max());
+                const bool max_right = lo.y != hi.y || hi.x >= lo.x;
+                to = right == max_right ? cur.max() : cur.min();
+            } else if (cmd) {
+                to = word_jump(ed.text(), cur.primary, right);
+            } else {
+                const CaretStep step = ed.layout().caret_step(ed.offsets()[std::min(cur.primary, n)], right);
+                if (step.to) to = char_of_byte(ed.offsets(), *step.to);
+                else if (step.stored > 0) to = std::min(n, cur.primary + 1);
+                else if (step.stored < 0) to = cur.primary > 0 ? cur.primary - 1 : 0;
+                else to = cur.primary;
+            }
             ed.move_to(to, m.shift);
             return true;
         }

@@ -1,7 +1,8 @@
 // The text edit: one line or several (wrapped to the field's width), with a
 // character cursor and a selection moved by the pointer (press, drag, double
-// click for a word, Shift+press to extend) and by keys (arrows, word jumps
-// with Ctrl, Home and End, Up and Down between rows, Shift to extend, Ctrl+A),
+// click for a word, Shift+press to extend) and by keys (arrows, on screen in
+// right-to-left text; word jumps with Ctrl, Home and End to the row's stored
+// ends, Up and Down between rows, Shift to extend, Ctrl+A),
 // typing and deleting (Backspace, Delete, Ctrl for whole words), copy, cut
 // and paste through the host's clipboard callbacks, undo and redo, password
 // masking, a hint shown while empty, and a layouter that colours spans of

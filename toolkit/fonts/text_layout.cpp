@@ -206,18 +206,27 @@ public:
         }
         double visible = x;
         for (std::size_t j = e; trim_spaces && j > s && items[j - 1].space; --j) visible -= items[j - 1].advance;
+        // A character with no glyph of its own (a mark or a ligature's later
+        // letter, shown by its cluster's first glyph) sits, without width,
+        // at the trailing edge of the one before it.
+        for (std::size_t j = 1; j < extents.size(); ++j) {
+            if (extents[j].seen) continue;
+            const Extent& before = extents[j - 1];
+            const double edge = before.rtl ? before.left : before.right;
+            extents[j] = {edge, edge, before.rtl, before.seen};
+        }
         line.stops.push_back(line.begin);
         line.stop_x.push_back(e > s && extents[0].rtl ? extents[0].right : extents.empty() ? 0 : extents[0].left);
+        line.stop_rtl.push_back(e > s && extents[0].rtl);
         for (std::size_t j = s; j < e; ++j) {
             const Extent& ext = extents[j - s];
             line.stops.push_back(items[j].end);
-            if (j + 1 < e) {
-                const Extent& next = extents[j + 1 - s];
-                line.stop_x.push_back(next.rtl ? next.right : next.left);
-            } else {
-                line.stop_x.push_back(ext.rtl ? ext.left : ext.right);
-            }
+            const Extent& led = j + 1 < e ? extents[j + 1 - s] : ext;
+            if (j + 1 < e) line.stop_x.push_back(led.rtl ? led.right : led.left);
+            else line.stop_x.push_back(ext.rtl ? ext.left : ext.right);
+            line.stop_rtl.push_back(led.rtl);
         }
+        if (std::find(line.stop_rtl.begin(), line.stop_rtl.end(), true) == line.stop_rtl.end()) line.stop_rtl.clear();
         line.end = line.stops.back();
         line.width = trim_spaces ? visible : x;
         if (ellipsis) {
@@ -380,8 +389,7 @@ std::size_t TextLayout::index_at(Point p) const {
     return line.stops[best];
 }
 
-Point TextLayout::point_of(std::size_t index) const {
-    if (lines_.empty()) return {0, 0};
+std::pair<std::size_t, std::size_t> TextLayout::line_and_stop(std::size_t index) const {
     // The last line that starts at or before the index: a boundary shared by
     // two wrapped lines belongs to the start of the later one.
     std::size_t l = 0;
@@ -390,7 +398,38 @@ Point TextLayout::point_of(std::size_t index) const {
     const TextLine& line = lines_[l];
     std::size_t stop = 0;
     while (stop + 1 < line.stops.size() && line.stops[stop + 1] <= index) ++stop;
-    return {line.stop_x[stop], line.top};
+    return {l, stop};
+}
+
+Point TextLayout::point_of(std::size_t index) const {
+    if (lines_.empty()) return {0, 0};
+    const auto [l, stop] = line_and_stop(index);
+    return {lines_[l].stop_x[stop], lines_[l].top};
+}
+
+CaretStep TextLayout::caret_step(std::size_t index, bool right) const {
+    if (lines_.empty()) return {};
+    const auto [l, stop] = line_and_stop(index);
+    const TextLine& line = lines_[l];
+    // The stops from left to right as their carets are drawn; at one x, in
+    // reading order (stored order left to right, reversed right to left).
+    const auto rtl = [&](std::size_t k) { return !line.stop_rtl.empty() && line.stop_rtl[k]; };
+    const auto before = [&](std::size_t a, std::size_t b) {
+        if (line.stop_x[a] != line.stop_x[b]) return line.stop_x[a] < line.stop_x[b];
+        const auto key = [&](std::size_t k) { return rtl(k) ? -static_cast<double>(k) : static_cast<double>(k); };
+        return key(a) < key(b);
+    };
+    std::optional<std::size_t> next;
+    for (std::size_t k = 0; k < line.stops.size(); ++k) {
+        if (k == stop || (right ? !before(stop, k) : !before(k, stop))) continue;
+        if (!next || (right ? before(k, *next) : before(*next, k))) next = k;
+    }
+    if (next) return {line.stops[*next], 0};
+    // An empty line's one stop is both its start and its end.
+    if (line.stops.size() == 1) return {std::nullopt, right ? 1 : -1};
+    if (stop + 1 == line.stops.size()) return {std::nullopt, 1};
+    if (stop == 0) return {std::nullopt, -1};
+    return {};
 }
 
 Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_view utf8) {

@@ -4,14 +4,16 @@
 // at a point and the point of a character index. Indexes are UTF-8 byte
 // offsets at character boundaries.
 //
-// No shaping and no bidirectional reordering: every character takes its
-// nominal glyph, left to right. Kerning pairs apply between neighbouring
-// glyphs of one face.
+// Text that joins or reads right to left is shaped and put in display order
+// (`shaped_line.h`); other text takes each character's nominal glyph, left to
+// right. Kerning pairs apply between neighbouring glyphs of one face.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -49,6 +51,17 @@ struct TextLine {
     double width = 0;     // advance width, trailing spaces of a wrapped line left out
     std::vector<std::size_t> stops;  // character boundaries from begin to end
     std::vector<double> stop_x;      // their x from the layout's left
+    // Whether the character each stop's caret leads (the last stop: the
+    // character it ends) reads right to left; empty when none does.
+    std::vector<bool> stop_rtl;
+};
+
+// One step of the caret on screen (`TextLayout::caret_step`): the boundary to
+// go to, or, at its line's edge, a step in stored order (+1 or -1 character,
+// onto the next or previous line) or none (0).
+struct CaretStep {
+    std::optional<std::size_t> to;
+    int stored = 0;
 };
 
 class TextLayout {
@@ -64,8 +77,17 @@ public:
     std::size_t index_at(Point p) const;
     // The caret of a character boundary: x on its line and the line's top.
     Point point_of(std::size_t index) const;
+    // Where the caret at a boundary goes when moved one step to the right
+    // (or left) on screen: the boundary whose caret is drawn next on its line
+    // in that direction (carets drawn at one x follow their characters'
+    // reading order), so in right-to-left text Left goes on to the left. At
+    // the line's edge the step is in stored order when the edge is the
+    // line's end (+1 going on in reading order) or start (-1), else nothing.
+    CaretStep caret_step(std::size_t index, bool right) const;
 
 private:
+    // The line a caret at the index shows on, and its stop there.
+    std::pair<std::size_t, std::size_t> line_and_stop(std::size_t index) const;
     friend Result<TextLayout> layout_text(FontSet&, const FontRequest&, std::string_view, const LayoutOptions&);
     std::vector<TextLine> lines_;
     std::vector<PlacedGlyph> glyphs_;

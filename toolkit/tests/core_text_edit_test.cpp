@@ -92,6 +92,51 @@ TEST(CoreTextEdit, KeysEditTheText) {
     }
 }
 
+// The arrows move the caret on screen: in right-to-left text Left goes on to
+// the left (forward in stored order), across a change of direction to the
+// caret drawn next; Home and End stay the stored ends. Hebrew alef, bet,
+// gimel are A, B, G in the names.
+TEST(CoreTextEdit, ArrowsMoveOnScreenInRightToLeftText) {
+    const std::string abg = "\u05D0\u05D1\u05D2";
+    const std::vector<Event> home = {k(Key::Home)};
+    const auto keys = [&](std::vector<Event> start, Key key, int times, Modifiers m = {}) {
+        for (int i = 0; i < times; ++i) start.push_back(k(key, m));
+        return start;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Event> events;
+        CharRange cursor;
+    };
+    const std::vector<Case> cases = {
+        {"Left reads on in ABG", abg, keys(home, Key::ArrowLeft, 1), {1, 1}},
+        {"Left stops at ABG's left end", abg, keys(home, Key::ArrowLeft, 4), {3, 3}},
+        {"Right goes back from ABG's end", abg, keys({k(Key::End)}, Key::ArrowRight, 1), {2, 2}},
+        {"Right stays at ABG's right end", abg, keys(home, Key::ArrowRight, 1), {0, 0}},
+        {"Shift+Left selects on to the left", abg, keys(home, Key::ArrowLeft, 2, kShift), {2, 0}},
+        {"Left ends a selection at its left end", abg,
+         keys(keys(home, Key::ArrowLeft, 2, kShift), Key::ArrowLeft, 1), {2, 2}},
+        // "ab GBA" on screen: past the space Right comes to the Hebrew's
+        // left edge (its stored end), then reads it backwards.
+        {"Right past the space in ab ABG", "ab " + abg, keys(home, Key::ArrowRight, 3), {6, 6}},
+        {"Right across ab ABG", "ab " + abg, keys(home, Key::ArrowRight, 5), {4, 4}},
+        {"Right stops at ab ABG's right edge", "ab " + abg, keys(home, Key::ArrowRight, 7), {3, 3}},
+        {"Left from ab ABG's end", "ab " + abg, keys({k(Key::End)}, Key::ArrowLeft, 1), {2, 2}},
+        // "cd BA" on screen, read from the right.
+        {"Left into the Latin of AB cd", "\u05D0\u05D1 cd", keys(home, Key::ArrowLeft, 3), {5, 5}},
+        {"Left to AB cd's left edge", "\u05D0\u05D1 cd", keys(home, Key::ArrowLeft, 6), {3, 3}},
+        {"Right from AB cd's end", "\u05D0\u05D1 cd", keys({k(Key::End)}, Key::ArrowRight, 1), {2, 2}},
+        {"Latin keeps stored order", "abc", keys(home, Key::ArrowRight, 2), {2, 2}},
+    };
+    for (const Case& c : cases) {
+        Field f(c.text);
+        f.frame(c.events);
+        EXPECT_EQ(f.text, c.text) << c.name;
+        EXPECT_EQ(f.cursor(), c.cursor) << c.name << ": " << f.cursor().primary << "," << f.cursor().secondary;
+    }
+}
+
 TEST(CoreTextEdit, EnterEndsASingleLineEditAndEscapeDropsTheFocus) {
     Field f("ab");
     EXPECT_TRUE(f.last.response.has_focus());

@@ -82,6 +82,27 @@ TEST(FontsShaping, RightToLeftTextReadsFromTheRight) {
     EXPECT_EQ(g[9].glyph.glyph, set.face(g[9].glyph.face).glyph_index(U'd'));
 }
 
+// In "salaam" lam and alef are one glyph: the alef's caret stands with the
+// lam's trailing edge, not at the line's start, so Left walks the word in
+// stored order, never to the right.
+TEST(FontsShaping, CaretsOfALigatureWalkInReadingOrder) {
+    FontSet& set = *shaping_set();
+    auto layout = layout_text(set, FontRequest{"Liberation Sans", kShapingSize}, kArabicSalaam);
+    ASSERT_TRUE(layout);
+    ASSERT_LT(layout->glyphs().size(), 4u);  // the ligature
+    std::vector<std::size_t> walked = {0};
+    for (int i = 0; i < 6; ++i) {
+        const CaretStep step = layout->caret_step(walked.back(), false);
+        if (!step.to) break;
+        EXPECT_LE(layout->point_of(*step.to).x, layout->point_of(walked.back()).x);
+        walked.push_back(*step.to);
+    }
+    EXPECT_EQ(walked, (std::vector<std::size_t>{0, 2, 4, 6, 8}));
+    // At the left edge, the word's end: on in stored order (the next line).
+    EXPECT_EQ(layout->caret_step(8, false).stored, 1);
+    EXPECT_EQ(layout->caret_step(0, true).stored, -1);
+}
+
 TEST(FontsShaping, LatinTextKeepsItsNominalLayout) {
     EXPECT_FALSE(platform::text::needs_shaping("AVA Zw\xC3\xB6lf"));
     FontSet& set = *shaping_set();

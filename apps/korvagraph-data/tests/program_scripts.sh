@@ -24,4 +24,24 @@ pdftotext "$work/scripts.pdf" "$work/scripts.txt"
 for text in "私はガラスを食べられます" "Příliš žluťoučký kůň" "שלום עולם" "مرحبا بالعالم"; do
     holds -F "$text" "$work/scripts.txt" || fail "the PDF lacks \"$text\": $(cat "$work/scripts.txt")"
 done
+
+# The arrows move on screen in Hebrew: from its stored start (its right
+# end) Left goes on in reading order, in the cell editor and in the formula
+# bar. A12 holds "shalom olam".
+ask '{"method":"ui.cell.click","params":{"cell":"A12"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"A12"' "A12 not selected"
+ask '{"method":"ui.key","params":{"key":"F2"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"mode":"Edit"' "F2 opened no editor"
+for key in Home ArrowLeft ArrowLeft; do ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$key\"}}" >/dev/null; done
+ask '{"method":"ui.text","params":{"text":"X"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"A12"}}' '"input":"שלXום עולם"' "the cell editor's Left in Hebrew"
+ask '{"method":"ui.cell.click","params":{"cell":"A12"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"A12"' "A12 not selected again"
+click_widget formula_bar
+until_reply '{"method":"ui.inspect"}' '"formulaBar":true' "a click on the formula bar opened no edit there"
+for key in Home ArrowLeft; do ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$key\"}}" >/dev/null; done
+ask '{"method":"ui.text","params":{"text":"Y"}}' >/dev/null
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"A12"}}' '"input":"שYלXום עולם"' "the formula bar's Left in Hebrew"
 echo ok

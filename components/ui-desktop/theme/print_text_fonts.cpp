@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/ascii_text.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
+#include "platform/text/font_catalog.h"
 #include "platform/text/font_subset.h"
 #include "toolkit/fonts/shaped_line.h"
 
@@ -12,6 +15,7 @@ namespace pdf = formats::pdf;
 
 constexpr std::size_t kMaxKeptLines = 4096;
 constexpr std::size_t kMaxShapedBytes = 64 * 1024;
+constexpr std::size_t kMaxNamedFaces = 256;
 
 // Standard font family (font / 4) to its metric twin on the machine.
 constexpr std::string_view kFamilies[3] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
@@ -46,10 +50,12 @@ std::shared_ptr<MachinePdfTextShaper> MachinePdfTextShaper::create() {
     return std::shared_ptr<MachinePdfTextShaper>(new MachinePdfTextShaper(std::move(*fonts)));
 }
 
-std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(std::uint32_t face) const {
-    if (faces_.size() <= face) faces_.resize(face + 1);
-    if (!faces_[face]) {
-        platform::text::FontFace& f = fonts_->face(face);
+std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::FontSet& fonts,
+                                                                      std::uint32_t face) const {
+    platform::text::FontFace& f = fonts.face(face);
+    std::string key = f.path() + '#' + std::to_string(f.index());
+    auto& kept = faces_[std::move(key)];
+    if (!kept) {
         const platform::text::FaceDescription d = f.describe();
         pdf::PdfFaceInfo info;
         info.postscript_name = d.postscript_name;
@@ -62,26 +68,57 @@ std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(std::uint
         info.descent = f.descent();
         info.cap_height = d.cap_height;
         info.bbox = {d.bbox[0], d.bbox[1], d.bbox[2], d.bbox[3]};
-        faces_[face] = std::make_shared<MachineFace>(std::move(info), f.path(), f.index());
+        kept = std::make_shared<MachineFace>(std::move(info), f.path(), f.index());
     }
-    return faces_[face];
+    return kept;
 }
 
-std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view utf8, int font) const {
-    if (utf8.empty() || utf8.size() > kMaxShapedBytes) return std::nullopt;
-    if (font < 0 || font >= pdf::kStandardFontCount) font = 0;
+MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(const pdf::PdfTextFont& font) const {
+    const Shaping standard{fonts_, fonts_->find_family(kFamilies[font.standard / 4]).value_or(0)};
+    if (font.face.empty()) return standard;
+    std::string name = ascii_lower(font.face);
+    // A workbook names any number of faces; only those drawn as themselves
+    // are kept past this many.
+    if (named_.size() >= kMaxNamedFaces && !named_.contains(name)) return standard;
+    auto [named, added] = named_.try_emplace(std::move(name));
+    if (added) {
+        const auto listed = std::find_if(ui::kCellFaces.begin(), ui::kCellFaces.end(),
+                                         [&](const std::string& f) { return ascii_lower(f) == named->first; });
+        // The family the machine shows the face in (its regular style; the
+        // set picks the weight and style of each text).
+        const auto match = listed == ui::kCellFaces.end() ? std::nullopt : platform::text::match_system_face(*listed, 400, false);
+        if (match && !match->families.empty()) {
+            const std::string& family = match->families.front();
+            if (const auto in_standard = fonts_->find_family(family)) {
+                named->second = Shaping{fonts_, *in_standard};
+            } else if (auto own = toolkit::FontSet::from_system({family}); own.ok()) {
+                named->second = Shaping{std::move(*own), 0};
+            }
+        }
+    }
+    return named->second.value_or(standard);
+}
+
+std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view utf8,
+                                                             const pdf::PdfTextFont& text_font) const {
+    if (utf8.empty() || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return std::nullopt;
+    const int font = text_font.standard >= 0 && text_font.standard < pdf::kStandardFontCount ? text_font.standard : 0;
+    // The font, the face and its length, the text.
     std::string key(1, static_cast<char>('A' + font));
+    key += static_cast<char>(text_font.face.size());
+    key += text_font.face;
     key += utf8;
     const std::lock_guard<std::mutex> hold(lock_);
     if (const auto kept = lines_.find(key); kept != lines_.end()) return kept->second;
 
-    const std::optional<std::size_t> family = fonts_->find_family(kFamilies[font / 4]);
+    const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
+    toolkit::FontSet& fonts = *shaping.fonts;
     const toolkit::ShapedLine shaped =
-        toolkit::shape_line(*fonts_, family.value_or(0), (font & 1) ? 700 : 400, (font & 2) != 0, utf8);
+        toolkit::shape_line(fonts, shaping.family, (font & 1) ? 700 : 400, (font & 2) != 0, utf8);
     pdf::PdfShapedLine line;
     double pen = 0;  // thousandths of the em
     for (const toolkit::ShapedRun& run : shaped.runs) {
-        platform::text::FontFace& face = fonts_->face(run.face);
+        platform::text::FontFace& face = fonts.face(run.face);
         const double scale = 1000.0 / face.units_per_em();
         // Each cluster's characters go with its first glyph.
         std::vector<std::uint32_t> starts;
@@ -90,7 +127,7 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         std::vector<bool> given(starts.size(), false);
         pdf::PdfGlyphRun out;
-        out.face = pdf_face(run.face);
+        out.face = pdf_face(fonts, run.face);
         out.x = static_cast<float>(pen);
         double run_pen = 0;
         for (const auto& g : run.glyphs) {

@@ -16,25 +16,40 @@
 
 namespace kg::sheet {
 
-// Lines shaped in the metric twins of the standard fonts (Liberation Sans,
-// Serif and Mono for Helvetica, Times and Courier, in their weight and
-// style) with the script fallbacks of the machine's font list. A font set
-// belongs to one thread, so the shaper takes a lock: exports may run on any
-// thread. Shaped lines are kept (a line is measured before it is drawn).
+// Lines shaped in the text's own face where it is one of the workbook faces
+// the grid draws as themselves (`ui::kCellFaces`: the face the machine's font
+// configuration shows for it, as on screen), else in the metric twins of the
+// standard fonts (Liberation Sans, Serif and Mono for Helvetica, Times and
+// Courier), in the font's weight and style, with the script fallbacks of the
+// machine's font list. A font set belongs to one thread, so the shaper takes
+// a lock: exports may run on any thread. Shaped lines are kept (a line is
+// measured before it is drawn).
 class MachinePdfTextShaper final : public formats::pdf::PdfTextShaper {
 public:
     // Nothing when the machine has none of the families.
     static std::shared_ptr<MachinePdfTextShaper> create();
-    std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8, int font) const override;
+    std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8,
+                                                     const formats::pdf::PdfTextFont& font) const override;
 
 private:
+    // A font set and the family in it that a text asks for.
+    struct Shaping {
+        std::shared_ptr<toolkit::FontSet> fonts;
+        std::size_t family = 0;
+    };
     explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts) : fonts_(std::move(fonts)) {}
-    std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(std::uint32_t face) const;
+    Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
+    std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(toolkit::FontSet& fonts, std::uint32_t face) const;
 
-    std::shared_ptr<toolkit::FontSet> fonts_;
+    std::shared_ptr<toolkit::FontSet> fonts_;  // the standard fonts' twins
     mutable std::mutex lock_;
-    mutable std::vector<std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;  // by the set's face
-    mutable std::unordered_map<std::string, formats::pdf::PdfShapedLine> lines_;   // by font and text
+    // Named faces' sets, made when a face is first asked for (nothing: the
+    // face is not drawn as itself, or the machine lacks it).
+    mutable std::unordered_map<std::string, std::optional<Shaping>> named_;
+    // One PDF face per font file face, whichever set opened it, so a page
+    // embeds each file's face once.
+    mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
+    mutable std::unordered_map<std::string, formats::pdf::PdfShapedLine> lines_;  // by font, face and text
 };
 
 // What the program does when it starts: PDFs carry every character from now

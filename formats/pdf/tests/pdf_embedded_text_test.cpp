@@ -44,7 +44,8 @@ private:
 // in reverse order: a right-to-left line.
 class FakeShaper final : public PdfTextShaper {
 public:
-    std::optional<PdfShapedLine> shape(std::string_view utf8, int) const override {
+    std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont& font) const override {
+        asked.emplace_back(font.standard, std::string(font.face));
         PdfShapedLine line;
         PdfGlyphRun run;
         run.face = face;
@@ -64,6 +65,7 @@ public:
         return line;
     }
     std::shared_ptr<FakeFace> face = std::make_shared<FakeFace>();
+    mutable std::vector<std::pair<int, std::string>> asked;  // each line's standard font and face
 };
 
 std::string inflate_stream(const std::string& pdf, std::size_t stream_start, std::size_t length) {
@@ -107,6 +109,23 @@ TEST(PdfEmbeddedText, TextWinAnsiCarriesIsWrittenAsWithoutAShaper) {
     EXPECT_EQ(pdf_writer(latin_document()), without);
     EXPECT_EQ(shaper->face->cuts, 0);
     EXPECT_FLOAT_EQ(drawn_text_width(0, "Zurich", 10), standard_text_width(0, "Zurich", 10));
+}
+
+// A text's own face goes to the shaper with what WinAnsi cannot carry; what
+// it carries stays in the standard font the face maps to.
+TEST(PdfEmbeddedText, ANamedFaceShowsOnlyWhatWinAnsiCannotCarry) {
+    const auto shaper = std::make_shared<FakeShaper>();
+    const ShaperScope scope(shaper);
+    PdfDocument doc;
+    PdfPage& page = add_page(doc, 612, 792);
+    page.draw_text(10, 20, 12, PdfTextFont(5, "Georgia"), 0, "Zurich");
+    EXPECT_NE(page.content.find("/F6 12 Tf"), std::string::npos);
+    EXPECT_TRUE(shaper->asked.empty());
+    page.draw_text(10, 40, 12, PdfTextFont(5, "Georgia"), 0, "\xD0\x96");
+    EXPECT_EQ(page.faces_used.size(), 1u);
+    EXPECT_NE(drawn_text_width(PdfTextFont(9, "Courier New"), "\xD0\x96", 10), standard_text_width(9, "\xD0\x96", 10));
+    const std::vector<std::pair<int, std::string>> want = {{5, "Georgia"}, {9, "Courier New"}};
+    EXPECT_EQ(shaper->asked, want);
 }
 
 TEST(PdfEmbeddedText, WithoutAShaperOtherCharactersPrintAsQuestionMarks) {

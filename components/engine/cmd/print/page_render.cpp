@@ -169,6 +169,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const Style& style = rec.style;
     const Alignment& al = style.align;
     const int font = font_number(style.font);
+    // What WinAnsi carries prints in the standard font; the rest in the face.
+    const pdf::PdfTextFont face_font(font, style.font.name);
     float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.area.scale;
     const bool is_number = rec.value.is_number();
     pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
@@ -275,7 +277,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
         const auto ink = ascii_ink_depth(lines[i]);
         const float baseline = first_baseline + static_cast<float>(i) * lh;
-        const float lw = pdf::drawn_text_width(font, lines[i], size);
+        const float lw = pdf::drawn_text_width(face_font, lines[i], size);
         const float x = line_x(lw);
         inside = ink && x >= clip_left && x + lw <= clip_right && baseline - kInkAscent * size >= cell.y &&
                  baseline + *ink * size <= cell.y + cell.height;
@@ -295,8 +297,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             if (baseline > cell.y + cell.height + lh) break;
             std::string one;
             append_utf8(one, c);
-            const float cw = pdf::drawn_text_width(font, one, size);
-            page.draw_text(cell.x + 0.5f * (cell.width - cw), baseline, size, font, color, one);
+            const float cw = pdf::drawn_text_width(face_font, one, size);
+            page.draw_text(cell.x + 0.5f * (cell.width - cw), baseline, size, face_font, color, one);
             baseline += lh;
         }
     } else if (rotation != 0) {
@@ -305,9 +307,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
             const float fi = static_cast<float>(i);
             if (r > 0) {
                 page.draw_text(cell.x + 2 * s + 0.8f * size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s, size,
-                               font, color, lines[i], -r);
+                               face_font, color, lines[i], -r);
             } else {
-                page.draw_text(cell.x + 2 * s + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, font, color,
+                page.draw_text(cell.x + 2 * s + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, face_font, color,
                                lines[i], -r);
             }
         }
@@ -316,9 +318,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float baseline = first_baseline + static_cast<float>(i) * lh;
             if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
-            const float lw = pdf::drawn_text_width(font, lines[i], size);
+            const float lw = pdf::drawn_text_width(face_font, lines[i], size);
             const float x = line_x(lw);
-            page.draw_text(x, baseline, size, font, color, lines[i]);
+            page.draw_text(x, baseline, size, face_font, color, lines[i]);
             const Underline u = style.font.underline;
             if (u != Underline::None) {
                 page.draw_line(x, baseline + 0.12f * size, x + lw, baseline + 0.12f * size, line_width, color, {});
@@ -410,6 +412,7 @@ void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, floa
     const float size = std::clamp(shape.format.font_size.value_or(11.0f), 1.0f, 4000.0f) * scale;
     const int font = 4 * pdf::classify_font_family(shape.format.font.value_or("")) + 2 * (shape.format.italic ? 1 : 0) +
                      (shape.format.bold ? 1 : 0);
+    const pdf::PdfTextFont face_font(font, shape.format.font ? std::string_view(*shape.format.font) : std::string_view());
     const pdf::PdfColor color =
         shape.format.text_color ? pdf_color_of(resolve_color(*shape.format.text_color, theme).value_or(Rgb8{})) : kBlack;
     auto lines = wrap_text_lines(shape.text, font, size, std::max(size, W - 4 * s));
@@ -420,9 +423,9 @@ void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, floa
     const float block = 1.2f * size * static_cast<float>(lines.size());
     const float top = v == TextAnchor::Top ? Y + 2 * s : v == TextAnchor::Middle ? Y + (H - block) * 0.5f : Y + H - 2 * s - block;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float lw = pdf::drawn_text_width(font, lines[i], size);
+        const float lw = pdf::drawn_text_width(face_font, lines[i], size);
         const float x = h == TextAlign::Left ? X + 2 * s : h == TextAlign::Center ? X + (W - lw) / 2 : X + W - 2 * s - lw;
-        page.draw_text(x, top + 0.8f * size + 1.2f * size * static_cast<float>(i), size, font, color, lines[i]);
+        page.draw_text(x, top + 0.8f * size + 1.2f * size * static_cast<float>(i), size, face_font, color, lines[i]);
     }
 }
 
