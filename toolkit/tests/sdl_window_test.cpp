@@ -273,5 +273,33 @@ TEST(SdlWindow, ClipboardIsTheSystemsWithTheHtmlFormBesideItsText) {
     EXPECT_EQ(ctx.paste_text(), std::nullopt);
 }
 
+// A borderless window takes each frame's title band as its press map; a
+// window with the system's frame never drags or resizes by presses.
+TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::TestClock clock;
+    for (const bool borderless : {true, false}) {
+        SdlWindowOptions options;
+        options.width = 300;
+        options.height = 200;
+        options.borderless = borderless;
+        auto opened = SdlWindow::open(window_fonts(), clock, options);
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        SdlWindow& window = **opened;
+        EXPECT_EQ(window.frame_hit({150, 10}), FrameHit::Client);  // before any frame said where the band is
+        ASSERT_TRUE(window.run_frame([](Context& ctx) { ctx.set_window_frame({{0, 0, 300, 38}, {{250, 0, 50, 38}}}); }).ok());
+        EXPECT_EQ(window.frame_hit({150, 10}), borderless ? FrameHit::Drag : FrameHit::Client);
+        EXPECT_EQ(window.frame_hit({270, 10}), FrameHit::Client);
+        EXPECT_EQ(window.frame_hit({150, 199}), borderless ? FrameHit::ResizeBottom : FrameHit::Client);
+        // A frame that leaves the band unsaid leaves no band.
+        ASSERT_TRUE(window.run_frame([](Context&) {}).ok());
+        EXPECT_EQ(window.frame_hit({150, 10}), FrameHit::Client);
+        if (borderless) {
+            SDL_Window* sdl = SDL_GetWindowFromID(window.sdl_window_id());
+            EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS, 0u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kg::toolkit
