@@ -224,6 +224,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
                                          return sdl_hit_of(self->frame_hit({area->x * f, area->y * f}));
                                      },
                                      w.get()) == 0;
+    // Where the window system cannot ask, the window keeps its frame: a
+    // window nobody can move or resize is worse than two title bars.
+    if (options.borderless && !w->hit_test_installed_) SDL_SetWindowBordered(s.window, SDL_TRUE);
     if (options.icon && options.icon->width > 0 && options.icon->height > 0) set_icon(s.window, *options.icon);
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);

@@ -48,7 +48,8 @@ struct SdlWindowOptions {
     // No frame from the window system: the application draws its own title
     // bar and says each frame where it lies (`Context::set_window_frame`);
     // presses there drag the window and its edges resize it (SDL's hit
-    // test, where the video driver has one).
+    // test). Where the video driver has no hit test the window keeps the
+    // system's frame (`hit_test_installed` says which).
     bool borderless = false;
     // The window's icon (the task bar's and the title bar's), when given.
     std::shared_ptr<const Image> icon;
@@ -105,7 +106,7 @@ public:
     Size inner_size() const;
 
     // What a press at this point (in points) does by the last frame's
-    // window frame: always Client for a window with the system's frame, or
+    // window frame: always Client for a window not opened borderless, or
     // before a frame said where its title bar lies.
     FrameHit frame_hit(Point at) const;
     // Whether the window system asks `frame_hit` for presses (false where

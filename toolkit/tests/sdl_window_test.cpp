@@ -294,10 +294,9 @@ TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
         // A frame that leaves the band unsaid leaves no band.
         ASSERT_TRUE(window.run_frame([](Context&) {}).ok());
         EXPECT_EQ(window.frame_hit({150, 10}), FrameHit::Client);
-        if (borderless) {
-            SDL_Window* sdl = SDL_GetWindowFromID(window.sdl_window_id());
-            EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS, 0u);
-        }
+        // The dummy driver has no hit test (so the program draws no caption
+        // buttons of its own there).
+        EXPECT_FALSE(window.hit_test_installed());
     }
 }
 
