@@ -209,7 +209,8 @@ void ribbon_body_row(SpreadsheetUi& ui, toolkit::Ui& body) {
     std::optional<double> scroll_to;
     if (overflow) {
         port = {all.x + kArrow, all.y, all.width - 2 * kArrow, all.height};
-        const double offset = body.ctx().data().get_temp<toolkit::VirtualScrollState>(scroll_id).value_or(toolkit::VirtualScrollState{}).offset.x;
+        const auto state = body.ctx().data().get_temp<toolkit::VirtualScrollState>(scroll_id);
+        const double offset = state ? state->offset.x : 0;
         const double max_offset = std::max(0.0, last - port.width);
         const double step = std::max(40.0, port.width * 0.8);
         if (scroll_arrow(body, {all.x, all.y, kArrow, all.height}, true, offset > 0.5))
