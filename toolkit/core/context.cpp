@@ -207,6 +207,7 @@ void Context::begin_frame(RawInput raw) {
     open_urls_.clear();
     cursor_ = CursorIcon::Default;
     text_cursor_.reset();
+    window_frame_.reset();
     available_ = input_.screen_rect();
     tooltip_wanted_ = false;
     tooltip_text_.reset();
@@ -518,6 +519,7 @@ FullOutput Context::end_frame() {
     out.widgets = records_;
     out.cursor_icon = cursor_;
     out.text_cursor = text_cursor_;
+    out.window_frame = window_frame_;
 
     // Layouts not used for a while are dropped.
     if (layouts_.size() > 8192 || frame_ % 64 == 0)

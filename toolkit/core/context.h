@@ -26,6 +26,7 @@
 #include "toolkit/core/id.h"
 #include "toolkit/core/input.h"
 #include "toolkit/core/style.h"
+#include "toolkit/core/window_frame.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/fonts/text_layout.h"
 #include "toolkit/paint/paint_list.h"
@@ -250,7 +251,8 @@ struct ClipboardHost {
 // window and restores a maximised one.
 struct ViewportCommand {
     enum class Kind : std::uint8_t {
-        Focus, InnerSize, Close, Screenshot, Title, Visible, OuterPosition, OuterSize, Raise, MoveBy, ToggleMaximized
+        Focus, InnerSize, Close, Screenshot, Title, Visible, OuterPosition, OuterSize, Raise, MoveBy, ToggleMaximized,
+        Minimize
     };
     Kind kind = Kind::Focus;
     Size size;                // InnerSize (in points of the zoomed frame), OuterSize
@@ -292,6 +294,11 @@ struct ViewportCommand {
         c.kind = Kind::ToggleMaximized;
         return c;
     }
+    static ViewportCommand minimize() {
+        ViewportCommand c;
+        c.kind = Kind::Minimize;
+        return c;
+    }
     friend bool operator==(const ViewportCommand&, const ViewportCommand&) = default;
 };
 
@@ -310,6 +317,9 @@ struct FullOutput {
     // Web addresses widgets asked to open this frame, in order, that the
     // application left to the backend.
     std::vector<std::string> open_urls;
+    // The frame a borderless window draws itself, as this frame laid it
+    // out; none when the frame left it unsaid.
+    std::optional<WindowFrame> window_frame;
 };
 
 class Context {
@@ -378,6 +388,9 @@ public:
     std::vector<std::string> take_open_urls() { return std::exchange(open_urls_, {}); }
     void set_cursor_icon(CursorIcon icon) { cursor_ = icon; }
     void set_text_cursor(Rect rect) { text_cursor_ = rect; }
+    // Where this frame's title band and its controls lie, for a window that
+    // draws its own frame (the window system drags and resizes by it).
+    void set_window_frame(WindowFrame frame) { window_frame_ = std::move(frame); }
     void set_clipboard(ClipboardHost host) { clipboard_ = std::move(host); }
     const ClipboardHost& clipboard() const { return clipboard_; }
     // Copies a text (and its HTML form) through the host; false without one.
@@ -465,6 +478,7 @@ private:
     std::vector<std::string> open_urls_;
     CursorIcon cursor_ = CursorIcon::Default;
     std::optional<Rect> text_cursor_;
+    std::optional<WindowFrame> window_frame_;
     ClipboardHost clipboard_;
     Rect available_;
     std::uint64_t frame_ = 0;

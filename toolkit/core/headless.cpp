@@ -140,6 +140,7 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
                     outer_pos_ = Point{outer_pos_.x + c.pos.x, outer_pos_.y + c.pos.y};
                 break;
             case ViewportCommand::Kind::ToggleMaximized: maximized_ = !maximized_; break;
+            case ViewportCommand::Kind::Minimize: ++minimized_; break;
         }
     }
     if (render || screenshot) {

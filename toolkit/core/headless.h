@@ -80,6 +80,7 @@ public:
     Size outer_size() const;
     int raise_count() const { return raised_; }
     bool maximized() const { return maximized_; }
+    int minimize_count() const { return minimized_; }
 
 private:
     Context ctx_;
@@ -94,6 +95,7 @@ private:
     Point outer_pos_;
     int raised_ = 0;
     bool maximized_ = false;
+    int minimized_ = 0;
     const Image* last_image_ = nullptr;  // the renderer's
 };
 

@@ -140,6 +140,22 @@ SDL_SystemCursor system_cursor_of(CursorIcon icon) {
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+SDL_HitTestResult sdl_hit_of(FrameHit hit) {
+    switch (hit) {
+        case FrameHit::Client: return SDL_HITTEST_NORMAL;
+        case FrameHit::Drag: return SDL_HITTEST_DRAGGABLE;
+        case FrameHit::ResizeTopLeft: return SDL_HITTEST_RESIZE_TOPLEFT;
+        case FrameHit::ResizeTop: return SDL_HITTEST_RESIZE_TOP;
+        case FrameHit::ResizeTopRight: return SDL_HITTEST_RESIZE_TOPRIGHT;
+        case FrameHit::ResizeRight: return SDL_HITTEST_RESIZE_RIGHT;
+        case FrameHit::ResizeBottomRight: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+        case FrameHit::ResizeBottom: return SDL_HITTEST_RESIZE_BOTTOM;
+        case FrameHit::ResizeBottomLeft: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+        case FrameHit::ResizeLeft: return SDL_HITTEST_RESIZE_LEFT;
+    }
+    return SDL_HITTEST_NORMAL;
+}
+
 int to_int(double v, int lo, int hi) {
     if (!std::isfinite(v)) return lo;
     return static_cast<int>(std::clamp(std::round(v), static_cast<double>(lo), static_cast<double>(hi)));
@@ -190,12 +206,27 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.skip_taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (options.borderless) flags |= SDL_WINDOW_BORDERLESS;
     s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                                 options.height, flags);
     if (!s.window) return sdl_error("cannot open a window");
     if (options.min_width > 0 && options.min_height > 0)
         SDL_SetWindowMinimumSize(s.window, options.min_width, options.min_height);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    // The window system asks on each press whether it drags or resizes the
+    // window (SDL calls back on the thread that takes the events: this one).
+    if (options.borderless)
+        w->hit_test_installed_ = SDL_SetWindowHitTest(
+                                     s.window,
+                                     [](SDL_Window*, const SDL_Point* area, void* data) {
+                                         auto* self = static_cast<SdlWindow*>(data);
+                                         const double f = self->pixels_per_unit_ / self->ctx().pixels_per_point();
+                                         return sdl_hit_of(self->frame_hit({area->x * f, area->y * f}));
+                                     },
+                                     w.get()) == 0;
+    // Where the window system cannot ask, the window keeps its frame: a
+    // window nobody can move or resize is worse than two title bars.
+    if (options.borderless && !w->hit_test_installed_) SDL_SetWindowBordered(s.window, SDL_TRUE);
     if (options.icon && options.icon->width > 0 && options.icon->height > 0) set_icon(s.window, *options.icon);
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -245,6 +276,12 @@ Size SdlWindow::outer_size() const {
     SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
     const double f = pixels_per_unit_ / ppp_;
     return {(w + left + right) * f, (h + top + bottom) * f};
+}
+
+FrameHit SdlWindow::frame_hit(Point at) const {
+    if (!window_frame_) return FrameHit::Client;
+    const bool resizable = options_.resizable && !(SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_MAXIMIZED);
+    return window_frame_hit(*window_frame_, inner_size(), at, resizable);
 }
 
 bool SdlWindow::visible() const { return (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_SHOWN) != 0; }
@@ -370,6 +407,7 @@ void SdlWindow::apply(const FullOutput& output) {
     // Links the application left to the window go to the desktop's browser.
     for (const std::string& url : output.open_urls)
         (void)SDL_OpenURL(url.c_str());  // nothing to open it with: the click does nothing
+    if (options_.borderless) window_frame_ = output.window_frame;
     for (const ViewportCommand& c : output.viewport_commands) {
         switch (c.kind) {
             case ViewportCommand::Kind::Title:
@@ -421,6 +459,7 @@ void SdlWindow::apply(const FullOutput& output) {
                 else SDL_MaximizeWindow(sdl_->window);
                 update_size();
                 break;
+            case ViewportCommand::Kind::Minimize: SDL_MinimizeWindow(sdl_->window); break;
             case ViewportCommand::Kind::Close:
             case ViewportCommand::Kind::Screenshot: break;  // the headless window keeps these
         }

@@ -24,6 +24,7 @@
 #include "base/result.h"
 #include "platform/clock/clock.h"
 #include "toolkit/core/headless.h"
+#include "toolkit/core/window_frame.h"
 
 union SDL_Event;
 
@@ -44,6 +45,12 @@ struct SdlWindowOptions {
     // bar (pop-up and tool windows).
     bool hidden = false;
     bool skip_taskbar = false;
+    // No frame from the window system: the application draws its own title
+    // bar and says each frame where it lies (`Context::set_window_frame`);
+    // presses there drag the window and its edges resize it (SDL's hit
+    // test). Where the video driver has no hit test the window keeps the
+    // system's frame (`hit_test_installed` says which).
+    bool borderless = false;
     // The window's icon (the task bar's and the title bar's), when given.
     std::shared_ptr<const Image> icon;
 };
@@ -98,6 +105,14 @@ public:
     // The window's inner size in points.
     Size inner_size() const;
 
+    // What a press at this point (in points) does by the last frame's
+    // window frame: always Client for a window not opened borderless, or
+    // before a frame said where its title bar lies.
+    FrameHit frame_hit(Point at) const;
+    // Whether the window system asks `frame_hit` for presses (false where
+    // the video driver has no hit test, as the dummy one).
+    bool hit_test_installed() const { return hit_test_installed_; }
+
     // Called with each frame's events before the frame runs (a program
     // adds synthetic input there).
     void set_input_hook(std::function<void(std::vector<Event>&)> hook) { input_hook_ = std::move(hook); }
@@ -123,6 +138,8 @@ private:
     std::string html_, html_text_;
     std::function<void(std::vector<Event>&)> input_hook_;
     std::vector<std::string> dropped_;
+    std::optional<WindowFrame> window_frame_;  // the last frame's, of a borderless window
+    bool hit_test_installed_ = false;
 };
 
 // Input put into SDL's queue as the window system would (SDL_PushEvent), for

@@ -273,5 +273,32 @@ TEST(SdlWindow, ClipboardIsTheSystemsWithTheHtmlFormBesideItsText) {
     EXPECT_EQ(ctx.paste_text(), std::nullopt);
 }
 
+// A borderless window takes each frame's title band as its press map; a
+// window with the system's frame never drags or resizes by presses.
+TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::TestClock clock;
+    for (const bool borderless : {true, false}) {
+        SdlWindowOptions options;
+        options.width = 300;
+        options.height = 200;
+        options.borderless = borderless;
+        auto opened = SdlWindow::open(window_fonts(), clock, options);
+        ASSERT_TRUE(opened.ok()) << opened.error().message;
+        SdlWindow& window = **opened;
+        EXPECT_EQ(window.frame_hit({150, 10}), FrameHit::Client);  // before any frame said where the band is
+        ASSERT_TRUE(window.run_frame([](Context& ctx) { ctx.set_window_frame({{0, 0, 300, 38}, {{250, 0, 50, 38}}}); }).ok());
+        EXPECT_EQ(window.frame_hit({150, 10}), borderless ? FrameHit::Drag : FrameHit::Client);
+        EXPECT_EQ(window.frame_hit({270, 10}), FrameHit::Client);
+        EXPECT_EQ(window.frame_hit({150, 199}), borderless ? FrameHit::ResizeBottom : FrameHit::Client);
+        // A frame that leaves the band unsaid leaves no band.
+        ASSERT_TRUE(window.run_frame([](Context&) {}).ok());
+        EXPECT_EQ(window.frame_hit({150, 10}), FrameHit::Client);
+        // The dummy driver has no hit test (so the program draws no caption
+        // buttons of its own there).
+        EXPECT_FALSE(window.hit_test_installed());
+    }
+}
+
 }  // namespace
 }  // namespace kg::toolkit

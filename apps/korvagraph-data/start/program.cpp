@@ -250,6 +250,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     window_options.min_width = kMinWindowWidth;
     window_options.min_height = kMinWindowHeight;
     window_options.icon = app_icon();
+    // The window with our title bar has no second one from the window
+    // manager: the title bar drags and its edges resize (a chart's data
+    // sheet, without a title bar, keeps the system's frame).
+    window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
     take_close_signals();
     if (!window) {
@@ -257,6 +261,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         return 1;
     }
     toolkit::SdlWindow& w = **window;
+    ui.own_window_frame = w.hit_test_installed();
     clipboard->host = w.ctx().clipboard();
     sheet::ui::install_ui_fonts(ui, w.ctx());
     // Printed and exported text the standard fonts cannot carry takes the

@@ -123,7 +123,7 @@ b, a = json.loads(sys.argv[1]), json.loads(sys.argv[2])
 sys.exit(0 if b is not None and a is not None and a[0] - b[0] == 60 and a[1] - b[1] == 30 else 1)
 PY
 
-# 5. The narrower window (the row of groups cut at its right), the
+# 5. The narrower window (its last groups folded to their buttons), the
 # galleries and the conditional-formatting menu. The pointer rests on the
 # grid, away from any tooltip.
 select_range H9

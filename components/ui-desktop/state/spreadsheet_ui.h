@@ -223,6 +223,10 @@ struct SpreadsheetUi {
     // points (set by the program; none where no window system tells it).
     std::optional<toolkit::Point> window_position;
     bool title_bar_shown = true;
+    // The window has no frame of the window system's (borderless): the title
+    // bar carries the caption buttons and is the window's drag and resize
+    // area, so there is one title bar.
+    bool own_window_frame = false;
     bool file_view_enabled = true;
     bool data_sheet = false;
     bool fonts_ready = false;

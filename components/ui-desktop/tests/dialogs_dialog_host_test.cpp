@@ -63,11 +63,14 @@ struct HostWindow {
         frame();
         last = frame();
     }
-    // The `index`-th widget of that name (from 0).
-    void click(const std::string& name, std::size_t index = 0) {
+    // The `index`-th widget of that name (from 0); with `below_ribbon`, only
+    // those under the title bar and the ribbon count (how many of the
+    // ribbon's controls show depends on the window's width).
+    void click(const std::string& name, std::size_t index = 0, bool below_ribbon = false) {
         const toolkit::WidgetRecord* found = nullptr;
         for (const toolkit::WidgetRecord& r : last.output.widgets)
-            if (r.info && r.info->label == name && !found && index-- == 0) found = &r;
+            if (r.info && r.info->label == name && (!below_ribbon || r.rect.y >= 164) && !found && index-- == 0)
+                found = &r;
         ASSERT_NE(found, nullptr) << name;
         const toolkit::Point at{found->rect.x + found->rect.width / 2, found->rect.y + found->rect.height / 2};
         frame({toolkit::PointerMoved{at}});
@@ -169,7 +172,7 @@ TEST(DialogHost, TheRulesManagerReadsTheRulesWithoutLoggingAndItsButtonsRunComma
     for (const toolkit::WidgetRecord& r : w.last.output.widgets)
         second = second || (r.info && r.info->label.starts_with("2. ") && r.info->label.ends_with("applies to A1:A10"));
     EXPECT_TRUE(second);
-    w.click("Delete", 1);  // the first row's (the ribbon has one too)
+    w.click("Delete", 0, true);  // the first row's
     ASSERT_EQ(w.ui.engine.command_log.size(), logged + 1);
     EXPECT_EQ(w.ui.engine.command_log.back().id, "home.manageRules");
     EXPECT_EQ(w.ui.engine.command_log.back().args, (Json{{"delete", 0}}));
@@ -343,7 +346,7 @@ TEST(WhatIfDialogs, SolverBuildsConstraintsAndSolveOpensTheResults) {
     w.click("Add");
     EXPECT_EQ(w.ui.dialog->values["constraints"].dump(), R"(["A1 <= 7","A1 int"])");
     w.ui.dialog->selected = 1;
-    w.click("Delete", 1);  // the dialog's (the ribbon's Delete comes first)
+    w.click("Delete", 0, true);  // the dialog's
     EXPECT_EQ(w.ui.dialog->values["constraints"].dump(), R"(["A1 <= 7"])");
     // A blank objective makes Solve do nothing.
     set_dialog_field(*w.ui.dialog, "objective", "   ");

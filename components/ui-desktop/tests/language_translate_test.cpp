@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 447}, {L::Zh, 417}, {L::Ja, 417}, {L::Ko, 417}, {L::Ru, 417},
-                                    {L::Pt, 962}, {L::De, 428}, {L::Cs, 537}, {L::Fr, 417}, {L::Sr, 417}};
+    const std::map<L, int> sizes = {{L::Es, 461}, {L::Zh, 431}, {L::Ja, 431}, {L::Ko, 431}, {L::Ru, 431},
+                                    {L::Pt, 974}, {L::De, 442}, {L::Cs, 551}, {L::Fr, 431}, {L::Sr, 431}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 989U);
+    EXPECT_EQ(translation_catalogue().size(), 1001U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {

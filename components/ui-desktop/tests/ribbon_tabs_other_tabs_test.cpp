@@ -116,7 +116,7 @@ TEST(FullRibbon, InsertHeaderAndFooterEditsTheFirstPagesHeaderOnThePages) {
 }
 
 TEST(FullRibbon, EveryFormulasControlRunsItsCommandOrDialog) {
-    Desk d;
+    Desk d(1920);  // wide enough that no group folds
     fill_list(d);
     set(d, "selection.set", Json{{"range", "B5"}});
     d.frame();

@@ -51,20 +51,40 @@ void name_button(Response& response, toolkit::WidgetType type, const std::string
     if (!hover.empty()) response.on_hover_text(hover);
 }
 
+namespace {
+
+// A large button's label lines (translated) and the width each takes, the
+// arrow after the last one included.
+struct LargeLabel {
+    std::vector<std::string> lines;
+    std::vector<double> widths;
+    double button_width = 44;
+};
+
+LargeLabel large_label(toolkit::Ui& ui, const std::string& label, bool has_dropdown) {
+    LargeLabel out;
+    const std::string text = tr(ui, label);
+    for (const std::string_view line : split_at(text, '\n')) out.lines.emplace_back(line);
+    const double arrow_width = has_dropdown ? 14 : 0;
+    double widest = 0;
+    for (std::size_t i = 0; i < out.lines.size(); ++i) {
+        out.widths.push_back(text_width(ui, out.lines[i], kLargeLabelFont) + (i + 1 == out.lines.size() ? arrow_width : 0));
+        widest = std::max(widest, out.widths.back());
+    }
+    out.button_width = std::max(44.0, widest + 12);
+    return out;
+}
+
+}  // namespace
+
+double ribbon_large_button_width(toolkit::Ui& ui, const std::string& label, bool has_dropdown) {
+    return large_label(ui, label, has_dropdown).button_width;
+}
+
 Response ribbon_large_button(toolkit::Ui& ui, IconKind kind, const std::string& label, const std::string& tooltip,
                              bool has_dropdown) {
     const UiPalette p = ui_palette(ui.ctx());
-    const std::string text = tr(ui, label);
-    std::vector<std::string> lines;
-    for (const std::string_view line : split_at(text, '\n')) lines.emplace_back(line);
-    const double arrow_width = has_dropdown ? 14 : 0;
-    std::vector<double> widths;
-    double widest = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        widths.push_back(text_width(ui, lines[i], kLargeLabelFont) + (i + 1 == lines.size() ? arrow_width : 0));
-        widest = std::max(widest, widths.back());
-    }
-    const double width = std::max(44.0, widest + 12);
+    const auto [lines, widths, width] = large_label(ui, label, has_dropdown);
     auto [rect, response] = ui.allocate_exact_size({width, 72}, toolkit::Sense::clickable());
     paint_button_state(ui, response, 5);
     const double cx = rect.x + rect.width / 2;

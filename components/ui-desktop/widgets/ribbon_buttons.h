@@ -26,6 +26,9 @@ void name_button(toolkit::Response& response, toolkit::WidgetType type, const st
 // ("\n" separates them) and, with `has_dropdown`, an arrow after the last.
 toolkit::Response ribbon_large_button(toolkit::Ui& ui, IconKind kind, const std::string& label,
                                       const std::string& tooltip, bool has_dropdown);
+// The width that button takes: its widest label line (the arrow after the
+// last) and 12, at least 44.
+double ribbon_large_button_width(toolkit::Ui& ui, const std::string& label, bool has_dropdown);
 // A 23-point-high button: a 16-point icon, an optional label beside it and an
 // optional arrow.
 toolkit::Response ribbon_small_button(toolkit::Ui& ui, IconKind kind, const std::string& label,

@@ -18,6 +18,7 @@
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
 #include "components/ui-desktop/ribbon/common/searchable_combo.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
+#include "components/ui-desktop/ribbon/full/ribbon_groups.h"
 #include "components/ui-desktop/ribbon/full/style_galleries.h"
 #include "components/ui-desktop/ribbon/full/tab_controls.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -334,20 +335,24 @@ void merge_menu(SpreadsheetUi& ui, toolkit::Ui& menu) { menu_command_items(ui, m
 
 void home_tab_clipboard_styles(SpreadsheetUi& ui, toolkit::Ui& body) {
     const Style st = ribbon_active_style(ui);
-    paste_button(ui, body);
-    clipboard_column(ui, body);
-    ribbon_group_separator(body);
-    font_group(ui, st, body);
-    ribbon_group_separator(body);
-    alignment_group(ui, st, body);
-    ribbon_group_separator(body);
-    number_group(ui, st, body);
-    ribbon_group_separator(body);
-    styles_group(ui, body);
-    ribbon_group_separator(body);
-    cells_column(ui, body);
-    ribbon_group_separator(body);
-    editing_group(ui, body);
+    const RibbonGroup groups[] = {
+        {"Clipboard", IconKind::Paste,
+         [&](toolkit::Ui& g) {
+             paste_button(ui, g);
+             clipboard_column(ui, g);
+         }},
+        {"Font", icon(4), [&](toolkit::Ui& g) { font_group(ui, st, g); }},
+        {"Alignment", icon(19), [&](toolkit::Ui& g) { alignment_group(ui, st, g); }},
+        {"Number", icon(27), [&](toolkit::Ui& g) { number_group(ui, st, g); }},
+        {"Styles", icon(33), [&](toolkit::Ui& g) { styles_group(ui, g); }},
+        {"Cells", icon(34), [&](toolkit::Ui& g) { cells_column(ui, g); }},
+        {"Editing", icon(37), [&](toolkit::Ui& g) { editing_group(ui, g); }},
+    };
+    // The data sheet's ribbon folds Editing, Cells, Number, Alignment,
+    // Clipboard and Font in this order; Styles, which it does not have,
+    // goes first.
+    static constexpr std::size_t kFoldOrder[] = {4, 6, 5, 3, 2, 0, 1};
+    ribbon_group_row(ui, body, "Home", groups, kFoldOrder);
 }
 
 }  // namespace kg::sheet::ui

@@ -8,6 +8,7 @@
 #include "components/ui-desktop/ribbon/common/tab_menus.h"
 #include "components/ui-desktop/ribbon/full/other_tabs.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
+#include "components/ui-desktop/ribbon/full/ribbon_groups.h"
 #include "components/ui-desktop/ribbon/full/tab_controls.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
@@ -130,55 +131,69 @@ void insert_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
 }
 
 void formulas_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
-    large_tab_button(ui, body,
-                     {75, "Insert\nFunction", "Insert Function (Shift+F3)", "dialog:insertFunction", "dialog:insertFunction"});
-    // AutoSum draws its arrow but opens no menu: a click sums.
-    const Response sum = ribbon_large_button(body, static_cast<IconKind>(37), "AutoSum", "AutoSum", true);
-    if (sum.clicked()) run_ui_command(ui, "formulas.autoSum", Json::object());
-    command_key_tip(ui, body, sum.rect, "formulas.autoSum");
-    for (const FunctionCategory& c : kCategories) {
-        const Response r = large_menu(ui, body, {107, c.label, c.label},
-                                      [&](toolkit::Ui& m) { function_category_menu(ui, m, c.category); }, c.keytip);
-        command_key_tip(ui, body, r.rect, c.keytip);
-    }
-    ribbon_group_separator(body);
-    large_tab_button(ui, body, {76, "Name\nManager", "Name Manager", "dialog:nameManager", "dialog:nameManager"});
-    body.vertical([&](toolkit::Ui& col) {
-        col.spacing().item_spacing = {2, 2};
-        small_tab_button(ui, col, {76, "Define Name", "Define Name", "dialog:defineName", "dialog:defineName"});
-        const Response use = ribbon_small_button(col, static_cast<IconKind>(75), "Use in Formula", "Use in Formula", true);
-        ribbon_dropdown(col, use, use.clicked(), false, [&](toolkit::Ui& m) { use_in_formula_menu(ui, m); });
-        static const std::string kPasteName[] = {"formulas.pasteName"};
-        commands_key_tip(ui, col, use.rect, kPasteName);
-        small_tab_button(ui, col,
-                         {59, "Create from Selection", "Create from Selection", "formulas.createFromSelection",
-                          "formulas.createFromSelection"});
-    });
-    ribbon_group_separator(body);
-    body.vertical([&](toolkit::Ui& col) {
-        col.spacing().item_spacing = {2, 2};
-        if (small_tab_button(ui, col, {77, "Trace Precedents", "Trace Precedents"}).clicked())
-            trace(ui, "formulas.tracePrecedents");
-        if (small_tab_button(ui, col, {77, "Trace Dependents", "Trace Dependents"}).clicked())
-            trace(ui, "formulas.traceDependents");
-        if (small_tab_button(ui, col, {49, "Remove Arrows", "Remove Arrows"}).clicked()) ui.grid.trace_arrows.reset();
-    });
-    static const TabButton kChecks[] = {
-        {51, "Show Formulas", "Show Formulas (Ctrl+`)", "formulas.showFormulas", "formulas.showFormulas"},
-        {84, "Error Checking", "Error Checking", "dialog:errorChecking", "dialog:errorChecking"},
-        {78, "Evaluate Formula", "Evaluate Formula", "dialog:evaluateFormula", "dialog:evaluateFormula"},
+    const RibbonGroup groups[] = {
+        {"Function Library", static_cast<IconKind>(75),
+         [&](toolkit::Ui& g) {
+             large_tab_button(ui, g,
+                              {75, "Insert\nFunction", "Insert Function (Shift+F3)", "dialog:insertFunction", "dialog:insertFunction"});
+             // AutoSum draws its arrow but opens no menu: a click sums.
+             const Response sum = ribbon_large_button(g, static_cast<IconKind>(37), "AutoSum", "AutoSum", true);
+             if (sum.clicked()) run_ui_command(ui, "formulas.autoSum", Json::object());
+             command_key_tip(ui, g, sum.rect, "formulas.autoSum");
+             for (const FunctionCategory& c : kCategories) {
+                 const Response r = large_menu(ui, g, {107, c.label, c.label},
+                                               [&](toolkit::Ui& m) { function_category_menu(ui, m, c.category); }, c.keytip);
+                 command_key_tip(ui, g, r.rect, c.keytip);
+             }
+         }},
+        {"Defined Names", static_cast<IconKind>(76),
+         [&](toolkit::Ui& g) {
+             large_tab_button(ui, g, {76, "Name\nManager", "Name Manager", "dialog:nameManager", "dialog:nameManager"});
+             g.vertical([&](toolkit::Ui& col) {
+                 col.spacing().item_spacing = {2, 2};
+                 small_tab_button(ui, col, {76, "Define Name", "Define Name", "dialog:defineName", "dialog:defineName"});
+                 const Response use = ribbon_small_button(col, static_cast<IconKind>(75), "Use in Formula", "Use in Formula", true);
+                 ribbon_dropdown(col, use, use.clicked(), false, [&](toolkit::Ui& m) { use_in_formula_menu(ui, m); });
+                 static const std::string kPasteName[] = {"formulas.pasteName"};
+                 commands_key_tip(ui, col, use.rect, kPasteName);
+                 small_tab_button(ui, col,
+                                  {59, "Create from Selection", "Create from Selection", "formulas.createFromSelection",
+                                   "formulas.createFromSelection"});
+             });
+         }},
+        {"Formula Auditing", static_cast<IconKind>(77),
+         [&](toolkit::Ui& g) {
+             g.vertical([&](toolkit::Ui& col) {
+                 col.spacing().item_spacing = {2, 2};
+                 if (small_tab_button(ui, col, {77, "Trace Precedents", "Trace Precedents"}).clicked())
+                     trace(ui, "formulas.tracePrecedents");
+                 if (small_tab_button(ui, col, {77, "Trace Dependents", "Trace Dependents"}).clicked())
+                     trace(ui, "formulas.traceDependents");
+                 if (small_tab_button(ui, col, {49, "Remove Arrows", "Remove Arrows"}).clicked()) ui.grid.trace_arrows.reset();
+             });
+             static const TabButton kChecks[] = {
+                 {51, "Show Formulas", "Show Formulas (Ctrl+`)", "formulas.showFormulas", "formulas.showFormulas"},
+                 {84, "Error Checking", "Error Checking", "dialog:errorChecking", "dialog:errorChecking"},
+                 {78, "Evaluate Formula", "Evaluate Formula", "dialog:evaluateFormula", "dialog:evaluateFormula"},
+             };
+             small_button_column(ui, g, kChecks);
+             if (large_tab_button(ui, g, {102, "Watch\nWindow", "Watch Window"}).clicked()) ui.task_pane = "watch";
+         }},
+        {"Calculation", static_cast<IconKind>(78),
+         [&](toolkit::Ui& g) {
+             const Response calc = large_menu(ui, g, {78, "Calculation\nOptions", "Calculation Options"},
+                                              [&](toolkit::Ui& m) { calculation_options_menu(ui, m); });
+             step_badges(ui, g, calc, {"formulas.calculationOptions"});
+             static const TabButton kCalculate[] = {
+                 {78, "Calculate Now", "Calculate Now (F9)", "formulas.calculateNow", "formulas.calculateNow"},
+                 {105, "Calculate Sheet", "Calculate Sheet (Shift+F9)", "formulas.calculateSheet", "formulas.calculateSheet"},
+             };
+             small_button_column(ui, g, kCalculate);
+         }},
     };
-    small_button_column(ui, body, kChecks);
-    if (large_tab_button(ui, body, {102, "Watch\nWindow", "Watch Window"}).clicked()) ui.task_pane = "watch";
-    ribbon_group_separator(body);
-    const Response calc = large_menu(ui, body, {78, "Calculation\nOptions", "Calculation Options"},
-                                     [&](toolkit::Ui& m) { calculation_options_menu(ui, m); });
-    step_badges(ui, body, calc, {"formulas.calculationOptions"});
-    static const TabButton kCalculate[] = {
-        {78, "Calculate Now", "Calculate Now (F9)", "formulas.calculateNow", "formulas.calculateNow"},
-        {105, "Calculate Sheet", "Calculate Sheet (Shift+F9)", "formulas.calculateSheet", "formulas.calculateSheet"},
-    };
-    small_button_column(ui, body, kCalculate);
+    // The last groups fold first.
+    static constexpr std::size_t kFoldOrder[] = {3, 2, 1, 0};
+    ribbon_group_row(ui, body, "Formulas", groups, kFoldOrder);
 }
 
 }  // namespace kg::sheet::ui

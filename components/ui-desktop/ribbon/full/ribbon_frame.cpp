@@ -107,6 +107,32 @@ void title_bar_contents(SpreadsheetUi& ui, toolkit::Ui& row) {
                [&](toolkit::Ui& menu) { more_commands_menu(ui, menu); });
 }
 
+// The caption buttons of a window without the system's frame, from the
+// right edge leftwards: Close, Maximize (or Restore), Minimize, each 46 x 38.
+// Returns the strip they take.
+Rect caption_buttons(toolkit::Ui& bar, Rect band) {
+    const UiPalette p = ui_palette(bar.ctx());
+    toolkit::Ui row = bar.child_ui(band, toolkit::Layout::right_to_left(toolkit::Align::Center));
+    row.spacing().item_spacing = {0, 0};
+    toolkit::Response close = icon_button(row, IconKind::Close, p.text_secondary, "Close", 46, 38);
+    name_button(close, toolkit::WidgetType::Button, "Close window", "Close", true);
+    if (close.clicked()) {
+        toolkit::ViewportCommand c;
+        c.kind = toolkit::ViewportCommand::Kind::Close;
+        bar.ctx().send_viewport_cmd(c);
+    }
+    auto [max_rect, maximize] = row.allocate_exact_size({46, 38}, toolkit::Sense::clickable());
+    paint_button_state(row, maximize, 0);
+    const Rect box{max_rect.x + 18, max_rect.y + 14, 10, 10};
+    row.painter().rect_stroke(box, 1, {1, p.text_secondary});
+    name_button(maximize, toolkit::WidgetType::Button, "Maximize window", "Maximize or restore", true);
+    if (maximize.clicked()) bar.ctx().send_viewport_cmd(toolkit::ViewportCommand::toggle_maximized());
+    toolkit::Response minimize = icon_button(row, IconKind::Minus, p.text_secondary, "Minimize", 46, 38);
+    name_button(minimize, toolkit::WidgetType::Button, "Minimize window", "Minimize", true);
+    if (minimize.clicked()) bar.ctx().send_viewport_cmd(toolkit::ViewportCommand::minimize());
+    return row.min_rect();
+}
+
 // One tab header: (w + 22) x 30, the hover fill inset, the label centred,
 // the accent bar under the selected one.
 void tab_header(SpreadsheetUi& ui, toolkit::Ui& row, const std::string& name, bool contextual,
@@ -153,27 +179,59 @@ void ribbon_tab_body(SpreadsheetUi& ui, toolkit::Ui& body) {
     home_tab_clipboard_styles(ui, body);
 }
 
-// The body in a row that scrolls sideways under the wheel when the window
-// is narrower than it (no bar: the row's width is last frame's).
+toolkit::Id body_room_id() { return toolkit::Id::make("ribbon_body_room"); }
+
+// The arrow at one end of a body row wider than the card: 20 wide, the
+// card's height; faint and inert at the end it points to. True when clicked.
+bool scroll_arrow(toolkit::Ui& body, Rect at, bool left, bool live) {
+    const UiPalette p = ui_palette(body.ctx());
+    toolkit::Ui slot = body.child_ui(at, toolkit::Layout::left_to_right(toolkit::Align::Center));
+    toolkit::Response r = icon_button(slot, left ? IconKind::ChevronLeft : IconKind::ChevronRight,
+                                      live ? p.text : p.text_faint, left ? "Scroll left" : "Scroll right", at.width,
+                                      at.height);
+    name_button(r, toolkit::WidgetType::Button, left ? "Scroll ribbon left" : "Scroll ribbon right", "", live);
+    return live && r.clicked();
+}
+
+// The body in a row that scrolls sideways when the card is narrower than
+// it: under the wheel, and by the arrows that then stand at the card's two
+// ends, each click moving it most of the card's width (the row's width is
+// last frame's).
 void ribbon_body_row(SpreadsheetUi& ui, toolkit::Ui& body) {
     const toolkit::Id width_id = toolkit::Id::make("ribbon_body_width");
+    const toolkit::Id scroll_id = body.id().with("ribbon_body");
     const double last = body.ctx().data().get_temp<double>(width_id).value_or(0);
-    const toolkit::Size room = body.available_size();
+    const Rect all = body.max_rect();
+    body.ctx().data().insert_temp(body_room_id(), all.width);
+    constexpr double kArrow = 20;
+    const bool overflow = last > all.width + 0.5;
+    Rect port = all;
+    std::optional<double> scroll_to;
+    if (overflow) {
+        port = {all.x + kArrow, all.y, all.width - 2 * kArrow, all.height};
+        const auto state = body.ctx().data().get_temp<toolkit::VirtualScrollState>(scroll_id);
+        const double offset = state ? state->offset.x : 0;
+        const double max_offset = std::max(0.0, last - port.width);
+        const double step = std::max(40.0, port.width * 0.8);
+        if (scroll_arrow(body, {all.x, all.y, kArrow, all.height}, true, offset > 0.5))
+            scroll_to = std::max(0.0, offset - step);
+        if (scroll_arrow(body, {port.right(), all.y, kArrow, all.height}, false, offset < max_offset - 0.5))
+            scroll_to = std::min(max_offset, offset + step);
+    }
     double used = last;
-    toolkit::VirtualScrollArea("ribbon_body")
-        .id(body.id().with("ribbon_body"))
-        .size(room)
-        .content_size({last, 0})
-        .wheel_sideways()
-        .hide_bars()
-        .show(body, [&](toolkit::Ui& content, const toolkit::ScrollView& view) {
-            toolkit::Ui row = content.child_ui({view.viewport.x - view.offset.x, view.viewport.y, 4000, room.height},
-                                               toolkit::Layout::left_to_right(toolkit::Align::Min));
-            const Rect card = body.clip_rect();
-            row.set_clip_rect(intersect(card, Rect{view.viewport.x, card.y, view.viewport.width, card.height}));
-            ribbon_tab_body(ui, row);
-            used = row.min_rect().width;
-        });
+    toolkit::Ui area = body.child_ui(port, toolkit::Layout::left_to_right(toolkit::Align::Min));
+    toolkit::VirtualScrollArea scroll("ribbon_body");
+    scroll.id(scroll_id).size({port.width, port.height}).content_size({last, 0}).wheel_sideways().hide_bars();
+    if (scroll_to) scroll.scroll_offset_x(*scroll_to);
+    scroll.show(area, [&](toolkit::Ui& content, const toolkit::ScrollView& view) {
+        toolkit::Ui row = content.child_ui({view.viewport.x - view.offset.x, view.viewport.y, 4000, port.height},
+                                           toolkit::Layout::left_to_right(toolkit::Align::Min));
+        const Rect card = body.clip_rect();
+        row.set_clip_rect(intersect(card, Rect{view.viewport.x, card.y, view.viewport.width, card.height}));
+        ribbon_tab_body(ui, row);
+        used = row.min_rect().width;
+    });
+    body.allocate_rect(all, toolkit::Sense::hover());
     if (used != last) {
         body.ctx().data().insert_temp(width_id, used);
         body.ctx().request_repaint();
@@ -183,6 +241,8 @@ void ribbon_body_row(SpreadsheetUi& ui, toolkit::Ui& body) {
 }  // namespace
 
 std::span<const std::string_view> fixed_ribbon_tabs() { return kFixedTabs; }
+
+std::optional<double> ribbon_body_room(toolkit::Context& ctx) { return ctx.data().get_temp<double>(body_room_id()); }
 
 std::vector<std::string> contextual_tabs(const SpreadsheetUi& ui) {
     std::vector<std::string> out;
@@ -232,6 +292,11 @@ void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
             toolkit::Ui row = bar.child_ui(band, toolkit::Layout::left_to_right(toolkit::Align::Center));
             row.spacing().item_spacing = {2, 0};
             title_bar_contents(ui, row);
+            // The band is the window's drag area where the window system
+            // asks (a borderless window); its buttons keep their clicks.
+            toolkit::WindowFrame frame{band, {row.min_rect()}};
+            if (ui.own_window_frame) frame.controls.push_back(caption_buttons(bar, band));
+            ctx.set_window_frame(std::move(frame));
         });
 }
 

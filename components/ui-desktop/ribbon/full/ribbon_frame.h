@@ -8,6 +8,7 @@
 // compact ribbon and the tab row is gone.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ void ribbon_tabs(SpreadsheetUi& ui, toolkit::Context& ctx);
 // began (a click collapses or expands from it).
 void ribbon_tab_header_row(SpreadsheetUi& ui, toolkit::Ui& row, bool collapsed_at_start);
 void file_tab_button(SpreadsheetUi& ui, toolkit::Ui& row);
+
+// The width of the card's inside that the selected tab's body had this
+// frame (its groups fold to fit it); none before the card was laid out.
+std::optional<double> ribbon_body_room(toolkit::Context& ctx);
 
 // The vertical rule between two groups of a tab body: a slot 13 x 72.
 void ribbon_group_separator(toolkit::Ui& ui);
