@@ -586,6 +586,21 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
     return std::nullopt;
 }
 
+// The commands that read the workbook whole (saving, exporting, printing)
+// and the ways into the File view write a cell edit still open first, as
+// the window's own buttons and keys do: a PDF exported under the typing
+// would lack it. A refused edit stops the command with its message.
+std::optional<ControlOutcome> commit_cell_edit_before(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id,
+                                                      const Json* args) {
+    if (!ui.cell_edit) return std::nullopt;
+    const Json* name = args ? member(*args, "name") : nullptr;
+    const bool file_view_dialog =
+        id == "ui.dialog" && name && name->is_string() && (*name == "backstage" || *name == "options");
+    if (!(id.starts_with("file.") || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
+    if (commit_cell_edit(ui, 0, 0)) return std::nullopt;
+    return repainted(ctx, control_error_reply(ui.message_box ? ui.message_box->second : "could not commit the cell edit"));
+}
+
 }  // namespace
 
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
@@ -594,6 +609,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         if (!id) id = text_param(params, "id");
         if (!id || !params.is_object()) return control_error_reply("missing `command`");
         const Json* args = member(params, "params");
+        if (auto refused = commit_cell_edit_before(ui, ctx, *id, args)) return std::move(*refused);
         return repainted(ctx, reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
     }
     if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
@@ -607,6 +623,8 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         return repainted(ctx, control_success_reply(std::move(list)));
     }
     if (method == "ui.inspect") return repainted(ctx, control_success_reply(ui_inspection_snapshot(ui, ctx)));
+    if (auto refused = commit_cell_edit_before(ui, ctx, method == "app.save" ? "file.save" : method, &params))
+        return std::move(*refused);
     if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
     for (const auto request : {window_request, dialog_request, cell_edit_request, synthetic_input_request})
         if (auto outcome = request(ui, ctx, method, params)) return std::move(*outcome);
