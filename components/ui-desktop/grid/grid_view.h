@@ -18,6 +18,7 @@
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/grid_drags.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
+#include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/grid/grid_overlays.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/grid/sheet_pictures.h"
@@ -196,6 +197,9 @@ struct GridViewState {
     std::optional<CellRef> hover_cell;
     // The hover tips in the interface language (the English text without it).
     std::function<std::string(std::string_view)> translate_tip;
+    // Set by the window: formulas shown by Show Formulas in the editors'
+    // form of the interface language (as stored without it).
+    ShownFormulaText formula_text;
     // The drawing object selected by a click (none after a click on the
     // cells), the drag that moves or resizes one, and the decoded pictures
     // of cells and picture objects.
