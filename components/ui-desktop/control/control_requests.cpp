@@ -578,6 +578,21 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
                         toolkit::KeyEvent{*key, std::nullopt, false, false, mods}});
         return repainted(ctx, control_success_reply(nullptr));
     }
+    if (method == "ui.touch") {
+        // One finger's event: down, move or up at (x, y); `finger` tells
+        // the fingers of a multi-touch apart (0 unless given).
+        const std::string phase = text_param(params, "phase").value_or("");
+        if (phase != "down" && phase != "move" && phase != "up")
+            return control_error_reply("`phase` must be \"down\", \"move\" or \"up\"");
+        const std::int64_t finger = count_param(params, "finger", 0);
+        if (auto full = input_room(ui, 1)) return *full;
+        push_batch(ui, {toolkit::TouchEvent{static_cast<std::uint64_t>(std::max<std::int64_t>(finger, 0)),
+                                            phase == "down"   ? toolkit::TouchPhase::Down
+                                            : phase == "move" ? toolkit::TouchPhase::Move
+                                                              : toolkit::TouchPhase::Up,
+                                            at}});
+        return repainted(ctx, control_success_reply(nullptr));
+    }
     if (method == "ui.text") {
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::TextEvent{text_param(params, "text").value_or("")}});
@@ -686,7 +701,7 @@ void register_screenshot(ControlChannelState& channel, double now, ReplySender r
 
 bool is_input_method(std::string_view method) {
     static constexpr std::string_view kInput[] = {"ui.click", "ui.cell.click", "ui.drag", "ui.cell.drag", "ui.move",
-                                                  "ui.release", "ui.key", "ui.text"};
+                                                  "ui.release", "ui.key", "ui.text", "ui.touch"};
     return std::find(std::begin(kInput), std::end(kInput), method) != std::end(kInput);
 }
 

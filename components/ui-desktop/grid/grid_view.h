@@ -195,6 +195,9 @@ struct GridViewState {
     // The cell under the resting pointer (set each frame the grid is
     // hovered, kept while it is not): its note and link tip show.
     std::optional<CellRef> hover_cell;
+    // Set while a one-finger touch drag pans the sheet (from the drag's
+    // start to its end).
+    bool touch_pan = false;
     // The hover tips in the interface language (the English text without it).
     std::function<std::string(std::string_view)> translate_tip;
     // Set by the window: formulas shown by Show Formulas in the editors'
