@@ -6,6 +6,10 @@
 namespace kg::toolkit {
 namespace {
 
+// Fingers beyond this many on the screen at once are not followed (a
+// scripted client could put down any number and never lift them).
+constexpr std::size_t kMaxFingers = 10;
+
 double distance_between(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
@@ -16,7 +20,8 @@ std::vector<PointerAsTouch> TouchGestures::take(const TouchEvent& event, double 
     const bool primary = primary_ != Primary::None && event.finger == primary_id_;
     switch (event.phase) {
         case TouchPhase::Down: {
-            if (found != fingers_.end()) return {};  // a repeated down of a finger already on the screen
+            // A repeated down of a finger already on the screen, or one too many.
+            if (found != fingers_.end() || fingers_.size() >= kMaxFingers) return {};
             fingers_.push_back({event.finger, event.pos, now});
             if (primary_ == Primary::None) {
                 primary_id_ = event.finger;

@@ -89,6 +89,12 @@ TEST(CoreTouch, AStillFingerAsksForTheFrameOfItsLongTouch) {
     // A finger lifted unknown, or a repeated down, changes nothing.
     EXPECT_TRUE(g.take(finger(TouchPhase::Up, {5, 5}, 9), 11).empty());
     EXPECT_TRUE(g.take(finger(TouchPhase::Down, {6, 6}), 11).empty());
+    // Fingers put down and never lifted are followed up to ten.
+    for (std::uint64_t id = 100; id < 200; ++id) g.take(finger(TouchPhase::Down, {1, 1}, id), 12);
+    EXPECT_TRUE(g.multi_touch());
+    for (std::uint64_t id = 100; id < 109; ++id) g.take(finger(TouchPhase::Up, {1, 1}, id), 13);
+    g.take(finger(TouchPhase::Up, {5, 5}), 13);
+    EXPECT_FALSE(g.touch_active());
 }
 
 }  // namespace
