@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/calc/eval/evaluator.h"
 #include "components/chart/chart_kinds.h"
 
 namespace kg::sheet::chart {
@@ -14,6 +15,24 @@ constexpr std::size_t kMaxSparkValues = 100000;
 constexpr std::size_t kThinAbove = 4000;
 
 }  // namespace
+
+std::vector<std::optional<double>> sparkline_values(const Workbook& workbook, std::uint32_t sheet_index,
+                                                    const Sparkline& sparkline) {
+    if (sheet_index >= workbook.sheet_count()) return {};
+    const Value result =
+        evaluate_formula_text_at(workbook, sheet_index, sparkline.cell.row, sparkline.cell.col, sparkline.source);
+    std::vector<std::optional<double>> values;
+    const auto add = [&](const Value& v) {
+        values.push_back(v.is_number() ? std::optional<double>(v.as_number()) : std::nullopt);
+    };
+    if (result.is_array()) {
+        const Array& a = result.as_array();
+        for (std::size_t i = 0; i < std::min(a.data.size(), kMaxSparklineValues); ++i) add(a.data[i]);
+    } else {
+        add(result);
+    }
+    return values;
+}
 
 std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std::optional<double>>& input,
                                        ChartColor color, bool markers, float width, float height) {

@@ -7,11 +7,22 @@
 
 #include "components/chart/chart_shapes.h"
 #include "components/model/workbook/drawings.h"
+#include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::chart {
 
 // Negative columns and win-loss losses.
 inline constexpr ChartColor kSparklineNegative = rgb(0xD64F45);
+
+// Most values one sparkline reads.
+inline constexpr std::size_t kMaxSparklineValues = 10000;
+
+// The values of a sparkline: its data formula ("B2:F2", "Data!A1:A9",
+// "SEQUENCE(5)", "{1,3,2}" ...) evaluated at its cell, an array's elements
+// in row order (at most kMaxSparklineValues), a single result one value;
+// each the number, or none when it is not a number.
+std::vector<std::optional<double>> sparkline_values(const Workbook& workbook, std::uint32_t sheet_index,
+                                                    const Sparkline& sparkline);
 
 std::vector<ChartShape> draw_sparkline(SparklineKind kind, const std::vector<std::optional<double>>& values,
                                        ChartColor color, bool markers, float width, float height);

@@ -110,6 +110,10 @@ struct SheetLinkState {
     std::uint64_t changes_received = 0;
     bool pipe_ended = false;
     bool closed_by_sheet = false;
+    // The presentation window the program's window was last given as its
+    // owner: the one put back in front when the user leaves the data sheet
+    // by its shortcut (a `closed` whose why is "key").
+    std::int64_t owner = 0;
 };
 inline constexpr std::size_t kMaxLinkNotices = 10;
 

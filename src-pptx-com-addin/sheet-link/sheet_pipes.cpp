@@ -117,6 +117,16 @@ void handle_helper_line(SheetLinkState& link, std::string_view line) {
                 link.last_closed = Json{{"chart_ref", m.chart_ref ? Json(*m.chart_ref) : Json(nullptr)},
                                         {"why", m.why},
                                         {"at_ms", now}};
+                // Left by its shortcut, the data sheet hands the user back to
+                // the slot: its program may not put another process's window
+                // in front, so this side raises the presentation's window.
+                if (m.why == "key") {
+                    const bool raised = bring_window_to_front(pw::Hwnd(link.owner));
+                    (*link.last_closed)["raised"] = raised;
+                    if (!raised)
+                        write_log("INFO", "data sheet: the presentation window " + pipe_hex(link.owner) +
+                                              " is gone; it stays where it is");
+                }
             },
             [&](ErrorMessage& m) {
                 write_log("WARN", "data sheet helper: " + m.message);

@@ -136,6 +136,7 @@ OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_
                                                {"placed_from", source}};
                 process.link->pending_change.reset();
                 process.link->closed_by_sheet = false;
+                process.link->owner = std::int64_t(frame);
             }
         }
         data_sheet_session() = DataSheetSession{ref, ref, false, 0, 0};

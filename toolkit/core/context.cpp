@@ -199,6 +199,9 @@ void Context::begin_frame(RawInput raw) {
                                    ? raw.native_pixels_per_point
                                    : 1.0;
     input_.begin_frame(std::move(raw), input_options_);
+    // A finger held still becomes a long touch by the clock: a frame is
+    // asked for when it is due, whether or not anything else happens.
+    if (const auto due = input_.long_touch_due()) request_repaint_after(*due);
     previous_records_ = std::move(records_);
     records_.clear();
     previous_layer_rects_ = std::move(layer_rects_);
@@ -325,6 +328,8 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
                 r.clicked_[static_cast<int>(c.button)] = true;
                 if (c.count == 2 && c.button == PointerButton::Primary) r.double_clicked_ = true;
             }
+        if (sense.click)
+            if (const auto at = input_.long_touch()) r.long_touched_ = owns_point(id, layer, rect, *at);
         if (sense.drag) {
             if (press_id_ == id && input_.any_down() && !drag_id_ && input_.is_decidedly_dragging()) {
                 drag_id_ = id;

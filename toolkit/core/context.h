@@ -126,7 +126,9 @@ public:
     bool lost_focus() const { return lost_focus_; }
     bool changed() const { return changed_; }
     void mark_changed() { changed_ = true; }
-    bool long_touched() const { return false; }  // no touch input yet
+    // A long touch (a finger held still, `touch.h`) completed on the widget
+    // this frame: what a secondary click is to a mouse.
+    bool long_touched() const { return long_touched_; }
 
     // Shows a tooltip once the pointer has rested on the widget for the
     // style's tooltip delay.
@@ -146,6 +148,7 @@ private:
     bool pressed_ = false;
     bool clicked_[kPointerButtons] = {};
     bool double_clicked_ = false;
+    bool long_touched_ = false;
     bool keyboard_activated_ = false;
     bool drag_started_ = false;
     bool dragged_ = false;

@@ -1,5 +1,6 @@
 #include "toolkit/core/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kg::toolkit {
@@ -85,6 +86,35 @@ std::string InputState::text() const {
     return out;
 }
 
+namespace {
+
+// The fingers' events replaced by the pointer events they stand for.
+std::vector<Event> touches_as_pointer(std::vector<Event> events, TouchGestures& touch, Modifiers modifiers, double now) {
+    touch.begin_frame();
+    if (std::none_of(events.begin(), events.end(), [](const Event& e) { return std::holds_alternative<TouchEvent>(e); })) {
+        touch.end_events(now);
+        return events;
+    }
+    std::vector<Event> out;
+    out.reserve(events.size());
+    for (Event& e : events) {
+        const auto* finger = std::get_if<TouchEvent>(&e);
+        if (!finger) {
+            out.push_back(std::move(e));
+            continue;
+        }
+        for (const PointerAsTouch& p : touch.take(*finger, now)) {
+            if (p.kind == PointerAsTouch::Kind::Move) out.push_back(PointerMoved{p.pos});
+            else out.push_back(PointerButtonEvent{p.pos, PointerButton::Primary, p.kind == PointerAsTouch::Kind::Press, modifiers});
+        }
+    }
+    touch.end_events(now);
+    if (out.size() > kMaxEventsPerFrame) out.resize(kMaxEventsPerFrame);
+    return out;
+}
+
+}  // namespace
+
 void InputState::begin_frame(RawInput raw, const InputOptions& options) {
     options_ = options;
     if (raw.events.size() > kMaxEventsPerFrame) raw.events.resize(kMaxEventsPerFrame);
@@ -99,7 +129,7 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
     clicks_.clear();
     presses_.clear();
     any_released_ = false;
-    events_ = std::move(raw.events);
+    events_ = touches_as_pointer(std::move(raw.events), touch_, modifiers_, raw.time);
 
     for (Event& event : events_) {
         if (auto* moved = std::get_if<PointerMoved>(&event)) {

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "toolkit/core/touch.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/image/image.h"
 
@@ -108,7 +109,7 @@ struct CompositionEvent {
 };
 
 using Event = std::variant<PointerMoved, PointerGone, PointerButtonEvent, WheelEvent, ZoomEvent, KeyEvent, TextEvent,
-                           ScreenshotEvent, FocusEvent, CompositionEvent>;
+                           ScreenshotEvent, FocusEvent, CompositionEvent, TouchEvent>;
 
 // What the window hands to a frame.
 struct RawInput {
@@ -165,6 +166,14 @@ public:
     bool primary_double_clicked() const;
     bool secondary_clicked() const;
 
+    // Touch: a finger is down, two or more are; the point of a long touch
+    // completed this frame; seconds until a finger held still would make
+    // one. The fingers' events reach the frame as the pointer's (`touch.h`).
+    bool touch_active() const { return touch_.touch_active(); }
+    bool multi_touch() const { return touch_.multi_touch(); }
+    std::optional<Point> long_touch() const { return touch_.long_touch(); }
+    std::optional<double> long_touch_due() const { return touch_.long_touch_due(time_); }
+
     Point smooth_scroll_delta() const { return scroll_delta_; }
     // The frame's zoom factor: pinches times wheel notches with the command
     // key held (1: none).
@@ -214,6 +223,7 @@ private:
     double last_click_time_ = -1e9;
     Point press_pos_[kPointerButtons];
     bool press_is_click_[kPointerButtons] = {};
+    TouchGestures touch_;
 };
 
 }  // namespace kg::toolkit

@@ -338,9 +338,28 @@ std::vector<Event> SdlWindow::translate(const SDL_Event& e, bool& close, bool& r
                 default: break;
             }
             break;
-        case SDL_MOUSEMOTION: out.push_back(PointerMoved{at(e.motion.x, e.motion.y)}); break;
+        // The mouse events SDL makes from touches are left out: the
+        // fingers' own events drive the pointer (and the touch gestures).
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) out.push_back(PointerMoved{at(e.motion.x, e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Fingers come in 0..1 of the window.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(sdl_->window, &ww, &wh);
+            const auto unit = [](float v) { return std::isfinite(v) ? std::clamp(static_cast<double>(v), 0.0, 1.0) : 0.0; };
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Down
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Up
+                                                              : TouchPhase::Move;
+            out.push_back(TouchEvent{static_cast<std::uint64_t>(e.tfinger.fingerId), phase,
+                                     {unit(e.tfinger.x) * ww * f, unit(e.tfinger.y) * wh * f}});
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (auto b = button_of(e.button.button)) {
                 const Point p = at(e.button.x, e.button.y);
                 out.push_back(PointerMoved{p});

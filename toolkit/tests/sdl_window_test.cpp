@@ -160,6 +160,32 @@ TEST(SdlWindow, TranslatesSdlEventsIntoTheCoresEvents) {
     e.type = SDL_QUIT;
     g.window->translate(e, close, resized);
     EXPECT_TRUE(close);
+
+    // A finger comes in 0..1 of the window and goes out in its points; the
+    // mouse events SDL makes from touches are left out.
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    got = g.window->translate(e, close, resized);
+    ASSERT_EQ(got.size(), 1u);
+    const auto* touch = std::get_if<TouchEvent>(&got[0]);
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(touch->finger, 7u);
+    EXPECT_EQ(touch->phase, TouchPhase::Down);
+    EXPECT_EQ(touch->pos, (Point{kGalleryWidth * 0.5, kGalleryHeight * 0.25}));
+    e.type = SDL_FINGERUP;
+    e.tfinger.x = NAN;
+    got = g.window->translate(e, close, resized);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<TouchEvent>(got[0]).phase, TouchPhase::Up);
+    EXPECT_EQ(std::get<TouchEvent>(got[0]).pos.x, 0);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    EXPECT_TRUE(g.window->translate(e, close, resized).empty());
 }
 
 TEST(SdlWindow, CommandsResizeRetitleAndCloseTheWindow) {

@@ -446,8 +446,10 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
         if (auto secret = start_control_channel(app.ui, w.ctx(), *control_port, settings_folder))
             remove_at_exit(*secret);
     w.set_input_hook([&](std::vector<toolkit::Event>& events) {
-        if (remove_close_shortcut_events(events)) app.close_by_key = true;
+        // The control channel's input is the user's: its Ctrl+Shift+D
+        // closes the data sheet as the keyboard's does.
         sheet::ui::pop_event_batch_into(app.ui, events);
+        if (remove_close_shortcut_events(events)) app.close_by_key = true;
         (void)w.take_dropped_files();  // the data sheet opens no files
     });
     bool close_asked = false;

@@ -5,8 +5,10 @@
 # the corner box selects the sheet, the check box toggles, the link goes to
 # its cell, the Font and Number Format boxes opened and left with Enter
 # change nothing, Shift+Down past the window's edge scrolls the grid,
-# Alt+Down opens the list (against its reviewed picture), and a text box
-# edited and saved with Ctrl+S keeps its text, which LibreOffice Calc reads.
+# Alt+Down opens the list (against its reviewed picture), a finger dragged
+# pans the sheet and one held still opens the cell menu, and a text box
+# edited and saved with Ctrl+S keeps its text, which LibreOffice Calc reads
+# (with the cells, converted to CSV).
 # KG_UPDATE_GOLDEN=1 writes the screenshot over the golden picture instead
 # of comparing (review it before committing).
 set -euo pipefail
@@ -86,9 +88,37 @@ shot grid_clicks_list "$golden_list"
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the list open"
 
-# 6. A text box edited and saved with Ctrl+S: the book holds the text.
+# 6. Touch: a finger dragged up the grid pans the sheet and selects
+# nothing; a finger held still on a cell opens its menu (the long touch
+# comes by the program's clock: the script waits for the menu).
 run selection.set '{"cell":"A1"}'
 until_reply '{"method":"ui.inspect"}' '"scroll":\[0(\.0)?,0(\.0)?\]' "A1 did not scroll back"
+settle
+touch() { ask "{\"method\":\"ui.touch\",\"params\":{\"phase\":\"$1\",\"x\":$2,\"y\":$3}}" >/dev/null; }
+read -r cx cy < <(inspect "' '.join(str(v) for v in [r['grid'][0] + 200, r['grid'][1] + 300])")
+touch down "$cx" "$cy"
+for step in 1 2 3 4 5 6; do touch move "$cx" "$((${cy%.*} - step * 40))"; done
+touch up "$cx" "$((${cy%.*} - 240))"
+until_reply '{"method":"ui.inspect"}' '"scroll":\[0(\.0)?,[1-9]' "a touch drag did not pan the sheet"
+settle
+ask '{"method":"document.inspect"}' | holds '"activeCell":"A1"' ||
+    fail "the touch pan selected: $(ask '{"method":"document.inspect"}' | head -c 400)"
+run selection.set '{"cell":"B2"}'
+settle
+run selection.set '{"cell":"A1"}'
+until_reply '{"method":"ui.inspect"}' '"scroll":\[0(\.0)?,0(\.0)?\]' "A1 did not scroll back"
+settle
+read -r lx ly < <(inspect "' '.join(str(v) for v in [r['grid'][0] + 200, r['grid'][1] + 100])")
+touch down "$lx" "$ly"
+until_reply '{"method":"ui.inspect"}' '"popup":\{"cell":"[A-Z]+[0-9]+","kind":"cell"\}' "a long touch opened no cell menu"
+touch up "$lx" "$ly"
+settle
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"popup":null' "Escape left the cell menu open"
+run selection.set '{"cell":"A1"}'
+settle
+
+# 7. A text box edited and saved with Ctrl+S: the book holds the text.
 ask '{"method":"command","params":{"command":"insert.textBox","params":{"at":"E3","width":160,"height":60,"text":"Draft"}}}' >/dev/null ||
     fail "insert.textBox"
 until_reply '{"method":"ui.inspect"}' '"kind":"shape"' "no text box on the grid"
@@ -109,5 +139,17 @@ quit_program
 import json, sys
 after = json.load(open(sys.argv[1]))
 assert [s.get("text") for s in after["shapes"] if s["kind"] == "CustomShape"] == ["Draft final"], after["shapes"]
+PY
+# Calc's own reading of the saved cells: the amounts of the accounting
+# column, the ticked check box and the link's text.
+soffice "-env:UserInstallation=file://$work/lo-profile" --headless --norestore --convert-to csv \
+    --outdir "$work/csv" "$work/book.xlsx" >/dev/null 2>&1 || fail "soffice --convert-to csv"
+/usr/bin/python3 - "$work/csv/book.csv" <<'PY' 2>"$work/csv.txt" || fail "Calc's CSV of the saved book: $(tail -1 "$work/csv.txt")"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))
+assert rows[0][:2] == ["Item", "Amount"], rows[0]
+assert rows[1][2] == "TRUE", rows[1]
+assert rows[2][0] == "Totals", rows[2]
+assert [r[1] for r in rows[1:5]] == ["2500", "3750", "5000", "6250"], rows[1:5]
 PY
 echo "grid clicks session passed"

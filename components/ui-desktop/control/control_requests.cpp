@@ -578,12 +578,42 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
                         toolkit::KeyEvent{*key, std::nullopt, false, false, mods}});
         return repainted(ctx, control_success_reply(nullptr));
     }
+    if (method == "ui.touch") {
+        // One finger's event: down, move or up at (x, y); `finger` tells
+        // the fingers of a multi-touch apart (0 unless given).
+        const std::string phase = text_param(params, "phase").value_or("");
+        if (phase != "down" && phase != "move" && phase != "up")
+            return control_error_reply("`phase` must be \"down\", \"move\" or \"up\"");
+        const std::int64_t finger = count_param(params, "finger", 0);
+        if (auto full = input_room(ui, 1)) return *full;
+        push_batch(ui, {toolkit::TouchEvent{static_cast<std::uint64_t>(std::max<std::int64_t>(finger, 0)),
+                                            phase == "down"   ? toolkit::TouchPhase::Down
+                                            : phase == "move" ? toolkit::TouchPhase::Move
+                                                              : toolkit::TouchPhase::Up,
+                                            at}});
+        return repainted(ctx, control_success_reply(nullptr));
+    }
     if (method == "ui.text") {
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::TextEvent{text_param(params, "text").value_or("")}});
         return repainted(ctx, control_success_reply(nullptr));
     }
     return std::nullopt;
+}
+
+// The commands that read the workbook whole (saving, exporting, printing)
+// and the ways into the File view write a cell edit still open first, as
+// the window's own buttons and keys do: a PDF exported under the typing
+// would lack it. A refused edit stops the command with its message.
+std::optional<ControlOutcome> commit_cell_edit_before(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id,
+                                                      const Json* args) {
+    if (!ui.cell_edit) return std::nullopt;
+    const Json* name = args ? member(*args, "name") : nullptr;
+    const bool file_view_dialog =
+        id == "ui.dialog" && name && name->is_string() && (*name == "backstage" || *name == "options");
+    if (!(id.starts_with("file.") || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
+    if (commit_cell_edit(ui, 0, 0)) return std::nullopt;
+    return repainted(ctx, control_error_reply(ui.message_box ? ui.message_box->second : "could not commit the cell edit"));
 }
 
 }  // namespace
@@ -594,6 +624,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         if (!id) id = text_param(params, "id");
         if (!id || !params.is_object()) return control_error_reply("missing `command`");
         const Json* args = member(params, "params");
+        if (auto refused = commit_cell_edit_before(ui, ctx, *id, args)) return std::move(*refused);
         return repainted(ctx, reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
     }
     if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
@@ -607,6 +638,8 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         return repainted(ctx, control_success_reply(std::move(list)));
     }
     if (method == "ui.inspect") return repainted(ctx, control_success_reply(ui_inspection_snapshot(ui, ctx)));
+    if (auto refused = commit_cell_edit_before(ui, ctx, method == "app.save" ? "file.save" : method, &params))
+        return std::move(*refused);
     if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
     for (const auto request : {window_request, dialog_request, cell_edit_request, synthetic_input_request})
         if (auto outcome = request(ui, ctx, method, params)) return std::move(*outcome);
@@ -668,7 +701,7 @@ void register_screenshot(ControlChannelState& channel, double now, ReplySender r
 
 bool is_input_method(std::string_view method) {
     static constexpr std::string_view kInput[] = {"ui.click", "ui.cell.click", "ui.drag", "ui.cell.drag", "ui.move",
-                                                  "ui.release", "ui.key", "ui.text"};
+                                                  "ui.release", "ui.key", "ui.text", "ui.touch"};
     return std::find(std::begin(kInput), std::end(kInput), method) != std::end(kInput);
 }
 

@@ -6,6 +6,8 @@
 
 #include "base/ascii_text.h"
 #include "base/utf8.h"
+#include "components/chart/chart_paint.h"
+#include "components/chart/sparkline.h"
 #include "components/core/cell_ref.h"
 #include "components/core/decimal.h"
 #include "components/model/display/cell_text.h"
@@ -14,6 +16,7 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/icons/vector_icons.h"
+#include "toolkit/paint/paint_list.h"
 
 namespace kg::sheet::ui {
 
@@ -145,60 +148,23 @@ void paint_data_bar(const toolkit::Painter& painter, const CfDataBar& bar, const
     painter.rect_stroke(r, 0, toolkit::StrokeStyle{1, c});
 }
 
-// Sparklines whose data is a plain range: the numbers of the range as a
-// line or columns in the cell.
-void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, const Sheet& s, const Sparkline& line,
-                     const Rect& cell) {
-    std::string_view source = line.source;
-    const Sheet* from = &s;
-    if (const std::size_t bang = source.rfind('!'); bang != std::string_view::npos) {
-        std::string name(source.substr(0, bang));
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
-        from = nullptr;
-        for (std::size_t i = 0; i < wb.sheet_count(); ++i)
-            if (wb.sheet(i).name == name) from = &wb.sheet(i);
-        source = source.substr(bang + 1);
-    }
-    const auto range = parse_range_ref(source);
-    if (!from || !range || range->row_count() * range->col_count() > 10000) return;
-    std::vector<std::optional<double>> values;
-    for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
-        for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) {
-            const Value v = cell_value_at(*from, r, c);
-            values.push_back(v.is_number() ? std::optional<double>(v.as_number()) : std::nullopt);
-        }
-    double lo = 1e300, hi = -1e300;
-    for (const auto& v : values)
-        if (v) lo = std::min(lo, *v), hi = std::max(hi, *v);
-    if (values.empty() || lo > hi) return;
+// A sparkline: its data formula evaluated at its cell (any source a
+// formula gives: a range of this or another sheet, a name, an array), drawn
+// by the sheet chart drawing in the cell inset by 3 and painted as every
+// chart of the window is.
+void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, std::uint32_t sheet_index,
+                     const Sparkline& line, const Rect& cell) {
     const Rect box = cell.inflated(-3);
     if (box.empty()) return;
-    const TkColor color = line.color.kind == sheet::Color::Kind::Auto
-                              ? TkColor::rgb(0x2B7CD3)
-                              : tk(resolve_color(line.color, wb.theme).value_or(Rgb8{0x2B, 0x7C, 0xD3}));
-    const double span = hi > lo ? hi - lo : 1;
-    const double n = static_cast<double>(values.size());
-    if (line.kind == SparklineKind::Line) {
-        std::vector<Point> points;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            if (values[i])
-                points.push_back({box.x + (n > 1 ? box.width * static_cast<double>(i) / (n - 1) : box.width / 2),
-                                  box.bottom() - box.height * (*values[i] - lo) / span});
-        if (points.size() >= 2) painter.add(toolkit::PathShape::polyline(points, toolkit::solid_stroke(color, 1.25)));
-        if (line.markers)
-            for (const Point& p : points) painter.circle_filled(p, 1.5, color);
-    } else {
-        const double w = box.width / n;
-        const double zero = lo > 0 ? lo : (hi < 0 ? hi : 0);
-        const double base = box.bottom() - box.height * (zero - lo) / span;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (!values[i]) continue;
-            const double y = box.bottom() - box.height * (*values[i] - lo) / span;
-            const double top = std::min(y, base), bottom = std::max(y, base);
-            painter.rect_filled({box.x + w * static_cast<double>(i) + w * 0.1, top, w * 0.8, std::max(1.0, bottom - top)}, 0,
-                                color);
-        }
-    }
+    const Rgb8 rgb = line.color.kind == sheet::Color::Kind::Auto
+                         ? Rgb8{0x2B, 0x7C, 0xD3}
+                         : resolve_color(line.color, wb.theme).value_or(Rgb8{0x2B, 0x7C, 0xD3});
+    const chart::ChartColor color = chart::rgb((std::uint32_t(rgb.r) << 16) | (std::uint32_t(rgb.g) << 8) | rgb.b);
+    const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line), color,
+                                              line.markers, static_cast<float>(box.width), static_cast<float>(box.height));
+    toolkit::PaintList list;
+    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), box.x, box.y, 1.0, "ui");
+    for (toolkit::Shape& shape : list.shapes) painter.add(std::move(shape));
 }
 
 // A check box of a cell in the "checkbox" format: a square centred in the
@@ -352,10 +318,11 @@ struct CellBlock {
     float sc;
     double p;
     toolkit::Context& ctx;
+    const ShownFormulaText& formula_text;
 };
 
 void paint_gridlines(const CellBlock& b) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     if (s.show_gridlines) {
         const toolkit::Stroke line = toolkit::solid_stroke(colors.gridline, 1);
         const double top = grid_row_offset(layout, r0), bottom = grid_row_offset(layout, std::min(r1 + 1, kGridRows - 1)) +
@@ -379,7 +346,7 @@ void paint_gridlines(const CellBlock& b) {
 // The cells of the block that paint something (a merge once, at its anchor),
 // their backgrounds painted.
 std::vector<Record> paint_backgrounds(const CellBlock& b) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     // Merges meeting the block, found once.
     std::vector<const RangeRef*> merges;
     for (const RangeRef& m : s.merges)
@@ -436,7 +403,7 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
         const Rect& cell = rec.rect;
         const PaintStyle& ps = rec.paint;
         double text_left = cell.x;
@@ -470,6 +437,12 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         std::optional<FormatFill> repeat;  // the format's "*x": x fills the cell's room
         if (s.show_formulas) {
             text = cell_display_text(wb, sheet_index, rec.row, rec.col);
+            // A formula shown is text: it is never cut to "#" as a number is.
+            const Cell* formula_cell = s.cells.get(rec.row, rec.col);
+            if (formula_cell && formula_cell->formula && text.starts_with('=')) {
+                numeric = false;
+                if (formula_text) text = formula_text(wb, sheet_index, text);
+            }
         } else if (value.is_number() && st.number_format() == "General") {
             // General numbers take the digits the column has room for.
             const double k = std::min(std::max(std::floor((sc * avail / std::max<double>(sc, 0.1) - 4) / w0), 1.0), 11.0);
@@ -639,7 +612,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
 // The cells' borders (a merge's from the cells along its edges) and the
 // marks of cells with a note or comment.
 void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& records) {
-    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx] = b;
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
     const auto border_color = [&](const BorderLine& b) { return tk(resolve_color(b.color, wb.theme).value_or(Rgb8{})); };
     for (const Record& rec : records) {
         const Rect& r = rec.rect;
@@ -684,7 +657,7 @@ void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& reco
 
 void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, const Workbook& wb, std::uint32_t sheet_index,
                  CfStatsCache& cache, std::uint32_t r0, std::uint32_t r1, std::uint32_t c0, std::uint32_t c1,
-                 const GridColors& colors, std::optional<Rect> text_clip) {
+                 const GridColors& colors, std::optional<Rect> text_clip, const ShownFormulaText& formula_text) {
     if (sheet_index >= wb.sheet_count()) return;
     // A painter of its own for the texts: the cells' one only ever narrows.
     const toolkit::Painter texts = text_clip ? toolkit::Painter(painter.ctx(), painter.layer(), *text_clip) : painter;
@@ -695,7 +668,8 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     const double p = 2.5 * sc;
     toolkit::Context& ctx = painter.ctx();
 
-    const CellBlock block{painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx};
+    const CellBlock block{painter, texts, layout, wb, sheet_index, s,   cache,       r0,
+                          r1,      c0,    c1,     colors, sc,     p, ctx, formula_text};
     paint_gridlines(block);
     // Backgrounds first, then content, then borders over both.
     const std::vector<Record> records = paint_backgrounds(block);
@@ -706,7 +680,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     // Sparklines of the block.
     for (const Sparkline& line : s.sparklines)
         if (line.cell.row >= r0 && line.cell.row <= r1 && line.cell.col >= c0 && line.cell.col <= c1)
-            paint_sparkline(painter, wb, s, line, cell_screen_rect(layout, s, line.cell.row, line.cell.col));
+            paint_sparkline(painter, wb, sheet_index, line, cell_screen_rect(layout, s, line.cell.row, line.cell.col));
 
     // Filter buttons of the block.
     for (const Record& rec : records) {

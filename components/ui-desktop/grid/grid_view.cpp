@@ -629,7 +629,7 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
         if (pane.clip.empty()) continue;
         const toolkit::Painter pp = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip));
         paint_cells(pp, layout, *shown, static_cast<std::uint32_t>(shown->active_sheet), cache, pane.r0, pane.r1, pane.c0,
-                    pane.c1, colors);
+                    pane.c1, colors, std::nullopt, view.formula_text);
         if (!s.cell_pictures.empty()) paint_pane_pictures(pp, layout, s, pane, view.pictures);
         if (decorations && *decorations) paint_cell_decorations(pp, layout, s, *decorations, pane.r0, pane.r1, pane.c0, pane.c1);
         const toolkit::Painter wide = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), pane.clip.inflated(4)));
@@ -947,34 +947,39 @@ void take_object_and_popup_clicks(const GridFrame& f, GridPointer& ptr) {
             ctx.request_repaint();
         }
     }
+    // A secondary click or a long touch opens the menu of what lies there.
+    std::vector<Point> menu_at;
     if (response.secondary_clicked())
-        for (const toolkit::Click& c : input.clicks()) {
-            if (c.button != toolkit::PointerButton::Secondary || !grid.contains(c.origin)) continue;
-            const Point at = shown_x(c.origin);
-            const Rect& area = layout.cell_area;
-            GridPopupRequest request{GridPopupRequest::Kind::CellMenu, {}, c.origin, {}};
-            if (point_in_cells_area(layout, at)) {
-                request.cell = cell_at_point(layout, at);
-                // A secondary click outside the selection selects its cell first.
-                bool inside = false;
-                for (const RangeRef& r : selection.ranges)
-                    inside = inside || (request.cell.row >= r.start.row && request.cell.row <= r.end.row &&
-                                        request.cell.col >= r.start.col && request.cell.col <= r.end.col);
-                if (!inside)
-                    execute_grid_command(view, engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
-            } else if (s.show_headings && at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x) {
-                request.kind = GridPopupRequest::Kind::ColumnMenu;
-                request.cell = CellRef{0, column_at_x(layout, static_cast<float>(at.x))};
-            } else if (s.show_headings && at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y) {
-                request.kind = GridPopupRequest::Kind::RowMenu;
-                request.cell = CellRef{row_at_y(layout, static_cast<float>(at.y)), 0};
-            } else {
-                continue;
-            }
-            view.popup_request = request;
-            view.popup_request_shown = false;
-            ctx.request_repaint();
+        for (const toolkit::Click& c : input.clicks())
+            if (c.button == toolkit::PointerButton::Secondary) menu_at.push_back(c.origin);
+    if (const auto touched = input.long_touch(); touched && response.long_touched()) menu_at.push_back(*touched);
+    for (const Point origin : menu_at) {
+        if (!grid.contains(origin)) continue;
+        const Point at = shown_x(origin);
+        const Rect& area = layout.cell_area;
+        GridPopupRequest request{GridPopupRequest::Kind::CellMenu, {}, origin, {}};
+        if (point_in_cells_area(layout, at)) {
+            request.cell = cell_at_point(layout, at);
+            // A secondary click outside the selection selects its cell first.
+            bool inside = false;
+            for (const RangeRef& r : selection.ranges)
+                inside = inside || (request.cell.row >= r.start.row && request.cell.row <= r.end.row &&
+                                    request.cell.col >= r.start.col && request.cell.col <= r.end.col);
+            if (!inside)
+                execute_grid_command(view, engine, "selection.set", Json{{"range", cell_ref_to_a1(request.cell)}});
+        } else if (s.show_headings && at.y >= area.y - layout.column_header_height && at.y < area.y && at.x >= area.x) {
+            request.kind = GridPopupRequest::Kind::ColumnMenu;
+            request.cell = CellRef{0, column_at_x(layout, static_cast<float>(at.x))};
+        } else if (s.show_headings && at.x >= area.x - layout.row_header_width && at.x < area.x && at.y >= area.y) {
+            request.kind = GridPopupRequest::Kind::RowMenu;
+            request.cell = CellRef{row_at_y(layout, static_cast<float>(at.y)), 0};
+        } else {
+            continue;
         }
+        view.popup_request = request;
+        view.popup_request_shown = false;
+        ctx.request_repaint();
+    }
 }
 
 // Drags over the cells: offered to the editor first, else selecting a range.
@@ -1166,6 +1171,21 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
             }
         }
     }
+    // A one-finger touch drag pans the sheet instead of selecting; its
+    // frames give the grid's own interaction nothing.
+    if (response.drag_started() && input.touch_active()) view.touch_pan = true;
+    bool panned = false;
+    if (view.touch_pan) {
+        if (response.dragged() && !input.multi_touch()) {
+            Point d = response.drag_delta();
+            if (rtl) d.x = -d.x;
+            if (std::isfinite(d.x)) scroll.first -= static_cast<float>(d.x / scale);
+            if (std::isfinite(d.y)) scroll.second -= static_cast<float>(d.y / scale);
+            ctx.request_repaint();
+        }
+        panned = response.dragged() || response.drag_stopped();
+        if (!response.dragged()) view.touch_pan = false;
+    }
     // The zoom moves toward the gesture's target: most of the way in 0.1 s
     // when animating, else at once.
     if (ZoomGesture g = load_zoom_gesture(view.zoom, doc->doc_id, sheet_index, sheet.zoom); g.pending) {
@@ -1242,6 +1262,12 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                           cx,     cy,    mirror_sum, max_x, max_y, painter, answers};
     const auto shown_x = [&frame](Point p) { return frame.shown_x(p); };
     paint_grid(frame, decorations);
+    if (panned) {
+        show_vertical_scroll_bar(frame);
+        view.last_layout = layout;
+        view.grid_ms = now_ms() - t0;
+        return;
+    }
 
     GridPointer pointer;
     auto& [click_at, click_count, click_modifiers, list_button, drag_press, drag_on_list, to_ink, to_object] = pointer;

@@ -18,6 +18,7 @@
 #include "components/ui-desktop/grid/grid_geometry.h"
 #include "components/ui-desktop/grid/grid_drags.h"
 #include "components/ui-desktop/grid/cell_decoration.h"
+#include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/grid/grid_overlays.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/grid/sheet_pictures.h"
@@ -194,8 +195,14 @@ struct GridViewState {
     // The cell under the resting pointer (set each frame the grid is
     // hovered, kept while it is not): its note and link tip show.
     std::optional<CellRef> hover_cell;
+    // Set while a one-finger touch drag pans the sheet (from the drag's
+    // start to its end).
+    bool touch_pan = false;
     // The hover tips in the interface language (the English text without it).
     std::function<std::string(std::string_view)> translate_tip;
+    // Set by the window: formulas shown by Show Formulas in the editors'
+    // form of the interface language (as stored without it).
+    ShownFormulaText formula_text;
     // The drawing object selected by a click (none after a click on the
     // cells), the drag that moves or resizes one, and the decoded pictures
     // of cells and picture objects.

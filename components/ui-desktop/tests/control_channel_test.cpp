@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -325,6 +326,39 @@ TEST(ControlChannel, CellEditingMethods) {
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "9"}}}});
     ask(Json{{"method", "ui.edit.commit"}, {"params", {{"move", "Up"}}}});
     EXPECT_EQ(cell_ref_to_a1(s.ui.engine.active_document()->selection.active_cell), "A2");
+}
+
+TEST(ControlChannel, FileCommandsAndTheFileViewWriteAnOpenCellEditFirst) {
+    Session s;
+    const auto ask = [&](Json request) {
+        const std::string out = s.serve(with_secret(std::move(request)) + "\n");
+        return Json::parse(out.substr(0, out.find('\n')));
+    };
+    const std::string pdf = ::testing::TempDir() + "/kg-control-commit-first.pdf";
+    std::filesystem::remove(pdf);
+    ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "7"}}}});
+    const Json exported = ask(Json{{"method", "command"}, {"params", {{"command", "file.exportPdf"}, {"params", {{"path", pdf}}}}}});
+    EXPECT_EQ(exported["ok"], true) << exported;
+    EXPECT_FALSE(s.ui.cell_edit);
+    EXPECT_EQ(s.a1(), "7");
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    // The File view, by its command, Print or a dialog's name: a refused
+    // edit keeps the sheet shown and answers with its message.
+    for (const Json& request : {Json{{"method", "command"}, {"params", {{"command", "file.print"}}}},
+                                Json{{"method", "command"}, {"params", {{"command", "ui.backstage"}}}},
+                                Json{{"method", "ui.dialog"}, {"params", {{"name", "options"}}}}}) {
+        s.ui.message_box.reset();
+        ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "=1+*2"}}}});
+        const Json refused = ask(request);
+        EXPECT_EQ(refused["ok"], false) << request;
+        EXPECT_TRUE(s.ui.cell_edit) << request;
+        EXPECT_FALSE(s.ui.file_view) << request;
+        ask(Json{{"method", "ui.edit.cancel"}});
+    }
+    ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "8"}}}});
+    EXPECT_EQ(ask(Json{{"method", "command"}, {"params", {{"command", "ui.backstage"}, {"params", {{"page", "info"}}}}}})["ok"], true);
+    EXPECT_TRUE(s.ui.file_view);
+    EXPECT_EQ(s.a1(), "8");
 }
 
 }  // namespace kg::sheet::ui

@@ -5,6 +5,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/clock/clock.h"
@@ -64,7 +65,7 @@ struct Painted {
     }
 };
 
-Painted paint(const Book& book) {
+Painted paint(const Book& book, const ShownFormulaText& formula_text = {}) {
     platform::TestClock clock;
     toolkit::HeadlessWindow window(paint_fonts(), clock, {900, 400, 1, toolkit::Color::rgb(0xFFFFFF)});
     Painted painted;
@@ -73,7 +74,8 @@ Painted paint(const Book& book) {
     auto frame = window.run_frame({}, [&](toolkit::Context& ctx) {
         toolkit::Painter painter(ctx, toolkit::LayerId::background(), kPaintView);
         CfStatsCache cache;
-        paint_cells(painter, painted.layout, book.workbook(), 0, cache, 0, 9, 0, 7, GridColors{});
+        paint_cells(painter, painted.layout, book.workbook(), 0, cache, 0, 9, 0, 7, GridColors{}, std::nullopt,
+                    formula_text);
     }, false);
     EXPECT_TRUE(frame.ok());
     if (frame.ok()) painted.shapes = frame->output.shapes.shapes;
@@ -245,6 +247,48 @@ TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
     ASSERT_TRUE(slant && slant->clip);
     EXPECT_NEAR(slant->rotation, -std::numbers::pi / 4, 1e-6);
     EXPECT_LE(slant->clip->right(), cell_screen_rect(p.layout, book.sheet(), 1, 3).right());
+}
+
+// Show Formulas paints the formula as the window's editors show it: under
+// the Spanish interface with the Spanish names and ";"; values stay values.
+// A formula is text there, never "#" for want of room.
+TEST(CellPainting, ShownFormulasTakeTheInterfacesFormulaForm) {
+    Book book;
+    book.set("A1", "=SUM(B1,C1)").set("B1", "2.5").set("A2", "=IF(TRUE,1,0)").run("formulas.showFormulas", "{}");
+    EXPECT_NE(paint(book).text("=SUM(B1,C1)"), nullptr);
+    const ShownFormulaText spanish = [](const Workbook& wb, std::uint32_t sheet, std::string_view stored) {
+        return formula_text_for_editing(stored, true, wb, sheet);
+    };
+    const Painted painted = paint(book, spanish);
+    EXPECT_NE(painted.text("=SUMA(B1;C1)"), nullptr);
+    EXPECT_NE(painted.text("=SI(VERDADERO;1;0)"), nullptr);
+    EXPECT_NE(painted.text("2.5"), nullptr);
+    EXPECT_EQ(painted.text("=SUM(B1,C1)"), nullptr);
+}
+
+// A sparkline's data is a formula evaluated at its cell: a range of
+// another sheet, a function's array or a constant all draw; a source that
+// gives no number draws nothing.
+TEST(CellPainting, SparklinesDrawWhatTheirFormulaGives) {
+    const auto polylines = [](const Painted& painted) {
+        std::size_t n = 0;
+        for (const auto& shape : painted.shapes)
+            if (const auto* path = std::get_if<toolkit::PathShape>(&shape); path && path->stroke) ++n;
+        return n;
+    };
+    struct Case {
+        const char* source;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"Data!A1:A4", true}, Case{"SEQUENCE(5)", true}, Case{"{1,3,2,5}", true},
+                          Case{"B1:B3", true}, Case{"\"text\"", false}}) {
+        Book book;
+        book.run("home.insertSheet", R"({"name":"Data"})").run("sheet.activate", R"({"sheet":"Data"})");
+        for (const char* cell : {"A1", "A2", "A3", "A4"}) book.set(cell, cell[1] == '2' ? "9" : "3");
+        book.run("sheet.activate", R"({"sheet":"Sheet1"})").set("B1", "1").set("B2", "4").set("B3", "2");
+        book.run("insert.sparkline", (R"({"location":"A1","range":)" + Json(c.source).dump() + "}").c_str());
+        EXPECT_EQ(polylines(paint(book)) > 0, c.drawn) << c.source;
+    }
 }
 
 }  // namespace

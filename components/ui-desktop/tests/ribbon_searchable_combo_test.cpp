@@ -6,6 +6,10 @@
 #include "components/ui-desktop/ribbon/common/font_pickers.h"
 #include "components/ui-desktop/ribbon/common/searchable_combo.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/containers.h"
+#include "toolkit/core/headless.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -62,6 +66,42 @@ TEST(SearchableCombo, TheListOpensOnTheCurrentValue) {
     EXPECT_EQ(combo_open_highlight("Georgia", fonts), 9);
     EXPECT_EQ(combo_open_highlight("Wingdings", fonts), 0);
     EXPECT_EQ(combo_open_highlight("georgia", fonts), 0) << "values are compared exactly";
+}
+
+// The pop-ups' OK button closes on its click, Enter and Escape; another
+// key, or a click beside it, leaves the pop-up open.
+TEST(PopupOkButton, ClosesOnItsClickEnterAndEscape) {
+    platform::TestClock clock;
+    toolkit::HeadlessWindow window(toolkit::FontSet::create(build_font_set(UiLanguage::En, FontSource{})).value(), clock,
+                                   {300, 120, 1, toolkit::Color::rgb(0xFFFFFF)});
+    toolkit::Rect button;
+    const auto frame = [&](std::vector<toolkit::Event> events) {
+        clock.advance_ms(16);
+        bool close = false;
+        auto f = window.run_frame(std::move(events), [&](toolkit::Context& ctx) {
+            toolkit::CentralPanel().show(ctx, [&](toolkit::Ui& body) {
+                popup_ok_button(body, close);
+                button = body.min_rect();
+            });
+        });
+        EXPECT_TRUE(f.ok());
+        return close;
+    };
+    const auto key = [](toolkit::Key k) {
+        return std::vector<toolkit::Event>{toolkit::KeyEvent{k, std::nullopt, true, false, {}},
+                                           toolkit::KeyEvent{k, std::nullopt, false, false, {}}};
+    };
+    EXPECT_FALSE(frame({}));
+    EXPECT_TRUE(frame(key(toolkit::Key::Enter)));
+    EXPECT_TRUE(frame(key(toolkit::Key::Escape)));
+    EXPECT_FALSE(frame(key(toolkit::Key::Tab)));
+    const auto click = [&](toolkit::Point at) {
+        frame({toolkit::PointerMoved{at}});
+        frame({toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, true, {}}});
+        return frame({toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, {}}});
+    };
+    EXPECT_TRUE(click({button.x + button.width / 2, button.y + button.height / 2}));
+    EXPECT_FALSE(click({button.right() + 40, button.bottom() + 40}));
 }
 
 }  // namespace

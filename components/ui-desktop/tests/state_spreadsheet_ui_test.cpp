@@ -809,6 +809,22 @@ const toolkit::TextShape* text_shape(const toolkit::HeadlessFrame& f, const std:
 
 }  // namespace
 
+// Show Formulas in the window: the grid paints a formula as the formula bar
+// shows it, with the Spanish names and ";" under the Spanish interface.
+TEST(SpreadsheetUi, ShownFormulasFollowTheInterfaceLanguage) {
+    SpreadsheetUi ui = make_ui();
+    Window w;
+    w.settle(ui);
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "cell.set", Json{{"cell", "A1"}, {"input", "=SUM(1,2)"}}).ok());
+    ASSERT_TRUE(execute_command_text_error(ui.engine, "formulas.showFormulas", Json::object()).ok());
+    EXPECT_NE(text_shape(w.frame(ui), "=SUM(1,2)"), nullptr);
+    ui.ui_state.language = UiLanguage::Es;
+    w.frame(ui);
+    const toolkit::HeadlessFrame spanish = w.frame(ui);
+    EXPECT_NE(text_shape(spanish, "=SUMA(1;2)"), nullptr);
+    EXPECT_EQ(text_shape(spanish, "=SUM(1,2)"), nullptr);
+}
+
 TEST(MessageSurfaces, NoticeActionOpensItsDialogAndDismissDropsTheNotice) {
     SpreadsheetUi ui = make_ui();
     Window w;

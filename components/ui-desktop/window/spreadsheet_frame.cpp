@@ -12,6 +12,7 @@
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_bar.h"
+#include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
 #include "components/ui-desktop/file_view/file_view.h"
 #include "components/ui-desktop/grid/cell_fonts.h"
@@ -113,6 +114,11 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const UiPalette p = ui_palette(ctx);
     using toolkit::Frame;
     using toolkit::Margin;
+    // Show Formulas paints a formula as the formula bar shows it, in the
+    // page layout view too.
+    ui.grid.formula_text = [&ui](const Workbook& workbook, std::uint32_t sheet, std::string_view stored) {
+        return formula_text_for_editing(stored, ui.ui_state.language == UiLanguage::Es, workbook, sheet);
+    };
     // The title bar, then the ribbon (the compact one in data-sheet mode).
     if (ui.title_bar_shown) title_bar(ui, ctx);
     ribbon_tabs(ui, ctx);

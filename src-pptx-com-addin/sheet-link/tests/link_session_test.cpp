@@ -123,6 +123,36 @@ protected:
     HoldingClock holding_clock_;
 };
 
+// Leaving the data sheet by its shortcut puts the presentation window the
+// program was owned by in front; other closes leave the windows as they are.
+TEST_F(SheetLink, AClosedByTheShortcutRaisesThePresentationWindow) {
+    pw::WindowDesc desc;
+    desc.class_name = "PPTFrameClass";
+    const pw::Hwnd frame = pw::CreateWindow(desc);
+    ASSERT_NE(frame, 0u);
+    pw::WindowDesc other_desc;
+    other_desc.class_name = "KgDataSheet";
+    const pw::Hwnd other = pw::CreateWindow(other_desc);
+    SheetLinkState link;
+    link.owner = std::int64_t(frame);
+    for (const char* why : {"user", "close"}) {
+        pw::SetForegroundWindow(other);
+        handle_helper_line(link, std::string(R"({"v":4,"type":"closed","chartRef":"c","why":")") + why + "\"}");
+        EXPECT_EQ(pw::GetForegroundWindow(), other) << why;
+        EXPECT_FALSE(link.last_closed->contains("raised")) << why;
+    }
+    handle_helper_line(link, R"({"v":4,"type":"closed","chartRef":"c","why":"key"})");
+    EXPECT_EQ(pw::GetForegroundWindow(), frame);
+    EXPECT_EQ((*link.last_closed)["raised"], true);
+    // A presentation window closed meanwhile is not passed on.
+    pw::DestroyWindow(frame);
+    pw::SetForegroundWindow(other);
+    handle_helper_line(link, R"({"v":4,"type":"closed","chartRef":"c","why":"key"})");
+    EXPECT_EQ((*link.last_closed)["raised"], false);
+    EXPECT_EQ(pw::GetForegroundWindow(), other);
+    pw::DestroyWindow(other);
+}
+
 TEST_F(SheetLink, ReaderKeepsTheLatestEditAndAnnouncesABurstOnce) {
     SheetLinkState link;
     for (int seq = 1; seq <= 3; ++seq)

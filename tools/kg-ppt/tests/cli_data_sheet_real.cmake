@@ -141,3 +141,20 @@ line_is(8 "\"showing\":\"${_ref2}\"")
 line_is(11 "\"last_closed\":\\{[^}]*\"chart_ref\":\"${_ref2}\",\"why\":\"close\"\\}")
 line_is(11 "\"sheet\":\\{[^}]*\"chart_ref\":null[^}]*\"visible\":false")
 line_is(11 "\"errors\":\\[\\]")
+
+# Ctrl+Shift+D in the data sheet's window hands the user back to the
+# slide: the program hides its window and says why ("key"), and the
+# add-in's side puts the presentation window it owns the data sheet by in
+# front.
+file(WRITE back.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
+${_shows_ref1}
+{\"action\": \"data_sheet\", \"method\": \"ui.key\", \"params\": {\"key\": \"D\", \"ctrl\": true, \"shift\": true}}
+{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"key\", \"/visible\": false}}}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+")
+run_data_sheet_script(two.pptx back.jsonl back_out.pptx ENV ${_env})
+line_is(3 "\"held\":true")
+line_is(5 "\"held\":true")
+line_is(6 "\"last_closed\":\\{[^}]*\"chart_ref\":\"${_ref1}\",\"raised\":true,\"why\":\"key\"\\}")
+line_is(6 "\"errors\":\\[\\]")

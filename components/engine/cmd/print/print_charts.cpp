@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "components/calc/eval/evaluator.h"
 #include "components/chart/draw_chart.h"
 #include "components/chart/series_resolve.h"
 #include "components/chart/sparkline.h"
@@ -19,7 +18,6 @@ namespace {
 namespace pdf = kg::formats::pdf;
 using namespace kg::sheet::chart;
 
-constexpr std::size_t kMaxSparklineValues = 10000;
 // A sparkline whose colour does not resolve.
 constexpr std::uint32_t kSparklineDefault = 0x0261B2;
 constexpr int kChartFont = 0;  // Helvetica
@@ -105,17 +103,7 @@ void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Wor
         if (cell.row < body.first_row || cell.row > body.last_row || cell.col < body.first_col ||
             cell.col > body.last_col)
             continue;
-        const Value result = evaluate_formula_text_at(workbook, sheet_index, cell.row, cell.col, sparkline.source);
-        std::vector<std::optional<double>> values;
-        const auto add = [&](const Value& v) {
-            values.push_back(v.is_number() ? std::optional<double>(v.as_number()) : std::nullopt);
-        };
-        if (result.is_array()) {
-            const Array& a = result.as_array();
-            for (std::size_t i = 0; i < std::min(a.data.size(), kMaxSparklineValues); ++i) add(a.data[i]);
-        } else {
-            add(result);
-        }
+        const std::vector<std::optional<double>> values = sparkline_values(workbook, sheet_index, sparkline);
         const auto rgb8 = resolve_color(sparkline.color, workbook.theme);
         const ChartColor color = rgb8 ? rgb((static_cast<std::uint32_t>(rgb8->r) << 16) | (rgb8->g << 8) | rgb8->b)
                                       : rgb(kSparklineDefault);

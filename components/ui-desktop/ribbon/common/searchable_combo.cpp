@@ -129,4 +129,11 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
     return pick->text;
 }
 
+void popup_ok_button(toolkit::Ui& ui, bool& close) {
+    const toolkit::InputState& input = ui.ctx().input();
+    if (ui.button("  OK  ").clicked() || input.key_pressed(toolkit::Key::Enter) ||
+        input.key_pressed(toolkit::Key::Escape))
+        close = true;
+}
+
 }  // namespace kg::sheet::ui

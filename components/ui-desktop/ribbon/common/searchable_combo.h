@@ -62,4 +62,10 @@ std::optional<std::string> searchable_combo(toolkit::Ui& ui, const toolkit::Resp
                                             std::span<const std::pair<std::string, std::string>> options,
                                             std::string_view current, bool open_now);
 
+// The "  OK  " button of the ribbon's editor pop-ups (the label is never
+// translated): sets `close` when it is clicked, and also when Enter or
+// Escape is pressed in the frame, so that Escape closes the pop-up exactly
+// as OK does.
+void popup_ok_button(toolkit::Ui& ui, bool& close);
+
 }  // namespace kg::sheet::ui
