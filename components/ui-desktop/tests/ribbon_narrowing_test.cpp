@@ -99,8 +99,9 @@ TEST(RibbonNarrowing,
     EXPECT_EQ(fold_buttons(d, kGroups), c.folded);
     // The folded row fits: no scroll arrows, the last group's button whole.
     EXPECT_EQ(d.find("Scroll ribbon right"), nullptr);
-    if (!c.folded.empty())
+    if (!c.folded.empty()) {
       EXPECT_TRUE(shown_whole(d, c.folded.back(), c.width));
+    }
   }
   // Opened, the folded Editing group shows Sort & Filter under its button.
   Desk d(1024);
