@@ -400,6 +400,42 @@ std::vector<Record> paint_backgrounds(const CellBlock& b) {
     return records;
 }
 
+// The text a cell shows, its colour, whether it reads as a number, and the
+// format's repeat character ("*x": x fills the cell's room).
+struct ShownText {
+    std::string text;
+    TkColor color;
+    bool numeric = false;
+    std::optional<FormatFill> repeat;
+};
+
+ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& value, double avail, double w0) {
+    const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
+    const Style& st = rec.paint.style;
+    ShownText out{{}, tk(rec.paint.font_color), value.is_number(), std::nullopt};
+    if (s.show_formulas) {
+        out.text = cell_display_text(wb, sheet_index, rec.row, rec.col);
+        // A formula shown is text: it is never cut to "#" as a number is.
+        const Cell* formula_cell = s.cells.get(rec.row, rec.col);
+        if (formula_cell && formula_cell->formula && out.text.starts_with('=')) {
+            out.numeric = false;
+            if (formula_text) out.text = formula_text(wb, sheet_index, out.text);
+        }
+    } else if (value.is_number() && st.number_format() == "General") {
+        // General numbers take the digits the column has room for.
+        const double k = std::min(std::max(std::floor((sc * avail / std::max<double>(sc, 0.1) - 4) / w0), 1.0), 11.0);
+        const int width = static_cast<int>(k);
+        out.text = general_number_text(value.as_number(), width).value_or(std::string(static_cast<std::size_t>(width), '#'));
+    } else {
+        const FormattedText f = format_cell_value(value, st.number_format(), wb);
+        out.text = f.text;
+        out.repeat = f.fill;
+        if (f.color) out.color = format_color(*f.color);
+        out.numeric = out.numeric || f.is_number;
+    }
+    return out;
+}
+
 // A cell's content: data bar, icon, check box, and its text as its
 // alignment, wrapping, rotation and the empty neighbours it may run into say.
 void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
@@ -431,31 +467,12 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         const auto zero = ctx.layout_text("0", font);
         const double w0 = std::max(1.0, zero ? zero->size().width : 1.0);
 
-        std::string text;
-        TkColor color = tk(ps.font_color);
-        bool numeric = value.is_number();
-        std::optional<FormatFill> repeat;  // the format's "*x": x fills the cell's room
-        if (s.show_formulas) {
-            text = cell_display_text(wb, sheet_index, rec.row, rec.col);
-            // A formula shown is text: it is never cut to "#" as a number is.
-            const Cell* formula_cell = s.cells.get(rec.row, rec.col);
-            if (formula_cell && formula_cell->formula && text.starts_with('=')) {
-                numeric = false;
-                if (formula_text) text = formula_text(wb, sheet_index, text);
-            }
-        } else if (value.is_number() && st.number_format() == "General") {
-            // General numbers take the digits the column has room for.
-            const double k = std::min(std::max(std::floor((sc * avail / std::max<double>(sc, 0.1) - 4) / w0), 1.0), 11.0);
-            const int width = static_cast<int>(k);
-            text = general_number_text(value.as_number(), width).value_or(std::string(static_cast<std::size_t>(width), '#'));
-        } else {
-            const FormattedText f = format_cell_value(value, st.number_format(), wb);
-            text = f.text;
-            repeat = f.fill;
-            if (f.color) color = format_color(*f.color);
-            numeric = numeric || f.is_number;
-        }
-        if (text.empty()) return;
+        ShownText shown = cell_shown_text(b, rec, value, avail, w0);
+        if (shown.text.empty()) return;
+        std::string text = std::move(shown.text);
+        const TkColor color = shown.color;
+        const bool numeric = shown.numeric;
+        std::optional<FormatFill> repeat = shown.repeat;
 
         HAlign a = st.align.h;
         if (s.right_to_left && a == HAlign::Left) a = HAlign::Right;
