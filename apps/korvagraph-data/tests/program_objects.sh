@@ -123,6 +123,15 @@ run view.rightToLeft '{"on":true}'
 settle
 shot objects_right_to_left "$golden_rtl"
 run view.rightToLeft '{"on":false}'
+# Ctrl+V with the chart still selected pastes nothing over the cells the
+# selection held before (A1).
+run cell.set '{"cell":"Z1","input":"copied"}'
+run edit.copy '{"range":"Z1"}'
+ask '{"method":"ui.inspect"}' | holds '"selectedChart":[0-9]' || fail "the chart is no longer selected"
+ask '{"method":"ui.key","params":{"key":"V","ctrl":true}}' >/dev/null
+settle
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"copied"' && fail "Ctrl+V with a chart selected pasted into A1"
+run edit.undo '{}'
 
 # 10. Saved; Calc reads the text box's text.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 
 namespace kg::sheet::ui {
@@ -11,6 +12,14 @@ namespace {
 std::string_view trim_line_ends(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
     return text;
+}
+
+// Whether the window's selected object is still on the active sheet.
+bool sheet_object_selected(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!ui.selected_object || !doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size())
+        return false;
+    return find_sheet_object(*doc->workbook->sheets[doc->workbook->active_sheet], *ui.selected_object).has_value();
 }
 
 }  // namespace
@@ -53,6 +62,7 @@ void copy_selection_to_clipboard(SpreadsheetUi& ui, toolkit::Context& ctx, std::
 }
 
 void paste_internal_or_clipboard(SpreadsheetUi& ui) {
+    if (sheet_object_selected(ui)) return;
     const auto text = read_host_clipboard_text(ui);
     if (!text || (ui.engine.clipboard && ui.last_copy_text && *ui.last_copy_text == *text)) {
         run_ui_command(ui, "edit.paste", Json::object());

@@ -189,12 +189,8 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // change it too), its kind taken from the sheet; back after the grid.
         if (!ui.selected_object) ui.grid.selected_object.reset();
         else if (!ui.grid.selected_object || ui.grid.selected_object->id != *ui.selected_object)
-            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
-                ui.grid.selected_object.reset();
-                for (const char* kind : {"chart", "image", "shape", "slicer"})
-                    if (find_object_anchor(*doc->workbook->sheets[doc->workbook->active_sheet], {kind, *ui.selected_object}))
-                        ui.grid.selected_object = SheetObjectRef{kind, *ui.selected_object};
-            }
+            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size())
+                ui.grid.selected_object = find_sheet_object(*doc->workbook->sheets[doc->workbook->active_sheet], *ui.selected_object);
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.selected_object = ui.grid.selected_object ? std::optional<std::uint32_t>(ui.grid.selected_object->id) : std::nullopt;
         run_grid_commands(ui, ctx);
