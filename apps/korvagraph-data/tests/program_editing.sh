@@ -33,6 +33,18 @@ for n in 1 2 3; do
     until_reply "{\"method\":\"cell.get\",\"params\":{\"cell\":\"A$n\"}}" "\"input\":\"$n\"" "A$n"
 done
 until_reply '{"method":"document.inspect"}' '"activeCell":"A4"' "Enter did not move down"
+# The undo list names each entry's own action, the newest first.
+click_widget "Undo list"
+until_reply '{"method":"ui.inspect"}' '"name":"Undo Typing \\"3\\" in A3"' "the undo list's newest entry"
+for n in 2 1; do
+    ask '{"method":"ui.inspect"}' | holds -F "Undo Typing \\\"$n\\\" in A$n" || fail "the undo list has no entry for A$n"
+done
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+for _ in $(seq 1 300); do
+    ask '{"method":"ui.inspect"}' | holds -F 'Undo Typing' || break
+    sleep 0.05
+done
+ask '{"method":"ui.inspect"}' | holds -F 'Undo Typing' && fail "Escape left the undo list open"
 
 # 2. =SUM(A1:A3) typed into the formula bar.
 bar_y=$(middle_y_of formula_bar) || fail "no formula bar"
