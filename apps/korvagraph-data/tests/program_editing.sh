@@ -130,6 +130,17 @@ ask '{"method":"ui.inspect"}' | holds '"mode":"Ready"' || fail "Enter left the e
 for _ in 1 2 3 4; do ask '{"method":"edit.undo","params":{}}' >/dev/null; done
 input_of C10 | holds '"input":""' || fail "undo left C10: $(input_of C10)"
 
+# Alt+= under A1:A4 writes their sum, and the "=" the key types
+# after its press opens no editor. Undone again.
+ask '{"method":"ui.cell.click","params":{"cell":"A5"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"A5"' "A5 not selected"
+ask '{"method":"ui.key","params":{"key":"Equals","alt":true,"text":"="}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"A5"}}' '"input":"=SUM\(A1:A4\)"' "Alt+= wrote no sum in A5"
+settle
+ask '{"method":"ui.inspect"}' | holds '"mode":"Ready"' || fail "Alt+= left the editor open: $(ask '{"method":"ui.inspect"}' | grep -o '"cellEdit":{[^}]*}')"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+input_of A5 | holds '"input":""' || fail "undo left A5: $(input_of A5)"
+
 # The name box: a reference typed there and Enter go to it.
 box_y=$(middle_y_of "Name box") || fail "no name box"
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":50,\"y\":$box_y}}" >/dev/null

@@ -194,6 +194,9 @@ struct SpreadsheetUi {
     PageViewState page_view;
     // Key-tip mode: the letters typed since Alt, the keys it swallowed.
     KeyTipInput key_tips;
+    // A shortcut's key ran its action and the character it types (the "="
+    // of Alt+=) may still come: the grid drops it, once, until another key.
+    bool shortcut_text_pending = false;
     std::optional<SheetTabRename> tab_rename;
     BottomBarsShown bars_shown;
     double tab_row_offset = 0;          // how far the tab row is scrolled, points
