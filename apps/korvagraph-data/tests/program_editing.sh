@@ -82,13 +82,16 @@ ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"mode":"Ready"' "Escape left the editor open"
 input_of A2 | holds '"input":"2"' || fail "Escape changed A2: $(input_of A2)"
 
-# 5. A formula that does not parse is refused with the engine's message; the editor stays open.
+# 5. A formula that does not parse is refused, told in the user's words
+# under the program's name; the editor stays open.
 ask '{"method":"ui.edit.begin","params":{"text":"=1+*2"}}' >/dev/null
 rc=0; ask '{"method":"ui.edit.commit"}' >"$work/refused.txt" || rc=$?
 [ $rc -eq 1 ] || fail "a refused commit exits $rc"
 grep -q '"ok":false' "$work/refused.txt" || fail "refusal: $(cat "$work/refused.txt")"
 ask '{"method":"ui.inspect"}' | holds '"text":"=1+\*2"' || fail "the refused edit closed"
 ask '{"method":"ui.inspect"}' | holds '"message":{' || fail "no message shown"
+ask '{"method":"ui.inspect"}' | holds -F '"message":{"text":"There'"'"'s a problem with this formula: “*” at character 4 is out of place. An operator needs a value on each side.","title":"CellForge"}' \
+    || fail "the refusal's message: $(ask '{"method":"ui.inspect"}' | grep -o '"message":{[^}]*}')"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 ask '{"method":"ui.edit.cancel"}' >/dev/null
 input_of A2 | holds '"input":"2"' || fail "the refused formula reached A2"

@@ -634,9 +634,9 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         // from the requests the frame would carry out.
         auto message = std::move(ui.message_box);
         ui.message_box = std::move(showing);
-        std::erase_if(ui.engine.ui_requests, [&message](UiRequest& r) {
+        std::erase_if(ui.engine.ui_requests, [&message, &ui](UiRequest& r) {
             if (r.kind != UiRequest::Kind::Message) return false;
-            message = {kMessageBoxTitle, std::move(r.text)};
+            message = {message_box_title(ui), std::move(r.text)};
             return true;
         });
         ui.engine.ui_requests.insert(ui.engine.ui_requests.begin(), std::make_move_iterator(earlier.begin()),

@@ -35,7 +35,10 @@
 namespace kg::sheet::ui {
 
 inline constexpr const char* kUiLogTarget = "cellforge_ui";
-inline constexpr const char* kMessageBoxTitle = "Spreadsheet editor";
+// The program's name, the title of its message boxes; as a presentation's
+// data sheet it is named for that.
+inline constexpr const char* kProgramName = "CellForge";
+inline constexpr const char* kDataSheetProgramName = "Korvagraph data sheet";
 // How long a toast shows, in milliseconds.
 inline constexpr double kToastMillis = 2500;
 
@@ -243,6 +246,9 @@ struct SpreadsheetUi {
 };
 
 SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
+
+// The title of the window's message boxes: the program's name in its mode.
+inline std::string message_box_title(const SpreadsheetUi& ui) { return ui.data_sheet ? kDataSheetProgramName : kProgramName; }
 
 std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui);
 std::pair<float, float>& sheet_scroll_entry(SpreadsheetUi& ui);
