@@ -14,14 +14,6 @@ std::string_view trim_line_ends(std::string_view text) {
     return text;
 }
 
-// Whether the window's selected object is still on the active sheet.
-bool sheet_object_selected(const SpreadsheetUi& ui) {
-    const OpenWorkbook* doc = ui.engine.active_document();
-    if (!ui.selected_object || !doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size())
-        return false;
-    return find_sheet_object(*doc->workbook->sheets[doc->workbook->active_sheet], *ui.selected_object).has_value();
-}
-
 }  // namespace
 
 std::string normalize_line_endings(std::string_view text) {
@@ -59,6 +51,14 @@ void copy_selection_to_clipboard(SpreadsheetUi& ui, toolkit::Context& ctx, std::
         log_warn(kUiLogTarget, "HTML clipboard unavailable; copying plain text: " + *failed);
     }
     (void)ctx.copy_text(plain);
+}
+
+// Whether the window's selected object is still on the active sheet.
+bool sheet_object_selected(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!ui.selected_object || !doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size())
+        return false;
+    return find_sheet_object(*doc->workbook->sheets[doc->workbook->active_sheet], *ui.selected_object).has_value();
 }
 
 void paste_internal_or_clipboard(SpreadsheetUi& ui) {

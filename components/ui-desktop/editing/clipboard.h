@@ -14,6 +14,9 @@ namespace kg::sheet::ui {
 
 // `id` is "edit.copy" or "edit.cut".
 void copy_selection_to_clipboard(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id);
+// Whether the window's selected object (a chart, a picture, a shape, a
+// slicer) is on the active sheet: a paste then leaves the cells alone.
+bool sheet_object_selected(const SpreadsheetUi& ui);
 // The Paste button: the engine's own clipboard when the system clipboard
 // still holds what was copied here, else the system clipboard's text.
 // Nothing while a chart or another object of the sheet is selected: the

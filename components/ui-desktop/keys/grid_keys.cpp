@@ -73,6 +73,8 @@ bool handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEven
             } else if (m.shift || m.command) {
                 move_after_enter(ui, m.shift ? -1 : 1, 0);
             } else if (ui.copy_marker) {
+                // The copied cells go to the selection, not under a selected chart.
+                if (sheet_object_selected(ui)) break;
                 run_ui_command(ui, "edit.paste", Json::object());
                 ui.copy_marker.reset();
                 ui.scroll_to_active_cell = true;
