@@ -33,10 +33,12 @@ Result<std::unique_ptr<AddinHome>> prepare_home(StartSignIn start) {
         ::setenv("KORVAGRAPH_HOME", pattern.c_str(), 1);
     }
     if (auto pointed = sim::ppt::point_addin_backend_at_closed_port(home->folder); !pointed) return pointed.error();
-    // The simulated data sheet, or the real program when KG_PPT_DATA_SHEET
-    // is "real" (it then runs as PowerPoint starts it, in host mode).
+    // The real program, run as PowerPoint starts it (in host mode), so the
+    // add-in's Data button reaches what a user meets; the simulated data
+    // sheet only when KG_PPT_DATA_SHEET is "sim" (the add-in's own tests
+    // choose it, to play their plans).
     const char* which = std::getenv("KG_PPT_DATA_SHEET");
-    const char* program = which && std::string_view(which) == "real" ? KG_DATA_SHEET_PROGRAM : KG_SIM_DATA_SHEET;
+    const char* program = which && std::string_view(which) == "sim" ? KG_SIM_DATA_SHEET : KG_DATA_SHEET_PROGRAM;
     if (auto named = sim::ppt::name_simulated_data_sheet(home->folder, program); !named) return named.error();
     static platform::MemoryCredentialStore credentials;
     platform::use_host_credential_store(&credentials);

@@ -33,6 +33,18 @@ for n in 1 2 3; do
     until_reply "{\"method\":\"cell.get\",\"params\":{\"cell\":\"A$n\"}}" "\"input\":\"$n\"" "A$n"
 done
 until_reply '{"method":"document.inspect"}' '"activeCell":"A4"' "Enter did not move down"
+# The undo list names each entry's own action, the newest first.
+click_widget "Undo list"
+until_reply '{"method":"ui.inspect"}' '"name":"Undo Typing \\"3\\" in A3"' "the undo list's newest entry"
+for n in 2 1; do
+    ask '{"method":"ui.inspect"}' | holds -F "Undo Typing \\\"$n\\\" in A$n" || fail "the undo list has no entry for A$n"
+done
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+for _ in $(seq 1 300); do
+    ask '{"method":"ui.inspect"}' | holds -F 'Undo Typing' || break
+    sleep 0.05
+done
+ask '{"method":"ui.inspect"}' | holds -F 'Undo Typing' && fail "Escape left the undo list open"
 
 # 2. =SUM(A1:A3) typed into the formula bar.
 bar_y=$(middle_y_of formula_bar) || fail "no formula bar"
@@ -70,13 +82,16 @@ ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"mode":"Ready"' "Escape left the editor open"
 input_of A2 | holds '"input":"2"' || fail "Escape changed A2: $(input_of A2)"
 
-# 5. A formula that does not parse is refused with the engine's message; the editor stays open.
+# 5. A formula that does not parse is refused, told in the user's words
+# under the program's name; the editor stays open.
 ask '{"method":"ui.edit.begin","params":{"text":"=1+*2"}}' >/dev/null
 rc=0; ask '{"method":"ui.edit.commit"}' >"$work/refused.txt" || rc=$?
 [ $rc -eq 1 ] || fail "a refused commit exits $rc"
 grep -q '"ok":false' "$work/refused.txt" || fail "refusal: $(cat "$work/refused.txt")"
 ask '{"method":"ui.inspect"}' | holds '"text":"=1+\*2"' || fail "the refused edit closed"
 ask '{"method":"ui.inspect"}' | holds '"message":{' || fail "no message shown"
+ask '{"method":"ui.inspect"}' | holds -F '"message":{"text":"There'"'"'s a problem with this formula: “*” at character 4 is out of place. An operator needs a value on each side.","title":"CellForge"}' \
+    || fail "the refusal's message: $(ask '{"method":"ui.inspect"}' | grep -o '"message":{[^}]*}')"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 ask '{"method":"ui.edit.cancel"}' >/dev/null
 input_of A2 | holds '"input":"2"' || fail "the refused formula reached A2"
@@ -117,6 +132,17 @@ done
 ask '{"method":"ui.inspect"}' | holds '"mode":"Ready"' || fail "Enter left the editor open"
 for _ in 1 2 3 4; do ask '{"method":"edit.undo","params":{}}' >/dev/null; done
 input_of C10 | holds '"input":""' || fail "undo left C10: $(input_of C10)"
+
+# Alt+= under A1:A4 writes their sum, and the "=" the key types
+# after its press opens no editor. Undone again.
+ask '{"method":"ui.cell.click","params":{"cell":"A5"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeCell":"A5"' "A5 not selected"
+ask '{"method":"ui.key","params":{"key":"Equals","alt":true,"text":"="}}' >/dev/null
+until_reply '{"method":"cell.get","params":{"cell":"A5"}}' '"input":"=SUM\(A1:A4\)"' "Alt+= wrote no sum in A5"
+settle
+ask '{"method":"ui.inspect"}' | holds '"mode":"Ready"' || fail "Alt+= left the editor open: $(ask '{"method":"ui.inspect"}' | grep -o '"cellEdit":{[^}]*}')"
+ask '{"method":"edit.undo","params":{}}' >/dev/null
+input_of A5 | holds '"input":""' || fail "undo left A5: $(input_of A5)"
 
 # The name box: a reference typed there and Enter go to it.
 box_y=$(middle_y_of "Name box") || fail "no name box"

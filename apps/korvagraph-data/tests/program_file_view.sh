@@ -179,8 +179,8 @@ click_widget book.xlsx
 until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view stayed after opening a recent workbook"
 ask '{"method":"ui.inspect"}' | holds '"title":"book.xlsx' || fail "the recent workbook did not open"
 
-# 6. Closing a changed workbook: Cancel keeps the window, Don't Save leaves
-# the file byte for byte.
+# 6. Closing a changed workbook: Cancel and Escape keep the window, Don't
+# Save leaves the file byte for byte.
 run cell.set '{"cell":"A1","input":"not kept"}'
 before=$(md5sum <"$work/book.xlsx")
 close_to_prompt
@@ -189,15 +189,20 @@ call '{"method":"ui.dialog.click","params":{"name":"Cancel"}}'
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Cancel left the prompt"
 kill -0 $pid || fail "Cancel closed the window"
 close_to_prompt
+call '{"method":"ui.key","params":{"key":"Escape"}}'
+wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape left the prompt"
+kill -0 $pid || fail "Escape closed the window"
+ask '{"method":"ui.inspect"}' | holds '"title":"book.xlsx' || fail "Escape closed the workbook"
+close_to_prompt
 call '{"method":"ui.dialog.click","params":{"name":"Don'"'"'t Save"}}'
 program_ends "Don't Save"
 [ "$(md5sum <"$work/book.xlsx")" = "$before" ] || fail "Don't Save changed the file"
 
-# 7. Save writes the change before the window goes.
+# 7. Save, the prompt's default (Enter), writes the change before the window goes.
 start_program "$work/book.xlsx"
 run cell.set '{"cell":"A1","input":"kept on close"}'
 close_to_prompt
-call '{"method":"ui.dialog.click","params":{"name":"Save"}}'
-program_ends Save
+call '{"method":"ui.key","params":{"key":"Enter"}}'
+program_ends "Enter in the prompt"
 unzip -p "$work/book.xlsx" | holds "kept on close" || fail "Save did not write the change"
 echo ok

@@ -123,6 +123,25 @@ run view.rightToLeft '{"on":true}'
 settle
 shot objects_right_to_left "$golden_rtl"
 run view.rightToLeft '{"on":false}'
+# Ctrl+V with the chart still selected pastes nothing over the cells the
+# selection held before (A1).
+run cell.set '{"cell":"Z1","input":"copied"}'
+run edit.copy '{"range":"Z1"}'
+ask '{"method":"ui.inspect"}' | holds '"selectedChart":[0-9]' || fail "the chart is no longer selected"
+ask '{"method":"ui.key","params":{"key":"V","ctrl":true}}' >/dev/null
+settle
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"copied"' && fail "Ctrl+V with a chart selected pasted into A1"
+# Nor does Enter, which pastes the cells under the copy marquee.
+run selection.set '{"cell":"Z1"}'
+ask '{"method":"ui.key","params":{"key":"C","ctrl":true}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' 'Select destination and press Enter' "Ctrl+C left no copy marquee"
+run selection.set '{"cell":"A1"}'
+ask '{"method":"ui.inspect"}' | holds '"selectedChart":[0-9]' || fail "the chart is no longer selected"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+settle
+ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"copied"' && fail "Enter with a chart selected pasted into A1"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+run edit.undo '{}'
 
 # 10. Saved; Calc reads the text box's text.
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev/null || fail "save"

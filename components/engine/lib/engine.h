@@ -62,6 +62,9 @@ struct UndoEntry {
     std::string label;
     Selection selection;     // before the command
     SharedWorkbook workbook; // before the command
+    // What the user did, for the undo list (`undo_action`): `Typing "5" in
+    // A1` for a typed cell; empty where the label says it all.
+    std::string action;
 };
 
 struct CommandLogEntry {

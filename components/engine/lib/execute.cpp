@@ -3,7 +3,9 @@
 #include <exception>
 #include <optional>
 
+#include "base/utf8.h"
 #include "components/calc/recalc/dependency_graph.h"
+#include "components/core/cell_ref.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/registry.h"
 
@@ -52,6 +54,24 @@ std::string undo_label(std::string label) {
     return label;
 }
 
+std::string undo_action(std::string_view id, const kg::Json& args, const Selection& before) {
+    if (id != "cell.set" && id != "range.fill") return {};
+    const auto text_of = [&args](const char* key) -> std::optional<std::string> {
+        const auto it = args.is_object() ? args.find(key) : args.end();
+        return it != args.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>()) : std::nullopt;
+    };
+    std::string where;
+    if (auto given = text_of(id == "cell.set" ? "cell" : "range")) where = std::move(*given);
+    else if (id == "range.fill" && !before.ranges.empty()) where = range_ref_to_a1(before.ranges.back());
+    else where = cell_ref_to_a1(before.active_cell);
+    const std::string input = text_of("input").value_or("");
+    if (input.empty() && id == "cell.set") return "Clear " + where;
+    constexpr std::size_t kShown = 24;
+    std::string shown(utf8_prefix(input, kShown));
+    if (shown.size() < input.size()) shown += "\xE2\x80\xA6";  // …
+    return "Typing \"" + shown + "\" in " + where;
+}
+
 bool is_password_key(std::string_view key) {
     static constexpr std::string_view kSuffix = "Password";
     if (key == "password") return true;
@@ -70,6 +90,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection};
     if (args.is_null()) args = kg::Json::object();
 
+    std::string action = spec->undoable && snapshot ? undo_action(spec->id, args, snapshot->selection) : std::string();
     std::optional<CmdResult> result;
     std::optional<std::string> failure;
     const kg::Json logged_args = spec->logged ? command_log_params_copy(args) : kg::Json();
@@ -113,7 +134,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
-                                          std::move(snapshot->workbook)});
+                                          std::move(snapshot->workbook), std::move(action)});
             if (doc->undo.size() > kMaxUndoEntries) doc->undo.erase(doc->undo.begin());
             doc->redo.clear();
             ++doc->edit_count;

@@ -13,6 +13,7 @@
 namespace kg::sheet {
 
 class Engine;
+struct Selection;
 
 inline constexpr std::size_t kMaxCommandLog = 10'000;     // a longer log ...
 inline constexpr std::size_t kCommandLogTrimTo = 5'001;   // ... keeps its newest entries
@@ -24,6 +25,13 @@ kg::Result<kg::Json, std::string> execute_command_text_error(Engine& engine, std
 
 // The label an undo entry gets: the command's label without trailing "…".
 std::string undo_label(std::string label);
+
+// The words of an undo list entry beyond the label: for a typed value
+// (`cell.set`, `range.fill`) `Typing "<input>" in <where>` (the input cut to
+// 24 characters with "…"; where: the given cell or range, else the
+// active cell or the filled range of the selection before), `Clear <cell>` for an empty
+// `cell.set`; empty for every other command.
+std::string undo_action(std::string_view id, const kg::Json& args, const Selection& before);
 
 // "password", or a key ending in "Password" (case-sensitive).
 bool is_password_key(std::string_view key);

@@ -153,5 +153,30 @@ TEST(ExecuteCommand, UndoLabelsDropTrailingEllipses) {
     EXPECT_EQ(undo_label("A\xE2\x80\xA6\xE2\x80\xA6"), "A");
 }
 
+// Each entry of the undo list says what was done, also after an undo and a
+// redo carried it over.
+TEST(ExecuteCommand, UndoEntriesNameTheirOwnAction) {
+    Engine engine = engine_with_new_book();
+    const OpenWorkbook& doc = *engine.active_document();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"5"})").ok());
+    ASSERT_TRUE(run(engine, "selection.set", R"({"cell":"B2"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"input":"=A1*2"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":""})").ok());
+    ASSERT_TRUE(run(engine, "selection.set", R"({"range":"C1:C3"})").ok());
+    ASSERT_TRUE(run(engine, "range.fill", R"({"input":"a text longer than twenty-four"})").ok());
+    ASSERT_TRUE(run(engine, "home.bold", "{}").ok());
+    const auto actions = [&doc] {
+        std::vector<std::string> out;
+        for (const UndoEntry& e : doc.undo) out.push_back(e.action.empty() ? e.label : e.action);
+        return out;
+    };
+    const std::vector<std::string> want{"Typing \"5\" in A1", "Typing \"=A1*2\" in B2", "Clear A1",
+                                        "Typing \"a text longer than twent\xE2\x80\xA6\" in C1:C3", "Bold"};
+    EXPECT_EQ(actions(), want);
+    ASSERT_TRUE(run(engine, "edit.undo", R"({"steps":2})").ok());
+    ASSERT_TRUE(run(engine, "edit.redo", R"({"steps":2})").ok());
+    EXPECT_EQ(actions(), want);
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -6,6 +6,7 @@
 
 #include "components/calc/recalc/recalc.h"
 #include "components/core/cell_ref.h"
+#include "components/core/decimal.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/display/clipboard_text.h"
 #include "components/engine/lib/execute.h"
@@ -26,7 +27,13 @@ std::uint16_t zoom_out_percent(std::uint16_t z) {
 
 std::string format_status_number(const Workbook& workbook, const Sheet& sheet, CellRef active, double value) {
     std::string code = workbook.styles.get(effective_style_id(sheet, active.row, active.col)).number_format();
-    if (code == "General") code = "#,##0.##########";
+    if (code == "General") {
+        // Grouped thousands and at most ten significant digits, at most ten
+        // of them decimals: an average of 57,564.1666… shows 57,564.16667.
+        constexpr std::int32_t kDigits = 10;
+        const std::int32_t whole = std::isfinite(value) && std::fabs(value) >= 1 ? significant_digits(std::fabs(value)).exponent + 1 : 0;
+        code = "#,##0." + std::string(static_cast<std::size_t>(std::clamp(kDigits - whole, 0, kDigits)), '#');
+    }
     std::string text = format_cell_value(Value::number(value), code, workbook).text;
     while (!text.empty() && text.back() == '.') text.pop_back();
     return text;

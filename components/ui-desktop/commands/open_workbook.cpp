@@ -44,7 +44,7 @@ void open_workbook_path(SpreadsheetUi& ui, const std::string& path) {
     } else if (opened.error().find("is password-protected. Enter its password to open it.") != std::string::npos) {
         open_dialog(ui, "openPassword", Json{{"path", path}});
     } else {
-        ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(opened.error())};
+        ui.message_box = {message_box_title(ui), text_after_backtick_colon(opened.error())};
         log_warn(kUiLogTarget, "open " + path + ": " + opened.error());
     }
 }

@@ -150,7 +150,7 @@ void show_command_error(SpreadsheetUi& ui, const std::string& text) {
         ui.toast_shown_at = ui.now_ms();
         return;
     }
-    ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(text)};
+    ui.message_box = {message_box_title(ui), text_after_backtick_colon(text)};
 }
 
 void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std::string& name) {

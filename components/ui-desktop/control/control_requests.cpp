@@ -574,8 +574,12 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
         const auto key = parse_key_name(text_param(params, "key"));
         if (!key) return control_error_reply("unknown or missing `key`");
         if (auto full = input_room(ui, 1)) return *full;
-        push_batch(ui, {toolkit::KeyEvent{*key, std::nullopt, true, false, mods},
-                        toolkit::KeyEvent{*key, std::nullopt, false, false, mods}});
+        // With `text`, the character the key types comes between its press
+        // and its release, as a keyboard's text input does.
+        std::vector<toolkit::Event> batch{toolkit::KeyEvent{*key, std::nullopt, true, false, mods}};
+        if (auto typed = text_param(params, "text")) batch.push_back(toolkit::TextEvent{std::move(*typed)});
+        batch.push_back(toolkit::KeyEvent{*key, std::nullopt, false, false, mods});
+        push_batch(ui, std::move(batch));
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.touch") {
@@ -663,9 +667,9 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         // from the requests the frame would carry out.
         auto message = std::move(ui.message_box);
         ui.message_box = std::move(showing);
-        std::erase_if(ui.engine.ui_requests, [&message](UiRequest& r) {
+        std::erase_if(ui.engine.ui_requests, [&message, &ui](UiRequest& r) {
             if (r.kind != UiRequest::Kind::Message) return false;
-            message = {kMessageBoxTitle, std::move(r.text)};
+            message = {message_box_title(ui), std::move(r.text)};
             return true;
         });
         ui.engine.ui_requests.insert(ui.engine.ui_requests.begin(), std::make_move_iterator(earlier.begin()),

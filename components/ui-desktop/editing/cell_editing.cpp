@@ -9,6 +9,7 @@
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/editing/formula_faults.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
 
@@ -82,6 +83,7 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
     std::string text = edit.text;
     if (edit.suggestion && unicode_full_lower(*edit.suggestion).starts_with(unicode_full_lower(edit.text)))
         text = *edit.suggestion;
+    const std::string typed = text;  // as the user wrote it (the engine's form may differ)
 
     const OpenWorkbook* doc = ui.engine.active_document();
     const Workbook* wb = doc && doc->workbook ? doc->workbook.get() : nullptr;
@@ -89,7 +91,7 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
     if (wb) {
         auto stored = formula_text_from_editing(text, edit.spanish, *wb, edit.sheet, edit.row, edit.column);
         if (!stored) {
-            ui.message_box = {kMessageBoxTitle, stored.error().message};
+            ui.message_box = {message_box_title(ui), formula_fault_message(text, edit.spanish, stored.error())};
             put_back(ui, std::move(edit));
             return false;
         }
@@ -97,7 +99,7 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
         if (auto rejected = check_validation(*wb, edit.sheet, edit.row, edit.column, text)) {
             if (rejected->rule.error_style == ValidationErrorStyle::Stop) {
                 const std::string& title = rejected->rule.error_title;
-                ui.message_box = {title.empty() ? std::string(kMessageBoxTitle) : title, rejected->message};
+                ui.message_box = {title.empty() ? message_box_title(ui) : title, rejected->message};
                 put_back(ui, std::move(edit));
                 return false;
             }
@@ -116,7 +118,10 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
         ran = execute_ui_command(ui, "cell.set",
                                          Json{{"array", array}, {"cell", cell_ref_to_a1(target)}, {"input", text}});
     if (ran && !*ran) {
-        ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(ran->error())};
+        std::string shown = text_after_backtick_colon(ran->error());
+        // A formula that does not read is told in the user's words.
+        if (typed.starts_with('=') && shown.starts_with(kFormulaProblem)) shown = typed_formula_message(typed, edit.spanish, shown);
+        ui.message_box = {message_box_title(ui), std::move(shown)};
         put_back(ui, std::move(edit));
         return false;
     }

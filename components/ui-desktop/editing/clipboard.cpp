@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/widgets/ui_services.h"
 
 namespace kg::sheet::ui {
@@ -52,7 +53,16 @@ void copy_selection_to_clipboard(SpreadsheetUi& ui, toolkit::Context& ctx, std::
     (void)ctx.copy_text(plain);
 }
 
+// Whether the window's selected object is still on the active sheet.
+bool sheet_object_selected(const SpreadsheetUi& ui) {
+    const OpenWorkbook* doc = ui.engine.active_document();
+    if (!ui.selected_object || !doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size())
+        return false;
+    return find_sheet_object(*doc->workbook->sheets[doc->workbook->active_sheet], *ui.selected_object).has_value();
+}
+
 void paste_internal_or_clipboard(SpreadsheetUi& ui) {
+    if (sheet_object_selected(ui)) return;
     const auto text = read_host_clipboard_text(ui);
     if (!text || (ui.engine.clipboard && ui.last_copy_text && *ui.last_copy_text == *text)) {
         run_ui_command(ui, "edit.paste", Json::object());

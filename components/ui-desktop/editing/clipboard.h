@@ -14,8 +14,13 @@ namespace kg::sheet::ui {
 
 // `id` is "edit.copy" or "edit.cut".
 void copy_selection_to_clipboard(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id);
+// Whether the window's selected object (a chart, a picture, a shape, a
+// slicer) is on the active sheet: a paste then leaves the cells alone.
+bool sheet_object_selected(const SpreadsheetUi& ui);
 // The Paste button: the engine's own clipboard when the system clipboard
 // still holds what was copied here, else the system clipboard's text.
+// Nothing while a chart or another object of the sheet is selected: the
+// cells under the old selection are not what the user points at.
 void paste_internal_or_clipboard(SpreadsheetUi& ui);
 // A paste of clipboard text.
 void paste_external_clipboard(SpreadsheetUi& ui, const std::string& text);

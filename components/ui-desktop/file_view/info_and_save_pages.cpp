@@ -153,7 +153,7 @@ bool export_html_or_pdf(SpreadsheetUi& ui, const std::string& type) {
     const std::string path = std::filesystem::path(*chosen).replace_extension(type).string();
     const UiCommandResult done = run_ui_command_result(ui, command, Json{{"path", path}});
     if (!done) {
-        ui.message_box = {kMessageBoxTitle, text_after_backtick_colon(done.error())};
+        ui.message_box = {message_box_title(ui), text_after_backtick_colon(done.error())};
         return false;
     }
     return true;

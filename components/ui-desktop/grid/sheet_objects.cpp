@@ -429,6 +429,12 @@ const Anchor* find_object_anchor(const Sheet& sheet, const SheetObjectRef& objec
     return nullptr;
 }
 
+std::optional<SheetObjectRef> find_sheet_object(const Sheet& sheet, std::uint32_t id) {
+    for (const char* kind : {"chart", "image", "shape", "slicer"})
+        if (SheetObjectRef object{kind, id}; find_object_anchor(sheet, object)) return object;
+    return std::nullopt;
+}
+
 Rect anchor_sheet_box(const GridLayout& layout, const Anchor& anchor) {
     return {layout.column_offsets->offset_of(anchor.cell.col) + anchor.dx, layout.row_offsets->offset_of(anchor.cell.row) + anchor.dy,
             anchor.width, anchor.height};

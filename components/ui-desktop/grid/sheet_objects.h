@@ -127,6 +127,8 @@ std::optional<ObjectHit> hit_test_sheet_object(const GridLayout& layout, const S
 
 // The anchor of an object of the sheet; null when there is none.
 const Anchor* find_object_anchor(const Sheet& sheet, const SheetObjectRef& object);
+// The object of the sheet with that id, of whichever kind (charts first).
+std::optional<SheetObjectRef> find_sheet_object(const Sheet& sheet, std::uint32_t id);
 
 // An object's box in sheet units from the top-left corner of A1 (frozen
 // panes and scrolling play no part), and its place on screen.

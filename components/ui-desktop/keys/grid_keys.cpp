@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/utf8.h"
@@ -47,11 +48,12 @@ void select_cell(SpreadsheetUi& ui, CellRef cell) {
     ui.scroll_to_active_cell = true;
 }
 
-// The table of keys the key map leaves; false: nothing of it applied.
-void handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEvent& k) {
+// A pressed key: a shortcut of the key map (true), else the table of keys
+// the key map leaves (false).
+bool handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEvent& k) {
     const toolkit::Modifiers& m = k.modifiers;
     const bool command = m.ctrl || m.command;
-    if (run_keyboard_shortcut(ui, ctx, k.key, k.physical_key, m)) return;
+    if (run_keyboard_shortcut(ui, ctx, k.key, k.physical_key, m)) return true;
     const Sheet* sheet = active_sheet_of(ui);
     const OpenWorkbook* doc = ui.engine.active_document();
     const CellRef active = doc ? doc->selection.active_cell : CellRef{};
@@ -71,6 +73,8 @@ void handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEven
             } else if (m.shift || m.command) {
                 move_after_enter(ui, m.shift ? -1 : 1, 0);
             } else if (ui.copy_marker) {
+                // The copied cells go to the selection, not under a selected chart.
+                if (sheet_object_selected(ui)) break;
                 run_ui_command(ui, "edit.paste", Json::object());
                 ui.copy_marker.reset();
                 ui.scroll_to_active_cell = true;
@@ -133,6 +137,7 @@ void handle_key(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::KeyEven
         case Key::F9: run_ui_command(ui, "formulas.calculateNow", Json::object()); break;
         default: fallback(); break;
     }
+    return false;
 }
 
 // A clipboard chord: Ctrl+C, Ctrl+X, Ctrl+V (no Alt, no Shift) or the
@@ -224,13 +229,19 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
     for (const toolkit::Event& e : events) {
         if (ui.cell_edit || ui.dialog || ui.message_box) break;
         if (const auto* t = std::get_if<toolkit::TextEvent>(&e)) {
+            // The character of a shortcut's key (Alt+= gives "=") comes
+            // after its press, in this frame or a later one: it is no typing.
+            if (std::exchange(ui.shortcut_text_pending, false)) continue;
             if (text_guard || t->text.empty() || has_control_character(t->text)) continue;
             if (begin_cell_edit(ui, t->text, false)) put_cursor_at_end(ui);
             handled = true;
             break;
         }
         const auto* k = std::get_if<toolkit::KeyEvent>(&e);
-        if (!k || !k->pressed) continue;
+        if (!k) continue;
+        // Any other key, or the key let go, and no character of it follows.
+        ui.shortcut_text_pending = false;
+        if (!k->pressed) continue;
         handled = true;
         if (const auto clip = clipboard_chord(*k)) {
             if (*clip == 0) copy_selection_to_clipboard(ui, ctx, "edit.copy");
@@ -238,7 +249,7 @@ void handle_grid_keys(SpreadsheetUi& ui, toolkit::Context& ctx) {
             else paste_internal_or_clipboard(ui);
             continue;
         }
-        handle_key(ui, ctx, *k);
+        ui.shortcut_text_pending = handle_key(ui, ctx, *k);
     }
     if (handled) ctx.request_repaint();
 }

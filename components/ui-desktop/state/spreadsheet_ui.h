@@ -35,7 +35,10 @@
 namespace kg::sheet::ui {
 
 inline constexpr const char* kUiLogTarget = "cellforge_ui";
-inline constexpr const char* kMessageBoxTitle = "Spreadsheet editor";
+// The program's name, the title of its message boxes; as a presentation's
+// data sheet it is named for that.
+inline constexpr const char* kProgramName = "CellForge";
+inline constexpr const char* kDataSheetProgramName = "Korvagraph data sheet";
 // How long a toast shows, in milliseconds.
 inline constexpr double kToastMillis = 2500;
 
@@ -194,6 +197,9 @@ struct SpreadsheetUi {
     PageViewState page_view;
     // Key-tip mode: the letters typed since Alt, the keys it swallowed.
     KeyTipInput key_tips;
+    // A shortcut's key ran its action and the character it types (the "="
+    // of Alt+=) may still come: the grid drops it, once, until another key.
+    bool shortcut_text_pending = false;
     std::optional<SheetTabRename> tab_rename;
     BottomBarsShown bars_shown;
     double tab_row_offset = 0;          // how far the tab row is scrolled, points
@@ -244,6 +250,9 @@ struct SpreadsheetUi {
 };
 
 SpreadsheetUi new_spreadsheet_ui(Engine engine, UiHostCallbacks host);
+
+// The title of the window's message boxes: the program's name in its mode.
+inline std::string message_box_title(const SpreadsheetUi& ui) { return ui.data_sheet ? kDataSheetProgramName : kProgramName; }
 
 std::pair<float, float> sheet_scroll_of(const SpreadsheetUi& ui);
 std::pair<float, float>& sheet_scroll_entry(SpreadsheetUi& ui);

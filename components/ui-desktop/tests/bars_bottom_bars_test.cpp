@@ -47,8 +47,14 @@ TEST(BottomBars, StatisticsOfTheSelection) {
     // The words are the interface language's (Portuguese holds them).
     EXPECT_EQ(status_statistics_texts(wb, s, sel("A1:A2"), UiLanguage::Pt),
               (std::vector<std::string>{"Média: 1.5", "Contagem: 2", "Soma: 3"}));
-    EXPECT_EQ(format_status_number(wb, s, {0, 0}, 1234567.5), "1,234,567.5");
-    EXPECT_EQ(format_status_number(wb, s, {0, 0}, 6), "6");
+    // General: grouped, at most ten significant digits (and ten decimals).
+    for (const auto& [value, shown] : std::vector<std::pair<double, const char*>>{
+             {1234567.5, "1,234,567.5"}, {6, "6"}, {345385.0 / 6, "57,564.16667"}, {-345385.0 / 6, "-57,564.16667"},
+             {1.0 / 3, "0.3333333333"}, {2.0 / 3 * 1e-3, "0.0006666667"}, {123456789012.5, "123,456,789,013"}, {0, "0"}})
+        EXPECT_EQ(format_status_number(wb, s, {0, 0}, value), shown) << value;
+    // Any other format of the active cell is the figures' format.
+    s.cells.set(0, 0, Cell{Value::number(1), nullptr, wb.styles.with_number_format(0, "0.00")});
+    EXPECT_EQ(format_status_number(wb, s, {0, 0}, 345385.0 / 6), "57564.17");
 }
 
 TEST(BottomBars, TabEntriesAndTheTabMenu) {

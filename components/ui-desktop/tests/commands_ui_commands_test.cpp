@@ -112,8 +112,11 @@ TEST(UiCommands, FailuresShowAsTheMessageBoxOrAToast) {
     EXPECT_EQ(execute_ui_command(ui, "ui.toast", Json::object())->dump(), "null");
     run_ui_command(ui, "cell.set", Json::object());  // no cell: the engine refuses
     ASSERT_TRUE(ui.message_box.has_value());
-    EXPECT_EQ(ui.message_box->first, "Spreadsheet editor");
+    EXPECT_EQ(ui.message_box->first, "CellForge");  // the program's name
     EXPECT_EQ(ui.message_box->second.find("invalid parameters for"), std::string::npos) << ui.message_box->second;
+    ui.data_sheet = true;
+    run_ui_command(ui, "cell.set", Json::object());
+    EXPECT_EQ(ui.message_box->first, "Korvagraph data sheet");
 }
 
 TEST(UiCommands, ExportAndSaveAsAskThePickerAndFixTheExtension) {

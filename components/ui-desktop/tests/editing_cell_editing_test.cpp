@@ -79,7 +79,7 @@ TEST(CellEditing, CommitsMoveAndRefusalsKeepTheEditOpen) {
     EXPECT_EQ(ui.cell_edit->text, "=1+*2");
     EXPECT_EQ(ui.engine.edit_mode, EditMode::Edit);
     ASSERT_TRUE(ui.message_box);
-    EXPECT_EQ(ui.message_box->first, kMessageBoxTitle);
+    EXPECT_EQ(ui.message_box->first, message_box_title(ui));
     EXPECT_EQ(active_cell(ui), "B2");
     cancel_cell_edit(ui);
     EXPECT_FALSE(ui.cell_edit);
@@ -353,6 +353,34 @@ TEST(CellEditing, TypingInTheWindowOpensTheEditorAndEnterCommits) {
     w.frame(ui);
     EXPECT_FALSE(ui.cell_edit);
     EXPECT_EQ(input_at(ui, "A2"), "7");
+}
+
+// Alt+= sums the numbers above and leaves no editor: the "=" the key types
+// after its press (in its frame or the next) is not typing. The next
+// character typed opens the editor again.
+TEST(CellEditing, TheCharacterOfAShortcutIsNoTyping) {
+    toolkit::Modifiers alt;
+    alt.alt = true;
+    const toolkit::KeyEvent down{toolkit::Key::Equals, std::nullopt, true, false, alt};
+    const toolkit::KeyEvent up{toolkit::Key::Equals, std::nullopt, false, false, alt};
+    const std::vector<std::vector<std::vector<toolkit::Event>>> splits{
+        {{down, toolkit::TextEvent{"="}, up}},
+        {{down}, {toolkit::TextEvent{"="}, up}},
+    };
+    for (const auto& frames : splits) {
+        SpreadsheetUi ui = editing_ui();
+        run_on(ui, "cell.set", Json{{"cell", "A1"}, {"input", "2"}});
+        run_on(ui, "cell.set", Json{{"cell", "A2"}, {"input", "3"}});
+        run_on(ui, "selection.set", Json{{"cell", "A3"}});
+        EditingWindow w;
+        for (int i = 0; i < 3; ++i) w.frame(ui);
+        for (const auto& events : frames) w.frame(ui, events);
+        EXPECT_EQ(input_at(ui, "A3"), "=SUM(A1:A2)") << frames.size();
+        EXPECT_FALSE(ui.cell_edit) << frames.size();
+        w.frame(ui, {toolkit::TextEvent{"="}});
+        ASSERT_TRUE(ui.cell_edit) << frames.size();
+        EXPECT_EQ(ui.cell_edit->text, "=");
+    }
 }
 
 // Typed across cells with the keys a user ends each entry with: every

@@ -662,7 +662,7 @@ TEST(SpreadsheetUi, OpeningAFileThatFailsShowsItsMessageAndKeepsTheWorkbook) {
     SpreadsheetUi ui = make_ui();
     open_workbook_path(ui, "/nonexistent/book.xlsx");
     ASSERT_TRUE(ui.message_box.has_value());
-    EXPECT_EQ(ui.message_box->first, "Spreadsheet editor");
+    EXPECT_EQ(ui.message_box->first, "CellForge");
     EXPECT_NE(ui.message_box->second.find("book.xlsx"), std::string::npos) << ui.message_box->second;
     EXPECT_EQ(ui.engine.workbooks.size(), 1u);
     EXPECT_TRUE(ui.ui_state.recent.empty());
@@ -756,7 +756,7 @@ bool shows(const toolkit::HeadlessFrame& f, const std::string& text) {
 TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
     SpreadsheetUi ui = make_ui();
     ui.file_view_enabled = true;
-    ui.message_box = {kMessageBoxTitle, "Nothing happened."};
+    ui.message_box = {message_box_title(ui), "Nothing happened."};
     Window w;
     EXPECT_EQ(current_ui_language(w.window.ctx()), UiLanguage::En);  // none chosen yet
     w.frame(ui);
@@ -783,7 +783,7 @@ TEST(SpreadsheetUi, TextsFollowTheInterfaceLanguage) {
         EXPECT_TRUE(shows(f, c.file)) << language_code(c.language) << ::testing::PrintToString(labels_of(f));
         EXPECT_TRUE(shows(f, c.ready)) << language_code(c.language);
         EXPECT_TRUE(shows(f, "  OK  ")) << "the message box's button is the same in every language";
-        EXPECT_TRUE(shows(f, "Spreadsheet editor")) << "the product name stays in English";
+        EXPECT_TRUE(shows(f, "CellForge")) << "the program's name stays as it is";
     }
 }
 

@@ -86,7 +86,7 @@ void run_grid_commands(SpreadsheetUi& ui, toolkit::Context& ctx) {
         case GridCommand::Road::Execute: {
             const UiCommandResult r = execute_ui_command(ui, c.id, std::move(c.args));
             succeeded = static_cast<bool>(r);
-            if (!r && c.report) ui.message_box = {"Spreadsheet editor", text_after_backtick_colon(r.error())};
+            if (!r && c.report) ui.message_box = {message_box_title(ui), text_after_backtick_colon(r.error())};
             break;
         }
         case GridCommand::Road::Engine: {
@@ -195,12 +195,8 @@ void show_workbook_view(SpreadsheetUi& ui, toolkit::Context& ctx) {
         // change it too), its kind taken from the sheet; back after the grid.
         if (!ui.selected_object) ui.grid.selected_object.reset();
         else if (!ui.grid.selected_object || ui.grid.selected_object->id != *ui.selected_object)
-            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size()) {
-                ui.grid.selected_object.reset();
-                for (const char* kind : {"chart", "image", "shape", "slicer"})
-                    if (find_object_anchor(*doc->workbook->sheets[doc->workbook->active_sheet], {kind, *ui.selected_object}))
-                        ui.grid.selected_object = SheetObjectRef{kind, *ui.selected_object};
-            }
+            if (const OpenWorkbook* doc = ui.engine.active_document(); doc && doc->workbook && doc->workbook->active_sheet < doc->workbook->sheets.size())
+                ui.grid.selected_object = find_sheet_object(*doc->workbook->sheets[doc->workbook->active_sheet], *ui.selected_object);
         show_sheet_grid(body, ui.grid, ui.engine, sheet_scroll_entry(ui), p, ui.now_ms, &ui.cell_decoration);
         ui.selected_object = ui.grid.selected_object ? std::optional<std::uint32_t>(ui.grid.selected_object->id) : std::nullopt;
         run_grid_commands(ui, ctx);

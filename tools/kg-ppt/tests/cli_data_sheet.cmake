@@ -7,6 +7,8 @@
 # waits for its answer, which arrives after the lines it sent before, so the
 # script depends on no timing; a wait of 0 ms lets the edit be written.
 include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
+# The simulated program, chosen: kg-ppt starts the real one unless told.
+set(ENV{KG_PPT_DATA_SHEET} sim)
 file(REMOVE_RECURSE ds.pptx ds_out.pptx ds_broken.pptx helper.log home)
 expect_run(ARGS new ds.pptx --slides 1 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} insert ds.pptx --slide 1 --type stackedBar

@@ -1,6 +1,6 @@
 # The data sheet as the add-in starts it for a user: the real program
 # korvagraph-data in PowerPoint-host mode (under SDL's dummy video driver)
-# in place of the simulated one. A chart's data is opened; the user, in the
+# (kg-ppt starts it unless told otherwise). A chart's data is opened; the user, in the
 # program's window through its control channel, types 42 into a value cell
 # and "x" over the corner, a cell of the chart's layout: the value reaches
 # the chart and the saved deck (and Impress draws it), the corner is
@@ -18,7 +18,7 @@ file(REMOVE_RECURSE real.pptx real_out.pptx home config)
 # channel's secret under this run's settings folder; port 0 has each script
 # run take a free port the system picks, so that parallel runs do not meet
 # and a run does not find the secret an earlier run's program left.
-set(_env SDL_VIDEODRIVER=dummy KG_PPT_DATA_SHEET=real CELLFORGE_CONTROL_PORT=0
+set(_env SDL_VIDEODRIVER=dummy CELLFORGE_CONTROL_PORT=0
          XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
 expect_run(ARGS new real.pptx --slides 1 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} insert real.pptx --slide 1 --type stackedBar

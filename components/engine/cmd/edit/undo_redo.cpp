@@ -27,7 +27,7 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         // Undo keeps the undone command's earlier selection for a redo; redo
         // gives the next undo the selection current now.
         Selection kept = dir == Direction::Undo ? entry.selection : doc->selection;
-        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook});
+        to.push_back(UndoEntry{entry.label, std::move(kept), doc->workbook, entry.action});
         doc->workbook = std::move(entry.workbook);
         doc->selection = std::move(entry.selection);
         label = std::move(entry.label);

@@ -117,13 +117,18 @@ double dialog_width(std::string_view kind) {
 
 toolkit::Id dialog_window_id(std::string_view kind) { return toolkit::Id::make("dialog").with(kind); }
 
+bool default_button(Ui& row, const std::string& text) {
+    toolkit::ButtonOptions options(text);
+    options.fill = ui_palette(row.ctx()).accent;
+    options.text_color = toolkit::Color{1, 1, 1, 1};
+    const bool clicked = row.add_button(options).clicked();
+    return clicked || row.input().key_pressed(toolkit::Key::Enter);
+}
+
 void ok_cancel_row(Ui& area, const SpreadsheetUi& ui, bool& apply, bool& keep_open) {
     area.add_space(8);
     area.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
-        toolkit::ButtonOptions ok("   " + dialog_tr(ui, "OK") + "   ");
-        ok.fill = ui_palette(row.ctx()).accent;
-        ok.text_color = toolkit::Color{1, 1, 1, 1};
-        if (row.add_button(ok).clicked() || row.input().key_pressed(toolkit::Key::Enter)) apply = true;
+        if (default_button(row, "   " + dialog_tr(ui, "OK") + "   ")) apply = true;
         if (row.button(" " + dialog_tr(ui, "Cancel") + " ").clicked()) keep_open = false;
     }, kDialogButtonRowHeight);
 }

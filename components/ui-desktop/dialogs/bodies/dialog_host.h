@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/json.h"
@@ -18,6 +19,9 @@ namespace kg::sheet::ui {
 void apply_dialog(SpreadsheetUi& ui, toolkit::Context& ctx);
 // The body of the open dialog in the window's content area.
 void show_dialog(toolkit::Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open, double width);
+// A dialog's default button (filled with the accent), pressed by a click
+// or by Enter anywhere in the frame.
+bool default_button(toolkit::Ui& row, const std::string& text);
 // The standard footer: OK (also Enter anywhere) and Cancel, from the right.
 void ok_cancel_row(toolkit::Ui& area, const SpreadsheetUi& ui, bool& apply, bool& keep_open);
 // The generic form of the state's rows.

@@ -1,11 +1,12 @@
 // The two dialogs about whole workbooks: the start page (a blank or sample
 // workbook, the recent files, Open…) and the prompt before a changed
-// workbook is closed (Don't Save, Cancel, Save).
+// workbook is closed (Don't Save, Cancel, Save, the default).
 #include <filesystem>
 
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "toolkit/core/widgets.h"
@@ -66,7 +67,9 @@ void save_changes_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
             ui.closing_window = false;
             keep_open = false;
         }
-        if (row.button("Save").clicked()) {
+        // Save is the default, pressed by Enter (Escape cancels, in the
+        // dialog host).
+        if (default_button(row, "Save")) {
             if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return;
             keep_open = false;
             const OpenWorkbook* doc = ui.engine.active_document();

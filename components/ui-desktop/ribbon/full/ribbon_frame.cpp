@@ -389,7 +389,8 @@ void undo_history_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
         return;
     }
     for (std::size_t k = 1; k <= n; ++k) {
-        const std::string label = "Undo " + doc->undo[doc->undo.size() - k].label;
+        const UndoEntry& entry = doc->undo[doc->undo.size() - k];
+        const std::string label = "Undo " + (entry.action.empty() ? entry.label : entry.action);
         if (menu.add_button(toolkit::ButtonOptions(label, {220, 22}, false)).clicked()) {
             run_ui_command(ui, "edit.undo", Json{{"steps", k}});
             menu.memory().close_popup();
