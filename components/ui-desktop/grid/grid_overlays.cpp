@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
@@ -110,6 +111,14 @@ void paint_cell_decorations(const toolkit::Painter& p, const GridLayout& layout,
         }
     }
     for (const auto& [tag, box] : tags) paint_tag(p, tag, box, layout.scale);
+}
+
+std::vector<RangeRef> copied_areas_on_sheet(const std::optional<ClipboardContent>& clipboard, std::uint64_t doc,
+                                            const Sheet& sheet) {
+    if (!clipboard || !clipboard->workbook || clipboard->source_doc != doc) return {};
+    if (clipboard->sheet >= clipboard->workbook->sheet_count()) return {};
+    if (!ascii_iequals(clipboard->workbook->sheet(clipboard->sheet).name, sheet.name)) return {};
+    return clipboard->areas.empty() ? std::vector<RangeRef>{clipboard->range} : clipboard->areas;
 }
 
 std::vector<PageMark> page_marks_from_preview(const Json& preview, const std::string& sheet_name) {

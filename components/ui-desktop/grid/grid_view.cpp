@@ -615,11 +615,9 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
         if (view.glide.animating) ctx.request_repaint();
     }
     // Cells copied or cut from this sheet keep a moving dashed border.
-    std::vector<RangeRef> copied;
+    const std::vector<RangeRef> copied = doc ? copied_areas_on_sheet(engine.clipboard, doc->doc_id, s) : std::vector<RangeRef>{};
     double ants_phase = 0;
-    if (const auto& clip = engine.clipboard; clip && doc && clip->source_doc == doc->doc_id &&
-                                             clip->sheet == static_cast<std::uint32_t>(shown->active_sheet)) {
-        copied = clip->areas.empty() ? std::vector<RangeRef>{clip->range} : clip->areas;
+    if (!copied.empty()) {
         ants_phase = std::fmod(input.time() / 0.12, 8.0);
         if (!std::isfinite(ants_phase)) ants_phase = 0;
         ctx.request_repaint_after(0.06);

@@ -96,6 +96,24 @@ TEST(CellDecorations, RulesSitInsideTheCellAndTagsInTheirCorners) {
     EXPECT_EQ(texts[1].color, toolkit::Color::rgb(0x92400E));
 }
 
+TEST(CopiedCells, TheMovingBorderStaysOnTheSheetCopiedFrom) {
+    OverlayBook book;
+    book.run("selection.set", Json{{"range", "B2:C3"}}).run("edit.copy", Json::object());
+    const Workbook& wb = *book.engine.active_document()->workbook;
+    const std::uint64_t doc = book.engine.active_document()->doc_id;
+    const std::vector<RangeRef> b2c3{RangeRef{{1, 1}, {2, 2}}};
+    EXPECT_EQ(copied_areas_on_sheet(book.engine.clipboard, doc, wb.sheet(0)), b2c3);
+    EXPECT_TRUE(copied_areas_on_sheet(book.engine.clipboard, doc + 1, wb.sheet(0)).empty());  // another workbook
+    // A sheet put before the one copied from takes its place, not its border.
+    book.run("home.insertSheet", Json{{"before", 0}});
+    const Workbook& now = *book.engine.active_document()->workbook;
+    ASSERT_EQ(now.sheet_count(), 2u);
+    EXPECT_TRUE(copied_areas_on_sheet(book.engine.clipboard, doc, now.sheet(0)).empty());
+    EXPECT_EQ(copied_areas_on_sheet(book.engine.clipboard, doc, now.sheet(1)), b2c3);
+    book.engine.clipboard.reset();
+    EXPECT_TRUE(copied_areas_on_sheet(book.engine.clipboard, doc, now.sheet(1)).empty());
+}
+
 TEST(TraceArrows, EachTracedReferenceOfTheSheetIsDrawnOthersSkipped) {
     struct Case {
         const char* arrows;
