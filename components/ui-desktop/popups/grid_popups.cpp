@@ -213,7 +213,9 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const bool rtl = ui.grid.mirror_sum.has_value();
     // The cell the grid found under the pointer, unless a pop-up covers it.
     const std::optional<CellRef> hover = ctx.memory().any_popup_open() ? std::nullopt : ui.grid.hover_cell;
-    if (!ui.cell_edit) {
+    // The input message sits below the cell, where the cell's list or menu
+    // opens: it waits while one is open.
+    if (!ui.cell_edit && !ctx.memory().any_popup_open()) {
         const CellRef active = doc->selection.active_cell;
         // Only the first rule that covers the cell counts.
         if (const Validation* v = first_rule_covering(sheet, active)) {
