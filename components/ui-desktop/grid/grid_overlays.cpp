@@ -63,10 +63,11 @@ void arrow(const toolkit::Painter& p, Point from, Point to) {
 void paint_tag(const toolkit::Painter& p, const CellTag& tag, const Rect& cell, double s) {
     const TkColor text_color = TkColor::rgb(tag.blue ? 0x0369A1 : 0x92400E);
     const TkColor border = TkColor::rgb(tag.blue ? 0x0EA5E9 : 0xF59E0B);
-    const toolkit::FontRequest font{"ui", std::max(7.2 * s, 6.0)};
+    // `s` is 0.8 at 100 % zoom.
+    const toolkit::FontRequest font{"ui", std::max(kCellTagTextSize * s / 0.8, 7.0)};
     const auto laid = p.ctx().layout_text(tag.text, font);
     const double tw = laid ? laid->size().width : 0, th = laid ? laid->size().height : font.size;
-    const double w = tw + 11 * s, h = th + 2 * s;
+    const double w = tw + 13 * s, h = th + 2 * s;
     const double left = tag.top_right ? cell.right() - w - 0.5 : cell.x + 0.5;
     const double top = tag.top_right ? cell.y + 0.5 : cell.bottom() - h - 0.5;
     const Rect box{left, top, w, h};
