@@ -175,8 +175,9 @@ Response Area::show(Context& ctx, const std::function<void(Ui&)>& add) const {
     const Rect screen = ctx.screen_rect();
     Rect rect = pivot_.anchor_size(pos_, size);
     if (constrain_) {
-        rect.x = std::max(screen.left(), std::min(rect.x, screen.right() - rect.width));
-        rect.y = std::max(screen.top(), std::min(rect.y, screen.bottom() - rect.height));
+        const Rect room = within_.value_or(screen);
+        rect.x = std::max(room.left(), std::min(rect.x, room.right() - rect.width));
+        rect.y = std::max(room.top(), std::min(rect.y, room.bottom() - rect.height));
     }
     const std::size_t first = ctx.shape_count(layer);
     const double max_w = width_.value_or(std::max(0.0, screen.right() - rect.x));

@@ -166,6 +166,12 @@ public:
         constrain_ = c;
         return *this;
     }
+    // Where a constrained area is kept (the screen when not given): a list
+    // under a field stays above the window's bottom bars.
+    Area& within(Rect r) {
+        within_ = r;
+        return *this;
+    }
     Area& fixed_width(double w) {
         width_ = w;
         return *this;
@@ -180,6 +186,7 @@ private:
     Align2 pivot_ = Align2::left_top();
     bool interactable_ = true;
     bool constrain_ = true;
+    std::optional<Rect> within_;
     std::optional<double> width_;
 };
 

@@ -437,6 +437,7 @@ void Context::discard_layer(LayerId layer, std::size_t from) {
 void Context::hover_text(const Response& response, const std::string& text) {
     if (!response.hovered() || input_.any_down()) return;
     tooltip_wanted_ = true;
+    tooltip_layer_ = response.layer;
     const bool moved = !(input_.delta() == Point{});
     if (!(tooltip_id_ == response.id) || moved) {
         tooltip_id_ = response.id;
@@ -458,10 +459,31 @@ void Context::show_tooltip() {
     const double margin = s.spacing.menu_margin;
     const Size size{layout->size().width + 2 * margin, layout->size().height + 2 * margin};
     const Rect screen = input_.screen_rect();
-    Point pos{at->x + 12, at->y + 18};
-    pos.x = std::max(screen.left(), std::min(pos.x, screen.right() - size.width));
-    if (pos.y + size.height > screen.bottom()) pos.y = at->y - 4 - size.height;
-    const Rect box{pos.x, pos.y, size.width, size.height};
+    const double x = std::max(screen.left(), std::min(at->x + 12, screen.right() - size.width));
+    // Below the pointer, else above it; never over a menu or other pop-up
+    // of another layer (the menu a button opened lies just below it): where
+    // both places would cover one, the tooltip is not shown.
+    const auto covers_popup = [&](const Rect& box) {
+        for (const LayerArea& a : layer_rects_)
+            if (a.layer.order == Order::Foreground && !(a.layer == tooltip_layer_) && a.rect.width > 0 &&
+                a.rect.height > 0 && box.x < a.rect.right() && a.rect.x < box.right() && box.y < a.rect.bottom() &&
+                a.rect.y < box.bottom())
+                return true;
+        return false;
+    };
+    const Rect below{x, at->y + 18, size.width, size.height}, above{x, at->y - 4 - size.height, size.width, size.height};
+    std::optional<Rect> place;
+    for (const Rect& box : {below, above})
+        if (box.y >= screen.top() && box.bottom() <= screen.bottom() && !covers_popup(box)) {
+            place = box;
+            break;
+        }
+    if (!place) {
+        // Off the screen both ways (a very tall text): below, as before.
+        if (covers_popup(below) || covers_popup(above)) return;
+        place = below.bottom() <= screen.bottom() ? below : above;
+    }
+    const Rect box = *place;
     const LayerId layer{Order::Tooltip, Id::make("tooltip")};
     register_layer_rect(layer, box, false);
     RectShape shadow;

@@ -504,6 +504,7 @@ private:
 
     // Tooltip: the widget the pointer rests on and since when.
     std::optional<Id> tooltip_id_;
+    LayerId tooltip_layer_;  // the layer of the widget the tooltip tells of
     double tooltip_since_ = 0;
     std::optional<std::string> tooltip_text_;
     bool tooltip_wanted_ = false;

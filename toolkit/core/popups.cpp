@@ -43,11 +43,17 @@ bool contains_ignoring_case(std::string_view text, std::string_view query) {
 }
 
 void menu_column(Ui& menu, const std::function<void(Ui&)>& add) {
-    const Rect avail = menu.available_rect_before_wrap();
-    Ui column = menu.child_ui({avail.x, avail.y, kMenuWidth, avail.height}, Layout::top_down(Align::Min));
-    column.spacing().item_spacing.y = 0;
+    fixed_width_column(menu, kMenuWidth, [&](Ui& column) {
+        column.spacing().item_spacing.y = 0;
+        add(column);
+    });
+}
+
+void fixed_width_column(Ui& popup, double width, const std::function<void(Ui&)>& add) {
+    const Rect avail = popup.available_rect_before_wrap();
+    Ui column = popup.child_ui({avail.x, avail.y, width, avail.height}, Layout::top_down(Align::Min));
     add(column);
-    menu.finish_child(column);
+    popup.finish_child(column);
 }
 
 namespace {

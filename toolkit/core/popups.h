@@ -21,6 +21,9 @@ namespace kg::toolkit {
 // entries fill it).
 inline constexpr double kMenuWidth = 210;
 void menu_column(Ui& menu, const std::function<void(Ui&)>& add);
+// A column of `width` inside a pop-up: its separators and wrapped text span
+// that width, not the room to the screen's edge.
+void fixed_width_column(Ui& popup, double width, const std::function<void(Ui&)>& add);
 
 // An entry of a menu that opens a submenu to its right: when the pointer
 // rests on it, on a click, or on Right while it is hovered or focused. Left

@@ -309,7 +309,8 @@ Response Ui::add_button(const ButtonOptions& options) {
         p.rect_stroke(grown, wv.rounding, wv.bg_stroke);
     }
     if (!options.text.empty()) {
-        const Rect text = Align2::center_center().align_size_within(rect, layout->size());
+        const Rect inner = options.text_at_left ? Rect{rect.x + pad.x, rect.y, std::max(0.0, rect.width - 2 * pad.x), rect.height} : rect;
+        const Rect text = (options.text_at_left ? Align2::left_center() : Align2::center_center()).align_size_within(inner, layout->size());
         p.add(TextShape{options.text, font, {}, {text.x, text.y}, options.text_color.value_or(wv.fg_stroke.color), 0, std::nullopt});
     }
     WidgetInfo info{WidgetType::Button, options.text, enabled_};

@@ -126,6 +126,7 @@ struct ButtonOptions {
     std::optional<FontRequest> font;
     bool selected = false;
     bool draggable = false;  // senses drags as well as clicks (a drag is no click)
+    bool text_at_left = false;  // the text at the left padding (rows of a list), else centred
 };
 
 class Ui {

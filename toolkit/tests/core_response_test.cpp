@@ -166,6 +166,50 @@ TEST(CoreResponse, TooltipShowsAfterThePointerRests) {
     EXPECT_EQ(find_widget(out, "Saves the file"), nullptr);
 }
 
+TEST(CoreResponse, ATooltipNeverCoversTheMenuItsButtonOpened) {
+    // A button near the top opens a menu below it: there is no room above
+    // the pointer, so the tooltip goes while the menu is open. Lower down it
+    // moves above the pointer instead.
+    for (const double top : {4.0, 100.0}) {
+        SCOPED_TRACE(top);
+        TestWindow w;
+        const Id menu = Id::make("menu");
+        w.app = [&](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                ui.add_space(top);
+                Response open = ui.button("Undo list").on_hover_text("Undo list");
+                if (open.clicked()) ui.memory().toggle_popup(menu);
+                popup_below_widget(ui, menu, open, [](Ui& m) { m.add_button({"Undo Typing", {200, 30}}); });
+            });
+        };
+        FullOutput out = w.frame();
+        const WidgetRecord* button = find_widget(out, "Undo list");
+        ASSERT_NE(button, nullptr);
+        const Point on{button->rect.x + 4, button->rect.y + 4};
+        w.frame({PointerMoved{on}, press(on), release(on)});
+        out = w.frame({}, 600);
+        const WidgetRecord* entry = find_widget(out, "Undo Typing");
+        ASSERT_NE(entry, nullptr);  // the menu is open
+        const WidgetRecord* tip = nullptr;
+        for (const WidgetRecord& r : out.widgets)
+            if (r.info && r.info->type == WidgetType::Tooltip) tip = &r;
+        if (top < 10) {
+            EXPECT_EQ(tip, nullptr);
+        } else {
+            ASSERT_NE(tip, nullptr);
+            EXPECT_LE(tip->rect.bottom(), on.y);
+        }
+        // Closed, the tooltip is back below the pointer.
+        w.frame({key(Key::Escape)});
+        out = w.frame({}, 600);
+        tip = nullptr;
+        for (const WidgetRecord& r : out.widgets)
+            if (r.info && r.info->type == WidgetType::Tooltip) tip = &r;
+        ASSERT_NE(tip, nullptr);
+        EXPECT_GT(tip->rect.y, on.y);
+    }
+}
+
 TEST(CoreResponse, TextFieldTakesFocusOnPressAndEditsText) {
     TestWindow w;
     std::string text = "ab";

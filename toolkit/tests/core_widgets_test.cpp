@@ -2,6 +2,8 @@
 // the wheel does to the value each one edits.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 
 #include "base/number_text.h"
@@ -262,6 +264,21 @@ TEST(CoreWidgets, ADefaultButtonKeepsItsOwnFillAndTextColourWhenHovered) {
     EXPECT_TRUE(white_text);
 }
 
+TEST(CoreWidgets, AListRowButtonPutsItsTextAtTheLeftPadding) {
+    Widgets w([&](Ui& ui) {
+        ButtonOptions row("SUM", {220, 20}, false);
+        row.text_at_left = true;
+        ui.add_button(row);
+        ui.add_button(ButtonOptions("AVERAGE", {220, 20}, false));
+    });
+    const FullOutput out = w.frame();
+    std::map<std::string, double> left;
+    for (const Shape& s : out.shapes.shapes)
+        if (const auto* t = std::get_if<TextShape>(&s)) left[t->text] = t->origin.x;
+    const Rect sum = find_widget(out, "SUM")->rect, average = find_widget(out, "AVERAGE")->rect;
+    EXPECT_DOUBLE_EQ(left["SUM"], sum.x + w.ctx().style().spacing.button_padding.x);
+    EXPECT_GT(left["AVERAGE"], average.x + 40);  // centred
+}
 
 TEST(CoreWidgets, ADraggableButtonTellsADragFromAClick) {
     bool clicked = false, stopped = false;

@@ -5,6 +5,7 @@
 
 #include "base/unicode_text.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 
 namespace kg::data::pptx {
@@ -315,6 +316,14 @@ void ChartSheetLayout::style_all(sheet::Workbook& workbook, const GridRows& rows
             if (every_cell || paint_shows(paint)) apply_paint_style(workbook, at.first, at.second, paint);
             if (!every_cell) text_flags_[at] = warning;
         }
+    // A row with a cell of two tags (the corner, a Mekko chart's width head)
+    // is made tall enough to show them one above the other at their size.
+    sheet::Sheet* first = workbook.sheet_count() > 0 ? workbook.sheet_mut(0) : nullptr;
+    if (first == nullptr) return;
+    for (std::uint32_t r = 0; r < 2; ++r)
+        for (std::uint32_t c = 0; c < 2; ++c)
+            if (const auto tags = tags_at(r, c); tags[0] && tags[1] && sheet::row_height(*first, r) < sheet::ui::kTwoTagRowHeight)
+                first->rows[r].size = sheet::ui::kTwoTagRowHeight;
 }
 
 std::vector<std::pair<std::pair<std::uint32_t, std::uint32_t>, CellPaint>> ChartSheetLayout::take_restyles(

@@ -19,6 +19,7 @@
 #include "apps/korvagraph-data/pptx_host/host_mode.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "platform/pipe/pipe.h"
 #include "platform/window/windows.h"
@@ -151,6 +152,29 @@ TEST(ChartSheetRoles, TagsNameTheGridsParts) {
         if (tags[1]) {
             EXPECT_FALSE(tags[1]->top_right || tags[1]->right_arrow);
         }
+    }
+}
+
+// The rows of a cell with two tags are made tall enough to hold both, one
+// above the other; other rows keep the sheet's height.
+TEST(ChartSheetRoles, ARowWithTwoTagsHoldsThemBoth) {
+    struct Case {
+        const char* type;
+        bool transposed;
+        float row1, row2;
+    };
+    const Case cases[] = {
+        {"stackedBar", false, sheet::ui::kTwoTagRowHeight, 20},
+        {"barMekko", false, 20, sheet::ui::kTwoTagRowHeight},  // the width head in A2
+        {"barMekko", true, sheet::ui::kTwoTagRowHeight, 20},   // in B1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        sheet::Workbook workbook = sheet::new_workbook();
+        ChartSheetLayout layout(c.type, c.transposed, GridRows{});
+        layout.style_all(workbook, GridRows{});
+        EXPECT_EQ(sheet::row_height(workbook.sheet(0), 0), c.row1);
+        EXPECT_EQ(sheet::row_height(workbook.sheet(0), 1), c.row2);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "toolkit/core/containers.h"
+#include "toolkit/core/popups.h"
 #include "toolkit/core/text_edit.h"
 
 namespace kg::sheet::ui {
@@ -202,52 +203,66 @@ bool insert_header_reference(SpreadsheetUi& ui, const RangeRef& range) {
 }
 
 void function_suggestion_popup(CellEditState& edit, toolkit::Ui& in) {
+    // The popup is as wide as what it lists (names in rows of 220 points, a
+    // signature at least 220 points and at most a tooltip's width, which
+    // wraps a longer one), never the room to the window's edge.
+    const double most = std::max(220.0, in.style().spacing.tooltip_width);
     if (!edit.candidates.empty()) {
-        for (std::size_t i = 0; i < edit.candidates.size(); ++i) {
-            toolkit::ButtonOptions b("\xC6\x92  " + edit.candidates[i], {220, 20}, false);
-            b.font = toolkit::FontRequest{"ui", 12.5};
-            b.selected = i == edit.selected_candidate;
-            toolkit::Response r = in.add_button(b);
-            if (b.selected)
-                if (const auto d = function_description_text(edit.candidates[i], edit.spanish)) r.on_hover_text(*d);
-            if (r.clicked()) {
-                edit.selected_candidate = i;
-                accept_function_candidate(edit);
-                edit.focus_request = true;
-                return;
+        toolkit::fixed_width_column(in, 220, [&](toolkit::Ui& list) {
+            for (std::size_t i = 0; i < edit.candidates.size(); ++i) {
+                toolkit::ButtonOptions b("\xC6\x92  " + edit.candidates[i], {220, 20}, false);
+                b.font = toolkit::FontRequest{"ui", 12.5};
+                b.text_at_left = true;
+                b.selected = i == edit.selected_candidate;
+                toolkit::Response r = list.add_button(b);
+                if (b.selected)
+                    if (const auto d = function_description_text(edit.candidates[i], edit.spanish)) r.on_hover_text(*d);
+                if (r.clicked()) {
+                    edit.selected_candidate = i;
+                    accept_function_candidate(edit);
+                    edit.focus_request = true;
+                    return;
+                }
             }
-        }
-        if (edit.selected_candidate < edit.candidates.size())
-            if (const auto d = function_description_text(edit.candidates[edit.selected_candidate], edit.spanish)) {
-                in.separator();
-                toolkit::LabelOptions text(*d);
-                text.wrap = true;
-                text.wrap_width = std::max(in.min_rect().width, 220.0);
-                in.add_label(text);
-            }
+            if (edit.selected_candidate < edit.candidates.size())
+                if (const auto d = function_description_text(edit.candidates[edit.selected_candidate], edit.spanish)) {
+                    list.separator();
+                    toolkit::LabelOptions text(*d);
+                    text.wrap = true;
+                    text.wrap_width = 220;
+                    list.add_label(text);
+                }
+        });
         return;
     }
     const auto call = function_call_at_cursor(edit);
     if (!call) return;
     const auto sig = function_signature_text(call->first, edit.spanish);
     if (!sig) return;
-    in.horizontal([&](toolkit::Ui& line) {
-        line.spacing().item_spacing.x = 0;
-        for (const SignaturePiece& piece : signature_tip_pieces(*sig, edit.spanish, call->second)) {
-            toolkit::LabelOptions label(piece.text);
-            label.font = toolkit::FontRequest{piece.bold ? "ui-bold" : "ui", 12};
-            line.add_label(label);
+    const std::vector<SignaturePiece> pieces = signature_tip_pieces(*sig, edit.spanish, call->second);
+    const auto font_of = [](const SignaturePiece& piece) { return toolkit::FontRequest{piece.bold ? "ui-bold" : "ui", 12}; };
+    double signature = 0;
+    for (const SignaturePiece& piece : pieces)
+        if (const auto laid = in.ctx().layout_text(piece.text, font_of(piece))) signature += laid->size().width;
+    const double width = std::clamp(signature, 220.0, most);
+    toolkit::fixed_width_column(in, width, [&](toolkit::Ui& tip) {
+        tip.horizontal_wrapped([&](toolkit::Ui& line) {
+            line.spacing().item_spacing.x = 0;
+            for (const SignaturePiece& piece : pieces) {
+                toolkit::LabelOptions label(piece.text);
+                label.font = font_of(piece);
+                line.add_label(label);
+            }
+        });
+        if (auto d = function_description_text(call->first, edit.spanish)) {
+            // The description wraps at the tip's width.
+            tip.separator();
+            toolkit::LabelOptions text(*d);
+            text.wrap = true;
+            text.wrap_width = width;
+            tip.add_label(text);
         }
     });
-    if (auto d = function_description_text(call->first, edit.spanish)) {
-        // The description wraps at the signature's width, at least 220 points.
-        const double width = std::max(in.min_rect().width, 220.0);
-        in.separator();
-        toolkit::LabelOptions text(*d);
-        text.wrap = true;
-        text.wrap_width = width;
-        in.add_label(text);
-    }
 }
 
 void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit::FontRequest font, bool expanded,
@@ -387,13 +402,27 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     if (!mirror && out.response.has_focus()) {
         const auto call = function_call_at_cursor(edit);
         if (!edit.candidates.empty() || call) {
-            toolkit::Area(id.with("ac"))
+            // Below the field, else above it, inside the window over the
+            // sheet tabs and the status bar (the grid's bottom edge).
+            toolkit::Rect room = ctx.screen_rect();
+            if (ui.grid.last_layout) room.height = std::max(0.0, ui.grid.last_layout->viewport.bottom() - room.y);
+            const toolkit::Id size_id = id.with("ac_size");
+            const double height = ctx.data().get_temp<double>(size_id).value_or(0);
+            const toolkit::Rect field = out.response.rect;
+            double top = field.bottom() + 4;
+            if (top + height > room.bottom() && field.y - 4 - height >= room.y) top = field.y - 4 - height;
+            const toolkit::Response shown = toolkit::Area(id.with("ac"))
                 .order(toolkit::Order::Foreground)
-                .fixed_pos({out.response.rect.x, out.response.rect.bottom() + 4})
+                .fixed_pos({field.x, top})
+                .within(room)
                 .interactable(true)
                 .show(ctx, [&](toolkit::Ui& popup) {
                     toolkit::Frame::popup(ctx.style()).show(popup, [&](toolkit::Ui& in) { function_suggestion_popup(edit, in); });
                 });
+            if (shown.rect.height != height) {
+                ctx.data().insert_temp(size_id, shown.rect.height);
+                ctx.request_repaint();
+            }
         }
     }
 

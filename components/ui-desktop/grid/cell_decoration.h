@@ -24,6 +24,12 @@ struct CellTag {
     friend bool operator==(const CellTag&, const CellTag&) = default;
 };
 
+// A tag's text size at 100 % zoom (it follows the zoom, never under 7), and
+// the row height (sheet units) a cell needs to hold its two tags one above
+// the other at 100 %: the host gives its tagged rows that height.
+inline constexpr double kCellTagTextSize = 9;
+inline constexpr float kTwoTagRowHeight = 36;
+
 struct CellDecoration {
     std::optional<toolkit::Color> fill;
     std::optional<toolkit::Color> bottom_rule;

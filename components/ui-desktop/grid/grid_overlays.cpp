@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii_text.h"
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
@@ -62,10 +63,11 @@ void arrow(const toolkit::Painter& p, Point from, Point to) {
 void paint_tag(const toolkit::Painter& p, const CellTag& tag, const Rect& cell, double s) {
     const TkColor text_color = TkColor::rgb(tag.blue ? 0x0369A1 : 0x92400E);
     const TkColor border = TkColor::rgb(tag.blue ? 0x0EA5E9 : 0xF59E0B);
-    const toolkit::FontRequest font{"ui", std::max(7.2 * s, 6.0)};
+    // `s` is 0.8 at 100 % zoom.
+    const toolkit::FontRequest font{"ui", std::max(kCellTagTextSize * s / 0.8, 7.0)};
     const auto laid = p.ctx().layout_text(tag.text, font);
     const double tw = laid ? laid->size().width : 0, th = laid ? laid->size().height : font.size;
-    const double w = tw + 11 * s, h = th + 2 * s;
+    const double w = tw + 13 * s, h = th + 2 * s;
     const double left = tag.top_right ? cell.right() - w - 0.5 : cell.x + 0.5;
     const double top = tag.top_right ? cell.y + 0.5 : cell.bottom() - h - 0.5;
     const Rect box{left, top, w, h};
@@ -110,6 +112,14 @@ void paint_cell_decorations(const toolkit::Painter& p, const GridLayout& layout,
         }
     }
     for (const auto& [tag, box] : tags) paint_tag(p, tag, box, layout.scale);
+}
+
+std::vector<RangeRef> copied_areas_on_sheet(const std::optional<ClipboardContent>& clipboard, std::uint64_t doc,
+                                            const Sheet& sheet) {
+    if (!clipboard || !clipboard->workbook || clipboard->source_doc != doc) return {};
+    if (clipboard->sheet >= clipboard->workbook->sheet_count()) return {};
+    if (!ascii_iequals(clipboard->workbook->sheet(clipboard->sheet).name, sheet.name)) return {};
+    return clipboard->areas.empty() ? std::vector<RangeRef>{clipboard->range} : clipboard->areas;
 }
 
 std::vector<PageMark> page_marks_from_preview(const Json& preview, const std::string& sheet_name) {

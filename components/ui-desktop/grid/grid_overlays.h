@@ -1,7 +1,7 @@
 // Marks the grid draws over its cells that are no cell formatting: the
 // drop-down button of a list validation on the active cell, the arrows of
-// Trace Precedents and Trace Dependents, and the page marks of the
-// page-break preview. All are painted in unmirrored coordinates into the
+// Trace Precedents and Trace Dependents, the page marks of the page-break
+// preview, and which copied cells keep their moving border. All are painted in unmirrored coordinates into the
 // grid's layer (clipped to the cell area), so a right-to-left sheet mirrors
 // them with the cells.
 #pragma once
@@ -33,6 +33,13 @@ struct PageBreakCache {
     bool filled = false;
     std::vector<PageMark> pages;
 };
+
+// The areas copied or cut from `sheet` of the document `doc`, which keep a
+// moving dashed border; none for another sheet or document. The sheet is
+// known by its name in the copy: sheets inserted, moved or deleted since
+// shift the sheet's place, not its name.
+std::vector<RangeRef> copied_areas_on_sheet(const std::optional<ClipboardContent>& clipboard, std::uint64_t doc,
+                                            const Sheet& sheet);
 
 // The pages of `sheet_name` in a print preview's result ("pageList"
 // entries of that sheet with an A1 "range" and a non-negative whole

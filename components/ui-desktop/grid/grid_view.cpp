@@ -7,6 +7,7 @@
 
 #include "components/core/cell_ref.h"
 #include "base/unicode_text.h"
+#include "components/engine/cmd/support/cells/selection_merges.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/ui-desktop/grid/cell_painting.h"
@@ -398,6 +399,11 @@ bool handle_object_pointer(GridViewState& view, Engine& engine, const GridLayout
 
 }  // namespace
 
+Selection selection_over_merges(Selection selection, const Sheet& sheet) {
+    if (!sheet.merges.empty()) expand_selection_to_merges(selection, sheet);
+    return selection;
+}
+
 std::optional<ScreenRegion> hit_screen_region(const std::vector<ScreenRegion>& regions, toolkit::Point at) {
     for (const ScreenRegion& r : regions) {
         if (r.kind == kNoScreenRegion) continue;
@@ -576,7 +582,7 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
     auto& doc = f.doc;
     auto& shown = f.shown;
     auto& s = f.s;
-    auto& selection = f.selection;
+    const Selection selection = selection_over_merges(f.selection, f.s);
     auto& grid = f.grid;
     auto& layout = f.layout;
     auto& cx = f.cx;
@@ -615,11 +621,9 @@ void paint_grid(const GridFrame& f, const CellDecorationProvider* decorations) {
         if (view.glide.animating) ctx.request_repaint();
     }
     // Cells copied or cut from this sheet keep a moving dashed border.
-    std::vector<RangeRef> copied;
+    const std::vector<RangeRef> copied = doc ? copied_areas_on_sheet(engine.clipboard, doc->doc_id, s) : std::vector<RangeRef>{};
     double ants_phase = 0;
-    if (const auto& clip = engine.clipboard; clip && doc && clip->source_doc == doc->doc_id &&
-                                             clip->sheet == static_cast<std::uint32_t>(shown->active_sheet)) {
-        copied = clip->areas.empty() ? std::vector<RangeRef>{clip->range} : clip->areas;
+    if (!copied.empty()) {
         ants_phase = std::fmod(input.time() / 0.12, 8.0);
         if (!std::isfinite(ants_phase)) ants_phase = 0;
         ctx.request_repaint_after(0.06);

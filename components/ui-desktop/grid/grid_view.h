@@ -61,6 +61,11 @@ bool add_zoom_notches(ZoomGesture& gesture, double notches, double now, std::uin
 // least one percent toward the target while they differ.
 std::uint16_t zoom_toward(std::uint16_t current, std::uint16_t target, double fraction);
 
+// The selection as the grid draws it: each range grown over the merged cells
+// it touches, so no merge is outlined in part (Find, a sheet shown anew or
+// an undo can leave one cell of a merge selected).
+Selection selection_over_merges(Selection selection, const Sheet& sheet);
+
 // The selection outline gliding from where it was drawn to its new place
 // over 0.12 s (easing out, cubic), when the selection moved in the frame
 // before and the old outline was near the cells.

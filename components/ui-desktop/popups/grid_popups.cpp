@@ -65,14 +65,6 @@ void act_on_entry(SpreadsheetUi& ui, toolkit::Context& ctx, const std::string& i
     else run_ui_command(ui, id, Json::object());
 }
 
-// A column of a fixed width inside a pop-up (its separators span it).
-void fixed_column(toolkit::Ui& popup, double width, const std::function<void(toolkit::Ui&)>& add) {
-    const toolkit::Rect avail = popup.available_rect_before_wrap();
-    toolkit::Ui column = popup.child_ui({avail.x, avail.y, width, avail.height}, toolkit::Layout::top_down(toolkit::Align::Min));
-    add(column);
-    (void)popup.finish_child(column);
-}
-
 // A menu's entries as buttons; true when one was clicked (and acted on).
 bool menu_entries(SpreadsheetUi& ui, toolkit::Ui& menu, const std::vector<ContextMenuEntry>& entries) {
     std::optional<std::string> chosen;
@@ -112,7 +104,7 @@ bool validation_list_entries(SpreadsheetUi& ui, toolkit::Ui& list, CellRef cell)
         std::max(100.0, ui.grid.last_layout ? cell_screen_rect(*ui.grid.last_layout, sheet, cell.row, cell.col).width : 0.0);
     std::optional<std::string> chosen;
     const std::vector<std::string> items = validation_rule_list_items(*doc->workbook, sheet_index, *rule);
-    fixed_column(list, width, [&](toolkit::Ui& column) {
+    toolkit::fixed_width_column(list, width, [&](toolkit::Ui& column) {
         toolkit::ScrollArea::vertical("dv_list_rows").max_height(200).width(width).show(column, [&](toolkit::Ui& rows) {
             rows.spacing().item_spacing.y = 0;
             for (const std::string& item : items)
@@ -213,14 +205,16 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
     const bool rtl = ui.grid.mirror_sum.has_value();
     // The cell the grid found under the pointer, unless a pop-up covers it.
     const std::optional<CellRef> hover = ctx.memory().any_popup_open() ? std::nullopt : ui.grid.hover_cell;
-    if (!ui.cell_edit) {
+    // The input message sits below the cell, where the cell's list or menu
+    // opens: it waits while one is open.
+    if (!ui.cell_edit && !ctx.memory().any_popup_open()) {
         const CellRef active = doc->selection.active_cell;
         // Only the first rule that covers the cell counts.
         if (const Validation* v = first_rule_covering(sheet, active)) {
             const toolkit::Rect r = cell_screen_rect(layout, sheet, active.row, active.col);
             if (v->show_input && (!v->input_title.empty() || !v->input_message.empty()) && shown_cell(layout, r, active))
                 overlay_box(ctx, Id::make("dv_input"), {mirrored(r.x + 8), r.bottom() + 6}, rtl, [&](toolkit::Ui& in) {
-                    fixed_column(in, 220, [&](toolkit::Ui& col) {
+                    toolkit::fixed_width_column(in, 220, [&](toolkit::Ui& col) {
                         if (!v->input_title.empty()) col.strong(v->input_title);
                         if (!v->input_message.empty()) col.label(v->input_message);
                     });
@@ -241,7 +235,7 @@ void show_cell_tips(SpreadsheetUi& ui, toolkit::Context& ctx) {
             overlay_box(ctx, Id::make("note").with(at.row).with(at.col), {mirrored(r.right() + 10), r.y}, rtl, [&](toolkit::Ui& in) {
                 // At most 240 points wide: the author and ":", the text, then
                 // each reply under a line.
-                fixed_column(in, 240, [&](toolkit::Ui& col) {
+                toolkit::fixed_width_column(in, 240, [&](toolkit::Ui& col) {
                     col.strong(note.author + ":");
                     col.label(note.text);
                     for (const auto& [author, text] : note.replies) {
@@ -407,7 +401,7 @@ void show_grid_popups(SpreadsheetUi& ui, toolkit::Context& ctx) {
         [&](toolkit::Ui& popup) {
             if (kind == Kind::Filter) {
                 FilterWork& work = ctx.data().get_temp_mut_or<FilterWork>(kFilterWork, FilterWork{});
-                fixed_column(popup, 230, [&](toolkit::Ui& in) { column_filter_popup(ui, in, work, close); });
+                toolkit::fixed_width_column(popup, 230, [&](toolkit::Ui& in) { column_filter_popup(ui, in, work, close); });
             } else if (kind == Kind::ValidationList) {
                 toolkit::menu_column(popup, [&](toolkit::Ui& in) { close = validation_list_entries(ui, in, cell); });
             } else if (kind == Kind::CellMenu) {

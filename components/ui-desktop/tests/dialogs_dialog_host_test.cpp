@@ -943,3 +943,34 @@ TEST(WhatIfDialogs, ALongSolveShowsItsProgressAndStopOffersTheBestSoFar) {
 }
 
 }  // namespace kg::sheet::ui
+namespace kg::sheet::ui {
+namespace {
+
+// The rectangle of the dialog's window in the last frame.
+std::optional<toolkit::Rect> dialog_rect(const toolkit::HeadlessFrame& f, std::string_view kind) {
+    for (const toolkit::WidgetRecord& r : f.output.widgets)
+        if (r.layer.id == dialog_window_id(kind) && r.info && r.info->type == toolkit::WidgetType::Modal) return r.rect;
+    return std::nullopt;
+}
+
+TEST(DialogHost, FormatCellsKeepsItsSizeAndPlaceAcrossItsTabs) {
+    HostWindow w;
+    w.open("formatCells");
+    const auto first = dialog_rect(w.last, "formatCells");
+    ASSERT_TRUE(first);
+    for (const char* tab : {"Font", "Protection", "Border", "Alignment", "Fill", "Number"}) {
+        SCOPED_TRACE(tab);
+        std::size_t index = 0;  // the dialog's tab, not a ribbon control of that name
+        for (const toolkit::WidgetRecord& r : w.last.output.widgets) {
+            if (r.info && r.info->label == tab && r.layer.id == dialog_window_id("formatCells")) break;
+            if (r.info && r.info->label == tab) ++index;
+        }
+        w.click(tab, index);
+        ASSERT_TRUE(w.ui.dialog);
+        EXPECT_EQ(w.ui.dialog->tab, tab);
+        EXPECT_EQ(dialog_rect(w.last, "formatCells"), first);
+    }
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui

@@ -675,3 +675,54 @@ TEST(CellEditing, TheFunctionListWrapsAtItsEndsAndTabTakesTheLast) {
 }
 
 }  // namespace kg::sheet::ui
+
+#include "components/ui-desktop/tests/full_ribbon_desk.h"
+
+namespace kg::sheet::ui {
+namespace {
+
+// The rectangle of the in-cell editor's tips popup: its frame, the largest
+// rectangle painted on that popup's layer.
+std::optional<toolkit::Rect> tips_popup_rect(const toolkit::HeadlessFrame& f) {
+    std::optional<toolkit::Rect> box;
+    for (const toolkit::WidgetRecord& w : f.output.widgets)
+        if (w.layer.order == toolkit::Order::Foreground && w.info && w.info->label.starts_with("\xC6\x92  ")) {
+            const toolkit::Rect r = w.rect;
+            box = box ? toolkit::Rect{std::min(box->x, r.x), std::min(box->y, r.y),
+                                      std::max(box->right(), r.right()) - std::min(box->x, r.x),
+                                      std::max(box->bottom(), r.bottom()) - std::min(box->y, r.y)}
+                      : r;
+        }
+    return box;
+}
+
+TEST(CellEditing, TheFunctionListStaysOverTheSheetTabsAndTheTipFitsItsText) {
+    Desk d;
+    run_on(d.ui, "selection.set", Json{{"range", "C36"}});
+    d.frame();
+    d.frame({toolkit::TextEvent{"=S"}});
+    d.frame();
+    d.frame();
+    ASSERT_TRUE(d.ui.cell_edit && d.ui.grid.last_layout);
+    const Sheet& sheet = d.ui.engine.active_document()->workbook->sheet(0);
+    const toolkit::Rect cell = cell_screen_rect(*d.ui.grid.last_layout, sheet, 35, 2);
+    const auto rows = tips_popup_rect(d.last);
+    ASSERT_TRUE(rows);
+    // No room below the cell: the list opens above it, inside the cells.
+    EXPECT_LE(rows->bottom(), cell.y);
+    EXPECT_GE(rows->y, d.ui.grid.last_layout->viewport.y);
+    // The argument tip: its separator spans the tip, as wide as the
+    // signature (at least 220), not the way to the window's right edge.
+    d.frame({toolkit::TextEvent{"UMIFS("}});
+    d.frame();
+    d.frame();
+    double widest = 0;
+    for (const toolkit::Shape& s : d.last.output.shapes.shapes)
+        if (const auto* line = std::get_if<toolkit::LineShape>(&s); line && line->from.y == line->to.y && line->from.x >= cell.x)
+            widest = std::max(widest, std::abs(line->to.x - line->from.x));
+    EXPECT_GE(widest, 220);
+    EXPECT_LT(widest, 500);
+}
+
+}  // namespace
+}  // namespace kg::sheet::ui

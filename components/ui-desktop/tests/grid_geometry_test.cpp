@@ -167,6 +167,22 @@ TEST(GridZoom, NotchesAddUpToStepsAndTheZoomEasesTowardThem) {
     EXPECT_FALSE(load_zoom_gesture(stored, 7, 1, 100).pending);
 }
 
+TEST(GridGeometry, TheDrawnSelectionCoversEveryMergeItTouches) {
+    Sheet sheet;
+    sheet.merges = {RangeRef{{1, 1}, {3, 3}}, RangeRef{{2, 4}, {4, 5}}};  // B2:D4, E3:F5
+    const GridLayout l = grid_metrics_for_zoom(sheet, kView, 0, 0);
+    // One cell of a merge (as Find leaves it): the outline is the merge's.
+    const Selection found = selection_over_merges(Selection::one_cell({2, 2}), sheet);
+    ASSERT_EQ(found.ranges.size(), 1u);
+    EXPECT_EQ(range_screen_rect(l, sheet, found.ranges[0]), cell_or_merge_rect(l, sheet, {2, 2}));
+    EXPECT_EQ(found.active_cell, (CellRef{2, 2}));
+    // A range reaching into two merges takes both; a range beside them stays.
+    Selection two = Selection::one_cell({0, 0});
+    two.ranges = {RangeRef{{0, 0}, {0, 0}}, RangeRef{{3, 2}, {3, 4}}};  // A1, C4:E4
+    EXPECT_EQ(selection_over_merges(two, sheet).ranges,
+              (std::vector<RangeRef>{RangeRef{{0, 0}, {0, 0}}, RangeRef{{1, 1}, {4, 5}}}));
+}
+
 TEST(GridView, TheSelectionOutlineGlidesFromWhereItWasDrawn) {
     const toolkit::Rect area{40, 20, 900, 500};
     const toolkit::Rect a1{40, 20, 51.2, 16}, b3{91.2, 52, 51.2, 16};

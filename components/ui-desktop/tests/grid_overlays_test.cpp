@@ -96,6 +96,48 @@ TEST(CellDecorations, RulesSitInsideTheCellAndTagsInTheirCorners) {
     EXPECT_EQ(texts[1].color, toolkit::Color::rgb(0x92400E));
 }
 
+TEST(CellDecorations, TheCornerTagsAreReadableAndBothFitTheHostsCornerCell) {
+    OverlayBook book;
+    book.run("home.rowHeight", Json{{"rows", "1:1"}, {"height", kTwoTagRowHeight}});
+    const GridLayout l = book.layout();
+    const CellDecorationProvider provider = [](std::uint32_t r, std::uint32_t c) {
+        CellDecoration d;
+        if (r == 0 && c == 0) d.tags = {CellTag{"X-labels", true, true, true}, CellTag{"Series", false, false, false}};
+        return d;
+    };
+    const auto shapes = overlay_shapes([&](const toolkit::Painter& p) { paint_cell_decorations(p, l, book.sheet(), provider, 0, 0, 0, 0); });
+    const auto texts = shapes_of<toolkit::TextShape>(shapes);
+    ASSERT_EQ(texts.size(), 2u);
+    for (const auto& t : texts) EXPECT_GE(t.font.size, kCellTagTextSize);  // 100 %
+    const auto boxes = shapes_of<toolkit::RectShape>(shapes);
+    ASSERT_EQ(boxes.size(), 2u);
+    const toolkit::Rect a = boxes[0].rect, b = boxes[1].rect, cell = cell_screen_rect(l, book.sheet(), 0, 0);
+    EXPECT_LE(a.bottom(), b.y);  // one above the other
+    for (const toolkit::Rect& r : {a, b}) {
+        EXPECT_GE(r.x, cell.x);
+        EXPECT_LE(r.right(), cell.right());
+        EXPECT_GE(r.height, 11);  // the old 6-point tags were under 10 high
+    }
+}
+
+TEST(CopiedCells, TheMovingBorderStaysOnTheSheetCopiedFrom) {
+    OverlayBook book;
+    book.run("selection.set", Json{{"range", "B2:C3"}}).run("edit.copy", Json::object());
+    const Workbook& wb = *book.engine.active_document()->workbook;
+    const std::uint64_t doc = book.engine.active_document()->doc_id;
+    const std::vector<RangeRef> b2c3{RangeRef{{1, 1}, {2, 2}}};
+    EXPECT_EQ(copied_areas_on_sheet(book.engine.clipboard, doc, wb.sheet(0)), b2c3);
+    EXPECT_TRUE(copied_areas_on_sheet(book.engine.clipboard, doc + 1, wb.sheet(0)).empty());  // another workbook
+    // A sheet put before the one copied from takes its place, not its border.
+    book.run("home.insertSheet", Json{{"before", 0}});
+    const Workbook& now = *book.engine.active_document()->workbook;
+    ASSERT_EQ(now.sheet_count(), 2u);
+    EXPECT_TRUE(copied_areas_on_sheet(book.engine.clipboard, doc, now.sheet(0)).empty());
+    EXPECT_EQ(copied_areas_on_sheet(book.engine.clipboard, doc, now.sheet(1)), b2c3);
+    book.engine.clipboard.reset();
+    EXPECT_TRUE(copied_areas_on_sheet(book.engine.clipboard, doc, now.sheet(1)).empty());
+}
+
 TEST(TraceArrows, EachTracedReferenceOfTheSheetIsDrawnOthersSkipped) {
     struct Case {
         const char* arrows;

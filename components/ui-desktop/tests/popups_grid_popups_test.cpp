@@ -2,6 +2,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/ui-desktop/popups/grid_popups.h"
+#include "components/ui-desktop/tests/full_ribbon_desk.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -79,6 +80,31 @@ TEST(ContextMenus, TheExtraPasteEntryFollowsWhatTheClipboardHolds) {
         EXPECT_EQ(menu[5].label, *c.label);
         EXPECT_EQ(menu[6].label, "Delete");
     }
+}
+
+TEST(CellTips, TheInputMessageWaitsWhileTheCellsListIsOpen) {
+    Desk d;
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "data.validation",
+                                           Json{{"range", "C3"}, {"type", "list"}, {"formula1", "\"low,high\""},
+                                                {"inputMessage", "Pick a level"}})
+                    .ok());
+    ASSERT_TRUE(execute_command_text_error(d.ui.engine, "selection.set", Json{{"range", "C3"}}).ok());
+    d.frame();
+    d.frame();
+    EXPECT_NE(d.find("Pick a level"), nullptr);
+    ASSERT_TRUE(d.ui.grid.last_layout);
+    const Sheet& sheet = d.ui.engine.active_document()->workbook->sheet(0);
+    const auto button = validation_dropdown_rect(sheet, *d.ui.grid.last_layout, 2, 2);
+    ASSERT_TRUE(button);
+    d.frame(Desk::click_at({button->x + button->width / 2, button->y + button->height / 2}));
+    d.frame();
+    // The list covers the message's place: the message goes while it is open.
+    EXPECT_NE(d.find("low", true), nullptr);
+    EXPECT_EQ(d.find("Pick a level"), nullptr);
+    d.frame({toolkit::KeyEvent{toolkit::Key::Escape, std::nullopt, true, false, {}}});
+    d.frame();
+    EXPECT_EQ(d.find("low", true), nullptr);
+    EXPECT_NE(d.find("Pick a level"), nullptr);
 }
 
 }  // namespace

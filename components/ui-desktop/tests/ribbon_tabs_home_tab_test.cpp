@@ -222,6 +222,19 @@ TEST(FullRibbon, ContextualTabsFollowTheActiveCellsTableAndTheSelectedChart) {
     EXPECT_EQ(contextual_tabs(d.ui), std::vector<std::string>{"Table Design"});
     d.frame();
     EXPECT_NE(d.find("tab Table Design"), nullptr);
+    // A chart selected over the table is the selection: its tab replaces the
+    // table's, the chosen one included, and back when the cells are chosen.
+    auto chart = execute_command_text_error(d.ui.engine, "insert.chart", Json{{"type", "column"}});
+    ASSERT_TRUE(chart.ok());
+    d.ui.ui_state.ribbonTab = "Table Design";
+    d.ui.selected_object = (*chart)["chart"].get<std::uint32_t>();
+    EXPECT_EQ(contextual_tabs(d.ui), std::vector<std::string>{"Chart Design"});
+    d.frame();
+    EXPECT_EQ(d.find("tab Table Design"), nullptr);
+    EXPECT_EQ(d.ui.ui_state.ribbonTab, "Chart Design");
+    d.ui.selected_object.reset();
+    d.frame();
+    EXPECT_EQ(d.ui.ui_state.ribbonTab, "Table Design");
     ASSERT_TRUE(execute_command_text_error(d.ui.engine, "selection.set", Json{{"range", "D9"}}).ok());
     EXPECT_TRUE(contextual_tabs(d.ui).empty());
 }

@@ -1,6 +1,7 @@
 // Format Cells: one working copy of a cell style edited in six tabs and
 // handed to home.formatCells on OK. The copy lives in values["style"] (the
 // workbook's JSON style record), so switching tabs keeps every edit.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -229,6 +230,9 @@ void protection_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
 
 }  // namespace
 
+// The tallest tab's body (Font) in English at the window's fonts.
+constexpr double kFormatBodyHeight = 330;
+
 void format_cells_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*apply*/, bool& keep_open) {
     std::vector<std::string> labels;
     std::size_t tab = kFormatTabs.size();
@@ -239,6 +243,7 @@ void format_cells_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
     if (toolkit::tab_strip(area, "format_cells_tabs", labels, tab).response.changed() && tab < kFormatTabs.size())
         state.tab = kFormatTabs[tab].first;
     area.separator();
+    const double body_top = area.min_rect().bottom();
     Style style = format_working_style(state);
     const std::string& t = state.tab;
     if (t == "Font") font_tab(area, style, ui);
@@ -248,6 +253,14 @@ void format_cells_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
     else if (t == "Alignment") alignment_tab(area, style, ui);
     else if (t == "Protection") protection_tab(area, style, ui);
     state.values["style"] = io::style_to_json(style);
+    // Every tab takes the room of the tallest (Font's, or one grown taller
+    // in another language), so the dialog keeps its size and place while
+    // the tabs change.
+    const toolkit::Id tallest_id = toolkit::Id::make("format_cells_body_height");
+    const double used = area.min_rect().bottom() - body_top;
+    const double tallest = std::max({kFormatBodyHeight, used, area.ctx().data().get_temp<double>(tallest_id).value_or(0)});
+    area.ctx().data().insert_temp(tallest_id, tallest);
+    if (used < tallest) area.add_space(tallest - used);
     bool ok = false;
     ok_cancel_row(area, ui, ok, keep_open);
     if (ok) {

@@ -250,8 +250,9 @@ std::vector<std::string> contextual_tabs(const SpreadsheetUi& ui) {
     const Workbook* wb = frame_workbook(ui);
     if (!doc || !wb || wb->active_sheet >= wb->sheets.size()) return out;
     const Sheet& sheet = *wb->sheets[wb->active_sheet];
+    // A selected drawing object is the selection: the cells under it are not.
     const CellRef at = doc->selection.active_cell;
-    if (find_table_at(sheet, at.row, at.col)) out.emplace_back("Table Design");
+    if (!ui.selected_object && find_table_at(sheet, at.row, at.col)) out.emplace_back("Table Design");
     if (ui.selected_object && find_object_anchor(sheet, {"chart", *ui.selected_object})) out.emplace_back("Chart Design");
     if (ui.page_view.edit) out.emplace_back(kHeaderFooterTab);
     return out;
@@ -345,7 +346,13 @@ void ribbon_tab_header_row(SpreadsheetUi& ui, toolkit::Ui& row, bool collapsed_a
     row.add_space(8);
     if (ui.file_view_enabled) file_tab_button(ui, row);
     for (std::string_view name : kFixedTabs) tab_header(ui, row, std::string(name), false, collapsed_at_start);
-    for (const std::string& name : contextual_tabs(ui)) tab_header(ui, row, name, true, collapsed_at_start);
+    const std::vector<std::string> contextual = contextual_tabs(ui);
+    // The selection moved between a table and a chart: its tab goes with it.
+    const auto shown = [&](std::string_view name) { return std::find(contextual.begin(), contextual.end(), name) != contextual.end(); };
+    for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{"Table Design", "Chart Design"},
+                                   std::pair<std::string_view, std::string_view>{"Chart Design", "Table Design"}})
+        if (ui.ui_state.ribbonTab == from && !shown(from) && shown(to)) ui.ui_state.ribbonTab = std::string(to);
+    for (const std::string& name : contextual) tab_header(ui, row, name, true, collapsed_at_start);
 }
 
 void file_tab_button(SpreadsheetUi& ui, toolkit::Ui& row) {
