@@ -12,6 +12,20 @@ namespace {
 
 namespace x = kg::formats::xlsx;
 
+std::string font_text(const ChartFont& f) {
+    std::string out = f.face.value_or("-") + " " + (f.size ? std::to_string(*f.size) : "-") + " b" +
+                      (f.bold ? std::to_string(*f.bold) : "-") + " i" + (f.italic ? std::to_string(*f.italic) : "-");
+    if (f.color) out += " c" + std::to_string(f.color->rgb) + "/" + std::to_string(f.color->theme);
+    return out;
+}
+
+std::string fonts_text(const ChartFonts& f) {
+    std::string out;
+    for (const ChartFont* font : {&f.title, &f.x_title, &f.y_title, &f.x_axis, &f.y_axis, &f.legend, &f.data_labels})
+        out += font_text(*font) + "; ";
+    return out;
+}
+
 std::string small_book_part(const std::string& zip, const std::string& name) {
     auto entries = formats::opc::read_zip(zip);
     if (!entries) return "";
@@ -285,6 +299,80 @@ TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     auto ours = formats::opc::parse_xml(write_chart_part(new_workbook(), 0, pie));
     ASSERT_TRUE(ours);
     EXPECT_TRUE(chart_details_not_kept(*ours).empty());
+}
+
+// Text properties beyond the fonts kept are named; the defaults every chart
+// of other programs carries are not.
+TEST(XlsxSmallKeeps, ChartTextPropertiesNotKeptAreNamed) {
+    const std::string plain =
+        "<a:defRPr sz=\"900\" b=\"0\" u=\"none\" strike=\"noStrike\" baseline=\"0\" spc=\"0\">"
+        "<a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"+mn-ea\"/></a:defRPr>";
+    const struct {
+        std::string body;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"<a:bodyPr rot=\"-60000000\" vert=\"horz\"/><a:p><a:pPr>" + plain + "</a:pPr></a:p>", {}},
+        {"<a:bodyPr/><a:p><a:pPr><a:defRPr u=\"sng\"/></a:pPr></a:p>", {"underlined, struck, raised or spaced text"}},
+        {"<a:bodyPr/><a:p><a:r><a:rPr baseline=\"30000\"/></a:r></a:p>", {"underlined, struck, raised or spaced text"}},
+        {"<a:bodyPr rot=\"-2700000\"/><a:p/>", {"rotated text"}},
+        {"<a:bodyPr vert=\"vert270\"/><a:p/>", {"rotated text"}},
+        {"<a:bodyPr/><a:p><a:pPr><a:defRPr><a:ea typeface=\"MS Gothic\"/></a:defRPr></a:pPr></a:p>",
+         {"East Asian and complex-script fonts"}},
+    };
+    for (const auto& c : cases) {
+        auto tree = formats::opc::parse_xml("<c:chartSpace><c:chart><c:plotArea><c:valAx><c:txPr>" + c.body +
+                                            "</c:txPr></c:valAx></c:plotArea></c:chart></c:chartSpace>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(chart_details_not_kept(*tree), c.named) << c.body;
+    }
+    // A title whose runs differ in their fonts keeps one.
+    auto mixed = formats::opc::parse_xml(
+        "<c:chartSpace><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:rPr b=\"1\"/><a:t>A</a:t></a:r>"
+        "<a:r><a:rPr b=\"0\"/><a:t>b</a:t></a:r></a:p></c:rich></c:tx></c:title></c:chart></c:chartSpace>");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(chart_details_not_kept(*mixed), std::vector<std::string>{"fonts of parts of a text"});
+}
+
+// Each chart text's font comes back as read: its own properties over the
+// chart-wide ones, a theme font ("+mn-lt") over a chart-wide face.
+TEST(XlsxSmallKeeps, ChartFontsComeBack) {
+    auto tree = formats::opc::parse_xml(
+        "<c:chartSpace><c:chart><c:title><c:tx><c:rich><a:p><a:pPr><a:defRPr sz=\"1800\"/></a:pPr>"
+        "<a:r><a:rPr b=\"1\"><a:solidFill><a:srgbClr val=\"C00000\"/></a:solidFill>"
+        "<a:latin typeface=\"Liberation Serif\"/></a:rPr><a:t>T</a:t></a:r></a:p></c:rich></c:tx></c:title>"
+        "<c:plotArea><c:barChart><c:ser><c:val><c:numLit><c:pt idx=\"0\"><c:v>1</c:v></c:pt></c:numLit></c:val></c:ser>"
+        "<c:dLbls><c:txPr><a:p><a:pPr><a:defRPr sz=\"800\" i=\"1\"/></a:pPr></a:p></c:txPr>"
+        "<c:showVal val=\"1\"/></c:dLbls></c:barChart>"
+        "<c:catAx><c:title><c:tx><c:rich><a:p><a:r><a:t>X</a:t></a:r></a:p></c:rich></c:tx></c:title><c:txPr><a:p><a:pPr>"
+        "<a:defRPr><a:latin typeface=\"+mn-lt\"/></a:defRPr></a:pPr></a:p></c:txPr></c:catAx>"
+        "<c:valAx><c:txPr><a:p><a:pPr><a:defRPr sz=\"1000\" b=\"0\"><a:solidFill><a:schemeClr val=\"tx1\">"
+        "<a:lumMod val=\"65000\"/><a:lumOff val=\"35000\"/></a:schemeClr></a:solidFill></a:defRPr></a:pPr></a:p>"
+        "</c:txPr></c:valAx></c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend></c:chart>"
+        "<c:txPr><a:p><a:pPr><a:defRPr><a:latin typeface=\"DejaVu Sans\"/></a:defRPr></a:pPr></a:p></c:txPr>"
+        "</c:chartSpace>");
+    ASSERT_TRUE(tree);
+    auto chart = read_chart_part(*tree);
+    ASSERT_TRUE(chart);
+    const ChartFonts& f = chart->fonts;
+    EXPECT_EQ(f.title, (ChartFont{"Liberation Serif", 18.0f, true, std::nullopt, Color::from_rgb(0xC00000)}));
+    EXPECT_EQ(f.x_title, ChartFont{"DejaVu Sans"});
+    EXPECT_EQ(f.x_axis, ChartFont{}) << "the theme's font over the chart's face";
+    EXPECT_EQ(f.y_axis, (ChartFont{"DejaVu Sans", 10.0f, false, std::nullopt, Color::from_theme(1, 350)}));
+    EXPECT_EQ(f.legend, ChartFont{"DejaVu Sans"});
+    EXPECT_EQ(f.data_labels, (ChartFont{"DejaVu Sans", 8.0f, std::nullopt, true, std::nullopt}));
+    EXPECT_TRUE(chart_details_not_kept(*tree).empty());
+
+    // Written and read again: the same fonts (colours as the theme resolves them).
+    Workbook wb = new_workbook();
+    auto again = formats::opc::parse_xml(write_chart_part(wb, 0, *chart));
+    ASSERT_TRUE(again);
+    auto back = read_chart_part(*again);
+    ASSERT_TRUE(back);
+    ChartFonts want = f;
+    const auto rgb = resolve_color(*f.y_axis.color, wb.theme);
+    ASSERT_TRUE(rgb);
+    want.y_axis.color = Color::from_rgb(std::uint32_t{rgb->r} << 16 | std::uint32_t{rgb->g} << 8 | rgb->b);
+    EXPECT_EQ(fonts_text(back->fonts), fonts_text(want));
 }
 
 }  // namespace
