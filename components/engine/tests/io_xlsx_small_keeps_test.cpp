@@ -318,6 +318,10 @@ TEST(XlsxSmallKeeps, ChartTextPropertiesNotKeptAreNamed) {
         {"<a:bodyPr vert=\"vert270\"/><a:p/>", {"rotated text"}},
         {"<a:bodyPr/><a:p><a:pPr><a:defRPr><a:ea typeface=\"MS Gothic\"/></a:defRPr></a:pPr></a:p>",
          {"East Asian and complex-script fonts"}},
+        // A second axis pair shown with fonts of its own (a hidden one is no loss).
+        {"<a:p/></c:txPr></c:valAx><c:catAx><c:txPr/></c:catAx><c:valAx><c:delete val=\"1\"/><c:txPr/></c:valAx>"
+         "<c:valAx><c:txPr/></c:valAx><c:valAx><c:txPr>",
+         {"fonts of secondary axes"}},
     };
     for (const auto& c : cases) {
         auto tree = formats::opc::parse_xml("<c:chartSpace><c:chart><c:plotArea><c:valAx><c:txPr>" + c.body +

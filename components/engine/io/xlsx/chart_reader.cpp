@@ -458,6 +458,18 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
 std::vector<std::string> chart_details_not_kept(const XmlNode& root) {
     DetailScan scan;
     scan_details(root, false, scan);
+    // The model keeps the fonts of one axis pair: those of shown axes
+    // beyond it go.
+    if (const XmlNode* plot = path(&root, {"chart", "plotArea"})) {
+        std::size_t with_fonts = 0;
+        for (const XmlNode* axis : plot->elements()) {
+            const std::string_view name = x::local_name(axis->name);
+            if ((name == "catAx" || name == "valAx" || name == "dateAx" || name == "serAx") && !child_on(*axis, "delete") &&
+                x::xml_child(*axis, "txPr") != nullptr)
+                ++with_fonts;
+        }
+        if (with_fonts > 2) scan.found.insert("fonts of secondary axes");
+    }
     return {scan.found.begin(), scan.found.end()};
 }
 
