@@ -4,8 +4,7 @@
 # legacy drawing) is converted, and edited and saved as the window's engine
 # saves it. Both saved packages hold the objects' parts and the sheet's
 # lists of them; Calc opens both and finds the object, the two controls and
-# the note as it finds them in the fixture itself (its drawing page there:
-# the object's preview, two control shapes and the note's caption).
+# the note as it finds them in the fixture itself.
 require_calc_bridge("the Calc check of embedded objects and controls")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
@@ -43,14 +42,19 @@ foreach(_book ours edited)
   endforeach()
 endforeach()
 
-# Calc's shapes of each book: kind and text, in draw-page order.
-function(calc_shapes book out)
-  execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_objects.py" ${book} ${book}.json
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e TIMEOUT 300)
-  if(NOT rc EQUAL 0 OR NOT EXISTS ${book}.json)
-    message(FATAL_ERROR "Calc could not read ${book}: exit ${rc}\n${o}\n${e}")
-  endif()
-  file(READ ${book}.json _calc)
+# Calc's shapes of both books, read in one office: kind in draw-page order,
+# and the notes.
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_objects.py" ours.xlsx ours.json -
+                        edited.xlsx edited.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS ours.json OR NOT EXISTS edited.json)
+  message(FATAL_ERROR "Calc could not read the saved books: exit ${rc}\n${o}\n${e}")
+endif()
+# As Calc finds them in the fixture itself (its drawing page there: the
+# object's preview, two control shapes and the note's caption).
+set(_expected "GraphicObjectShape;ControlShape;ControlShape;CaptionShape")
+foreach(_book ours edited)
+  file(READ ${_book}.json _calc)
   string(JSON _n LENGTH "${_calc}" shapes)
   set(_kinds "")
   math(EXPR _last "${_n} - 1")
@@ -59,13 +63,8 @@ function(calc_shapes book out)
     list(APPEND _kinds "${_kind}")
   endforeach()
   string(JSON _comments GET "${_calc}" comments)
-  set(${out} "${_kinds} ${_comments}" PARENT_SCOPE)
-endfunction()
-# As Calc finds them in the fixture itself.
-set(_expected "GraphicObjectShape;ControlShape;ControlShape;CaptionShape")
-foreach(_book ours edited)
-  calc_shapes(${_book}.xlsx _found)
-  if(NOT _found MATCHES "^${_expected} .*A note beside the controls")
-    message(FATAL_ERROR "Calc finds other objects in ${_book}.xlsx:\nexpected ${_expected} and the note\nfound ${_found}")
+  if(NOT _kinds STREQUAL _expected OR NOT _comments MATCHES "A note beside the controls")
+    message(FATAL_ERROR "Calc finds other objects in ${_book}.xlsx:\nexpected ${_expected} and the note\n"
+                        "found ${_kinds} ${_comments}")
   endif()
 endforeach()
