@@ -231,6 +231,25 @@ TEST(XlsxSmallKeeps, ObjectsWithoutTheirLegacyDrawingAreNamed) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(objects_part(*bytes, "o.bin"), "");
     EXPECT_EQ(objects_part(*bytes, "xl/worksheets/sheet1.xml").find("oleObject"), std::string::npos);
+
+    // Controls only a damaged legacy drawing holds are named too; a damaged
+    // drawing of notes alone is not.
+    for (const auto& [vml, named] : std::vector<std::pair<std::string, bool>>{
+             {"<xml><v:shape><x:ClientData ObjectType=\"Checkbox\"><br></x:ClientData></v:shape></xml>", true},
+             {"<xml><v:shape><x:ClientData ObjectType=\"Note\"><br></x:ClientData></v:shape></xml>", false},
+             {"<xml>ObjectType=", true}}) {
+        auto damaged = read_xlsx_workbook(objects_book(
+            "<worksheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData/>"
+            "<legacyDrawing r:id=\"rId1\"/></worksheet>",
+            "<Relationships><Relationship Id=\"rId1\" Type=\"x/vmlDrawing\" Target=\"v.vml\"/></Relationships>",
+            {{"xl/v.vml", vml}}));
+        ASSERT_TRUE(damaged) << x::fmt_open_error(damaged.error());
+        EXPECT_EQ(damaged->warnings.texts,
+                  named ? std::vector<std::string>{"sheet \"Objects\": embedded objects and controls were dropped: "
+                                                   "their legacy drawing is damaged"}
+                        : std::vector<std::string>{})
+            << vml;
+    }
 }
 
 // A note's box keeps its place and size; formatted runs are read as plain

@@ -370,6 +370,18 @@ bool is_kept_vml_shape(const XmlNode& element) {
     return true;
 }
 
+// Whether a legacy drawing's text names an object type other than a note's
+// box ("ObjectType=\"Checkbox\"").
+bool names_other_shapes(std::string_view drawing) {
+    constexpr std::string_view kKey = "ObjectType=";
+    for (auto at = drawing.find(kKey); at != std::string_view::npos; at = drawing.find(kKey, at + 1)) {
+        const std::size_t from = at + kKey.size() + 1;  // past the quote
+        const std::string_view value = from < drawing.size() ? drawing.substr(from, 5) : std::string_view();
+        if (value != "Note\"" && value != "Note'") return true;
+    }
+    return false;
+}
+
 // Keeps the sheet's embedded objects and controls: their lists as the
 // fragments "oleObjects" and "controls", the parts they name, and the
 // shapes of the legacy drawing that place and show them as the fragments
@@ -399,9 +411,12 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
     if (legacy != nullptr && (legacy->external || x::relationship_type_name(legacy->type) != "vmlDrawing"))
         legacy = nullptr;
     if (lists.empty() && legacy == nullptr) return;
-    auto drop_all = [&](const std::string& reason) {
-        if (!lists.empty())
-            x::push_import_warning_owned(warnings, sheet + "embedded objects and controls were dropped: " + reason);
+    // Named when the sheet lists objects or controls, or the drawing's text
+    // names a shape that is no note's box (controls only the legacy
+    // drawing holds).
+    auto drop_all = [&](const std::string& reason, std::string_view drawing = {}) {
+        if (lists.empty() && !names_other_shapes(drawing)) return;
+        x::push_import_warning_owned(warnings, sheet + "embedded objects and controls were dropped: " + reason);
     };
     if (legacy == nullptr) return drop_all("the sheet has no legacy drawing for them");
     const std::string vml_part = x::resolve_relationship_target(sheet_part, legacy->target);
@@ -410,7 +425,7 @@ void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, co
     formats::opc::XmlLimits limits;
     limits.skip_doctype = true;
     auto vml = formats::opc::parse_xml(**bytes, limits);
-    if (!vml) return drop_all("their legacy drawing is damaged");
+    if (!vml) return drop_all("their legacy drawing is damaged", **bytes);
     std::vector<const XmlNode*> shapes;
     std::map<std::string, const XmlNode*> shape_types;
     for (const XmlNode* element : vml->elements()) {
