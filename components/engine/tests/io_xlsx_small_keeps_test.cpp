@@ -348,6 +348,22 @@ TEST(XlsxSmallKeeps, ChartTextPropertiesNotKeptAreNamed) {
         ASSERT_TRUE(tree);
         EXPECT_EQ(chart_details_not_kept(*tree), c.named) << c.body;
     }
+    // Extended charts are written in the default fonts: a font they set is named.
+    auto extended = formats::opc::parse_xml(
+        "<cx:chartSpace><cx:chart><cx:title><cx:txPr><a:p><a:pPr><a:defRPr sz=\"1600\"/></a:pPr></a:p></cx:txPr>"
+        "</cx:title></cx:chart></cx:chartSpace>");
+    ASSERT_TRUE(extended);
+    EXPECT_EQ(chartex_details_not_kept(*extended),
+              std::vector<std::string>{"fonts of histograms, waterfalls and the other extended kinds"});
+    Chart histogram;
+    histogram.kind = ChartKind::Histogram;
+    histogram.title = "H";
+    histogram.series.push_back(Series{});
+    histogram.series[0].values = "{1,2}";
+    std::vector<std::string> references;
+    auto ours = formats::opc::parse_xml(write_chartex_part(new_workbook(), 0, histogram, references));
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(chartex_details_not_kept(*ours).empty());
     // A title whose runs differ in their fonts keeps one.
     auto mixed = formats::opc::parse_xml(
         "<c:chartSpace><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:rPr b=\"1\"/><a:t>A</a:t></a:r>"

@@ -87,5 +87,9 @@ std::string write_chart_colors_part();
 // series, or with a series of an unknown layout. Series references read as
 // the hidden names the part names; the workbook reader resolves them.
 std::optional<Chart> read_chartex_part(const formats::opc::XmlNode& root);
+// What a chartex part shows that reading leaves out, as chart_details_not_kept
+// names it: the fonts its texts set (the part is written with the default
+// ones).
+std::vector<std::string> chartex_details_not_kept(const formats::opc::XmlNode& root);
 
 }  // namespace kg::sheet::io
