@@ -324,7 +324,7 @@ TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
 // of other programs carries are not.
 TEST(XlsxSmallKeeps, ChartTextPropertiesNotKeptAreNamed) {
     const std::string plain =
-        "<a:defRPr sz=\"900\" b=\"0\" u=\"none\" strike=\"noStrike\" baseline=\"0\" spc=\"0\">"
+        "<a:defRPr sz=\"900\" b=\"0\" u=\"none\" strike=\"noStrike\" baseline=\"0\" spc=\"-1\">"
         "<a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"+mn-ea\"/></a:defRPr>";
     const struct {
         std::string body;
@@ -333,6 +333,7 @@ TEST(XlsxSmallKeeps, ChartTextPropertiesNotKeptAreNamed) {
         {"<a:bodyPr rot=\"-60000000\" vert=\"horz\"/><a:p><a:pPr>" + plain + "</a:pPr></a:p>", {}},
         {"<a:bodyPr/><a:p><a:pPr><a:defRPr u=\"sng\"/></a:pPr></a:p>", {"underlined, struck, raised or spaced text"}},
         {"<a:bodyPr/><a:p><a:r><a:rPr baseline=\"30000\"/></a:r></a:p>", {"underlined, struck, raised or spaced text"}},
+        {"<a:bodyPr/><a:p><a:r><a:rPr spc=\"300\"/></a:r></a:p>", {"underlined, struck, raised or spaced text"}},
         {"<a:bodyPr rot=\"-2700000\"/><a:p/>", {"rotated text"}},
         {"<a:bodyPr vert=\"vert270\"/><a:p/>", {"rotated text"}},
         {"<a:bodyPr/><a:p><a:pPr><a:defRPr><a:ea typeface=\"MS Gothic\"/></a:defRPr></a:pPr></a:p>",

@@ -1,4 +1,5 @@
 // Reading a DrawingML chart part into what the model's chart holds.
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -394,8 +395,15 @@ void scan_text_properties(const XmlNode& props, std::string_view name, DetailSca
         const auto v = x::xml_attr(props, attr);
         return v && *v != plain;
     };
+    // Spacing under a tenth of a point shows as none (Calc writes -1).
+    auto spaced = [&] {
+        const auto v = x::xml_attr(props, "spc");
+        std::int32_t n = 0;
+        if (!v || std::from_chars(v->data(), v->data() + v->size(), n).ptr != v->data() + v->size()) return false;
+        return n > 10 || n < -10;
+    };
     if (name == "rPr" || name == "defRPr") {
-        if (differs("u", "none") || differs("strike", "noStrike") || differs("baseline", "0") || differs("spc", "0") ||
+        if (differs("u", "none") || differs("strike", "noStrike") || differs("baseline", "0") || spaced() ||
             differs("cap", "none"))
             scan.found.insert("underlined, struck, raised or spaced text");
         for (std::string_view script : {"ea", "cs"})
