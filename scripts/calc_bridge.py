@@ -75,6 +75,19 @@ def connect(port=None, wait_seconds=120):
     sys.exit("soffice did not answer within %d s" % wait_seconds)
 
 
+def charts_by_sheet(doc, chart_of):
+    """`chart_of(embedded chart document)` for each chart of each sheet that
+    has charts, by sheet name, in the sheets' order."""
+    out = {}
+    for i in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(i)
+        charts = sheet.getCharts()
+        found = [chart_of(charts.getByIndex(k).getEmbeddedObject()) for k in range(charts.Count)]
+        if found:
+            out[sheet.Name] = found
+    return out
+
+
 def dump_document_json(read, extra_load_props=()):
     """The main of a script that reports what Calc finds in a file:
     `script FILE OUT.json [PORT [FILE2 OUT2.json]...]` opens FILE hidden in a

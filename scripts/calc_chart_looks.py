@@ -45,14 +45,7 @@ def looks(doc):
     picture = os.environ.get("KG_CALC_PNG")
     if picture:
         doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(picture)), (prop("FilterName", "calc_png_Export"),))
-    out = {}
-    for i in range(doc.Sheets.Count):
-        sheet = doc.Sheets.getByIndex(i)
-        charts = sheet.getCharts()
-        found = [chart_of(charts.getByIndex(k).getEmbeddedObject()) for k in range(charts.Count)]
-        if found:
-            out[sheet.Name] = found
-    return out
+    return bridge.charts_by_sheet(doc, chart_of)
 
 
 if __name__ == "__main__":

@@ -52,14 +52,7 @@ def chart_of(embedded):
 
 
 def features(doc):
-    out = {}
-    for i in range(doc.Sheets.Count):
-        sheet = doc.Sheets.getByIndex(i)
-        charts = sheet.getCharts()
-        found = [chart_of(charts.getByIndex(k).getEmbeddedObject()) for k in range(charts.Count)]
-        if found:
-            out[sheet.Name] = found
-    return out
+    return bridge.charts_by_sheet(doc, chart_of)
 
 
 def main():

@@ -12,6 +12,20 @@ namespace {
 
 namespace x = kg::formats::xlsx;
 
+std::string font_text(const ChartFont& f) {
+    std::string out = f.face.value_or("-") + " " + (f.size ? std::to_string(*f.size) : "-") + " b" +
+                      (f.bold ? std::to_string(*f.bold) : "-") + " i" + (f.italic ? std::to_string(*f.italic) : "-");
+    if (f.color) out += " c" + std::to_string(f.color->rgb) + "/" + std::to_string(f.color->theme);
+    return out;
+}
+
+std::string fonts_text(const ChartFonts& f) {
+    std::string out;
+    for (const ChartFont* font : {&f.title, &f.x_title, &f.y_title, &f.x_axis, &f.y_axis, &f.legend, &f.data_labels})
+        out += font_text(*font) + "; ";
+    return out;
+}
+
 std::string small_book_part(const std::string& zip, const std::string& name) {
     auto entries = formats::opc::read_zip(zip);
     if (!entries) return "";
@@ -81,28 +95,161 @@ TEST(XlsxSmallKeeps, TextsTooltipLinksIgnoredErrorsAndMarginsComeBack) {
               std::string::npos);
 }
 
-// Embedded objects and controls the model does not keep are named when the
-// file is read, before any save could lose them.
-TEST(XlsxSmallKeeps, EmbeddedObjectsAndControlsAreNamed) {
-    const char* sheet =
-        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+// A package of one sheet "Objects" with `sheet` as its part, `sheet_rels`
+// its relationships and `extra` further parts.
+std::string objects_book(const std::string& sheet, const std::string& sheet_rels,
+                         std::vector<formats::opc::ZipEntry> extra = {}) {
+    std::vector<formats::opc::ZipEntry> parts = {
+        {"[Content_Types].xml",
+         "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Default Extension=\"bin\" ContentType=\"application/vnd.openxmlformats-officedocument.oleObject\"/>"
+         "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+         "<Override PartName=\"/xl/activeX/activeX1.xml\" ContentType=\"application/vnd.ms-office.activeX+xml\"/>"
+         "<Override PartName=\"/xl/ctrlProps/ctrlProp1.xml\" "
+         "ContentType=\"application/vnd.ms-excel.controlproperties+xml\"/></Types>"},
+        {"_rels/.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Objects\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
+        {"xl/s.xml", sheet},
+        {"xl/_rels/s.xml.rels", sheet_rels}};
+    for (auto& e : extra) parts.push_back(std::move(e));
+    return *formats::opc::write_zip(parts);
+}
+
+std::string objects_part(const std::string& zip, std::string_view suffix) {
+    auto entries = formats::opc::read_zip(zip);
+    if (entries)
+        for (const auto& e : *entries)
+            if (e.name.ends_with(suffix)) return e.data;
+    return "";
+}
+
+// Embedded objects and form controls come back with their parts and the
+// legacy drawing's shapes that place them; an ActiveX control (it can hold
+// code) is left out with its shape, and named. The notes' shapes are
+// numbered where no kept shape is.
+TEST(XlsxSmallKeeps, EmbeddedObjectsAndFormControlsAreKept) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\" "
         "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><sheetData/>"
-        "<mc:AlternateContent><mc:Choice Requires=\"x14\"><controls><control shapeId=\"1025\" r:id=\"rId2\"/>"
-        "</controls></mc:Choice></mc:AlternateContent>"
-        "<oleObjects><oleObject progId=\"Package\" shapeId=\"1026\" r:id=\"rId3\"/></oleObjects></worksheet>";
-    auto read = read_xlsx_workbook(*formats::opc::write_zip(
-        {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
-         {"_rels/.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Objects\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
-         {"xl/s.xml", sheet}}));
+        "<legacyDrawing r:id=\"rId9\"/>"
+        "<oleObjects><oleObject progId=\"Package\" shapeId=\"1025\" r:id=\"rId3\"/></oleObjects>"
+        "<mc:AlternateContent><mc:Choice Requires=\"x14\"><controls>"
+        "<control shapeId=\"1026\" r:id=\"rId4\" name=\"Check Box 1\"/>"
+        "<control shapeId=\"1027\" r:id=\"rId5\" name=\"CommandButton1\"/></controls></mc:Choice></mc:AlternateContent>"
+        "</worksheet>";
+    const std::string sheet_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/comments\" Target=\"c.xml\"/>"
+        "<Relationship Id=\"rId9\" Type=\"x/vmlDrawing\" Target=\"v.vml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"" + rel + "/oleObject\" Target=\"embeddings/oleObject1.bin\"/>"
+        "<Relationship Id=\"rId4\" Type=\"http://schemas.microsoft.com/office/2006/relationships/ctrlProp\" "
+        "Target=\"ctrlProps/ctrlProp1.xml\"/>"
+        "<Relationship Id=\"rId5\" Type=\"" + rel + "/control\" Target=\"activeX/activeX1.xml\"/></Relationships>";
+    auto shape = [](int n, const char* kind, const char* inside = "") {
+        return "<v:shape id=\"_x0000_s" + std::to_string(n) + "\" type=\"#_x0000_t201\">" + inside +
+               "<x:ClientData ObjectType=\"" + kind + "\"><x:Anchor>1, 0, 1, 0, 3, 0, 3, 0</x:Anchor>"
+               "</x:ClientData></v:shape>";
+    };
+    const std::string vml =
+        "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout><o:idmap data=\"1\"/></o:shapelayout>"
+        "<v:shapetype id=\"_x0000_t201\" o:spt=\"201\"/><v:shapetype id=\"_x0000_t202\" o:spt=\"202\"/>"
+        "<v:shape id=\"_x0000_s1028\" type=\"#_x0000_t202\"><x:ClientData ObjectType=\"Note\"><x:Row>0</x:Row>"
+        "<x:Column>0</x:Column></x:ClientData></v:shape>" +
+        shape(1025, "Pict", "<v:imagedata o:relid=\"rId7\"/>") + shape(1026, "Checkbox") + shape(1027, "Pict") + "</xml>";
+    auto read = read_xlsx_workbook(objects_book(
+        sheet, sheet_rels,
+        {{"xl/c.xml", "<comments><authors><author>A</author></authors><commentList><comment ref=\"A1\" authorId=\"0\">"
+                      "<text><t>n</t></text></comment></commentList></comments>"},
+         {"xl/v.vml", vml},
+         {"xl/_rels/v.vml.rels", "<Relationships><Relationship Id=\"rId7\" Type=\"" + rel +
+                                     "/image\" Target=\"media/p.png\"/></Relationships>"},
+         {"xl/media/p.png", "PNG"},
+         {"xl/embeddings/oleObject1.bin", std::string("\xD0\xCF\x11\xE0 an attachment", 17)},
+         {"xl/ctrlProps/ctrlProp1.xml", "<formControlPr objectType=\"CheckBox\"/>"},
+         {"xl/activeX/activeX1.xml", "<ax:ocx/>"}}));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     EXPECT_EQ(read->warnings.texts,
-              (std::vector<std::string>{
-                  "sheet \"Objects\": embedded objects (attachments, embedded workbooks\u2026) are not kept on save",
-                  "sheet \"Objects\": form and ActiveX controls are not kept on save"}));
+              std::vector<std::string>{"sheet \"Objects\": a control was dropped and is not kept on save: "
+                                       "xl/activeX/activeX1.xml can hold code"});
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    EXPECT_EQ(objects_part(*bytes, "xl/embeddings/oleObject1.bin"), std::string("\xD0\xCF\x11\xE0 an attachment", 17));
+    EXPECT_NE(objects_part(*bytes, "[Content_Types].xml")
+                  .find("<Override PartName=\"/xl/embeddings/oleObject1.bin\" "
+                        "ContentType=\"application/vnd.openxmlformats-officedocument.oleObject\"/>"),
+              std::string::npos);
+    EXPECT_EQ(objects_part(*bytes, "xl/ctrlProps/ctrlProp1.xml"), "<formControlPr objectType=\"CheckBox\"/>");
+    EXPECT_EQ(objects_part(*bytes, "activeX1.xml"), "");
+    const std::string written = objects_part(*bytes, "xl/worksheets/sheet1.xml");
+    const std::string written_rels = objects_part(*bytes, "xl/worksheets/_rels/sheet1.xml.rels");
+    // The lists after the legacy drawing, their ids those of the saved parts.
+    const auto legacy = written.find("<legacyDrawing r:id=\"");
+    const auto objects = written.find("<oleObject progId=\"Package\" shapeId=\"1025\" r:id=\"rId1\"/>");
+    const auto control = written.find("<control shapeId=\"1026\" r:id=\"rId2\" name=\"Check Box 1\"/>");
+    ASSERT_NE(legacy, std::string::npos) << written;
+    EXPECT_LT(legacy, objects) << written;
+    EXPECT_LT(objects, control) << written;
+    EXPECT_EQ(written.find("1027"), std::string::npos) << written;
+    EXPECT_NE(written_rels.find("Id=\"rId1\" Type=\"" + rel + "/oleObject\" Target=\"/xl/embeddings/oleObject1.bin\""),
+              std::string::npos)
+        << written_rels;
+    const std::string drawing = objects_part(*bytes, "vmlDrawing1.vml");
+    for (const char* want : {"<o:idmap v:ext=\"edit\" data=\"1,2\"/>", "id=\"_x0000_s1025\"", "id=\"_x0000_s1026\"",
+                             "id=\"_x0000_s2049\"", "<v:imagedata o:relid=\"rId1\"/>", "id=\"_x0000_t201\""})
+        EXPECT_NE(drawing.find(want), std::string::npos) << want << "\n" << drawing;
+    EXPECT_EQ(drawing.find("_x0000_s1027"), std::string::npos) << "the ActiveX control's shape goes with it";
+    EXPECT_EQ(drawing.find("_x0000_s1028"), std::string::npos) << "the note's own shape is written anew";
+    EXPECT_NE(objects_part(*bytes, "vmlDrawing1.vml.rels").find("Target=\"/xl/media/kept1.png\""), std::string::npos);
+
+    // Read back, nothing is lost and the next save is the same.
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->warnings.texts.empty()) << again->warnings.texts.front();
+    auto twice = write_xlsx_workbook(again->workbook);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(objects_part(*twice, "xl/worksheets/sheet1.xml"), written);
+    EXPECT_EQ(objects_part(*twice, "vmlDrawing1.vml"), drawing);
+}
+
+// Without the legacy drawing that places them, objects and controls cannot
+// be kept: named, and left out whole.
+TEST(XlsxSmallKeeps, ObjectsWithoutTheirLegacyDrawingAreNamed) {
+    auto read = read_xlsx_workbook(objects_book(
+        "<worksheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData/>"
+        "<oleObjects><oleObject progId=\"Package\" shapeId=\"1025\" r:id=\"rId3\"/></oleObjects></worksheet>",
+        "<Relationships><Relationship Id=\"rId3\" Type=\"x/oleObject\" Target=\"embeddings/o.bin\"/></Relationships>",
+        {{"xl/embeddings/o.bin", "bytes"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              std::vector<std::string>{"sheet \"Objects\": embedded objects and controls were dropped: the sheet has "
+                                       "no legacy drawing for them"});
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(objects_part(*bytes, "o.bin"), "");
+    EXPECT_EQ(objects_part(*bytes, "xl/worksheets/sheet1.xml").find("oleObject"), std::string::npos);
+
+    // Controls only a damaged legacy drawing holds are named too; a damaged
+    // drawing of notes alone is not.
+    for (const auto& [vml, named] : std::vector<std::pair<std::string, bool>>{
+             {"<xml><v:shape><x:ClientData ObjectType=\"Checkbox\"><br></x:ClientData></v:shape></xml>", true},
+             {"<xml><v:shape><x:ClientData ObjectType=\"Note\"><br></x:ClientData></v:shape></xml>", false},
+             {"<xml>ObjectType=", true}}) {
+        auto damaged = read_xlsx_workbook(objects_book(
+            "<worksheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData/>"
+            "<legacyDrawing r:id=\"rId1\"/></worksheet>",
+            "<Relationships><Relationship Id=\"rId1\" Type=\"x/vmlDrawing\" Target=\"v.vml\"/></Relationships>",
+            {{"xl/v.vml", vml}}));
+        ASSERT_TRUE(damaged) << x::fmt_open_error(damaged.error());
+        EXPECT_EQ(damaged->warnings.texts,
+                  named ? std::vector<std::string>{"sheet \"Objects\": embedded objects and controls were dropped: "
+                                                   "their legacy drawing is damaged"}
+                        : std::vector<std::string>{})
+            << vml;
+    }
 }
 
 // A note's box keeps its place and size; formatted runs are read as plain
@@ -171,6 +318,101 @@ TEST(XlsxSmallKeeps, ChartDetailsNotKeptAreNamed) {
     auto ours = formats::opc::parse_xml(write_chart_part(new_workbook(), 0, pie));
     ASSERT_TRUE(ours);
     EXPECT_TRUE(chart_details_not_kept(*ours).empty());
+}
+
+// Text properties beyond the fonts kept are named; the defaults every chart
+// of other programs carries are not.
+TEST(XlsxSmallKeeps, ChartTextPropertiesNotKeptAreNamed) {
+    const std::string plain =
+        "<a:defRPr sz=\"900\" b=\"0\" u=\"none\" strike=\"noStrike\" baseline=\"0\" spc=\"-1\">"
+        "<a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"+mn-ea\"/></a:defRPr>";
+    const struct {
+        std::string body;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"<a:bodyPr rot=\"-60000000\" vert=\"horz\"/><a:p><a:pPr>" + plain + "</a:pPr></a:p>", {}},
+        {"<a:bodyPr/><a:p><a:pPr><a:defRPr u=\"sng\"/></a:pPr></a:p>", {"underlined, struck, raised or spaced text"}},
+        {"<a:bodyPr/><a:p><a:r><a:rPr baseline=\"30000\"/></a:r></a:p>", {"underlined, struck, raised or spaced text"}},
+        {"<a:bodyPr/><a:p><a:r><a:rPr spc=\"300\"/></a:r></a:p>", {"underlined, struck, raised or spaced text"}},
+        {"<a:bodyPr rot=\"-2700000\"/><a:p/>", {"rotated text"}},
+        {"<a:bodyPr vert=\"vert270\"/><a:p/>", {"rotated text"}},
+        {"<a:bodyPr/><a:p><a:pPr><a:defRPr><a:ea typeface=\"MS Gothic\"/></a:defRPr></a:pPr></a:p>",
+         {"East Asian and complex-script fonts"}},
+        // A second axis pair shown with fonts of its own (a hidden one is no loss).
+        {"<a:p/></c:txPr></c:valAx><c:catAx><c:txPr/></c:catAx><c:valAx><c:delete val=\"1\"/><c:txPr/></c:valAx>"
+         "<c:valAx><c:txPr/></c:valAx><c:valAx><c:txPr>",
+         {"fonts of secondary axes"}},
+    };
+    for (const auto& c : cases) {
+        auto tree = formats::opc::parse_xml("<c:chartSpace><c:chart><c:plotArea><c:valAx><c:txPr>" + c.body +
+                                            "</c:txPr></c:valAx></c:plotArea></c:chart></c:chartSpace>");
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(chart_details_not_kept(*tree), c.named) << c.body;
+    }
+    // Extended charts are written in the default fonts: a font they set is named.
+    auto extended = formats::opc::parse_xml(
+        "<cx:chartSpace><cx:chart><cx:title><cx:txPr><a:p><a:pPr><a:defRPr sz=\"1600\"/></a:pPr></a:p></cx:txPr>"
+        "</cx:title></cx:chart></cx:chartSpace>");
+    ASSERT_TRUE(extended);
+    EXPECT_EQ(chartex_details_not_kept(*extended),
+              std::vector<std::string>{"fonts of histograms, waterfalls and the other extended kinds"});
+    Chart histogram;
+    histogram.kind = ChartKind::Histogram;
+    histogram.title = "H";
+    histogram.series.push_back(Series{});
+    histogram.series[0].values = "{1,2}";
+    std::vector<std::string> references;
+    auto ours = formats::opc::parse_xml(write_chartex_part(new_workbook(), 0, histogram, references));
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(chartex_details_not_kept(*ours).empty());
+    // A title whose runs differ in their fonts keeps one.
+    auto mixed = formats::opc::parse_xml(
+        "<c:chartSpace><c:chart><c:title><c:tx><c:rich><a:p><a:r><a:rPr b=\"1\"/><a:t>A</a:t></a:r>"
+        "<a:r><a:rPr b=\"0\"/><a:t>b</a:t></a:r></a:p></c:rich></c:tx></c:title></c:chart></c:chartSpace>");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(chart_details_not_kept(*mixed), std::vector<std::string>{"fonts of parts of a text"});
+}
+
+// Each chart text's font comes back as read: its own properties over the
+// chart-wide ones, a theme font ("+mn-lt") over a chart-wide face.
+TEST(XlsxSmallKeeps, ChartFontsComeBack) {
+    auto tree = formats::opc::parse_xml(
+        "<c:chartSpace><c:chart><c:title><c:tx><c:rich><a:p><a:pPr><a:defRPr sz=\"1800\"/></a:pPr>"
+        "<a:r><a:rPr b=\"1\"><a:solidFill><a:srgbClr val=\"C00000\"/></a:solidFill>"
+        "<a:latin typeface=\"Liberation Serif\"/></a:rPr><a:t>T</a:t></a:r></a:p></c:rich></c:tx></c:title>"
+        "<c:plotArea><c:barChart><c:ser><c:val><c:numLit><c:pt idx=\"0\"><c:v>1</c:v></c:pt></c:numLit></c:val></c:ser>"
+        "<c:dLbls><c:txPr><a:p><a:pPr><a:defRPr sz=\"800\" i=\"1\"/></a:pPr></a:p></c:txPr>"
+        "<c:showVal val=\"1\"/></c:dLbls></c:barChart>"
+        "<c:catAx><c:title><c:tx><c:rich><a:p><a:r><a:t>X</a:t></a:r></a:p></c:rich></c:tx></c:title><c:txPr><a:p><a:pPr>"
+        "<a:defRPr><a:latin typeface=\"+mn-lt\"/></a:defRPr></a:pPr></a:p></c:txPr></c:catAx>"
+        "<c:valAx><c:txPr><a:p><a:pPr><a:defRPr sz=\"1000\" b=\"0\"><a:solidFill><a:schemeClr val=\"tx1\">"
+        "<a:lumMod val=\"65000\"/><a:lumOff val=\"35000\"/></a:schemeClr></a:solidFill></a:defRPr></a:pPr></a:p>"
+        "</c:txPr></c:valAx></c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend></c:chart>"
+        "<c:txPr><a:p><a:pPr><a:defRPr><a:latin typeface=\"DejaVu Sans\"/></a:defRPr></a:pPr></a:p></c:txPr>"
+        "</c:chartSpace>");
+    ASSERT_TRUE(tree);
+    auto chart = read_chart_part(*tree);
+    ASSERT_TRUE(chart);
+    const ChartFonts& f = chart->fonts;
+    EXPECT_EQ(f.title, (ChartFont{"Liberation Serif", 18.0f, true, std::nullopt, Color::from_rgb(0xC00000)}));
+    EXPECT_EQ(f.x_title, ChartFont{"DejaVu Sans"});
+    EXPECT_EQ(f.x_axis, ChartFont{}) << "the theme's font over the chart's face";
+    EXPECT_EQ(f.y_axis, (ChartFont{"DejaVu Sans", 10.0f, false, std::nullopt, Color::from_theme(1, 350)}));
+    EXPECT_EQ(f.legend, ChartFont{"DejaVu Sans"});
+    EXPECT_EQ(f.data_labels, (ChartFont{"DejaVu Sans", 8.0f, std::nullopt, true, std::nullopt}));
+    EXPECT_TRUE(chart_details_not_kept(*tree).empty());
+
+    // Written and read again: the same fonts (colours as the theme resolves them).
+    Workbook wb = new_workbook();
+    auto again = formats::opc::parse_xml(write_chart_part(wb, 0, *chart));
+    ASSERT_TRUE(again);
+    auto back = read_chart_part(*again);
+    ASSERT_TRUE(back);
+    ChartFonts want = f;
+    const auto rgb = resolve_color(*f.y_axis.color, wb.theme);
+    ASSERT_TRUE(rgb);
+    want.y_axis.color = Color::from_rgb(std::uint32_t{rgb->r} << 16 | std::uint32_t{rgb->g} << 8 | rgb->b);
+    EXPECT_EQ(fonts_text(back->fonts), fonts_text(want));
 }
 
 }  // namespace

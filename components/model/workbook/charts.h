@@ -77,6 +77,28 @@ struct Series {
     std::vector<Trendline> trendlines;
 };
 
+// The font of one chart text as a file set it: each property only where set
+// (the drawing's own otherwise).
+struct ChartFont {
+    std::optional<std::string> face;
+    std::optional<float> size;  // points
+    std::optional<bool> bold, italic;
+    std::optional<Color> color;
+    bool empty() const { return !face && !size && !bold && !italic && !color; }
+    friend bool operator==(const ChartFont&, const ChartFont&) = default;
+};
+
+// The fonts of a chart's texts: its title, the axes' titles and labels, the
+// legend and the data labels.
+struct ChartFonts {
+    ChartFont title, x_title, y_title, x_axis, y_axis, legend, data_labels;
+    bool empty() const {
+        return title.empty() && x_title.empty() && y_title.empty() && x_axis.empty() && y_axis.empty() &&
+               legend.empty() && data_labels.empty();
+    }
+    friend bool operator==(const ChartFonts&, const ChartFonts&) = default;
+};
+
 struct Chart {
     std::uint32_t id = 0;
     ChartKind kind = ChartKind::ColumnClustered;
@@ -91,6 +113,7 @@ struct Chart {
     std::optional<std::string> source;
     bool by_rows = false;
     std::optional<std::string> pivot;
+    ChartFonts fonts;
 };
 
 // The look a new chart starts with, whichever command makes it: pies and

@@ -2,8 +2,8 @@
 // one model chart written as a fixed, minimal chart (plot groups, series
 // with their references and cached values, axes, legend and titles), and
 // any chart part read back into what the model holds. Formatting beyond
-// series colours, axis scaling, number formats, 3-D settings and surface
-// charts are not kept.
+// series colours and the texts' fonts, axis scaling, number formats, 3-D
+// settings and surface charts are not kept.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,9 @@ bool is_extended_chart_kind(ChartKind kind);
 // without a sheet name refer to it). Never fails.
 std::string write_chart_part(const Workbook& workbook, std::size_t sheet, const Chart& chart);
 
-// A chart or axis title: one paragraph per line.
-std::string write_chart_title(std::string_view text);
+// A chart or axis title: one paragraph per line, in `font` where it has one
+// (its theme colours resolved through `theme`).
+std::string write_chart_title(std::string_view text, const ChartFont& font = {}, const Theme& theme = {});
 
 // The cell values a series reference covers, row by row, for the part's
 // caches: none for anything but one reference to a known sheet, and for
@@ -46,7 +47,9 @@ std::optional<Chart> read_chart_part(const formats::opc::XmlNode& root);
 
 // What a chart part shows that reading leaves out ("data tables", "error
 // bars", "3-D", ...), named once each, in byte order; the reader of a
-// workbook warns of them. Fonts are left out without a word.
+// workbook warns of them. The fonts of the texts the model keeps (face,
+// size, bold, italic, colour) are read into `Chart::fonts`; other text
+// properties are named.
 std::vector<std::string> chart_details_not_kept(const formats::opc::XmlNode& root);
 
 // A DrawingML colour (srgbClr, sysClr's lastClr, schemeClr) under an
@@ -84,5 +87,9 @@ std::string write_chart_colors_part();
 // series, or with a series of an unknown layout. Series references read as
 // the hidden names the part names; the workbook reader resolves them.
 std::optional<Chart> read_chartex_part(const formats::opc::XmlNode& root);
+// What a chartex part shows that reading leaves out, as chart_details_not_kept
+// names it: the fonts its texts set (the part is written with the default
+// ones).
+std::vector<std::string> chartex_details_not_kept(const formats::opc::XmlNode& root);
 
 }  // namespace kg::sheet::io

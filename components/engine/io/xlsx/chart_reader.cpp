@@ -1,4 +1,5 @@
 // Reading a DrawingML chart part into what the model's chart holds.
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -200,6 +201,51 @@ std::vector<std::string> axis_ids(const XmlNode& group) {
     return out;
 }
 
+// A run's font properties (`a:rPr`, `a:defRPr`) laid over `font`: size
+// (hundredths of a point), bold, italic, a solid colour and the Latin
+// typeface (a theme font, "+mn-lt", is the drawing's own: none, over a face
+// the chart-wide properties set).
+void apply_run_font(const XmlNode* props, ChartFont& font) {
+    if (props == nullptr) return;
+    if (auto sz = x::xml_attr_u32(*props, "sz"); sz && *sz >= 100 && *sz <= 400000)
+        font.size = static_cast<float>(*sz) / 100.0f;
+    if (auto b = x::xml_attr_bool(*props, "b")) font.bold = *b;
+    if (auto i = x::xml_attr_bool(*props, "i")) font.italic = *i;
+    if (const XmlNode* fill = x::xml_child(*props, "solidFill"))
+        if (auto c = read_drawing_color(*fill)) font.color = *c;
+    if (const XmlNode* latin = x::xml_child(*props, "latin")) {
+        const auto face = x::xml_attr(*latin, "typeface");
+        if (face && face->starts_with('+')) font.face.reset();
+        else if (face && !face->empty() && face->size() <= 255) font.face = std::string(*face);
+    }
+}
+
+// The font a text properties element (`c:txPr`) gives its texts: its first
+// paragraph's defaults.
+void apply_text_props(const XmlNode* tx_pr, ChartFont& font) { apply_run_font(path(tx_pr, {"p", "pPr", "defRPr"}), font); }
+
+// A title's font over the chart's: its text properties, then its rich
+// text's first paragraph defaults and first run. No title has none.
+ChartFont title_font(const XmlNode* title, const ChartFont& base) {
+    if (title == nullptr) return {};
+    ChartFont font = base;
+    apply_text_props(x::xml_child(*title, "txPr"), font);
+    if (const XmlNode* p = path(title, {"tx", "rich", "p"})) {
+        apply_run_font(path(p, {"pPr", "defRPr"}), font);
+        apply_run_font(path(p, {"r", "rPr"}), font);
+    }
+    return font;
+}
+
+// An element's font (an axis, the legend, data labels) over the chart's;
+// none for an element the part does not have.
+ChartFont element_font(const XmlNode* element, const ChartFont& base) {
+    if (element == nullptr) return {};
+    ChartFont font = base;
+    apply_text_props(x::xml_child(*element, "txPr"), font);
+    return font;
+}
+
 }  // namespace
 
 std::optional<std::string> rich_text_lines(const XmlNode& rich) {
@@ -308,6 +354,20 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
     chart.title = title_text(x::xml_child(*chart_el, "title"));
     if (x_axis != nullptr) chart.x_title = title_text(x::xml_child(*x_axis, "title"));
     if (y_axis != nullptr) chart.y_title = title_text(x::xml_child(*y_axis, "title"));
+    // The texts' fonts, each over the chart's own text properties.
+    ChartFont base;
+    apply_text_props(x::xml_child(root, "txPr"), base);
+    ChartFonts& fonts = chart.fonts;
+    fonts.title = title_font(x::xml_child(*chart_el, "title"), base);
+    fonts.x_title = title_font(x_axis != nullptr ? x::xml_child(*x_axis, "title") : nullptr, base);
+    fonts.y_title = title_font(y_axis != nullptr ? x::xml_child(*y_axis, "title") : nullptr, base);
+    fonts.x_axis = element_font(x_axis, base);
+    fonts.y_axis = element_font(y_axis, base);
+    fonts.legend = element_font(x::xml_child(*chart_el, "legend"), base);
+    const XmlNode* labels = x::xml_child(*groups.front().first, "dLbls");
+    if (labels == nullptr || x::xml_child(*labels, "txPr") == nullptr)
+        if (const XmlNode* ser = x::xml_child(*groups.front().first, "ser")) labels = x::xml_child(*ser, "dLbls");
+    fonts.data_labels = element_font(labels, base);
     chart.gridlines = std::any_of(val_axes.begin(), val_axes.end(),
                                   [](const XmlNode* a) { return x::xml_child(*a, "majorGridlines") != nullptr; });
     const XmlNode* style = x::xml_child(root, "style");
@@ -326,10 +386,52 @@ struct DetailScan {
     std::size_t visited = 0;
 };
 
+// Text properties the fonts the model keeps do not hold: underlined,
+// struck, raised, spaced or capitalised characters, East Asian and complex
+// script typefaces set apart, and text turned from the horizontal. The
+// defaults every chart of other programs carries say none of these.
+void scan_text_properties(const XmlNode& props, std::string_view name, DetailScan& scan) {
+    auto differs = [&](std::string_view attr, std::string_view plain) {
+        const auto v = x::xml_attr(props, attr);
+        return v && *v != plain;
+    };
+    // Spacing under a tenth of a point shows as none (Calc writes -1).
+    auto spaced = [&] {
+        const auto v = x::xml_attr(props, "spc");
+        std::int32_t n = 0;
+        if (!v || std::from_chars(v->data(), v->data() + v->size(), n).ptr != v->data() + v->size()) return false;
+        return n > 10 || n < -10;
+    };
+    if (name == "rPr" || name == "defRPr") {
+        if (differs("u", "none") || differs("strike", "noStrike") || differs("baseline", "0") || spaced() ||
+            differs("cap", "none"))
+            scan.found.insert("underlined, struck, raised or spaced text");
+        for (std::string_view script : {"ea", "cs"})
+            if (const XmlNode* face = x::xml_child(props, script))
+                if (auto t = x::xml_attr(*face, "typeface"); t && !t->empty() && !t->starts_with('+'))
+                    scan.found.insert("East Asian and complex-script fonts");
+    } else if (name == "bodyPr") {
+        const auto rot = x::xml_attr(props, "rot");
+        if ((rot && *rot != "0" && *rot != "-60000000") || differs("vert", "horz")) scan.found.insert("rotated text");
+    }
+}
+
+// Runs of one rich text in different fonts: the model keeps one font a text.
+bool mixed_run_fonts(const XmlNode& rich) {
+    std::optional<std::string> first;
+    for (const XmlNode* p : x::xml_children(rich, "p"))
+        for (const XmlNode* r : x::xml_children(*p, "r")) {
+            const XmlNode* props = x::xml_child(*r, "rPr");
+            std::string text = props != nullptr ? formats::opc::write_xml(*props) : std::string();
+            if (!first) first = std::move(text);
+            else if (*first != text) return true;
+        }
+    return false;
+}
+
 // Walks the part (at most 200,000 elements) noting what the model keeps no
-// record of. Text properties are not among them: every chart another
-// program saves carries them, and a warning with every file warns of
-// nothing.
+// record of. The fonts of the texts it keeps (face, size, bold, italic,
+// colour) are kept; what else text properties say is named.
 void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
     for (const XmlNode& child : node.children) {
         if (!child.is_element() || ++scan.visited > 200000) continue;
@@ -347,9 +449,14 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
         else if (name == "view3D" || name.ends_with("3DChart")) scan.found.insert("3-D");
         else if (name == "pattFill" || name == "gradFill" || name == "blipFill") scan.found.insert("pattern and gradient fills");
         else if (name == "surfaceChart") scan.found.insert("surface charts");
+        else if (name == "trendlineLbl" || name == "dispUnitsLbl") {
+            if (x::xml_child(child, "txPr") != nullptr) scan.found.insert("fonts of trendline and unit labels");
+        } else if (name == "rich" && mixed_run_fonts(child))
+            scan.found.insert("fonts of parts of a text");
         else if (name == "dLbls")
             for (std::string_view flag : {"showCatName", "showSerName", "showPercent", "showBubbleSize", "showLegendKey"})
                 if (child_on(child, flag)) scan.found.insert("data label contents other than values");
+        scan_text_properties(child, name, scan);
         scan_details(child, round, scan);
     }
 }
@@ -359,6 +466,18 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
 std::vector<std::string> chart_details_not_kept(const XmlNode& root) {
     DetailScan scan;
     scan_details(root, false, scan);
+    // The model keeps the fonts of one axis pair: those of shown axes
+    // beyond it go.
+    if (const XmlNode* plot = path(&root, {"chart", "plotArea"})) {
+        std::size_t with_fonts = 0;
+        for (const XmlNode* axis : plot->elements()) {
+            const std::string_view name = x::local_name(axis->name);
+            if ((name == "catAx" || name == "valAx" || name == "dateAx" || name == "serAx") && !child_on(*axis, "delete") &&
+                x::xml_child(*axis, "txPr") != nullptr)
+                ++with_fonts;
+        }
+        if (with_fonts > 2) scan.found.insert("fonts of secondary axes");
+    }
     return {scan.found.begin(), scan.found.end()};
 }
 

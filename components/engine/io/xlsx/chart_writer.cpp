@@ -128,6 +128,33 @@ std::string color_xml(const std::optional<Color>& color, const Theme& theme) {
     return "<a:srgbClr val=\"" + hex + "\"/>";
 }
 
+// A run property element (`a:defRPr`, `a:rPr`) with a chart text's font;
+// `extra` goes among its attributes.
+std::string run_font_xml(std::string_view element, const ChartFont& font, const Theme& theme,
+                         std::string_view extra = {}) {
+    std::string out = "<a:" + std::string(element) + std::string(extra);
+    if (font.size && std::isfinite(*font.size)) {
+        const long hundredths = std::lround(std::clamp(*font.size, 1.0f, 4000.0f) * 100.0f);
+        out += " sz=\"" + num(static_cast<std::uint64_t>(hundredths)) + "\"";
+    }
+    if (font.bold) out += std::string(" b=\"") + (*font.bold ? "1" : "0") + "\"";
+    if (font.italic) out += std::string(" i=\"") + (*font.italic ? "1" : "0") + "\"";
+    const std::string color = color_xml(font.color, theme);
+    std::string inside;
+    if (!color.empty()) inside += "<a:solidFill>" + color + "</a:solidFill>";
+    if (font.face) inside += "<a:latin typeface=\"" + x::escape_xml_attr(*font.face) + "\"/>";
+    if (inside.empty()) return out + "/>";
+    return out + ">" + inside + "</a:" + std::string(element) + ">";
+}
+
+// The text properties (`c:txPr`) of an element whose texts take `font`; ""
+// for no font of its own.
+std::string text_props_xml(const ChartFont& font, const Theme& theme) {
+    if (font.empty()) return {};
+    return "<c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr>" + run_font_xml("defRPr", font, theme) +
+           "</a:pPr><a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>";
+}
+
 std::string_view strip_braces(std::string_view t) {
     while (!t.empty() && t.front() == '{') t.remove_prefix(1);
     while (!t.empty() && t.back() == '}') t.remove_suffix(1);
@@ -357,7 +384,8 @@ std::string plot_group_xml(const Workbook& wb, std::size_t sheet, const Chart& c
                            const std::vector<std::size_t>& indexes, int a, int b) {
     std::string series;
     for (std::size_t i : indexes) series += series_xml(wb, sheet, chart.series[i], i, g);
-    const std::string labels = std::string("<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"") +
+    const std::string labels = "<c:dLbls>" + text_props_xml(chart.fonts.data_labels, wb.theme) +
+                               "<c:showLegendKey val=\"0\"/><c:showVal val=\"" +
                                (chart.data_labels ? "1" : "0") +
                                "\"/><c:showCatName val=\"0\"/><c:showSerName val=\"0\"/><c:showPercent val=\"0\"/>"
                                "<c:showBubbleSize val=\"0\"/></c:dLbls>";
@@ -401,17 +429,31 @@ struct Axis {
     bool deleted = false, gridlines = false, crosses_max = false;
     const std::optional<std::string>* title = nullptr;
     const std::optional<std::string>* date_format = nullptr;  // a category axis of dates
+    const ChartFont* title_font = nullptr;
+    const ChartFont* font = nullptr;  // of its labels
+    const Theme* theme = nullptr;
 };
+
+std::string axis_title_xml(const Axis& a) {
+    if (a.title == nullptr || !a.title->has_value()) return {};
+    static const Theme kNoTheme;
+    return write_chart_title(**a.title, a.title_font != nullptr ? *a.title_font : ChartFont{},
+                             a.theme != nullptr ? *a.theme : kNoTheme);
+}
+
+std::string axis_text_props(const Axis& a) {
+    return a.font != nullptr && a.theme != nullptr ? text_props_xml(*a.font, *a.theme) : std::string();
+}
 
 std::string axis_xml(const Axis& a) {
     if (a.category && a.date_format != nullptr && a.date_format->has_value()) {
         std::string out = "<c:dateAx><c:axId val=\"" + std::to_string(a.id) +
                           "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" +
                           (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
-        if (a.title != nullptr && a.title->has_value()) out += write_chart_title(**a.title);
+        out += axis_title_xml(a);
         return out + "<c:numFmt formatCode=\"" + x::escape_xml_attr(**a.date_format) +
                "\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/>"
-               "<c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"" +
+               "<c:tickLblPos val=\"nextTo\"/>" + axis_text_props(a) + "<c:crossAx val=\"" +
                std::to_string(a.cross) + "\"/><c:crosses val=\"autoZero\"/><c:auto val=\"1\"/>"
                "<c:lblOffset val=\"100\"/><c:baseTimeUnit val=\"days\"/></c:dateAx>";
     }
@@ -419,9 +461,9 @@ std::string axis_xml(const Axis& a) {
                       "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" +
                       (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
     if (a.gridlines) out += "<c:majorGridlines/>";
-    if (a.title != nullptr && a.title->has_value()) out += write_chart_title(**a.title);
+    out += axis_title_xml(a);
     out += "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/><c:minorTickMark "
-           "val=\"none\"/><c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"" +
+           "val=\"none\"/><c:tickLblPos val=\"nextTo\"/>" + axis_text_props(a) + "<c:crossAx val=\"" +
            std::to_string(a.cross) + "\"/><c:crosses val=\"" + (a.crosses_max ? "max" : "autoZero") + "\"/>";
     if (a.category) return out + "<c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/><c:noMultiLvlLbl val=\"0\"/></c:catAx>";
     return out + "<c:crossBetween val=\"between\"/></c:valAx>";
@@ -441,13 +483,16 @@ bool is_extended_chart_kind(ChartKind kind) {
     }
 }
 
-std::string write_chart_title(std::string_view text) {
+std::string write_chart_title(std::string_view text, const ChartFont& font, const Theme& theme) {
     std::string out = "<c:title><c:tx><c:rich><a:bodyPr/><a:lstStyle/>";
+    const std::string defaults = run_font_xml("defRPr", font, theme);
+    const std::string run = font.empty() ? std::string() : run_font_xml("rPr", font, theme, " lang=\"en-US\"");
     std::size_t start = 0;
     for (;;) {
         const std::size_t lf = text.find('\n', start);
         const std::string_view segment = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-        out += "<a:p><a:pPr><a:defRPr/></a:pPr><a:r><a:t>" + x::escape_xml_text(segment) + "</a:t></a:r></a:p>";
+        out += "<a:p><a:pPr>" + defaults + "</a:pPr><a:r>" + run + "<a:t>" + x::escape_xml_text(segment) +
+               "</a:t></a:r></a:p>";
         if (lf == std::string_view::npos) break;
         start = lf + 1;
     }
@@ -485,11 +530,14 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
         out += "<c:pivotSource><c:name>" + x::escape_xml_text(trim_ascii_space(*chart.pivot)) +
                "</c:name><c:fmtId val=\"0\"/></c:pivotSource>";
     out += "<c:chart>";
-    if (chart.title && !chart.title->empty()) out += write_chart_title(*chart.title) + "<c:autoTitleDeleted val=\"0\"/>";
+    if (chart.title && !chart.title->empty())
+        out += write_chart_title(*chart.title, chart.fonts.title, wb.theme) + "<c:autoTitleDeleted val=\"0\"/>";
     else out += "<c:autoTitleDeleted val=\"1\"/>";
     out += "<c:plotArea><c:layout/>";
-    Axis cat{true, 1, 2, "b", false, false, false, &chart.x_title};
-    Axis val{false, 2, 1, "l", false, chart.gridlines, false, &chart.y_title};
+    const ChartFonts& fonts = chart.fonts;
+    Axis cat{true, 1, 2, "b", false, false, false, &chart.x_title, nullptr, &fonts.x_title, &fonts.x_axis, &wb.theme};
+    Axis val{false, 2, 1, "l", false, chart.gridlines, false, &chart.y_title, nullptr, &fonts.y_title, &fonts.y_axis,
+             &wb.theme};
     // A date axis when the first categories are dates.
     std::optional<std::string> date_format;
     for (const Series& s : chart.series) {
@@ -556,8 +604,15 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
         out += plot_group_xml(wb, sheet, chart, g, all, 1, 2);
         if (g.group == Group::Scatter || g.group == Group::Bubble) {
-            out += axis_xml(Axis{false, 1, 2, "b", false, false, false, &chart.x_title});
-            out += axis_xml(Axis{false, 2, 1, "l", false, chart.gridlines, false, &chart.y_title});
+            Axis x_axis = val;
+            x_axis.pos = "b";
+            x_axis.id = 1;
+            x_axis.cross = 2;
+            x_axis.gridlines = false;
+            x_axis.title = &chart.x_title;
+            x_axis.title_font = &fonts.x_title;
+            x_axis.font = &fonts.x_axis;
+            out += axis_xml(x_axis) + axis_xml(val);
         } else if (g.group == Group::Bar && std::string_view(g.bar_dir) == "bar") {
             cat.pos = "l";
             val.pos = "b";
@@ -572,7 +627,8 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
                       : chart.legend == LegendPosition::Top    ? "t"
                       : chart.legend == LegendPosition::Left   ? "l"
                                                                : "r";
-        out += std::string("<c:legend><c:legendPos val=\"") + p + "\"/><c:overlay val=\"0\"/></c:legend>";
+        out += std::string("<c:legend><c:legendPos val=\"") + p + "\"/><c:overlay val=\"0\"/>" +
+               text_props_xml(fonts.legend, wb.theme) + "</c:legend>";
     }
     return out + "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart></c:chartSpace>";
 }

@@ -322,4 +322,30 @@ std::optional<Chart> read_chartex_part(const XmlNode& root) {
     return chart;
 }
 
+namespace {
+
+// Whether a text of the part sets a font (size, bold, italic, colour,
+// typeface); at most 200,000 elements are looked at.
+bool sets_a_font(const XmlNode& node, std::size_t& visited) {
+    for (const XmlNode& child : node.children) {
+        if (!child.is_element() || ++visited > 200000) continue;
+        const std::string_view name = x::local_name(child.name);
+        if (name == "rPr" || name == "defRPr") {
+            for (std::string_view attr : {"sz", "b", "i"})
+                if (x::xml_attr(child, attr)) return true;
+            if (x::xml_child(child, "solidFill") != nullptr || x::xml_child(child, "latin") != nullptr) return true;
+        }
+        if (sets_a_font(child, visited)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> chartex_details_not_kept(const XmlNode& root) {
+    std::size_t visited = 0;
+    if (sets_a_font(root, visited)) return {"fonts of histograms, waterfalls and the other extended kinds"};
+    return {};
+}
+
 }  // namespace kg::sheet::io

@@ -173,8 +173,8 @@ Result<void, SpreadsheetFileError> read_chart_frame(const WorksheetReadContext& 
         return {};
     }
     // Once a file for each kind of detail the model does not keep.
-    if (!extended && ctx.warnings != nullptr)
-        for (const std::string& detail : chart_details_not_kept(**tree))
+    if (ctx.warnings != nullptr)
+        for (const std::string& detail : extended ? chartex_details_not_kept(**tree) : chart_details_not_kept(**tree))
             x::push_import_warning_owned(*ctx.warnings, "chart details are not kept on save: " + detail);
     chart->id = take_object_id(ctx);
     chart->anchor = anchor;

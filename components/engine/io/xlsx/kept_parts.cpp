@@ -88,6 +88,14 @@ bool can_hold_code(std::string_view content_type) {
                        [&](std::string_view m) { return lower.find(m) != std::string::npos; });
 }
 
+// An embedded object's own data (an attachment, an object of another
+// program): kept as its bytes, never opened here, and in the other program
+// only when the user opens the object. Controls with code (ActiveX) and
+// macro-enabled documents stay refused.
+bool is_embedded_object(std::string_view content_type) {
+    return kg::ascii_iequals(content_type, "application/vnd.openxmlformats-officedocument.oleObject");
+}
+
 using AllowedTypes = std::initializer_list<std::string_view>;
 
 // The path of a linked workbook in an external-link part (or Excel's mark
@@ -110,7 +118,7 @@ bool allowed(std::string_view type, AllowedTypes allow) {
 std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationship& start,
                                    std::string_view source_part, KeptPackageParts& into,
                                    x::RelationshipList& owner, std::set<std::string>& kept_names,
-                                   AllowedTypes allow = {}, bool file_links = false) {
+                                   AllowedTypes allow = {}, bool file_links = false, bool embedded = false) {
     if (start.external) return "it points outside the file";
     if (is_modelled(start.type) && !allowed(start.type, allow))
         return "it refers to " + std::string(x::relationship_type_name(start.type));
@@ -128,7 +136,7 @@ std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationshi
         if (found.size() >= reader.parts_left) return "it has too many parts";
         auto type = reader.types.type_of(name);
         if (!type) return name + " has no content type";
-        if (can_hold_code(*type)) return name + " can hold code";
+        if (can_hold_code(*type) && !(embedded && is_embedded_object(*type))) return name + " can hold code";
         auto bytes = reader.package.read_part(name, kMaxKeptPartBytes);
         if (!bytes) return x::fmt_open_error(bytes.error());
         if (!bytes->has_value()) return name + " is missing";
@@ -183,20 +191,32 @@ std::string kept_element_text(const XmlNode& element) {
     return text;
 }
 
+constexpr std::string_view kVmlOfficeNamespace = "urn:schemas-microsoft-com:office:office";
+
 // Calls `visit` with every attribute of `element` and its descendants whose
-// prefix is bound, in scope, to a relationships namespace.
-template <typename Visit>
-void for_each_relationship_attr(XmlNode& element, std::set<std::string> prefixes, Visit&& visit) {
+// prefix is bound, in scope, to a relationships namespace, and with VML's
+// `o:relid` (the office namespace's name for a relationship id).
+using RelationshipPrefixes = std::map<std::string, bool>;  // prefix -> relationships (true) or VML office
+
+// The prefixes in scope inside `element`, from those in scope around it.
+void scope_relationship_prefixes(const XmlNode& element, RelationshipPrefixes& prefixes) {
     for (const auto& [name, value] : element.attributes) {
         if (!name.starts_with("xmlns:")) continue;
         const std::string prefix = name.substr(6);
-        if (value == x::kRelationshipsNamespace || value == kKeptStrictRelsNamespace) prefixes.insert(prefix);
+        if (value == x::kRelationshipsNamespace || value == kKeptStrictRelsNamespace) prefixes[prefix] = true;
+        else if (value == kVmlOfficeNamespace) prefixes[prefix] = false;
         else prefixes.erase(prefix);
     }
+}
+
+template <typename Visit>
+void for_each_relationship_attr(XmlNode& element, RelationshipPrefixes prefixes, Visit&& visit) {
+    scope_relationship_prefixes(element, prefixes);
     for (auto& [name, value] : element.attributes) {
         const auto colon = name.find(':');
         if (colon == std::string::npos || name.starts_with("xmlns:")) continue;
-        if (prefixes.contains(name.substr(0, colon))) visit(value);
+        const auto it = prefixes.find(name.substr(0, colon));
+        if (it != prefixes.end() && (it->second || std::string_view(name).substr(colon + 1) == "relid")) visit(value);
     }
     for (XmlNode& child : element.children)
         if (child.is_element()) for_each_relationship_attr(child, prefixes, visit);
@@ -244,6 +264,259 @@ std::optional<std::string> ignored_errors_text(const XmlNode& element) {
     return "<ignoredErrors>" + out + "</ignoredErrors>";
 }
 
+// The root's prefixed namespace declarations copied into the start tag of
+// `element` (one cut from it), so that its text parses on its own.
+void add_root_namespaces(const XmlNode& root, XmlNode& element) {
+    for (const auto& [name, value] : root.attributes)
+        if (name.starts_with("xmlns:") && value.find('"') == std::string::npos && !element.attribute(name))
+            element.attributes.insert(element.attributes.begin(), {name, value});
+}
+
+// Collects every relationship of `starts` (ids of `rels`, from
+// `source_part`) into `kept`, its starts going to the list `owner`: all of
+// them or, with the reason, none (the budgets as they were).
+std::optional<std::string> collect_together(KeptPartsReader& reader, const std::vector<std::string>& starts,
+                                            const x::RelationshipList& rels, std::string_view source_part,
+                                            KeptPackageParts& kept, x::RelationshipList KeptPackageParts::*owner,
+                                            std::set<std::string>& kept_names, bool embedded = false) {
+    // Collected into a store of their own (not a copy of `kept`: a sheet
+    // may have thousands of controls), joined on success.
+    KeptPackageParts found;
+    const std::size_t bytes_left = reader.bytes_left, parts_left = reader.parts_left;
+    std::optional<std::string> reason;
+    for (const std::string& id : starts) {
+        const x::Relationship* r = x::find_relationship_by_id(rels, id);
+        reason = r == nullptr ? std::optional<std::string>("it refers to a missing relationship")
+                              : collect(reader, *r, source_part, found, found.*owner, kept_names, {}, false, embedded);
+        if (reason) break;
+    }
+    if (reason) {
+        reader.bytes_left = bytes_left;
+        reader.parts_left = parts_left;
+        for (const KeptPart& part : found.parts) kept_names.erase(x::normalize_part_name(part.name));
+        return reason;
+    }
+    for (KeptPart& part : found.parts) kept.parts.push_back(std::move(part));
+    for (x::Relationship& r : found.*owner)
+        if (!x::find_relationship_by_id(kept.*owner, r.id)) (kept.*owner).push_back(std::move(r));
+    return std::nullopt;
+}
+
+std::vector<std::string> relationship_ids(XmlNode& element, const RelationshipPrefixes& prefixes) {
+    std::vector<std::string> ids;
+    for_each_relationship_attr(element, prefixes, [&](std::string& id) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    });
+    return ids;
+}
+
+// A legacy drawing shape's number: 1025 for "_x0000_s1025" (its `o:spid`,
+// else its `id`), which the sheet's objects and controls name as `shapeId`.
+std::optional<std::uint32_t> vml_shape_number(const XmlNode& shape) {
+    for (std::string_view attr : {"spid", "id"})
+        for (const auto& [name, value] : shape.attributes) {
+            if (kept_local_name(name) != attr || name.starts_with("xmlns")) continue;
+            const auto s = value.rfind("_s");
+            if (s == std::string::npos) continue;
+            std::uint32_t n = 0;
+            const char* end = value.data() + value.size();
+            auto [ptr, ec] = std::from_chars(value.data() + s + 2, end, n);
+            if (ec == std::errc() && ptr == end) return n;
+        }
+    return std::nullopt;
+}
+
+void collect_shape_ids(const XmlNode& element, std::set<std::uint32_t>& out) {
+    for (const auto& [name, value] : element.attributes) {
+        std::uint32_t n = 0;
+        if (name == "shapeId" &&
+            std::from_chars(value.data(), value.data() + value.size(), n).ptr == value.data() + value.size())
+            out.insert(n);
+    }
+    for (const XmlNode& child : element.children)
+        if (child.is_element()) collect_shape_ids(child, out);
+}
+
+// The sheet's embedded objects (`oleObjects`) and controls (`controls`),
+// each element bare or in the branches of an `AlternateContent`.
+struct SheetObjects {
+    XmlNode element;  // the root's child, with the root's prefixes
+    std::string name;  // "oleObjects" or "controls"
+};
+
+// The `oleObjects` or `controls` elements inside `element`: itself, or in
+// an `AlternateContent`'s branches.
+std::vector<XmlNode*> object_lists(XmlNode& element, std::string_view name) {
+    if (kept_local_name(element.name) == name) return {&element};
+    std::vector<XmlNode*> out;
+    if (kept_local_name(element.name) != "AlternateContent") return out;
+    for (XmlNode& branch : element.children)
+        if (branch.is_element())
+            for (XmlNode& inner : branch.children)
+                if (inner.is_element() && kept_local_name(inner.name) == name) out.push_back(&inner);
+    return out;
+}
+
+// A legacy drawing's element the model does not read itself: a shape that
+// is no note's box (controls, embedded objects' pictures).
+bool is_kept_vml_shape(const XmlNode& element) {
+    static constexpr std::string_view kShapes[] = {"shape", "rect", "roundrect", "oval", "line", "polyline",
+                                                   "arc", "curve", "image", "group"};
+    const std::string_view name = kept_local_name(element.name);
+    if (std::find(std::begin(kShapes), std::end(kShapes), name) == std::end(kShapes)) return false;
+    for (const XmlNode* child : element.elements())
+        if (kept_local_name(child->name) == "ClientData")
+            return x::xml_attr(*child, "ObjectType").value_or("") != "Note";
+    return true;
+}
+
+// Whether a legacy drawing's text names an object type other than a note's
+// box ("ObjectType=\"Checkbox\"").
+bool names_other_shapes(std::string_view drawing) {
+    constexpr std::string_view kKey = "ObjectType=";
+    for (auto at = drawing.find(kKey); at != std::string_view::npos; at = drawing.find(kKey, at + 1)) {
+        const std::size_t from = at + kKey.size() + 1;  // past the quote
+        const std::string_view value = from < drawing.size() ? drawing.substr(from, 5) : std::string_view();
+        if (value != "Note\"" && value != "Note'") return true;
+    }
+    return false;
+}
+
+// Keeps the sheet's embedded objects and controls: their lists as the
+// fragments "oleObjects" and "controls", the parts they name, and the
+// shapes of the legacy drawing that place and show them as the fragments
+// "vml" (shape types first) with the parts those name. An object or control
+// whose parts cannot be kept (an ActiveX control, a macro-enabled document:
+// they can hold code) is left out with its shape, with a warning.
+void keep_sheet_objects(KeptPartsReader& reader, std::string_view sheet_part, const std::string& sheet,
+                        const x::RelationshipList& rels, const XmlNode& root, KeptPackageParts& kept,
+                        std::set<std::string>& kept_names, x::ImportWarnings& warnings) {
+    std::vector<SheetObjects> lists;
+    const x::Relationship* legacy = nullptr;
+    for (const XmlNode& element : root.children) {
+        if (!element.is_element()) continue;
+        if (kept_local_name(element.name) == "legacyDrawing") {
+            for (const auto& [name, value] : element.attributes)
+                if (kept_local_name(name) == "id" && name.find(':') != std::string::npos)
+                    legacy = x::find_relationship_by_id(rels, value);
+            continue;
+        }
+        for (std::string_view name : {"oleObjects", "controls"}) {
+            XmlNode copy = element;
+            if (object_lists(copy, name).empty()) continue;
+            add_root_namespaces(root, copy);
+            lists.push_back({std::move(copy), std::string(name)});
+        }
+    }
+    if (legacy != nullptr && (legacy->external || x::relationship_type_name(legacy->type) != "vmlDrawing"))
+        legacy = nullptr;
+    if (lists.empty() && legacy == nullptr) return;
+    // Named when the sheet lists objects or controls, or the drawing's text
+    // names a shape that is no note's box (controls only the legacy
+    // drawing holds).
+    auto drop_all = [&](const std::string& reason, std::string_view drawing = {}) {
+        if (lists.empty() && !names_other_shapes(drawing)) return;
+        x::push_import_warning_owned(warnings, sheet + "embedded objects and controls were dropped: " + reason);
+    };
+    if (legacy == nullptr) return drop_all("the sheet has no legacy drawing for them");
+    const std::string vml_part = x::resolve_relationship_target(sheet_part, legacy->target);
+    auto bytes = reader.package.read_part(vml_part, kMaxKeptPartBytes);
+    if (!bytes || !bytes->has_value()) return drop_all("their legacy drawing could not be read");
+    formats::opc::XmlLimits limits;
+    limits.skip_doctype = true;
+    auto vml = formats::opc::parse_xml(**bytes, limits);
+    if (!vml) return drop_all("their legacy drawing is damaged", **bytes);
+    std::vector<const XmlNode*> shapes;
+    std::map<std::string, const XmlNode*> shape_types;
+    for (const XmlNode* element : vml->elements()) {
+        if (kept_local_name(element->name) == "shapetype") {
+            if (auto id = x::xml_attr(*element, "id")) shape_types.emplace(std::string(*id), element);
+        } else if (is_kept_vml_shape(*element)) {
+            shapes.push_back(element);
+        }
+    }
+    if (lists.empty() && shapes.empty()) return;
+
+    // Objects and controls, each with the parts it names or not at all.
+    std::set<std::uint32_t> dropped_shapes;
+    bool dropped_object = false, dropped_control = false;
+    std::size_t entries = 0;
+    for (SheetObjects& list : lists) {
+        RelationshipPrefixes prefixes;
+        scope_relationship_prefixes(list.element, prefixes);
+        for (XmlNode* container : object_lists(list.element, list.name)) {
+            RelationshipPrefixes inside = prefixes;
+            scope_relationship_prefixes(*container, inside);
+            std::erase_if(container->children, [&](XmlNode& entry) {
+                if (!entry.is_element()) return false;
+                const bool objects = list.name == "oleObjects";
+                auto reason = ++entries > kMaxKeptParts
+                                  ? std::optional<std::string>("the sheet has too many of them")
+                                  : collect_together(reader, relationship_ids(entry, inside), rels, sheet_part, kept,
+                                                     &KeptPackageParts::owner_relationships, kept_names, objects);
+                if (!reason) return false;
+                collect_shape_ids(entry, dropped_shapes);
+                if (!(objects ? dropped_object : dropped_control))
+                    x::push_import_warning_owned(warnings, sheet + (objects ? "an embedded object" : "a control") +
+                                                               " was dropped and is not kept on save: " + *reason);
+                (objects ? dropped_object : dropped_control) = true;
+                return true;
+            });
+        }
+    }
+
+    // The shapes of what stays, with the shape types they use and the
+    // pictures they show.
+    auto vml_rels = x::read_part_relationships(reader.package, vml_part);
+    std::vector<std::string> types, texts;
+    std::set<std::uint32_t> blocks, shapes_dropped;
+    for (const XmlNode* shape : shapes) {
+        const std::optional<std::uint32_t> number = vml_shape_number(*shape);
+        if (number && dropped_shapes.contains(*number)) continue;
+        XmlNode copy = *shape;
+        add_root_namespaces(*vml, copy);
+        RelationshipPrefixes prefixes;
+        scope_relationship_prefixes(*vml, prefixes);
+        const std::vector<std::string> ids = relationship_ids(copy, prefixes);
+        std::optional<std::string> reason;
+        if (!ids.empty() && !vml_rels) reason = x::fmt_open_error(vml_rels.error());
+        else if (!ids.empty())
+            reason = collect_together(reader, ids, *vml_rels, vml_part, kept, &KeptPackageParts::legacy_relationships,
+                                      kept_names, true);
+        if (reason) {
+            x::push_import_warning_owned(warnings, sheet + "a control or object's picture was dropped: " + *reason);
+            if (number) shapes_dropped.insert(*number);
+            continue;
+        }
+        if (auto type = x::xml_attr(*shape, "type"); type && type->starts_with("#"))
+            if (auto it = shape_types.find(std::string(type->substr(1)));
+                it != shape_types.end() && std::find(types.begin(), types.end(), it->first) == types.end()) {
+                XmlNode type_copy = *it->second;
+                add_root_namespaces(*vml, type_copy);
+                types.push_back(it->first);
+                kept.fragments.push_back({"vml", kept_element_text(type_copy)});
+            }
+        if (number) blocks.insert(*number / 1024);
+        texts.push_back(kept_element_text(copy));
+    }
+    for (std::string& text : texts) kept.fragments.push_back({"vml", std::move(text)});
+    kept.legacy_blocks.insert(blocks.begin(), blocks.end());
+    // The lists, without what lost its shape.
+    for (SheetObjects& list : lists) {
+        bool any = false;
+        for (XmlNode* container : object_lists(list.element, list.name)) {
+            std::erase_if(container->children, [&](const XmlNode& entry) {
+                std::set<std::uint32_t> named;
+                collect_shape_ids(entry, named);
+                return std::any_of(named.begin(), named.end(),
+                                   [&](std::uint32_t n) { return shapes_dropped.contains(n); });
+            });
+            any = any || !container->elements().empty();
+        }
+        if (any) kept.fragments.push_back({list.name, kept_element_text(list.element)});
+    }
+}
+
 }  // namespace
 
 SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_view sheet_part,
@@ -257,37 +530,19 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                                                    x::fmt_open_error(rels.error()) + "); unmodelled content was dropped");
         return nullptr;
     }
-    if (sheet_root != nullptr) {
-        // Embedded objects and controls need the sheet's legacy drawing,
-        // which the model rewrites for notes: named, never lost silently.
-        bool objects = false, controls = false;
-        for (const XmlNode& element : sheet_root->children) {
-            if (!element.is_element()) continue;
-            const std::string_view name = kept_local_name(element.name);
-            objects = objects || name == "oleObjects";
-            controls = controls || name == "controls";
-            if (name != "AlternateContent") continue;
-            for (const XmlNode* branch : element.elements())
-                for (const XmlNode* inner : branch->elements()) {
-                    objects = objects || kept_local_name(inner->name) == "oleObjects";
-                    controls = controls || kept_local_name(inner->name) == "controls";
-                }
-        }
-        if (objects)
-            x::push_import_warning_owned(warnings, sheet + "embedded objects (attachments, embedded workbooks\u2026) "
-                                                           "are not kept on save");
-        if (controls)
-            x::push_import_warning_owned(warnings, sheet + "form and ActiveX controls are not kept on save");
-    }
     auto kept = std::make_shared<KeptPackageParts>();
-    if (sheet_root != nullptr)
+    std::set<std::string> kept_names;
+    if (sheet_root != nullptr) {
         if (const XmlNode* ignored = x::xml_child(*sheet_root, "ignoredErrors"))
             if (auto text = ignored_errors_text(*ignored)) kept->fragments.push_back({"ignoredErrors", std::move(*text)});
+        keep_sheet_objects(reader, sheet_part, sheet, *rels, *sheet_root, *kept, kept_names, warnings);
+    }
+    auto nothing_kept = [&] { return kept->fragments.empty() && kept->parts.empty(); };
     const bool wanted = std::any_of(rels->begin(), rels->end(), [](const x::Relationship& r) {
         const std::string_view type = x::relationship_type_name(r.type);
         return kg::ascii_iequals(type, "image") || kg::ascii_iequals(type, "printerSettings");
     });
-    if (!wanted) return kept->fragments.empty() ? nullptr : kept;
+    if (!wanted) return nothing_kept() ? nullptr : kept;
     if (sheet_root == nullptr) {
         x::push_import_warning_owned(warnings, sheet + "controls and embedded objects could not be read and were dropped");
         return nullptr;
@@ -307,7 +562,6 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
         }
     }
 
-    std::set<std::string> kept_names;
     if (page_setup_id) {
         const x::Relationship* r = x::find_relationship_by_id(*rels, *page_setup_id);
         if (r != nullptr && x::relationship_type_name(r->type) == "printerSettings") {
@@ -319,45 +573,22 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
     }
     if (picture) {
         // The picture keeps the root's prefixes it may use.
-        for (const auto& [name, value] : root->attributes)
-            if (name.starts_with("xmlns:") && value.find('"') == std::string::npos && !picture->attribute(name))
-                picture->attributes.insert(picture->attributes.begin(), {name, value});
+        add_root_namespaces(*root, *picture);
         std::string text = kept_element_text(*picture);
         std::optional<std::string> reason;
-        std::vector<const x::Relationship*> named;
         if (text.size() > kMaxKeptPictureBytes) {
             reason = "it is too large";
         } else if (auto parsed = parse_kept_fragment(text); !parsed) {
             reason = "its XML is damaged";
         } else {
-            for_each_relationship_attr(*parsed, {}, [&](std::string& id) {
-                const x::Relationship* r = x::find_relationship_by_id(*rels, id);
-                if (r == nullptr) reason = "it refers to a missing relationship";
-                else named.push_back(r);
-            });
-        }
-        // All of the picture's relationships or none.
-        if (!reason) {
-            KeptPackageParts trial = *kept;
-            std::set<std::string> trial_names = kept_names;
-            const KeptPartsReader before = reader;
-            for (const x::Relationship* r : named) {
-                reason = collect(reader, *r, sheet_part, trial, trial.owner_relationships, trial_names);
-                if (reason) break;
-            }
-            if (reason) {
-                reader.bytes_left = before.bytes_left;
-                reader.parts_left = before.parts_left;
-            } else {
-                *kept = std::move(trial);
-                kept_names = std::move(trial_names);
-                kept->fragments.push_back({"picture", std::move(text)});
-            }
+            // All of the picture's relationships or none.
+            reason = collect_together(reader, relationship_ids(*parsed, {}), *rels, sheet_part, *kept,
+                                      &KeptPackageParts::owner_relationships, kept_names);
+            if (!reason) kept->fragments.push_back({"picture", std::move(text)});
         }
         if (reason) x::push_import_warning_owned(warnings, sheet + "picture were dropped: " + *reason);
     }
-    if (kept->fragments.empty() && kept->parts.empty()) return nullptr;
-    return kept;
+    return nothing_kept() ? nullptr : kept;
 }
 
 SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string_view workbook_part,
@@ -523,7 +754,8 @@ bool same_kept_sheet_name(std::string_view a, std::string_view b) {
 template <typename Keep>
 KeptIdMap write_kept_store(const KeptPackageParts& kept, Keep&& keep, std::string_view owner_part,
                            x::PackageWriter& writer, KeptPartNames& names,
-                           x::RelationshipList* package_relationships = nullptr) {
+                           x::RelationshipList* package_relationships = nullptr, std::string_view legacy_part = {},
+                           KeptIdMap* legacy_ids = nullptr) {
     std::map<std::string, std::string> new_names;  // normalized old -> new
     for (const KeptPart& part : kept.parts) {
         const std::string normal = x::normalize_part_name(part.name);
@@ -566,6 +798,10 @@ KeptIdMap write_kept_store(const KeptPackageParts& kept, Keep&& keep, std::strin
     for (const x::Relationship& r : kept.owner_relationships)
         if (const std::string* target = mapped(r.target))
             ids[r.id] = writer.add_relationship(owner_part, r.type, "/" + *target);
+    if (legacy_ids != nullptr)
+        for (const x::Relationship& r : kept.legacy_relationships)
+            if (const std::string* target = mapped(r.target))
+                (*legacy_ids)[r.id] = writer.add_relationship(legacy_part, r.type, "/" + *target);
     if (package_relationships != nullptr)
         for (const x::Relationship& r : kept.package_relationships)
             if (const std::string* target = mapped(r.target))
@@ -593,9 +829,10 @@ std::set<std::string> reachable_parts(const KeptPackageParts& kept, const std::s
 }  // namespace
 
 KeptIdMap write_kept_sheet_parts(const Sheet& sheet, std::string_view sheet_part, x::PackageWriter& writer,
-                                 KeptPartNames& names) {
+                                 KeptPartNames& names, std::string_view legacy_part, KeptIdMap* legacy_ids) {
     if (!sheet.package_parts) return {};
-    return write_kept_store(*sheet.package_parts, [](const std::string&) { return true; }, sheet_part, writer, names);
+    return write_kept_store(*sheet.package_parts, [](const std::string&) { return true; }, sheet_part, writer, names,
+                            nullptr, legacy_part, legacy_ids);
 }
 
 std::optional<std::string> kept_page_setup_id(const Sheet& sheet, const KeptIdMap& ids) {
@@ -606,13 +843,18 @@ std::optional<std::string> kept_page_setup_id(const Sheet& sheet, const KeptIdMa
     return std::nullopt;
 }
 
-std::string write_kept_pictures(const Sheet& sheet, const KeptIdMap& ids) {
+std::string write_kept_sheet_fragments(const Sheet& sheet, std::string_view name, const KeptIdMap& ids,
+                                       bool notes_written) {
     std::string out;
     if (!sheet.package_parts) return out;
     for (const KeptFragment& f : sheet.package_parts->fragments) {
-        if (f.name != "picture") continue;
+        if (f.name != name) continue;
         auto parsed = parse_kept_fragment(f.text);
         if (!parsed) continue;
+        // The notes' drawing brings its own text box type.
+        if (notes_written && kept_local_name(parsed->name) == "shapetype" &&
+            parsed->attribute("id") == std::optional<std::string_view>("_x0000_t202"))
+            continue;
         bool unmapped = false;
         for_each_relationship_attr(*parsed, {}, [&](std::string& id) {
             if (auto it = ids.find(id); it != ids.end()) id = it->second;
@@ -620,6 +862,20 @@ std::string write_kept_pictures(const Sheet& sheet, const KeptIdMap& ids) {
         });
         if (!unmapped) out += kept_element_text(*parsed);
     }
+    return out;
+}
+
+bool has_kept_legacy_shapes(const Sheet& sheet) {
+    return sheet.package_parts &&
+           std::any_of(sheet.package_parts->fragments.begin(), sheet.package_parts->fragments.end(),
+                       [](const KeptFragment& f) { return f.name == "vml"; });
+}
+
+std::set<std::uint32_t> kept_legacy_blocks(const Workbook& workbook) {
+    std::set<std::uint32_t> out;
+    for (std::size_t i = 0; i < workbook.sheet_count(); ++i)
+        if (const auto& kept = workbook.sheet(i).package_parts; kept && has_kept_legacy_shapes(workbook.sheet(i)))
+            out.insert(kept->legacy_blocks.begin(), kept->legacy_blocks.end());
     return out;
 }
 

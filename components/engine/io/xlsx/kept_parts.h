@@ -5,8 +5,11 @@
 // document properties, custom XML parts (each with the parts it reaches),
 // the workbook part's `fileVersion` element (rebuilt from its known
 // attributes), its calculation-features extension, chart sheets with their
-// drawings and charts, and per worksheet its printer settings and background
-// picture. Nothing that can hold code, nothing that points outside the file
+// drawings and charts, and per worksheet its printer settings, background
+// picture, embedded objects and form controls (with the legacy drawing
+// shapes that place them). Nothing that can hold code (macros, ActiveX
+// controls, macro-enabled documents; an embedded object's own data is kept
+// as its bytes), nothing that points outside the file
 // but a linked workbook's path, and nothing the model reads itself is kept;
 // what is dropped is named in an import warning.
 #pragma once
@@ -60,6 +63,11 @@ struct KeptChartSheet {
 struct KeptPackageParts {
     formats::xlsx::RelationshipList package_relationships;  // added to "_rels/.rels"
     formats::xlsx::RelationshipList owner_relationships;    // added to the workbook or worksheet part
+    // Worksheet only: relationships of the sheet's legacy drawing (the
+    // pictures of its kept shapes), added to the drawing written for it,
+    // and the blocks of 1024 shape ids its kept shapes take.
+    formats::xlsx::RelationshipList legacy_relationships;
+    std::set<std::uint32_t> legacy_blocks;
     std::vector<KeptPart> parts;
     std::vector<KeptFragment> fragments;
     std::vector<KeptChartSheet> chart_sheets;  // workbook only, in tab order
@@ -105,13 +113,29 @@ struct KeptPartNames {
 // Old relationship id -> new id of a part's kept relationships.
 using KeptIdMap = std::map<std::string, std::string>;
 
-// Adds a sheet's kept parts and their relationships from `sheet_part`.
+// Adds a sheet's kept parts and their relationships from `sheet_part`; the
+// relationships of its kept legacy drawing shapes go to `legacy_part`, their
+// old -> new ids to `legacy_ids` (none are written without it).
 KeptIdMap write_kept_sheet_parts(const Sheet& sheet, std::string_view sheet_part,
-                                 formats::xlsx::PackageWriter& writer, KeptPartNames& names);
+                                 formats::xlsx::PackageWriter& writer, KeptPartNames& names,
+                                 std::string_view legacy_part = {}, KeptIdMap* legacy_ids = nullptr);
 // The new id for the sheet's `pageSetup` `r:id`, or none.
 std::optional<std::string> kept_page_setup_id(const Sheet& sheet, const KeptIdMap& ids);
-// The sheet's kept `picture` element(s) with their ids renumbered.
-std::string write_kept_pictures(const Sheet& sheet, const KeptIdMap& ids);
+// The texts of the sheet's kept fragments of that name with their
+// relationship ids renumbered through `ids` (a fragment naming an id `ids`
+// lacks is left out): "picture" (the background picture), "oleObjects" and
+// "controls" (the embedded objects and controls, which name shapes of the
+// legacy drawing) and "vml" (those shapes, and the shape types they use,
+// for the legacy drawing; with `notes_written` the drawing's notes bring
+// their own text box type, and a kept one is left out).
+std::string write_kept_sheet_fragments(const Sheet& sheet, std::string_view name, const KeptIdMap& ids,
+                                       bool notes_written = false);
+// Whether the sheet keeps shapes of a legacy drawing (its controls' and
+// embedded objects'); they need one written even without notes.
+bool has_kept_legacy_shapes(const Sheet& sheet);
+// The blocks of 1024 shape ids the kept legacy drawing shapes of all the
+// workbook's sheets take: the notes' shapes are numbered in other blocks.
+std::set<std::uint32_t> kept_legacy_blocks(const Workbook& workbook);
 
 // A chart sheet as saved: its `sheet` element goes before the worksheet at
 // `position` (after the last one when `position` is the sheet count).

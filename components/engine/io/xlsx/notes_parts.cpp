@@ -159,14 +159,20 @@ std::string note_box_anchor(const Comment& c, std::uint64_t r, std::uint64_t col
 
 }  // namespace
 
-std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n) {
-    const std::string block = std::to_string(n);
+std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n, std::string_view kept_shapes,
+                                    const std::set<std::uint32_t>& kept_blocks) {
+    std::set<std::uint32_t> blocks = kept_blocks;
+    if (!sheet.comments.empty()) blocks.insert(n);
+    std::string block;
+    for (std::uint32_t b : blocks) block += (block.empty() ? "" : ",") + std::to_string(b);
     std::string out =
         "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" "
-        "data=\"" + block + "\"/></o:shapelayout>"
-        "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\">"
-        "<v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>";
+        "data=\"" + block + "\"/></o:shapelayout>";
+    if (!sheet.comments.empty())
+        out += "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" path=\"m,l,21600r21600,l21600,xe\">"
+               "<v:stroke joinstyle=\"miter\"/><v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>";
+    out += kept_shapes;
     std::uint64_t i = 0;
     for (const auto& [at, c] : sheet.comments) {
         const std::uint64_t r = at.row, col = at.col;

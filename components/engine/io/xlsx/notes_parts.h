@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -47,9 +49,11 @@ std::string write_persons_part(const std::vector<std::string>& persons);
 // Person id -> display name.
 std::map<std::string, std::string> read_persons_part(const formats::opc::XmlNode& root);
 
-// The legacy drawing of the sheet's notes; `n` numbers the sheet's notes
-// parts (1 for the first sheet with notes) and its block of shape ids.
-std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n);
+// The legacy drawing of the sheet's notes, their shapes numbered in block
+// `n` of 1024 shape ids, followed by `kept_shapes` (the kept shapes of the
+// sheet's controls and embedded objects, whose ids are in `kept_blocks`).
+std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n, std::string_view kept_shapes = {},
+                                    const std::set<std::uint32_t>& kept_blocks = {});
 
 // The notes of a parsed comments part into `sheet.comments`; entries
 // without a cell are left out, a leading "<author>:" line is removed.

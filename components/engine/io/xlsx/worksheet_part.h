@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -97,7 +99,9 @@ struct WorksheetWriteState {
     CellPictureTable* pictures = nullptr;
     std::vector<std::string> persons;  // authors of threaded comments, in order of first use
     std::uint32_t tables = 0;
-    std::uint32_t notes_parts = 0;
+    std::uint32_t notes_parts = 0;     // legacy drawings (with or without notes) by their part numbers
+    std::uint32_t notes_blocks = 0;    // the last block of shape ids the notes took
+    std::optional<std::set<std::uint32_t>> kept_legacy_blocks;  // kept_legacy_blocks(), once a save
     std::uint32_t images = 0;
     std::uint32_t drawings = 0;
     std::uint32_t charts = 0;

@@ -867,7 +867,14 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
            "\" footer=\"" + margin(p.margins.footer) + "\"/>";
     // The kept printer settings and background picture come back with new
     // relationship ids.
-    const KeptIdMap kept_ids = write_kept_sheet_parts(sheet, part, package, state.kept_names);
+    // The legacy drawing holds the notes' boxes and the kept shapes of the
+    // sheet's controls and embedded objects.
+    const bool kept_shapes = has_kept_legacy_shapes(sheet);
+    const bool legacy_drawing = kept_shapes || !sheet.comments.empty();
+    const std::string legacy_part = "xl/drawings/vmlDrawing" + std::to_string(state.notes_parts + 1) + ".vml";
+    KeptIdMap legacy_ids;
+    const KeptIdMap kept_ids =
+        write_kept_sheet_parts(sheet, part, package, state.kept_names, legacy_part, kept_shapes ? &legacy_ids : nullptr);
     out += write_page_setup(p, kept_page_setup_id(sheet, kept_ids));
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
@@ -932,23 +939,40 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
                "\"/>";
     }
     // 22. notes
-    if (!sheet.comments.empty()) {
+    if (legacy_drawing) {
         const std::string k = std::to_string(++state.notes_parts);
         if (state.notes_parts == 1) package.add_default("vml", kVmlDrawingContentType);
-        const SheetThreadIds thread_ids = thread_ids_of(sheet, index);
-        if (!thread_ids.empty()) {
-            package.add_part("xl/threadedComments/threadedComment" + k + ".xml", kThreadedCommentsContentType,
-                             write_threaded_comments_part(sheet, thread_ids, state.persons));
-            package.add_relationship(part, kThreadedCommentRelationship, "../threadedComments/threadedComment" + k + ".xml");
+        if (!state.kept_legacy_blocks) state.kept_legacy_blocks = kept_legacy_blocks(workbook);
+        if (!sheet.comments.empty()) {
+            const SheetThreadIds thread_ids = thread_ids_of(sheet, index);
+            if (!thread_ids.empty()) {
+                package.add_part("xl/threadedComments/threadedComment" + k + ".xml", kThreadedCommentsContentType,
+                                 write_threaded_comments_part(sheet, thread_ids, state.persons));
+                package.add_relationship(part, kThreadedCommentRelationship,
+                                         "../threadedComments/threadedComment" + k + ".xml");
+            }
+            package.add_part("xl/comments" + k + ".xml", kCommentsContentType, write_comments_part(sheet, thread_ids));
+            package.add_relationship(part, "comments", "../comments" + k + ".xml");
+            // The notes' shapes in a block of ids no kept shape of the workbook takes.
+            do ++state.notes_blocks;
+            while (state.kept_legacy_blocks->contains(state.notes_blocks));
         }
-        package.add_part("xl/comments" + k + ".xml", kCommentsContentType, write_comments_part(sheet, thread_ids));
-        package.add_part("xl/drawings/vmlDrawing" + k + ".vml", "", write_notes_vml_drawing(sheet, state.notes_parts));
-        package.add_relationship(part, "comments", "../comments" + k + ".xml");
-        out += "<legacyDrawing r:id=\"" +
-               package.add_relationship(part, "vmlDrawing", "../drawings/vmlDrawing" + k + ".vml") + "\"/>";
+        const std::string shapes =
+            kept_shapes ? write_kept_sheet_fragments(sheet, "vml", legacy_ids, !sheet.comments.empty()) : std::string();
+        package.add_part(legacy_part, "",
+                         write_notes_vml_drawing(sheet, state.notes_blocks, shapes,
+                                                 kept_shapes ? sheet.package_parts->legacy_blocks
+                                                             : std::set<std::uint32_t>{}));
+        out += "<legacyDrawing r:id=\"" + package.add_relationship(part, "vmlDrawing", "../drawings/vmlDrawing" + k + ".vml") +
+               "\"/>";
     }
-    // 23. background picture
-    out += write_kept_pictures(sheet, kept_ids);
+    // 23. background picture, embedded objects, controls (these two name
+    // shapes of the legacy drawing)
+    out += write_kept_sheet_fragments(sheet, "picture", kept_ids);
+    if (kept_shapes) {
+        out += write_kept_sheet_fragments(sheet, "oleObjects", kept_ids);
+        out += write_kept_sheet_fragments(sheet, "controls", kept_ids);
+    }
     // 24. tables
     std::string table_refs;
     std::vector<std::string> names_on_sheet;
