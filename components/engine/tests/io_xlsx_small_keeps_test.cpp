@@ -394,11 +394,16 @@ TEST(XlsxSmallKeeps, ChartFontsComeBack) {
     auto chart = read_chart_part(*tree);
     ASSERT_TRUE(chart);
     const ChartFonts& f = chart->fonts;
+    const auto face_only = [](const char* face) {
+        ChartFont font;
+        font.face = face;
+        return font;
+    };
     EXPECT_EQ(f.title, (ChartFont{"Liberation Serif", 18.0f, true, std::nullopt, Color::from_rgb(0xC00000)}));
-    EXPECT_EQ(f.x_title, ChartFont{"DejaVu Sans"});
+    EXPECT_EQ(f.x_title, face_only("DejaVu Sans"));
     EXPECT_EQ(f.x_axis, ChartFont{}) << "the theme's font over the chart's face";
     EXPECT_EQ(f.y_axis, (ChartFont{"DejaVu Sans", 10.0f, false, std::nullopt, Color::from_theme(1, 350)}));
-    EXPECT_EQ(f.legend, ChartFont{"DejaVu Sans"});
+    EXPECT_EQ(f.legend, face_only("DejaVu Sans"));
     EXPECT_EQ(f.data_labels, (ChartFont{"DejaVu Sans", 8.0f, std::nullopt, true, std::nullopt}));
     EXPECT_TRUE(chart_details_not_kept(*tree).empty());
 
