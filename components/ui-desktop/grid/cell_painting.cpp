@@ -630,7 +630,9 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
 // marks of cells with a note or comment.
 void paint_borders_and_notes(const CellBlock& b, const std::vector<Record>& records) {
     const auto& [painter, texts, layout, wb, sheet_index, s, cache, r0, r1, c0, c1, colors, sc, p, ctx, formula_text] = b;
-    const auto border_color = [&](const BorderLine& b) { return tk(resolve_color(b.color, wb.theme).value_or(Rgb8{})); };
+    // A lambda may not capture a structured binding (clang): the theme by name.
+    const auto& theme = wb.theme;
+    const auto border_color = [&theme](const BorderLine& line) { return tk(resolve_color(line.color, theme).value_or(Rgb8{})); };
     for (const Record& rec : records) {
         const Rect& r = rec.rect;
         if (!rec.merge) {
