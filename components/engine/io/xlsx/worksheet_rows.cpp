@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/free_memory.h"
 #include "base/unicode_text.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
@@ -933,11 +934,16 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
             }
             batch->used = 0;
             std::lock_guard lock(q.mutex);
-            // Kept for the piece's parser (as many as its queue bound lets it fill).
-            q.free.push_back(std::move(batch));
+            // Kept for the piece's parser (as many as its queue bound lets it
+            // fill); once its parse is over, freed now, not with the read:
+            // the followers made from the rows still waiting take its room.
+            if (!q.ended) q.free.push_back(std::move(batch));
         }
         if (!q.read_whole) return RowPiecesRead::Refused;
         elements += q.elements;
+        // The piece's buffers, freed on its thread's heap, go back before
+        // the followers of the next pieces' rows are made on this one.
+        if (queues.size() > 1) release_free_heap_memory();
     }
     return RowPiecesRead::Read;
 }
