@@ -11,6 +11,7 @@
 #include <memory>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace kg::sheet {
@@ -301,37 +302,74 @@ private:
 };
 
 // The readers of one cell: a short list while there are few (most cells are
-// read by one or two formulas), a hash set once there are many.
+// read by one or two formulas), a hash set once there are many. A single
+// reader is kept in the set itself, without a heap block: a column of a
+// million formulas each reading its neighbour has a million such cells.
 class ReaderSet {
 public:
     ReaderSet() = default;
     ReaderSet(const ReaderSet& other)
-        : small_(other.small_),
-          big_(other.big_ ? std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(*other.big_) : nullptr) {}
-    ReaderSet(ReaderSet&&) noexcept = default;
+        : size_(other.size_),
+          cap_(other.cap_),
+          big_(other.big_ ? std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(*other.big_) : nullptr) {
+        if (cap_ == 0) {
+            store_.one = other.store_.one;
+        } else {
+            store_.many = new CellKey[cap_];
+            std::copy(other.store_.many, other.store_.many + size_, store_.many);
+        }
+    }
+    ReaderSet(ReaderSet&& other) noexcept
+        : store_(other.store_), size_(std::exchange(other.size_, 0)), cap_(std::exchange(other.cap_, 0)), big_(std::move(other.big_)) {}
     ReaderSet& operator=(const ReaderSet& other) {
         if (this != &other) *this = ReaderSet(other);
         return *this;
     }
-    ReaderSet& operator=(ReaderSet&&) noexcept = default;
+    ReaderSet& operator=(ReaderSet&& other) noexcept {
+        if (this != &other) {
+            free_list();
+            store_ = other.store_;
+            size_ = std::exchange(other.size_, 0);
+            cap_ = std::exchange(other.cap_, 0);
+            big_ = std::move(other.big_);
+        }
+        return *this;
+    }
+    ~ReaderSet() { free_list(); }
 
     bool insert(const CellKey& k) {
         if (big_) return big_->insert(k).second;
-        if (std::find(small_.begin(), small_.end(), k) != small_.end()) return false;
-        small_.push_back(k);
-        if (small_.size() > kSmall) {
-            big_ = std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(small_.begin(), small_.end());
-            small_.clear();
-            small_.shrink_to_fit();
+        CellKey* keys = list();
+        if (std::find(keys, keys + size_, k) != keys + size_) return false;
+        if (size_ == 0 && cap_ == 0) {
+            store_.one = k;
+            size_ = 1;
+            return true;
+        }
+        if (size_ == cap_ || cap_ == 0) {
+            const std::uint32_t cap = cap_ == 0 ? 4 : cap_ * 2;
+            CellKey* grown = new CellKey[cap];
+            std::copy(keys, keys + size_, grown);
+            free_list();
+            store_.many = grown;
+            cap_ = cap;
+            keys = grown;
+        }
+        keys[size_++] = k;
+        if (size_ > kSmall) {
+            big_ = std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(keys, keys + size_);
+            free_list();
+            size_ = 0;
         }
         return true;
     }
     bool erase(const CellKey& k) {
         if (big_) return big_->erase(k) != 0;
-        const auto it = std::find(small_.begin(), small_.end(), k);
-        if (it == small_.end()) return false;
-        *it = small_.back();
-        small_.pop_back();
+        CellKey* keys = list();
+        CellKey* const it = std::find(keys, keys + size_, k);
+        if (it == keys + size_) return false;
+        *it = keys[size_ - 1];
+        --size_;
         return true;
     }
     // Maps every reader in place through fn(CellKey&), which answers whether
@@ -339,7 +377,8 @@ public:
     template <class Fn>
     void remap(Fn&& fn) {
         if (!big_) {
-            for (CellKey& k : small_) fn(k);
+            CellKey* keys = list();
+            for (std::uint32_t i = 0; i < size_; ++i) fn(keys[i]);
             return;
         }
         std::vector<CellKey> keys(big_->begin(), big_->end());
@@ -347,20 +386,37 @@ public:
         for (CellKey& k : keys) changed = fn(k) || changed;
         if (changed) big_ = std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(keys.begin(), keys.end());
     }
-    bool empty() const { return big_ ? big_->empty() : small_.empty(); }
-    std::size_t size() const { return big_ ? big_->size() : small_.size(); }
+    bool empty() const { return big_ ? big_->empty() : size_ == 0; }
+    std::size_t size() const { return big_ ? big_->size() : size_; }
     template <class Fn>
     void for_each(Fn&& fn) const {
         if (big_) {
             for (const CellKey& k : *big_) fn(k);
         } else {
-            for (const CellKey& k : small_) fn(k);
+            const CellKey* keys = list();
+            for (std::uint32_t i = 0; i < size_; ++i) fn(keys[i]);
         }
     }
 
 private:
-    static constexpr std::size_t kSmall = 16;
-    std::vector<CellKey> small_;
+    static constexpr std::uint32_t kSmall = 16;
+    // The list: one key in place (cap_ 0), or a heap array of cap_.
+    union Store {
+        CellKey one;
+        CellKey* many;
+        Store() : one{} {}
+    };
+    static_assert(std::is_trivially_copyable_v<CellKey> && std::is_trivially_destructible_v<CellKey>);
+    CellKey* list() { return cap_ == 0 ? &store_.one : store_.many; }
+    const CellKey* list() const { return cap_ == 0 ? &store_.one : store_.many; }
+    void free_list() noexcept {
+        if (cap_ != 0) delete[] store_.many;
+        cap_ = 0;
+    }
+
+    Store store_;
+    std::uint32_t size_ = 0;
+    std::uint32_t cap_ = 0;
     std::unique_ptr<std::unordered_set<CellKey, CellKeyHash>> big_;
 };
 

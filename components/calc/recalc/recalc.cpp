@@ -304,6 +304,13 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         if (pass == 1 && !sorted) sort_unique(cells);
         RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
+        // Without an array anchored before the pass, only the pass's own
+        // formulas can place one: their cells are the host's, and the list
+        // (16 bytes a cell of a full pass) is not held while they run.
+        bool anchors_before = false;
+        for (std::size_t s = 0; s < workbook.sheet_count() && !anchors_before; ++s)
+            anchors_before = !workbook.sheet(s).spill_anchors.empty();
+        if (!anchors_before) std::vector<CellKey>().swap(cells);
         run_with_eval_stack([&] {
             // Each formula's tree lies apart from the others, its nodes
             // near one another (made one after another): the trees of the
@@ -323,7 +330,10 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         write_results(host, workbook);
         std::vector<CellKey> next;
         std::vector<FreedExtent> freed;
-        place_spills(host, engine.graph, workbook, cells, next, freed);
+        std::vector<CellKey> formula_cells;
+        if (!anchors_before && !host.pass_spills().empty())
+            for (const PassFormula& f : host.formulas()) formula_cells.push_back(f.cell);
+        place_spills(host, engine.graph, workbook, anchors_before ? cells : formula_cells, next, freed);
         if (!volatile_seeded && !host.pass_spills().empty() && !engine.graph.volatile_cells.empty()) {
             volatile_seeded = true;
             next.insert(next.end(), engine.graph.volatile_cells.begin(), engine.graph.volatile_cells.end());

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 
 #include "components/calc/recalc/cell_key.h"
 
@@ -87,6 +88,37 @@ TEST(RecalcKeyMap, CopiesAreIndependent) {
     EXPECT_EQ(b.size(), 99u);
     EXPECT_EQ(a.find(CellKey{0, 7, 1})->second, 7);
     EXPECT_TRUE(a.contains(CellKey{0, 5, 2}));
+}
+
+// A cell's readers through every form they take (one in place, a short list
+// on the heap, a hash set): random inserts and erases against std::set, the
+// set copied, moved and remapped on the way.
+TEST(RecalcReaderSet, AgreesWithASetThroughEveryForm) {
+    std::mt19937 rng(7);
+    for (const std::uint32_t keys : {2u, 6u, 40u}) {
+        SCOPED_TRACE(keys);
+        ReaderSet set;
+        std::set<CellKey> model;
+        for (int step = 0; step < 3000; ++step) {
+            const CellKey k{rng() % 2, static_cast<std::uint32_t>(rng() % keys), 1};
+            if (rng() % 3 == 0) EXPECT_EQ(set.erase(k), model.erase(k) == 1);
+            else EXPECT_EQ(set.insert(k), model.insert(k).second);
+            if (step % 97 == 0) {
+                ReaderSet copy(set);
+                set = ReaderSet(std::move(copy));
+            }
+            if (step % 211 == 0) {
+                // Every reader one row down, and back.
+                set.remap([](CellKey& r) { ++r.row; return true; });
+                set.remap([](CellKey& r) { --r.row; return true; });
+            }
+            ASSERT_EQ(set.size(), model.size());
+            std::set<CellKey> seen;
+            set.for_each([&](const CellKey& r) { EXPECT_TRUE(seen.insert(r).second); });
+            ASSERT_EQ(seen, model);
+            EXPECT_EQ(set.empty(), model.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -1233,8 +1233,12 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
         rows += "<c r=\"A" + n + "\"><v>" + n + ".5</v></c>";
         rows += "<c r=\"B" + n + "\" t=\"s\"><v>" + std::to_string(r % 3) + "</v></c>";
         rows += "<c r=\"C" + n + "\" t=\"inlineStr\"><is><r><t>in</t></r><t>line_x0041_</t></is></c>";
-        rows += r == 1 ? "<c r=\"D1\"><f t=\"shared\" si=\"0\" ref=\"D1:D1200\">A1*2</f><v>3</v></c>"
-                       : "<c r=\"D" + n + "\"><f t=\"shared\" si=\"0\"/><v>1</v></c>";
+        // The shared formula's master given again half-way (its followers
+        // on take the new one), and every 50th row a follower of a master
+        // no row has, which warns, between rows of plain cells.
+        rows += r == 1     ? "<c r=\"D1\"><f t=\"shared\" si=\"0\" ref=\"D1:D1200\">A1*2</f><v>3</v></c>"
+                : r == 600 ? "<c r=\"D600\"><f t=\"shared\" si=\"0\" ref=\"D600:D1200\">A600*3</f><v>3</v></c>"
+                           : "<c r=\"D" + n + "\"><f t=\"shared\" si=\"" + (r % 50 == 0 ? "9" : "0") + "\"/><v>1</v></c>";
         rows += "<c r=\"E" + n + "\" t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c><c r=\"G" + n +
                 "\" s=\"1\"><v>x</v></c></row>";
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "components/model/formula/expr.h"
 #include "components/model/workbook/cell.h"
 #include "components/model/workbook/workbook.h"
@@ -43,6 +45,31 @@ TEST(FormulaCells, TreesFromTheKeptTreeOrFromTheText) {
     EXPECT_EQ(from_tree.text(), "A1*2");
     EXPECT_TRUE(formulas_equal(from_tree, kept));
     EXPECT_FALSE(formulas_equal(from_tree, bare));  // one tree present, one absent
+}
+
+// Followers made in blocks are the formulas one made alone is, wherever a
+// block ends, and each keeps its block after the maker and the others go.
+TEST(FormulaCells, FollowersMadeInBlocksAreThoseMadeAlone) {
+    const SharedFirstTree first(parse_formula_input("=A1*2+$C$1+SUM(B$1:B1)").ast);
+    SharedFormula kept;
+    {
+        SharedFormulaFollowers maker;
+        std::vector<SharedFormula> made;
+        for (std::int32_t r = 1; r <= static_cast<std::int32_t>(SharedFormulaFollowers::kBlock) + 2; ++r)
+            made.push_back(maker.make(first, r, r % 3, r % 2 == 0));
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const std::int32_t r = static_cast<std::int32_t>(i) + 1;
+            const SharedFormula alone = shared_formula_follower(first, r, r % 3, r % 2 == 0);
+            EXPECT_EQ(made[i]->text(), alone->text()) << r;
+            EXPECT_EQ(made[i]->legacy(), alone->legacy()) << r;
+            EXPECT_TRUE(formulas_equal(*made[i], *alone)) << r;
+        }
+        EXPECT_EQ(made[0]->text(), "B2*2+$C$1+SUM(C$1:C2)");
+        EXPECT_EQ(made.back()->text(), "A259*2+$C$1+SUM(B$1:B259)");
+        kept = made.back();
+    }
+    EXPECT_EQ(kept->text(), "A259*2+$C$1+SUM(B$1:B259)");
+    EXPECT_EQ(*kept->ast_copy(), *parse_formula_input("=A259*2+$C$1+SUM(B$1:B259)").ast);
 }
 
 TEST(FormulaCells, InputTextOfConstants) {

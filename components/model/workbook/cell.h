@@ -101,8 +101,11 @@ public:
     std::int32_t shared_col_offset() const { return shared_dcol_; }
 
 private:
+    friend class SharedFormulaFollowers;
     friend SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset,
                                                  std::int32_t col_offset, bool legacy);
+    // The follower parts of a formula made without any (see shared_formula_follower).
+    void follow(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset, bool legacy);
     friend Formula formula_from_expr_printed_on_demand(Expr tree);
     friend SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range);
     // Written once, under a lock, while `text_pending_` is set; read only
@@ -138,6 +141,23 @@ SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree,
 // it; they are made when read.
 SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                      bool legacy = false);
+
+// Makes the followers of shared formulas for a reader of many (a column of
+// a million of them): their records in blocks of kBlock, each follower's
+// pointer sharing its block's count instead of a heap block and a count of
+// its own (88 bytes a follower instead of 112). A block lives while any of
+// its followers does, so a maker is for followers made together that stay
+// together (the cells of a file being read). One maker per thread.
+class SharedFormulaFollowers {
+public:
+    static constexpr std::size_t kBlock = 256;
+    // As shared_formula_follower.
+    SharedFormula make(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset, bool legacy = false);
+
+private:
+    std::shared_ptr<Formula[]> block_;
+    std::size_t used_ = kBlock;
+};
 
 struct Cell {
     Value value;            // Empty, or the result of the formula

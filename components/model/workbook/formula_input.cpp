@@ -74,15 +74,31 @@ const std::shared_ptr<const Expr>& SharedFirstTree::tree() const {
     return record_ != nullptr ? record_->tree : none;
 }
 
+void Formula::follow(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset, bool legacy) {
+    legacy_ = legacy;
+    shared_first_ = first;
+    shared_drow_ = row_offset;
+    shared_dcol_ = col_offset;
+    text_pending_.store(static_cast<bool>(shared_first_), std::memory_order_relaxed);
+}
+
 SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                      bool legacy) {
     auto f = std::make_shared<Formula>();
-    f->legacy_ = legacy;
-    f->shared_first_ = first;
-    f->shared_drow_ = row_offset;
-    f->shared_dcol_ = col_offset;
-    f->text_pending_.store(static_cast<bool>(f->shared_first_), std::memory_order_relaxed);
+    f->follow(first, row_offset, col_offset, legacy);
     return f;
+}
+
+SharedFormula SharedFormulaFollowers::make(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                                           bool legacy) {
+    if (used_ == kBlock) {
+        block_ = std::make_shared<Formula[]>(kBlock);
+        used_ = 0;
+    }
+    Formula* f = &block_[used_++];
+    f->follow(first, row_offset, col_offset, legacy);
+    // Shares the block's count: the follower keeps the block.
+    return std::shared_ptr<const Formula>(block_, f);
 }
 
 namespace {

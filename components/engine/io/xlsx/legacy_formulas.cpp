@@ -22,7 +22,7 @@ void add_legacy_intersections(Workbook& workbook) {
         std::unordered_map<const Formula*, bool> shared_answers;
         auto needs_array_form = [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             const Formula& f = *cell.formula;
-            if (cell.formula.use_count() < 2) return formula_needs_array_form(workbook, s, row, col, f);
+            if (cell.formula.use_count() < 2 || f.follows_shared()) return formula_needs_array_form(workbook, s, row, col, f);
             if (auto it = shared_answers.find(&f); it != shared_answers.end()) return it->second;
             bool depends_on_place = false;
             const bool needs = formula_needs_array_form(workbook, s, row, col, f, &depends_on_place);

@@ -29,6 +29,7 @@ struct RowReadState {
     std::vector<RangeRef> array_ranges;  // array formulas over more than one cell
     std::unordered_map<std::uint32_t, SharedMaster> shared_masters;
     RepeatedFormulas repeated;  // plain formulas parsed once for the cells that repeat them
+    SharedFormulaFollowers followers;  // the records of the followers read
     std::vector<PlacedCell> row_cells;  // the cells of the row being read, before they are stored
     std::uint64_t skipped = 0;    // rows and cells outside the grid
     std::uint64_t rows_seen = 0;  // row elements handed over
@@ -59,16 +60,18 @@ struct ReadyRows {
         std::uint32_t run = 0, index = 0;  // the cell among the runs
         std::uint32_t si = 0;
         std::uint32_t warning_at = 0;  // its own warning's place: after this many of `warnings`
-        CellRef at;
         bool in_array = false;  // inside an array range the piece read before it (not its anchor)
     };
-    // Small: a long sheet's pieces may hold many rows waiting.
+    // Small: a long sheet's pieces may hold many rows waiting. Rows that
+    // add only cells (and followers waiting for their masters) after the
+    // one before are one record (`count` rows), stored as one.
     struct Row {
         std::uint64_t cell_bytes = 0;  // the budget's estimate of its cells but the pending ones
         std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
         std::uint32_t skipped = 0;
         std::uint32_t next_row = 0;
-        bool placed = false;  // the row's own place is in the grid
+        std::uint32_t count = 1;
+        bool placed = false;  // a row's own place is in the grid
     };
     std::vector<Row> rows;
     std::vector<Run> runs;
@@ -79,6 +82,7 @@ struct ReadyRows {
     std::vector<std::pair<std::uint32_t, RowReadState::SharedMaster>> masters;
     std::vector<RangeRef> arrays;
     std::size_t bytes = 0;  // about what it holds, for a piece's bound
+    std::size_t row_count = 0;  // rows read (some records hold several)
 
     void clear();
 };

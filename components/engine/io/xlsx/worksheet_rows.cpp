@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/free_memory.h"
 #include "base/unicode_text.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
@@ -142,7 +143,7 @@ std::string model_formula_text(std::string_view file_text) {
 }
 
 // The formula of a shared formula's follower at `at`.
-SharedFormula follower_formula(const RowReadState::SharedMaster& master, CellRef at) {
+SharedFormula follower_formula(RowReadState& state, const RowReadState::SharedMaster& master, CellRef at) {
     if (!master.tree) {
         Formula formula = parse_formula_input(master.text);
         formula.mark_legacy();
@@ -151,7 +152,7 @@ SharedFormula follower_formula(const RowReadState::SharedMaster& master, CellRef
     const auto drow = static_cast<std::int32_t>(static_cast<std::int64_t>(at.row) - master.at.row);
     const auto dcol = static_cast<std::int32_t>(static_cast<std::int64_t>(at.col) - master.at.col);
     // Kept once: the cell refers to the master's tree and its offset.
-    return shared_formula_follower(master.first, drow, dcol, true);
+    return state.followers.make(master.first, drow, dcol, true);
 }
 
 // A follower of a shared formula whose master this piece has not read sets
@@ -191,7 +192,7 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
             warn(out, "a shared formula refers to a missing master cell; kept the cached value");
             return nullptr;
         }
-        return follower_formula(it->second, at);
+        return follower_formula(state, it->second, at);
     }
     if (text.empty()) return nullptr;
     Formula formula = parse_formula_input(text);
@@ -302,6 +303,22 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         done.arrays = static_cast<std::uint32_t>(out.arrays.size());
         done.lines = static_cast<std::uint32_t>(out.lines.size());
         done.next_row = state.next_row;
+        ++out.row_count;
+        if (!out.rows.empty()) {
+            ReadyRows::Row& last = out.rows.back();
+            if (last.warnings == done.warnings && last.pictures == done.pictures && last.masters == done.masters &&
+                last.arrays == done.arrays && last.lines == done.lines) {
+                last.cell_bytes += done.cell_bytes;
+                last.runs = done.runs;
+                last.pending = done.pending;
+                last.skipped += done.skipped;
+                if (done.placed) last.next_row = done.next_row;
+                last.placed = last.placed || done.placed;
+                ++last.count;
+                out.bytes += done.cell_bytes;
+                return;
+            }
+        }
         out.bytes += sizeof(ReadyRows::Row) + done.cell_bytes;
         out.rows.push_back(std::move(done));
     };
@@ -376,7 +393,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
             // Its place in the runs is set below; its place among the
             // warnings now, as its own warning would come here.
             out.pending.push_back(ReadyRows::Pending{static_cast<std::uint32_t>(cells.size()), 0, *waits_for,
-                                                     static_cast<std::uint32_t>(out.warnings.size()), at,
+                                                     static_cast<std::uint32_t>(out.warnings.size()),
                                                      inside_array_not_anchor(state.array_ranges, at)});
             out.bytes += sizeof(RowEntry) + sizeof(ReadyRows::Pending);
             cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
@@ -428,7 +445,7 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
                       std::size_t outer_arrays) {
     std::uint32_t runs = 0, warnings = 0, pending = 0, pictures = 0, masters = 0, arrays = 0, lines = 0;
     for (const ReadyRows::Row& row : ready.rows) {
-        ++state.rows_seen;
+        state.rows_seen += row.count;
         state.skipped += row.skipped;
         if (row.placed) state.next_row = row.next_row;
         const auto outer = [&] { return std::span<const RangeRef>(state.array_ranges).first(outer_arrays); };
@@ -442,12 +459,13 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
                 continue;
             }
             const ReadyRows::Pending& p = ready.pending[pending++];
-            Cell& cell = ready.runs[p.run].cells.writable()[p.index];
+            RowEntry& cell = ready.runs[p.run].cells.writable()[p.index];
+            const CellRef at{ready.runs[p.run].row, cell.col};
             if (auto it = state.shared_masters.find(p.si); it != state.shared_masters.end())
-                cell.formula = follower_formula(it->second, p.at);
+                cell.formula = follower_formula(state, it->second, at);
             else if (ctx.warnings != nullptr)
                 x::push_import_warning(*ctx.warnings, "a shared formula refers to a missing master cell; kept the cached value");
-            if (!cell.formula && (p.in_array || inside_array_not_anchor(outer(), p.at))) cell.value = Value();
+            if (!cell.formula && (p.in_array || inside_array_not_anchor(outer(), at))) cell.value = Value();
             if (!cell.is_empty()) bytes += estimated_cell_bytes(cell);
         }
         pictures = row.pictures;
@@ -504,6 +522,7 @@ void ReadyRows::clear() {
     arrays.clear();
     lines.clear();
     bytes = 0;
+    row_count = 0;
 }
 
 void StreamedRow::clear() {
@@ -770,7 +789,7 @@ std::string RowStreamReader::finish() {
             read_sheet_row(context_, state_, r, batch_->ready);
             row_known_ = row_known_ || batch_->ready.rows.back().placed;
             r.clear();
-            if (batch_->ready.rows.size() < kBatchRows && batch_->ready.bytes < kMaxBatchBytes) return "";
+            if (batch_->ready.row_count < kBatchRows && batch_->ready.bytes < kMaxBatchBytes) return "";
             StreamedRow record = std::move(r);  // its buffers stay with the reader, not the batch
             if (!hand_to_piece()) return "stopped";
             batch_->rows[0] = std::move(record);
@@ -915,11 +934,16 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
             }
             batch->used = 0;
             std::lock_guard lock(q.mutex);
-            // Kept for the piece's parser (as many as its queue bound lets it fill).
-            q.free.push_back(std::move(batch));
+            // Kept for the piece's parser (as many as its queue bound lets it
+            // fill); once its parse is over, freed now, not with the read:
+            // the followers made from the rows still waiting take its room.
+            if (!q.ended) q.free.push_back(std::move(batch));
         }
         if (!q.read_whole) return RowPiecesRead::Refused;
         elements += q.elements;
+        // The piece's buffers, freed on its thread's heap, go back before
+        // the followers of the next pieces' rows are made on this one.
+        if (queues.size() > 1) release_free_heap_memory();
     }
     return RowPiecesRead::Read;
 }

@@ -155,7 +155,9 @@ struct CellWriter {
             x::append_xml_text(out, *stored);
             return;
         }
-        if (formula.use_count() < 2) {
+        // A shared formula's follower is its cell's own (its pointer may
+        // count the uses of its block of followers).
+        if (formula.use_count() < 2 || formula->follows_shared()) {
             x::append_xml_text(out, formula_text_for_file(*formula));
             return;
         }

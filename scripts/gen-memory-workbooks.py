@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the workbooks whose memory scripts/measure-memory.sh measures, into
+the folder given (never committed: some unpack to hundreds of megabytes).
+
+  scripts/gen-memory-workbooks.py OUT_DIR
+
+- shared-column.xlsx: one shared formula, =A1*2, filling B1:B1048576 (one
+  master and 1,048,575 followers, each with a cached 0).
+- wrapped-cells.xlsx: 1,200 cells (40 rows x 30 columns) of 32,000
+  characters each, in a style that wraps text, the rows 60 points high,
+  shown at 10 % so that every cell is in view (about 90 KB).
+- million-rows.xlsx: 1,000,000 rows of one number each, every row written
+  with its height, the sheet's own default (12.8 points), as Calc writes
+  its files.
+"""
+import os
+import sys
+import zipfile
+
+NS = ('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
+REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+ROOT_RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+             '<Relationship Id="rId1" Type="' + REL + 'officeDocument" Target="xl/workbook.xml"/>'
+             '</Relationships>')
+WB_RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+           '<Relationship Id="rId1" Type="' + REL + 'worksheet" Target="worksheets/sheet1.xml"/>'
+           '<Relationship Id="rId2" Type="' + REL + 'styles" Target="styles.xml"/>'
+           '</Relationships>')
+WB = '<workbook ' + NS + '><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>'
+CONTENT_TYPES = ('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                 '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                 '<Default Extension="xml" ContentType="application/xml"/>'
+                 '<Override PartName="/xl/workbook.xml" '
+                 'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+                 '<Override PartName="/xl/worksheets/sheet1.xml" '
+                 'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
+                 '<Override PartName="/xl/styles.xml" '
+                 'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'
+                 '</Types>')
+# Style 0 plain, style 1 wraps its text.
+STYLES = ('<styleSheet ' + NS + '><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+          '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
+          '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>'
+          '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
+          '<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
+          '<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0" applyAlignment="1">'
+          '<alignment wrapText="1"/></xf></cellXfs></styleSheet>')
+
+
+def write_package(path, sheet_chunks):
+    """The package with the sheet part streamed from `sheet_chunks`."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=6) as z:
+        for name, data in (("[Content_Types].xml", CONTENT_TYPES), ("_rels/.rels", ROOT_RELS),
+                           ("xl/workbook.xml", WB), ("xl/_rels/workbook.xml.rels", WB_RELS),
+                           ("xl/styles.xml", STYLES)):
+            z.writestr(zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0)), data, zipfile.ZIP_DEFLATED)
+        info = zipfile.ZipInfo("xl/worksheets/sheet1.xml", date_time=(1980, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        with z.open(info, "w", force_zip64=True) as f:
+            batch = []
+            for chunk in sheet_chunks:
+                batch.append(chunk)
+                if len(batch) >= 4096:
+                    f.write("".join(batch).encode())
+                    batch = []
+            f.write("".join(batch).encode())
+
+
+def shared_column():
+    yield '<worksheet ' + NS + '><dimension ref="B1:B1048576"/><sheetData>'
+    yield '<row r="1"><c r="B1"><f t="shared" ref="B1:B1048576" si="0">A1*2</f><v>0</v></c></row>'
+    for r in range(2, 1048577):
+        yield '<row r="%d"><c r="B%d"><f t="shared" si="0"/><v>0</v></c></row>' % (r, r)
+    yield '</sheetData></worksheet>'
+
+
+def column_name(c):
+    name = ""
+    c += 1
+    while c:
+        c, rem = divmod(c - 1, 26)
+        name = chr(65 + rem) + name
+    return name
+
+
+def wrapped_cells():
+    yield ('<worksheet ' + NS + '><sheetViews><sheetView zoomScale="10" workbookViewId="0"/></sheetViews>'
+           '<sheetFormatPr defaultRowHeight="15"/>'
+           '<cols><col min="1" max="30" width="20" customWidth="1"/></cols><sheetData>')
+    for r in range(1, 41):
+        yield '<row r="%d" ht="60" customHeight="1">' % r
+        for c in range(30):
+            # Words that wrap, the cell's own number first; repeated, so
+            # the package stays small, as a hostile one would.
+            text = ("cell %d " % ((r - 1) * 30 + c) + "lorem ipsum " * 2700)[:32000]
+            yield '<c r="%s%d" s="1" t="inlineStr"><is><t>%s</t></is></c>' % (column_name(c), r, text)
+        yield '</row>'
+    yield '</sheetData></worksheet>'
+
+
+def million_rows():
+    yield ('<worksheet ' + NS + '><dimension ref="A1:A1000000"/>'
+           '<sheetFormatPr defaultRowHeight="12.8" zeroHeight="false" outlineLevelRow="0" outlineLevelCol="0"/>'
+           '<sheetData>')
+    for r in range(1, 1000001):
+        yield ('<row r="%d" customFormat="false" ht="12.8" hidden="false" customHeight="false" outlineLevel="0" '
+               'collapsed="false"><c r="A%d" s="0" t="n"><v>%d</v></c></row>' % (r, r, r))
+    yield '</sheetData></worksheet>'
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: gen-memory-workbooks.py OUT_DIR")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for name, chunks in (("shared-column.xlsx", shared_column), ("wrapped-cells.xlsx", wrapped_cells),
+                         ("million-rows.xlsx", million_rows)):
+        write_package(os.path.join(out, name), chunks())
+        print(os.path.join(out, name), os.path.getsize(os.path.join(out, name)))
+
+
+main()
