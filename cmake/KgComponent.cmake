@@ -738,8 +738,10 @@ endfunction()
 # SUPPRESSED_LEAKS: the tool's runs end with leaks its suppressions match by
 # library (kg-ppt: fontconfig's caches), so its cases run without the
 # sanitizers' symbolizer (KgCliRun.cmake says why).
+# ENVIRONMENT: variables every case of the tool runs with (a case may still
+# set or unset its own).
 function(kg_cli_tests tool)
-  cmake_parse_arguments(C "SUPPRESSED_LEAKS" "" "USES" ${ARGN})
+  cmake_parse_arguments(C "SUPPRESSED_LEAKS" "" "USES;ENVIRONMENT" ${ARGN})
   set(_uses "")
   foreach(_used IN LISTS C_USES)
     string(TOUPPER "${_used}" _var)
@@ -756,5 +758,8 @@ function(kg_cli_tests tool)
                      -DKG_UNSYMBOLIZED=${C_SUPPRESSED_LEAKS}
                      -P ${PROJECT_SOURCE_DIR}/cmake/KgCliRun.cmake
              WORKING_DIRECTORY "${_dir}")
+    if(C_ENVIRONMENT)
+      set_tests_properties(${tool}_${_name} PROPERTIES ENVIRONMENT "${C_ENVIRONMENT}")
+    endif()
   endforeach()
 endfunction()

@@ -11,6 +11,8 @@
 # script waits for the state each step leads to (settle until), never for a
 # guessed time, so a fast build and a slow one under load see the same.
 include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
+# kg-ppt's default, the real program (the other cases choose the simulated one).
+unset(ENV{KG_PPT_DATA_SHEET})
 include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
 find_program(PDFTOTEXT pdftotext REQUIRED)
 file(REMOVE_RECURSE real.pptx real_out.pptx home config)
