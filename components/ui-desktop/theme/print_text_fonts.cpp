@@ -82,8 +82,9 @@ MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(const pdf::PdfTe
     if (named_.size() >= kMaxNamedFaces && !named_.contains(name)) return standard;
     auto [named, added] = named_.try_emplace(std::move(name));
     if (added) {
+        const std::string& wanted = named->first;  // a lambda may not capture a structured binding (clang)
         const auto listed = std::find_if(ui::kCellFaces.begin(), ui::kCellFaces.end(),
-                                         [&](const std::string& f) { return ascii_lower(f) == named->first; });
+                                         [&wanted](const std::string& f) { return ascii_lower(f) == wanted; });
         // The family the machine shows the face in (its regular style; the
         // set picks the weight and style of each text).
         const auto match = listed == ui::kCellFaces.end() ? std::nullopt : platform::text::match_system_face(*listed, 400, false);
