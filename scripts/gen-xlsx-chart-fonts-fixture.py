@@ -14,23 +14,11 @@ by scripts/calc_chart_fonts.py once and reviewed with its picture).
     python3 scripts/gen-xlsx-chart-fonts-fixture.py
 """
 import os
-import zipfile
+
+from xlsx_fixture import A, C, CT, DECL, MAIN, REL, XDR, rels, write_package
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "xlsx", "chart_fonts.xlsx")
-MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-PKG = "http://schemas.openxmlformats.org/package/2006/relationships"
-CT = "application/vnd.openxmlformats-officedocument."
-DECL = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
-C = "http://schemas.openxmlformats.org/drawingml/2006/chart"
-A = "http://schemas.openxmlformats.org/drawingml/2006/main"
-XDR = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
-
-
-def rels(items):
-    body = "".join('<Relationship Id="%s" Type="%s/%s" Target="%s"/>' % (i, REL, t, target) for i, t, target in items)
-    return DECL + '<Relationships xmlns="%s">%s</Relationships>' % (PKG, body)
 
 
 def font(element, size, bold, italic, color, face=None):
@@ -119,11 +107,7 @@ def main():
         ("xl/drawings/_rels/drawing1.xml.rels", rels([("rId1", "chart", "../charts/chart1.xml")])),
         ("xl/charts/chart1.xml", CHART),
     ]
-    with zipfile.ZipFile(OUT, "w", zipfile.ZIP_DEFLATED) as z:
-        for name, data in parts:
-            info = zipfile.ZipInfo(name, (1980, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            z.writestr(info, data)
+    write_package(OUT, parts)
 
 
 if __name__ == "__main__":

@@ -18,29 +18,17 @@ Calc report its copy).
     python3 scripts/gen-xlsx-chart-kinds-fixture.py
 """
 import os
-import zipfile
+
+from xlsx_fixture import A, C, CT, DECL, MAIN, REL, XDR, rels, write_package
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "xlsx", "chart_kinds.xlsx")
-MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-PKG = "http://schemas.openxmlformats.org/package/2006/relationships"
-CT = "application/vnd.openxmlformats-officedocument."
-DECL = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
-C = "http://schemas.openxmlformats.org/drawingml/2006/chart"
-A = "http://schemas.openxmlformats.org/drawingml/2006/main"
-XDR = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
 
 DAYS = [45293, 45294, 45295, 45296, 45299]  # 2 Jan 2024 .. 8 Jan 2024, trading days
 VOLUME = [1200, 1500, 900, 1800, 1300]
 HIGH = [31.5, 32.25, 31.75, 33.5, 34.0]
 LOW = [30.0, 30.75, 30.5, 31.25, 32.5]
 CLOSE = [31.0, 31.5, 31.25, 33.0, 33.75]
-
-
-def rels(items):
-    body = "".join('<Relationship Id="%s" Type="%s/%s" Target="%s"/>' % (i, REL, t, target) for i, t, target in items)
-    return DECL + '<Relationships xmlns="%s">%s</Relationships>' % (PKG, body)
 
 
 def ref(col, name=None):
@@ -153,11 +141,7 @@ def main():
         ("xl/charts/chart2.xml", COLUMN_SCATTER),
         ("xl/charts/chart3.xml", STOCK),
     ]
-    with zipfile.ZipFile(OUT, "w", zipfile.ZIP_DEFLATED) as z:
-        for name, data in parts:
-            info = zipfile.ZipInfo(name, (1980, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            z.writestr(info, data)
+    write_package(OUT, parts)
 
 
 if __name__ == "__main__":
