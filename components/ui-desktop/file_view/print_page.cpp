@@ -87,27 +87,28 @@ std::string page_text(const Json& page, const char* key) {
 }
 
 // The page's drawing (the calls its PDF page is written from) as shapes on
-// the paper, fetched and made again only when the page, its content or the
-// paper's place changes.
+// the paper: asked of the engine again only when the page or its content
+// changes, turned into shapes again when the paper moves too.
 void paint_preview_page(Ui& area, SpreadsheetUi& ui, FileViewState& state, const Json& args, Rect paper,
                         double width_pt) {
     const bool stale = !state.preview_shapes_page || *state.preview_shapes_page != state.preview_page;
-    if (stale || !(state.preview_paper == paper)) {
+    if (stale) {
         Json page_args = args;
         page_args["page"] = state.preview_page + 1;
         page_args["drawing"] = true;
-        const auto drawn = execute_command_text_error(ui.engine, "file.printPreview", page_args);
-        static const Json kNone = Json::array();
-        const Json& calls = drawn && drawn->contains("drawing") && (*drawn)["drawing"].is_object() &&
-                                    (*drawn)["drawing"].contains("calls")
-                                ? (*drawn)["drawing"]["calls"]
-                                : kNone;
+        auto drawn = execute_command_text_error(ui.engine, "file.printPreview", page_args);
+        state.preview_drawing = drawn && drawn->contains("drawing") && (*drawn)["drawing"].is_object() &&
+                                        (*drawn)["drawing"].contains("calls")
+                                    ? std::move((*drawn)["drawing"]["calls"])
+                                    : Json::array();
+    }
+    if (stale || !(state.preview_paper == paper)) {
         toolkit::FontSet& fonts = area.ctx().fonts();
         const PreviewAscent ascent = [&fonts](const toolkit::FontRequest& font) {
             const std::size_t family = fonts.find_family(font.family).value_or(0);
             return fonts.metrics(fonts.match_face(family, font.weight, font.italic), font.size).ascent;
         };
-        state.preview_shapes = preview_page_shapes(calls, {paper.x, paper.y}, paper.width / width_pt, ascent);
+        state.preview_shapes = preview_page_shapes(state.preview_drawing, {paper.x, paper.y}, paper.width / width_pt, ascent);
         state.preview_shapes_page = state.preview_page;
         state.preview_paper = paper;
     }

@@ -101,9 +101,11 @@ struct FileViewState {
     std::uint8_t preview_scope = 2;  // 2: nothing cached
     bool preview_fit = false;
     Json preview_result;
-    // The shown page as drawn for the PDF, in shapes on the paper drawn at
-    // `preview_paper`; made again when the page or the paper's place changes.
+    // The shown page as drawn for the PDF: its drawing calls, asked again
+    // when the page changes, and their shapes on the paper drawn at
+    // `preview_paper`, made again when the paper moves (the page scrolled).
     std::optional<std::uint64_t> preview_shapes_page;
+    Json preview_drawing;
     toolkit::Rect preview_paper;
     std::vector<PreviewShape> preview_shapes;
     std::string save_type = "xlsx";
