@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
