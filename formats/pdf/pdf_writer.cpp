@@ -1,6 +1,9 @@
 #include "formats/pdf/pdf_writer.h"
 
+#include "formats/pdf/page_observer.h"
+
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <charconv>
 #include <cstdio>
@@ -627,6 +630,7 @@ PdfPage& add_page(PdfDocument& document, float width, float height) {
 bool PdfPage::content_full() const { return content.size() > kMaxContentBytes; }
 
 void PdfPage::fill_rect(float x, float y, float w, float h, PdfColor color) {
+    if (observer) observer->fill_rect(x, y, w, h, color);
     if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !finite(x) || !finite(y) || content_full()) return;
     put_color(content, color, false);
     content += '\n';
@@ -635,6 +639,7 @@ void PdfPage::fill_rect(float x, float y, float w, float h, PdfColor color) {
 }
 
 void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color) {
+    if (observer) observer->stroke_rect(x, y, w, h, line_width, color);
     if (!finite(x) || !finite(y) || !finite(w) || !finite(h) || content_full()) return;
     put_color(content, color, true);
     content += '\n';
@@ -646,6 +651,7 @@ void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, 
 
 void PdfPage::draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
                         const std::vector<float>& dash) {
+    if (observer) observer->draw_line(x1, y1, x2, y2, line_width, color, dash);
     if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2) || content_full()) return;
     put_line_style(content, color, line_width, dash);
     content += '\n';
@@ -657,6 +663,7 @@ void PdfPage::draw_line(float x1, float y1, float x2, float y2, float line_width
 
 void PdfPage::draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
                             const std::vector<float>& dash) {
+    if (observer) observer->draw_polyline(points, line_width, color, dash);
     if (points.size() < 2 || !points_finite(points) || content_full()) return;
     put_line_style(content, color, line_width, dash);
     content += " 1 j\n";
@@ -666,6 +673,7 @@ void PdfPage::draw_polyline(const std::vector<PdfPoint>& points, float line_widt
 
 void PdfPage::draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill,
                            const PdfStroke& stroke) {
+    if (observer) observer->draw_polygon(points, fill, stroke);
     if (points.size() < 2 || (!fill && !stroke.present) || !points_finite(points) || content_full()) return;
     if (fill) {
         put_color(content, *fill, false);
@@ -679,6 +687,7 @@ void PdfPage::draw_polygon(const std::vector<PdfPoint>& points, std::optional<Pd
 }
 
 void PdfPage::draw_circle(float cx, float cy, float radius, std::optional<PdfColor> fill, const PdfStroke& stroke) {
+    if (observer) observer->draw_circle(cx, cy, radius, fill, stroke);
     if (!finite(radius) || radius <= 0 || !finite(cx) || !finite(cy) || (!fill && !stroke.present) ||
         content_full()) {
         return;
@@ -714,12 +723,16 @@ void PdfPage::draw_circle(float cx, float cy, float radius, std::optional<PdfCol
 
 void PdfPage::draw_text(float x, float baseline, float size, const PdfTextFont& text_font, PdfColor color,
                         std::string_view text, float angle) {
+    if (observer) observer->draw_text(x, baseline, size, text_font, color, text, angle);
     if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
     const int font = text_font.standard >= 0 && text_font.standard < kStandardFontCount ? text_font.standard : 0;
     if (!winansi_carries(text)) {
         if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
             if (const std::optional<PdfShapedLine> line = shaper->shape(text, PdfTextFont(font, text_font.face))) {
+                // The observer has the text already, not the glyphs again.
+                PdfPageObserver* const told = std::exchange(observer, nullptr);
                 draw_shaped_line(x, baseline, size, color, *line, angle);
+                observer = told;
                 return;
             }
         }
@@ -751,6 +764,7 @@ void PdfPage::draw_text(float x, float baseline, float size, const PdfTextFont& 
 
 void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor color, const PdfShapedLine& line,
                                float angle) {
+    if (observer) observer->draw_shaped_line(x, baseline, size, color, line, angle);
     if (line.runs.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
     const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;
     const double s = finite(angle) && angle != 0 ? std::sin(static_cast<double>(angle)) : 0.0;
@@ -814,6 +828,7 @@ void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor col
 
 void PdfPage::draw_image(float x, float y, float w, float h, const std::vector<std::uint8_t>& rgba,
                          std::uint32_t pixel_width, std::uint32_t pixel_height) {
+    if (observer) observer->draw_image(x, y, w, h, rgba, pixel_width, pixel_height);
     if (pixel_width == 0 || pixel_height == 0) return;
     const std::uint64_t pixels = static_cast<std::uint64_t>(pixel_width) * pixel_height;
     if (pixels > kMaxImagePixels || rgba.size() < 4 * pixels) return;
@@ -846,17 +861,20 @@ void PdfPage::draw_image(float x, float y, float w, float h, const std::vector<s
 }
 
 void PdfPage::clip_rect(float x, float y, float w, float h) {
+    if (observer) observer->clip_rect(x, y, w, h);
     if (content_full()) return;
     put_rect(content, x, y, std::max(w, 0.0f), std::max(h, 0.0f), height);
     content += " W n\n";
 }
 
 void PdfPage::save_state() {
+    if (observer) observer->save_state();
     content += "q\n";
     if (save_depth < UINT32_MAX) ++save_depth;
 }
 
 void PdfPage::restore_state() {
+    if (observer) observer->restore_state();
     if (save_depth == 0) return;
     content += "Q\n";
     --save_depth;

@@ -40,11 +40,13 @@ struct PdfStroke {
     bool present = false;
     PdfColor color = 0;
     float width = 0;
+    friend bool operator==(const PdfStroke&, const PdfStroke&) = default;
 };
 
 struct PdfPoint {
     float x = 0;
     float y = 0;
+    friend bool operator==(const PdfPoint&, const PdfPoint&) = default;
 };
 
 // Text WinAnsi cannot carry is written with embedded faces: a face the
@@ -132,6 +134,8 @@ bool winansi_carries(std::string_view utf8);
 // Past this many bytes a page's content takes no further operations.
 constexpr std::size_t kMaxContentBytes = 64u << 20;
 
+class PdfPageObserver;  // page_observer.h
+
 struct PdfPage {
     std::string content;
     std::vector<PdfImage> images;
@@ -151,6 +155,8 @@ struct PdfPage {
     float width = 612;
     float height = 792;
     std::uint32_t save_depth = 0;
+    // Told every drawing call as well (not owned; none by default).
+    PdfPageObserver* observer = nullptr;
 
     void fill_rect(float x, float y, float w, float h, PdfColor color);
     void stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color);

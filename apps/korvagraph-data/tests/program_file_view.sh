@@ -83,6 +83,16 @@ for p in home new open info saveAs print export options; do
     shot "file_view_$p" "${golden}_$p.png"
 done
 
+# The preview's second page holds the sheet's charts: drawn as the PDF's
+# page draws them (the exported PDF's pages are kept for a look beside it
+# with KG_KEEP_PDF_PAGE).
+page print
+click_widget "$(printf '\u25b6')" button
+until_reply '{"method":"ui.widgets"}' '"name":"Page 2 of' "the preview's second page"
+call '{"method":"ui.move","params":{"x":1420,"y":880}}'
+settle
+shot file_view_print_charts "${golden}_print_charts.png"
+
 # 2. Exports from the Export page: the picked name takes the type's extension.
 page export
 pick "$work/out/sales.txt"
@@ -90,9 +100,9 @@ click_widget "Create PDF"
 wait_file "$work/out/sales.pdf" || fail "no PDF exported"
 [ "$(backstage_shown)" = None ] || fail "the File view stayed after the export"
 pdftotext "$work/out/sales.pdf" - | holds "Quarterly Sales Dashboard" || fail "the PDF lacks the sheet's title"
-pdftoppm -png -r 40 -f 1 -l 1 "$work/out/sales.pdf" "$work/out/page"
+pdftoppm -png -r 40 -f 1 -l 2 "$work/out/sales.pdf" "$work/out/page"
 [ -s "$work/out/page-1.png" ] || fail "the PDF's first page did not render"
-[ -n "${KG_KEEP_PDF_PAGE:-}" ] && cp "$work/out/page-1.png" "$KG_KEEP_PDF_PAGE"
+[ -n "${KG_KEEP_PDF_PAGE:-}" ] && cp "$work/out/page-1.png" "$KG_KEEP_PDF_PAGE" && cp "$work/out/page-2.png" "${KG_KEEP_PDF_PAGE%.png}-2.png"
 page export
 pick "$work/out/sales.csv"
 click_widget "CSV (Comma delimited)"

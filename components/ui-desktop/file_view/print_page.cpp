@@ -1,14 +1,11 @@
 // The Print page: the printer settings (printer, copies, two-sided printing,
 // grayscale and the job's status), the Print tile, the scope and fit
-// switches, and a preview of one page with its cell texts in miniature.
+// switches, and a preview of one page as its PDF page draws it.
 #include <cmath>
 
-#include "components/core/cell_ref.h"
-#include "components/model/display/cell_text.h"
 #include "components/engine/lib/execute.h"
-#include "components/model/workbook/sheet_access.h"
-#include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/file_view/file_view_blocks.h"
+#include "components/ui-desktop/file_view/preview_shapes.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "toolkit/core/widgets.h"
@@ -89,56 +86,35 @@ std::string page_text(const Json& page, const char* key) {
     return page.is_object() && page.contains(key) && page[key].is_string() ? page[key].get<std::string>() : std::string();
 }
 
-// The cell texts of the page's range drawn into its rectangle, at most 201
-// rows and 61 columns, within the sheet's margins.
-void page_miniature(const toolkit::Painter& painter, Rect paper, const Json& page, double width_pt, const Workbook& book,
-                    const UiPalette& p) {
-    const auto range = parse_range_ref(page_text(page, "range"));
-    const auto sheet_index = sheet_index_by_name(book, page_text(page, "sheet"));
-    if (!range || !sheet_index || *sheet_index >= book.sheets.size()) return;
-    const Sheet& sheet = *book.sheets[*sheet_index];
-    double scale = page.contains("scale") && page["scale"].is_number() ? page["scale"].get<double>() / 100 : 1;
-    if (!(std::isfinite(scale) && scale > 0)) scale = 1;
-    scale = std::clamp(scale, 0.1, 4.0);
-    const double k = paper.width / width_pt;
-    const auto margin = [](float v, double fallback) { return std::clamp(std::isfinite(v) ? double(v) : fallback, 0.0, 3.0); };
-    const PageMargins& m = sheet.print.margins;
-    const double left = paper.x + margin(m.left, 0.7) * 72 * k, right = paper.x + paper.width - margin(m.right, 0.7) * 72 * k;
-    const double top = paper.y + margin(m.top, 0.75) * 72 * k, bottom = paper.y + paper.height - margin(m.bottom, 0.75) * 72 * k;
-    if (right <= left || bottom <= top) return;
-    const toolkit::FontRequest font{"ui", std::clamp(11 * k * scale, 3.0, 14.0)};
-    const double s = 0.75 * k * scale;
-    const std::uint32_t last_row = std::min(range->start.row + 200, range->end.row);
-    const std::uint32_t last_col = std::min(range->start.col + 60, range->end.col);
-    double y = top;
-    for (std::uint32_t r = range->start.row; r <= last_row && y < bottom; ++r) {
-        const double h = row_height(sheet, r) * s;
-        if (h <= 0) continue;
-        double x = left;
-        for (std::uint32_t c = range->start.col; c <= last_col && x < right; ++c) {
-            const double w = column_width(sheet, c) * s;
-            if (w <= 0) continue;
-            const std::string text = cell_display_text(book, static_cast<std::uint32_t>(*sheet_index), r, c);
-            if (!text.empty()) {
-                const bool number = cell_value_at(sheet, r, c).is_number();
-                double overflow = 0;
-                if (!number)
-                    for (std::uint32_t n = c + 1; n <= range->end.col && x + w + overflow < right; ++n) {
-                        if (!cell_value_at(sheet, r, n).is_empty()) break;
-                        overflow += column_width(sheet, n) * s;
-                    }
-                const Rect clip{std::max(x, left), std::max(y, top), std::min(x + w + overflow, right) - std::max(x, left),
-                                std::min(y + h, bottom) - std::max(y, top)};
-                if (clip.width > 0 && clip.height > 0) {
-                    const toolkit::Painter cell = painter.with_clip_rect(clip);
-                    if (number) cell.text({x + w - 1, y + h / 2}, toolkit::Align2::right_center(), text, font, p.black);
-                    else cell.text({x + 1, y + h / 2}, toolkit::Align2::left_center(), text, font, p.black);
-                }
-            }
-            x += w;
-        }
-        y += h;
+// The page's drawing (the calls its PDF page is written from) as shapes on
+// the paper: asked of the engine again only when the page or its content
+// changes, turned into shapes again when the paper moves too.
+void paint_preview_page(Ui& area, SpreadsheetUi& ui, FileViewState& state, const Json& args, Rect paper,
+                        double width_pt) {
+    const bool stale = !state.preview_shapes_page || *state.preview_shapes_page != state.preview_page;
+    if (stale) {
+        Json page_args = args;
+        page_args["page"] = state.preview_page + 1;
+        page_args["drawing"] = true;
+        auto drawn = execute_command_text_error(ui.engine, "file.printPreview", page_args);
+        state.preview_drawing = drawn && drawn->contains("drawing") && (*drawn)["drawing"].is_object() &&
+                                        (*drawn)["drawing"].contains("calls")
+                                    ? std::move((*drawn)["drawing"]["calls"])
+                                    : Json::array();
     }
+    if (stale || !(state.preview_paper == paper)) {
+        toolkit::FontSet& fonts = area.ctx().fonts();
+        const PreviewAscent ascent = [&fonts](const toolkit::FontRequest& font) {
+            const std::size_t family = fonts.find_family(font.family).value_or(0);
+            return fonts.metrics(fonts.match_face(family, font.weight, font.italic), font.size).ascent;
+        };
+        state.preview_shapes = preview_page_shapes(state.preview_drawing, {paper.x, paper.y}, paper.width / width_pt, ascent);
+        state.preview_shapes_page = state.preview_page;
+        state.preview_paper = paper;
+    }
+    const toolkit::Painter painter = area.painter().with_clip_rect(paper);
+    for (const PreviewShape& shape : state.preview_shapes)
+        (shape.clip ? painter.with_clip_rect(toolkit::intersect(*shape.clip, paper)) : painter).add(shape.shape);
 }
 
 // ◀ Page {page} of {pages} ▶
@@ -179,6 +155,7 @@ void file_view_print_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, Fil
         state.preview_fit = state.fit_to_page;
         state.preview_doc = doc->doc_id;
         state.preview_edits = doc->edit_count;
+        state.preview_shapes_page.reset();
     }
     const Json empty = Json::array();
     const Json& pages = state.preview_result.is_object() && state.preview_result.contains("pageList") &&
@@ -230,8 +207,7 @@ void file_view_print_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, Fil
             painter.rect_filled(Rect{rect.x + 2, rect.y + 3, rect.width, rect.height}, 2, p.popup_shadow);
             painter.rect_filled(rect, 2, p.paper);
             painter.rect_stroke(rect, 2, toolkit::StrokeStyle{1, p.divider});
-            if (const OpenWorkbook* shown = ui.engine.active_document(); shown && shown->workbook)
-                page_miniature(painter.with_clip_rect(rect), rect, page, width_pt, *shown->workbook, p);
+            paint_preview_page(preview, ui, state, args, rect, width_pt);
             preview.add_space(4);
             toolkit::LabelOptions where(page_text(page, "sheet") + " \xC2\xB7 " + page_text(page, "range"));
             where.font = toolkit::FontRequest{"ui", 12.5};

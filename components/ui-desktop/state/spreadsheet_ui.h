@@ -83,6 +83,13 @@ struct RecentFileTimes {
 
 // The File view: its current page (0 home … 7 options) and what its pages
 // keep while it stays open (every opening starts afresh).
+// A shape of the print preview's page with the clip the page had in force
+// for it (none: the paper's).
+struct PreviewShape {
+    toolkit::Shape shape;
+    std::optional<toolkit::Rect> clip;
+};
+
 struct FileViewState {
     int page = 0;
     std::array<std::string, 6> property_edits;  // the Info page's fields
@@ -94,6 +101,13 @@ struct FileViewState {
     std::uint8_t preview_scope = 2;  // 2: nothing cached
     bool preview_fit = false;
     Json preview_result;
+    // The shown page as drawn for the PDF: its drawing calls, asked again
+    // when the page changes, and their shapes on the paper drawn at
+    // `preview_paper`, made again when the paper moves (the page scrolled).
+    std::optional<std::uint64_t> preview_shapes_page;
+    Json preview_drawing;
+    toolkit::Rect preview_paper;
+    std::vector<PreviewShape> preview_shapes;
     std::string save_type = "xlsx";
     std::uint64_t preview_page = 0;
     std::uint8_t print_scope = 0;  // 0 active sheets, 1 the entire workbook

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "base/utf8.h"
+#include "formats/pdf/page_observer.h"
 #include "formats/pdf/pdf_writer.h"
 
 namespace kg::formats::pdf {
@@ -136,6 +137,25 @@ TEST(PdfEmbeddedText, WithoutAShaperOtherCharactersPrintAsQuestionMarks) {
     EXPECT_TRUE(page.faces_used.empty());
     EXPECT_FALSE(winansi_carries("\xD7\xA9"));
     EXPECT_TRUE(winansi_carries("caf\xC3\xA9 \xE2\x82\xAC\t?"));
+}
+
+// A shaped text reaches an observer once, as the text drawn (not its
+// glyphs a second time); a line shaped by the caller, as its glyphs' text.
+TEST(PdfEmbeddedText, AnObserverIsToldShapedTextOnce) {
+    const auto shaper = std::make_shared<FakeShaper>();
+    ShaperScope scope(shaper);
+    PdfDocument doc;
+    PdfPage& page = add_page(doc, 612, 792);
+    PdfPageRecorder recorder;
+    page.observer = &recorder;
+    page.draw_text(10, 20, 12, 0, 0, "\xD7\xA9\xD7\x9C");
+    page.draw_shaped_line(10, 40, 12, 0, *shaper->shape("ab", 0));
+    const std::vector<PdfDrawCall> expected = {
+        PdfRecordedText{10, 20, 12, 0, "", 0, "\xD7\xA9\xD7\x9C", 0},
+        PdfRecordedText{10, 40, 12, 0, "", 0, "ba", 0},
+    };
+    EXPECT_EQ(recorder.calls(), expected);
+    EXPECT_NE(page.content.find("/E1"), std::string::npos);
 }
 
 TEST(PdfEmbeddedText, OtherTextIsAnEmbeddedSubsetWithItsCharacters) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
+#include "formats/pdf/page_observer.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet {
@@ -699,11 +701,15 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         if (const auto rect = mapped(chart.anchor)) draw_printed_chart(page, workbook, sheet_index, chart, *rect, s);
 }
 
-PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
-                              std::string_view title) {
-    pdf::PdfDocument document;
-    document.title = workbook.props.title.empty() ? std::string(title) : workbook.props.title;
-    document.author = workbook.props.author;
+namespace {
+
+// Walks the job's pages in order with the header and footer context each
+// page is drawn with; `draw` is called for each page that can be drawn
+// (its number from 1, counting every planned page) and returns whether to
+// go on.
+void for_each_print_page(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
+                         std::string_view title,
+                         const std::function<bool(const PagePlan&, std::size_t, const HeaderFooterContext&)>& draw) {
     HeaderFooterContext context;
     context.file_name = std::string(title);
     context.path = std::string(path);
@@ -711,7 +717,6 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
     context.page_count = 0;
     for (const PagePlan& plan : plans) context.page_count += plan.pages.size();
     std::uint64_t index = 0;
-    std::uint64_t drawn = 0;
     for (const PagePlan& plan : plans) {
         const bool sheet_ok = plan.sheet < workbook.sheet_count();
         context.sheet_name = sheet_ok ? workbook.sheet(plan.sheet).name : std::string();
@@ -719,12 +724,45 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
             context.page_number = ++index;
             const auto [rb, cb] = plan.pages[entry];
             if (!sheet_ok || rb >= plan.row_bands.size() || cb >= plan.col_bands.size()) continue;
-            pdf::PdfPage& page = pdf::add_page(document, plan.page_width, plan.page_height);
-            draw_page(page, workbook, plan, entry, context);
-            ++drawn;
+            if (!draw(plan, entry, context)) return;
         }
     }
+}
+
+}  // namespace
+
+PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
+                              std::string_view title) {
+    pdf::PdfDocument document;
+    document.title = workbook.props.title.empty() ? std::string(title) : workbook.props.title;
+    document.author = workbook.props.author;
+    std::uint64_t drawn = 0;
+    for_each_print_page(workbook, plans, path, title,
+                        [&](const PagePlan& plan, std::size_t entry, const HeaderFooterContext& context) {
+                            pdf::PdfPage& page = pdf::add_page(document, plan.page_width, plan.page_height);
+                            draw_page(page, workbook, plan, entry, context);
+                            ++drawn;
+                            return true;
+                        });
     return PrintedPdf{pdf::pdf_writer(std::move(document)), drawn};
+}
+
+std::optional<ObservedPrintPage> observe_print_page(const Workbook& workbook, const std::vector<PagePlan>& plans,
+                                                    std::uint64_t number, std::string_view path,
+                                                    std::string_view title, pdf::PdfPageObserver& observer) {
+    std::optional<ObservedPrintPage> out;
+    std::uint64_t drawn = 0;
+    for_each_print_page(workbook, plans, path, title,
+                        [&](const PagePlan& plan, std::size_t entry, const HeaderFooterContext& context) {
+                            if (++drawn < number) return true;
+                            pdf::PdfDocument document;
+                            pdf::PdfPage& page = pdf::add_page(document, plan.page_width, plan.page_height);
+                            page.observer = &observer;
+                            draw_page(page, workbook, plan, entry, context);
+                            out = ObservedPrintPage{page.width, page.height};
+                            return false;
+                        });
+    return out;
 }
 
 }  // namespace kg::sheet

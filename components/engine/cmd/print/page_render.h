@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,20 @@ struct PrintedPdf {
 
 PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
                               std::string_view title);
+
+// The page size of an observed page, in points.
+struct ObservedPrintPage {
+    float width = 0;
+    float height = 0;
+};
+
+// The `number`th drawn page of the job (from 1, counting the pages
+// render_print_pages draws), drawn as for the PDF with every drawing call
+// told to `observer`: the print preview's road. Nothing when there is no
+// such page.
+std::optional<ObservedPrintPage> observe_print_page(const Workbook& workbook, const std::vector<PagePlan>& plans,
+                                                    std::uint64_t number, std::string_view path,
+                                                    std::string_view title, kg::formats::pdf::PdfPageObserver& observer);
 
 // The cells of one area: fills and data bars, borders, then texts and
 // in-cell pictures. `gridlines` outlines merged ranges so no gridline shows

@@ -8,6 +8,7 @@
 #include "base/file_replace.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/print/page_render.h"
+#include "components/engine/cmd/print/preview_drawing.h"
 #include "components/engine/cmd/support/geometry/page_layout.h"
 #include "components/engine/cmd/support/geometry/pagination.h"
 #include "components/engine/io/json_values.h"
@@ -203,7 +204,8 @@ CmdResult cmd_file_print_preview(Engine& engine, kg::Json args) {
     const Workbook& workbook = *doc->workbook;
     kg::Json entries = kg::Json::array();
     std::uint64_t number = 0;
-    for (const PagePlan& plan : plan_print_job(workbook, *scope)) {
+    const std::vector<PagePlan> plans = plan_print_job(workbook, *scope);
+    for (const PagePlan& plan : plans) {
         for (const auto& page : plan.pages) {
             ++number;
             if (page.first < plan.row_bands.size() && page.second < plan.col_bands.size())
@@ -219,6 +221,14 @@ CmdResult cmd_file_print_preview(Engine& engine, kg::Json args) {
         if (index >= entries.size())
             return CmdError::invalid_params_owned(kId, "there are only " + std::to_string(entries.size()) + " pages");
         result["page"] = entries[index];
+        if (const auto drawing = arg_bool(args, "drawing"); drawing && *drawing) {
+            kg::formats::pdf::PdfPageRecorder recorder;
+            const auto page = observe_print_page(workbook, plans, index + 1, doc->path.value_or(""), doc->title, recorder);
+            if (page)
+                result["drawing"] = kg::Json{{"width", page->width},
+                                             {"height", page->height},
+                                             {"calls", preview_drawing_json(recorder.calls())}};
+        }
     } else {
         result["pageList"] = std::move(entries);
     }

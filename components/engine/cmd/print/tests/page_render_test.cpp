@@ -7,6 +7,7 @@
 // before committing new ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
+#include "formats/pdf/page_observer.h"
 #include "toolkit/image/image_files.h"
 
 namespace kg::sheet {
@@ -203,6 +205,37 @@ TEST(PageRender, PageBreaksAndDifferentHeaders) {
     EXPECT_NE(pages[1].find("(11) Tj"), std::string::npos);
     EXPECT_EQ(pages[1].find("(10) Tj"), std::string::npos);
     expect_golden("breaks", pages[1], out.bytes);
+}
+
+// The preview's road: a page drawn once more with an observer tells it the
+// calls that wrote that page of the PDF (its header, its own rows).
+TEST(PageRender, AnObservedPageIsThePdfsPage) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 30; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1), nullptr, 0});
+    PrintSettings& p = wb.sheet_mut(0)->print;
+    p.row_breaks = {10, 20};
+    p.header = "&CPage &P";
+    p.orientation = PageOrientation::Landscape;
+    const auto plans = plan_print_job(wb, PrintScope{});
+    const auto pages = contents(render_print_pages(wb, plans, "/tmp/book.json", "book.json").bytes);
+    ASSERT_EQ(pages.size(), 3u);
+    kg::formats::pdf::PdfPageRecorder recorder;
+    const auto observed = observe_print_page(wb, plans, 2, "/tmp/book.json", "book.json", recorder);
+    ASSERT_TRUE(observed);
+    EXPECT_EQ(observed->width, 792.0f);
+    EXPECT_EQ(observed->height, 612.0f);
+    std::vector<std::string> texts;
+    for (const auto& call : recorder.calls())
+        if (const auto* text = std::get_if<kg::formats::pdf::PdfRecordedText>(&call)) texts.push_back(text->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Page 2"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "11"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "10"), texts.end());
+    std::size_t shown = 0;
+    for (std::size_t at = pages[1].find(" Tj\n"); at != std::string::npos; at = pages[1].find(" Tj\n", at + 1)) ++shown;
+    EXPECT_EQ(texts.size(), shown);
+    kg::formats::pdf::PdfPageRecorder past;
+    EXPECT_FALSE(observe_print_page(wb, plans, 4, "", "", past));
+    EXPECT_TRUE(past.calls().empty());
 }
 
 TEST(PageRender, PrintAreaTitlesAndCentring) {

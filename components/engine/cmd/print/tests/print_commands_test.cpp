@@ -2,7 +2,10 @@
 // preview's pages, and the PDF of export and print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/base64.h"
+#include "components/engine/cmd/print/preview_drawing.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -109,6 +112,54 @@ TEST(PrintPreview, PagesOfTheJob) {
     const kg::Json page = (*run(empty, "file.printPreview"))["pageList"][0];
     EXPECT_EQ(page["range"], "A1");
     EXPECT_EQ(page["rows"], "1:1");
+}
+
+// One page's drawing, asked with its number: the calls that page's PDF is
+// written from, as JSON the window paints.
+TEST(PrintPreview, APagesDrawing) {
+    Engine engine = engine_with_rows(60);
+    const auto result = run(engine, "file.printPreview", R"({"page": 2, "drawing": true})");
+    ASSERT_TRUE(result.ok()) << error_text(result);
+    EXPECT_EQ((*result)["page"]["range"], "A46:A60");
+    const kg::Json& drawing = (*result)["drawing"];
+    EXPECT_EQ(drawing["width"], 612.0);
+    EXPECT_EQ(drawing["height"], 792.0);
+    std::vector<std::string> texts;
+    for (const kg::Json& call : drawing["calls"])
+        if (call["op"] == "text") texts.push_back(call["text"].get<std::string>());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "46"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "45"), texts.end());
+    // The page list alone carries no drawing.
+    EXPECT_FALSE(run(engine, "file.printPreview", R"({"drawing": true})")->contains("drawing"));
+}
+
+TEST(PrintPreview, DrawingCallsAsJson) {
+    namespace pdf = kg::formats::pdf;
+    const std::vector<pdf::PdfDrawCall> calls = {
+        pdf::PdfRecordedSave{},
+        pdf::PdfRecordedClip{1, 2, 3, 4},
+        pdf::PdfRecordedRect{1, 2, 3, 4, pdf::pdf_rgb(0x11, 0x22, 0x33), {true, pdf::pdf_rgb(255, 0, 0), 0.5f}},
+        pdf::PdfRecordedPath{{{0, 0}, {4, 2}}, false, std::nullopt, {true, 0, 1}, {3, 1}},
+        pdf::PdfRecordedPath{{{0, 0}, {4, 2}, {4, 0}}, true, pdf::pdf_rgb(0, 0, 255), {}, {}},
+        pdf::PdfRecordedCircle{5, 6, 2, std::nullopt, {true, 0, 1}},
+        pdf::PdfRecordedText{5, 30, 11, 5, "Georgia", pdf::pdf_rgb(0, 128, 0), "Total", 0.5f},
+        pdf::PdfRecordedText{5, 30, 11, 0, "", 0, "x", 0},
+        pdf::PdfRecordedImage{0, 0, 20, 10, {1, 2, 3, 255}, 1, 1},
+        pdf::PdfRecordedRestore{},
+    };
+    EXPECT_EQ(preview_drawing_json(calls), kg::Json::parse(R"([
+        {"op": "save"},
+        {"op": "clip", "x": 1, "y": 2, "w": 3, "h": 4},
+        {"op": "rect", "x": 1, "y": 2, "w": 3, "h": 4, "fill": 1122867, "stroke": {"color": 16711680, "width": 0.5}},
+        {"op": "path", "points": [0, 0, 4, 2], "closed": false, "stroke": {"color": 0, "width": 1}, "dash": [3, 1]},
+        {"op": "path", "points": [0, 0, 4, 2, 4, 0], "closed": true, "fill": 255},
+        {"op": "circle", "x": 5, "y": 6, "r": 2, "stroke": {"color": 0, "width": 1}},
+        {"op": "text", "x": 5, "y": 30, "size": 11, "font": 5, "face": "Georgia", "color": 32768, "text": "Total",
+         "angle": 0.5},
+        {"op": "text", "x": 5, "y": 30, "size": 11, "font": 0, "color": 0, "text": "x"},
+        {"op": "image", "x": 0, "y": 0, "w": 20, "h": 10, "width": 1, "height": 1, "rgba": "AQID/w=="},
+        {"op": "restore"}
+    ])"));
 }
 
 TEST(PrintPreview, PagesNumberedOverSheets) {
