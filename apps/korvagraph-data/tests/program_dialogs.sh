@@ -174,6 +174,24 @@ wait_for '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' '"pear"' || fail 
 # two were replaced before), taken away: the pictures below are taken without it.
 until_reply '{"method":"command","params":{"command":"ui.toast","params":{}}}' 'We made 1 replacements' "the replacements' toast"
 run ui.toast.dismiss '{}'
+# Find All with each pair of options over "pear", "pear pie", Sheet2's
+# "pear" and a "Pear pie" put in for it (taken away again): what, Match
+# case, Match entire cell contents -> the cells found.
+run cell.set '{"cell":"A4","input":"Pear pie"}'
+while read -r what case whole found; do
+    what=${what//_/ }
+    set_field what "\"$what\""
+    set_field matchCase "$case"
+    set_field wholeCell "$whole"
+    click 'Find All'
+    wait_shows "$found cell(s) found" || fail "Find All of '$what' (case $case, whole $whole) did not find $found cell(s)"
+done <<'TABLE'
+pear false false 4
+pear true false 3
+pear false true 2
+Pear_pie true true 1
+TABLE
+run edit.undo '{}'
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close Find and Replace"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/cmd/support/data/validation_check.h"
@@ -338,6 +340,40 @@ TEST(DialogApply, OkRunsTheCommandClosesOnSuccessAndKeepsTheDialogWithItsErrorOt
     ASSERT_TRUE(ui.dialog);
     EXPECT_EQ(ui.dialog->values["password"], "");
     EXPECT_TRUE(ui.message_box);
+}
+
+// Each choice Go To Special offers, confirmed on A1:B5, selects its own
+// cells: every kind of content once, a hidden row, a note, a rule of each kind.
+TEST(DialogApply, EachGoToSpecialChoiceSelectsItsCells) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "range.setValues", R"({"range":"A1","values":[[5],["x"],["=1/0"],[null],["=2"]]})");
+    run_engine(ui, "review.newNote", R"({"cell":"B1","text":"n"})");
+    run_engine(ui, "home.conditionalFormat", R"({"range":"B2","rule":{"type":"cellIs","operator":"greaterThan","value":"5","preset":"redText"}})");
+    run_engine(ui, "data.validation", R"({"range":"B3","type":"whole","operator":"between","formula1":"1","formula2":"9"})");
+    run_engine(ui, "home.hideRows", R"({"rows":"4:4"})");
+    const std::map<std::string, std::string> expected = {
+        {"blanks", "A4,B1:B5"},       {"constants", "A1:A2"},       {"formulas", "A3,A5"},
+        {"notes", "B1"},              {"errors", "A3"},             {"numbers", "A1,A5"},
+        {"text", "A2"},               {"currentRegion", "A1:A3"},   {"lastCell", "A5"},
+        {"visible", "A1:A3,A5,B1:B3,B5"}, {"conditionalFormats", "B2"}, {"dataValidation", "B3"}};
+    open_dialog(ui, "goToSpecial", Json::object());
+    ASSERT_TRUE(ui.dialog);
+    const std::vector<std::pair<std::string, std::string>> choices = ui.dialog->fields.at(0).options;
+    ASSERT_EQ(choices.size(), expected.size());
+    for (const auto& [kind, label] : choices) {
+        run_engine(ui, "selection.set", R"({"range":"A1:B5"})");
+        open_dialog(ui, "goToSpecial", Json::object());
+        set_dialog_field(*ui.dialog, "kind", kind);
+        confirm_open_dialog(ui);
+        EXPECT_FALSE(ui.dialog) << kind;
+        EXPECT_FALSE(ui.message_box) << kind << ": " << (ui.message_box ? ui.message_box->second : "");
+        ui.message_box.reset();
+        const auto shown = execute_command_text_error(ui.engine, "document.inspect", Json::object());
+        ASSERT_TRUE(shown) << shown.error();
+        const auto it = expected.find(kind);
+        ASSERT_NE(it, expected.end()) << kind;
+        EXPECT_EQ((*shown)["selection"], it->second) << label;
+    }
 }
 
 TEST(DialogApply, PasswordsAreMaskedWhereverTheDialogIsShown) {
