@@ -246,6 +246,17 @@ typed_then_click() {
 }
 typed_then_click left "$(tab_at 0 arrow)" "$first" 1 "the Next sheet arrow"
 typed_then_click right "$(tab_at 0)" "$second" 0 "a click on the first tab"
+# Sixteen sheets overflow the tab strip: the last one shown scrolls the strip
+# to show its tab whole, where a click on it takes it again after the one
+# before it was chosen.
+for _ in $(seq 1 14); do run home.insertSheet '{}'; done
+run sheet.activate '{"sheet":15}'
+settle
+run sheet.activate '{"sheet":14}'
+settle
+ask "{\"method\":\"ui.click\",\"params\":{$(tab_at 15)}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeSheet":15,' "a click on the last tab after the strip scrolled to it"
+run sheet.activate "{\"sheet\":\"$first\"}"
 ask '{"method":"ui.text","params":{"text":"filed"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"filed"' "typing filed opened no editor"
 click_widget File

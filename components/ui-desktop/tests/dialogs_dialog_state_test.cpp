@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "components/engine/cmd/assembly/all_commands.h"
@@ -373,6 +374,47 @@ TEST(DialogApply, EachGoToSpecialChoiceSelectsItsCells) {
         const auto it = expected.find(kind);
         ASSERT_NE(it, expected.end()) << kind;
         EXPECT_EQ((*shown)["selection"], it->second) << label;
+    }
+}
+
+// Each shift Insert and Delete offer, confirmed on B2 of a grid whose cells
+// hold their own addresses, moves the cells its way: two cells after it
+// (where B2's neighbours went), undone before the next.
+TEST(DialogApply, EachInsertAndDeleteShiftMovesTheCellsItsWay) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "range.setValues", R"({"range":"A1","values":[["A1","B1","C1"],["A2","B2","C2"],["A3","B3","C3"]]})");
+    const struct {
+        const char* kind;
+        const char* shift;
+        std::pair<const char*, const char*> first, second;  // cell, its text after
+    } cases[] = {
+        {"insertCells", "right", {"C2", "B2"}, {"C1", "C1"}},
+        {"insertCells", "down", {"B3", "B2"}, {"A3", "A3"}},
+        {"insertCells", "row", {"B3", "B2"}, {"A3", "A2"}},
+        {"insertCells", "column", {"C2", "B2"}, {"C1", "B1"}},
+        {"deleteCells", "left", {"B2", "C2"}, {"B1", "B1"}},
+        {"deleteCells", "up", {"B2", "B3"}, {"A2", "A2"}},
+        {"deleteCells", "row", {"B2", "B3"}, {"A2", "A3"}},
+        {"deleteCells", "column", {"B2", "C2"}, {"B1", "C1"}},
+    };
+    const auto text_at = [&](const char* cell) {
+        const auto got = execute_command_text_error(ui.engine, "cell.get", Json{{"cell", cell}});
+        return got ? (*got)["input"].get<std::string>() : got.error();
+    };
+    for (const auto& c : cases) {
+        run_engine(ui, "selection.set", R"({"range":"B2"})");
+        open_dialog(ui, c.kind, Json::object());
+        ASSERT_TRUE(ui.dialog);
+        const auto& options = ui.dialog->fields.at(0).options;
+        EXPECT_TRUE(std::any_of(options.begin(), options.end(), [&](const auto& o) { return o.first == c.shift; }))
+            << c.kind << " offers no " << c.shift;
+        set_dialog_field(*ui.dialog, "shift", c.shift);
+        confirm_open_dialog(ui);
+        EXPECT_FALSE(ui.dialog) << c.kind << " " << c.shift;
+        EXPECT_EQ(text_at(c.first.first), c.first.second) << c.kind << " " << c.shift;
+        EXPECT_EQ(text_at(c.second.first), c.second.second) << c.kind << " " << c.shift;
+        run_engine(ui, "edit.undo", "{}");
+        ASSERT_EQ(text_at("B2"), "B2") << c.kind << " " << c.shift << " was not undone";
     }
 }
 
