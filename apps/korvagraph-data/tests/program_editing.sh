@@ -263,6 +263,14 @@ click_widget File
 until_reply '{"method":"ui.inspect"}' '"backstage":"[A-Za-z]' "the File tab opened no File view"
 ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"'$first'!A1\"}}" | holds '"input":"filed"' || fail "the File view lost the typed text"
 run ui.backstage '{"page":"close"}'
+# A switch to another workbook writes the text into its own.
+book=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["result"]["activeDocument"])')
+ask '{"method":"ui.text","params":{"text":"switched"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"switched"' "typing switched opened no editor"
+run window.activate '{"index":0}'
+ask '{"method":"ui.inspect"}' | holds '"edit":null' || fail "the edit stayed open over another workbook"
+run window.activate "{\"index\":$book}"
+ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"'$first'!A1\"}}" | holds '"input":"switched"' || fail "the switch to another workbook lost the typed text"
 run file.close '{"force":true}'
 ask '{"method":"ui.key","params":{"key":"N","ctrl":true}}' >/dev/null
 ask '{"method":"ui.text","params":{"text":"5"}}' >/dev/null
