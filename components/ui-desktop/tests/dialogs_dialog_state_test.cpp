@@ -418,6 +418,44 @@ TEST(DialogApply, EachInsertAndDeleteShiftMovesTheCellsItsWay) {
     }
 }
 
+// Each kind of quick conditional format, and each date period the dialog
+// offers, filled in through the rows it shows and confirmed, adds its rule.
+TEST(DialogApply, EachQuickConditionalFormatKindAddsItsRule) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "selection.set", R"({"range":"A1:A5"})");
+    std::vector<std::pair<Json, Json>> cases = {
+        {Json{{"type", "cellIs"}, {"operator", "greaterThan"}}, Json{{"value", "5"}}},
+        {Json{{"type", "cellIs"}, {"operator", "between"}}, Json{{"value", "1"}, {"value2", "9"}}},
+        {Json{{"type", "containsText"}}, Json{{"text", "x"}}},
+        {Json{{"type", "expression"}}, Json{{"formula", "=A1>1"}}},
+    };
+    {
+        open_dialog(ui, "cfQuick", Json{{"type", "timePeriod"}});
+        ASSERT_TRUE(ui.dialog);
+        for (const auto& [period, label] : ui.dialog->fields.at(0).options)
+            cases.push_back({Json{{"type", "timePeriod"}}, Json{{"period", period}}});
+        ui.dialog.reset();
+    }
+    const auto rules = [&] { return ui.engine.active_document()->workbook->sheet(0).cond_formats.size(); };
+    for (const auto& [args, fields] : cases) {
+        const std::size_t before = rules();
+        open_dialog(ui, "cfQuick", args);
+        ASSERT_TRUE(ui.dialog);
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::vector<std::string> shown = keys_of(*ui.dialog);
+            EXPECT_NE(std::find(shown.begin(), shown.end(), it.key()), shown.end()) << args.dump() << " shows no " << it.key();
+            set_dialog_field(*ui.dialog, it.key(), *it);
+        }
+        set_dialog_field(*ui.dialog, "preset", "redText");
+        confirm_open_dialog(ui);
+        EXPECT_FALSE(ui.dialog) << args.dump() << fields.dump();
+        EXPECT_FALSE(ui.message_box) << args.dump() << fields.dump() << ": " << (ui.message_box ? ui.message_box->second : "");
+        ui.message_box.reset();
+        ui.dialog.reset();
+        EXPECT_EQ(rules(), before + 1) << args.dump() << fields.dump();
+    }
+}
+
 TEST(DialogApply, PasswordsAreMaskedWhereverTheDialogIsShown) {
     SpreadsheetUi ui = make_dialog_ui();
     open_dialog(ui, "protectSheet", Json::object());
