@@ -174,6 +174,24 @@ wait_for '{"method":"cell.get","params":{"cell":"Sheet2!A1"}}' '"pear"' || fail 
 # two were replaced before), taken away: the pictures below are taken without it.
 until_reply '{"method":"command","params":{"command":"ui.toast","params":{}}}' 'We made 1 replacements' "the replacements' toast"
 run ui.toast.dismiss '{}'
+# Find All with each pair of options over "pear", "pear pie", Sheet2's
+# "pear" and a "Pear pie" put in for it (taken away again): what, Match
+# case, Match entire cell contents -> the cells found.
+run cell.set '{"cell":"A4","input":"Pear pie"}'
+while read -r what case whole found; do
+    what=${what//_/ }
+    set_field what "\"$what\""
+    set_field matchCase "$case"
+    set_field wholeCell "$whole"
+    click 'Find All'
+    wait_shows "$found cell(s) found" || fail "Find All of '$what' (case $case, whole $whole) did not find $found cell(s)"
+done <<'TABLE'
+pear false false 4
+pear true false 3
+pear false true 2
+Pear_pie true true 1
+TABLE
+run edit.undo '{}'
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
 wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close Find and Replace"
 
@@ -184,6 +202,30 @@ click Target
 wait_for '{"method":"ui.inspect"}' '"reference":"Target"' || fail "the name did not fill the reference"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 wait_for '{"method":"document.inspect"}' '"selection":"D5:E6"' || fail "Go To did not select the named range"
+# The Name Manager's Delete takes the chosen row's name in its own scope: of
+# two names "Target", Sheet2's goes and the workbook's stays.
+run formulas.defineName '{"name":"Target","scope":"Sheet2","refersTo":"=Sheet2!$A$1"}'
+dialog '{"name":"nameManager"}'
+wait_shows "Sheet2" || fail "the Name Manager does not list Sheet2's name"
+at=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+w = json.load(sys.stdin)["result"]
+rows = [i for i, x in enumerate(w) if x.get("name") == "Target" and any(y.get("name") == "Sheet2" for y in w[i + 1:i + 4])]
+l, t, r, b = w[rows[-1]]["rect"] if rows else sys.exit(1)
+print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))') || fail "no row of Sheet2's Target"
+ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
+settle
+click Delete
+wait_for '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' '"result":\[[^]]*\]' || fail "no names listed"
+for _ in $(seq 1 100); do
+    ask '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' | holds '"scope":"Sheet2"' || break
+    sleep 0.05
+done
+ask '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' >"$work/names.txt"
+holds '"scope":"Sheet2"' "$work/names.txt" && fail "Delete kept Sheet2's Target: $(cat "$work/names.txt")"
+holds '"name":"Target"' "$work/names.txt" || fail "Delete took the workbook's Target too: $(cat "$work/names.txt")"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "Escape did not close the Name Manager"
 
 # 5. Sort by two keys: the region, then the units from the largest.
 i=0

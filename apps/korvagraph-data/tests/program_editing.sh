@@ -219,10 +219,64 @@ ask '{"method":"ui.key","params":{"key":"O","ctrl":true}}' >/dev/null
 chooser_takes "$fixture" "Ctrl+O"
 until_reply '{"method":"ui.inspect"}' '"title":"calc_sheet_features.xlsx' "Ctrl+O did not open the workbook"
 ask '{"method":"ui.key","params":{"key":"N","ctrl":true}}' >/dev/null
+# 11. An edit in progress is written before the window leaves its sheet or
+# goes: the Next sheet arrow, a sheet's tab, the File tab, the window's
+# close (the new book is changed only by the text still being typed, and
+# the prompt asks about it).
+run home.insertSheet '{}'
+run sheet.activate '{"sheet":0}'
+# The centre of the sheet tab INDEX of the last frame, or with "arrow" of
+# the Next sheet arrow (left of the first tab: 44 points before its edge).
+tab_at() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+l, t, w, h = json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["rect"]
+x = l - 44 if sys.argv[2:] == ["arrow"] else l + w / 2
+print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
+}
+sheet_name() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["name"])' "$1"; }
+first=$(sheet_name 0) second=$(sheet_name 1)
+# A typed TEXT, then a click at AT: the text lands in CELL, SHEET is shown.
+typed_then_click() {
+    ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null
+    until_reply '{"method":"ui.inspect"}' "\"edit\":{[^}]*\"text\":\"$1\"" "typing $1 opened no editor"
+    ask "{\"method\":\"ui.click\",\"params\":{$2}}" >/dev/null
+    until_reply "{\"method\":\"cell.get\",\"params\":{\"cell\":\"'$3'!A1\"}}" "\"input\":\"$1\"" "$1 is not in $3!A1 after $5"
+    until_reply '{"method":"document.inspect"}' "\"activeSheet\":$4," "$5 did not show sheet $4"
+}
+typed_then_click left "$(tab_at 0 arrow)" "$first" 1 "the Next sheet arrow"
+typed_then_click right "$(tab_at 0)" "$second" 0 "a click on the first tab"
+# Sixteen sheets overflow the tab strip: the last one shown scrolls the strip
+# to show its tab whole, where a click on it takes it again after the one
+# before it was chosen.
+for _ in $(seq 1 14); do run home.insertSheet '{}'; done
+run sheet.activate '{"sheet":15}'
+settle
+run sheet.activate '{"sheet":14}'
+settle
+ask "{\"method\":\"ui.click\",\"params\":{$(tab_at 15)}}" >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeSheet":15,' "a click on the last tab after the strip scrolled to it"
+run sheet.activate "{\"sheet\":\"$first\"}"
+ask '{"method":"ui.text","params":{"text":"filed"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"filed"' "typing filed opened no editor"
+click_widget File
+until_reply '{"method":"ui.inspect"}' '"backstage":"[A-Za-z]' "the File tab opened no File view"
+ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"'$first'!A1\"}}" | holds '"input":"filed"' || fail "the File view lost the typed text"
+run ui.backstage '{"page":"close"}'
+# A switch to another workbook writes the text into its own.
+book=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["result"]["activeDocument"])')
+ask '{"method":"ui.text","params":{"text":"switched"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"switched"' "typing switched opened no editor"
+run window.activate '{"index":0}'
+ask '{"method":"ui.inspect"}' | holds '"edit":null' || fail "the edit stayed open over another workbook"
+run window.activate "{\"index\":$book}"
+ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"'$first'!A1\"}}" | holds '"input":"switched"' || fail "the switch to another workbook lost the typed text"
+run file.close '{"force":true}'
+ask '{"method":"ui.key","params":{"key":"N","ctrl":true}}' >/dev/null
 ask '{"method":"ui.text","params":{"text":"5"}}' >/dev/null
-ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"edit":{[^}]*"text":"5"' "typing 5 opened no editor"
 ask '{"method":"app.quit"}' >/dev/null
-until_reply '{"method":"ui.inspect"}' '"Don.t Save"' "no save-changes prompt"
+until_reply '{"method":"ui.inspect"}' '"Don.t Save"' "no save-changes prompt for the text being typed"
 settle
 ask '{"method":"ui.dialog.click","params":{"name":"Save"}}' >/dev/null
 chooser_takes "$work/on-close" "Save in the prompt" and-the-window-closes

@@ -175,7 +175,15 @@ quit_program
 grep -rq '"formulaBar": false' "$work/config" || fail "the option was not saved"
 
 # 5. After a restart: the option holds, the saved book is in the recent
-# list, and Home opens it.
+# list, and Home opens it. Home lists the newest 8 and links to the rest
+# from the ninth on: seven more kept before the start make the book's open
+# the eighth; one more open the ninth.
+/usr/bin/python3 - "$XDG_CONFIG_HOME/CellForge/ui.json" <<'PY' || fail "could not add recent workbooks to the settings"
+import json, sys
+state = json.load(open(sys.argv[1]))
+state["recent"] = ["/books/r%d.xlsx" % i for i in range(1, 8)]
+json.dump(state, open(sys.argv[1], "w"))
+PY
 start_program "$work/book.xlsx"
 page options
 ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
@@ -185,9 +193,18 @@ sys.exit(not box or box[0]["state"].get("selected") is not False)' || fail "the 
 run file.close '{"force":true}'
 page home
 wait_for '{"method":"ui.widgets"}' '"name":"book.xlsx"' || fail "book.xlsx is not among the recent workbooks"
+ask '{"method":"ui.widgets"}' | holds '"name":"r7.xlsx"' || fail "Home does not list the eighth recent workbook"
+ask '{"method":"ui.widgets"}' | holds '"name":"More workbooks"' && fail "Home links to more workbooks with 8"
 click_widget book.xlsx
 until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view stayed after opening a recent workbook"
 ask '{"method":"ui.inspect"}' | holds '"title":"book.xlsx' || fail "the recent workbook did not open"
+call "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/out/sales.csv\"}}"
+page home
+wait_for '{"method":"ui.widgets"}' '"name":"More workbooks"' || fail "Home does not link to the ninth recent workbook"
+ask '{"method":"ui.widgets"}' | holds '"name":"r7.xlsx"' && fail "Home lists a ninth recent workbook"
+click_widget "More workbooks"
+wait_for '{"method":"ui.widgets"}' '"name":"r7.xlsx"' || fail "the Open page does not list the ninth recent workbook"
+run file.close '{"force":true}'
 
 # 6. Closing a changed workbook: Cancel and Escape keep the window, Don't
 # Save leaves the file byte for byte.

@@ -341,10 +341,10 @@ void sheet_navigator_row(SpreadsheetUi& ui, toolkit::Ui& bar, const UiPalette& p
     double x = room.left() + 8;
     const toolkit::Color ink = p.text_secondary;
     if (icon_button(bar, {x, cy - 12, 24, 24}, "previous_sheet", IconKind::ChevronLeft, "Previous sheet", ink, p).clicked())
-        run_ui_command(ui, "sheet.previous", Json::object());
+        switch_sheet(ui, "sheet.previous", Json::object());
     x += 24;
     if (icon_button(bar, {x, cy - 12, 24, 24}, "next_sheet", IconKind::ChevronRight, "Next sheet", ink, p).clicked())
-        run_ui_command(ui, "sheet.next", Json::object());
+        switch_sheet(ui, "sheet.next", Json::object());
     x += 24;
     const toolkit::Response all = icon_button(bar, {x, cy - 12, 24, 24}, "all_sheets", IconKind::AllSheets, "All sheets", ink, p);
     const toolkit::Id list_id = toolkit::Id::make("sheet_navigator");

@@ -97,15 +97,16 @@ std::optional<std::uint64_t> sheet_tab_drop_target(std::uint32_t sheet, double x
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(sheet) + slots);
 }
 
-void activate_sheet(SpreadsheetUi& ui, std::uint32_t sheet) {
-    const Json args{{"sheet", sheet}};
+void switch_sheet(SpreadsheetUi& ui, std::string_view command, const Json& args) {
     if (ui.cell_edit && cell_editor_accepts_reference(*ui.cell_edit)) {
-        (void)execute_ui_command(ui, "sheet.activate", args);
+        (void)execute_ui_command(ui, command, args);
         return;
     }
     if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return;
-    run_ui_command(ui, "sheet.activate", args);
+    run_ui_command(ui, command, args);
 }
+
+void activate_sheet(SpreadsheetUi& ui, std::uint32_t sheet) { switch_sheet(ui, "sheet.activate", Json{{"sheet", sheet}}); }
 
 std::vector<SheetTabMenuEntry> sheet_tab_menu_entries(const Workbook& workbook, std::uint32_t i) {
     using A = SheetTabMenuEntry::Action;

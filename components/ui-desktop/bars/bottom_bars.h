@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -54,9 +55,11 @@ double sheet_tab_width(double text_width);
 // Where a tab dragged to x lands: slots = round((x - centre) / width); none
 // for no slot, else sheet + slots, at least 0.
 std::optional<std::uint64_t> sheet_tab_drop_target(std::uint32_t sheet, double x, double centre, double width);
-// Switches to a sheet: while a formula being typed waits for a reference the
+// Switches to another sheet by COMMAND ("sheet.activate", "sheet.next",
+// "sheet.previous"): while a formula being typed waits for a reference the
 // edit stays open (a cell of the other sheet can be pointed at); otherwise an
-// open edit is committed first.
+// open edit is committed first, and a refused one keeps the sheet.
+void switch_sheet(SpreadsheetUi& ui, std::string_view command, const Json& args);
 void activate_sheet(SpreadsheetUi& ui, std::uint32_t sheet);
 
 // ---- the sheet tab menu

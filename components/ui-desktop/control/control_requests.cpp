@@ -605,17 +605,18 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
     return std::nullopt;
 }
 
-// The commands that read the workbook whole (saving, exporting, printing)
-// and the ways into the File view write a cell edit still open first, as
-// the window's own buttons and keys do: a PDF exported under the typing
-// would lack it. A refused edit stops the command with its message.
+// The commands that read the workbook whole (saving, exporting, printing),
+// the ways into the File view and a switch to another workbook write a cell
+// edit still open first, as the window's own buttons and keys do: a PDF
+// exported under the typing would lack it, and the other workbook would take
+// the text. A refused edit stops the command with its message.
 std::optional<ControlOutcome> commit_cell_edit_before(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id,
                                                       const Json* args) {
     if (!ui.cell_edit) return std::nullopt;
     const Json* name = args ? member(*args, "name") : nullptr;
     const bool file_view_dialog =
         id == "ui.dialog" && name && name->is_string() && (*name == "backstage" || *name == "options");
-    if (!(id.starts_with("file.") || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
+    if (!(id.starts_with("file.") || id == "window.activate" || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
     if (commit_cell_edit(ui, 0, 0)) return std::nullopt;
     return repainted(ctx, control_error_reply(ui.message_box ? ui.message_box->second : "could not commit the cell edit"));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/cmd/support/data/validation_check.h"
@@ -338,6 +341,119 @@ TEST(DialogApply, OkRunsTheCommandClosesOnSuccessAndKeepsTheDialogWithItsErrorOt
     ASSERT_TRUE(ui.dialog);
     EXPECT_EQ(ui.dialog->values["password"], "");
     EXPECT_TRUE(ui.message_box);
+}
+
+// Each choice Go To Special offers, confirmed on A1:B5, selects its own
+// cells: every kind of content once, a hidden row, a note, a rule of each kind.
+TEST(DialogApply, EachGoToSpecialChoiceSelectsItsCells) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "range.setValues", R"({"range":"A1","values":[[5],["x"],["=1/0"],[null],["=2"]]})");
+    run_engine(ui, "review.newNote", R"({"cell":"B1","text":"n"})");
+    run_engine(ui, "home.conditionalFormat", R"({"range":"B2","rule":{"type":"cellIs","operator":"greaterThan","value":"5","preset":"redText"}})");
+    run_engine(ui, "data.validation", R"({"range":"B3","type":"whole","operator":"between","formula1":"1","formula2":"9"})");
+    run_engine(ui, "home.hideRows", R"({"rows":"4:4"})");
+    const std::map<std::string, std::string> expected = {
+        {"blanks", "A4,B1:B5"},       {"constants", "A1:A2"},       {"formulas", "A3,A5"},
+        {"notes", "B1"},              {"errors", "A3"},             {"numbers", "A1,A5"},
+        {"text", "A2"},               {"currentRegion", "A1:A3"},   {"lastCell", "A5"},
+        {"visible", "A1:A3,A5,B1:B3,B5"}, {"conditionalFormats", "B2"}, {"dataValidation", "B3"}};
+    open_dialog(ui, "goToSpecial", Json::object());
+    ASSERT_TRUE(ui.dialog);
+    const std::vector<std::pair<std::string, std::string>> choices = ui.dialog->fields.at(0).options;
+    ASSERT_EQ(choices.size(), expected.size());
+    for (const auto& [kind, label] : choices) {
+        run_engine(ui, "selection.set", R"({"range":"A1:B5"})");
+        open_dialog(ui, "goToSpecial", Json::object());
+        set_dialog_field(*ui.dialog, "kind", kind);
+        confirm_open_dialog(ui);
+        EXPECT_FALSE(ui.dialog) << kind;
+        EXPECT_FALSE(ui.message_box) << kind << ": " << (ui.message_box ? ui.message_box->second : "");
+        ui.message_box.reset();
+        const auto shown = execute_command_text_error(ui.engine, "document.inspect", Json::object());
+        ASSERT_TRUE(shown) << shown.error();
+        const auto it = expected.find(kind);
+        ASSERT_NE(it, expected.end()) << kind;
+        EXPECT_EQ((*shown)["selection"], it->second) << label;
+    }
+}
+
+// Each shift Insert and Delete offer, confirmed on B2 of a grid whose cells
+// hold their own addresses, moves the cells its way: two cells after it
+// (where B2's neighbours went), undone before the next.
+TEST(DialogApply, EachInsertAndDeleteShiftMovesTheCellsItsWay) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "range.setValues", R"({"range":"A1","values":[["A1","B1","C1"],["A2","B2","C2"],["A3","B3","C3"]]})");
+    const struct {
+        const char* kind;
+        const char* shift;
+        std::pair<const char*, const char*> first, second;  // cell, its text after
+    } cases[] = {
+        {"insertCells", "right", {"C2", "B2"}, {"C1", "C1"}},
+        {"insertCells", "down", {"B3", "B2"}, {"A3", "A3"}},
+        {"insertCells", "row", {"B3", "B2"}, {"A3", "A2"}},
+        {"insertCells", "column", {"C2", "B2"}, {"C1", "B1"}},
+        {"deleteCells", "left", {"B2", "C2"}, {"B1", "B1"}},
+        {"deleteCells", "up", {"B2", "B3"}, {"A2", "A2"}},
+        {"deleteCells", "row", {"B2", "B3"}, {"A2", "A3"}},
+        {"deleteCells", "column", {"B2", "C2"}, {"B1", "C1"}},
+    };
+    const auto text_at = [&](const char* cell) {
+        const auto got = execute_command_text_error(ui.engine, "cell.get", Json{{"cell", cell}});
+        return got ? (*got)["input"].get<std::string>() : got.error();
+    };
+    for (const auto& c : cases) {
+        run_engine(ui, "selection.set", R"({"range":"B2"})");
+        open_dialog(ui, c.kind, Json::object());
+        ASSERT_TRUE(ui.dialog);
+        const auto& options = ui.dialog->fields.at(0).options;
+        EXPECT_TRUE(std::any_of(options.begin(), options.end(), [&](const auto& o) { return o.first == c.shift; }))
+            << c.kind << " offers no " << c.shift;
+        set_dialog_field(*ui.dialog, "shift", c.shift);
+        confirm_open_dialog(ui);
+        EXPECT_FALSE(ui.dialog) << c.kind << " " << c.shift;
+        EXPECT_EQ(text_at(c.first.first), c.first.second) << c.kind << " " << c.shift;
+        EXPECT_EQ(text_at(c.second.first), c.second.second) << c.kind << " " << c.shift;
+        run_engine(ui, "edit.undo", "{}");
+        ASSERT_EQ(text_at("B2"), "B2") << c.kind << " " << c.shift << " was not undone";
+    }
+}
+
+// Each kind of quick conditional format, and each date period the dialog
+// offers, filled in through the rows it shows and confirmed, adds its rule.
+TEST(DialogApply, EachQuickConditionalFormatKindAddsItsRule) {
+    SpreadsheetUi ui = make_dialog_ui();
+    run_engine(ui, "selection.set", R"({"range":"A1:A5"})");
+    std::vector<std::pair<Json, Json>> cases = {
+        {Json{{"type", "cellIs"}, {"operator", "greaterThan"}}, Json{{"value", "5"}}},
+        {Json{{"type", "cellIs"}, {"operator", "between"}}, Json{{"value", "1"}, {"value2", "9"}}},
+        {Json{{"type", "containsText"}}, Json{{"text", "x"}}},
+        {Json{{"type", "expression"}}, Json{{"formula", "=A1>1"}}},
+    };
+    {
+        open_dialog(ui, "cfQuick", Json{{"type", "timePeriod"}});
+        ASSERT_TRUE(ui.dialog);
+        for (const auto& [period, label] : ui.dialog->fields.at(0).options)
+            cases.push_back({Json{{"type", "timePeriod"}}, Json{{"period", period}}});
+        ui.dialog.reset();
+    }
+    const auto rules = [&] { return ui.engine.active_document()->workbook->sheet(0).cond_formats.size(); };
+    for (const auto& [args, fields] : cases) {
+        const std::size_t before = rules();
+        open_dialog(ui, "cfQuick", args);
+        ASSERT_TRUE(ui.dialog);
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const std::vector<std::string> shown = keys_of(*ui.dialog);
+            EXPECT_NE(std::find(shown.begin(), shown.end(), it.key()), shown.end()) << args.dump() << " shows no " << it.key();
+            set_dialog_field(*ui.dialog, it.key(), *it);
+        }
+        set_dialog_field(*ui.dialog, "preset", "redText");
+        confirm_open_dialog(ui);
+        EXPECT_FALSE(ui.dialog) << args.dump() << fields.dump();
+        EXPECT_FALSE(ui.message_box) << args.dump() << fields.dump() << ": " << (ui.message_box ? ui.message_box->second : "");
+        ui.message_box.reset();
+        ui.dialog.reset();
+        EXPECT_EQ(rules(), before + 1) << args.dump() << fields.dump();
+    }
 }
 
 TEST(DialogApply, PasswordsAreMaskedWhereverTheDialogIsShown) {

@@ -280,6 +280,26 @@ TEST(FullRibbon, TheTitleBarsUndoFollowsTheWorkbookAndItsDragMovesTheWindow) {
     EXPECT_TRUE(d.window.maximized());
 }
 
+// The undo list shows the newest 20 entries: with 21, the 20th is its last
+// line and undoes 20 steps; the oldest is not offered.
+TEST(FullRibbon, TheUndoListEndsAtItsTwentiethEntry) {
+    Desk d;
+    for (int i = 1; i <= 21; ++i)
+        ASSERT_TRUE(execute_command_text_error(d.ui.engine, "cell.set", Json{{"cell", "A" + std::to_string(i)}, {"input", std::to_string(i)}}).ok());
+    d.frame();
+    ASSERT_TRUE(d.click("Undo list"));
+    const auto& undo = d.ui.engine.active_document()->undo;
+    ASSERT_EQ(undo.size(), 21U);
+    const auto line = [&](std::size_t k) {
+        const UndoEntry& e = undo[undo.size() - k];
+        return "Undo " + (e.action.empty() ? e.label : e.action);
+    };
+    ASSERT_NE(line(20), line(21));
+    EXPECT_EQ(d.find(line(21), true), nullptr);
+    ASSERT_TRUE(d.click(line(20), true));
+    EXPECT_EQ(d.last_command(), (Json{{"command", "edit.undo"}, {"params", {{"steps", 20}}}}));
+}
+
 TEST(FullRibbon, KeyTipBadgesShowTheLettersStillToTypeInThePalettesColours) {
     SpreadsheetUi ui = desk_ui();
     const auto badges = [&](std::optional<std::string> typed, bool dark) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
@@ -59,6 +61,35 @@ std::vector<toolkit::RectShape> dashed_rects(const toolkit::HeadlessFrame& f) {
 }
 
 }  // namespace
+
+// The recent list holds each file once, the newest first, and 20 at most:
+// a list of n files, one more opened (new, or the one at `again`) -> its
+// length, its first and its last.
+TEST(SpreadsheetUi, TheRecentListKeepsTheNewestTwentyEachOnce) {
+    const struct {
+        std::size_t n;
+        std::optional<std::size_t> again;
+        std::size_t size;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {0, std::nullopt, 1, "/new.xlsx", "/new.xlsx"},
+        {19, std::nullopt, 20, "/new.xlsx", "/18.xlsx"},
+        {20, std::nullopt, 20, "/new.xlsx", "/18.xlsx"},
+        {20, 19, 20, "/19.xlsx", "/18.xlsx"},
+        {20, 0, 20, "/0.xlsx", "/19.xlsx"},
+    };
+    for (const auto& c : cases) {
+        UiState state;
+        // The list as opened oldest first: "/0.xlsx" is the newest of n.
+        for (std::size_t i = c.n; i-- > 0;) remember_recent_file(state, "/" + std::to_string(i) + ".xlsx");
+        remember_recent_file(state, c.again ? "/" + std::to_string(*c.again) + ".xlsx" : "/new.xlsx");
+        ASSERT_EQ(state.recent.size(), c.size) << c.n;
+        EXPECT_EQ(state.recent.front(), c.first) << c.n;
+        EXPECT_EQ(state.recent.back(), c.last) << c.n;
+        EXPECT_EQ(std::set<std::string>(state.recent.begin(), state.recent.end()).size(), c.size) << c.n;
+    }
+}
 
 TEST(SpreadsheetUi, CopiedCellsKeepAMovingBorderUntilTheClipboardIsCleared) {
     SpreadsheetUi ui = make_ui();

@@ -355,6 +355,13 @@ bool window_may_close(SpreadsheetUi& ui) {
     if (ui.data_sheet || ui.force_close) return true;
     // The prompt, or the file dialog its Save opened for a new book, still open.
     if (ui.dialog && (ui.dialog->kind == "saveChanges" || ui.dialog->kind == "fileChooser")) return false;
+    // A cell edit still open is written first: what was typed makes its book
+    // changed, so the prompt asks about it. A refused one keeps the window,
+    // its message shown.
+    if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) {
+        ui.closing_window = false;
+        return false;
+    }
     for (std::size_t i = 0; i < ui.engine.workbooks.size(); ++i) {
         const OpenWorkbook& doc = ui.engine.workbooks[i];
         if (!doc.modified()) continue;

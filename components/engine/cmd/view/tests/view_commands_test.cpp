@@ -90,6 +90,36 @@ TEST(ViewCommands, PageLayoutOptions) {
     EXPECT_EQ(error_text(run(engine, "pageLayout.breaks", R"({"cell": "??"})")).empty(), false);
 }
 
+// Scale to Fit: the scale is held to 10 % ... 400 % (a fraction dropped),
+// and it clears the pages to fit on; the pages wide and tall are whole
+// counts up to 32767, anything else no limit (0).
+TEST(ViewCommands, ScaleToFitAtTheEndsOfItsRanges) {
+    using Fit = std::optional<std::pair<std::uint16_t, std::uint16_t>>;
+    const struct {
+        const char* args;
+        std::uint16_t scale;
+        Fit fit;
+    } cases[] = {
+        {R"({"scale": 9.9})", 10, std::nullopt},
+        {R"({"scale": 10})", 10, std::nullopt},
+        {R"({"scale": -50})", 10, std::nullopt},
+        {R"({"scale": 400})", 400, std::nullopt},
+        {R"({"scale": 400.9})", 400, std::nullopt},
+        {R"({"scale": 1e300})", 400, std::nullopt},
+        {R"({"width": 1, "height": 32767})", 400, Fit{{1, 32767}}},
+        {R"({"width": 32768, "height": 0})", 400, Fit{{32767, 0}}},
+        {R"({"width": -1, "height": 2.5})", 400, Fit{{0, 0}}},
+        {R"({"height": 3.0})", 400, Fit{{0, 3}}},
+        {R"({"scale": 55})", 55, std::nullopt},
+    };
+    Engine engine = cmdtest::engine_with_new_book();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(run(engine, "pageLayout.scaleToFit", c.args).ok()) << c.args;
+        EXPECT_EQ(active(engine).print.scale, c.scale) << c.args;
+        EXPECT_EQ(active(engine).print.fit_to, c.fit) << c.args;
+    }
+}
+
 TEST(ViewCommands, HeaderAndFooter) {
     Engine engine = cmdtest::engine_with_new_book();
     auto result = run(engine, "pageLayout.headerFooter", R"({"footer": "&CConfidential", "differentFirst": true})");
