@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "components/calc/condformat/conditional_format.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/cmd/support/data/validation_check.h"
@@ -432,8 +433,17 @@ TEST(DialogApply, EachQuickConditionalFormatKindAddsItsRule) {
     {
         open_dialog(ui, "cfQuick", Json{{"type", "timePeriod"}});
         ASSERT_TRUE(ui.dialog);
-        for (const auto& [period, label] : ui.dialog->fields.at(0).options)
+        for (const auto& [period, label] : ui.dialog->fields.at(0).options) {
             cases.push_back({Json{{"type", "timePeriod"}}, Json{{"period", period}}});
+            // A period the rules' evaluator does not know is stored as it is
+            // and never marks a cell: each one offered holds for some day
+            // within ten weeks of today.
+            const double today = 46000;
+            bool holds = false;
+            for (int day = -70; day <= 70 && !holds; ++day)
+                holds = cf_time_period_holds(period, today + day, today, DateSystem::D1900);
+            EXPECT_TRUE(holds) << label << ": " << period;
+        }
         ui.dialog.reset();
     }
     const auto rules = [&] { return ui.engine.active_document()->workbook->sheet(0).cond_formats.size(); };
