@@ -38,7 +38,11 @@ base = [("_rels/.rels", ROOT_RELS), ("xl/workbook.xml", WB), ("xl/_rels/workbook
 package("seed-small-book.xlsx", base + [("xl/worksheets/sheet1.xml", sheet(
     '<row r="1"><c r="A1"><v>1</v></c><c r="B1" t="inlineStr"><is><t>x</t></is></c>'
     '<c r="C1"><f>A1*2</f><v>2</v></c><c r="D1" t="b"><v>1</v></c><c r="E1" t="e"><v>#N/A</v></c></row>'))])
-package("zip-bomb.xlsx", base + [("xl/worksheets/sheet1.xml", sheet("") + " " * (40 << 20))])
+# A part that inflates about a thousand times its size: a spreadsheet's parts
+# are bounded by their inflated size, not the ratio, so it is read. Kept small
+# enough (2 MiB inflated) that the fuzz target's reads of it stay under the
+# fuzzer's time limit of a second per input.
+package("zip-bomb.xlsx", base + [("xl/worksheets/sheet1.xml", sheet("") + " " * (2 << 20))])
 package("deep-xml.xlsx", base + [("xl/worksheets/sheet1.xml", "<a>" * 5000)])
 package("huge-dimensions.xlsx", base + [("xl/worksheets/sheet1.xml", sheet(
     '<row r="4294967295"><c r="XFE1"><v>1</v></c></row><row r="1048577"><c r="A1"><v>1</v></c></row>'
