@@ -68,7 +68,20 @@ FileChooserOutcome file_chooser(Ui& ui, FileChooserState& state, const FileChoos
     const std::vector<std::string> no_filter;
     const std::vector<std::string>& extensions =
         state.filter < options.filters.size() ? options.filters[state.filter].extensions : no_filter;
-    const FolderListing listing = list_folder(state.folder, extensions);
+    // The folder is read when it or the filter changes, or when the chooser
+    // was not shown in the frame before (opened again), not at every frame.
+    struct Listed {
+        std::string folder;
+        std::size_t filter = 0;
+        std::uint64_t frame = 0;
+        FolderListing listing;
+    };
+    Listed& listed = ui.ctx().data().get_temp_mut_or<Listed>(ui.make_persistent_id("listing"), Listed{});
+    const std::uint64_t frame = ui.ctx().frame_number();
+    if (listed.frame == 0 || listed.frame + 1 < frame || listed.folder != state.folder || listed.filter != state.filter)
+        listed = Listed{state.folder, state.filter, frame, list_folder(state.folder, extensions)};
+    listed.frame = frame;
+    const FolderListing& listing = listed.listing;
 
     // The typed name first, so the keys a user types go there at once.
     bool enter = false;

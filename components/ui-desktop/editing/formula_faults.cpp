@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "base/utf8.h"
 #include "components/model/formula/parser.h"
 
@@ -13,12 +14,6 @@ namespace kg::sheet::ui {
 namespace {
 
 std::string in_quotes(std::string_view text) { return "\xE2\x80\x9C" + std::string(text) + "\xE2\x80\x9D"; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 // The text after `prefix`, when the message starts with it.
 std::optional<std::string_view> after(std::string_view message, std::string_view prefix) {
@@ -55,7 +50,7 @@ public:
             if (!found || t.start <= position) found = &t;
         }
         if (!found) return std::nullopt;
-        return Place{std::string(trimmed(body_.substr(found->start, found->end - found->start))), character_at(found->start),
+        return Place{std::string(trim_ascii_space(body_.substr(found->start, found->end - found->start))), character_at(found->start),
                      found->token.kind == TokenKind::Op};
     }
 
@@ -74,7 +69,7 @@ public:
     std::optional<std::string> last_piece() const {
         for (auto it = tokens_.rbegin(); it != tokens_.rend(); ++it)
             if (it->token.kind != TokenKind::Eof && it->token.kind != TokenKind::Space)
-                return std::string(trimmed(body_.substr(it->start, it->end - it->start)));
+                return std::string(trim_ascii_space(body_.substr(it->start, it->end - it->start)));
         return std::nullopt;
     }
 
