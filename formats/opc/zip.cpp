@@ -385,6 +385,67 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
 
 }  // namespace
 
+struct EntryInflater::State {
+    z_stream z{};
+    bool started = false;
+    bool ended = false;  // every byte given and checked
+    std::string_view packed;
+    std::size_t in_at = 0;
+    std::uint64_t size = 0, produced = 0;
+    std::uint32_t crc = 0, want_crc = 0;
+    std::string name;
+    std::string buffer;
+};
+
+EntryInflater::EntryInflater(const ZipEntry& entry) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.packed = entry.packed;
+    s.size = entry.size;
+    s.want_crc = entry.crc;
+    s.name = entry.name;
+    s.crc = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
+    s.started = inflateInit2(&s.z, -MAX_WBITS) == Z_OK;
+}
+
+EntryInflater::~EntryInflater() {
+    if (state_->started) inflateEnd(&state_->z);
+}
+
+Result<std::string_view> EntryInflater::next(std::size_t most) {
+    State& s = *state_;
+    if (!s.started) return zip_bad("cannot start inflating " + s.name);
+    if (s.ended) return std::string_view();
+    // One byte past the declared size is room to find a longer stream.
+    const std::uint64_t left = s.size - s.produced + 1;
+    s.buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>({std::max<std::size_t>(most, 1), left, kZlibChunk})));
+    s.z.next_out = reinterpret_cast<Bytef*>(s.buffer.data());
+    s.z.avail_out = static_cast<uInt>(s.buffer.size());
+    int rc = Z_OK;
+    while (s.z.avail_out > 0) {
+        if (s.z.avail_in == 0 && s.in_at < s.packed.size()) {
+            const std::size_t n = std::min(s.packed.size() - s.in_at, kZlibChunk);
+            s.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.packed.data() + s.in_at));
+            s.z.avail_in = static_cast<uInt>(n);
+            s.in_at += n;
+        }
+        rc = inflate(&s.z, Z_NO_FLUSH);
+        if (rc != Z_OK) break;  // the end, or no progress possible
+    }
+    const std::size_t got = s.buffer.size() - s.z.avail_out;
+    s.produced += got;
+    if (s.produced > s.size)
+        return zip_bad("entry " + s.name + " inflates to more than its declared " + std::to_string(s.size) + " bytes");
+    if (rc != Z_OK && rc != Z_STREAM_END) return zip_bad("entry " + s.name + " is not valid deflate data");
+    s.crc = static_cast<std::uint32_t>(crc32(s.crc, reinterpret_cast<const Bytef*>(s.buffer.data()), static_cast<uInt>(got)));
+    if (rc == Z_STREAM_END) {
+        if (s.produced != s.size) return zip_bad("entry " + s.name + " inflates to fewer bytes than declared");
+        if (s.crc != s.want_crc) return zip_bad("entry " + s.name + " fails its CRC check");
+        s.ended = true;
+    }
+    if (got == 0 && !s.ended) return zip_bad("entry " + s.name + " is not valid deflate data");
+    return std::string_view(s.buffer.data(), got);
+}
+
 bool is_safe_entry_name(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
@@ -590,6 +651,20 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
 
         ZipEntry entry;
         entry.name = std::move(name);
+        if (r.method == 8 && r.usize >= limits.keep_packed_from) {
+            entry.packed = stored;
+            entry.kept_packed = true;
+            entry.size = r.usize;
+            entry.crc = r.crc;
+            EntryInflater check(entry);
+            for (;;) {
+                auto piece = check.next(std::size_t{1} << 20);
+                if (!piece) return piece.error();
+                if (piece->empty()) break;
+            }
+            entries.push_back(std::move(entry));
+            continue;
+        }
         if (r.method == 0) {
             entry.data = std::string(stored);
         } else {

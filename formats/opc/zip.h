@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,12 @@ struct ZipLimits {
     // packages whose readers compare part names ignoring case and take the
     // first); the same name twice is refused either way.
     bool case_twins = false;
+    // A deflated entry of at least this many inflated bytes is checked as
+    // any other (its size and CRC, inflated once into a small buffer) but
+    // left packed: `packed` views its bytes in the archive, which must then
+    // outlive the entries, and EntryInflater reads it again piece by piece,
+    // so that its whole inflated text is never held.
+    std::uint64_t keep_packed_from = UINT64_MAX;
 };
 
 struct ZipEntry {
@@ -64,8 +71,33 @@ struct ZipEntry {
     // made in pieces is written as if they were joined, without joining
     // them (reading never sets it).
     std::vector<std::string> more_data = {};
+    // Left packed (ZipLimits::keep_packed_from): `data` is empty, `packed`
+    // the raw deflate data, `size` and `crc` what it inflates to.
+    std::string_view packed = {};
+    bool kept_packed = false;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
 
     friend bool operator==(const ZipEntry&, const ZipEntry&) = default;
+};
+
+// The inflated bytes of an entry left packed, a piece at a time, checked
+// as read_zip checks them (no more and no fewer bytes than declared, the
+// CRC at the end) with read_zip's messages.
+class EntryInflater {
+public:
+    explicit EntryInflater(const ZipEntry& entry);
+    ~EntryInflater();
+    EntryInflater(const EntryInflater&) = delete;
+    EntryInflater& operator=(const EntryInflater&) = delete;
+    // The next bytes, at most `most` (at least 1) of them, valid until the
+    // next call; empty once every byte was given and checked. Errors:
+    // "bad_zip" as read_zip's.
+    Result<std::string_view> next(std::size_t most);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Errors: "bad_zip" with a message naming what is wrong (and the entry).

@@ -1,6 +1,7 @@
 #include "formats/xlsx/package.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -105,6 +106,11 @@ SpreadsheetFileError zip_file_error(const Error& error) {
 
 }  // namespace
 
+struct ZipPackage::Inflated {
+    std::mutex mutex;
+    std::map<std::size_t, std::string> parts;  // by entry; a node's text never moves
+};
+
 Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes, const opc::ZipLimits& limits) {
     return open_zip_package_parts(bytes, std::nullopt, limits);
 }
@@ -122,6 +128,7 @@ Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(std::string_view
     if (!entries) return zip_file_error(entries.error());
     ZipPackage package;
     package.entries_ = std::move(*entries);
+    package.inflated_ = std::make_shared<ZipPackage::Inflated>();
     for (std::size_t i = 0; i < package.entries_.size(); ++i)
         package.index_.emplace(normalize_part_name(package.entries_[i].name), i);
     return package;
@@ -129,15 +136,46 @@ Result<ZipPackage, SpreadsheetFileError> open_zip_package_parts(std::string_view
 
 bool ZipPackage::has_part(std::string_view name) const { return index_.contains(normalize_part_name(name)); }
 
+const opc::ZipEntry* ZipPackage::entry(std::string_view name) const {
+    auto it = index_.find(normalize_part_name(name));
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
 Result<std::optional<std::string_view>, SpreadsheetFileError> ZipPackage::read_part(std::string_view name,
                                                                                     std::size_t cap) const {
-    auto it = index_.find(normalize_part_name(name));
-    if (it == index_.end()) return std::optional<std::string_view>();
-    const std::string& data = entries_[it->second].data;
-    if (data.size() > cap)
+    const opc::ZipEntry* e = entry(name);
+    if (e == nullptr) return std::optional<std::string_view>();
+    const std::uint64_t size = e->kept_packed ? e->size : e->data.size();
+    if (size > cap)
         return SpreadsheetFileError{FileErrorKind::TooLarge,
                                     "part " + std::string(name) + " is larger than " + std::to_string(cap) + " bytes"};
-    return std::optional<std::string_view>(data);
+    if (!e->kept_packed) return std::optional<std::string_view>(e->data);
+    std::lock_guard lock(inflated_->mutex);
+    const auto at = static_cast<std::size_t>(e - entries_.data());
+    if (auto it = inflated_->parts.find(at); it != inflated_->parts.end()) return std::optional<std::string_view>(it->second);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(e->size));
+    opc::EntryInflater inflater(*e);
+    for (;;) {
+        auto piece = inflater.next(std::size_t{1} << 20);
+        // Checked when the package was opened: not expected.
+        if (!piece) return SpreadsheetFileError{FileErrorKind::Zip, piece.error().message};
+        if (piece->empty()) break;
+        text += *piece;
+    }
+    return std::optional<std::string_view>(inflated_->parts.emplace(at, std::move(text)).first->second);
+}
+
+std::optional<std::uint64_t> ZipPackage::part_size(std::string_view name) const {
+    const opc::ZipEntry* e = entry(name);
+    if (e == nullptr) return std::nullopt;
+    return e->kept_packed ? e->size : e->data.size();
+}
+
+std::unique_ptr<opc::EntryInflater> ZipPackage::inflate_part(std::string_view name) const {
+    const opc::ZipEntry* e = entry(name);
+    if (e == nullptr || !e->kept_packed) return nullptr;
+    return std::make_unique<opc::EntryInflater>(*e);
 }
 
 std::vector<std::string> ZipPackage::part_names() const {

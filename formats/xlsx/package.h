@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +65,12 @@ public:
                                                                             std::size_t cap = kMaxPartBytes) const;
     // Part names as stored in the zip, in zip order.
     std::vector<std::string> part_names() const;
+    // The inflated size of a part; none when missing.
+    std::optional<std::uint64_t> part_size(std::string_view name) const;
+    // A part left packed (ZipLimits::keep_packed_from), inflated piece by
+    // piece; none for a missing part or one held inflated (read_part then).
+    // read_part inflates such a part whole once and keeps it.
+    std::unique_ptr<opc::EntryInflater> inflate_part(std::string_view name) const;
 
     friend Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes,
                                                                      const opc::ZipLimits& limits);
@@ -70,8 +78,11 @@ public:
         std::string_view bytes, const std::optional<std::vector<std::string>>& parts, const opc::ZipLimits& limits);
 
 private:
+    const opc::ZipEntry* entry(std::string_view name) const;
+    struct Inflated;  // the parts left packed that read_part inflated
     std::vector<opc::ZipEntry> entries_;
     std::map<std::string, std::size_t> index_;  // normalized name -> entry
+    std::shared_ptr<Inflated> inflated_;
 };
 
 // Errors: Zip (the zip reader's message), TooLarge (sizes past the bounds).

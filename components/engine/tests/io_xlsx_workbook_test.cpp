@@ -1209,12 +1209,20 @@ namespace {
 // A workbook read with its rows read into cells on the parser's thread and
 // on a second one: the same sheets, warnings and errors.
 // With `pieces` above one, every sheet's rows are parsed in that many pieces.
+// With `stream_chunk`, every part is left packed and a sheet's text inflated
+// that many bytes at a time, its rows cut into pieces of about 300 bytes
+// (`pieces` of them parsed at once).
 std::string read_as_text(const std::string& bytes, std::size_t thread_from_bytes, std::uint64_t max_cell_bytes,
-                         std::size_t pieces = 1) {
+                         std::size_t pieces = 1, std::size_t stream_chunk = 0) {
     XlsxReadLimits limits;
     limits.rows_on_a_thread_from_bytes = thread_from_bytes;
     limits.rows_in_pieces_from_bytes = pieces > 1 ? 0 : SIZE_MAX;
     limits.row_pieces = pieces;
+    if (stream_chunk > 0) {
+        limits.stream_parts_from_bytes = 0;
+        limits.stream_chunk_bytes = stream_chunk;
+        limits.stream_piece_bytes = 300;
+    }
     limits.max_cell_bytes = max_cell_bytes;
     auto read = read_xlsx_workbook(bytes, limits);
     if (!read) return "error: " + x::fmt_open_error(read.error());
@@ -1263,6 +1271,7 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
         const std::string one = read_as_text(*bytes, SIZE_MAX, kMaxWorkbookCellBytes);
         EXPECT_EQ(read_as_text(*bytes, 0, kMaxWorkbookCellBytes), one);
         for (const std::size_t pieces : {2, 3, 7}) EXPECT_EQ(read_as_text(*bytes, 0, kMaxWorkbookCellBytes, pieces), one);
+        EXPECT_EQ(read_as_text(*bytes, 0, kMaxWorkbookCellBytes, 3, 4096), one);
         EXPECT_EQ(one.find("error"), std::string::npos) << one.substr(0, 200);
     }
     EXPECT_NE(read_as_text(cut, 0, kMaxWorkbookCellBytes).find("sheet \"T\" is damaged"), std::string::npos);
@@ -1282,6 +1291,7 @@ TEST(XlsxWorkbook, ReadsRowsOnASecondThreadAsOnOne) {
         const std::string one = read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes);
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes), one) << name;
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 3), one) << name;
+        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 2, 4096), one) << name;
     }
 }
 
@@ -1318,6 +1328,10 @@ TEST(XlsxWorkbook, RowsAtTheBatchAndPieceBoundariesAreAllRead) {
         }
         EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes), one);
         for (const std::size_t pieces : {2, 3, 8, 600}) EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, pieces), one) << pieces;
+        // Inflated as read: chunks ending inside tags and rows, rows split
+        // across chunks, pieces of a row or several.
+        for (const std::size_t chunk : {1, 7, 1000})
+            for (const std::size_t pieces : {1, 3}) EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, pieces, chunk), one) << chunk;
     }
 }
 
@@ -1461,6 +1475,7 @@ TEST(XlsxWorkbook, ReadsRowsInPiecesAsWhole) {
         const std::string one = read_as_text(bytes, SIZE_MAX, kMaxWorkbookCellBytes);
         EXPECT_NE(one.rfind("error", 0), 0u) << c.what << ": " << one.substr(0, 300);
         for (const std::size_t pieces : {2, 3, 5}) EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, pieces), one) << c.what;
+        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 3, 13), one) << c.what << ", inflated as read";
     }
 }
 
@@ -1535,6 +1550,8 @@ TEST(XlsxWorkbook, ReadsRowsInPiecesThatDependOnEarlierOnes) {
         // Stopped by the budget in a later piece, after followers waited there.
         const std::uint64_t budget = 20'000;
         EXPECT_EQ(read_as_text(bytes, 0, budget, 3), read_as_text(bytes, SIZE_MAX, budget)) << c.what;
+        EXPECT_EQ(read_as_text(bytes, 0, kMaxWorkbookCellBytes, 2, 64), one) << c.what << ", inflated as read";
+        EXPECT_EQ(read_as_text(bytes, 0, budget, 2, 64), read_as_text(bytes, SIZE_MAX, budget)) << c.what;
     }
     // The follower's formula is its master's, moved.
     const std::string bytes = one_sheet_package(cases[0].rows);

@@ -118,6 +118,54 @@ TEST(Zip, TruncatedOrForgedSizesAreRefusedNotTrusted) {
     EXPECT_NE(read_zip(*zip, tight).error().message.find("more than 2999"), std::string::npos);
 }
 
+// An entry left packed is checked when the archive is read, as any other
+// (the same messages), and inflates again piece by piece to its bytes.
+TEST(Zip, EntriesLeftPackedAreCheckedAlikeAndInflateInPieces) {
+    std::string rows;
+    for (int r = 0; r < 2000; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r * 31) + "</v></c></row>";
+    const auto zip = write_zip({{"small.xml", "<a/>"}, {"sheet.xml", rows}, {"empty.bin", ""}});
+    ASSERT_TRUE(zip);
+    ZipLimits packed;
+    packed.keep_packed_from = 1000;
+    const auto read = read_zip(*zip, packed);
+    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_EQ(read->size(), 3u);
+    EXPECT_EQ((*read)[0].data, "<a/>");
+    EXPECT_FALSE((*read)[0].kept_packed);
+    const ZipEntry& sheet = (*read)[1];
+    ASSERT_TRUE(sheet.kept_packed);
+    EXPECT_TRUE(sheet.data.empty());
+    EXPECT_EQ(sheet.size, rows.size());
+    for (const std::size_t most : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+        EntryInflater inflater(sheet);
+        std::string back;
+        for (;;) {
+            auto piece = inflater.next(most);
+            ASSERT_TRUE(piece) << piece.error().message;
+            if (piece->empty()) break;
+            EXPECT_LE(piece->size(), most);
+            back += *piece;
+        }
+        EXPECT_EQ(back, rows) << most;
+    }
+
+    // Damaged entries: refused with read_zip's own messages.
+    std::string small = *zip, large = *zip;
+    const std::size_t central = zip->find("PK\1\2", zip->find("PK\1\2") + 1);  // the sheet's record
+    small[central + 24] = 10;
+    small[central + 25] = 0;
+    large[central + 26] = 0x7F;
+    ZipLimits all_packed;
+    all_packed.keep_packed_from = 0;
+    for (const std::string& bytes : {small, large, read_fixture("crc.zip")}) {
+        const auto whole = read_zip(bytes);
+        const auto left = read_zip(bytes, all_packed);
+        ASSERT_FALSE(whole);
+        ASSERT_FALSE(left);
+        EXPECT_EQ(left.error().message, whole.error().message);
+    }
+}
+
 TEST(Zip, ReadsOnlyTheWantedEntriesButChecksThemAll) {
     const auto zip = write_zip({{"a.xml", "first"}, {"big.xml", std::string(100'000, 'z')}, {"c.xml", "third"}});
     ASSERT_TRUE(zip);

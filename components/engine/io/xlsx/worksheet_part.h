@@ -50,6 +50,8 @@ struct WorksheetReadContext {
     std::size_t rows_on_a_thread_from_bytes = SIZE_MAX;  // see XlsxReadLimits
     std::size_t rows_in_pieces_from_bytes = SIZE_MAX;
     std::size_t row_pieces = 1;
+    std::size_t stream_chunk_bytes = std::size_t{1} << 20;  // see XlsxReadLimits
+    std::size_t stream_piece_bytes = std::size_t{4} << 20;
     bool reuse_repeated_formulas = true;  // see XlsxReadLimits
 };
 

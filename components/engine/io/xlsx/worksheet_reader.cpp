@@ -222,6 +222,25 @@ bool holds_row_tag(std::string_view text) {
     return false;
 }
 
+constexpr std::string_view kRowsOpen = "<sheetData>", kRowsClose = "</sheetData>";
+
+// The text before the rows (`first`, from the part's start) or after them
+// holds no markup a cut could be mistaken in: no comment, CDATA or
+// document type, no row, and no processing instruction but the
+// declaration.
+bool cuttable_outside_rows(std::string_view outside, bool first) {
+    if (outside.find("<!") != std::string_view::npos || holds_row_tag(outside)) return false;
+    const std::size_t pi = outside.find("<?");
+    return pi == std::string_view::npos || (first && pi == 0 && outside.find("<?", 1) == std::string_view::npos);
+}
+
+// A row's start tag, "<row" and a character that ends the name.
+bool row_start_at(std::string_view text, std::size_t at) {
+    if (at + 4 >= text.size() || text.compare(at, 4, "<row") != 0) return false;
+    const char next = text[at + 4];
+    return next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '>' || next == '/';
+}
+
 // A part's rows cut for read_rows_in_pieces: the part without them (its
 // sheetData left empty) and the pieces, each starting at a row's start tag.
 // None where the cut could be mistaken: markup other than elements outside
@@ -235,18 +254,13 @@ struct RowCut {
 };
 
 std::optional<RowCut> cut_rows(std::string_view text, std::size_t pieces) {
-    constexpr std::string_view kOpen = "<sheetData>", kClose = "</sheetData>";
+    constexpr std::string_view kOpen = kRowsOpen, kClose = kRowsClose;
     const std::size_t open = text.find(kOpen);
     const std::size_t close = text.rfind(kClose);
     if (open == std::string_view::npos || close == std::string_view::npos || close < open + kOpen.size()) return std::nullopt;
     const std::size_t begin = open + kOpen.size();
     const std::string_view before = text.substr(0, begin), after = text.substr(close);
-    for (const std::string_view outside : {before, after}) {
-        if (outside.find("<!") != std::string_view::npos || holds_row_tag(outside)) return std::nullopt;
-        const std::size_t pi = outside.find("<?");
-        if (pi != std::string_view::npos && (outside.data() != text.data() || pi != 0 || outside.find("<?", 1) != std::string_view::npos))
-            return std::nullopt;
-    }
+    if (!cuttable_outside_rows(before, true) || !cuttable_outside_rows(after, false)) return std::nullopt;
     RowCut cut;
     cut.outline.reserve(before.size() + after.size());
     cut.outline.append(before).append(after);
@@ -254,10 +268,8 @@ std::optional<RowCut> cut_rows(std::string_view text, std::size_t pieces) {
     std::size_t from = begin;
     for (std::size_t k = 1; k < pieces; ++k) {
         std::size_t at = std::max(begin + length / pieces * k, from + 1);
-        for (at = text.find("<row", at); at != std::string_view::npos && at < close; at = text.find("<row", at + 1)) {
-            const char next = text[at + 4];
-            if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '>' || next == '/') break;
-        }
+        for (at = text.find("<row", at); at != std::string_view::npos && at < close; at = text.find("<row", at + 1))
+            if (row_start_at(text, at)) break;
         if (at == std::string_view::npos || at >= close) break;
         cut.pieces.push_back(text.substr(from, at - from));
         from = at;
@@ -283,6 +295,115 @@ bool rows_fit_outline(const XmlNode& root) {
     walk(walk, root, 0);
     return found == 1 && empty_child;
 }
+
+// The text of a part left packed, inflated a chunk at a time as its rows
+// are read: the text before the rows first (start), then the rows in
+// pieces cut at row starts (next), each handed on and freed once read, then
+// the text after them, so that the whole text is never held. The pieces
+// are those cut_rows could cut: where it finds none, `whole` is false.
+class StreamedRowText final : public RowPieceSource {
+public:
+    StreamedRowText(std::unique_ptr<formats::opc::EntryInflater> inflater, std::size_t chunk, std::size_t piece)
+        : inflater_(std::move(inflater)), chunk_(std::max<std::size_t>(chunk, 1)), piece_(std::max<std::size_t>(piece, 1)) {}
+
+    // The text to the rows' start, which may be cut from them; false where
+    // it is not found in the first kMaxHead bytes.
+    bool start() {
+        for (std::size_t from = 0;;) {
+            if (const std::size_t open = head_.find(kRowsOpen, from); open != std::string::npos) {
+                rows_.assign(head_, open + kRowsOpen.size());
+                head_.resize(open + kRowsOpen.size());
+                return cuttable_outside_rows(head_, true);
+            }
+            from = head_.size() >= kRowsOpen.size() ? head_.size() - kRowsOpen.size() + 1 : 0;
+            if (head_.size() > kMaxHead || !more(head_)) return false;
+        }
+    }
+    // The text before the rows, their "<sheetData>" included.
+    const std::string& head() const { return head_; }
+
+    std::optional<RowPiece> next() override {
+        if (closed_ || !complete_) return std::nullopt;
+        for (;;) {
+            if (const std::size_t close = rows_.find(kRowsClose, scanned_); close != std::string::npos) {
+                tail_.assign(rows_, close);
+                rows_.resize(close);
+                while (more(tail_)) {
+                }
+                closed_ = true;
+                RowPiece piece;
+                piece.owned = std::move(rows_);
+                return piece;
+            }
+            scanned_ = rows_.size() >= kRowsClose.size() ? rows_.size() - kRowsClose.size() + 1 : 0;
+            if (rows_.size() >= piece_)
+                if (auto piece = cut_at_last_row()) return piece;
+            if (!more(rows_)) {
+                complete_ = false;  // the rows never end
+                return std::nullopt;
+            }
+        }
+    }
+
+    // After the last piece: the text was read to its end and cut as
+    // cut_rows cuts it (the last "</sheetData>" ends the rows).
+    bool whole() const {
+        return closed_ && complete_ && tail_.find(kRowsClose, 1) == std::string::npos && cuttable_outside_rows(tail_, false);
+    }
+    // The part without its rows, their sheetData left empty.
+    std::string outline() const { return head_ + tail_; }
+
+private:
+    // A hostile part's text before its rows is held only this far.
+    static constexpr std::size_t kMaxHead = std::size_t{64} << 20;
+
+    bool more(std::string& into) {
+        if (ended_) return false;
+        auto piece = inflater_->next(chunk_);
+        if (!piece) {
+            complete_ = false;  // checked when the package opened: not expected
+            ended_ = true;
+            return false;
+        }
+        if (piece->empty()) {
+            ended_ = true;
+            return false;
+        }
+        into.append(*piece);
+        return true;
+    }
+
+    // The rows before the last row start in the text held (one that has a
+    // character after its name), handed on; the rest kept.
+    std::optional<RowPiece> cut_at_last_row() {
+        for (std::size_t at = rows_.rfind("<row"); at != std::string::npos && at > 0 && at >= cut_from_;
+             at = rows_.rfind("<row", at - 1)) {
+            if (!row_start_at(rows_, at)) continue;
+            std::string rest = rows_.substr(at);
+            rows_.resize(at);
+            RowPiece piece;
+            piece.owned = std::move(rows_);
+            rows_ = std::move(rest);
+            scanned_ = 0;
+            cut_from_ = unsearched(rows_);
+            return piece;
+        }
+        cut_from_ = unsearched(rows_);
+        return std::nullopt;
+    }
+    // Where a row start could begin that cannot be told yet (no character
+    // after its name): those before were searched.
+    static std::size_t unsearched(const std::string& text) { return text.size() > 4 ? text.size() - 4 : 0; }
+
+    std::unique_ptr<formats::opc::EntryInflater> inflater_;
+    std::size_t chunk_, piece_;
+    std::string head_, rows_, tail_;  // rows_: inflated, not yet handed on
+    std::size_t scanned_ = 0;         // rows_ holds no "</sheetData>" starting before this
+    std::size_t cut_from_ = 0;        // nor a row start past 0 and before this
+    bool ended_ = false;              // every byte inflated
+    bool complete_ = true;            // no inflate failed, the rows ended
+    bool closed_ = false;             // "</sheetData>" found, the rest read
+};
 
 }  // namespace
 
@@ -311,12 +432,21 @@ std::optional<float> default_row_height_before_rows(std::string_view text) {
     return row_points_to_pixels(h);
 }
 
+// `streamed`: the part left packed, started (its text before the rows
+// read); its rows are read from it, and the part inflated whole only where
+// they cannot be.
 Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadContext& ctx, std::string_view part,
                                                            std::string name, std::optional<XmlNode>* root_out,
-                                                           float row_default) {
-    auto bytes = ctx.package->read_part(part);
-    if (!bytes) return bytes.error();
-    if (!bytes->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "missing part " + std::string(part)};
+                                                           float row_default, StreamedRowText* streamed) {
+    Result<std::optional<std::string_view>, SpreadsheetFileError> bytes = std::optional<std::string_view>();
+    auto read_whole = [&]() -> std::optional<SpreadsheetFileError> {
+        bytes = ctx.package->read_part(part);
+        if (!bytes) return bytes.error();
+        if (!bytes->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "missing part " + std::string(part)};
+        return std::nullopt;
+    };
+    if (streamed == nullptr)
+        if (auto failed = read_whole()) return *failed;
     auto rels = x::read_part_relationships(*ctx.package, part);
     if (!rels) return rels.error();
     Sheet sheet = new_sheet(name);
@@ -326,10 +456,33 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
     // Rows are handed over one at a time; the bound on all elements is the
     // part's size (a cell takes more than eight bytes).
     limits.max_elements = x::kMaxPartBytes / 8;
-    const std::string_view text = **bytes;
     std::optional<Result<XmlNode>> tree;
     bool over_budget = false;
-    if (text.size() >= ctx.rows_in_pieces_from_bytes && ctx.row_pieces > 1 && text.size() <= limits.max_bytes) {
+    if (streamed != nullptr) {
+        // The pieces as cut_rows would cut them, read as the text comes;
+        // any doubt and the part is read again whole below, from the start.
+        const std::size_t warnings = ctx.warnings != nullptr ? ctx.warnings->texts.size() : 0;
+        const std::uint64_t cell_bytes = ctx.cell_bytes != nullptr ? *ctx.cell_bytes : 0;
+        std::size_t elements = 0;
+        const RowPiecesRead read = read_rows_in_pieces(ctx, sheet, rows, *streamed, ctx.row_pieces, limits, elements);
+        if (read == RowPiecesRead::OverBudget) {
+            over_budget = true;
+        } else if (read == RowPiecesRead::Read && streamed->whole()) {
+            formats::opc::XmlBudget budget{limits.max_elements};
+            auto outline = formats::opc::parse_xml(streamed->outline(), limits, budget);
+            if (outline && rows_fit_outline(*outline) && elements <= budget.elements) tree = std::move(outline);
+        }
+        if (!tree && !over_budget) {
+            sheet = new_sheet(name);
+            rows = RowReadState{};
+            rows.default_row_height = row_default;
+            if (ctx.warnings != nullptr) ctx.warnings->texts.resize(warnings);
+            if (ctx.cell_bytes != nullptr) *ctx.cell_bytes = cell_bytes;
+            if (auto failed = read_whole()) return *failed;
+        }
+    }
+    const std::string_view text = bytes && bytes->has_value() ? **bytes : std::string_view();
+    if (streamed == nullptr && text.size() >= ctx.rows_in_pieces_from_bytes && ctx.row_pieces > 1 && text.size() <= limits.max_bytes) {
         // The rows parsed in pieces on several threads; any doubt and the
         // part is read again as one below, from the start.
         std::optional<RowCut> cut = cut_rows(text, ctx.row_pieces);
@@ -388,8 +541,20 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     // Rows are read against the default found ahead in the text; in the
     // rare part where the element's own reading gives another, the part is
     // read again against that one, with what the first read counted undone.
+    // A part left packed has its rows read as it is inflated, from a
+    // stream started here (where its rows cannot be found ahead, it is
+    // read whole).
+    auto stream = [&]() -> std::unique_ptr<StreamedRowText> {
+        auto inflater = ctx.package->inflate_part(part);
+        if (inflater == nullptr) return nullptr;
+        auto text = std::make_unique<StreamedRowText>(std::move(inflater), ctx.stream_chunk_bytes, ctx.stream_piece_bytes);
+        return text->start() ? std::move(text) : nullptr;
+    };
     float row_default = 20.0f;
-    {
+    std::unique_ptr<StreamedRowText> streamed = stream();
+    if (streamed != nullptr) {
+        if (auto h = default_row_height_before_rows(streamed->head())) row_default = *h;
+    } else {
         auto bytes = ctx.package->read_part(part);
         if (bytes && bytes->has_value())
             if (auto h = default_row_height_before_rows(**bytes)) row_default = *h;
@@ -399,7 +564,8 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     const std::uint32_t tables = ctx.table_counter != nullptr ? *ctx.table_counter : 0;
     const std::uint32_t objects = ctx.object_counter != nullptr ? *ctx.object_counter : 0;
     const std::size_t slicers = ctx.slicers_read != nullptr ? *ctx.slicers_read : 0;
-    auto sheet = read_worksheet_against(ctx, part, name, root_out, row_default);
+    auto sheet = read_worksheet_against(ctx, part, name, root_out, row_default, streamed.get());
+    streamed.reset();
     if (!sheet || sheet->default_row_height == row_default) return sheet;
     if (ctx.warnings != nullptr) ctx.warnings->texts.resize(warnings);
     if (ctx.cell_bytes != nullptr) *ctx.cell_bytes = cell_bytes;
@@ -407,7 +573,8 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     if (ctx.object_counter != nullptr) *ctx.object_counter = objects;
     if (ctx.slicers_read != nullptr) *ctx.slicers_read = slicers;
     const float found = sheet->default_row_height;
-    return read_worksheet_against(ctx, part, std::move(name), root_out, found);
+    streamed = stream();
+    return read_worksheet_against(ctx, part, std::move(name), root_out, found, streamed.get());
 }
 
 Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(const x::ZipPackage& package,

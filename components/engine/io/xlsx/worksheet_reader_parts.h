@@ -145,6 +145,25 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sh
                                   const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,
                                   std::size_t& elements);
 
+// A piece of the rows, cut at a row's start tag: its own text, or a view
+// into a text held elsewhere.
+struct RowPiece {
+    std::string owned;
+    std::string_view text;
+};
+// The pieces of a sheetData's rows, in order, made as they are asked for.
+class RowPieceSource {
+public:
+    virtual ~RowPieceSource() = default;
+    // None after the last piece, or where no more can be had.
+    virtual std::optional<RowPiece> next() = 0;
+};
+// As above, with the pieces taken from `source` as they are read: at most
+// `in_flight` of them parsed or waiting at once, each freed once read.
+RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
+                                  RowPieceSource& source, std::size_t in_flight, const formats::opc::XmlLimits& limits,
+                                  std::size_t& elements);
+
 // Reads each `row` of the sheet part from the events, cell by cell into
 // the sheet, and stops the read with "too many cells" past the workbook's
 // cell budget. With `on_a_thread` the parser's thread only gathers the rows
@@ -186,9 +205,8 @@ private:
     void reader_loop();
     // The piece's full batch handed over; false when the read was stopped.
     bool hand_to_piece();
-    friend RowPiecesRead read_rows_in_pieces(const WorksheetReadContext&, Sheet&, RowReadState&,
-                                             const std::vector<std::string_view>&, const formats::opc::XmlLimits&,
-                                             std::size_t&);
+    friend RowPiecesRead read_rows_in_pieces(const WorksheetReadContext&, Sheet&, RowReadState&, RowPieceSource&,
+                                             std::size_t, const formats::opc::XmlLimits&, std::size_t&);
 
     const WorksheetReadContext& context_;
     Sheet& sheet_;

@@ -839,76 +839,118 @@ void RowStreamReader::finish_rows() {
     if (h.failure) std::rethrow_exception(h.failure);
 }
 
+namespace {
+
+// The pieces of a text held whole, as views into it.
+class HeldPieces final : public RowPieceSource {
+public:
+    explicit HeldPieces(const std::vector<std::string_view>& pieces) : pieces_(pieces) {}
+    std::optional<RowPiece> next() override {
+        if (next_ == pieces_.size()) return std::nullopt;
+        return RowPiece{{}, pieces_[next_++]};
+    }
+
+private:
+    const std::vector<std::string_view>& pieces_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
 RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state,
                                   const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,
                                   std::size_t& elements) {
+    HeldPieces source(pieces);
+    return read_rows_in_pieces(ctx, sheet, state, source, std::max<std::size_t>(pieces.size(), 1), limits, elements);
+}
+
+RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet, RowReadState& state,
+                                  RowPieceSource& source, std::size_t in_flight, const formats::opc::XmlLimits& limits,
+                                  std::size_t& elements) {
     using Piece = RowStreamReader::Piece;
+    // A piece being parsed on its thread, or read and waiting to be stored:
+    // its text, its queue and its own row state (its masters, arrays and
+    // repeated formulas; the first piece's as the sheet's starts).
+    struct Running {
+        RowPiece text;
+        Piece queue;
+        RowReadState state;
+        std::thread thread;
+    };
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> ready_bytes{0};
-    std::vector<std::unique_ptr<Piece>> queues;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        queues.push_back(std::make_unique<Piece>());
-        queues.back()->stop = &stop;
-        queues.back()->ready_bytes = &ready_bytes;
-        queues.back()->ready_budget = ctx.max_cell_bytes;
-    }
-    // Each piece's own row state (its masters, arrays and repeated
-    // formulas), the first's as the sheet's starts.
-    std::vector<RowReadState> piece_states(pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        piece_states[i].in_piece = true;
-        piece_states[i].masters_elsewhere = i > 0;
-        piece_states[i].default_row_height = state.default_row_height;
-    }
     // Every piece's thread ends and is joined however the read ends.
     struct Threads {
         std::atomic<bool>& stop;
-        std::vector<std::unique_ptr<Piece>>& queues;
-        std::vector<std::thread> running;
+        std::deque<std::unique_ptr<Running>> running;
         ~Threads() {
             stop = true;
-            for (auto& q : queues) {
-                { std::lock_guard lock(q->mutex); }
-                q->changed.notify_all();
+            for (auto& r : running) {
+                { std::lock_guard lock(r->queue.mutex); }
+                r->queue.changed.notify_all();
             }
-            for (std::thread& t : running) t.join();
+            for (auto& r : running)
+                if (r->thread.joinable()) r->thread.join();
         }
-    } threads{stop, queues, {}};
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        threads.running.emplace_back([&, i] {
-            Piece& q = *queues[i];
-            bool whole = false;
-            std::size_t count = 0;
-            try {
-                // The records are only gathered here: the sheet and state are
-                // the calling thread's.
-                RowStreamReader gatherer(ctx, sheet, piece_states[i], q);
-                gatherer.row_known_ = i == 0;
-                auto read = formats::opc::parse_xml_content(pieces[i], limits, 2, gatherer, &stop);
-                if (read) {
-                    whole = true;
-                    count = *read;
-                    if (gatherer.batch_->used > 0 || !gatherer.batch_->ready.rows.empty()) {
-                        std::lock_guard lock(q.mutex);
-                        q.push(std::move(gatherer.batch_));
+    } threads{stop, {}};
+    std::size_t started = 0;
+    bool source_ended = false;
+    auto start_more = [&] {
+        while (!source_ended && threads.running.size() < std::max<std::size_t>(in_flight, 1)) {
+            std::optional<RowPiece> text = source.next();
+            if (!text) {
+                source_ended = true;
+                break;
+            }
+            const std::size_t i = started++;
+            auto r = std::make_unique<Running>();
+            r->text = std::move(*text);
+            if (r->text.text.empty()) r->text.text = r->text.owned;
+            r->queue.stop = &stop;
+            r->queue.ready_bytes = &ready_bytes;
+            r->queue.ready_budget = ctx.max_cell_bytes;
+            r->state.in_piece = true;
+            r->state.masters_elsewhere = i > 0;
+            r->state.default_row_height = state.default_row_height;
+            Running* run = r.get();
+            threads.running.push_back(std::move(r));
+            run->thread = std::thread([&ctx, &sheet, &limits, &stop, run, i] {
+                Piece& q = run->queue;
+                bool whole = false;
+                std::size_t count = 0;
+                try {
+                    // The records are only gathered here: the sheet and state are
+                    // the calling thread's.
+                    RowStreamReader gatherer(ctx, sheet, run->state, q);
+                    gatherer.row_known_ = i == 0;
+                    auto read = formats::opc::parse_xml_content(run->text.text, limits, 2, gatherer, &stop);
+                    if (read) {
+                        whole = true;
+                        count = *read;
+                        if (gatherer.batch_->used > 0 || !gatherer.batch_->ready.rows.empty()) {
+                            std::lock_guard lock(q.mutex);
+                            q.push(std::move(gatherer.batch_));
+                        }
                     }
+                } catch (...) {
+                    whole = false;
                 }
-            } catch (...) {
-                whole = false;
-            }
-            {
-                std::lock_guard lock(q.mutex);
-                q.ended = true;
-                q.read_whole = whole;
-                q.elements = count;
-            }
-            q.changed.notify_all();
-        });
-    }
+                {
+                    std::lock_guard lock(q.mutex);
+                    q.ended = true;
+                    q.read_whole = whole;
+                    q.elements = count;
+                }
+                q.changed.notify_all();
+            });
+        }
+    };
     elements = 0;
     ReadyRows one_row;
-    for (auto& queue : queues) {
-        Piece& q = *queue;
+    start_more();
+    while (!threads.running.empty()) {
+        Running& run = *threads.running.front();
+        Piece& q = run.queue;
         const std::size_t outer_arrays = state.array_ranges.size();
         for (;;) {
             std::unique_ptr<RowStreamReader::Batch> batch;
@@ -941,9 +983,12 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
         }
         if (!q.read_whole) return RowPiecesRead::Refused;
         elements += q.elements;
+        run.thread.join();
+        threads.running.pop_front();  // its text and buffers
         // The piece's buffers, freed on its thread's heap, go back before
         // the followers of the next pieces' rows are made on this one.
-        if (queues.size() > 1) release_free_heap_memory();
+        if (started > 1) release_free_heap_memory();
+        start_more();
     }
     return RowPiecesRead::Read;
 }

@@ -161,7 +161,9 @@ std::string format_range_a1(const RangeRef& r) {
 }
 
 Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes, const XlsxReadLimits& limits) {
-    auto opened = x::open_zip_package(bytes);
+    formats::opc::ZipLimits zip_limits = x::spreadsheet_zip_limits();
+    zip_limits.keep_packed_from = limits.stream_parts_from_bytes;  // `bytes` outlive the package
+    auto opened = x::open_zip_package(bytes, zip_limits);
     if (!opened) return opened.error();
     const x::ZipPackage& package = *opened;
     auto package_rels = x::read_part_relationships(package, "");
@@ -293,6 +295,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.rows_on_a_thread_from_bytes = limits.rows_on_a_thread_from_bytes;
     context.rows_in_pieces_from_bytes = limits.rows_in_pieces_from_bytes;
     context.row_pieces = limits.row_pieces > 0 ? limits.row_pieces : std::min<std::size_t>(8, usable_cores());
+    context.stream_chunk_bytes = limits.stream_chunk_bytes;
+    context.stream_piece_bytes = limits.stream_piece_bytes;
     context.reuse_repeated_formulas = limits.reuse_repeated_formulas;
     PivotCacheIndex pivot_caches = read_pivot_caches(root, *rels, workbook_part);
     PivotReadContext pivot_context;
@@ -324,7 +328,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             const x::Relationship* rel =
                 x::find_relationship_by_id(*rels, x::xml_attr(*entry, "id").value_or(""));
             if (rel == nullptr || x::relationship_type_name(rel->type) != "worksheet") continue;
-            if (auto part = package.read_part(target_of(*rel)); part && *part) sheet_part_bytes += (*part)->size();
+            if (auto size = package.part_size(target_of(*rel))) sheet_part_bytes += *size;
             if (sheet_part_bytes > kMaxSheetPartBytesInAll)
                 return SpreadsheetFileError{FileErrorKind::TooLarge,
                                             "the sheets' parts take more than 1 GiB in all (a part named by several "

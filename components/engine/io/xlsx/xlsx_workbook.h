@@ -53,6 +53,16 @@ struct XlsxReadLimits {
     // pieces are the open's longest threads, and a piece is at least 1 MiB.
     std::size_t rows_in_pieces_from_bytes = std::size_t{8} << 20;
     std::size_t row_pieces = 0;
+    // A part of at least this many bytes inflated is not held inflated: a
+    // worksheet's text is inflated `stream_chunk_bytes` at a time as its
+    // rows are read, cut into pieces of about `stream_piece_bytes` at row
+    // starts, each parsed on a thread and freed once stored, at most
+    // `row_pieces` of them at once (the same cells, warnings and bounds; a
+    // part whose rows cannot be cut so is inflated whole and read as
+    // above). The package's checks (sizes, CRC) are made when it opens.
+    std::uint64_t stream_parts_from_bytes = std::uint64_t{32} << 20;
+    std::size_t stream_chunk_bytes = std::size_t{1} << 20;
+    std::size_t stream_piece_bytes = std::size_t{4} << 20;
     // A plain formula that cells repeat (the same text, or the same with its
     // references moved as far as the cell is from the first) is parsed once
     // and shared or moved; off, each cell's text is parsed on its own (the
