@@ -1,8 +1,9 @@
 // Spreadsheet packages from anyone. A package that reads gives at least one
 // sheet, with every cell inside the sheet; writing it never fails on what
 // the reader made, and what is written reads back with as many sheets.
-// Its rows parsed in pieces on several threads, it reads as with one parser;
-// with each formula parsed on its own, it has the same formulas.
+// Its rows parsed in pieces on several threads, or inflated as they are
+// read in small chunks, it reads as with one parser; with each formula
+// parsed on its own, it has the same formulas.
 #include <string_view>
 
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -15,13 +16,19 @@ KG_FUZZ_TARGET(xlsx_package) {
     kg::sheet::io::XlsxReadLimits in_pieces;
     in_pieces.rows_in_pieces_from_bytes = 0;
     in_pieces.row_pieces = 3;
-    auto pieces = kg::sheet::io::read_xlsx_workbook(bytes, in_pieces);
-    KG_FUZZ_EXPECT(pieces.ok() == read.ok());
-    if (pieces && read) {
-        KG_FUZZ_EXPECT(pieces->warnings.texts == read->warnings.texts);
-        KG_FUZZ_EXPECT(pieces->workbook.sheet_count() == read->workbook.sheet_count());
-        for (std::size_t i = 0; i < read->workbook.sheet_count() && i < pieces->workbook.sheet_count(); ++i)
-            KG_FUZZ_EXPECT(pieces->workbook.sheet(i).cells.size() == read->workbook.sheet(i).cells.size());
+    kg::sheet::io::XlsxReadLimits streamed = in_pieces;
+    streamed.stream_parts_from_bytes = 0;
+    streamed.stream_chunk_bytes = 61;
+    streamed.stream_piece_bytes = 200;
+    for (const kg::sheet::io::XlsxReadLimits* limits : {&in_pieces, &streamed}) {
+        auto pieces = kg::sheet::io::read_xlsx_workbook(bytes, *limits);
+        KG_FUZZ_EXPECT(pieces.ok() == read.ok());
+        if (pieces && read) {
+            KG_FUZZ_EXPECT(pieces->warnings.texts == read->warnings.texts);
+            KG_FUZZ_EXPECT(pieces->workbook.sheet_count() == read->workbook.sheet_count());
+            for (std::size_t i = 0; i < read->workbook.sheet_count() && i < pieces->workbook.sheet_count(); ++i)
+                KG_FUZZ_EXPECT(pieces->workbook.sheet(i).cells.size() == read->workbook.sheet(i).cells.size());
+        }
     }
     kg::sheet::io::XlsxReadLimits alone;
     alone.reuse_repeated_formulas = false;
