@@ -122,6 +122,9 @@ calc_load() {
 r = json.load(sys.stdin)
 sys.exit(r["error"]) if "error" in r else print("%.0f %.0f" % (r["load_ms"], r["rss_mb"]))'
 }
+# The office's first load of a workbook is slower than the next ones: one
+# is made before the rounds.
+[ -n "$calc_missing" ] || calc_load "$list10k" > /dev/null || calc_missing="LibreOffice Calc did not load the list"
 sheetjs_missing=""
 kg_npm_scratch "$work/sheetjs" xlsx || sheetjs_missing="SheetJS is not installed here (npm xlsx)"
 vega_missing=""
@@ -341,7 +344,7 @@ row "goal" "ours" "before" "peer" "ratio" "goal met" "load"
 row "---" "---" "---" "---" "---" "---" "---"
 limit_row start "start-up to the first frame of an empty window, whole process (≤ 60 ms)" 60 ms
 ms_row open_list "open to the first frame, 100,000 x 10 list with 100,000 formulas, whole process; peer: Calc's load in its running office (≥ 10x)" "$calc_word"
-ms_row open_list10k "the same, its first 10,000 rows (≥ 10x)" "$calc_word"
+ms_row open_list10k "open to the first frame, the list's first 10,000 rows, whole process (≥ 10x)" "$calc_word"
 ms_row running_list "open to the first frame inside a running program, 100,000-row list (≥ 10x)" "$calc_word"
 ms_row running_list10k "open to the first frame inside a running program, 10,000 rows (≥ 10x)" "$calc_word"
 limit_row page_down "PageDown frame at row 500,000 of the 1,000,000-row sheet Calc saved, input to painted pixels$page_down_note (≤ 8 ms)" 8 ms
