@@ -8,13 +8,12 @@ line ({"error": ...} when the load fails). Ends the office at the end of
 its input. `calc_load_serve.py`"""
 import json
 import os
-import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import uno  # noqa: E402
-from calc_bridge import connect, prop  # noqa: E402
+from calc_bridge import connect, end_office, prop  # noqa: E402
 
 
 def children(pid):
@@ -81,11 +80,7 @@ def main():
                 doc.close(True)
             print(json.dumps({"load_ms": load_ms, "rss_mb": rss}), flush=True)
     finally:
-        office.terminate()
-        office.wait()
-        for arg in office.args:
-            if arg.startswith("-env:UserInstallation=file://"):
-                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+        end_office(office)
 
 
 main()
