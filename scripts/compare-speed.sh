@@ -52,6 +52,8 @@ pin=(taskset -c "${KG_COMPARE_CORES:-0,1}")
 work=$(mktemp -d /tmp/kg-speed.XXXXXX)
 calc_pid=""
 cleanup() {
+  # A window a failed round left running.
+  [ ! -f "$work/window-pids" ] || while read -r p; do kill "$p" 2> /dev/null || true; done < "$work/window-pids"
   if [ -n "$calc_pid" ]; then
     exec {calc_in}>&- {calc_out}<&- || true
     wait "$calc_pid" 2> /dev/null || true
@@ -150,7 +152,7 @@ first_frame_ms() {  # BUILD [FILE]
     [[ -z $t1 && $line == *"first frame painted"* ]] && t1=$EPOCHREALTIME
     [[ -n ${1:-} && $line == *"open $1: "* ]] && failed=1
   done < <(CELLFORGE_LOG=info SDL_VIDEODRIVER=dummy KORVAGRAPH_DATA_SCREENSHOT="$work/home/shot.png" \
-    "${pin[@]}" "$dir/$window" "$@" 2>&1 > /dev/null < /dev/null)
+    "${pin[@]}" timeout 300 "$dir/$window" "$@" 2>&1 > /dev/null < /dev/null)
   [ -n "$t1" ] && [ -z "$failed" ] || return 1
   awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.0f", (b - a) * 1000}'
 }
@@ -164,6 +166,7 @@ running_open() {  # BUILD FILE
   CELLFORGE_LOG=info SDL_VIDEODRIVER=dummy "${pin[@]}" "$dir/$window" --control 0 \
     > /dev/null 2> "$work/window-err.txt" < /dev/null &
   pid=$!
+  echo "$pid" >> "$work/window-pids"
   for i in $(seq 1200); do
     grep -q "first frame painted" "$work/window-err.txt" 2> /dev/null && break
     kill -0 "$pid" 2> /dev/null || { wait "$pid" || true; return 1; }
@@ -196,7 +199,7 @@ running_open() {  # BUILD FILE
 }
 wall_ms() {  # COMMAND...: the wall time of the pinned command, its output dropped
   local t0=$EPOCHREALTIME
-  "${pin[@]}" "$@" > /dev/null 2>&1 < /dev/null || return 1
+  "${pin[@]}" timeout 900 "$@" > /dev/null 2>&1 < /dev/null || return 1
   kg_ms_since "$t0"
 }
 page_down_ms() {  # BUILD: bench_sheet_grid's mean PageDown frame on the million-row sheet
@@ -274,7 +277,7 @@ first_frame_list10k() { first_frame_ms "$1" "$list10k"; }
 running_list() { running_open "$1" "$list"; }
 running_list10k() { running_open "$1" "$list10k"; }
 running_million() { running_open "$1" "$million"; }
-convert_list() { wall_ms "$1/$tool" convert "$list" "$work/converted.xlsx"; }
+convert_list() { rm -f "$work/converted.xlsx"; wall_ms "$1/$tool" convert "$list" "$work/converted.xlsx"; }
 calc_list() { calc_load "$list"; }
 calc_list10k() { calc_load "$list10k"; }
 calc_million() { calc_load "$million"; }
