@@ -89,6 +89,8 @@ if command -v soffice > /dev/null; then
   if [ -s "$work/saved/our-list.xlsx" ] && [ -s "$work/saved/our-list10k.xlsx" ] && [ -s "$work/saved/million-rows.xlsx" ]; then
     list=$work/saved/our-list.xlsx list10k=$work/saved/our-list10k.xlsx million=$work/saved/million-rows.xlsx
     writer="LibreOffice Calc"
+  else
+    writer="our writer (Calc did not save them)"
   fi
   rm -rf "$work/profile-save"
 fi
