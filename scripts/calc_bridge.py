@@ -75,6 +75,16 @@ def connect(port=None, wait_seconds=120):
     sys.exit("soffice did not answer within %d s" % wait_seconds)
 
 
+def end_office(office):
+    """Ends an office `connect` started and takes away its private profile."""
+    import shutil
+    office.terminate()
+    office.wait()
+    for arg in office.args:
+        if arg.startswith("-env:UserInstallation=file://"):
+            shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+
+
 def charts_by_sheet(doc, chart_of):
     """`chart_of(embedded chart document)` for each chart of each sheet that
     has charts, by sheet name, in the sheets' order."""
@@ -97,7 +107,6 @@ def dump_document_json(read, extra_load_props=()):
     ends the office and its profile."""
     import json
     import os
-    import shutil
     pairs = [(sys.argv[1], sys.argv[2])] + list(zip(sys.argv[4::2], sys.argv[5::2]))
     port = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[3] != "-" else None
     office, ctx = connect(port)
@@ -114,9 +123,4 @@ def dump_document_json(read, extra_load_props=()):
                 json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
                 f.write("\n")
     finally:
-        office.terminate()
-        office.wait()
-        # The private profile this office was started with.
-        for arg in office.args:
-            if arg.startswith("-env:UserInstallation=file://"):
-                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+        end_office(office)

@@ -7,7 +7,6 @@ Calc opens a chart sheet as a sheet holding its chart).
 """
 import importlib.util
 import os
-import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,11 +39,7 @@ def main():
         with open(out_path, "w", encoding="utf-8") as f:
             f.write(text)
     finally:
-        office.terminate()
-        office.wait()
-        for arg in office.args:
-            if arg.startswith("-env:UserInstallation=file://"):
-                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+        bridge.end_office(office)
 
 
 if __name__ == "__main__":

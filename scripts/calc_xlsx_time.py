@@ -12,7 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import uno  # noqa: E402
-from calc_bridge import connect, prop  # noqa: E402
+from calc_bridge import connect, end_office, prop  # noqa: E402
 
 
 def median(values):
@@ -40,12 +40,8 @@ def main():
                 doc.close(True)
         print(json.dumps({"load_ms": median(loads), "store_ms": median(stores)}))
     finally:
-        office.terminate()
-        office.wait()
+        end_office(office)
         shutil.rmtree(out_dir, ignore_errors=True)
-        for arg in office.args:
-            if arg.startswith("-env:UserInstallation=file://"):
-                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
 
 
 main()

@@ -13,21 +13,13 @@ set -euo pipefail
 build=${1:-build/release}
 runs=${2:-7}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/compare-lib.sh"
 tool="$build/tools/kg-engine/kg-engine"
 bench="$build/bench/engine-build/bench_engine_build"
 work=$(mktemp -d /tmp/kg-chart-compare.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && npm install --silent --no-audit --no-fund vega vega-lite > /dev/null)
-
-"$tool" default stackedBar > "$work/default.json"
-python3 - "$work/default.json" "$work/bars.json" <<'EOF'
-import json, sys
-d = json.load(open(sys.argv[1]))
-rows = [[""] + ["C%d" % c for c in range(1000)]]
-rows += [["Series %d" % s] + [1 + (c * 7 + s * 3) % 23 for c in range(1000)] for s in range(2)]
-d["seriesData"] = rows
-json.dump(d, open(sys.argv[2], "w"))
-EOF
+kg_npm_scratch "$work" vega vega-lite || { echo "npm could not install vega and vega-lite" >&2; exit 1; }
+kg_stacked_bars_json "$tool" "$work/bars.json"
 
 median() {  # command... ; the median wall time of $runs runs in ms
   for _ in $(seq "$runs"); do
@@ -36,7 +28,7 @@ median() {  # command... ; the median wall time of $runs runs in ms
     "$@" > /dev/null
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
-  done | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
+  done | kg_median
 }
 ours_in=$("$bench" --benchmark_filter='BM_BuildStackedBars/1000' --benchmark_repetitions="$runs" \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |

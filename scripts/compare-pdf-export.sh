@@ -13,6 +13,7 @@ build=${1:-build/release}
 runs=${2:-3}
 bench="$build/bench/sheet-print/bench_sheet_print"
 tool="$build/tools/kg-sheet/kg-sheet"
+. "$(cd "$(dirname "$0")" && pwd)/compare-lib.sh"
 work=$(mktemp -d /tmp/kg-pdf-compare.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$bench" --write "$work/rows.xlsx"
@@ -30,9 +31,7 @@ best() {  # command... ; prints the best wall time of $runs runs in seconds
   done
   printf '%.2f' "$best_s"
 }
-calc() {  # file outdir
-  soffice "-env:UserInstallation=file://$profile" --headless --norestore --convert-to pdf --outdir "$2" "$1"
-}
+calc() { kg_soffice_convert "$profile" pdf "$2" "$1"; }  # file outdir
 
 printf 'a\n' > "$work/tiny.csv"
 calc "$work/tiny.csv" "$work/warm" > /dev/null 2>&1  # creates the profile

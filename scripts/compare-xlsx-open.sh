@@ -17,6 +17,7 @@ set -euo pipefail
 build=${1:-build/release}
 runs=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/compare-lib.sh"
 bench="$build/bench/sheet-xlsx/bench_sheet_xlsx"
 tool="$build/tools/kg-sheet/kg-sheet"
 work=$(mktemp -d /tmp/kg-xlsx-compare.XXXXXX)
@@ -28,8 +29,7 @@ trap 'rm -rf "$work"' EXIT
 book="$work/list.xlsx"
 book_kind="as we write it"
 if command -v soffice > /dev/null; then
-  soffice "-env:UserInstallation=file://$work/profile-save" --headless --norestore \
-    --convert-to "xlsx:Calc MS Excel 2007 XML" --outdir "$work/saved" "$work/list.xlsx" > /dev/null 2>&1 || true
+  kg_soffice_convert "$work/profile-save" "xlsx:Calc MS Excel 2007 XML" "$work/saved" "$work/list.xlsx" || true
   if [ -s "$work/saved/list.xlsx" ]; then
     book="$work/saved/list.xlsx"
     book_kind="saved by LibreOffice Calc"
@@ -48,21 +48,18 @@ whole() {  # the median wall time in ms of $runs conversions
     "$tool" convert "$book" "$work/out.xlsx" > /dev/null
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
-  done | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
+  done | kg_median
 }
 ours_whole=$(whole)
 
 sheetjs="not installed here"
-if command -v npm > /dev/null && (cd "$work" && npm install --silent --no-audit --no-fund xlsx > /dev/null 2>&1); then
+if kg_npm_scratch "$work" xlsx; then
   sheetjs=$(NODE_PATH="$work/node_modules" node "$here/sheetjs-xlsx-time.js" "$book" "$runs")
 fi
 calc="not installed here"
 calc_headless=""
-# Debian's python3-uno belongs to the system's Python, which another one
-# first on the PATH may hide.
-uno_python=python3
-python3 -c 'import uno' 2> /dev/null || uno_python=/usr/bin/python3
-if command -v soffice > /dev/null && "$uno_python" -c 'import uno' 2> /dev/null; then
+uno_python=$(kg_uno_python)
+if [ -n "$uno_python" ]; then
   calc=$("$uno_python" "$here/calc_xlsx_time.py" "$book" "$runs")
 elif command -v soffice > /dev/null; then
   # Without the Python bridge (python3-uno) only the headless conversion
@@ -70,10 +67,7 @@ elif command -v soffice > /dev/null; then
   # converted alone) subtracted; the load alone cannot be told apart.
   calc="its Python bridge (python3-uno) is not installed here"
   profile="$work/profile"
-  convert() {  # file outdir
-    soffice "-env:UserInstallation=file://$profile" --headless --norestore \
-      --convert-to "xlsx:Calc MS Excel 2007 XML" --outdir "$2" "$1" > /dev/null 2>&1
-  }
+  convert() { kg_soffice_convert "$profile" "xlsx:Calc MS Excel 2007 XML" "$2" "$1"; }  # file outdir
   printf 'a\n' > "$work/tiny.csv"
   convert "$work/tiny.csv" "$work/warm"
   start=$(date +%s%N); convert "$work/tiny.csv" "$work/tiny"; end=$(date +%s%N)

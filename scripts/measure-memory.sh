@@ -13,6 +13,7 @@
 set -euo pipefail
 build=${1:-build/release}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/compare-lib.sh"
 tool="$build/tools/kg-sheet/kg-sheet"
 window="$build/apps/korvagraph-data/korvagraph-data"
 bench="$build/bench/sheet-xlsx/bench_sheet_xlsx"
@@ -22,11 +23,7 @@ python3 "$here/gen-memory-workbooks.py" "$work" > /dev/null
 "$bench" --write-list "$work/list.xlsx"
 mkdir -p "$work/home"
 
-# Max resident set size of a command, in MB.
-peak_mb() {
-  /usr/bin/time -f '%M' -o "$work/time" "$@" > /dev/null 2>&1 < /dev/null || true
-  awk '{printf "%.0f", $1 / 1024}' "$work/time"
-}
+peak_mb() { kg_peak_mb "$work/time" "$@"; }
 
 echo "| workbook | kg-sheet peak | window peak | window / kg-sheet | held after the read (in-process) |"
 echo "|---|---|---|---|---|"

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -152,8 +154,23 @@ std::string million_rows_with_heights() {
     return std::move(*zipped);
 }
 
+// The workbook of the PageDown frames: the file KG_PAGE_DOWN_BOOK names
+// when it is set (scripts/compare-speed.sh gives it the sheet as LibreOffice
+// Calc saved it), else the sheet made above.
+std::string page_down_book() {
+    const char* path = std::getenv("KG_PAGE_DOWN_BOOK");
+    if (!path || !*path) return million_rows_with_heights();
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        std::abort();
+    }
+    return bytes;
+}
+
 void BM_GridFramePageDownRowHeightsRow500000(benchmark::State& state) {
-    auto read = io::read_xlsx_workbook(million_rows_with_heights());
+    auto read = io::read_xlsx_workbook(page_down_book());
     if (!read) std::abort();
     state.counters["row_lines"] = static_cast<double>(read->workbook.sheets[0]->rows.size());
     platform::SystemClock clock;
