@@ -50,6 +50,9 @@ const AppWindows& open_app_windows(SimApp& app) {
     main.style = pw::WS_VISIBLE;
     main.rect = kMainRect;
     w.main = pw::CreateWindow(main);
+    // PowerPoint's frame is a window of the desktop: the data sheet, another
+    // process, takes it for its owner.
+    (void)pw::PublishWindow(w.main);
     pw::WindowDesc mdi;
     mdi.class_name = "MDIClient";
     mdi.style = pw::WS_VISIBLE | pw::WS_CHILD;

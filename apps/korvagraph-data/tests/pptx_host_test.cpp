@@ -698,31 +698,66 @@ TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
 
 // The program as the add-in starts it: it says it is ready on the pipes the
 // test serves, and ends (exit 0) soon after the add-in's side goes away.
+// The real data sheet takes the window of the command line for its owner,
+// then the one each owner message names, as this process (PowerPoint's
+// here) reads it back through the desktop; it refuses an owner that is no
+// window; and it ends, withdrawn from the desktop, when the add-in's side
+// goes away.
 TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     namespace pipe = platform::pipe;
+    namespace pw = platform::window;
+    pw::ResetWindowSystem();
+    pw::WindowDesc frame_desc;
+    frame_desc.class_name = "PPTFrameClass";
+    const pw::Hwnd first_frame = pw::CreateWindow(frame_desc), second_frame = pw::CreateWindow(frame_desc);
+    ASSERT_TRUE(pw::PublishWindow(first_frame) && pw::PublishWindow(second_frame));
     const std::string base = "\\\\.\\pipe\\kg-test-host-" + std::to_string(::getpid());
     auto to_helper = pipe::PipeServer::create(link::to_helper_pipe_name(base), pipe::PipeAccess::outbound);
     auto to_addin = pipe::PipeServer::create(link::to_addin_pipe_name(base), pipe::PipeAccess::inbound);
     ASSERT_TRUE(to_helper && to_addin);
+    const std::string owner = std::to_string(first_frame);
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
-        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", "7", nullptr);
+        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", owner.c_str(), nullptr);
         ::_exit(127);
     }
     auto in = (*to_helper)->wait_for_client(std::uint32_t(child));
     auto out = (*to_addin)->wait_for_client(std::uint32_t(child));
     ASSERT_TRUE(in && out);
-    std::string line;
-    char block[512];
-    while (line.find('\n') == std::string::npos) {
-        auto got = (*out)->read(block, sizeof block);
-        ASSERT_TRUE(got && *got > 0);
-        line.append(block, *got);
-    }
-    EXPECT_NE(line.find("\"type\":\"ready\""), std::string::npos) << line;
+    std::string pending;
+    const auto next_line = [&]() -> std::optional<Json> {
+        char block[512];
+        while (pending.find('\n') == std::string::npos) {
+            auto got = (*out)->read(block, sizeof block);
+            if (!got || *got == 0) return std::nullopt;
+            pending.append(block, *got);
+        }
+        auto line = parse_json(pending.substr(0, pending.find('\n')));
+        pending.erase(0, pending.find('\n') + 1);
+        return line ? std::optional<Json>(*line) : std::nullopt;
+    };
+    const auto ready = next_line();
+    ASSERT_TRUE(ready && (*ready)["type"] == "ready") << pending;
+    const auto window = pw::Hwnd((*ready)["hwnd"].get<std::int64_t>());
+    EXPECT_TRUE(pw::IsWindow(window));
+    EXPECT_FALSE(pw::IsWindowVisible(window)) << "hidden until an open";
+    EXPECT_EQ(pw::GetOwner(window), first_frame);
+    // Each owner line is taken before the query behind it is answered.
+    const auto owner_then_query = [&](std::int64_t hwnd) {
+        const std::string lines = R"({"v":4,"type":"owner","hwnd":)" + std::to_string(hwnd) + "}\n" +
+                                  R"({"v":4,"type":"query","id":1})" "\n";
+        EXPECT_TRUE((*in)->write_all(lines));
+    };
+    owner_then_query(std::int64_t(second_frame));
+    EXPECT_EQ((*next_line())["type"], "state");
+    EXPECT_EQ(pw::GetOwner(window), second_frame);
+    owner_then_query(-5);
+    EXPECT_EQ((*next_line())["message"], "could not make window 0xfffffffffffffffb the owner");
+    EXPECT_EQ((*next_line())["type"], "state");
+    EXPECT_EQ(pw::GetOwner(window), second_frame);
     // The add-in's process ends: the system closes its ends of the pipes.
     (*in)->close();
     (*out)->close();
@@ -736,6 +771,8 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     if (ended == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
     ASSERT_EQ(ended, child) << "still running 10 s after its pipes closed";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(pw::IsWindow(window));
+    pw::ResetWindowSystem();
 }
 
 // The add-in's hostile lines against the real data sheet: a ragged grid
