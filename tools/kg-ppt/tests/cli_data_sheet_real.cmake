@@ -68,6 +68,15 @@ line_is(9 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q
 line_is(9 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
 line_is(9 "\"visible\":true")
 line_is(9 "\"errors\":\\[\\]")
+# The program's window is owned by PowerPoint's: the add-in's process reads
+# the owner the program set (from its command line and the owner message
+# before the open) back through the desktop, and it is the frame's handle.
+line_is(9 "\"owned_by_powerpoint\":true")
+reply_field(9 _owner owner_hwnd)
+reply_field(9 _frame frame_hwnd)
+if(_owner STREQUAL "0" OR NOT _owner STREQUAL _frame)
+  message(FATAL_ERROR "the data sheet's owner ${_owner} is not PowerPoint's window ${_frame}:\n${out}")
+endif()
 # Numbered in order and none lost: the program numbers its changes 1, 2, …
 # (a fast one sends several edits as one change); the add-in received each
 # and wrote the last one received, without an error. How many there were is
