@@ -13,6 +13,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/result.h"
@@ -38,6 +40,17 @@ void remove_desktop_record(Hwnd hwnd);
 std::optional<DesktopRecord> find_desktop_record(Hwnd hwnd);
 // Removes the records of processes that have ended; how many.
 int sweep_desktop_records();
+
+// Tells of changes to the desktop's records (a window published, changed or
+// withdrawn, by any process of the user) on a thread of its own, until it
+// is destroyed: what an owned window follows of its owner. Changes close
+// together may be told once.
+class DesktopWatch {
+public:
+    // Errors: the folder, the watch, the thread.
+    static Result<std::unique_ptr<DesktopWatch>> start(std::function<void()> changed);
+    virtual ~DesktopWatch() = default;
+};
 
 // When a process started, to tell it from a later one with its pid; none
 // for no such process.

@@ -71,6 +71,13 @@ void PipeWriter::send(const link::HelperMessage& message) {
     if (!write_(line)) exit_now(0, "a write to the add-in failed (its pipe is broken or it stopped reading)");
 }
 
+void follow_owner_state(HostShared& shared) {
+    // The owner the window has (the slot keeps the one last asked for,
+    // which may have been refused).
+    const bool minimized = window_is_minimized(window_owner(shared.window));
+    if (shared.owner_minimized.exchange(minimized) != minimized) wake(shared);
+}
+
 void queue_window_command(HostShared& shared, toolkit::ViewportCommand command) {
     auto commands = shared.window_commands.take();
     commands.push_back(std::move(command));
@@ -174,6 +181,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        if (!set_window_owner(shared.window, m.hwnd))
                            writer.send(link::ErrorMessage{"could not make window " + window_handle_hex(m.hwnd) +
                                                           " the owner"});
+                       follow_owner_state(shared);
                    },
                    [&](link::QuitMessage&) {},
                    [&](link::QueryMessage& m) {

@@ -104,6 +104,9 @@ struct HostShared {
     // behind it waits for the window, which answers the open first.
     std::atomic<bool> open_unanswered{false};
     std::atomic<bool> window_visible{false};  // as the last frame left it
+    // The owner is minimised: the window hides with it and comes back with
+    // it, as an owned window does (follow_owner_state).
+    std::atomic<bool> owner_minimized{false};
     // Wakes the window's thread for a frame.
     std::function<void()> wake;
     // Starts the not-loaded timer of an open or switch just put in its slot.
@@ -145,6 +148,10 @@ private:
     std::condition_variable wake_;
     bool armed_ = false;
 };
+
+// Reads whether the owner is minimised and wakes the window when that
+// changed (the desktop's watch calls it, and the owner message).
+void follow_owner_state(HostShared& shared);
 
 void queue_window_command(HostShared& shared, toolkit::ViewportCommand command);
 // The commands that place the window's frame at a place (screen pixels).

@@ -24,6 +24,7 @@
 #include "platform/clock/clock.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/pipe/pipe.h"
+#include "platform/window/desktop.h"
 #include "platform/thread/thread.h"
 #include "toolkit/sdl/sdl_window.h"
 
@@ -301,6 +302,16 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
 
 std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool close_asked) {
     HostShared& shared = *app.shared;
+    // An owned window is hidden while its owner is minimised and shown
+    // again with it; that is no close (the chart stays open).
+    if (shared.owner_minimized.load()) {
+        if (!app.hidden_with_owner && shared.window_visible.load()) {
+            app.hidden_with_owner = true;
+            queue_window_command(shared, toolkit::ViewportCommand::show(false));
+        }
+    } else if (std::exchange(app.hidden_with_owner, false) && shared.shown.load()) {
+        queue_window_command(shared, toolkit::ViewportCommand::show(true));
+    }
     bool visibility_commanded = false;
     for (auto& command : shared.window_commands.take()) {
         visibility_commanded |= command.kind == toolkit::ViewportCommand::Kind::Visible;
@@ -425,6 +436,12 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
     shared->wake = [repaint] { repaint.request_repaint(); };
     std::weak_ptr<HostShared> weak = shared;
+    // The owner's minimising and restoring, as the desktop tells of them.
+    auto owner_watch = platform::window::DesktopWatch::start([weak] {
+        if (auto held = weak.lock()) follow_owner_state(*held);
+    });
+    if (!owner_watch) log_warn(kHostLogTarget, "pptx host: the owner's state is not followed: " + owner_watch.error().message);
+    follow_owner_state(*shared);
     auto open_watch = OpenLoadWatch::start(weak, writer);
     if (!open_watch) {
         log_error(kHostLogTarget, "the open timer did not start: " + open_watch.error().message);

@@ -39,6 +39,12 @@ bool window_is_visible(std::int64_t window) {
     return window != 0 && pw::IsWindow(handle_of(window)) && pw::IsWindowVisible(handle_of(window));
 }
 
+std::int64_t window_owner(std::int64_t window) {
+    return window == 0 ? 0 : std::int64_t(pw::GetOwner(handle_of(window)));
+}
+
+bool window_is_minimized(std::int64_t window) { return window != 0 && pw::IsIconic(handle_of(window)); }
+
 bool bring_window_to_front(std::int64_t window) {
     const pw::Hwnd handle = handle_of(window);
     if (handle == 0 || !pw::IsWindow(handle)) return false;

@@ -24,6 +24,10 @@ void withdraw_host_window(std::int64_t window);
 
 // False for a null handle or no window; else whether it is visible.
 bool window_is_visible(std::int64_t window);
+// The window's owner (GetWindow with GW_OWNER); 0 for none or no window.
+std::int64_t window_owner(std::int64_t window);
+// False for a null handle or no window; else whether it is minimised.
+bool window_is_minimized(std::int64_t window);
 // Puts the window in front (the owner, PowerPoint's window, after the close
 // shortcut). False for a null handle or no window, without passing it on,
 // and for a window of another process, which this one may not put in front

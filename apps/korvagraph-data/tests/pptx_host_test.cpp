@@ -701,8 +701,8 @@ TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
 // The real data sheet takes the window of the command line for its owner,
 // then the one each owner message names, as this process (PowerPoint's
 // here) reads it back through the desktop; it refuses an owner that is no
-// window; and it ends, withdrawn from the desktop, when the add-in's side
-// goes away.
+// window; it hides while its owner is minimised; and it ends, withdrawn from
+// the desktop, when the add-in's side goes away.
 TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     namespace pipe = platform::pipe;
     namespace pw = platform::window;
@@ -758,6 +758,27 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     EXPECT_EQ((*next_line())["message"], "could not make window 0xfffffffffffffffb the owner");
     EXPECT_EQ((*next_line())["type"], "state");
     EXPECT_EQ(pw::GetOwner(window), second_frame);
+    // Shown for a chart, the window hides while its owner is minimised and
+    // comes back with it; the chart stays open.
+    const auto shows = [&](bool shown) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pw::IsWindowVisible(window) != shown && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return pw::IsWindowVisible(window) == shown;
+    };
+    EXPECT_TRUE((*in)->write_all(
+        R"({"v":4,"type":"open","chartRef":"c1","title":"T","document":{"chartType":"bar","seriesData":[["","Q1"],["North",1]]}})"
+        "\n"));
+    EXPECT_EQ((*next_line())["type"], "opened");
+    EXPECT_TRUE(shows(true));
+    pw::SetStyle(second_frame, pw::GetStyle(second_frame) | pw::WS_MINIMIZE);
+    EXPECT_TRUE(shows(false));
+    pw::SetStyle(second_frame, pw::GetStyle(second_frame) & ~pw::WS_MINIMIZE);
+    EXPECT_TRUE(shows(true));
+    EXPECT_TRUE((*in)->write_all(R"({"v":4,"type":"query","id":2})" "\n"));
+    const auto state = next_line();
+    EXPECT_EQ((*state)["chartRef"], "c1");
+    EXPECT_EQ((*state)["visible"], true);
     // The add-in's process ends: the system closes its ends of the pipes.
     (*in)->close();
     (*out)->close();

@@ -2,6 +2,10 @@
 // one a window, named by its handle in hexadecimal.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/window/desktop.h"
 
@@ -73,7 +78,70 @@ bool record_process_alive(const DesktopRecord& r) {
     return start && *start == r.process_start;
 }
 
+// The folder watched with inotify; an eventfd ends the thread.
+class InotifyDesktopWatch final : public DesktopWatch {
+public:
+    InotifyDesktopWatch(int inotify, int stop, std::function<void()> changed)
+        : inotify_(inotify), stop_(stop), thread_([this, changed = std::move(changed)] { run(changed); }) {}
+    ~InotifyDesktopWatch() override {
+        const std::uint64_t one = 1;
+        (void)!::write(stop_, &one, sizeof one);
+        thread_.join();
+        ::close(inotify_);
+        ::close(stop_);
+    }
+
+private:
+    void run(const std::function<void()>& changed) {
+        ::pthread_setname_np(::pthread_self(), "desktop-watch");
+        for (;;) {
+            pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents != 0) return;
+            if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+            // Every event waiting is one change to tell.
+            alignas(inotify_event) char events[4096];
+            while (::read(inotify_, events, sizeof events) > 0) {
+            }
+            try {
+                changed();
+            } catch (...) {
+                // The watcher's thread outlives what a caller's callback throws.
+            }
+        }
+    }
+    int inotify_, stop_;
+    std::thread thread_;
+};
+
 }  // namespace
+
+Result<std::unique_ptr<DesktopWatch>> DesktopWatch::start(std::function<void()> changed) {
+    auto folder = desktop_folder();
+    if (!folder) return folder.error();
+    const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify < 0) return Error{"desktop_watch", errno_text("inotify")};
+    if (::inotify_add_watch(inotify, folder->c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE) < 0) {
+        const Error failed{"desktop_watch", errno_text("cannot watch " + folder->string())};
+        ::close(inotify);
+        return failed;
+    }
+    const int stop = ::eventfd(0, EFD_CLOEXEC);
+    if (stop < 0) {
+        ::close(inotify);
+        return Error{"desktop_watch", errno_text("eventfd")};
+    }
+    try {
+        return std::unique_ptr<DesktopWatch>(std::make_unique<InotifyDesktopWatch>(inotify, stop, std::move(changed)));
+    } catch (const std::system_error& e) {
+        ::close(inotify);
+        ::close(stop);
+        return Error{"desktop_watch", std::string("the watch's thread: ") + e.what()};
+    }
+}
 
 Result<std::filesystem::path> desktop_folder() {
     std::lock_guard held(g_folder_lock);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/window/windows.h"
@@ -141,6 +143,33 @@ TEST_F(Desktop, APublishedWindowsRecordFollowsIt) {
     EXPECT_EQ(file_of(frame)->owner, other.hwnd);
     DestroyWindow(frame);
     EXPECT_FALSE(file_of(frame));
+}
+
+TEST_F(Desktop, AWatchTellsOfEachChange) {
+    std::mutex lock;
+    std::condition_variable told;
+    int changes = 0;
+    auto watch = DesktopWatch::start([&] {
+        std::lock_guard held(lock);
+        ++changes;
+        told.notify_all();
+    });
+    ASSERT_TRUE(watch) << watch.error().message;
+    const auto told_after = [&](int seen) {
+        std::unique_lock held(lock);
+        return told.wait_for(held, std::chrono::seconds(10), [&] { return changes > seen; });
+    };
+    const DesktopRecord other = other_window();
+    ASSERT_TRUE(write_desktop_record(other));
+    EXPECT_TRUE(told_after(0));
+    int seen = 0;
+    {
+        std::lock_guard held(lock);
+        seen = changes;
+    }
+    remove_desktop_record(other.hwnd);
+    EXPECT_TRUE(told_after(seen));
+    watch->reset();  // its thread ends
 }
 
 TEST_F(Desktop, AFolderOthersCanReachIsRefused) {
