@@ -130,9 +130,27 @@ std::optional<DesktopRecord> published_record_locked(const System& s, Hwnd hwnd)
                          .visible = (d.style & WS_VISIBLE) != 0,
                          .minimized = (d.style & WS_MINIMIZE) != 0};
 }
-// Written outside the host's lock: a file write is no work to hold it for.
-void republish(const std::optional<DesktopRecord>& record) {
+// Record writes and removals, one at a time, outside the host's lock (a
+// file write is no work to hold it for): each write takes the window's
+// state as it is then, so the last write holds the newest, and a window
+// destroyed is removed after any write of it.
+std::mutex g_publish_lock;
+
+void republish(Hwnd hwnd) {
+    std::lock_guard held(g_publish_lock);
+    std::optional<DesktopRecord> record;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        record = published_record_locked(s, hwnd);
+    }
     if (record) (void)write_desktop_record(*record);
+}
+
+void withdraw_published(const std::vector<Hwnd>& windows) {
+    if (windows.empty()) return;
+    std::lock_guard held(g_publish_lock);
+    for (Hwnd h : windows) remove_desktop_record(h);
 }
 
 // Window timers ride on the thread timers of the message loop: the timer's
@@ -318,17 +336,21 @@ bool DestroyWindow(Hwnd hwnd) {
         KillTimer(t);
         window_timers().erase(t);
     }
-    System& s = sys();
-    std::lock_guard lock(s.mutex);
-    for (Hwnd h : order) {
-        if (auto it = s.windows.find(h); it != s.windows.end() && it->second.published) remove_desktop_record(h);
-        s.windows.erase(h);
-        std::erase(s.z_order, h);
-        if (s.focus == h) s.focus = 0;
-        if (s.capture == h) s.capture = 0;
-        if (s.foreground == h) s.foreground = 0;
-        for (auto& [t, q] : s.queues) std::erase_if(q, [h](const Msg& m) { return m.hwnd == h; });
+    std::vector<Hwnd> published;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        for (Hwnd h : order) {
+            if (auto it = s.windows.find(h); it != s.windows.end() && it->second.published) published.push_back(h);
+            s.windows.erase(h);
+            std::erase(s.z_order, h);
+            if (s.focus == h) s.focus = 0;
+            if (s.capture == h) s.capture = 0;
+            if (s.foreground == h) s.foreground = 0;
+            for (auto& [t, q] : s.queues) std::erase_if(q, [h](const Msg& m) { return m.hwnd == h; });
+        }
     }
+    withdraw_published(published);
     return true;
 }
 
@@ -359,6 +381,7 @@ std::uint32_t handle_process(Hwnd hwnd) {
 bool PublishWindow(Hwnd hwnd) {
     static std::once_flag swept;
     std::call_once(swept, [] { (void)sweep_desktop_records(); });
+    std::lock_guard held(g_publish_lock);
     std::optional<DesktopRecord> record;
     {
         System& s = sys();
@@ -393,26 +416,22 @@ Hwnd GetOwner(Hwnd hwnd) {
 bool SetOwner(Hwnd hwnd, Hwnd owner) {
     // An owner of another process is looked up before the lock is taken.
     const bool remote_owner = owner != 0 && find_desktop_record(owner).has_value();
-    std::optional<DesktopRecord> record;
     const bool set = with_window(hwnd, false, [&](System& s, Window& w) {
         if (owner && !remote_owner && !s.windows.contains(owner)) return false;
         w.desc.owner = owner;
-        record = published_record_locked(s, hwnd);
         return true;
     });
-    republish(record);
+    if (set) republish(hwnd);
     return set;
 }
 std::uint32_t GetStyle(Hwnd hwnd) { return with_window(hwnd, 0u, [](System&, Window& w) { return w.desc.style; }); }
 std::uint32_t GetExStyle(Hwnd hwnd) { return with_window(hwnd, 0u, [](System&, Window& w) { return w.desc.ex_style; }); }
 bool SetStyle(Hwnd hwnd, std::uint32_t style) {
-    std::optional<DesktopRecord> record;
-    const bool set = with_window(hwnd, false, [&](System& s, Window& w) {
+    const bool set = with_window(hwnd, false, [&](System&, Window& w) {
         w.desc.style = style;
-        record = published_record_locked(s, hwnd);
         return true;
     });
-    republish(record);
+    if (set) republish(hwnd);
     return set;
 }
 bool IsWindowEnabled(Hwnd hwnd) {
@@ -426,14 +445,14 @@ bool IsIconic(Hwnd hwnd) {
     return record && record->minimized;
 }
 bool ShowWindow(Hwnd hwnd, bool show) {
-    std::optional<DesktopRecord> record;
-    const bool was_shown = with_window(hwnd, false, [&](System& s, Window& w) {
+    bool changed = false;
+    const bool was_shown = with_window(hwnd, false, [&](System&, Window& w) {
         const bool was = (w.desc.style & WS_VISIBLE) != 0;
         w.desc.style = show ? (w.desc.style | WS_VISIBLE) : (w.desc.style & ~WS_VISIBLE);
-        if (was != show) record = published_record_locked(s, hwnd);
+        changed = was != show;
         return was;
     });
-    republish(record);
+    if (changed) republish(hwnd);
     return was_shown;
 }
 bool EnableWindow(Hwnd hwnd, bool enable) {
@@ -1054,14 +1073,16 @@ void ResetWindowSystem() {
     for (auto& [t, wt] : window_timers()) KillTimer(t);
     window_timers().clear();
     // Procedures are not told: their owners may be gone already.
+    std::vector<Hwnd> published;
     {
         System& s = sys();
         std::lock_guard lock(s.mutex);
         for (const auto& [h, w] : s.windows)
-            if (w.published) remove_desktop_record(h);
+            if (w.published) published.push_back(h);
         s.windows.clear();
         s.z_order.clear();
     }
+    withdraw_published(published);
     System& s = sys();
     std::lock_guard lock(s.mutex);
     s.queues.clear();
