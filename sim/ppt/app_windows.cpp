@@ -161,6 +161,14 @@ void switch_to_host(SimApp& app) {
     app.fire_application_event(2009);
 }
 
+void set_host_minimized(SimApp& app, bool minimized) {
+    const pw::Hwnd main = open_app_windows(app).main;
+    const std::uint32_t style = pw::GetStyle(main);
+    pw::SetStyle(main, minimized ? style | pw::WS_MINIMIZE : style & ~pw::WS_MINIMIZE);
+    if (minimized) switch_to_other_program(app);
+    else switch_to_host(app);
+}
+
 ViewMapping view_mapping(const SimApp& app) {
     const PresentationPtr p = app.active_presentation();
     const pw::Rect pane = app.slide_pane ? pw::GetWindowRect(app.slide_pane).value_or(kPaneRect) : kPaneRect;
