@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/window/desktop.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/tooltip.h"
 
@@ -20,6 +21,7 @@ struct Window {
     std::uint32_t thread_id = 0;
     std::optional<LayeredFrame> frame;
     DpiAwarenessContext awareness = DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2;
+    bool published = false;  // other processes see it (desktop.h)
 };
 
 struct Hook {
@@ -34,6 +36,10 @@ struct EventHook {
     WinEventProc proc;
 };
 
+constexpr int kHandleProcessShift = 24;
+// Linux's largest process id.
+constexpr std::uint32_t kMaxProcessId = 1u << 22;
+
 // Process-wide state. Procedures and hooks are never called under the lock:
 // they may create windows, post and send.
 struct System {
@@ -43,7 +49,9 @@ struct System {
     std::map<std::uint32_t, std::deque<Msg>> queues;
     std::vector<Hook> hooks;
     std::vector<EventHook> event_hooks;
-    Hwnd next_hwnd = 0x10010;
+    // Handles carry the process's id, so that no two live processes give
+    // out the same one (a published window is found by it).
+    Hwnd next_hwnd = (Hwnd(::getpid()) << kHandleProcessShift) + 0x10010;
     HookHandle next_hook = 1;
     Hwnd foreground = 0, focus = 0, capture = 0;
     Point cursor_pos;
@@ -108,6 +116,42 @@ System& sys() {
 }
 
 std::atomic<std::uint32_t> g_next_thread{1};
+
+// The record other processes see of a published window; none for another.
+std::optional<DesktopRecord> published_record_locked(const System& s, Hwnd hwnd) {
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end() || !it->second.published) return std::nullopt;
+    static const std::uint64_t start = process_start_time(std::uint32_t(::getpid())).value_or(0);
+    const WindowDesc& d = it->second.desc;
+    return DesktopRecord{.hwnd = hwnd,
+                         .process_id = std::uint32_t(::getpid()),
+                         .process_start = start,
+                         .owner = d.owner,
+                         .visible = (d.style & WS_VISIBLE) != 0,
+                         .minimized = (d.style & WS_MINIMIZE) != 0};
+}
+// Record writes and removals, one at a time, outside the host's lock (a
+// file write is no work to hold it for): each write takes the window's
+// state as it is then, so the last write holds the newest, and a window
+// destroyed is removed after any write of it.
+std::mutex g_publish_lock;
+
+void republish(Hwnd hwnd) {
+    std::lock_guard held(g_publish_lock);
+    std::optional<DesktopRecord> record;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        record = published_record_locked(s, hwnd);
+    }
+    if (record) (void)write_desktop_record(*record);
+}
+
+void withdraw_published(const std::vector<Hwnd>& windows) {
+    if (windows.empty()) return;
+    std::lock_guard held(g_publish_lock);
+    for (Hwnd h : windows) remove_desktop_record(h);
+}
 
 // Window timers ride on the thread timers of the message loop: the timer's
 // procedure posts WM_TIMER to the window.
@@ -292,16 +336,21 @@ bool DestroyWindow(Hwnd hwnd) {
         KillTimer(t);
         window_timers().erase(t);
     }
-    System& s = sys();
-    std::lock_guard lock(s.mutex);
-    for (Hwnd h : order) {
-        s.windows.erase(h);
-        std::erase(s.z_order, h);
-        if (s.focus == h) s.focus = 0;
-        if (s.capture == h) s.capture = 0;
-        if (s.foreground == h) s.foreground = 0;
-        for (auto& [t, q] : s.queues) std::erase_if(q, [h](const Msg& m) { return m.hwnd == h; });
+    std::vector<Hwnd> published;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        for (Hwnd h : order) {
+            if (auto it = s.windows.find(h); it != s.windows.end() && it->second.published) published.push_back(h);
+            s.windows.erase(h);
+            std::erase(s.z_order, h);
+            if (s.focus == h) s.focus = 0;
+            if (s.capture == h) s.capture = 0;
+            if (s.foreground == h) s.foreground = 0;
+            for (auto& [t, q] : s.queues) std::erase_if(q, [h](const Msg& m) { return m.hwnd == h; });
+        }
     }
+    withdraw_published(published);
     return true;
 }
 
@@ -316,9 +365,33 @@ T with_window(Hwnd hwnd, T fallback, F f) {
 }
 
 bool IsWindow(Hwnd hwnd) {
-    System& s = sys();
-    std::lock_guard lock(s.mutex);
-    return s.windows.contains(hwnd);
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        if (s.windows.contains(hwnd)) return true;
+    }
+    return find_desktop_record(hwnd).has_value();
+}
+
+std::uint32_t handle_process(Hwnd hwnd) {
+    const Hwnd pid = hwnd >> kHandleProcessShift;
+    return pid <= kMaxProcessId ? std::uint32_t(pid) : 0;
+}
+
+bool PublishWindow(Hwnd hwnd) {
+    static std::once_flag swept;
+    std::call_once(swept, [] { (void)sweep_desktop_records(); });
+    std::lock_guard held(g_publish_lock);
+    std::optional<DesktopRecord> record;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end() || it->second.desc.parent) return false;
+        it->second.published = true;
+        record = published_record_locked(s, hwnd);
+    }
+    return record && write_desktop_record(*record).ok();
 }
 std::string GetClassName(Hwnd hwnd) {
     return with_window(hwnd, std::string(), [](System&, Window& w) { return w.desc.class_name; });
@@ -333,34 +406,54 @@ bool SetWindowText(Hwnd hwnd, std::string text) {
     });
 }
 Hwnd GetParent(Hwnd hwnd) { return with_window(hwnd, Hwnd(0), [](System&, Window& w) { return w.desc.parent; }); }
-Hwnd GetOwner(Hwnd hwnd) { return with_window(hwnd, Hwnd(0), [](System&, Window& w) { return w.desc.owner; }); }
+// A window of another process answers from its record.
+Hwnd GetOwner(Hwnd hwnd) {
+    if (auto owner = with_window(hwnd, std::optional<Hwnd>(), [](System&, Window& w) { return std::optional(w.desc.owner); }))
+        return *owner;
+    const auto record = find_desktop_record(hwnd);
+    return record ? record->owner : 0;
+}
 bool SetOwner(Hwnd hwnd, Hwnd owner) {
-    return with_window(hwnd, false, [&](System& s, Window& w) {
-        if (owner && !s.windows.contains(owner)) return false;
+    // An owner of another process is looked up before the lock is taken.
+    const bool remote_owner = owner != 0 && find_desktop_record(owner).has_value();
+    const bool set = with_window(hwnd, false, [&](System& s, Window& w) {
+        if (owner && !remote_owner && !s.windows.contains(owner)) return false;
         w.desc.owner = owner;
         return true;
     });
+    if (set) republish(hwnd);
+    return set;
 }
 std::uint32_t GetStyle(Hwnd hwnd) { return with_window(hwnd, 0u, [](System&, Window& w) { return w.desc.style; }); }
 std::uint32_t GetExStyle(Hwnd hwnd) { return with_window(hwnd, 0u, [](System&, Window& w) { return w.desc.ex_style; }); }
 bool SetStyle(Hwnd hwnd, std::uint32_t style) {
-    return with_window(hwnd, false, [&](System&, Window& w) {
+    const bool set = with_window(hwnd, false, [&](System&, Window& w) {
         w.desc.style = style;
         return true;
     });
+    if (set) republish(hwnd);
+    return set;
 }
 bool IsWindowEnabled(Hwnd hwnd) {
     return with_window(hwnd, false, [](System&, Window& w) { return !(w.desc.style & WS_DISABLED); });
 }
 bool IsIconic(Hwnd hwnd) {
-    return with_window(hwnd, false, [](System&, Window& w) { return (w.desc.style & WS_MINIMIZE) != 0; });
+    if (auto iconic = with_window(hwnd, std::optional<bool>(),
+                                  [](System&, Window& w) { return std::optional((w.desc.style & WS_MINIMIZE) != 0); }))
+        return *iconic;
+    const auto record = find_desktop_record(hwnd);
+    return record && record->minimized;
 }
 bool ShowWindow(Hwnd hwnd, bool show) {
-    return with_window(hwnd, false, [&](System&, Window& w) {
+    bool changed = false;
+    const bool was_shown = with_window(hwnd, false, [&](System&, Window& w) {
         const bool was = (w.desc.style & WS_VISIBLE) != 0;
         w.desc.style = show ? (w.desc.style | WS_VISIBLE) : (w.desc.style & ~WS_VISIBLE);
+        changed = was != show;
         return was;
     });
+    if (changed) republish(hwnd);
+    return was_shown;
 }
 bool EnableWindow(Hwnd hwnd, bool enable) {
     return with_window(hwnd, false, [&](System&, Window& w) {
@@ -422,9 +515,13 @@ void SetSystemDpi(std::int32_t dpi) {
 }
 std::optional<std::pair<std::uint32_t, std::uint32_t>> GetWindowThreadProcessId(Hwnd hwnd) {
     using Ids = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
-    return with_window(hwnd, Ids(), [](System&, Window& w) {
-        return Ids(std::pair{w.desc.process_id != 0 ? w.desc.process_id : GetCurrentProcessId(), w.thread_id});
-    });
+    if (auto ids = with_window(hwnd, Ids(), [](System&, Window& w) {
+            return Ids(std::pair{w.desc.process_id != 0 ? w.desc.process_id : GetCurrentProcessId(), w.thread_id});
+        }))
+        return ids;
+    // Another process's thread is not numbered here.
+    if (const auto record = find_desktop_record(hwnd)) return Ids(std::pair{record->process_id, 0u});
+    return std::nullopt;
 }
 
 std::optional<Rect> GetClientRect(Hwnd hwnd) {
@@ -546,9 +643,13 @@ bool SetWindowRect(Hwnd hwnd, Rect rect) {
 }
 
 bool IsWindowVisible(Hwnd hwnd) {
-    System& s = sys();
-    std::lock_guard lock(s.mutex);
-    return visible_locked(s, hwnd);
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        if (s.windows.contains(hwnd)) return visible_locked(s, hwnd);
+    }
+    const auto record = find_desktop_record(hwnd);
+    return record && record->visible;
 }
 
 bool IsChild(Hwnd parent, Hwnd child) {
@@ -972,12 +1073,16 @@ void ResetWindowSystem() {
     for (auto& [t, wt] : window_timers()) KillTimer(t);
     window_timers().clear();
     // Procedures are not told: their owners may be gone already.
+    std::vector<Hwnd> published;
     {
         System& s = sys();
         std::lock_guard lock(s.mutex);
+        for (const auto& [h, w] : s.windows)
+            if (w.published) published.push_back(h);
         s.windows.clear();
         s.z_order.clear();
     }
+    withdraw_published(published);
     System& s = sys();
     std::lock_guard lock(s.mutex);
     s.queues.clear();

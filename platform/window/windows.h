@@ -6,6 +6,8 @@
 //   windows) or an owner (top-level windows), a screen rectangle, a DPI and
 //   the thread that created them. Top-level windows keep a z-order (the
 //   newest on top; `BringWindowToTop` moves one up).
+//   Handles carry the process's id, so that a published window (one other
+//   processes see, `desktop.h`) is found by its handle in any of them.
 // - Messages: one queue per thread. `PostMessage` queues a message for the
 //   window's thread and records who posted it (process and thread), as the
 //   system knows; `PostMessageAs` lets a test play another sender.
@@ -155,12 +157,24 @@ Hwnd CreateWindow(const WindowDesc& desc);
 // Destroys the window and its children (WM_DESTROY to each, children
 // first), their timers and queued messages. False for no window.
 bool DestroyWindow(Hwnd hwnd);
+// A window of this process, or a published one of another live process
+// of the user (desktop.h).
 bool IsWindow(Hwnd hwnd);
+// Makes a top-level window known to the user's other processes, as every
+// window is on the system: they find it by its handle (IsWindow, GetOwner,
+// IsWindowVisible, IsIconic, GetWindowThreadProcessId), and its record
+// follows its owner, showing and minimising until it is destroyed. False
+// for no top-level window or a record that could not be written.
+bool PublishWindow(Hwnd hwnd);
 std::string GetClassName(Hwnd hwnd);
 std::string GetWindowText(Hwnd hwnd);
 bool SetWindowText(Hwnd hwnd, std::string text);
 Hwnd GetParent(Hwnd hwnd);
+// The owner (GetWindow with GW_OWNER); 0 for none or no window.
 Hwnd GetOwner(Hwnd hwnd);
+// A window of this process takes an owner (SetWindowLongPtr with
+// GWLP_HWNDPARENT): 0 for none, a window of this process or a published
+// one of another. False for no window here or an owner that is no window.
 bool SetOwner(Hwnd hwnd, Hwnd owner);
 // True when `child` is a descendant of `parent` (not the window itself).
 bool IsChild(Hwnd parent, Hwnd child);

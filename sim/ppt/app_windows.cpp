@@ -50,6 +50,9 @@ const AppWindows& open_app_windows(SimApp& app) {
     main.style = pw::WS_VISIBLE;
     main.rect = kMainRect;
     w.main = pw::CreateWindow(main);
+    // PowerPoint's frame is a window of the desktop: the data sheet, another
+    // process, takes it for its owner.
+    (void)pw::PublishWindow(w.main);
     pw::WindowDesc mdi;
     mdi.class_name = "MDIClient";
     mdi.style = pw::WS_VISIBLE | pw::WS_CHILD;
@@ -156,6 +159,14 @@ void switch_to_other_program(SimApp& app) {
 void switch_to_host(SimApp& app) {
     if (app.main_window) pw::SetForegroundWindow(app.main_window);
     app.fire_application_event(2009);
+}
+
+void set_host_minimized(SimApp& app, bool minimized) {
+    const pw::Hwnd main = open_app_windows(app).main;
+    const std::uint32_t style = pw::GetStyle(main);
+    pw::SetStyle(main, minimized ? style | pw::WS_MINIMIZE : style & ~pw::WS_MINIMIZE);
+    if (minimized) switch_to_other_program(app);
+    else switch_to_host(app);
 }
 
 ViewMapping view_mapping(const SimApp& app) {

@@ -43,6 +43,9 @@ void close_app_windows(SimApp& app);
 // the host (its main window in front, WindowActivate).
 void switch_to_other_program(SimApp& app);
 void switch_to_host(SimApp& app);
+// The user minimises the application's main window or restores it (as
+// the system does, another program is then in front, or the host again).
+void set_host_minimized(SimApp& app, bool minimized);
 
 // The mapping of the active window: pixels = origin + points × scale.
 struct ViewMapping {

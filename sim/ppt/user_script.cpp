@@ -156,6 +156,16 @@ Result<Json> run_foreground(UserSession& s, const Json& f) {
     return Json{{"foreground", program}};
 }
 
+// The user minimises the application's window or restores it.
+Result<Json> run_host_window(UserSession& s, const Json& f) {
+    const std::string state = field_text(f, "state");
+    if (state != "minimized" && state != "restored")
+        return Error{"bad_line", "host_window \"state\" is \"minimized\" or \"restored\""};
+    set_host_minimized(s.app, state == "minimized");
+    platform::window::PumpMessages();
+    return Json{{"host_window", state}};
+}
+
 // The user's Undo (Ctrl+Z in the host): back to the last undo entry.
 Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.undo();
     return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
@@ -916,6 +926,10 @@ const std::vector<ActionSpec>& actions() {
         {"foreground", {{"program", Field::text}}, run_foreground,
          "another program (\"other\") comes to the front, or the host (\"host\") again",
          "{\"action\": \"foreground\", \"program\": \"other\"}"},
+        {"host_window", {{"state", Field::text}}, run_host_window,
+         "the user minimises the application's window (\"minimized\"; another program comes to the front) or "
+         "restores it (\"restored\")",
+         "{\"action\": \"host_window\", \"state\": \"minimized\"}"},
         {"undo", {}, run_undo,
          "the user's Undo: back to the last undo entry",
          "{\"action\": \"undo\"}"},

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "apps/korvagraph-data/pptx_host/host_args.h"
+#include "apps/korvagraph-data/pptx_host/host_window.h"
 #include "base/log.h"
 #include "components/sheet-link/chart_grid.h"
 #include "base/utf8.h"
 #include "platform/thread/thread.h"
-#include "platform/window/windows.h"
 
 namespace kg::data::pptx {
 
@@ -44,19 +44,14 @@ void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& p
 namespace {
 std::mutex g_exit_files_lock;
 std::vector<std::string> g_exit_files;
+std::atomic<std::int64_t> g_exit_window{0};
 }  // namespace
+
+void withdraw_window_at_exit(std::int64_t window) { g_exit_window.store(window); }
 
 void remove_at_exit(std::string path) {
     std::lock_guard<std::mutex> held(g_exit_files_lock);
     g_exit_files.push_back(std::move(path));
-}
-
-bool bring_window_to_front(std::int64_t window) {
-    namespace pw = platform::window;
-    const auto handle = static_cast<pw::Hwnd>(window);
-    if (handle == 0 || !pw::IsWindow(handle)) return false;
-    pw::SetForegroundWindow(handle);
-    return pw::GetForegroundWindow() == handle;
 }
 
 void exit_now(int code, std::string_view why) {
@@ -65,6 +60,7 @@ void exit_now(int code, std::string_view why) {
         std::lock_guard<std::mutex> held(g_exit_files_lock);
         for (const std::string& path : g_exit_files) ::unlink(path.c_str());
     }
+    withdraw_host_window(g_exit_window.load());
     std::fflush(stderr);
     ::_exit(code);
 }
@@ -73,6 +69,13 @@ void PipeWriter::send(const link::HelperMessage& message) {
     const std::string line = link::build_to_addin_message(message);
     std::lock_guard<std::mutex> held(lock_);
     if (!write_(line)) exit_now(0, "a write to the add-in failed (its pipe is broken or it stopped reading)");
+}
+
+void follow_owner_state(HostShared& shared) {
+    // The owner the window has (the slot keeps the one last asked for,
+    // which may have been refused).
+    const bool minimized = window_is_minimized(window_owner(shared.window));
+    if (shared.owner_minimized.exchange(minimized) != minimized) wake(shared);
 }
 
 void queue_window_command(HostShared& shared, toolkit::ViewportCommand command) {
@@ -174,9 +177,11 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                        }
                    },
                    [&](link::OwnerMessage& m) {
-                       // The owner relation is the window system's; here the
-                       // handle is kept as data (it may be stale already).
                        shared.owner.put(m.hwnd);
+                       if (!set_window_owner(shared.window, m.hwnd))
+                           writer.send(link::ErrorMessage{"could not make window " + window_handle_hex(m.hwnd) +
+                                                          " the owner"});
+                       follow_owner_state(shared);
                    },
                    [&](link::QuitMessage&) {},
                    [&](link::QueryMessage& m) {

@@ -33,15 +33,11 @@ inline constexpr int kWriteTimeLimitMs = 5000;
 
 // Ends the process at once with `code` after logging why: the data sheet
 // never outlives its add-in. A file named by remove_at_exit (the control
-// channel's secret) is removed first.
+// channel's secret) is removed first, and the window's desktop record.
 [[noreturn]] void exit_now(int code, std::string_view why);
 void remove_at_exit(std::string path);
-
-// Puts the window in front (the owner, PowerPoint's window, after the close
-// shortcut, so that the user is back in PowerPoint). False for a null
-// handle or one the window system does not know (here: a window of another
-// process), without passing it on.
-bool bring_window_to_front(std::int64_t window);
+// The window `exit_now` withdraws from the desktop (host_window.h).
+void withdraw_window_at_exit(std::int64_t window);
 
 // Where the lines to the add-in go; a failed write ends the process.
 class PipeWriter {
@@ -95,8 +91,8 @@ struct HostShared {
     Slot<std::optional<std::string>> failure;
     Slot<std::optional<std::string>> notice_mirror;
     Slot<std::optional<std::string>> chart_ref;
-    Slot<std::int64_t> owner;  // a Win32 handle kept as data; 0: none
-    std::int64_t window = 0;  // this window's handle as the add-in is told it
+    Slot<std::int64_t> owner;  // the owner asked for last; 0: none
+    std::int64_t window = 0;  // this window's handle as the add-in is told it (host_window.h)
     Slot<Json> cells_mirror;
     Slot<std::optional<PendingOpen>> pending_open;
     Slot<std::optional<std::string>> pending_close;
@@ -108,6 +104,9 @@ struct HostShared {
     // behind it waits for the window, which answers the open first.
     std::atomic<bool> open_unanswered{false};
     std::atomic<bool> window_visible{false};  // as the last frame left it
+    // The owner is minimised: the window hides with it and comes back with
+    // it, as an owned window does (follow_owner_state).
+    std::atomic<bool> owner_minimized{false};
     // Wakes the window's thread for a frame.
     std::function<void()> wake;
     // Starts the not-loaded timer of an open or switch just put in its slot.
@@ -149,6 +148,10 @@ private:
     std::condition_variable wake_;
     bool armed_ = false;
 };
+
+// Reads whether the owner is minimised and wakes the window when that
+// changed (the desktop's watch calls it, and the owner message).
+void follow_owner_state(HostShared& shared);
 
 void queue_window_command(HostShared& shared, toolkit::ViewportCommand command);
 // The commands that place the window's frame at a place (screen pixels).

@@ -12,6 +12,7 @@
 #include "apps/korvagraph-data/host/host_callbacks.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
+#include "apps/korvagraph-data/pptx_host/host_window.h"
 #include "base/log.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/model/workbook/cell_text_limit.h"
@@ -23,6 +24,7 @@
 #include "platform/clock/clock.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/pipe/pipe.h"
+#include "platform/window/desktop.h"
 #include "platform/thread/thread.h"
 #include "toolkit/sdl/sdl_window.h"
 
@@ -300,6 +302,16 @@ std::optional<double> guard_chart_sheet_edit(HostApp& app, bool flush) {
 
 std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool close_asked) {
     HostShared& shared = *app.shared;
+    // An owned window is hidden while its owner is minimised and shown
+    // again with it; that is no close (the chart stays open).
+    if (shared.owner_minimized.load()) {
+        if (!app.hidden_with_owner && shared.window_visible.load()) {
+            app.hidden_with_owner = true;
+            queue_window_command(shared, toolkit::ViewportCommand::show(false));
+        }
+    } else if (std::exchange(app.hidden_with_owner, false) && shared.shown.load()) {
+        queue_window_command(shared, toolkit::ViewportCommand::show(true));
+    }
     bool visibility_commanded = false;
     for (auto& command : shared.window_commands.take()) {
         visibility_commanded |= command.kind == toolkit::ViewportCommand::Kind::Visible;
@@ -347,7 +359,7 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
             const std::int64_t owner = shared.owner.copy();
             if (!bring_window_to_front(owner))
                 log_info(kHostLogTarget, "pptx host: the owner " + window_handle_hex(owner) +
-                                             " is no window here; PowerPoint stays where it is");
+                                             " is not this program's to put in front; the add-in raises it");
         }
     }
     auto due = guard_chart_sheet_edit(app, false);
@@ -413,12 +425,23 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     ui.fonts_installed = true;
 
     auto shared = std::make_shared<HostShared>();
+    // The desktop knows the window by its published stand-in, which takes
+    // PowerPoint's window for its owner.
+    shared->window = publish_host_window(options.title);
+    if (shared->window == 0) log_warn(kHostLogTarget, "pptx host: the window could not be made known to the desktop");
+    else withdraw_window_at_exit(shared->window);
+    if (const auto warning = take_start_owner(shared->window, args.owner)) log_warn(kHostLogTarget, *warning);
     shared->owner.put(args.owner);
-    shared->window = std::int64_t(w.sdl_window_id());
     shared->cells_mirror.put(Json(nullptr));
     const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
     shared->wake = [repaint] { repaint.request_repaint(); };
     std::weak_ptr<HostShared> weak = shared;
+    // The owner's minimising and restoring, as the desktop tells of them.
+    auto owner_watch = platform::window::DesktopWatch::start([weak] {
+        if (auto held = weak.lock()) follow_owner_state(*held);
+    });
+    if (!owner_watch) log_warn(kHostLogTarget, "pptx host: the owner's state is not followed: " + owner_watch.error().message);
+    follow_owner_state(*shared);
     auto open_watch = OpenLoadWatch::start(weak, writer);
     if (!open_watch) {
         log_error(kHostLogTarget, "the open timer did not start: " + open_watch.error().message);
@@ -481,6 +504,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
             exit_now(1, "the window failed");
         }
         shared->window_visible.store(w.visible());
+        note_host_window_shown(shared->window, w.visible());
         // The close button hides the window; the program runs on.
         if (frame->close_requested) {
             close_asked = true;

@@ -64,6 +64,7 @@ struct HostApp {
     std::optional<bool> transposed_to_send;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool close_by_key = false;
+    bool hidden_with_owner = false;  // hidden while its owner is minimised
     // Milliseconds on the sync clock (tests give a clock of their own).
     std::function<double()> now_ms;
 

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,11 +20,13 @@
 #include "apps/korvagraph-data/pptx_host/host_args.h"
 #include "apps/korvagraph-data/pptx_host/host_link.h"
 #include "apps/korvagraph-data/pptx_host/host_mode.h"
+#include "apps/korvagraph-data/pptx_host/host_window.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "platform/pipe/pipe.h"
+#include "platform/window/desktop.h"
 #include "platform/window/windows.h"
 
 namespace kg::data::pptx {
@@ -249,8 +254,12 @@ TEST(PptxHostReader, AnswersAndSlots) {
     EXPECT_EQ(written.lines.back(), R"({"chartRef":null,"type":"closed","v":4,"why":"close"})" "\n");
     EXPECT_FALSE(shared.shown.load());
     EXPECT_FALSE(shared.pending_close.copy());
+    // An owner that is no window is kept and refused (here the window is
+    // none too).
     handle_addin_line(shared, *writer, R"({"v":4,"type":"owner","hwnd":-5})");
     EXPECT_EQ(shared.owner.copy(), -5);
+    EXPECT_EQ(written.lines.back(),
+              R"({"message":"could not make window 0xfffffffffffffffb the owner","type":"error","v":4})" "\n");
     EXPECT_FALSE(handle_addin_line(shared, *writer, "  {\"v\":4,\"type\":\"quit\"}\r"));
 }
 
@@ -382,6 +391,77 @@ TEST(PptxHostWindows, TheOwnerComesToTheFrontWhenItIsAWindow) {
     EXPECT_EQ(pw::GetForegroundWindow(), frame);
     pw::DestroyWindow(frame);
     EXPECT_FALSE(bring_window_to_front(std::int64_t(frame)));
+}
+
+// The window's owner as the desktop reads it back, with PowerPoint's frame
+// a window of another process (the test's parent plays it) in a desktop
+// folder of the test's own.
+TEST(PptxHostWindows, TheOwnerIsWhatTheWindowSystemReadsBack) {
+    namespace pw = platform::window;
+    pw::ResetWindowSystem();
+    std::string root = (std::filesystem::temp_directory_path() / "kg-owner-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    pw::set_desktop_folder(std::filesystem::path(root) / "windows");
+    const auto parent = std::uint32_t(::getppid());
+    const pw::DesktopRecord frame_record{(pw::Hwnd(parent) << 24) + 0x10010, parent,
+                                         pw::process_start_time(parent).value_or(0), 0, true, false};
+    ASSERT_TRUE(pw::write_desktop_record(frame_record));
+    const auto frame = std::int64_t(frame_record.hwnd);
+    // A window of a process that has ended: its pid is still there, but a
+    // later process has it.
+    pw::DesktopRecord stale_record = frame_record;
+    stale_record.hwnd += 4;
+    stale_record.process_start += 1;
+    ASSERT_TRUE(pw::write_desktop_record(stale_record));
+    const auto stale = std::int64_t(stale_record.hwnd);
+
+    const std::int64_t window = publish_host_window("Chart data");
+    ASSERT_NE(window, 0);
+    EXPECT_FALSE(window_is_visible(window));
+    EXPECT_EQ(pw::GetExStyle(pw::Hwnd(window)) & pw::WS_EX_TOOLWINDOW, pw::WS_EX_TOOLWINDOW) << "no task-bar button";
+    const struct {
+        std::int64_t window, owner;
+        bool set;
+        std::int64_t owner_after;
+    } cases[] = {
+        {0, frame, false, 0},           // no window
+        {window, frame, true, frame},   // another process's window
+        {window, -5, false, frame},     // no such window: nothing changes
+        {window, stale, false, frame},  // a window of an ended process
+        {window, 0, true, 0},           // none clears it
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(set_window_owner(c.window, c.owner), c.set) << c.owner;
+        EXPECT_EQ(std::int64_t(pw::GetOwner(pw::Hwnd(window))), c.owner_after) << c.owner;
+    }
+    EXPECT_EQ(take_start_owner(window, -5), "pptx host: could not make window 0xfffffffffffffffb the owner");
+    EXPECT_FALSE(take_start_owner(window, 0));
+    EXPECT_FALSE(take_start_owner(window, frame));
+    // Another process's window is not this one's to put in front.
+    EXPECT_FALSE(bring_window_to_front(frame));
+
+    // What the add-in's process reads of the window: a stand-in of that
+    // process finds the record the window left (this process is never read
+    // from a record, so the record itself is looked at).
+    const auto record = [&] {
+        std::ifstream in(std::filesystem::path(root) / "windows" / [&] {
+            char name[24];
+            std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(window));
+            return std::string(name);
+        }());
+        std::stringstream text;
+        text << in.rdbuf();
+        return pw::parse_desktop_record(text.str());
+    };
+    EXPECT_EQ(record()->owner, pw::Hwnd(frame));
+    note_host_window_shown(window, true);
+    EXPECT_TRUE(window_is_visible(window));
+    EXPECT_TRUE(record()->visible);
+    withdraw_host_window(window);
+    EXPECT_FALSE(record());
+    pw::ResetWindowSystem();
+    pw::set_desktop_folder(std::nullopt);
+    std::filesystem::remove_all(root);
 }
 
 // A chart open in the data sheet, on a clock the test moves.
@@ -618,31 +698,87 @@ TEST(PptxHostSync, FillsFormulasAndRulesComeBackWithTheChart) {
 
 // The program as the add-in starts it: it says it is ready on the pipes the
 // test serves, and ends (exit 0) soon after the add-in's side goes away.
+// The real data sheet takes the window of the command line for its owner,
+// then the one each owner message names, as this process (PowerPoint's
+// here) reads it back through the desktop; it refuses an owner that is no
+// window; it hides while its owner is minimised; and it ends, withdrawn from
+// the desktop, when the add-in's side goes away.
 TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     namespace pipe = platform::pipe;
+    namespace pw = platform::window;
+    pw::ResetWindowSystem();
+    pw::WindowDesc frame_desc;
+    frame_desc.class_name = "PPTFrameClass";
+    const pw::Hwnd first_frame = pw::CreateWindow(frame_desc), second_frame = pw::CreateWindow(frame_desc);
+    ASSERT_TRUE(pw::PublishWindow(first_frame) && pw::PublishWindow(second_frame));
     const std::string base = "\\\\.\\pipe\\kg-test-host-" + std::to_string(::getpid());
     auto to_helper = pipe::PipeServer::create(link::to_helper_pipe_name(base), pipe::PipeAccess::outbound);
     auto to_addin = pipe::PipeServer::create(link::to_addin_pipe_name(base), pipe::PipeAccess::inbound);
     ASSERT_TRUE(to_helper && to_addin);
+    const std::string owner = std::to_string(first_frame);
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
-        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", "7", nullptr);
+        ::execl(KG_DATA_PROGRAM, KG_DATA_PROGRAM, "--pptx-host", base.c_str(), "--owner", owner.c_str(), nullptr);
         ::_exit(127);
     }
     auto in = (*to_helper)->wait_for_client(std::uint32_t(child));
     auto out = (*to_addin)->wait_for_client(std::uint32_t(child));
     ASSERT_TRUE(in && out);
-    std::string line;
-    char block[512];
-    while (line.find('\n') == std::string::npos) {
-        auto got = (*out)->read(block, sizeof block);
-        ASSERT_TRUE(got && *got > 0);
-        line.append(block, *got);
-    }
-    EXPECT_NE(line.find("\"type\":\"ready\""), std::string::npos) << line;
+    std::string pending;
+    const auto next_line = [&]() -> std::optional<Json> {
+        char block[512];
+        while (pending.find('\n') == std::string::npos) {
+            auto got = (*out)->read(block, sizeof block);
+            if (!got || *got == 0) return std::nullopt;
+            pending.append(block, *got);
+        }
+        auto line = parse_json(pending.substr(0, pending.find('\n')));
+        pending.erase(0, pending.find('\n') + 1);
+        return line ? std::optional<Json>(*line) : std::nullopt;
+    };
+    const auto ready = next_line();
+    ASSERT_TRUE(ready && (*ready)["type"] == "ready") << pending;
+    const auto window = pw::Hwnd((*ready)["hwnd"].get<std::int64_t>());
+    EXPECT_TRUE(pw::IsWindow(window));
+    EXPECT_FALSE(pw::IsWindowVisible(window)) << "hidden until an open";
+    EXPECT_EQ(pw::GetOwner(window), first_frame);
+    // Each owner line is taken before the query behind it is answered.
+    const auto owner_then_query = [&](std::int64_t hwnd) {
+        const std::string lines = R"({"v":4,"type":"owner","hwnd":)" + std::to_string(hwnd) + "}\n" +
+                                  R"({"v":4,"type":"query","id":1})" "\n";
+        EXPECT_TRUE((*in)->write_all(lines));
+    };
+    owner_then_query(std::int64_t(second_frame));
+    EXPECT_EQ((*next_line())["type"], "state");
+    EXPECT_EQ(pw::GetOwner(window), second_frame);
+    owner_then_query(-5);
+    EXPECT_EQ((*next_line())["message"], "could not make window 0xfffffffffffffffb the owner");
+    EXPECT_EQ((*next_line())["type"], "state");
+    EXPECT_EQ(pw::GetOwner(window), second_frame);
+    // Shown for a chart, the window hides while its owner is minimised and
+    // comes back with it; the chart stays open.
+    const auto shows = [&](bool shown) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pw::IsWindowVisible(window) != shown && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return pw::IsWindowVisible(window) == shown;
+    };
+    EXPECT_TRUE((*in)->write_all(
+        R"({"v":4,"type":"open","chartRef":"c1","title":"T","document":{"chartType":"bar","seriesData":[["","Q1"],["North",1]]}})"
+        "\n"));
+    EXPECT_EQ((*next_line())["type"], "opened");
+    EXPECT_TRUE(shows(true));
+    pw::SetStyle(second_frame, pw::GetStyle(second_frame) | pw::WS_MINIMIZE);
+    EXPECT_TRUE(shows(false));
+    pw::SetStyle(second_frame, pw::GetStyle(second_frame) & ~pw::WS_MINIMIZE);
+    EXPECT_TRUE(shows(true));
+    EXPECT_TRUE((*in)->write_all(R"({"v":4,"type":"query","id":2})" "\n"));
+    const auto state = next_line();
+    EXPECT_EQ((*state)["chartRef"], "c1");
+    EXPECT_EQ((*state)["visible"], true);
     // The add-in's process ends: the system closes its ends of the pipes.
     (*in)->close();
     (*out)->close();
@@ -656,6 +792,8 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     if (ended == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
     ASSERT_EQ(ended, child) << "still running 10 s after its pipes closed";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(pw::IsWindow(window));
+    pw::ResetWindowSystem();
 }
 
 // The add-in's hostile lines against the real data sheet: a ragged grid

@@ -46,6 +46,10 @@ ${_shows_ref}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 {\"action\": \"wait\", \"ms\": 0}
 {\"action\": \"save\"}
+{\"action\": \"host_window\", \"state\": \"minimized\"}
+{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": false, \"/sheet/visible\": false, \"/showing\": \"${_ref}\"}}}
+{\"action\": \"host_window\", \"state\": \"restored\"}
+{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": true, \"/sheet/visible\": true, \"/showing\": \"${_ref}\", \"/last_closed\": null}}}
 ")
 run_data_sheet_script(real.pptx real.jsonl real_out.pptx ENV ${_env})
 if(NOT out MATCHES "data sheet helper started: [^ ]*korvagraph-data \\(pid [0-9]+, opengl\\)")
@@ -68,6 +72,19 @@ line_is(9 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q
 line_is(9 "\"notice\":\"This cell is part of the chart's layout and can't be changed here.\"")
 line_is(9 "\"visible\":true")
 line_is(9 "\"errors\":\\[\\]")
+# Minimised, PowerPoint's window takes the data sheet it owns with it (the
+# chart stays open: nothing is closed), and restored, brings it back.
+line_is(13 "\"held\":true")
+line_is(15 "\"held\":true")
+# The program's window is owned by PowerPoint's: the add-in's process reads
+# the owner the program set (from its command line and the owner message
+# before the open) back through the desktop, and it is the frame's handle.
+line_is(9 "\"owned_by_powerpoint\":true")
+reply_field(9 _owner owner_hwnd)
+reply_field(9 _frame frame_hwnd)
+if(_owner STREQUAL "0" OR NOT _owner STREQUAL _frame)
+  message(FATAL_ERROR "the data sheet's owner ${_owner} is not PowerPoint's window ${_frame}:\n${out}")
+endif()
 # Numbered in order and none lost: the program numbers its changes 1, 2, …
 # (a fast one sends several edits as one change); the add-in received each
 # and wrote the last one received, without an error. How many there were is

@@ -1,0 +1,69 @@
+#include "apps/korvagraph-data/pptx_host/host_window.h"
+
+#include "apps/korvagraph-data/pptx_host/host_args.h"
+#include "platform/window/desktop.h"
+#include "platform/window/windows.h"
+
+namespace kg::data::pptx {
+
+namespace pw = platform::window;
+
+namespace {
+pw::Hwnd handle_of(std::int64_t window) { return static_cast<pw::Hwnd>(window); }
+}  // namespace
+
+std::int64_t publish_host_window(const std::string& title) {
+    pw::WindowDesc desc;
+    desc.class_name = "SDL_app";
+    desc.title = title;
+    desc.style = pw::WS_POPUP;
+    desc.ex_style = pw::WS_EX_TOOLWINDOW;
+    const pw::Hwnd hwnd = pw::CreateWindow(desc);
+    if (hwnd == 0) return 0;
+    if (!pw::PublishWindow(hwnd)) {
+        pw::DestroyWindow(hwnd);
+        return 0;
+    }
+    return std::int64_t(hwnd);
+}
+
+void note_host_window_shown(std::int64_t window, bool shown) {
+    if (window != 0 && pw::IsWindowVisible(handle_of(window)) != shown) pw::ShowWindow(handle_of(window), shown);
+}
+
+void withdraw_host_window(std::int64_t window) {
+    if (window != 0) pw::remove_desktop_record(handle_of(window));
+}
+
+bool window_is_visible(std::int64_t window) {
+    return window != 0 && pw::IsWindow(handle_of(window)) && pw::IsWindowVisible(handle_of(window));
+}
+
+std::int64_t window_owner(std::int64_t window) {
+    return window == 0 ? 0 : std::int64_t(pw::GetOwner(handle_of(window)));
+}
+
+bool window_is_minimized(std::int64_t window) { return window != 0 && pw::IsIconic(handle_of(window)); }
+
+bool bring_window_to_front(std::int64_t window) {
+    const pw::Hwnd handle = handle_of(window);
+    if (handle == 0 || !pw::IsWindow(handle)) return false;
+    const auto ids = pw::GetWindowThreadProcessId(handle);
+    if (!ids || ids->first != pw::GetCurrentProcessId()) return false;
+    pw::SetForegroundWindow(handle);
+    return pw::GetForegroundWindow() == handle;
+}
+
+bool set_window_owner(std::int64_t window, std::int64_t owner) {
+    if (window == 0) return false;
+    if (owner != 0 && !pw::IsWindow(handle_of(owner))) return false;
+    (void)pw::SetOwner(handle_of(window), handle_of(owner));
+    return pw::GetOwner(handle_of(window)) == handle_of(owner);
+}
+
+std::optional<std::string> take_start_owner(std::int64_t window, std::int64_t owner) {
+    if (owner == 0 || set_window_owner(window, owner)) return std::nullopt;
+    return "pptx host: could not make window " + window_handle_hex(owner) + " the owner";
+}
+
+}  // namespace kg::data::pptx

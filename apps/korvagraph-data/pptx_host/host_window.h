@@ -1,0 +1,45 @@
+// The data sheet's window as the desktop's other programs see it, and the
+// guarded window calls of the host mode: a null handle, or one the window
+// system does not know, is never passed on. The toolkit's window is an SDL
+// window; the desktop knows it by the handle of a stand-in window of the
+// window system published for it (`platform/window`), which the add-in is
+// told in "ready" and which takes PowerPoint's window for its owner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kg::data::pptx {
+
+// The stand-in of the data sheet's window: top-level, hidden, without a
+// task-bar button (a tool window), titled as the window; published so that
+// other processes find it. 0 when it cannot be made or published.
+std::int64_t publish_host_window(const std::string& title);
+// The window's showing as the last frame left it, for the desktop.
+void note_host_window_shown(std::int64_t window, bool shown);
+// Withdraws the window from the desktop (the process ends without
+// destroying it).
+void withdraw_host_window(std::int64_t window);
+
+// False for a null handle or no window; else whether it is visible.
+bool window_is_visible(std::int64_t window);
+// The window's owner (GetWindow with GW_OWNER); 0 for none or no window.
+std::int64_t window_owner(std::int64_t window);
+// False for a null handle or no window; else whether it is minimised.
+bool window_is_minimized(std::int64_t window);
+// Puts the window in front (the owner, PowerPoint's window, after the close
+// shortcut). False for a null handle or no window, without passing it on,
+// and for a window of another process, which this one may not put in front
+// (the add-in's side raises its own).
+bool bring_window_to_front(std::int64_t window);
+// Makes `owner` (0: none) the window's owner. False for a null window, and
+// false without any call for an owner that is not 0 and no window; else
+// true only when the window's owner read back afterwards is `owner`.
+bool set_window_owner(std::int64_t window, std::int64_t owner);
+// The owner of the command line taken at the start: none when it is 0 or
+// became the owner, else the WARN line ("pptx host: could not make window
+// 0x… the owner"; the window goes on without one).
+std::optional<std::string> take_start_owner(std::int64_t window, std::int64_t owner);
+
+}  // namespace kg::data::pptx
