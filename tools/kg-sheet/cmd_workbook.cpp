@@ -77,7 +77,7 @@ int cmd_calc(Args args) {
     auto read = read_book(book);
     if (!read.ok()) return fail(read.error());
     Workbook* wb = &read->workbook;
-    const std::vector<SheetCell> changed = recalculate_workbook(*wb);
+    const std::vector<SheetCell> changed = recalculate_workbook_changed(*wb);
     if (!out.empty()) {
         if (auto allowed = check_save_over_read(book, read->warnings, out, repair); !allowed.ok())
             return fail(allowed.error());

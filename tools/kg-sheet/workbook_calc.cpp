@@ -8,7 +8,12 @@ namespace kg::cli {
 
 using namespace kg::sheet;
 
-std::vector<SheetCell> recalculate_workbook(Workbook& wb) {
+void recalculate_workbook(Workbook& wb) {
+    CalcEngine engine;
+    recalc_full(engine, wb);
+}
+
+std::vector<SheetCell> recalculate_workbook_changed(Workbook& wb) {
     // The values before, to tell which formula cells changed.
     std::vector<std::pair<SheetCell, Value>> before;
     for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
@@ -16,8 +21,7 @@ std::vector<SheetCell> recalculate_workbook(Workbook& wb) {
             if (cell.formula) before.push_back({SheetCell{s, CellRef{r, c}}, cell.value});
         });
     }
-    CalcEngine engine;
-    recalc_full(engine, wb);
+    recalculate_workbook(wb);
     std::vector<SheetCell> changed;
     for (const auto& [at, old_value] : before) {
         const Cell* cell = wb.sheet(at.sheet).cells.get(at.cell.row, at.cell.col);

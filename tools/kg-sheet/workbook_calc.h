@@ -15,8 +15,12 @@ struct SheetCell {
     kg::sheet::CellRef cell;
 };
 
+// Recalculates in place.
+void recalculate_workbook(kg::sheet::Workbook& workbook);
+
 // Recalculates in place; returns the formula cells whose value changed, in
-// sheet, row and column order.
-std::vector<SheetCell> recalculate_workbook(kg::sheet::Workbook& workbook);
+// sheet, row and column order (their values before are kept for it, which a
+// caller that does not ask spares).
+std::vector<SheetCell> recalculate_workbook_changed(kg::sheet::Workbook& workbook);
 
 }  // namespace kg::cli

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <set>
 
+#include "base/parallel_jobs.h"
 #include "base/utf8.h"
 #include "components/core/decimal.h"
 #include "components/engine/cmd/print/cell_display.h"
@@ -736,14 +738,30 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
     pdf::PdfDocument document;
     document.title = workbook.props.title.empty() ? std::string(title) : workbook.props.title;
     document.author = workbook.props.author;
-    std::uint64_t drawn = 0;
+    // The pages are laid out in order, then drawn on a few threads: each
+    // page draws into its own content from the workbook, which drawing only
+    // reads (the shaper and the number formats' cache lock what they share).
+    struct PageJob {
+        const PagePlan* plan;
+        std::size_t entry;
+        HeaderFooterContext context;
+    };
+    std::vector<PageJob> jobs;
     for_each_print_page(workbook, plans, path, title,
                         [&](const PagePlan& plan, std::size_t entry, const HeaderFooterContext& context) {
-                            pdf::PdfPage& page = pdf::add_page(document, plan.page_width, plan.page_height);
-                            draw_page(page, workbook, plan, entry, context);
-                            ++drawn;
+                            pdf::add_page(document, plan.page_width, plan.page_height);
+                            jobs.push_back(PageJob{&plan, entry, context});
                             return true;
                         });
+    // A thread for every few pages at most: one page is over in well under
+    // a millisecond.
+    const auto failed = run_parallel_jobs(jobs.size(), std::min<std::size_t>(8, jobs.size() / 4), [&](std::size_t i) {
+        draw_page(document.pages[i], workbook, *jobs[i].plan, jobs[i].entry, jobs[i].context);
+    });
+    // Only memory runs out in drawing a page; as on one thread, the export
+    // then fails as a whole.
+    if (!failed.empty()) throw std::bad_alloc();
+    const std::uint64_t drawn = jobs.size();
     return PrintedPdf{pdf::pdf_writer(std::move(document)), drawn};
 }
 

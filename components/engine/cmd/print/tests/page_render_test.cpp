@@ -207,6 +207,31 @@ TEST(PageRender, PageBreaksAndDifferentHeaders) {
     expect_golden("breaks", pages[1], out.bytes);
 }
 
+// Pages are drawn on several threads: each page still shows its own rows
+// and its own number, in order.
+TEST(PageRender, ManyPagesEachShowTheirOwnRows) {
+    Workbook wb = new_workbook();
+    constexpr std::uint32_t kPages = 40;
+    PrintSettings& p = wb.sheet_mut(0)->print;
+    for (std::uint32_t r = 0; r < kPages; ++r) {
+        wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1001), nullptr, 0});
+        if (r > 0) p.row_breaks.push_back(r);
+    }
+    p.header = "&CPage &P";
+    const PrintedPdf out = print(wb);
+    EXPECT_EQ(out.pages, kPages);
+    const auto pages = contents(out.bytes);
+    ASSERT_EQ(pages.size(), kPages);
+    for (std::uint32_t i = 0; i < kPages; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(pages[i].find("(Page " + std::to_string(i + 1) + ") Tj"), std::string::npos);
+        EXPECT_NE(pages[i].find("(" + std::to_string(i + 1001) + ") Tj"), std::string::npos);
+        if (i > 0) {
+            EXPECT_EQ(pages[i].find("(" + std::to_string(i + 1000) + ") Tj"), std::string::npos);
+        }
+    }
+}
+
 // The preview's road: a page drawn once more with an observer tells it the
 // calls that wrote that page of the PDF (its header, its own rows).
 TEST(PageRender, AnObservedPageIsThePdfsPage) {
