@@ -44,7 +44,9 @@ std::uint8_t draw_layer(const DrawElement& element) {
 
 void sort_by_draw_layer(std::vector<DrawElement>& elements) {
     // Each element's layer once, then its position stably sorted by layer;
-    // the elements themselves move once, into their places.
+    // the elements then move into their places along the cycles of that
+    // order, in the list itself (an element is some 750 bytes: a second
+    // list of them would be megabytes written once and thrown away).
     std::vector<std::pair<int, std::size_t>> order;
     order.reserve(elements.size());
     bool sorted = true;
@@ -55,10 +57,21 @@ void sort_by_draw_layer(std::vector<DrawElement>& elements) {
     if (sorted) return;
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<DrawElement> out;
-    out.reserve(elements.size());
-    for (const auto& [layer, i] : order) out.push_back(std::move(elements[i]));
-    elements = std::move(out);
+    // Place k takes the element from order[k].second; a placed position is
+    // marked by pointing at itself.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].second == start) continue;
+        DrawElement held = std::move(elements[start]);
+        std::size_t place = start;
+        while (order[place].second != start) {
+            const std::size_t from = order[place].second;
+            elements[place] = std::move(elements[from]);
+            order[place].second = place;
+            place = from;
+        }
+        elements[place] = std::move(held);
+        order[place].second = place;
+    }
 }
 
 DrawElement make_line_element(std::string id, double x1, double y1, double x2, double y2,

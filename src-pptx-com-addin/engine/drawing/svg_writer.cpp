@@ -110,21 +110,23 @@ bool is_drawn(const DrawElement& e) {
 class SvgWriter {
 public:
     std::string write(const ChartDrawing& d) {
-        // About 240 bytes a drawn element: the picture grows once or twice.
-        body_.str().reserve(256 * (d.elements.size() + 1));
+        // About 240 bytes a drawn element: the picture grows once or twice,
+        // and the head goes in front of the body in place.
+        body_.str().reserve(256 * (d.elements.size() + 2) + d.id.size());
         body_ << "<rect x=\"0\" y=\"0\" width=\"" << num(d.width) << "\" height=\"" << num(d.height)
               << "\" fill=\"#FFFFFF\"/>\n";
         for (const auto& e : d.elements)
             if (is_drawn(e)) element(e);
-        SvgText out;
-        out.str().reserve(body_.str().size() + defs_.str().size() + 256 + d.id.size());
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(d.width) << "\" height=\""
-            << num(d.height) << "\" viewBox=\"0 0 " << num(d.width) << ' ' << num(d.height) << "\">\n"
-            << "<title>" << Escaped{d.id} << "</title>\n";
-        if (!defs_.str().empty()) out << "<defs>\n" << defs_.str() << "</defs>\n";
-        out << body_.str() << "</svg>\n";
-        return std::move(out.str());
+        SvgText head;
+        head << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(d.width) << "\" height=\""
+             << num(d.height) << "\" viewBox=\"0 0 " << num(d.width) << ' ' << num(d.height) << "\">\n"
+             << "<title>" << Escaped{d.id} << "</title>\n";
+        if (!defs_.str().empty()) head << "<defs>\n" << defs_.str() << "</defs>\n";
+        std::string& out = body_.str();
+        out.insert(0, head.str());
+        out += "</svg>\n";
+        return std::move(out);
     }
 
 private:
