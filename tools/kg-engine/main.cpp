@@ -1,13 +1,13 @@
 // kg-engine: the chart engine on the command line. JSON on stdout, errors on
 // stderr, exit 0 on success, 1 on a failed operation, 2 on a usage error.
-#ifdef __GLIBC__
+#include "tools/cli/cli.h"
+
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
-#include "tools/cli/cli.h"
-
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
     // A run builds one drawing and exits. Its large blocks (element lists of
     // some megabytes, the SVG text) stay in the heap when freed and serve the
     // next ones, instead of each being mapped, faulted in page by page and
