@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 namespace kg {
@@ -16,34 +17,47 @@ std::string non_finite_text(double x) {
 }
 
 // Shortest round-trip decimal digits of |x| (x finite, non-zero) and the
-// decimal exponent n such that |x| = 0.d1d2...dk * 10^n.
+// decimal exponent n such that |x| = 0.d1d2...dk * 10^n. Held in place: the
+// numbers of a drawing are written by the thousand, each without allocating.
 struct Digits {
-    std::string digits;  // no leading or trailing zeros
-    int point = 0;       // position of the decimal point relative to digits
+    std::array<char, 24> digits{};  // no leading or trailing zeros
+    int count = 0;
+    int point = 0;  // position of the decimal point relative to digits
 };
 
 Digits shortest_digits(double x) {
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
-                                   std::chars_format::scientific);
+    std::array<char, 32> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                         std::chars_format::scientific);
     (void)ec;
-    std::string_view s(buf.data(), static_cast<std::size_t>(end - buf.data()));
     // Form: d[.ddd]e[+-]NN
-    auto e = s.find('e');
-    std::string mant(s.substr(0, e));
+    Digits d;
+    const char* p = buf.data();
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') d.digits[static_cast<std::size_t>(d.count++)] = *p;
+    while (d.count > 1 && d.digits[static_cast<std::size_t>(d.count - 1)] == '0') --d.count;
     int exp10 = 0;
-    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp10);
-    mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
-    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
-    return Digits{mant, exp10 + 1};
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exp10);
+    d.point = exp10 + 1;
+    return d;
 }
 
-std::string plain_from_digits(const Digits& d) {
-    const int k = static_cast<int>(d.digits.size());
+void append_plain_digits(std::string& out, const Digits& d) {
+    const char* digits = d.digits.data();
+    const int k = d.count;
     const int n = d.point;
-    if (n >= k) return d.digits + std::string(static_cast<std::size_t>(n - k), '0');
-    if (n > 0) return d.digits.substr(0, static_cast<std::size_t>(n)) + "." + d.digits.substr(static_cast<std::size_t>(n));
-    return "0." + std::string(static_cast<std::size_t>(-n), '0') + d.digits;
+    if (n >= k) {
+        out.append(digits, static_cast<std::size_t>(k));
+        out.append(static_cast<std::size_t>(n - k), '0');
+    } else if (n > 0) {
+        out.append(digits, static_cast<std::size_t>(n));
+        out += '.';
+        out.append(digits + n, static_cast<std::size_t>(k - n));
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-n), '0');
+        out.append(digits, static_cast<std::size_t>(k));
+    }
 }
 
 // Decimal exponent of the leading significant digit of a well-formed decimal
@@ -79,29 +93,47 @@ long decimal_magnitude(std::string_view s) {
 
 }  // namespace
 
-std::string js_number_string(double x) {
-    if (!std::isfinite(x)) return non_finite_text(x);
-    if (x == 0) return "0";
-    const Digits d = shortest_digits(x);
-    const int k = static_cast<int>(d.digits.size());
-    const int n = d.point;
-    std::string out = x < 0 ? "-" : "";
-    if (n >= -5 && n <= 21) {
-        out += plain_from_digits(d);
-        return out;
+void append_js_number(std::string& out, double x) {
+    if (!std::isfinite(x)) {
+        out += non_finite_text(x);
+        return;
     }
-    out += d.digits.substr(0, 1);
-    if (k > 1) out += "." + d.digits.substr(1);
+    if (x == 0) {
+        out += '0';
+        return;
+    }
+    const Digits d = shortest_digits(x);
+    const int n = d.point;
+    if (x < 0) out += '-';
+    if (n >= -5 && n <= 21) {
+        append_plain_digits(out, d);
+        return;
+    }
+    out += d.digits[0];
+    if (d.count > 1) {
+        out += '.';
+        out.append(d.digits.data() + 1, static_cast<std::size_t>(d.count - 1));
+    }
     out += 'e';
     out += n - 1 >= 0 ? '+' : '-';
-    out += std::to_string(std::abs(n - 1));
+    std::array<char, 8> exponent{};
+    const auto [end, ec] = std::to_chars(exponent.data(), exponent.data() + exponent.size(), std::abs(n - 1));
+    (void)ec;
+    out.append(exponent.data(), end);
+}
+
+std::string js_number_string(double x) {
+    std::string out;
+    append_js_number(out, x);
     return out;
 }
 
 std::string plain_decimal(double x) {
     if (!std::isfinite(x)) return non_finite_text(x);
     if (x == 0) return "0";
-    return (x < 0 ? "-" : "") + plain_from_digits(shortest_digits(x));
+    std::string out = x < 0 ? "-" : "";
+    append_plain_digits(out, shortest_digits(x));
+    return out;
 }
 
 std::string fixed_decimals(double x, int decimals) {

@@ -11,6 +11,8 @@ namespace kg {
 // 1e-7 <= |x| < 1e21, otherwise "d.ddde+N" / "d.ddde-N"; "NaN", "Infinity",
 // "-Infinity"; -0 gives "0".
 std::string js_number_string(double x);
+// js_number_string(x) appended to `out`.
+void append_js_number(std::string& out, double x);
 
 // Shortest round-trip digits written without an exponent ("0.0000005",
 // "1000000000000000000000"). NaN and infinities as in js_number_string;

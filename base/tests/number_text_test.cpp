@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,15 @@ TEST(NumberText, JsStringOfSpecialValues) {
         {-2.5e-8, "-2.5e-8"},  {1e20, "100000000000000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(js_number_string(c.x), c.text) << c.x;
+}
+
+TEST(NumberText, AppendJsNumberKeepsWhatTheTextHeld) {
+    std::string out = "x=";
+    for (double x : {-1.5, 1e21, 5e-7, 0.0, std::nan("")}) {
+        append_js_number(out, x);
+        out += ' ';
+    }
+    EXPECT_EQ(out, "x=-1.5 1e+21 5e-7 0 NaN ");
 }
 
 TEST(NumberText, PlainDecimalNeverUsesAnExponent) {

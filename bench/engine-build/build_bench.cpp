@@ -41,7 +41,12 @@
 // names are wrapped without decoding or new lists, the drawing's elements
 // move fewer times and grow once per step and the bars' rectangles are
 // worked out once per details build (process CPU medians 42.4 to 27.9 ms at
-// load 10 to 12, 100 x 20 34.7 to 24.7 ms).
+// load 10 to 12, 100 x 20 34.7 to 24.7 ms); the stacked 1,000 x 2 of the
+// comparison with Vega-Lite 56.6 M to 54.3 M and process CPU 15.0-20.0 to
+// 7.2-8.0 ms (load 14 to 18) once the restyled seed's list is the drawing's
+// and the layer sort moves elements in place: each build made and freed
+// three lists of some 3 MB, and their pages, faulted in again every build,
+// were a third of the CPU.
 #include <cstddef>
 #include <string>
 #include <string_view>

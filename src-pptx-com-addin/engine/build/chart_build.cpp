@@ -60,13 +60,18 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
     drawing.padding_unsettled = seed.padding_unsettled;
     drawing.padding_settled = seed.padding_settled;
 
-    std::vector<DrawElement>& elements = drawing.elements;
-    elements.reserve(seed.elements.size() + 64);
-    elements.push_back(frame_element(drawing.width, drawing.height));
-    append_all(elements, shaded_region_elements(layout, metrics));
+    // The frame and the shaded regions come first; the restyled seed's list
+    // (most of the drawing) is the drawing's list, and they join it when the
+    // list is sorted by layer.
+    std::vector<DrawElement> front;
+    front.push_back(frame_element(drawing.width, drawing.height));
+    append_all(front, shaded_region_elements(layout, metrics));
     std::vector<DrawElement> annotations = annotation_elements(std::move(*layout.annotations));
     const std::vector<FreeTextBox> text_boxes = shown_free_text_boxes(layout.context, layout.plot_frame());
+    std::vector<DrawElement>& elements = drawing.elements;
     restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements), elements);
+    // Room for the front, the furniture and the annotations, made at most once.
+    reserve_more_elements(elements, front.size() + annotations.size() + 64);
 
     SeriesStageParts parts;
     parts.axis_titles = layout.frames->axis_titles;
@@ -77,7 +82,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
     }
     append_furniture_and_series(elements, layout, metrics, std::move(parts));
     append_all(elements, std::move(annotations));
-    sort_by_draw_layer(elements);
+    sort_by_draw_layer(elements, std::move(front));
     return drawing;
 }
 

@@ -42,23 +42,37 @@ std::uint8_t draw_layer(const DrawElement& element) {
     return 2;
 }
 
-void sort_by_draw_layer(std::vector<DrawElement>& elements) {
+void sort_by_draw_layer(std::vector<DrawElement>& elements, std::vector<DrawElement> front) {
     // Each element's layer once, then its position stably sorted by layer;
-    // the elements themselves move once, into their places.
+    // the elements then move into their places along the cycles of that
+    // order, in the list itself (an element is some 750 bytes: a second
+    // list of them would be megabytes written once and thrown away). The
+    // front elements stand at the list's end until then, first in the order.
+    const std::size_t listed = elements.size();
+    elements.reserve(listed + front.size());
+    for (DrawElement& e : front) elements.push_back(std::move(e));
     std::vector<std::pair<int, std::size_t>> order;
     order.reserve(elements.size());
-    bool sorted = true;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        order.emplace_back(draw_layer(elements[i]), i);
-        if (i > 0 && order[i].first < order[i - 1].first) sorted = false;
+    for (std::size_t i = listed; i < elements.size(); ++i) order.emplace_back(draw_layer(elements[i]), i);
+    for (std::size_t i = 0; i < listed; ++i) order.emplace_back(draw_layer(elements[i]), i);
+    const auto by_layer = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (front.empty() && std::is_sorted(order.begin(), order.end(), by_layer)) return;
+    std::stable_sort(order.begin(), order.end(), by_layer);
+    // Place k takes the element from order[k].second; a placed position is
+    // marked by pointing at itself.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].second == start) continue;
+        DrawElement held = std::move(elements[start]);
+        std::size_t place = start;
+        while (order[place].second != start) {
+            const std::size_t from = order[place].second;
+            elements[place] = std::move(elements[from]);
+            order[place].second = place;
+            place = from;
+        }
+        elements[place] = std::move(held);
+        order[place].second = place;
     }
-    if (sorted) return;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<DrawElement> out;
-    out.reserve(elements.size());
-    for (const auto& [layer, i] : order) out.push_back(std::move(elements[i]));
-    elements = std::move(out);
 }
 
 DrawElement make_line_element(std::string id, double x1, double y1, double x2, double y2,

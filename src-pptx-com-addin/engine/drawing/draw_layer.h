@@ -26,8 +26,10 @@ namespace kg::chart {
 // bytes only.
 std::uint8_t draw_layer(const DrawElement& element);
 
-// Stable sort by draw_layer: elements of one layer keep their order.
-void sort_by_draw_layer(std::vector<DrawElement>& elements);
+// Stable sort by draw_layer: elements of one layer keep their order. The
+// `front` elements come before the listed ones in that order (the drawing's
+// first elements, made after its long list).
+void sort_by_draw_layer(std::vector<DrawElement>& elements, std::vector<DrawElement> front = {});
 
 // A straight stroked line (kind Other) from (x1, y1) to (x2, y2), given in
 // pixels and stored in points with a signed width and height. The stroke is

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
@@ -19,8 +24,6 @@ namespace {
 constexpr double kDefaultStrokeWidth = 0.75;
 constexpr double kDefaultFontSize = 12;
 
-std::string num(double x) { return std::isfinite(x) ? js_number_string(x) : "0"; }
-
 // Characters XML 1.0 does not allow in a document: controls other than tab,
 // line feed and carriage return, the surrogates, U+FFFE and U+FFFF.
 bool forbidden_in_xml(char32_t c) {
@@ -28,10 +31,21 @@ bool forbidden_in_xml(char32_t c) {
            c == 0xFFFF;
 }
 
+// Printable ASCII other than the markup characters stands as it is.
+bool plain_in_xml(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7f && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    });
+}
+
 // Escapes the markup characters. Controls become a space; other characters
 // XML forbids and bytes that are not UTF-8 become U+FFFD, so the SVG stays
 // well-formed whatever a text holds.
-std::string escape_xml(std::string_view text) {
+void append_escaped(std::string& out, std::string_view text) {
+    if (plain_in_xml(text)) {  // ids, numbers and most labels
+        out.append(text);
+        return;
+    }
     std::string clean;
     clean.reserve(text.size());
     std::size_t pos = 0;
@@ -42,11 +56,49 @@ std::string escape_xml(std::string_view text) {
         else if (forbidden_in_xml(c) || (c == 0xFFFD && pos - start == 1)) append_utf8(clean, 0xFFFD);
         else clean.append(text.substr(start, pos - start));
     }
-    return xml_escaped(clean, XmlEscapeRules{.quote = true, .apostrophe = true});
+    append_xml_escaped(out, clean, XmlEscapeRules{.quote = true, .apostrophe = true});
 }
 
-// A colour safe to write into an attribute: canonical, else black.
-std::string paint(std::string_view color) { return normalize_color(color).value_or("#000000"); }
+// A number as the picture writes it: JavaScript's String(x), 0 for a
+// non-finite one.
+struct Num {
+    double value;
+};
+Num num(double x) { return {x}; }
+
+// A text written escaped.
+struct Escaped {
+    std::string_view text;
+};
+
+// The picture's text as it grows: pieces, numbers and escaped texts are
+// appended in place (a drawing of a thousand categories writes some forty
+// thousand numbers).
+class SvgText {
+public:
+    SvgText& operator<<(std::string_view piece) {
+        out_.append(piece);
+        return *this;
+    }
+    SvgText& operator<<(char c) {
+        out_ += c;
+        return *this;
+    }
+    SvgText& operator<<(Num n) {
+        if (std::isfinite(n.value)) append_js_number(out_, n.value);
+        else out_ += '0';
+        return *this;
+    }
+    SvgText& operator<<(Escaped e) {
+        append_escaped(out_, e.text);
+        return *this;
+    }
+    const std::string& str() const { return out_; }
+    std::string& str() { return out_; }
+
+private:
+    std::string out_;
+};
 
 bool is_drawn(const DrawElement& e) {
     if (e.visible == 0) return false;
@@ -58,28 +110,42 @@ bool is_drawn(const DrawElement& e) {
 class SvgWriter {
 public:
     std::string write(const ChartDrawing& d) {
+        // About 240 bytes a drawn element: the picture grows once or twice,
+        // and the head goes in front of the body in place.
+        body_.str().reserve(256 * (d.elements.size() + 2) + d.id.size());
         body_ << "<rect x=\"0\" y=\"0\" width=\"" << num(d.width) << "\" height=\"" << num(d.height)
               << "\" fill=\"#FFFFFF\"/>\n";
         for (const auto& e : d.elements)
             if (is_drawn(e)) element(e);
-        std::ostringstream out;
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(d.width) << "\" height=\""
-            << num(d.height) << "\" viewBox=\"0 0 " << num(d.width) << ' ' << num(d.height) << "\">\n"
-            << "<title>" << escape_xml(d.id) << "</title>\n";
-        if (!defs_.str().empty()) out << "<defs>\n" << defs_.str() << "</defs>\n";
-        out << body_.str() << "</svg>\n";
-        return out.str();
+        SvgText head;
+        head << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(d.width) << "\" height=\""
+             << num(d.height) << "\" viewBox=\"0 0 " << num(d.width) << ' ' << num(d.height) << "\">\n"
+             << "<title>" << Escaped{d.id} << "</title>\n";
+        if (!defs_.str().empty()) head << "<defs>\n" << defs_.str() << "</defs>\n";
+        std::string& out = body_.str();
+        out.insert(0, head.str());
+        out += "</svg>\n";
+        return std::move(out);
     }
 
 private:
-    std::ostringstream defs_;
-    std::ostringstream body_;
+    SvgText defs_;
+    SvgText body_;
     int gradients_ = 0;
+    // Canonical colours of the colour texts met so far: a drawing has few.
+    std::map<std::string, std::string, std::less<>> paints_;
+
+    // A colour safe to write into an attribute: canonical, else black.
+    std::string_view paint(std::string_view color) {
+        auto it = paints_.find(color);
+        if (it == paints_.end())
+            it = paints_.emplace(std::string(color), normalize_color(color).value_or("#000000")).first;
+        return it->second;
+    }
 
     // fill, fill-opacity, stroke, stroke-width and dashes of a shape.
-    std::string paint_attributes(const DrawElement& e, bool fillable) {
-        std::ostringstream a;
+    void paint_attributes(SvgText& a, const DrawElement& e, bool fillable) {
         if (fillable && e.gradient) {
             const std::string id = "g" + std::to_string(gradients_++);
             defs_ << "<linearGradient id=\"" << id << "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
@@ -104,15 +170,9 @@ private:
                 a << "\"";
             }
         }
-        return a.str();
     }
 
-    static std::string id_attribute(const DrawElement& e) {
-        std::string a = " data-id=\"";
-        a += escape_xml(e.id);
-        a += '"';
-        return a;
-    }
+    static Escaped id_of(const DrawElement& e) { return Escaped{e.id}; }
 
     void element(const DrawElement& e) {
         switch (element_shape(e)) {
@@ -124,27 +184,30 @@ private:
     }
 
     void path(const DrawElement& e) {
-        std::ostringstream d;
+        body_ << "<path data-id=\"" << id_of(e) << "\" d=\"";
         const char* sep = "";
         for (const auto& p : *e.path) {
-            d << sep;
+            body_ << sep;
             sep = " ";
             switch (p.verb) {
-                case PathVerb::MoveTo: d << 'M' << num(p.a) << ' ' << num(p.b); break;
-                case PathVerb::LineTo: d << 'L' << num(p.a) << ' ' << num(p.b); break;
+                case PathVerb::MoveTo: body_ << 'M' << num(p.a) << ' ' << num(p.b); break;
+                case PathVerb::LineTo: body_ << 'L' << num(p.a) << ' ' << num(p.b); break;
                 case PathVerb::QuadTo:
-                    d << 'Q' << num(p.a) << ' ' << num(p.b) << ' ' << num(p.c) << ' ' << num(p.d);
+                    body_ << 'Q' << num(p.a) << ' ' << num(p.b) << ' ' << num(p.c) << ' ' << num(p.d);
                     break;
-                case PathVerb::Close: d << 'Z'; break;
+                case PathVerb::Close: body_ << 'Z'; break;
             }
         }
-        body_ << "<path" << id_attribute(e) << " d=\"" << d.str() << "\"" << paint_attributes(e, true) << "/>\n";
+        body_ << '"';
+        paint_attributes(body_, e, true);
+        body_ << "/>\n";
     }
 
     void line(const DrawElement& e) {
-        body_ << "<line" << id_attribute(e) << " x1=\"" << num(e.x) << "\" y1=\"" << num(e.y) << "\" x2=\""
-              << num(e.x + e.width) << "\" y2=\"" << num(e.y + e.height) << "\"" << paint_attributes(e, false)
-              << "/>\n";
+        body_ << "<line data-id=\"" << id_of(e) << "\" x1=\"" << num(e.x) << "\" y1=\"" << num(e.y) << "\" x2=\""
+              << num(e.x + e.width) << "\" y2=\"" << num(e.y + e.height) << "\"";
+        paint_attributes(body_, e, false);
+        body_ << "/>\n";
     }
 
     void rect(const DrawElement& e) {
@@ -156,13 +219,14 @@ private:
             rounded_end_rect(e, x, y, w, h, capped_corner_radius(e, e.rounded_end_radius));
             return;
         }
-        body_ << "<rect" << id_attribute(e) << " x=\"" << num(x) << "\" y=\"" << num(y) << "\" width=\"" << num(w)
-              << "\" height=\"" << num(h) << "\"";
+        body_ << "<rect data-id=\"" << id_of(e) << "\" x=\"" << num(x) << "\" y=\"" << num(y) << "\" width=\""
+              << num(w) << "\" height=\"" << num(h) << "\"";
         if (e.corner_radius && *e.corner_radius > 0) {
             const double r = capped_corner_radius(e, *e.corner_radius);
             body_ << " rx=\"" << num(r) << "\" ry=\"" << num(r) << "\"";
         }
-        body_ << paint_attributes(e, true) << "/>\n";
+        paint_attributes(body_, e, true);
+        body_ << "/>\n";
     }
 
     // A rectangle whose two corners on one side are rounded with radius r.
@@ -176,7 +240,8 @@ private:
             case Side::Left: tl = bl = r; break;
             case Side::Right: tr = br = r; break;
         }
-        std::ostringstream d;
+        SvgText& d = body_;
+        d << "<path data-id=\"" << id_of(e) << "\" d=\"";
         d << "M" << num(x + tl) << " " << num(y) << " L" << num(x2 - tr) << " " << num(y);
         if (tr > 0) d << " Q" << num(x2) << " " << num(y) << " " << num(x2) << " " << num(y + tr);
         d << " L" << num(x2) << " " << num(y2 - br);
@@ -185,8 +250,9 @@ private:
         if (bl > 0) d << " Q" << num(x) << " " << num(y2) << " " << num(x) << " " << num(y2 - bl);
         d << " L" << num(x) << " " << num(y + tl);
         if (tl > 0) d << " Q" << num(x) << " " << num(y) << " " << num(x + tl) << " " << num(y);
-        d << " Z";
-        body_ << "<path" << id_attribute(e) << " d=\"" << d.str() << "\"" << paint_attributes(e, true) << "/>\n";
+        d << " Z\"";
+        paint_attributes(body_, e, true);
+        body_ << "/>\n";
     }
 
     void text(const DrawElement& e) {
@@ -223,11 +289,10 @@ private:
             start = end + 1;
         }
 
-        std::string transform;
+        body_ << "<g data-id=\"" << id_of(e) << '"';
         if (t.rotation && *t.rotation != 0)
-            transform.append(" transform=\"rotate(").append(num(*t.rotation)).append(" ").append(num(cx))
-                .append(" ").append(num(cy)).append(")\"");
-        body_ << "<g" << id_attribute(e) << transform << ">\n";
+            body_ << " transform=\"rotate(" << num(*t.rotation) << " " << num(cx) << " " << num(cy) << ")\"";
+        body_ << ">\n";
         if (e.fill || e.stroke || e.gradient) {
             body_ << "<rect x=\"" << num(bx) << "\" y=\"" << num(by) << "\" width=\"" << num(bw) << "\" height=\""
                   << num(bh) << "\"";
@@ -235,7 +300,8 @@ private:
                 const double r = std::min(*e.corner_radius, std::min(bw, bh) / 2);
                 body_ << " rx=\"" << num(r) << "\" ry=\"" << num(r) << "\"";
             }
-            body_ << paint_attributes(e, true) << "/>\n";
+            paint_attributes(body_, e, true);
+            body_ << "/>\n";
         }
         const std::string align = t.align.value_or("left");
         const char* anchor = align == "center" ? "middle" : align == "right" ? "end" : "start";
@@ -248,7 +314,7 @@ private:
         const text::FontLineRatios ratios = text::font_line_ratios(family);
         const double first = cy - line_step * (static_cast<double>(lines.size()) - 1) / 2 +
                              (ratios.ascent - ratios.descent) / 2 * size;
-        body_ << "<text x=\"" << num(tx) << "\" y=\"" << num(first) << "\" font-family=\"" << escape_xml(family)
+        body_ << "<text x=\"" << num(tx) << "\" y=\"" << num(first) << "\" font-family=\"" << Escaped{family}
               << "\" font-size=\"" << num(size) << "\" fill=\"" << paint(t.font_color.value_or("#000000"))
               << "\" text-anchor=\"" << anchor << "\"";
         if (t.bold) body_ << " font-weight=\"bold\"";
@@ -258,7 +324,7 @@ private:
         for (std::size_t i = 0; i < lines.size(); ++i) {
             body_ << "<tspan x=\"" << num(tx) << "\"";
             if (i > 0) body_ << " dy=\"" << num(line_step) << "\"";
-            body_ << ">" << escape_xml(lines[i]) << "</tspan>";
+            body_ << ">" << Escaped{lines[i]} << "</tspan>";
         }
         body_ << "</text>\n</g>\n";
     }

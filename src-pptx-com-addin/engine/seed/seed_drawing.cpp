@@ -160,8 +160,14 @@ std::vector<DrawElement> seed_direct_label_elements(const ChartLayout& layout, c
     return direct_label_elements(layout, metrics);
 }
 
-void append_seed_elements(ChartDrawing& drawing, std::vector<DrawElement> elements) {
-    reserve_more_elements(drawing.elements, elements.size());
+// Room kept in the seed's list when its details join it: its later lists and
+// the elements the build adds (the frame, shaded regions, furniture and
+// annotations) usually fit, so the list, which becomes the drawing's, grows
+// no further (each growth moves every element, some 750 bytes each).
+constexpr std::size_t kRoomAfterDetails = 128;
+
+void append_seed_elements(ChartDrawing& drawing, std::vector<DrawElement> elements, std::size_t room = 0) {
+    reserve_more_elements(drawing.elements, elements.size() + room);
     for (DrawElement& e : elements) drawing.elements.push_back(std::move(e));
 }
 
@@ -234,7 +240,7 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& 
     append_size_key_frame(drawing, layout, frames);
     append_bars(drawing, layout);
     append_waterfall_connectors(drawing, layout);
-    append_seed_elements(drawing, seed_detail_elements(layout, metrics));
+    append_seed_elements(drawing, seed_detail_elements(layout, metrics), kRoomAfterDetails);
     std::vector<DrawElement> leadlines =
         layout_leadlines(layout.context, layout.value_scale, layout.secondary_axis(), plot, drawing.elements, metrics);
     rename_leadline_ids(leadlines);

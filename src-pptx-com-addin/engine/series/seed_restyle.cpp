@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/series/seed_restyle.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -209,13 +210,20 @@ void restyle_seed_elements(const ChartContext& context, const text::TextMetrics&
     SeedWalk walk{context, metrics, text_boxes, {}, 0};
     // Only data labels look their segments up: without any, the segments
     // are not copied.
-    if (std::any_of(seed.begin(), seed.end(), [](const DrawElement& e) { return e.kind == ElementKind::DataLabel; }))
+    const bool labels =
+        std::any_of(seed.begin(), seed.end(), [](const DrawElement& e) { return e.kind == ElementKind::DataLabel; });
+    if (labels)
         for (const DrawElement& e : seed)
             if (e.kind == ElementKind::Segment) walk.segments.push_back(e);
     walk.corner_radius_pt = context.model.bar_strokes.corner_radius.value_or(0) * 0.75;
 
-    out.reserve(out.size() + seed.size());
-    for (DrawElement& e : seed) {
+    // Only data labels insert elements: without them, into an empty list,
+    // the seed's own list is restyled where it stands and becomes the list.
+    const bool in_place = !labels && out.empty();
+    if (!in_place) out.reserve(out.size() + seed.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < seed.size(); ++i) {
+        DrawElement& e = seed[i];
         switch (e.kind) {
             case ElementKind::Annotation: continue;
             case ElementKind::Segment: restyle_segment(context, walk.corner_radius_pt, e); break;
@@ -236,7 +244,12 @@ void restyle_seed_elements(const ChartContext& context, const text::TextMetrics&
                 break;
             default: break;
         }
-        out.push_back(std::move(e));
+        if (!in_place) out.push_back(std::move(e));
+        else if (kept++ != i) seed[kept - 1] = std::move(e);
+    }
+    if (in_place) {
+        seed.erase(seed.begin() + static_cast<std::ptrdiff_t>(kept), seed.end());
+        out = std::move(seed);
     }
 }
 

@@ -39,7 +39,9 @@ namespace kg::chart {
 struct ChartContext;
 
 // The restyled elements in seed order, with the inserted boxes and lines,
-// appended to `out` (the drawing's list: each element moves once).
+// appended to `out` (the drawing's list: each element moves once; into an
+// empty `out` and without data labels, none moves: the seed's list becomes
+// `out`).
 void restyle_seed_elements(const ChartContext& context, const text::TextMetrics& metrics,
                            const std::vector<FreeTextBox>& text_boxes, std::vector<DrawElement> seed,
                            std::vector<DrawElement>& out);

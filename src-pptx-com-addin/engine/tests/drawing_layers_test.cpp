@@ -66,6 +66,20 @@ TEST(DrawingLayers, SortIsStable) {
     EXPECT_EQ(ids, (std::vector<std::string>{"frame", "gridline-b", "gridline-a", "segment-0-0", "title"}));
 }
 
+TEST(DrawingLayers, FrontElementsLeadTheirLayers) {
+    // The frame and a shaded region are made after the long list: in the
+    // order they still come first, the region before the list's gridlines.
+    std::vector<DrawElement> list = {
+        element(ElementKind::Title, "title"), element(ElementKind::Gridline, "gridline-a"),
+        element(ElementKind::Segment, "segment-0-0"), element(ElementKind::Gridline, "gridline-b"),
+    };
+    sort_by_draw_layer(list, {element(ElementKind::Other, "frame"), element(ElementKind::Annotation, "shaded-region-0")});
+    std::vector<std::string> ids;
+    for (const auto& e : list) ids.push_back(e.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"frame", "shaded-region-0", "gridline-a", "gridline-b", "segment-0-0",
+                                             "title"}));
+}
+
 TEST(DrawingLayers, LineElement) {
     const DrawElement v = make_line_element("axisLine-left", 10, 20, 10, 120, "#ff4500", 2);
     EXPECT_EQ(v.x, 7.5);
