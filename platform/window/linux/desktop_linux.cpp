@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/file_replace.h"
 #include "platform/window/desktop.h"
 
 namespace kg::platform::window {
@@ -200,23 +201,10 @@ Result<void> write_desktop_record(const DesktopRecord& record) {
     auto folder = desktop_folder();
     if (!folder) return folder.error();
     const std::filesystem::path path = *folder / record_name(record.hwnd);
-    const std::filesystem::path temporary = *folder / (".new-" + record_name(record.hwnd));
-    const std::string text = desktop_record_text(record);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return Error{"desktop_record", errno_text("cannot write " + temporary.string())};
-    std::size_t put = 0;
-    while (put < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + put, text.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        put += std::size_t(n);
-    }
-    const bool whole = put == text.size();
-    if (::close(fd) != 0 || !whole || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const Error failed{"desktop_record", errno_text("cannot write " + path.string())};
-        ::unlink(temporary.c_str());
-        return failed;
-    }
+    // Written whole beside the record and renamed over it, so a reader never
+    // sees half a record.
+    if (auto written = replace_file(path.string(), desktop_record_text(record), 0600); !written)
+        return Error{"desktop_record", written.error().message};
     return {};
 }
 
