@@ -58,6 +58,10 @@ std::atomic<bool> g_close_asked{false};
 
 extern "C" void ask_to_close(int) { g_close_asked.store(true); }
 
+// Set by the worker of an open's recalculation when it ends: the frame loop
+// wakes to put the recalculated workbook in and paint it.
+std::atomic<bool> g_open_recalc_done{false};
+
 void take_close_signals() {
     struct sigaction action {};
     action.sa_handler = ask_to_close;
@@ -206,6 +210,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
 
     sheet::Engine engine(sheet::all_commands());
+    // A file opened here is painted with the values its file holds while its
+    // full recalculation runs on a worker; commands wait for it.
+    engine.recalc_opens_on_worker = true;
+    engine.open_recalc_worker.finished = [] { g_open_recalc_done.store(true); };
     if (options.sample) {
         if (auto made = sheet::execute_command_text_error(engine, "file.new", Json{{"sample", *options.sample}}); !made)
             log_warn(kLogTarget, "sample " + *options.sample + ": " + made.error());
@@ -306,7 +314,12 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
         // frame before it is painted).
-        if (painted == 3 && screenshot) {
+        if (painted == 3 && screenshot && ui.engine.open_recalc_pending()) {
+            // The picture shows the recalculated values, whenever they come.
+            ui.engine.settle_open_recalcs(true);
+            painted = 2;
+            w.ctx().request_repaint();
+        } else if (painted == 3 && screenshot) {
             {
                 auto png = w.last_image() ? toolkit::write_png(*w.last_image())
                                           : Result<std::string>(Error{"no_frame", "no frame was painted"});
@@ -325,7 +338,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         }
         if (ui.closing_window && sheet::ui::window_may_close(ui)) break;
         if (screenshot) w.ctx().request_repaint();
-        w.wait_for_next_frame(*frame, [] { return g_close_asked.load(); });
+        w.wait_for_next_frame(*frame, [] { return g_close_asked.load() || g_open_recalc_done.exchange(false); });
     }
 
     // A print job still spooling is waited for: its run ends within its own

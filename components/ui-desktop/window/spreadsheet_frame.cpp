@@ -249,6 +249,9 @@ void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.ui_state.keytip_target.reset();
+    // An open's recalculation that has ended replaces the workbook shown
+    // with its cached values; the frame paints what changed.
+    if (ui.engine.settle_open_recalcs(false)) ctx.request_repaint();
     if (ui.fonts_non_japanese && *ui.fonts_non_japanese != !is_japanese(ui)) {
         ui.fonts_ready = false;
         ui.fonts_installed = false;
