@@ -245,7 +245,11 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     choose_graphics_backend(renderer, override_text ? parse_backends(*override_text) : std::nullopt,
                             platform::list_system_gpu_adapters());
 
-    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    // The window opens with its interface's fonts: no set made only to be
+    // replaced.
+    const sheet::ui::UiFonts ui_fonts = sheet::ui::build_ui_fonts(ui);
+    auto fonts = ui_fonts.fonts ? Result<std::shared_ptr<toolkit::FontSet>>(ui_fonts.fonts)
+                                : toolkit::FontSet::create(toolkit::installed_font_families());
     if (!fonts) {
         log_error(kLogTarget, "fonts: " + fonts.error().message);
         return 1;
@@ -271,7 +275,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     toolkit::SdlWindow& w = **window;
     ui.own_window_frame = w.hit_test_installed();
     clipboard->host = w.ctx().clipboard();
-    sheet::ui::install_ui_fonts(ui, w.ctx());
+    sheet::ui::install_ui_fonts(ui, w.ctx(), &ui_fonts);
     // Printed and exported text the standard fonts cannot carry takes the
     // machine's faces, shaped as the grid shows it.
     sheet::hand_print_text_fonts_to_pdf();

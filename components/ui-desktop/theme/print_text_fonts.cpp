@@ -1,6 +1,7 @@
 #include "components/ui-desktop/theme/print_text_fonts.h"
 
 #include <algorithm>
+#include <future>
 
 #include "base/ascii_text.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -35,6 +36,21 @@ private:
     pdf::PdfFaceInfo info_;
     std::string path_;
     int index_;
+};
+
+// The machine's shaper while it is made on a thread of its own: finding and
+// opening its faces is no part of a window's start, and the first line a
+// PDF shapes waits for it.
+class ShaperBeingMade final : public pdf::PdfTextShaper {
+public:
+    explicit ShaperBeingMade(std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made) : made_(std::move(made)) {}
+    std::optional<pdf::PdfShapedLine> shape(std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper ? shaper->shape(utf8, font) : std::nullopt;
+    }
+
+private:
+    std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made_;
 };
 
 }  // namespace
@@ -160,7 +176,14 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
 void hand_print_text_fonts_to_pdf() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (auto shaper = MachinePdfTextShaper::create()) pdf::set_pdf_text_shaper(std::move(shaper));
+        auto made = std::async(std::launch::async, [] {
+            try {
+                return MachinePdfTextShaper::create();
+            } catch (...) {
+                return std::shared_ptr<MachinePdfTextShaper>();  // the standard fonts' road
+            }
+        });
+        pdf::set_pdf_text_shaper(std::make_shared<ShaperBeingMade>(made.share()));
     });
 }
 

@@ -53,7 +53,9 @@ private:
 };
 
 // What the program does when it starts: PDFs carry every character from now
-// on (set_pdf_text_shaper). Once per process; later calls change nothing.
+// on (set_pdf_text_shaper). The shaper is made on a thread of its own, which
+// the first line a PDF shapes waits for. Once per process; later calls
+// change nothing.
 void hand_print_text_fonts_to_pdf();
 
 }  // namespace kg::sheet
