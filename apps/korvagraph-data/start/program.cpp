@@ -278,7 +278,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     sheet::ui::install_ui_fonts(ui, w.ctx(), &ui_fonts);
     // Printed and exported text the standard fonts cannot carry takes the
     // machine's faces, shaped as the grid shows it.
-    sheet::hand_print_text_fonts_to_pdf();
+    sheet::start_print_text_fonts();
     ui.fonts_installed = true;
     ui.fonts_non_japanese = ui.ui_state.language != sheet::ui::UiLanguage::Ja;
     std::optional<std::string> control_secret;
@@ -348,6 +348,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // A print job still spooling is waited for: its run ends within its own
     // time limit, so a hung printer delays the end but never stops it.
     join_print_workers();
+    sheet::finish_print_text_fonts();
     // An open cell edit is entered before the window goes.
     (void)sheet::ui::commit_cell_edit(ui, 0, 0);
     const toolkit::Size inner = w.inner_size();

@@ -173,18 +173,39 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
     return line;
 }
 
+namespace {
+
+// The shaper being made for the window, from its start until its end waits for it.
+std::shared_future<std::shared_ptr<MachinePdfTextShaper>>& shaper_being_made() {
+    static std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made;
+    return made;
+}
+
+}  // namespace
+
 void hand_print_text_fonts_to_pdf() {
     static std::once_flag once;
     std::call_once(once, [] {
-        auto made = std::async(std::launch::async, [] {
-            try {
-                return MachinePdfTextShaper::create();
-            } catch (...) {
-                return std::shared_ptr<MachinePdfTextShaper>();  // the standard fonts' road
-            }
-        });
-        pdf::set_pdf_text_shaper(std::make_shared<ShaperBeingMade>(made.share()));
+        if (auto shaper = MachinePdfTextShaper::create()) pdf::set_pdf_text_shaper(std::move(shaper));
     });
+}
+
+void start_print_text_fonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        shaper_being_made() = std::async(std::launch::async, [] {
+                                  try {
+                                      return MachinePdfTextShaper::create();
+                                  } catch (...) {
+                                      return std::shared_ptr<MachinePdfTextShaper>();  // the standard fonts' road
+                                  }
+                              }).share();
+        pdf::set_pdf_text_shaper(std::make_shared<ShaperBeingMade>(shaper_being_made()));
+    });
+}
+
+void finish_print_text_fonts() {
+    if (shaper_being_made().valid()) shaper_being_made().wait();
 }
 
 }  // namespace kg::sheet
