@@ -41,6 +41,7 @@
 #include "platform/desktop_theme/desktop_theme.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/gpu/gpu_adapters.h"
+#include "platform/thread/thread.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/sdl/sdl_window.h"
 
@@ -213,6 +214,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // A file opened here is painted with the values its file holds while its
     // full recalculation runs on a worker; commands wait for it.
     engine.recalc_opens_on_worker = true;
+    engine.open_recalc_worker.started = [] { platform::lower_current_thread_priority(); };
     engine.open_recalc_worker.finished = [] { g_open_recalc_done.store(true); };
     if (options.sample) {
         if (auto made = sheet::execute_command_text_error(engine, "file.new", Json{{"sample", *options.sample}}); !made)

@@ -7,6 +7,7 @@
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/text/font_catalog.h"
 #include "platform/text/font_subset.h"
+#include "platform/thread/thread.h"
 #include "toolkit/fonts/shaped_line.h"
 
 namespace kg::sheet {
@@ -194,6 +195,7 @@ void start_print_text_fonts() {
     static std::once_flag once;
     std::call_once(once, [] {
         shaper_being_made() = std::async(std::launch::async, [] {
+                                  platform::lower_current_thread_priority();
                                   try {
                                       return MachinePdfTextShaper::create();
                                   } catch (...) {
