@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace kg::sheet {
@@ -87,9 +89,20 @@ bool settle_open_recalc(OpenWorkbook& document, bool wait) {
     document.open_recalc.reset();
     if (!done) {
         // Whatever stopped the worker (memory, most likely) is tried once
-        // more here, where a failure reaches the command's guard.
-        done = OpenRecalc::Recalculated{*document.workbook, CalcEngine{}};
-        recalc_full(done->calc, done->workbook);
+        // more here; should that fail too, the document keeps the values
+        // its file holds, with its graph, and edits recalculate from there.
+        try {
+            done = OpenRecalc::Recalculated{*document.workbook, CalcEngine{}};
+            recalc_full(done->calc, done->workbook);
+        } catch (...) {
+            done.reset();
+            try {
+                rebuild_dependency_graph(document.calc.graph, *document.workbook);
+            } catch (...) {
+                document.calc = CalcEngine{};
+            }
+            return true;
+        }
     }
     // Nothing changes the document's workbook while the recalculation runs
     // (commands and view records settle it first), so the shown workbook is
