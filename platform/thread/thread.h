@@ -21,5 +21,10 @@ Result<void> start_detached_thread(std::string name, std::function<void()> body)
 const std::string& current_thread_name();
 // Whether the caller is the process's first thread.
 bool is_main_thread();
+// Background work that must not slow the window's frames (an open's
+// recalculation, fonts made for later) gives way to the process's other
+// threads: the calling thread's scheduling priority is lowered (Linux: its
+// own nice value raised by 10). Nothing happens where the system refuses.
+void lower_current_thread_priority();
 
 }  // namespace kg::platform

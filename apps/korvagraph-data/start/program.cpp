@@ -41,6 +41,7 @@
 #include "platform/desktop_theme/desktop_theme.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/gpu/gpu_adapters.h"
+#include "platform/thread/thread.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/sdl/sdl_window.h"
 
@@ -57,6 +58,10 @@ std::atomic<bool> g_close_asked{false};
 
 
 extern "C" void ask_to_close(int) { g_close_asked.store(true); }
+
+// Set by the worker of an open's recalculation when it ends: the frame loop
+// wakes to put the recalculated workbook in and paint it.
+std::atomic<bool> g_open_recalc_done{false};
 
 void take_close_signals() {
     struct sigaction action {};
@@ -206,6 +211,11 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
 
     sheet::Engine engine(sheet::all_commands());
+    // A file opened here is painted with the values its file holds while its
+    // full recalculation runs on a worker; commands wait for it.
+    engine.recalc_opens_on_worker = true;
+    engine.open_recalc_worker.started = [] { platform::lower_current_thread_priority(); };
+    engine.open_recalc_worker.finished = [] { g_open_recalc_done.store(true); };
     if (options.sample) {
         if (auto made = sheet::execute_command_text_error(engine, "file.new", Json{{"sample", *options.sample}}); !made)
             log_warn(kLogTarget, "sample " + *options.sample + ": " + made.error());
@@ -237,7 +247,11 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     choose_graphics_backend(renderer, override_text ? parse_backends(*override_text) : std::nullopt,
                             platform::list_system_gpu_adapters());
 
-    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    // The window opens with its interface's fonts: no set made only to be
+    // replaced.
+    const sheet::ui::UiFonts ui_fonts = sheet::ui::build_ui_fonts(ui);
+    auto fonts = ui_fonts.fonts ? Result<std::shared_ptr<toolkit::FontSet>>(ui_fonts.fonts)
+                                : toolkit::FontSet::create(toolkit::installed_font_families());
     if (!fonts) {
         log_error(kLogTarget, "fonts: " + fonts.error().message);
         return 1;
@@ -263,10 +277,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     toolkit::SdlWindow& w = **window;
     ui.own_window_frame = w.hit_test_installed();
     clipboard->host = w.ctx().clipboard();
-    sheet::ui::install_ui_fonts(ui, w.ctx());
+    sheet::ui::install_ui_fonts(ui, w.ctx(), &ui_fonts);
     // Printed and exported text the standard fonts cannot carry takes the
     // machine's faces, shaped as the grid shows it.
-    sheet::hand_print_text_fonts_to_pdf();
+    sheet::start_print_text_fonts();
     ui.fonts_installed = true;
     ui.fonts_non_japanese = ui.ui_state.language != sheet::ui::UiLanguage::Ja;
     std::optional<std::string> control_secret;
@@ -306,7 +320,12 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
         // frame before it is painted).
-        if (painted == 3 && screenshot) {
+        if (painted == 3 && screenshot && ui.engine.open_recalc_pending()) {
+            // The picture shows the recalculated values, whenever they come.
+            ui.engine.settle_open_recalcs(true);
+            painted = 2;
+            w.ctx().request_repaint();
+        } else if (painted == 3 && screenshot) {
             {
                 auto png = w.last_image() ? toolkit::write_png(*w.last_image())
                                           : Result<std::string>(Error{"no_frame", "no frame was painted"});
@@ -325,12 +344,13 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         }
         if (ui.closing_window && sheet::ui::window_may_close(ui)) break;
         if (screenshot) w.ctx().request_repaint();
-        w.wait_for_next_frame(*frame, [] { return g_close_asked.load(); });
+        w.wait_for_next_frame(*frame, [] { return g_close_asked.load() || g_open_recalc_done.exchange(false); });
     }
 
     // A print job still spooling is waited for: its run ends within its own
     // time limit, so a hung printer delays the end but never stops it.
     join_print_workers();
+    sheet::finish_print_text_fonts();
     // An open cell edit is entered before the window goes.
     (void)sheet::ui::commit_cell_edit(ui, 0, 0);
     const toolkit::Size inner = w.inner_size();

@@ -3,11 +3,13 @@
 # driver, driven through the control channel): a toast for a command that
 # cannot run, the message box of a refused edit, and the warning notice of
 # a workbook whose macros were removed, each against its reviewed picture;
-# then what their buttons and keys do.
+# then what their buttons and keys do. Last, a book whose file holds stale
+# values opens showing the recalculated ones, and an edit typed while it
+# recalculates is kept.
 # KG_UPDATE_GOLDEN=1 writes the screenshots over the golden pictures instead
 # of comparing (review them before committing).
 set -euo pipefail
-program=$1 client=$2 compare=$3 golden_toast=$4 golden_box=$5 golden_notice=$6
+program=$1 client=$2 compare=$3 golden_toast=$4 golden_box=$5 golden_notice=$6 golden_stale=$7
 . "$(dirname "$0")/control_session.sh"
 call() { ask "$1" >"$work/reply.txt" || fail "$1: $(cat "$work/reply.txt")"; }
 run() { call "{\"method\":\"command\",\"params\":{\"command\":\"$1\",\"params\":$2}}"; }
@@ -82,4 +84,37 @@ grep -q '"kind":"warning"' "$work/reply.txt" || fail "the action dismissed the n
 call '{"method":"ui.dialog.cancel","params":{}}'
 click 1418 174
 wait_for '{"method":"command","params":{"command":"ui.notice","params":{}}}' '"result":null' || fail "Dismiss left the notice"
+
+# A book whose file holds stale values (B1 = A1*3 saved as 5, C1:C2000 =
+# $A$1*ROW() saved as 0) is painted with them while the open's
+# recalculation runs, then, with no input, with the recalculated ones.
+/usr/bin/python3 - "$(dirname "$0")/../../../scripts" "$work" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from xlsx_fixture import CT, DECL, MAIN, REL, rels, write_package
+rows = '<row r="1"><c r="A1"><v>2</v></c><c r="B1"><f>A1*3</f><v>5</v></c><c r="C1"><f>$A$1*ROW()</f><v>0</v></c></row>'
+rows += "".join('<row r="%d"><c r="C%d"><f>$A$1*ROW()</f><v>0</v></c></row>' % (r, r) for r in range(2, 2001))
+sheet = DECL + '<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>' % (MAIN, rows)
+book = DECL + '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>' % (MAIN, REL)
+types = (DECL + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+         '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+         '<Override PartName="/xl/workbook.xml" ContentType="%sspreadsheetml.sheet.main+xml"/>'
+         '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%sspreadsheetml.worksheet+xml"/></Types>' % (CT, CT))
+parts = [("[Content_Types].xml", types), ("_rels/.rels", rels([("rId1", "officeDocument", "xl/workbook.xml")])),
+         ("xl/workbook.xml", book), ("xl/_rels/workbook.xml.rels", rels([("rId1", "worksheet", "worksheets/sheet1.xml")])),
+         ("xl/worksheets/sheet1.xml", sheet)]
+write_package(sys.argv[2] + "/stale.xlsx", parts)
+write_package(sys.argv[2] + "/stale-edited.xlsx", parts)
+PY
+call "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/stale.xlsx\"}}"
+until_reply '{"method":"ui.inspect"}' '"recalculating":false,"title":"stale.xlsx"' "the open's recalculation never showed"
+shot stale_book_recalculated "$golden_stale"
+# An edit typed as the next book opens is applied to its recalculated values, not lost under them.
+call "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/stale-edited.xlsx\"}}"
+call '{"method":"ui.cell.click","params":{"cell":"A1"}}'
+call '{"method":"ui.text","params":{"text":"4"}}'
+call '{"method":"ui.key","params":{"key":"Enter"}}'
+until_reply '{"method":"cell.get","params":{"cell":"A1"}}' '"input":"4"' "the edit typed during the open's recalculation"
+ask '{"method":"cell.get","params":{"cell":"B1"}}' | holds '"value":12' || fail "B1 after the edit"
+ask '{"method":"cell.get","params":{"cell":"C2000"}}' | holds '"value":8000' || fail "C2000 after the edit"
 echo ok

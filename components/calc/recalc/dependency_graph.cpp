@@ -63,9 +63,10 @@ std::uint64_t next_graph_version() {
     return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
-    note_graph_change(graph);
-    remove_cell_dependencies(graph, cell);
+namespace {
+
+// Registers a cell the graph does not hold yet.
+void add_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
     ClassifiedReferences& refs = scratch_classified();
     classify_into(references.areas, refs);
     for (const CellKey& t : refs.cells) graph.cell_dependents[t].insert(cell);
@@ -80,6 +81,14 @@ void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellRefe
     }
     if (references.is_volatile) graph.volatile_cells.insert(cell);
     graph.precedents.insert_or_assign(cell, std::move(references));
+}
+
+}  // namespace
+
+void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
+    note_graph_change(graph);
+    remove_cell_dependencies(graph, cell);
+    add_cell_dependencies(graph, cell, std::move(references));
 }
 
 void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell) {
@@ -136,6 +145,8 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     // cell would make a table of mostly constants many times too large to
     // walk.
     graph = DependencyGraph{};
+    // Each formula cell is met once, into a graph that holds none yet:
+    // nothing to remove first.
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
@@ -144,11 +155,12 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
                 return;
             }
             ExprReferences refs = collect_expr_references(workbook, s, *tree);
-            set_cell_dependencies(graph, CellKey{s, row, col},
+            add_cell_dependencies(graph, CellKey{s, row, col},
                                   CellReferences{std::move(refs.areas), refs.is_volatile, refs.reads_position,
                                                  refs.spans_sheets});
         });
     }
+    note_graph_change(graph);
     compact_dirty_indexes(graph);
 }
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <exception>
+#include <future>
+#include <optional>
+#include <thread>
 
 namespace kg::sheet {
 namespace {
@@ -24,6 +29,89 @@ OpenWorkbook::OpenWorkbook(Workbook wb, CalcEngine calc_state, std::optional<std
                            std::string title_in)
     : calc(std::move(calc_state)), title(std::move(title_in)), path(std::move(path_in)) {
     publish(std::move(wb));
+}
+
+struct OpenRecalc {
+    struct Recalculated {
+        Workbook workbook;
+        CalcEngine calc;
+    };
+    std::future<Recalculated> result;
+    std::thread worker;
+
+    OpenRecalc() = default;
+    OpenRecalc(const OpenRecalc&) = delete;
+    OpenRecalc& operator=(const OpenRecalc&) = delete;
+    // A document closed while its recalculation runs waits for it: the
+    // worker's copy shares the document's sheets until then.
+    ~OpenRecalc() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in, RecalcOnWorker hooks)
+    : title(std::move(title_in)), path(std::move(path_in)) {
+    // The worker's copy shares every sheet with the shown one; the first
+    // result it writes copies that sheet (and band) for itself, so what the
+    // window reads never changes under it.
+    Workbook copy = wb;
+    publish(std::move(wb));
+    auto recalc = std::make_shared<OpenRecalc>();
+    std::promise<OpenRecalc::Recalculated> promise;
+    recalc->result = promise.get_future();
+    recalc->worker = std::thread([promise = std::move(promise), copy = std::move(copy), hooks = std::move(hooks)]() mutable {
+        try {
+            if (hooks.started) hooks.started();
+            OpenRecalc::Recalculated done{std::move(copy), CalcEngine{}};
+            recalc_full(done.calc, done.workbook);
+            promise.set_value(std::move(done));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+        try {
+            if (hooks.finished) hooks.finished();
+        } catch (...) {
+        }
+    });
+    open_recalc = std::move(recalc);
+}
+
+bool settle_open_recalc(OpenWorkbook& document, bool wait) {
+    if (!document.open_recalc) return false;
+    std::future<OpenRecalc::Recalculated>& result = document.open_recalc->result;
+    if (!wait && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    std::optional<OpenRecalc::Recalculated> done;
+    try {
+        done = result.get();
+    } catch (...) {
+        done.reset();
+    }
+    document.open_recalc.reset();
+    if (!done) {
+        // Whatever stopped the worker (memory, most likely) is tried once
+        // more here; should that fail too, the document keeps the values
+        // its file holds, with its graph, and edits recalculate from there.
+        try {
+            done = OpenRecalc::Recalculated{*document.workbook, CalcEngine{}};
+            recalc_full(done->calc, done->workbook);
+        } catch (...) {
+            done.reset();
+            try {
+                rebuild_dependency_graph(document.calc.graph, *document.workbook);
+            } catch (...) {
+                document.calc = CalcEngine{};
+            }
+            return true;
+        }
+    }
+    // Nothing changes the document's workbook while the recalculation runs
+    // (commands and view records settle it first), so the shown workbook is
+    // still the saved one.
+    auto recalculated = std::make_shared<const Workbook>(std::move(done->workbook));
+    document.calc = std::move(done->calc);
+    document.workbook = recalculated;
+    document.saved = std::move(recalculated);
+    return true;
 }
 
 void OpenWorkbook::publish(Workbook wb) {
@@ -50,6 +138,7 @@ void OpenWorkbook::set_active_sheet(std::uint32_t index) {
 }
 
 void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions) {
+    settle_open_recalc(document, true);
     const Workbook& current = *document.workbook;
     const auto top_left_differs = [&](const ViewPosition& p) {
         return p.sheet < current.sheet_count() &&
@@ -98,6 +187,16 @@ std::size_t Engine::new_untitled_workbook() {
     const std::uint64_t k = std::min<std::uint64_t>(prefs.sheetsInNewWorkbook, kMaxNewSheets);
     while (k != 0 && wb.sheet_count() < k) wb.push_sheet(new_sheet(unused_sheet_name(wb)));
     return push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book" + std::to_string(n)));
+}
+
+bool Engine::settle_open_recalcs(bool wait) {
+    bool any = false;
+    for (OpenWorkbook& doc : workbooks) any = settle_open_recalc(doc, wait) || any;
+    return any;
+}
+
+bool Engine::open_recalc_pending() const {
+    return std::any_of(workbooks.begin(), workbooks.end(), [](const OpenWorkbook& d) { return d.open_recalc != nullptr; });
 }
 
 void Engine::close_workbook(std::size_t index) {

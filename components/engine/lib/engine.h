@@ -10,7 +10,10 @@
 // pointer differs from the saved one.
 //
 // One thread at a time uses an engine; only the document-number counter is
-// process-wide (atomic).
+// process-wide (atomic). The one other thread is an open's full
+// recalculation where the window hands it to a worker (OpenRecalc): it
+// works on its own copy of the workbook and calculation state, and the
+// engine's thread takes them over when it ends.
 #pragma once
 
 #include <cstdint>
@@ -108,8 +111,22 @@ struct PickedFormat {
     bool sticky = false;
 };
 
+// The full recalculation of a document just opened, running on a worker
+// thread on its own copy of the workbook as read; the document shows the
+// workbook as read, with the cached values of its file, until
+// `settle_open_recalc` puts the recalculated one in.
+struct OpenRecalc;
+
 class OpenWorkbook {
 public:
+    // What the worker of an open's recalculation calls: `started` before it
+    // begins (tests hold it there), `finished` once its result can be taken
+    // (the window asks for a frame).
+    struct RecalcOnWorker {
+        std::function<void()> started;
+        std::function<void()> finished;
+    };
+
     // Calculates the workbook fully into a fresh calculation state and
     // makes it both the current and the saved version; the document gets
     // the next process-wide number.
@@ -118,6 +135,9 @@ public:
     // they are (a second window on a document): nothing is recalculated, so
     // the copy shows what the document shows, in Manual mode as well.
     OpenWorkbook(Workbook workbook, CalcEngine calc_state, std::optional<std::string> path, std::string title);
+    // Shows the workbook as read at once and calculates it fully on a worker
+    // thread (settle_open_recalc takes the result).
+    OpenWorkbook(Workbook workbook, std::optional<std::string> path, std::string title, RecalcOnWorker worker);
 
     // Makes sheet i active, remembering the selection of the sheet left;
     // switching sheets never marks the document modified. Nothing happens
@@ -149,6 +169,9 @@ public:
         bool operator==(const DiskStamp&) const = default;
     };
     std::optional<DiskStamp> disk_stamp;
+    // The open's full recalculation while it runs on a worker; null once
+    // settled, and for a document calculated when it was made.
+    std::shared_ptr<OpenRecalc> open_recalc;
 
 private:
     // The selection from the active sheet's active cell; the workbook as the
@@ -173,6 +196,13 @@ struct ViewPosition {
 // they change; when nothing differs nothing is copied.
 void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> positions);
 
+// Puts the result of the document's open recalculation in: the recalculated
+// workbook becomes the current and saved version and its calculation state
+// the document's. Waits for the worker when `wait`, else only takes a
+// finished one. True when it put one in. A recalculation that failed on the
+// worker is run again here.
+bool settle_open_recalc(OpenWorkbook& document, bool wait);
+
 // Places inside an edit transaction where tests inject a fault.
 enum class EditStep : std::uint8_t { Copied, Body, HeaderSync, LockedCheck, ArrayCheck, Recalc, RowFit };
 
@@ -189,6 +219,9 @@ public:
     // A new document "Book<n>" (the first n no pathless document is titled
     // with) holding min(sheetsInNewWorkbook, 255) sheets, at least one.
     std::size_t new_untitled_workbook();
+    // settle_open_recalc on every document; true when one was put in.
+    bool settle_open_recalcs(bool wait);
+    bool open_recalc_pending() const;
     // Removes the document; the active index moves to the last document
     // when it falls off the end (0 when none remain).
     void close_workbook(std::size_t index);
@@ -215,6 +248,13 @@ public:
     bool show_comments = false;
     bool show_all_notes = false;
     EditMode edit_mode = EditMode::Ready;
+    // The window's opens (file.open): the file's full recalculation runs on
+    // a worker, so the window paints the workbook as read meanwhile, and
+    // every command first waits for it (an edit made meanwhile is applied
+    // to the recalculated workbook, never lost under it). Off: an open
+    // recalculates before it returns.
+    bool recalc_opens_on_worker = false;
+    OpenWorkbook::RecalcOnWorker open_recalc_worker;
 
     // Tests only: called at each step of an edit transaction; may return an
     // error (the transaction fails there) or throw (an unexpected failure).

@@ -83,6 +83,9 @@ kg::Json command_log_params_copy(const kg::Json& args) { return strip_passwords(
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     const CommandSpec* spec = find_command_spec(engine.commands, id);
     if (spec == nullptr) return CmdError::unknown_command(id);
+    // A command sees the documents' recalculated workbooks: one typed while
+    // an open's recalculation runs waits for it, then changes its result.
+    engine.settle_open_recalcs(true);
     if (auto reason = spec->enabled(engine)) return CmdError::unavailable(id, std::move(*reason));
 
     std::optional<Snapshot> snapshot;

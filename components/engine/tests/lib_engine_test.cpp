@@ -1,13 +1,20 @@
 // The engine's documents: titles, new workbooks, sheet switching, closing.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
+#include "base/base64.h"
+#include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
 namespace {
 
+using cmdtest::error_text;
 using cmdtest::run;
+using cmdtest::value_at;
 
 TEST(EngineDocuments, UntitledTitlesSkipThoseInUseWithoutAPath) {
     Engine engine({});
@@ -186,6 +193,81 @@ TEST(ArgumentReaders, SheetNamesInBackticks) {
     EXPECT_EQ(sheet_names(wb), (std::vector<std::string>{"Data", "Q 1"}));
     EXPECT_EQ(sheet_names_in_backticks(sheet_names(wb)), (std::vector<std::string>{"`Data`", "`Q 1`"}));
     EXPECT_TRUE(sheet_names_in_backticks({}).empty());
+}
+
+// A book whose file holds a stale value: B1 = A1*3 saved as 5 beside A1 = 2.
+std::string stale_book_open_args() {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    sheet.cells.set(0, 0, Cell{Value::number(2), nullptr, 0});
+    Cell formula = cell_from_formula(parse_formula_input("=A1*3"));
+    formula.value = Value::number(5);
+    sheet.cells.set(0, 1, std::move(formula));
+    auto bytes = io::save_workbook(wb, "stale.xlsx", io::WorkbookFileKind::Xlsx);
+    EXPECT_TRUE(bytes.ok());
+    return kg::Json{{"base64", kg::base64_encode(bytes.ok() ? *bytes : std::string())}, {"name", "stale.xlsx"}}.dump();
+}
+
+// The window's opens: the recalculation on a worker, held at its start until
+// the test lets it go.
+struct HeldOpen {
+    Engine engine{all_commands()};
+    std::promise<void> go;
+    std::promise<void> ended;
+
+    HeldOpen() {
+        engine.recalc_opens_on_worker = true;
+        engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); },
+                                     [this] { ended.set_value(); }};
+        EXPECT_TRUE(run(engine, "file.open", stale_book_open_args()).ok());
+    }
+    double b1() const { return value_at(engine, 0, 0, 1).as_number(); }
+};
+
+TEST(OpenRecalcOnWorker, ShowsTheFileUntilItEndsThenTheRecalculatedBookAsSaved) {
+    HeldOpen open;
+    Engine& engine = open.engine;
+    EXPECT_TRUE(engine.open_recalc_pending());
+    EXPECT_EQ(open.b1(), 5);
+    EXPECT_FALSE(engine.settle_open_recalcs(false));  // still running: nothing taken, nothing waited for
+    EXPECT_FALSE(engine.active_document()->modified());
+
+    std::future<void> ended = open.ended.get_future();
+    open.go.set_value();
+    ended.wait();
+    EXPECT_TRUE(engine.settle_open_recalcs(false));
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(open.b1(), 6);
+    EXPECT_FALSE(engine.active_document()->modified());
+    // The calculation state is the recalculated book's: an edit recalculates its readers.
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"10"})").ok());
+    EXPECT_EQ(open.b1(), 30);
+}
+
+TEST(OpenRecalcOnWorker, AnEditMadeWhileItRunsWaitsForItAndIsKept) {
+    HeldOpen open;
+    Engine& engine = open.engine;
+    // Let the worker go from another thread while the edit is under way
+    // (before or after it starts waiting: either way it must be kept).
+    std::thread release([&open] { open.go.set_value(); });
+    const CmdResult set = run(engine, "cell.set", R"({"cell":"A1","input":"4"})");
+    release.join();
+    ASSERT_TRUE(set.ok()) << error_text(set);
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(open.b1(), 12);
+    EXPECT_TRUE(engine.active_document()->modified());
+    // Its undo goes back to the recalculated book, which is the saved one.
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(open.b1(), 6);
+    EXPECT_FALSE(engine.active_document()->modified());
+}
+
+TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
+    HeldOpen open;
+    std::thread release([&open] { open.go.set_value(); });
+    open.engine.close_workbook(open.engine.active);
+    release.join();
+    EXPECT_FALSE(open.engine.open_recalc_pending());
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     const auto round32 = [](double v) { return std::round(v * 32) / 32; };
     Json documents = Json::array();
     for (const OpenWorkbook& doc : ui.engine.workbooks)
-        documents.push_back(Json{{"dirty", doc.modified()}, {"title", document_title(doc)}});
+        documents.push_back(Json{{"dirty", doc.modified()}, {"recalculating", doc.open_recalc != nullptr}, {"title", document_title(doc)}});
     Json grid = nullptr;
     if (ui.grid.grid_rect) {
         const toolkit::Rect& g = *ui.grid.grid_rect;

@@ -13,25 +13,42 @@ FontCellTextMeasure::FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts
     if (fonts_ && !fonts_->find_family(family_)) family_.clear();  // the set's first family
 }
 
+FontCellTextMeasure::FontCellTextMeasure(std::vector<toolkit::FontFamilySpec> families, std::string family,
+                                         CellFamilyOf family_of)
+    : pending_(std::move(families)), family_(std::move(family)), family_of_(std::move(family_of)) {}
+
+toolkit::FontSet* FontCellTextMeasure::fonts_locked() const {
+    if (!pending_.empty()) {
+        if (auto made = toolkit::FontSet::create(pending_)) fonts_ = std::move(*made);
+        pending_.clear();
+        if (fonts_ && !fonts_->find_family(family_)) family_.clear();
+    }
+    return fonts_.get();
+}
+
 float FontCellTextMeasure::line_width(std::string_view line, float font_size, bool bold) const {
-    if (!fonts_ || !(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
-    const toolkit::FontRequest request{family_, font_size * 96.0 / 72.0, bold ? 700 : 400, false};
+    if (!(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
     const std::lock_guard<std::mutex> hold(lock_);
-    const auto width = toolkit::text_width(*fonts_, request, line);
+    toolkit::FontSet* fonts = fonts_locked();
+    if (!fonts) return 0.0f;
+    const toolkit::FontRequest request{family_, font_size * 96.0 / 72.0, bold ? 700 : 400, false};
+    const auto width = toolkit::text_width(*fonts, request, line);
     return width.ok() ? static_cast<float>(*width) : 0.0f;
 }
 
 float FontCellTextMeasure::face_line_width(std::string_view face, std::string_view line, float font_size, bool bold,
                                            bool italic) const {
     if (!family_of_) return line_width(line, font_size, bold);
-    if (!fonts_ || !(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
+    if (!(font_size > 0) || !std::isfinite(font_size)) return 0.0f;
     const std::string family = family_of_(face, bold, italic);
     const std::lock_guard<std::mutex> hold(lock_);
+    toolkit::FontSet* fonts = fonts_locked();
+    if (!fonts) return 0.0f;
     // As the grid asks: the style's family, at the regular weight and
     // upright (each styled family holds its styled face).
     toolkit::FontRequest request{family, font_size * 96.0 / 72.0, 400, false};
-    if (!fonts_->find_family(family)) request = {family_, font_size * 96.0 / 72.0, bold ? 700 : 400, italic};
-    const auto width = toolkit::text_width(*fonts_, request, line);
+    if (!fonts->find_family(family)) request = {family_, font_size * 96.0 / 72.0, bold ? 700 : 400, italic};
+    const auto width = toolkit::text_width(*fonts, request, line);
     return width.ok() ? static_cast<float>(*width) : 0.0f;
 }
 
@@ -39,6 +56,12 @@ void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std
                                     CellFamilyOf family_of) {
     set_cell_text_measure(
         std::make_shared<FontCellTextMeasure>(std::move(fonts), std::move(family), std::move(family_of)));
+}
+
+void hand_cell_text_fonts_to_engine(std::vector<toolkit::FontFamilySpec> families, std::string family,
+                                    CellFamilyOf family_of) {
+    set_cell_text_measure(
+        std::make_shared<FontCellTextMeasure>(std::move(families), std::move(family), std::move(family_of)));
 }
 
 }  // namespace kg::sheet

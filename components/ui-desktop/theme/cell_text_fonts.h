@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/engine/lib/cell_text_measure.h"
 #include "toolkit/fonts/font_set.h"
@@ -25,6 +26,9 @@ class FontCellTextMeasure final : public CellTextMeasure {
 public:
     explicit FontCellTextMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family = "Carlito",
                                  CellFamilyOf family_of = {});
+    // The set made from these families when the measurer is first asked (a
+    // window's start measures nothing); widths are 0 when it cannot be made.
+    FontCellTextMeasure(std::vector<toolkit::FontFamilySpec> families, std::string family, CellFamilyOf family_of);
     float line_width(std::string_view line, float font_size, bool bold) const override;
     // In the family `family_of` names for the face, as the grid asks for it
     // (regular weight, upright: each styled family holds its styled face);
@@ -34,8 +38,12 @@ public:
                           bool italic) const override;
 
 private:
-    std::shared_ptr<toolkit::FontSet> fonts_;
-    std::string family_;
+    // The set, made first when it waits as families; null when none. Under the lock.
+    toolkit::FontSet* fonts_locked() const;
+
+    mutable std::shared_ptr<toolkit::FontSet> fonts_;
+    mutable std::vector<toolkit::FontFamilySpec> pending_;
+    mutable std::string family_;
     CellFamilyOf family_of_;
     mutable std::mutex lock_;
 };
@@ -44,5 +52,8 @@ private:
 // text with these fonts from now on (set_cell_text_measure).
 void hand_cell_text_fonts_to_engine(std::shared_ptr<toolkit::FontSet> fonts, std::string family = "Carlito",
                                     CellFamilyOf family_of = {});
+// The same with a set made from the families at the first measure.
+void hand_cell_text_fonts_to_engine(std::vector<toolkit::FontFamilySpec> families, std::string family,
+                                    CellFamilyOf family_of);
 
 }  // namespace kg::sheet

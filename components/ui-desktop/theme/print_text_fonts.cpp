@@ -1,11 +1,13 @@
 #include "components/ui-desktop/theme/print_text_fonts.h"
 
 #include <algorithm>
+#include <future>
 
 #include "base/ascii_text.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "platform/text/font_catalog.h"
 #include "platform/text/font_subset.h"
+#include "platform/thread/thread.h"
 #include "toolkit/fonts/shaped_line.h"
 
 namespace kg::sheet {
@@ -35,6 +37,21 @@ private:
     pdf::PdfFaceInfo info_;
     std::string path_;
     int index_;
+};
+
+// The machine's shaper while it is made on a thread of its own: finding and
+// opening its faces is no part of a window's start, and the first line a
+// PDF shapes waits for it.
+class ShaperBeingMade final : public pdf::PdfTextShaper {
+public:
+    explicit ShaperBeingMade(std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made) : made_(std::move(made)) {}
+    std::optional<pdf::PdfShapedLine> shape(std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper ? shaper->shape(utf8, font) : std::nullopt;
+    }
+
+private:
+    std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made_;
 };
 
 }  // namespace
@@ -157,11 +174,40 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
     return line;
 }
 
+namespace {
+
+// The shaper being made for the window, from its start until its end waits for it.
+std::shared_future<std::shared_ptr<MachinePdfTextShaper>>& shaper_being_made() {
+    static std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made;
+    return made;
+}
+
+}  // namespace
+
 void hand_print_text_fonts_to_pdf() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (auto shaper = MachinePdfTextShaper::create()) pdf::set_pdf_text_shaper(std::move(shaper));
     });
+}
+
+void start_print_text_fonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        shaper_being_made() = std::async(std::launch::async, [] {
+                                  platform::lower_current_thread_priority();
+                                  try {
+                                      return MachinePdfTextShaper::create();
+                                  } catch (...) {
+                                      return std::shared_ptr<MachinePdfTextShaper>();  // the standard fonts' road
+                                  }
+                              }).share();
+        pdf::set_pdf_text_shaper(std::make_shared<ShaperBeingMade>(shaper_being_made()));
+    });
+}
+
+void finish_print_text_fonts() {
+    if (shaper_being_made().valid()) shaper_being_made().wait();
 }
 
 }  // namespace kg::sheet

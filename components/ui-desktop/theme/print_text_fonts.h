@@ -52,8 +52,15 @@ private:
     mutable std::unordered_map<std::string, formats::pdf::PdfShapedLine> lines_;  // by font, face and text
 };
 
-// What the program does when it starts: PDFs carry every character from now
-// on (set_pdf_text_shaper). Once per process; later calls change nothing.
+// What `kg-sheet pdf` does before it exports: PDFs carry every character
+// from now on (set_pdf_text_shaper). Once per process; later calls change
+// nothing.
 void hand_print_text_fonts_to_pdf();
+// The same for the window, off its first frame's path: the shaper is made on
+// a thread of its own, which the first line a PDF shapes waits for;
+// finish_print_text_fonts waits for it before the program ends (the thread
+// reads the font list the process's end takes away).
+void start_print_text_fonts();
+void finish_print_text_fonts();
 
 }  // namespace kg::sheet

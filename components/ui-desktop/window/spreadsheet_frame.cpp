@@ -232,13 +232,25 @@ float interface_zoom(std::uint16_t scale) {
     return static_cast<float>(std::clamp<int>(scale, 75, 200)) / 100.0f;
 }
 
-void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx) {
-    const auto families = build_font_set(ui.ui_state.language, *ui.font_source);
-    if (auto fonts = toolkit::FontSet::create(families)) ctx.set_fonts(*fonts);
+UiFonts build_ui_fonts(const SpreadsheetUi& ui) {
+    UiFonts built;
+    built.families = build_font_set(ui.ui_state.language, *ui.font_source);
+    if (auto fonts = toolkit::FontSet::create(built.families)) built.fonts = std::move(*fonts);
     else log_warn(kUiLogTarget, "fonts: " + fonts.error().message);
+    return built;
+}
+
+void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx, const UiFonts* built) {
+    UiFonts made;
+    if (!built) {
+        made = build_ui_fonts(ui);
+        built = &made;
+    }
+    if (built->fonts) ctx.set_fonts(built->fonts);
     // The engine measures cell text (column autofit, the row fit) in the
-    // same faces, through a set of its own: a font set belongs to one thread.
-    if (auto measuring = toolkit::FontSet::create(families)) hand_cell_text_fonts_to_engine(std::move(*measuring), "cell", cell_font_family);
+    // same faces, through a set of its own (a font set belongs to one
+    // thread), made when it first measures.
+    hand_cell_text_fonts_to_engine(built->families, "cell", cell_font_family);
     apply_ui_visuals(ctx, ui.ui_state.dark);
 }
 
@@ -249,6 +261,9 @@ void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource
 
 void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.ui_state.keytip_target.reset();
+    // An open's recalculation that has ended replaces the workbook shown
+    // with its cached values; the frame paints what changed.
+    if (ui.engine.settle_open_recalcs(false)) ctx.request_repaint();
     if (ui.fonts_non_japanese && *ui.fonts_non_japanese != !is_japanese(ui)) {
         ui.fonts_ready = false;
         ui.fonts_installed = false;

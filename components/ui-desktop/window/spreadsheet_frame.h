@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "components/ui-desktop/window/ui_requests.h"
 #include "toolkit/core/context.h"
 #include "toolkit/core/input.h"
+#include "toolkit/fonts/font_set.h"
 
 namespace kg::sheet::ui {
 
@@ -25,7 +27,16 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx);
 // Appends the front batch of synthetic input to the frame's events (called
 // once before each frame: it also sets `input_in_frame`).
 void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events);
-void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx);
+// The window's fonts for its interface language: the families found on the
+// machine and the set made of them (null, logged, when it cannot be made).
+struct UiFonts {
+    std::vector<toolkit::FontFamilySpec> families;
+    std::shared_ptr<toolkit::FontSet> fonts;
+};
+UiFonts build_ui_fonts(const SpreadsheetUi& ui);
+// Installs them in the window (built now unless given) and hands their
+// families to the engine's cell text measurer.
+void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx, const UiFonts* built = nullptr);
 void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source);
 
 // The window title: the active document's title, with " — Edited" when it

@@ -1,5 +1,8 @@
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -30,6 +33,15 @@ Result<std::thread> start_named_thread(std::string name, std::function<void()> b
 }
 
 const std::string& current_thread_name() { return t_name; }
+
+void lower_current_thread_priority() {
+    // On Linux a nice value belongs to a thread: PRIO_PROCESS with a thread id.
+    const auto tid = static_cast<id_t>(gettid());
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, tid);
+    if (now == -1 && errno != 0) return;
+    (void)setpriority(PRIO_PROCESS, tid, std::min(now + 10, 19));
+}
 
 bool is_main_thread() { return pthread_equal(pthread_self(), g_main_thread) != 0; }
 

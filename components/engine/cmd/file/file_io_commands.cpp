@@ -172,7 +172,9 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
     if (path) opened->workbook.source_dir = io::absolute_parent_dir(*path);
 
     if (is_pristine_window(engine)) engine.close_workbook(0);
-    OpenWorkbook document(std::move(opened->workbook), doc_path, title);
+    OpenWorkbook document = engine.recalc_opens_on_worker
+                                ? OpenWorkbook(std::move(opened->workbook), doc_path, title, engine.open_recalc_worker)
+                                : OpenWorkbook(std::move(opened->workbook), doc_path, title);
     if (!name_kind && opened->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
     for (const std::string& warning : opened->warnings)
         if (warning != io::kPasswordRemovedNotice) document.read_damaged = true;
