@@ -4,12 +4,14 @@
 // their relative references moved) and writes series members where the
 // source of a line forms a series. All writes are collected first, so every
 // source cell is read as it was.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/engine/cmd/edit/edit_commands.h"
@@ -38,6 +40,24 @@ const std::string& style_format_code(const Workbook& wb, const std::optional<Cel
     return wb.styles.get(cell ? cell->style : 0).number_format();
 }
 
+// The first and last row (horizontal: lines are rows) or column holding a
+// stored cell, a spilled value or an in-cell picture; none on an empty sheet.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> stored_lines(const Sheet& sheet, bool horizontal) {
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> lines;
+    auto add = [&](std::uint32_t first, std::uint32_t last) {
+        lines = lines ? std::pair{std::min(lines->first, first), std::max(lines->second, last)} : std::pair{first, last};
+    };
+    if (const std::optional<RangeRef> used = sheet_used_range(sheet)) {
+        if (horizontal) add(used->start.row, used->end.row);
+        else add(used->start.col, used->end.col);
+    }
+    for (const auto& entry : sheet.cell_pictures) {
+        const std::uint32_t line = horizontal ? entry.first.row : entry.first.col;
+        add(line, line);
+    }
+    return lines;
+}
+
 CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& src, const RangeRef& tgt,
                           FillMode mode) {
     if (sheet_index >= ctx.workbook.sheet_count()) return kg::Json(nullptr);
@@ -60,13 +80,22 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     } else {
         for (std::int64_t a = std::int64_t{s_a1} - 1; a >= std::int64_t{t_a1}; --a) positions.push_back(static_cast<std::uint32_t>(a));
     }
+    // A target inside the source changes nothing: its lines are not read.
+    if (positions.empty()) return kg::Json(nullptr);
     auto at = [&](std::uint32_t along, std::uint32_t across) {
         return horizontal ? CellRef{across, along} : CellRef{along, across};
     };
+    // A line outside the stored cells and in-cell pictures copies empty
+    // positions over empty ones, which changes nothing: a source of whole
+    // columns or rows (a selection) fills the used lines only.
+    const std::optional<std::pair<std::uint32_t, std::uint32_t>> used = stored_lines(sheet, horizontal);
+    if (!used) return kg::Json(nullptr);
+    const std::uint32_t first_line = std::max(b1, used->first);
+    const std::uint32_t last_line = std::min(b2, used->second);
 
     std::vector<PendingWrite> writes;
     std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
-    for (std::uint32_t line = b1; line <= b2; ++line) {
+    for (std::uint32_t line = first_line; line <= last_line; ++line) {
         std::vector<std::optional<Cell>> cells;
         for (FillLineCell& source : fill_line_cells(sheet, horizontal, line, 0, s_a1, s_a2)) cells.push_back(std::move(source.cell));
         std::optional<FillSeries> series;

@@ -175,6 +175,32 @@ TEST(AutoFill, BackwardFormatsValuesAndFormulas) {
     EXPECT_EQ(value_at(values, 0, 1, 1).as_number(), 7.0);
 }
 
+// Whole columns or rows as the source (a selection of them) fill the lines
+// that hold cells; the sheet keeps no cell outside them.
+TEST(AutoFill, WholeLinesFillTheUsedLines) {
+    struct Case {
+        const char* args;
+        std::vector<std::pair<CellRef, double>> expected;
+        RangeRef used;
+    };
+    const Case cases[] = {
+        {R"({"source":"A:B","target":"A:D"})", {{{0, 2}, 3}, {{0, 3}, 4}, {{1, 2}, 5}, {{1, 3}, 6}}, {{0, 0}, {1, 3}}},
+        {R"({"source":"1:2","target":"1:4"})", {{{2, 0}, 5}, {{3, 0}, 7}, {{2, 1}, 6}, {{3, 1}, 8}}, {{0, 0}, {3, 1}}},
+        // A target inside the source: nothing to fill.
+        {R"({"source":"A:B","target":"A1:B9"})", {{{1, 1}, 4}}, {{0, 0}, {1, 1}}},
+    };
+    Workbook wb = new_workbook();
+    for (std::uint32_t k = 0; k < 4; ++k) wb.sheet_mut(0)->cells.set(k / 2, k % 2, Cell{Value::number(k + 1.0), nullptr, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine engine = engine_with(wb);
+        const CmdResult r = run(engine, "edit.autoFill", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        for (const auto& [at, value] : c.expected) EXPECT_EQ(value_at(engine, 0, at.row, at.col).as_number(), value);
+        EXPECT_EQ(sheet_used_range(engine.active_document()->workbook->sheet(0)), c.used);
+    }
+}
+
 TEST(DirectionalFill, SourcesTargetsAndLimits) {
     Workbook wb = new_workbook();
     for (std::uint32_t c = 0; c < 3; ++c) wb.sheet_mut(0)->cells.set(3, c, Cell{Value::number(c + 1.0), nullptr, 0});
