@@ -199,6 +199,18 @@ TEST(AutoFill, WholeLinesFillTheUsedLines) {
         for (const auto& [at, value] : c.expected) EXPECT_EQ(value_at(engine, 0, at.row, at.col).as_number(), value);
         EXPECT_EQ(sheet_used_range(engine.active_document()->workbook->sheet(0)), c.used);
     }
+    // A source running past the last stored row, the target a row or two
+    // beyond it: the cells nearest the target are the ones copied, each its
+    // own series.
+    Workbook tall = new_workbook();
+    tall.sheet_mut(0)->cells.set(1, 0, Cell{Value::number(5), nullptr, 0});
+    tall.sheet_mut(0)->cells.set(3, 0, Cell{Value::text("Item 1"), nullptr, 0});
+    Engine down = engine_with(tall);
+    ASSERT_TRUE(run(down, "edit.autoFill", R"({"source":"A4:A9","target":"A4:A11"})").ok());
+    EXPECT_EQ(column_after(down, 9, 10), "Item 2, (empty)");
+    Engine up = engine_with(tall);
+    ASSERT_TRUE(run(up, "edit.autoFill", R"({"source":"A3:A9","target":"A1:A9"})").ok());
+    EXPECT_EQ(column_after(up, 0, 3), "(empty), (empty), (empty), Item 1");
 }
 
 TEST(DirectionalFill, SourcesTargetsAndLimits) {
