@@ -95,6 +95,11 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
                         s_a2 > (horizontal ? used->end.col : used->end.row);
     const std::uint32_t window = gapped ? static_cast<std::uint32_t>(std::min<std::uint64_t>(m, positions.size())) : m;
     const std::uint32_t w0 = forward ? 0 : m - window;
+    // A target wholly beyond the source is filled from the source onwards,
+    // so the cells written are bounded here as well as the target's (a
+    // directional fill writes inside its range, which is bounded already).
+    if (first_line <= last_line && std::uint64_t{last_line - first_line + 1} * positions.size() > kMaxFillRangeCells)
+        return CmdError::invalid_params("edit.autoFill", "range too large");
 
     std::vector<PendingWrite> writes;
     std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;

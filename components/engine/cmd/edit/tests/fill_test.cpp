@@ -229,6 +229,9 @@ TEST(DirectionalFill, SourcesTargetsAndLimits) {
               "invalid parameters for `edit.fill`: range too large");
     EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1"})")),
               "invalid parameters for `edit.autoFill`: missing `target`");
+    // A small target far beyond the source would fill every row between.
+    EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1:F1","target":"A1048576:F1048576"})")),
+              "invalid parameters for `edit.autoFill`: range too large");
     // An empty sheet: whole columns are cut to nothing and nothing changes.
     Engine empty = engine_with(new_workbook());
     EXPECT_TRUE(run(empty, "edit.fillDown", R"({"range":"A:B"})").ok());
