@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
@@ -74,25 +76,39 @@ Result<CompoundFile, CfbError> CompoundFile::open(std::string_view b) {
     f.mini_cutoff_ = u32(b, 56);
     // No table may name more sectors than the file holds: a DIFAT that names
     // one FAT sector many times would otherwise ask for far more memory than
-    // the file justifies.
+    // the file justifies. Nor more than the header's number of FAT sectors,
+    // to which the list is cut.
     const std::uint64_t file_sectors = b.size() / f.sector_size_;
+    const std::uint64_t wanted = std::min<std::uint64_t>(file_sectors, u32(b, 44));
     std::vector<std::uint32_t> difat;
     auto take = [&](std::uint32_t v) {
-        if (v < kFirstSpecial && difat.size() < file_sectors) difat.push_back(v);
+        if (v < kFirstSpecial && difat.size() < wanted) difat.push_back(v);
     };
     for (std::uint64_t i = 0; i < 109 && 76 + 4 * i + 4 <= b.size(); ++i) take(u32(b, 76 + 4 * i));
     if (b.size() < 72) return fail("truncated compound file header");
     std::uint32_t next = u32(b, 68);
+    // The list's length when each DIFAT sector was last read: a chain that
+    // comes back to a sector goes round the same loop again, and once a
+    // round has taken nothing no later round takes anything or reaches a
+    // sector outside the file (a DIFAT naming itself would otherwise be read
+    // 65,536 times).
+    std::vector<std::size_t> taken_at(file_sectors, SIZE_MAX);
     for (std::size_t read = 0; next < kFirstSpecial && read < kMaxDifatSectors; ++read) {
         const auto p = sector_position(next, f.sector_size_);
         if (!p || *p > b.size()) return fail("damaged DIFAT");
         const std::uint64_t available = std::min<std::uint64_t>(f.sector_size_, b.size() - *p);
-        const std::uint64_t slots = f.sector_size_ / 4 - 1;
-        for (std::uint64_t i = 0; i < slots && 4 * i + 4 <= available; ++i) take(u32(b, *p + 4 * i));
-        if (available < f.sector_size_) break;
+        if (available < f.sector_size_) {
+            for (std::uint64_t i = 0; 4 * i + 4 <= available; ++i) take(u32(b, *p + 4 * i));
+            break;
+        }
+        // A whole sector inside the file: next < file_sectors.
+        if (taken_at[next] == difat.size()) break;
+        taken_at[next] = difat.size();
+        if (difat.size() < wanted) {
+            for (std::uint64_t i = 0; i + 1 < f.sector_size_ / 4; ++i) take(u32(b, *p + 4 * i));
+        }
         next = u32(b, *p + f.sector_size_ - 4);
     }
-    if (difat.size() > u32(b, 44)) difat.resize(u32(b, 44));
     for (std::uint32_t s : difat) {
         const auto p = sector_position(s, f.sector_size_);
         if (!p || *p > b.size()) return fail("damaged FAT");

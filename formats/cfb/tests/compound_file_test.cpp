@@ -139,6 +139,20 @@ TEST(CompoundFileStreams, HostileTablesStayWithinWhatTheFileHolds) {
     put32(b, 68, 2);
     put32(b, 44, 0xFFFFFFFF);
     EXPECT_EQ(stream_of(b, "data"), self);
+    // The same with free slots only: the loop takes nothing.
+    std::string free_slots(512, '\xFF');
+    put32(free_slots, 508, 2);
+    std::string idle = compound({{"data", free_slots}});
+    put32(idle, 68, 2);
+    EXPECT_EQ(stream_of(idle, "data"), free_slots);
+    // A list already full still follows the chain: a next sector outside the
+    // file is damage.
+    std::string onward = self;
+    put32(onward, 508, 5000);
+    std::string far = compound({{"data", onward}});
+    put32(far, 68, 2);
+    put32(far, 44, 0xFFFFFFFF);
+    EXPECT_EQ(error_of(far), "damaged DIFAT");
     // Every header DIFAT slot names the FAT sector: the FAT stays bounded.
     std::string many = compound({{"data", "x"}});
     for (int i = 0; i < 109; ++i) put32(many, 76 + 4 * i, 0);

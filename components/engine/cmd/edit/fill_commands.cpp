@@ -4,12 +4,14 @@
 // their relative references moved) and writes series members where the
 // source of a line forms a series. All writes are collected first, so every
 // source cell is read as it was.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/engine/cmd/edit/edit_commands.h"
@@ -38,6 +40,19 @@ const std::string& style_format_code(const Workbook& wb, const std::optional<Cel
     return wb.styles.get(cell ? cell->style : 0).number_format();
 }
 
+// The smallest rectangle holding every stored cell, spilled value and
+// in-cell picture; none on an empty sheet.
+std::optional<RangeRef> stored_extent(const Sheet& sheet) {
+    std::optional<RangeRef> used = sheet_used_range(sheet);
+    for (const auto& entry : sheet.cell_pictures) {
+        const CellRef& at = entry.first;
+        if (!used) used = RangeRef{at, at};
+        used->start = CellRef{std::min(used->start.row, at.row), std::min(used->start.col, at.col)};
+        used->end = CellRef{std::max(used->end.row, at.row), std::max(used->end.col, at.col)};
+    }
+    return used;
+}
+
 CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& src, const RangeRef& tgt,
                           FillMode mode) {
     if (sheet_index >= ctx.workbook.sheet_count()) return kg::Json(nullptr);
@@ -60,19 +75,43 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
     } else {
         for (std::int64_t a = std::int64_t{s_a1} - 1; a >= std::int64_t{t_a1}; --a) positions.push_back(static_cast<std::uint32_t>(a));
     }
+    // A target inside the source changes nothing: its lines are not read.
+    if (positions.empty()) return kg::Json(nullptr);
     auto at = [&](std::uint32_t along, std::uint32_t across) {
         return horizontal ? CellRef{across, along} : CellRef{along, across};
     };
+    // A line outside the stored cells and in-cell pictures copies empty
+    // positions over empty ones, which changes nothing: a source of whole
+    // columns or rows (a selection) fills the used lines only.
+    const std::optional<RangeRef> used = stored_extent(sheet);
+    if (!used) return kg::Json(nullptr);
+    const std::uint32_t first_line = std::max(b1, horizontal ? used->start.row : used->start.col);
+    const std::uint32_t last_line = std::min(b2, horizontal ? used->end.row : used->end.col);
+    // A source running past the stored cells along the fill holds an empty
+    // position in every line, so no line is a series: only the source cells
+    // the target positions copy are read (the nearest ones, when the target
+    // reaches less far than the source is long).
+    const bool gapped = s_a1 < (horizontal ? used->start.col : used->start.row) ||
+                        s_a2 > (horizontal ? used->end.col : used->end.row);
+    const std::uint32_t window = gapped ? static_cast<std::uint32_t>(std::min<std::uint64_t>(m, positions.size())) : m;
+    const std::uint32_t w0 = forward ? 0 : m - window;
+    // A target wholly beyond the source is filled from the source onwards,
+    // so the cells written are bounded here as well as the target's (a
+    // directional fill writes inside its range, which is bounded already).
+    if (first_line <= last_line && std::uint64_t{last_line - first_line + 1} * positions.size() > kMaxFillRangeCells)
+        return CmdError::invalid_params("edit.autoFill", "range too large");
 
     std::vector<PendingWrite> writes;
     std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
-    for (std::uint32_t line = b1; line <= b2; ++line) {
-        std::vector<std::optional<Cell>> cells;
-        for (FillLineCell& source : fill_line_cells(sheet, horizontal, line, 0, s_a1, s_a2)) cells.push_back(std::move(source.cell));
+    for (std::uint32_t line = first_line; line <= last_line; ++line) {
+        std::vector<std::optional<Cell>> cells;  // source cells w0 .. w0 + window - 1
+        cells.reserve(window);
+        for (FillLineCell& source : fill_line_cells(sheet, horizontal, line, 0, s_a1 + w0, s_a1 + w0 + window - 1))
+            cells.push_back(std::move(source.cell));
         std::optional<FillSeries> series;
         std::vector<std::optional<FillSeries>> per_cell;
         if (mode == FillMode::Series || mode == FillMode::Alternate) {
-            series = fill_series_values(cells, custom_lists, dates, style_format_code(ctx.workbook, cells[0]));
+            if (!gapped) series = fill_series_values(cells, custom_lists, dates, style_format_code(ctx.workbook, cells[0]));
             if (mode == FillMode::Alternate) {
                 const bool lone_number = m == 1 && !series && cells[0] && !cells[0]->formula && cells[0]->value.is_number();
                 series.reset();
@@ -85,7 +124,7 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
             const std::uint32_t n = forward ? static_cast<std::uint32_t>(k % m) : m - 1 - static_cast<std::uint32_t>(k % m);
             const CellRef from = at(s_a1 + n, line);
             const CellRef to = at(positions[k], line);
-            Cell cell = cells[n].value_or(Cell{});
+            Cell cell = cells[n - w0].value_or(Cell{});
             const Cell* there = sheet.cells.get(to.row, to.col);
             if (mode == FillMode::Values) cell.style = there ? there->style : 0;
             if (mode == FillMode::Formats) {
@@ -108,7 +147,7 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
                 std::optional<Value> v;
                 const auto step = static_cast<std::int64_t>(k);
                 if (!per_cell.empty()) {
-                    if (per_cell[n]) v = series_value_at(*per_cell[n], step / m + 1, forward, dates);
+                    if (per_cell[n - w0]) v = series_value_at(*per_cell[n - w0], step / m + 1, forward, dates);
                 } else if (series) {
                     v = series_value_at(*series, step + 1, forward, dates);
                 }

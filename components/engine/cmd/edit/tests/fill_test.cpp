@@ -175,6 +175,44 @@ TEST(AutoFill, BackwardFormatsValuesAndFormulas) {
     EXPECT_EQ(value_at(values, 0, 1, 1).as_number(), 7.0);
 }
 
+// Whole columns or rows as the source (a selection of them) fill the lines
+// that hold cells; the sheet keeps no cell outside them.
+TEST(AutoFill, WholeLinesFillTheUsedLines) {
+    struct Case {
+        const char* args;
+        std::vector<std::pair<CellRef, double>> expected;
+        RangeRef used;
+    };
+    const Case cases[] = {
+        {R"({"source":"A:B","target":"A:D"})", {{{0, 2}, 3}, {{0, 3}, 4}, {{1, 2}, 5}, {{1, 3}, 6}}, {{0, 0}, {1, 3}}},
+        {R"({"source":"1:2","target":"1:4"})", {{{2, 0}, 5}, {{3, 0}, 7}, {{2, 1}, 6}, {{3, 1}, 8}}, {{0, 0}, {3, 1}}},
+        // A target inside the source: nothing to fill.
+        {R"({"source":"A:B","target":"A1:B9"})", {{{1, 1}, 4}}, {{0, 0}, {1, 1}}},
+    };
+    Workbook wb = new_workbook();
+    for (std::uint32_t k = 0; k < 4; ++k) wb.sheet_mut(0)->cells.set(k / 2, k % 2, Cell{Value::number(k + 1.0), nullptr, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine engine = engine_with(wb);
+        const CmdResult r = run(engine, "edit.autoFill", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        for (const auto& [at, value] : c.expected) EXPECT_EQ(value_at(engine, 0, at.row, at.col).as_number(), value);
+        EXPECT_EQ(sheet_used_range(engine.active_document()->workbook->sheet(0)), c.used);
+    }
+    // A source running past the last stored row, the target a row or two
+    // beyond it: the cells nearest the target are the ones copied, each its
+    // own series.
+    Workbook tall = new_workbook();
+    tall.sheet_mut(0)->cells.set(1, 0, Cell{Value::number(5), nullptr, 0});
+    tall.sheet_mut(0)->cells.set(3, 0, Cell{Value::text("Item 1"), nullptr, 0});
+    Engine down = engine_with(tall);
+    ASSERT_TRUE(run(down, "edit.autoFill", R"({"source":"A4:A9","target":"A4:A11"})").ok());
+    EXPECT_EQ(column_after(down, 9, 10), "Item 2, (empty)");
+    Engine up = engine_with(tall);
+    ASSERT_TRUE(run(up, "edit.autoFill", R"({"source":"A3:A9","target":"A1:A9"})").ok());
+    EXPECT_EQ(column_after(up, 0, 3), "(empty), (empty), (empty), Item 1");
+}
+
 TEST(DirectionalFill, SourcesTargetsAndLimits) {
     Workbook wb = new_workbook();
     for (std::uint32_t c = 0; c < 3; ++c) wb.sheet_mut(0)->cells.set(3, c, Cell{Value::number(c + 1.0), nullptr, 0});
@@ -191,6 +229,9 @@ TEST(DirectionalFill, SourcesTargetsAndLimits) {
               "invalid parameters for `edit.fill`: range too large");
     EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1"})")),
               "invalid parameters for `edit.autoFill`: missing `target`");
+    // A small target far beyond the source would fill every row between.
+    EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1:F1","target":"A1048576:F1048576"})")),
+              "invalid parameters for `edit.autoFill`: range too large");
     // An empty sheet: whole columns are cut to nothing and nothing changes.
     Engine empty = engine_with(new_workbook());
     EXPECT_TRUE(run(empty, "edit.fillDown", R"({"range":"A:B"})").ok());
