@@ -23,14 +23,18 @@ struct DesktopRecord {
     Hwnd owner = 0;  // 0: none
     bool visible = false;
     bool minimized = false;
+    // The window's outer rectangle in screen pixels (left and top may be
+    // negative on a monitor left of or above the primary one).
+    Rect rect;
     friend bool operator==(const DesktopRecord&, const DesktopRecord&) = default;
 };
 
 // The longest record text that is read.
 inline constexpr std::size_t kDesktopRecordMaxBytes = 256;
 
-// "kg-window 1 hwnd=<hex> pid=<decimal> start=<decimal> owner=<hex>
-// visible=<0|1> minimized=<0|1>" and a line feed.
+// "kg-window 2 hwnd=<hex> pid=<decimal> start=<decimal> owner=<hex>
+// visible=<0|1> minimized=<0|1> left=<signed> top=<signed> right=<signed>
+// bottom=<signed>" and a line feed.
 std::string desktop_record_text(const DesktopRecord& record);
 // None for anything but a text `desktop_record_text` writes (a window
 // handle 0 or a process id 0 included).

@@ -128,7 +128,8 @@ std::optional<DesktopRecord> published_record_locked(const System& s, Hwnd hwnd)
                          .process_start = start,
                          .owner = d.owner,
                          .visible = (d.style & WS_VISIBLE) != 0,
-                         .minimized = (d.style & WS_MINIMIZE) != 0};
+                         .minimized = (d.style & WS_MINIMIZE) != 0,
+                         .rect = d.rect};
 }
 // Record writes and removals, one at a time, outside the host's lock (a
 // file write is no work to hold it for): each write takes the window's
@@ -461,14 +462,21 @@ bool EnableWindow(Hwnd hwnd, bool enable) {
         return true;
     });
 }
+// A window of another process answers from its record, in the screen
+// pixels its process wrote.
 std::optional<Rect> GetWindowRect(Hwnd hwnd) {
-    return with_window(hwnd, std::optional<Rect>(), [](System& s, Window& w) {
-        const Rect r = w.desc.rect;
-        const std::int32_t view = awareness_view_dpi(t_dpi_awareness.value_or(s.default_awareness), w.desc.dpi, s.system_dpi);
-        if (view == w.desc.dpi) return std::optional<Rect>(r);
-        return std::optional<Rect>(Rect{awareness_scale(r.left, view, w.desc.dpi), awareness_scale(r.top, view, w.desc.dpi),
-                                        awareness_scale(r.right, view, w.desc.dpi), awareness_scale(r.bottom, view, w.desc.dpi)});
-    });
+    using Answer = std::optional<std::optional<Rect>>;
+    if (auto own = with_window(hwnd, Answer(), [](System& s, Window& w) {
+            const Rect r = w.desc.rect;
+            const std::int32_t view = awareness_view_dpi(t_dpi_awareness.value_or(s.default_awareness), w.desc.dpi, s.system_dpi);
+            if (view == w.desc.dpi) return Answer(r);
+            return Answer(Rect{awareness_scale(r.left, view, w.desc.dpi), awareness_scale(r.top, view, w.desc.dpi),
+                               awareness_scale(r.right, view, w.desc.dpi), awareness_scale(r.bottom, view, w.desc.dpi)});
+        }))
+        return *own;
+    const auto record = find_desktop_record(hwnd);
+    if (!record) return std::nullopt;
+    return record->rect;
 }
 std::int32_t GetDpiForWindow(Hwnd hwnd) {
     return with_window(hwnd, 0, [](System& s, Window& w) { return awareness_view_dpi(w.awareness, w.desc.dpi, s.system_dpi); });
@@ -629,16 +637,22 @@ void SetSysColor(int index, std::uint32_t colorref) {
 }
 
 bool SetWindowRect(Hwnd hwnd, Rect rect) {
-    System& s = sys();
-    std::lock_guard lock(s.mutex);
-    auto it = s.windows.find(hwnd);
-    if (it == s.windows.end()) return false;
-    const std::int32_t dx = rect.left - it->second.desc.rect.left, dy = rect.top - it->second.desc.rect.top;
-    it->second.desc.rect = rect;
-    if (dx == 0 && dy == 0) return true;
-    for (auto& [h, w] : s.windows)
-        if (is_descendant(s, hwnd, h)) w.desc.rect = {w.desc.rect.left + dx, w.desc.rect.top + dy, w.desc.rect.right + dx,
-                                                     w.desc.rect.bottom + dy};
+    bool changed = false;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end()) return false;
+        const std::int32_t dx = rect.left - it->second.desc.rect.left, dy = rect.top - it->second.desc.rect.top;
+        changed = it->second.desc.rect != rect;
+        it->second.desc.rect = rect;
+        if (dx != 0 || dy != 0)
+            for (auto& [h, w] : s.windows)
+                if (is_descendant(s, hwnd, h)) w.desc.rect = {w.desc.rect.left + dx, w.desc.rect.top + dy,
+                                                             w.desc.rect.right + dx, w.desc.rect.bottom + dy};
+    }
+    // A published window's record follows its place (a child is in no record).
+    if (changed) republish(hwnd);
     return true;
 }
 

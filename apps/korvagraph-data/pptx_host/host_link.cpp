@@ -29,9 +29,15 @@ void wake(HostShared& shared) {
     if (shared.wake) shared.wake();
 }
 
+// The add-in's place for the window: moved as the desktop knows it, or
+// straight through the toolkit when it could not be made known.
+void place_window(HostShared& shared, const link::WindowPlace& place) {
+    if (!move_window(shared.window, place)) queue_window_place(shared, place);
+}
+
 // A place moves only a hidden window, and only to a size of its own.
 void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& place) {
-    if (place && !shared.window_visible.load() && (*place)[2] > 0 && (*place)[3] > 0) queue_window_place(shared, *place);
+    if (place && !shared.window_visible.load() && (*place)[2] > 0 && (*place)[3] > 0) place_window(shared, *place);
     queue_window_command(shared, toolkit::ViewportCommand::show(true));
     queue_window_command(shared, toolkit::ViewportCommand::raise());
     wake(shared);
@@ -200,7 +206,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                    },
                    [&](link::FollowMessage& m) {
                        if (!m.shown || !shared.shown.load()) return;
-                       if (m.place) queue_window_place(shared, *m.place);
+                       if (m.place) place_window(shared, *m.place);
                        wake(shared);
                    },
                },

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -111,6 +112,18 @@ Json collect_sheet_cond_formats(const sheet::Engine& engine, std::uint32_t rows,
 }
 
 namespace {
+
+// The toolkit window's frame on the desktop in screen pixels, as the add-in
+// gives places ([left, top, width, height]).
+link::WindowPlace outer_place(toolkit::SdlWindow& w) {
+    const double ppp = w.ctx().native_pixels_per_point();
+    const auto px = [ppp](double points) {
+        return std::int32_t(std::clamp(std::lround(points * ppp), long(INT32_MIN), long(INT32_MAX)));
+    };
+    const Point at = w.outer_position();
+    const Size size = w.outer_size();
+    return {px(at.x), px(at.y), px(size.width), px(size.height)};
+}
 
 // The document's "sheetCells" "conditionalFormats" list, if it has one.
 const Json* carried_cond_formats(const Json& document) {
@@ -436,6 +449,9 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     const toolkit::RepaintHandle repaint = w.ctx().repaint_handle();
     shared->wake = [repaint] { repaint.request_repaint(); };
     std::weak_ptr<HostShared> weak = shared;
+    set_own_window_mover(shared->window, [weak](const link::WindowPlace& place) {
+        if (auto held = weak.lock()) queue_window_place(*held, place);
+    });
     // The owner's minimising and restoring, as the desktop tells of them.
     auto owner_watch = platform::window::DesktopWatch::start([weak] {
         if (auto held = weak.lock()) follow_owner_state(*held);
@@ -505,6 +521,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
         }
         shared->window_visible.store(w.visible());
         note_host_window_shown(shared->window, w.visible());
+        note_host_window_place(shared->window, outer_place(w));
         // The close button hides the window; the program runs on.
         if (frame->close_requested) {
             close_asked = true;

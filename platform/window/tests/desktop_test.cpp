@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "platform/window/windows.h"
 
@@ -37,7 +38,8 @@ struct Desktop : ::testing::Test {
     // A window of a live process other than this one: the test's parent.
     DesktopRecord other_window(Hwnd owner = 0) const {
         const auto pid = std::uint32_t(::getppid());
-        return DesktopRecord{(Hwnd(pid) << 24) + 0x10010, pid, process_start_time(pid).value_or(0), owner, true, false};
+        return DesktopRecord{(Hwnd(pid) << 24) + 0x10010, pid, process_start_time(pid).value_or(0), owner, true, false,
+                             Rect{-300, 20, 980, 840}};
     }
     std::optional<DesktopRecord> file_of(Hwnd hwnd) const {
         char name[24];
@@ -51,23 +53,40 @@ struct Desktop : ::testing::Test {
 };
 
 TEST(DesktopRecord, TextsReadBackAndOthersAreRefused) {
-    const DesktopRecord r{0x12345610010, 0x123456, 987654321, 0xfedcba, true, false};
+    // A window on a monitor left of and above the primary one.
+    const DesktopRecord r{0x12345610010, 0x123456, 987654321, 0xfedcba, true, false, Rect{-1920, -40, -640, 780}};
     const std::string text = desktop_record_text(r);
-    EXPECT_EQ(text, "kg-window 1 hwnd=12345610010 pid=1193046 start=987654321 owner=fedcba visible=1 minimized=0\n");
+    EXPECT_EQ(text, "kg-window 2 hwnd=12345610010 pid=1193046 start=987654321 owner=fedcba visible=1 minimized=0 "
+                    "left=-1920 top=-40 right=-640 bottom=780\n");
     EXPECT_EQ(parse_desktop_record(text), r);
-    for (const char* bad : {
-             "",
-             "kg-window 2 hwnd=1 pid=1 start=1 owner=0 visible=1 minimized=0\n",  // another version
-             "kg-window 1 hwnd=0 pid=1 start=1 owner=0 visible=1 minimized=0\n",  // no window
-             "kg-window 1 hwnd=1 pid=0 start=1 owner=0 visible=1 minimized=0\n",  // no process
-             "kg-window 1 hwnd=1 pid=1 start=1 owner=0 visible=1 minimized=0",    // cut before its end
-             "kg-window 1 hwnd=1 pid=1 start=1 owner=0 visible=2 minimized=0\n",
-             "kg-window 1 hwnd=1 pid=-1 start=1 owner=0 visible=1 minimized=0\n",
-             "kg-window 1 hwnd=A pid=1 start=1 owner=0 visible=1 minimized=0\n",
-             "kg-window 1 hwnd=1 pid=1 start=1 owner=0 visible=1 minimized=0\nmore",
-             "kg-window 1 pid=1 hwnd=1 start=1 owner=0 visible=1 minimized=0\n",  // fields out of order
-             "kg-window 1 hwnd=1 pid=99999999999 start=1 owner=0 visible=1 minimized=0\n",
-         })
+    const DesktopRecord widest{Hwnd(-1), 0xffffffff, ~0ull, Hwnd(-1), true, true,
+                               Rect{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}};
+    EXPECT_LE(desktop_record_text(widest).size(), kDesktopRecordMaxBytes);
+    EXPECT_EQ(parse_desktop_record(desktop_record_text(widest)), widest);
+    // Each a record but for one field.
+    const std::string head = "kg-window 2 hwnd=1 pid=1 start=1 owner=0 visible=1 minimized=0 ";
+    const std::vector<std::string> refused = {
+             std::string(),
+             "kg-window 1 hwnd=1 pid=1 start=1 owner=0 visible=1 minimized=0\n",  // the version before the rectangle
+             "kg-window 2 hwnd=0 pid=1 start=1 owner=0 visible=1 minimized=0 left=0 top=0 right=1 bottom=1\n",
+             "kg-window 2 hwnd=1 pid=0 start=1 owner=0 visible=1 minimized=0 left=0 top=0 right=1 bottom=1\n",
+             "kg-window 2 hwnd=1 pid=1 start=1 owner=0 visible=2 minimized=0 left=0 top=0 right=1 bottom=1\n",
+             "kg-window 2 hwnd=1 pid=-1 start=1 owner=0 visible=1 minimized=0 left=0 top=0 right=1 bottom=1\n",
+             "kg-window 2 hwnd=A pid=1 start=1 owner=0 visible=1 minimized=0 left=0 top=0 right=1 bottom=1\n",
+             "kg-window 2 pid=1 hwnd=1 start=1 owner=0 visible=1 minimized=0 left=0 top=0 right=1 bottom=1\n",
+             "kg-window 2 hwnd=1 pid=99999999999 start=1 owner=0 visible=1 minimized=0 left=0 top=0 right=1 bottom=1\n",
+             head + "left=0 top=0 right=1 bottom=1",          // cut before its end
+             head + "left=0 top=0 right=1 bottom=1\nmore",
+             head + "left=0 top=0 right=1\n",                 // a side missing
+             head + "top=0 left=0 right=1 bottom=1\n",        // sides out of order
+             head + "left=- top=0 right=1 bottom=1\n",        // a sign alone
+             head + "left=+1 top=0 right=1 bottom=1\n",
+             head + "left=--1 top=0 right=1 bottom=1\n",
+             head + "left=0 top=0 right=1 bottom=2147483648\n",  // beyond 32 bits
+             head + "left=-2147483649 top=0 right=1 bottom=1\n",
+             head + "left=0x10 top=0 right=1 bottom=1\n",
+    };
+    for (const std::string& bad : refused)
         EXPECT_FALSE(parse_desktop_record(bad)) << bad;
     EXPECT_FALSE(parse_desktop_record(text + std::string(kDesktopRecordMaxBytes, ' ')));
 }
@@ -85,18 +104,20 @@ TEST_F(Desktop, AWindowOfAnotherProcessIsFoundByItsHandle) {
     EXPECT_FALSE(IsIconic(other.hwnd));
     EXPECT_EQ(GetOwner(other.hwnd), 0x77u);
     EXPECT_EQ(GetWindowThreadProcessId(other.hwnd)->first, other.process_id);
+    EXPECT_EQ(GetWindowRect(other.hwnd), other.rect);
     // This process's windows take it for their owner; it takes none of
     // theirs (its owner is its process's to set).
     EXPECT_TRUE(SetOwner(mine, other.hwnd));
     EXPECT_EQ(GetOwner(mine), other.hwnd);
     EXPECT_FALSE(SetOwner(other.hwnd, mine));
     // A handle of this process is never read from a record, even a forged one.
-    ASSERT_TRUE(write_desktop_record(DesktopRecord{mine + 4, std::uint32_t(::getpid()), 1, 0, true, false}));
+    ASSERT_TRUE(write_desktop_record(DesktopRecord{mine + 4, std::uint32_t(::getpid()), 1, 0, true, false, Rect{}}));
     EXPECT_FALSE(IsWindow(mine + 4));
     // Withdrawn, it is gone.
     remove_desktop_record(other.hwnd);
     EXPECT_FALSE(IsWindow(other.hwnd));
     EXPECT_EQ(GetOwner(other.hwnd), 0u);
+    EXPECT_FALSE(GetWindowRect(other.hwnd));
 }
 
 TEST_F(Desktop, RecordsOfEndedProcessesAreNoWindows) {
@@ -106,7 +127,7 @@ TEST_F(Desktop, RecordsOfEndedProcessesAreNoWindows) {
     ASSERT_GT(child, 0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const auto ended_pid = std::uint32_t(child);
-    const DesktopRecord ended{(Hwnd(ended_pid) << 24) + 0x10010, ended_pid, 1, 0, true, false};
+    const DesktopRecord ended{(Hwnd(ended_pid) << 24) + 0x10010, ended_pid, 1, 0, true, false, Rect{}};
     DesktopRecord reused = other_window();
     reused.process_start += 1;
     const DesktopRecord live = other_window();
@@ -116,7 +137,7 @@ TEST_F(Desktop, RecordsOfEndedProcessesAreNoWindows) {
     ASSERT_TRUE(write_desktop_record(reused));
     EXPECT_FALSE(IsWindow(reused.hwnd));
     ASSERT_TRUE(write_desktop_record(ended));
-    ASSERT_TRUE(write_desktop_record(DesktopRecord{live.hwnd + 4, live.process_id, live.process_start, 0, true, false}));
+    ASSERT_TRUE(write_desktop_record(DesktopRecord{live.hwnd + 4, live.process_id, live.process_start, 0, true, false, Rect{}}));
     EXPECT_EQ(sweep_desktop_records(), 1);
     EXPECT_TRUE(IsWindow(live.hwnd + 4));
 }
@@ -137,6 +158,8 @@ TEST_F(Desktop, APublishedWindowsRecordFollowsIt) {
     EXPECT_EQ(file_of(frame)->visible, false);
     SetStyle(frame, GetStyle(frame) | WS_MINIMIZE);
     EXPECT_EQ(file_of(frame)->minimized, true);
+    ASSERT_TRUE(SetWindowRect(frame, Rect{-50, 10, 1230, 830}));
+    EXPECT_EQ(file_of(frame)->rect, (Rect{-50, 10, 1230, 830}));
     const DesktopRecord other = other_window();
     ASSERT_TRUE(write_desktop_record(other));
     ASSERT_TRUE(SetOwner(frame, other.hwnd));
