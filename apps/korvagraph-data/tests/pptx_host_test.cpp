@@ -404,7 +404,7 @@ TEST(PptxHostWindows, TheOwnerIsWhatTheWindowSystemReadsBack) {
     pw::set_desktop_folder(std::filesystem::path(root) / "windows");
     const auto parent = std::uint32_t(::getppid());
     const pw::DesktopRecord frame_record{(pw::Hwnd(parent) << 24) + 0x10010, parent,
-                                         pw::process_start_time(parent).value_or(0), 0, true, false};
+                                         pw::process_start_time(parent).value_or(0), 0, true, false, pw::Rect{}};
     ASSERT_TRUE(pw::write_desktop_record(frame_record));
     const auto frame = std::int64_t(frame_record.hwnd);
     // A window of a process that has ended: its pid is still there, but a
@@ -457,6 +457,23 @@ TEST(PptxHostWindows, TheOwnerIsWhatTheWindowSystemReadsBack) {
     note_host_window_shown(window, true);
     EXPECT_TRUE(window_is_visible(window));
     EXPECT_TRUE(record()->visible);
+    // The toolkit window's place after a frame is the record's rectangle.
+    note_host_window_place(window, {-200, 40, 1280, 820});
+    EXPECT_EQ(record()->rect, (pw::Rect{-200, 40, 1080, 860}));
+
+    // Only the program's own window is moved, through its mover, the place
+    // passed on as it is (a width of 0 too); the record waits for the move.
+    std::vector<link::WindowPlace> moved;
+    set_own_window_mover(window, [&](const link::WindowPlace& place) { moved.push_back(place); });
+    const struct {
+        std::int64_t window;
+        bool moves;
+    } moves[] = {{0, false}, {-5, false}, {stale, false}, {frame, false}, {window, true}};
+    for (const auto& m : moves) EXPECT_EQ(move_window(m.window, {5, 6, 0, 240}), m.moves) << m.window;
+    EXPECT_EQ(moved, (std::vector<link::WindowPlace>{{5, 6, 0, 240}}));
+    EXPECT_EQ(record()->rect, (pw::Rect{-200, 40, 1080, 860}));
+    set_own_window_mover(window, {});
+    EXPECT_FALSE(move_window(window, {5, 6, 0, 240}));
     withdraw_host_window(window);
     EXPECT_FALSE(record());
     pw::ResetWindowSystem();
