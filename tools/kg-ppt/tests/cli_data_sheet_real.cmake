@@ -35,6 +35,26 @@ string(JSON _ref GET "${_inserted}" chart_ref)
 # the program's window is hidden (both reports again).
 set(_showing "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"@REF@\", \"/sheet/chart_ref\": \"@REF@\"}}}")
 string(REPLACE "@REF@" "${_ref}" _shows_ref "${_showing}")
+# A place of reply line n ([left, top, width, height] at the keys) as
+# "left,top,width,height"; rect_of: the state reply's window rectangle in
+# the same form.
+function(place_of n var)
+  set(_place "")
+  foreach(_i 0 1 2 3)
+    reply_field(${n} _v ${ARGN} ${_i})
+    list(APPEND _place "${_v}")
+  endforeach()
+  list(JOIN _place "," _place)
+  set(${var} "${_place}" PARENT_SCOPE)
+endfunction()
+function(rect_of n var)
+  foreach(_side left top right bottom)
+    reply_field(${n} _${_side} rect_px ${_side})
+  endforeach()
+  math(EXPR _width "${_right} - ${_left}")
+  math(EXPR _height "${_bottom} - ${_top}")
+  set(${var} "${_left},${_top},${_width},${_height}" PARENT_SCOPE)
+endfunction()
 file(WRITE real.jsonl "{\"action\": \"call\", \"method\": \"OpenDataSheet\", \"request\": {\"chart_ref\": \"${_ref}\"}}
 ${_shows_ref}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C2\", \"input\": \"42\"}}}
@@ -128,7 +148,8 @@ line_is(5 "\"rules\":2")
 # Ctrl+Shift+D opens the selected chart's data in the preloaded program;
 # selecting the chart of slide 2 switches the shown data sheet to it, whose
 # grid the program then reports; closing hides it with why "close", and
-# the program's own report of its window follows (the wait is for both).
+# the program's own report of its window follows (the wait is for both);
+# the window's place at the close is where the next open puts it.
 expect_run(ARGS new two.pptx --slides 2 EXIT 0)
 foreach(_slide 1 2)
   execute_process(COMMAND ${KG_TOOL} insert two.pptx --slide ${_slide} --type stackedBar
@@ -145,21 +166,48 @@ ${_shows_ref1}
 {\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
 ${_shows_ref2}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"data_sheet\", \"method\": \"ui.resize\", \"params\": {\"width\": 1000, \"height\": 700}}
+{\"action\": \"data_sheet\", \"method\": \"ui.frame\"}
 {\"action\": \"call\", \"method\": \"CloseGridSheet\"}
 {\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"close\", \"/visible\": false, \"/sheet/visible\": false, \"/sheet/chart_ref\": null}}}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
+${_shows_ref2}
+{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
 run_data_sheet_script(two.pptx switch.jsonl two_out.pptx ENV ${_env})
-foreach(_n 3 7 10)
+foreach(_n 3 7 12 16)
   line_is(${_n} "\"held\":true")
 endforeach()
 line_is(4 "\"sheet\":\\{\"cells\":\\[\\[null,[^}]*\"chart_ref\":\"${_ref1}\"")
 line_is(4 "\"showing\":\"${_ref1}\"")
 line_is(8 "\"sheet\":\\{\"cells\":\\[\\[null,\"Series 1\",\"Series 2\"\\],\\[\"Q1\",10.0,15.0\\][^}]*\"chart_ref\":\"${_ref2}\"")
 line_is(8 "\"showing\":\"${_ref2}\"")
-line_is(11 "\"last_closed\":\\{[^}]*\"chart_ref\":\"${_ref2}\",\"why\":\"close\"\\}")
-line_is(11 "\"sheet\":\\{[^}]*\"chart_ref\":null[^}]*\"visible\":false")
-line_is(11 "\"errors\":\\[\\]")
+line_is(13 "\"last_closed\":\\{[^}]*\"chart_ref\":\"${_ref2}\",\"why\":\"close\"\\}")
+line_is(13 "\"sheet\":\\{[^}]*\"chart_ref\":null[^}]*\"visible\":false")
+line_is(13 "\"errors\":\\[\\]")
+# The add-in reads the program's window where the open placed it (the
+# window was hidden, so it took the place); resized by the user (the
+# toolkit's command through the control channel) and closed, the window's
+# new place is remembered for the next open.
+rect_of(4 _open_rect)
+place_of(4 _open_place last_open place)
+if(NOT _open_rect STREQUAL _open_place)
+  message(FATAL_ERROR "the window's rectangle ${_open_rect} is not the open's place ${_open_place}:\n${out}")
+endif()
+string(REGEX REPLACE ",[^,]*,[^,]*$" ",1000,700" _resized "${_open_place}")
+place_of(13 _remembered remembered_place)
+if(NOT _remembered STREQUAL _resized)
+  message(FATAL_ERROR "the remembered place ${_remembered} is not the resized window's ${_resized}:\n${out}")
+endif()
+# The next open is sent the place the close left, and the window takes it.
+line_is(17 "\"placed_from\":\"remembered\"")
+place_of(17 _sent last_open place)
+rect_of(17 _placed)
+if(NOT _sent STREQUAL _resized OR NOT _placed STREQUAL _resized)
+  message(FATAL_ERROR "the open was sent ${_sent} and the window is at ${_placed}, not the remembered ${_resized}:\n${out}")
+endif()
 
 # Ctrl+Shift+D in the data sheet's window hands the user back to the
 # slide: the program hides its window and says why ("key"), and the
