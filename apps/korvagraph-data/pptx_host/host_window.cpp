@@ -22,7 +22,7 @@ std::int32_t clamped(std::int64_t v) {
 // window is open; read on the link's reader thread).
 std::mutex g_mover_lock;
 std::int64_t g_mover_window = 0;
-std::function<void(const link::WindowPlace&)> g_mover;
+std::function<void(const sheet::link::WindowPlace&)> g_mover;
 }  // namespace
 
 std::int64_t publish_host_window(const std::string& title) {
@@ -44,7 +44,7 @@ void note_host_window_shown(std::int64_t window, bool shown) {
     if (window != 0 && pw::IsWindowVisible(handle_of(window)) != shown) pw::ShowWindow(handle_of(window), shown);
 }
 
-void note_host_window_place(std::int64_t window, const link::WindowPlace& place) {
+void note_host_window_place(std::int64_t window, const sheet::link::WindowPlace& place) {
     if (window == 0) return;
     const pw::Rect rect{place[0], place[1], clamped(std::int64_t(place[0]) + place[2]),
                         clamped(std::int64_t(place[1]) + place[3])};
@@ -75,13 +75,13 @@ bool bring_window_to_front(std::int64_t window) {
     return pw::GetForegroundWindow() == handle;
 }
 
-void set_own_window_mover(std::int64_t window, std::function<void(const link::WindowPlace&)> mover) {
+void set_own_window_mover(std::int64_t window, std::function<void(const sheet::link::WindowPlace&)> mover) {
     std::lock_guard held(g_mover_lock);
     g_mover_window = mover ? window : 0;
     g_mover = std::move(mover);
 }
 
-bool move_window(std::int64_t window, const link::WindowPlace& place) {
+bool move_window(std::int64_t window, const sheet::link::WindowPlace& place) {
     if (window == 0 || !pw::IsWindow(handle_of(window))) return false;
     std::lock_guard held(g_mover_lock);
     if (window != g_mover_window || !g_mover) return false;

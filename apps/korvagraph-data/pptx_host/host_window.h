@@ -24,7 +24,7 @@ void note_host_window_shown(std::int64_t window, bool shown);
 // The window's outer rectangle, as the toolkit's window has it after a
 // frame ([left, top, width, height] in screen pixels), for the desktop: the
 // record is written again only when it changed.
-void note_host_window_place(std::int64_t window, const link::WindowPlace& place);
+void note_host_window_place(std::int64_t window, const sheet::link::WindowPlace& place);
 // Withdraws the window from the desktop (the process ends without
 // destroying it).
 void withdraw_host_window(std::int64_t window);
@@ -43,7 +43,7 @@ bool bring_window_to_front(std::int64_t window);
 // How the program's own window (the stand-in `window`) is moved: the
 // toolkit's window commands for its next frame. A later call replaces the
 // mover; an empty one removes it.
-void set_own_window_mover(std::int64_t window, std::function<void(const link::WindowPlace&)> mover);
+void set_own_window_mover(std::int64_t window, std::function<void(const sheet::link::WindowPlace&)> mover);
 // Moves the window to `place` as given (a width or height of 0 included),
 // without activating it or changing its place among the windows. False for
 // a null handle or no window, without passing it on, and for a window this
@@ -51,7 +51,7 @@ void set_own_window_mover(std::int64_t window, std::function<void(const link::Wi
 // else the place is handed to the toolkit's window, which takes it with
 // its next frame, and true. The desktop's record follows the window once
 // it has moved.
-bool move_window(std::int64_t window, const link::WindowPlace& place);
+bool move_window(std::int64_t window, const sheet::link::WindowPlace& place);
 // Makes `owner` (0: none) the window's owner. False for a null window, and
 // false without any call for an owner that is not 0 and no window; else
 // true only when the window's owner read back afterwards is `owner`.
