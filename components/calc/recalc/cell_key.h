@@ -304,41 +304,40 @@ private:
 // The readers of one cell: a short list while there are few (most cells are
 // read by one or two formulas), a hash set once there are many. A single
 // reader is kept in the set itself, without a heap block: a column of a
-// million formulas each reading its neighbour has a million such cells.
+// million formulas each reading its neighbour has a million such cells. The
+// list or the set is pointed at from the same room: 24 bytes a set.
 class ReaderSet {
 public:
     ReaderSet() = default;
-    ReaderSet(const ReaderSet& other)
-        : size_(other.size_),
-          cap_(other.cap_),
-          big_(other.big_ ? std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(*other.big_) : nullptr) {
+    ReaderSet(const ReaderSet& other) : size_(other.size_), cap_(other.cap_) {
         if (cap_ == 0) {
             store_.one = other.store_.one;
+        } else if (cap_ == kBig) {
+            store_.big = new Big(*other.store_.big);
         } else {
             store_.many = new CellKey[cap_];
             std::copy(other.store_.many, other.store_.many + size_, store_.many);
         }
     }
     ReaderSet(ReaderSet&& other) noexcept
-        : store_(other.store_), size_(std::exchange(other.size_, 0)), cap_(std::exchange(other.cap_, 0)), big_(std::move(other.big_)) {}
+        : store_(other.store_), size_(std::exchange(other.size_, 0)), cap_(std::exchange(other.cap_, 0)) {}
     ReaderSet& operator=(const ReaderSet& other) {
         if (this != &other) *this = ReaderSet(other);
         return *this;
     }
     ReaderSet& operator=(ReaderSet&& other) noexcept {
         if (this != &other) {
-            free_list();
+            release();
             store_ = other.store_;
             size_ = std::exchange(other.size_, 0);
             cap_ = std::exchange(other.cap_, 0);
-            big_ = std::move(other.big_);
         }
         return *this;
     }
-    ~ReaderSet() { free_list(); }
+    ~ReaderSet() { release(); }
 
     bool insert(const CellKey& k) {
-        if (big_) return big_->insert(k).second;
+        if (cap_ == kBig) return store_.big->insert(k).second;
         CellKey* keys = list();
         if (std::find(keys, keys + size_, k) != keys + size_) return false;
         if (size_ == 0 && cap_ == 0) {
@@ -350,21 +349,23 @@ public:
             const std::uint32_t cap = cap_ == 0 ? 4 : cap_ * 2;
             CellKey* grown = new CellKey[cap];
             std::copy(keys, keys + size_, grown);
-            free_list();
+            release_list();
             store_.many = grown;
             cap_ = cap;
             keys = grown;
         }
         keys[size_++] = k;
         if (size_ > kSmall) {
-            big_ = std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(keys, keys + size_);
-            free_list();
+            Big* big = new Big(keys, keys + size_);
+            release_list();
+            store_.big = big;
             size_ = 0;
+            cap_ = kBig;
         }
         return true;
     }
     bool erase(const CellKey& k) {
-        if (big_) return big_->erase(k) != 0;
+        if (cap_ == kBig) return store_.big->erase(k) != 0;
         CellKey* keys = list();
         CellKey* const it = std::find(keys, keys + size_, k);
         if (it == keys + size_) return false;
@@ -376,22 +377,22 @@ public:
     // it changed the key; the mapping must keep distinct readers distinct.
     template <class Fn>
     void remap(Fn&& fn) {
-        if (!big_) {
+        if (cap_ != kBig) {
             CellKey* keys = list();
             for (std::uint32_t i = 0; i < size_; ++i) fn(keys[i]);
             return;
         }
-        std::vector<CellKey> keys(big_->begin(), big_->end());
+        std::vector<CellKey> keys(store_.big->begin(), store_.big->end());
         bool changed = false;
         for (CellKey& k : keys) changed = fn(k) || changed;
-        if (changed) big_ = std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(keys.begin(), keys.end());
+        if (changed) *store_.big = Big(keys.begin(), keys.end());
     }
-    bool empty() const { return big_ ? big_->empty() : size_ == 0; }
-    std::size_t size() const { return big_ ? big_->size() : size_; }
+    bool empty() const { return cap_ == kBig ? store_.big->empty() : size_ == 0; }
+    std::size_t size() const { return cap_ == kBig ? store_.big->size() : size_; }
     template <class Fn>
     void for_each(Fn&& fn) const {
-        if (big_) {
-            for (const CellKey& k : *big_) fn(k);
+        if (cap_ == kBig) {
+            for (const CellKey& k : *store_.big) fn(k);
         } else {
             const CellKey* keys = list();
             for (std::uint32_t i = 0; i < size_; ++i) fn(keys[i]);
@@ -399,25 +400,36 @@ public:
     }
 
 private:
+    using Big = std::unordered_set<CellKey, CellKeyHash>;
     static constexpr std::uint32_t kSmall = 16;
-    // The list: one key in place (cap_ 0), or a heap array of cap_.
+    // cap_ of a set kept as a hash set.
+    static constexpr std::uint32_t kBig = UINT32_MAX;
+    // One key in place (cap_ 0), a heap array of cap_, or the hash set (cap_ kBig).
     union Store {
         CellKey one;
         CellKey* many;
+        Big* big;
         Store() : one{} {}
     };
     static_assert(std::is_trivially_copyable_v<CellKey> && std::is_trivially_destructible_v<CellKey>);
     CellKey* list() { return cap_ == 0 ? &store_.one : store_.many; }
     const CellKey* list() const { return cap_ == 0 ? &store_.one : store_.many; }
-    void free_list() noexcept {
-        if (cap_ != 0) delete[] store_.many;
+    // Frees the heap array; the caller sets what the set holds next.
+    void release_list() noexcept {
+        if (cap_ != 0 && cap_ != kBig) delete[] store_.many;
         cap_ = 0;
+    }
+    void release() noexcept {
+        if (cap_ == kBig) delete store_.big;
+        else release_list();
+        cap_ = 0;
+        size_ = 0;
     }
 
     Store store_;
     std::uint32_t size_ = 0;
     std::uint32_t cap_ = 0;
-    std::unique_ptr<std::unordered_set<CellKey, CellKeyHash>> big_;
 };
+static_assert(sizeof(void*) != 8 || sizeof(ReaderSet) == 24);
 
 }  // namespace kg::sheet

@@ -23,7 +23,7 @@ WideSpan wide_span(const SheetArea& r, const CellKey& cell) { return WideSpan{r.
 
 namespace {
 
-void classify_into(const std::vector<Area>& areas, ClassifiedReferences& out) {
+void classify_into(std::span<const Area> areas, ClassifiedReferences& out) {
     out.cells.clear();
     out.column_spans.clear();
     out.wide_spans.clear();
@@ -52,7 +52,7 @@ ClassifiedReferences& scratch_classified() {
 
 }  // namespace
 
-ClassifiedReferences classify_references(const std::vector<Area>& areas) {
+ClassifiedReferences classify_references(std::span<const Area> areas) {
     ClassifiedReferences out;
     classify_into(areas, out);
     return out;
@@ -68,7 +68,7 @@ namespace {
 // Registers a cell the graph does not hold yet.
 void add_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
     ClassifiedReferences& refs = scratch_classified();
-    classify_into(references.areas, refs);
+    classify_into(std::span<const Area>(references.areas.begin(), references.areas.size()), refs);
     for (const CellKey& t : refs.cells) graph.cell_dependents[t].insert(cell);
     for (const SheetColumnSpan& s : refs.column_spans) {
         const SheetColumn key{s.sheet, s.col};
@@ -98,7 +98,7 @@ void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell) {
     const CellReferences old = std::move(found->second);
     graph.precedents.erase(found);
     ClassifiedReferences& refs = scratch_classified();
-    classify_into(old.areas, refs);
+    classify_into(std::span<const Area>(old.areas.begin(), old.areas.size()), refs);
     for (const CellKey& t : refs.cells) {
         const auto it = graph.cell_dependents.find(t);
         if (it == graph.cell_dependents.end()) continue;
@@ -219,7 +219,8 @@ std::vector<CellKey> dependents_of_area(const DependencyGraph& graph, std::uint6
 
 std::vector<Area> precedents_of_cell(const DependencyGraph& graph, const CellKey& cell) {
     const auto it = graph.precedents.find(cell);
-    return it == graph.precedents.end() ? std::vector<Area>{} : it->second.areas;
+    if (it == graph.precedents.end()) return {};
+    return std::vector<Area>(it->second.areas.begin(), it->second.areas.end());
 }
 
 }  // namespace kg::sheet

@@ -11,7 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -25,13 +28,76 @@ namespace kg::sheet {
 
 struct Workbook;
 
+// The areas of a formula cell's record. Nearly every formula of a filled
+// column reads one cell or one range: that area is kept in place, without a
+// heap block (a million such records would hold a million blocks); a longer
+// list lives on the heap. Its 28 bytes leave room for a record's flags
+// beside it (see CellReferences).
+class RecordAreas {
+public:
+    RecordAreas() = default;
+    RecordAreas(std::initializer_list<Area> areas) { assign(areas.begin(), areas.size()); }
+    RecordAreas(const std::vector<Area>& areas) { assign(areas.data(), areas.size()); }
+    RecordAreas(const RecordAreas& other) { assign(other.begin(), other.size_); }
+    RecordAreas(RecordAreas&& other) noexcept : store_(other.store_), size_(std::exchange(other.size_, 0)) {}
+    RecordAreas& operator=(const RecordAreas& other) {
+        if (this != &other) *this = RecordAreas(other);
+        return *this;
+    }
+    RecordAreas& operator=(RecordAreas&& other) noexcept {
+        if (this != &other) {
+            release();
+            store_ = other.store_;
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    ~RecordAreas() { release(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Area* begin() const { return size_ <= 1 ? &store_.one : store_.many; }
+    const Area* end() const { return begin() + size_; }
+    Area* begin() { return size_ <= 1 ? &store_.one : store_.many; }
+    Area* end() { return begin() + size_; }
+    friend bool operator==(const RecordAreas& a, const RecordAreas& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    void assign(const Area* areas, std::size_t n) {
+        if (n <= 1) {
+            if (n == 1) store_.one = areas[0];
+        } else {
+            store_.many = new Area[n];
+            std::copy(areas, areas + n, store_.many);
+        }
+        size_ = static_cast<std::uint32_t>(n);
+    }
+    void release() noexcept {
+        if (size_ > 1) delete[] store_.many;
+        size_ = 0;
+    }
+    // One area in place (size_ at most 1), or a heap array of size_.
+    union Store {
+        Area one;
+        Area* many;
+        Store() : one{} {}
+    };
+    static_assert(std::is_trivially_copyable_v<Area> && std::is_trivially_destructible_v<Area>);
+    Store store_;
+    std::uint32_t size_ = 0;
+};
+
 // What a formula cell reads, exactly as collect_expr_references found it.
+// The flags take the room the areas' alignment leaves: 32 bytes a record.
 struct CellReferences {
-    std::vector<Area> areas;
+    [[no_unique_address]] RecordAreas areas;
     bool is_volatile = false;
     bool reads_position = false;
     bool spans_sheets = false;
 };
+static_assert(sizeof(void*) != 8 || sizeof(CellReferences) == 32);
 
 struct SheetColumnSpan {
     std::uint64_t sheet = 0;
@@ -55,7 +121,7 @@ struct ClassifiedReferences {
     std::vector<SheetColumnSpan> column_spans;
     std::vector<SheetArea> wide_spans;
 };
-ClassifiedReferences classify_references(const std::vector<Area>& areas);
+ClassifiedReferences classify_references(std::span<const Area> areas);
 
 // Rectangles of this many columns or fewer go into column indexes.
 inline constexpr std::uint32_t kNarrowColumns = 64;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "base/free_memory.h"
 #include "base/prefetch.h"
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/recalc/cell_marks.h"
@@ -296,13 +297,20 @@ std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vecto
 namespace {
 
 // The passes of recalc_write_back; `sorted` when the first pass's cells are
-// already sorted without repeats.
-void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted) {
+// already sorted without repeats. With `graph_pending` the graph is built
+// from the workbook's formulas after the first pass has evaluated (its
+// evaluation reads cells, never the graph): once its records are gone
+// when it placed no array, else before its arrays are placed, so the
+// graph and a pass over every formula are not held at once.
+void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted,
+                       bool graph_pending = false) {
     bool volatile_seeded = false;
     for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
         const double started = now_unix_millis();
         if (pass == 1 && !sorted) sort_unique(cells);
-        RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
+        std::optional<RecalcHost> pass_host;
+        RecalcHost& host =
+            pass_host.emplace(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
         // Without an array anchored before the pass, only the pass's own
         // formulas can place one: their cells are the host's, and the list
@@ -328,6 +336,22 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
 
         const double write_started = now_unix_millis();
         write_results(host, workbook);
+        if (graph_pending) {
+            graph_pending = false;
+            // Without an array of the pass (the anchors were cleared before
+            // it) there is nothing to place and nothing further to compute.
+            const bool done = !anchors_before && host.pass_spills().empty();
+            if (done) {
+                pass_host.reset();
+                // The pass's freed pages go back before the graph is made.
+                release_free_heap_memory();
+            }
+            rebuild_dependency_graph(engine.graph, workbook);
+            if (done) {
+                profile("  write-back " + ms(now_unix_millis() - write_started) + " ms");
+                return;
+            }
+        }
         std::vector<CellKey> next;
         std::vector<FreedExtent> freed;
         std::vector<CellKey> formula_cells;
@@ -371,8 +395,19 @@ void recalc_full(CalcEngine& engine, Workbook& workbook) {
     // A formula whose text does not parse (a damaged or hand-made file) shows
     // #NAME?, as it does once edited, and its readers compute from that: a
     // value saved beside it is never taken for its result.
-    std::vector<CellKey> unparsed;
-    rebuild_dependency_graph(engine.graph, workbook, &unparsed);
+    // The formula cells are listed from the workbook (as the graph would
+    // register them: those that parse); the graph itself is built once the
+    // first pass has run.
+    std::vector<CellKey> cells, unparsed;
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            // A follower of a shared formula always has a tree: its first
+            // cell's, moved.
+            const bool parses = cell.formula->ast || cell.formula->follows_shared() || cell.formula->ast_shared();
+            (parses ? cells : unparsed).push_back(CellKey{s, row, col});
+        });
+    }
+    engine.graph = DependencyGraph{};
     const Value name = Value::error(CellError::Name);
     for (const CellKey& k : unparsed) {
         if (values_equal(workbook.sheet(k.sheet).cells.get(k.row, k.col)->value, name)) continue;
@@ -385,10 +420,11 @@ void recalc_full(CalcEngine& engine, Workbook& workbook) {
         sheet.spilled.clear();
         sheet.spill_anchors.clear();
     }
-    std::vector<CellKey> cells;
-    cells.reserve(engine.graph.precedents.size());
-    for (const auto& [key, refs] : engine.graph.precedents) cells.push_back(key);
-    recalc_write_back(engine, workbook, std::move(cells));
+    if (cells.empty()) {
+        rebuild_dependency_graph(engine.graph, workbook);
+        return;
+    }
+    write_back_passes(engine, workbook, std::move(cells), false, true);
 }
 
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
@@ -502,3 +538,4 @@ std::string circular_reference_status(const CalcEngine& engine, const Workbook& 
 }
 
 }  // namespace kg::sheet
+

@@ -137,5 +137,28 @@ TEST(RecalcGraph, RebuildSkipsFormulasThatDoNotParse) {
     EXPECT_EQ(dependents_of_cell(g, CellKey{0, 0, 0}), std::vector<CellKey>{(CellKey{0, 0, 1})});
 }
 
+
+// A record's areas through their forms (none, one in place, several on the
+// heap): copied, moved and assigned over one another, each keeps its list
+// (the sanitizer build catches a block freed twice or lost).
+TEST(RecalcGraph, RecordAreasKeepTheirListsThroughCopiesAndMoves) {
+    const std::vector<std::vector<Area>> lists = {{}, {area("B2")}, {area("A1:A3"), area("C1", 1), area("D4:E5")}};
+    for (const auto& from : lists) {
+        for (const auto& over : lists) {
+            SCOPED_TRACE(std::to_string(from.size()) + " over " + std::to_string(over.size()));
+            const RecordAreas source(from);
+            RecordAreas copy(over);
+            copy = source;
+            EXPECT_EQ(std::vector<Area>(copy.begin(), copy.end()), from);
+            RecordAreas moved(over);
+            moved = std::move(copy);
+            EXPECT_EQ(std::vector<Area>(moved.begin(), moved.end()), from);
+            EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from list is empty
+            const RecordAreas taken(std::move(moved));
+            EXPECT_TRUE(taken == source);
+            EXPECT_EQ(taken.size(), from.size());
+        }
+    }
+}
 }  // namespace
 }  // namespace kg::sheet
