@@ -418,10 +418,13 @@ struct EntryInflater::State {
     std::uint32_t crc = 0, want_crc = 0;
     std::string name;
     std::string buffer;
+    std::function<void()> when_checked;
 };
 
-EntryInflater::EntryInflater(const ZipEntry& entry) : state_(std::make_unique<State>()) {
+EntryInflater::EntryInflater(const ZipEntry& entry, std::function<void()> when_checked)
+    : state_(std::make_unique<State>()) {
     State& s = *state_;
+    s.when_checked = std::move(when_checked);
     s.packed = entry.packed;
     s.size = entry.size;
     s.want_crc = entry.crc;
@@ -470,9 +473,19 @@ Result<std::string_view> EntryInflater::next(std::size_t most) {
         if (s.produced != s.size) return zip_bad("entry " + s.name + " inflates to fewer bytes than declared");
         if (s.crc != s.want_crc) return zip_bad("entry " + s.name + " fails its CRC check");
         s.ended = true;
+        if (s.when_checked) s.when_checked();
     }
     if (got == 0 && !s.ended) return zip_bad("entry " + s.name + " is not valid deflate data");
     return std::string_view(s.buffer.data(), got);
+}
+
+Result<bool> check_packed_entry(const ZipEntry& entry) {
+    EntryInflater check(entry);
+    for (;;) {
+        auto piece = check.next(std::size_t{1} << 20);
+        if (!piece) return piece.error();
+        if (piece->empty()) return true;
+    }
 }
 
 bool is_safe_entry_name(std::string_view name) {
@@ -685,12 +698,8 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
             entry.kept_packed = true;
             entry.size = r.usize;
             entry.crc = r.crc;
-            EntryInflater check(entry);
-            for (;;) {
-                auto piece = check.next(std::size_t{1} << 20);
-                if (!piece) return piece.error();
-                if (piece->empty()) break;
-            }
+            if (limits.check_packed)
+                if (auto checked = check_packed_entry(entry); !checked) return checked.error();
             entries.push_back(std::move(entry));
             continue;
         }
