@@ -50,6 +50,24 @@ ClassifiedReferences& scratch_classified() {
     return buffer;
 }
 
+// Registers a cell the graph does not hold.
+void add_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
+    ClassifiedReferences& refs = scratch_classified();
+    classify_into(references.areas, refs);
+    for (const CellKey& t : refs.cells) graph.cell_dependents[t].insert(cell);
+    for (const SheetColumnSpan& s : refs.column_spans) {
+        const SheetColumn key{s.sheet, s.col};
+        graph.column_index[key].add(column_span(s, cell));
+        graph.dirty_columns.insert(key);
+    }
+    for (const SheetArea& r : refs.wide_spans) {
+        graph.wide_index[r.sheet].add(wide_span(r, cell));
+        graph.dirty_sheets.insert(r.sheet);
+    }
+    if (references.is_volatile) graph.volatile_cells.insert(cell);
+    graph.precedents.insert_or_assign(cell, std::move(references));
+}
+
 }  // namespace
 
 ClassifiedReferences classify_references(const std::vector<Area>& areas) {
@@ -66,20 +84,7 @@ std::uint64_t next_graph_version() {
 void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
     note_graph_change(graph);
     remove_cell_dependencies(graph, cell);
-    ClassifiedReferences& refs = scratch_classified();
-    classify_into(references.areas, refs);
-    for (const CellKey& t : refs.cells) graph.cell_dependents[t].insert(cell);
-    for (const SheetColumnSpan& s : refs.column_spans) {
-        const SheetColumn key{s.sheet, s.col};
-        graph.column_index[key].add(column_span(s, cell));
-        graph.dirty_columns.insert(key);
-    }
-    for (const SheetArea& r : refs.wide_spans) {
-        graph.wide_index[r.sheet].add(wide_span(r, cell));
-        graph.dirty_sheets.insert(r.sheet);
-    }
-    if (references.is_volatile) graph.volatile_cells.insert(cell);
-    graph.precedents.insert_or_assign(cell, std::move(references));
+    add_cell_dependencies(graph, cell, std::move(references));
 }
 
 void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell) {
@@ -135,7 +140,7 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
     // The maps grow as formulas are met: reserving a slot for every stored
     // cell would make a table of mostly constants many times too large to
     // walk.
-    graph = DependencyGraph{};
+    graph = DependencyGraph{};  // a new version
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
@@ -143,8 +148,9 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
                 if (unparsed != nullptr) unparsed->push_back(CellKey{s, row, col});
                 return;
             }
+            // Each formula cell once, into a new graph: nothing to remove first.
             ExprReferences refs = collect_expr_references(workbook, s, *tree);
-            set_cell_dependencies(graph, CellKey{s, row, col},
+            add_cell_dependencies(graph, CellKey{s, row, col},
                                   CellReferences{std::move(refs.areas), refs.is_volatile, refs.reads_position,
                                                  refs.spans_sheets});
         });
