@@ -115,22 +115,25 @@ public:
         for (const std::string& more : entry_.more_data) out += more;
         return out;
     }
-    std::uint32_t crc() const;
+#if !KG_HAVE_LIBDEFLATE
+    std::uint32_t crc() const;  // with libdeflate, worked out on the deflate's threads
+#endif
 
 private:
     const ZipEntry& entry_;
     std::size_t size_ = 0;
 };
 
-std::uint32_t EntryBytes::crc() const {
-#if KG_HAVE_LIBDEFLATE
-    std::uint32_t crc = libdeflate_crc32(0, entry_.data.data(), entry_.data.size());
-    for (const std::string& more : entry_.more_data) crc = libdeflate_crc32(crc, more.data(), more.size());
-    return crc;
-#else
-    return entry_.more_data.empty() ? crc_of(entry_.data) : crc_of(joined());
+#if !KG_HAVE_LIBDEFLATE
+std::uint32_t EntryBytes::crc() const { return entry_.more_data.empty() ? crc_of(entry_.data) : crc_of(joined()); }
 #endif
-}
+
+// An entry's deflated bytes and the CRC of what they inflate to (worked
+// out beside the deflate, on the same threads).
+struct DeflatedEntry {
+    std::string packed;
+    std::uint32_t crc = 0;
+};
 
 #if KG_HAVE_LIBDEFLATE
 struct FreeDecompressor {
@@ -216,18 +219,26 @@ constexpr std::size_t kParallelDeflateFrom = std::size_t{1} << 20;
 using Compressor = std::unique_ptr<libdeflate_compressor, FreeCompressor>;
 
 // A complete raw deflate stream of `data`; empty when it cannot be made.
-std::string deflate_whole(libdeflate_compressor* c, std::string_view data) {
-    std::string out(libdeflate_deflate_compress_bound(c, data.size()), '\0');
-    out.resize(libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size()));
-    out.shrink_to_fit();
-    return out;
+// The compressor writes into `room`, a worker's buffer kept from piece to
+// piece and never zero-filled (it is written over at once), and only what
+// it wrote is copied out.
+std::string deflate_whole(libdeflate_compressor* c, std::string_view data, std::unique_ptr<char[]>& room,
+                          std::size_t& room_size) {
+    const std::size_t bound = libdeflate_deflate_compress_bound(c, data.size());
+    if (bound > room_size) {
+        room.reset();
+        room.reset(new char[bound]);
+        room_size = bound;
+    }
+    return std::string(room.get(), libdeflate_deflate_compress(c, data.data(), data.size(), room.get(), bound));
 }
 
-Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
+Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& entries) {
     struct Job {
         std::size_t entry, from, size;
         bool last;  // of its entry
         std::string packed;
+        std::uint32_t crc = 0;  // of its input
         bool ok = false;
     };
     std::vector<Job> jobs;
@@ -249,9 +260,13 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
         const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
         if (!c) return;
         std::string scratch;
+        std::unique_ptr<char[]> room;
+        std::size_t room_size = 0;
         for (std::size_t j = next++; j < jobs.size(); j = next++) {
             Job& job = jobs[j];
-            job.packed = deflate_whole(c.get(), inputs[job.entry].range(job.from, job.size, scratch));
+            const std::string_view data = inputs[job.entry].range(job.from, job.size, scratch);
+            job.crc = libdeflate_crc32(0, data.data(), data.size());
+            job.packed = deflate_whole(c.get(), data, room, room_size);
             if (job.packed.empty()) continue;
             if (job.last) {
                 job.ok = true;
@@ -263,7 +278,7 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
     });
     // A worker that threw ran out of memory and left jobs undone.
     if (!thrown.empty()) return zip_bad("cannot deflate the entries");
-    std::vector<std::string> packed(entries.size());
+    std::vector<DeflatedEntry> packed(entries.size());
     for (std::size_t j = 0; j < jobs.size();) {
         const std::size_t entry = jobs[j].entry;
         std::size_t end = j;
@@ -273,10 +288,15 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
             ok = ok && jobs[end].ok;
             bytes += jobs[end].packed.size();
         }
+        // The entry's CRC from its pieces' CRCs, in their order.
+        std::uint32_t crc = jobs[j].crc;
+        for (std::size_t k = j + 1; k < end; ++k)
+            crc = static_cast<std::uint32_t>(crc32_combine(crc, jobs[k].crc, static_cast<z_off_t>(jobs[k].size)));
+        packed[entry].crc = crc;
         if (ok) {
-            packed[entry].reserve(bytes);
+            packed[entry].packed.reserve(bytes);
             for (; j < end; ++j) {
-                packed[entry] += jobs[j].packed;
+                packed[entry].packed += jobs[j].packed;
                 std::string().swap(jobs[j].packed);
             }
             continue;
@@ -285,8 +305,10 @@ Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& en
         // stream, on this thread.
         j = end;
         const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
-        if (c) packed[entry] = deflate_whole(c.get(), inputs[entry].joined());
-        if (packed[entry].empty()) return zip_bad("cannot deflate entry " + entries[entry].name);
+        std::unique_ptr<char[]> room;
+        std::size_t room_size = 0;
+        if (c) packed[entry].packed = deflate_whole(c.get(), inputs[entry].joined(), room, room_size);
+        if (packed[entry].packed.empty()) return zip_bad("cannot deflate entry " + entries[entry].name);
     }
     return packed;
 }
@@ -369,15 +391,16 @@ Result<std::string> deflate_all(std::string_view data, const std::string& name) 
     return out;
 }
 
-Result<std::vector<std::string>> deflate_entries(const std::vector<ZipEntry>& entries) {
-    std::vector<std::string> packed(entries.size());
+Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& entries) {
+    std::vector<DeflatedEntry> packed(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const EntryBytes bytes(entries[i]);
         if (bytes.size() == 0) continue;  // stored
+        packed[i].crc = bytes.crc();
         const std::string joined = entries[i].more_data.empty() ? std::string() : bytes.joined();
         auto deflated = deflate_all(entries[i].more_data.empty() ? std::string_view(entries[i].data) : joined, entries[i].name);
         if (!deflated) return deflated.error();
-        packed[i] = std::move(*deflated);
+        packed[i].packed = std::move(*deflated);
     }
     return packed;
 }
@@ -395,10 +418,13 @@ struct EntryInflater::State {
     std::uint32_t crc = 0, want_crc = 0;
     std::string name;
     std::string buffer;
+    std::function<void()> when_checked;
 };
 
-EntryInflater::EntryInflater(const ZipEntry& entry) : state_(std::make_unique<State>()) {
+EntryInflater::EntryInflater(const ZipEntry& entry, std::function<void()> when_checked)
+    : state_(std::make_unique<State>()) {
     State& s = *state_;
+    s.when_checked = std::move(when_checked);
     s.packed = entry.packed;
     s.size = entry.size;
     s.want_crc = entry.crc;
@@ -436,14 +462,30 @@ Result<std::string_view> EntryInflater::next(std::size_t most) {
     if (s.produced > s.size)
         return zip_bad("entry " + s.name + " inflates to more than its declared " + std::to_string(s.size) + " bytes");
     if (rc != Z_OK && rc != Z_STREAM_END) return zip_bad("entry " + s.name + " is not valid deflate data");
+#if KG_HAVE_LIBDEFLATE
+    // libdeflate's CRC is several times zlib's speed; a sheet part of tens
+    // of MB is checked here as it streams, on the thread that hands out its rows.
+    s.crc = libdeflate_crc32(s.crc, s.buffer.data(), got);
+#else
     s.crc = static_cast<std::uint32_t>(crc32(s.crc, reinterpret_cast<const Bytef*>(s.buffer.data()), static_cast<uInt>(got)));
+#endif
     if (rc == Z_STREAM_END) {
         if (s.produced != s.size) return zip_bad("entry " + s.name + " inflates to fewer bytes than declared");
         if (s.crc != s.want_crc) return zip_bad("entry " + s.name + " fails its CRC check");
         s.ended = true;
+        if (s.when_checked) s.when_checked();
     }
     if (got == 0 && !s.ended) return zip_bad("entry " + s.name + " is not valid deflate data");
     return std::string_view(s.buffer.data(), got);
+}
+
+Result<bool> check_packed_entry(const ZipEntry& entry) {
+    EntryInflater check(entry);
+    for (;;) {
+        auto piece = check.next(std::size_t{1} << 20);
+        if (!piece) return piece.error();
+        if (piece->empty()) return true;
+    }
 }
 
 bool is_safe_entry_name(std::string_view name) {
@@ -656,12 +698,8 @@ Result<std::vector<ZipEntry>> read_zip_checked(std::string_view zip, const ZipLi
             entry.kept_packed = true;
             entry.size = r.usize;
             entry.crc = r.crc;
-            EntryInflater check(entry);
-            for (;;) {
-                auto piece = check.next(std::size_t{1} << 20);
-                if (!piece) return piece.error();
-                if (piece->empty()) break;
-            }
+            if (limits.check_packed)
+                if (auto checked = check_packed_entry(entry); !checked) return checked.error();
             entries.push_back(std::move(entry));
             continue;
         }
@@ -707,14 +745,14 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     // and zip64 fields, the end records.
     std::size_t archive_bytes = kZip64EndSize + kZip64LocatorSize + kEndSize;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        archive_bytes += (*deflated)[i].size() + kLocalSize + 20 + kCentralSize + 28 + 2 * entries[i].name.size();
+        archive_bytes += (*deflated)[i].packed.size() + kLocalSize + 20 + kCentralSize + 28 + 2 * entries[i].name.size();
     out.reserve(archive_bytes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ZipEntry& e = entries[i];
-        const std::string packed = std::move((*deflated)[i]);  // freed once written
+        const std::string packed = std::move((*deflated)[i].packed);  // freed once written
         const EntryBytes bytes(e);
         const std::uint16_t method = bytes.size() == 0 ? 0 : 8;
-        const std::uint32_t crc = bytes.crc();
+        const std::uint32_t crc = (*deflated)[i].crc;
         const std::uint64_t usize = bytes.size(), csize = packed.size(), offset = out.size();
         // The local header holds both sizes in its zip64 field when either
         // needs it; the central header each value that needs it.

@@ -62,6 +62,11 @@ struct ZipLimits {
     // outlive the entries, and EntryInflater reads it again piece by piece,
     // so that its whole inflated text is never held.
     std::uint64_t keep_packed_from = UINT64_MAX;
+    // Off: an entry left packed is not inflated here to be checked; its
+    // reader checks it as it inflates it to the end (EntryInflater), and
+    // check_packed_entry what no reader read to the end, so that a large
+    // part is inflated once, not twice.
+    bool check_packed = true;
 };
 
 struct ZipEntry {
@@ -86,7 +91,8 @@ struct ZipEntry {
 // CRC at the end) with read_zip's messages.
 class EntryInflater {
 public:
-    explicit EntryInflater(const ZipEntry& entry);
+    // `when_checked` is called once every byte was given and checked.
+    explicit EntryInflater(const ZipEntry& entry, std::function<void()> when_checked = {});
     ~EntryInflater();
     EntryInflater(const EntryInflater&) = delete;
     EntryInflater& operator=(const EntryInflater&) = delete;
@@ -99,6 +105,10 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Inflates an entry left packed to its end, checking its size and CRC;
+// errors as read_zip's check of it.
+Result<bool> check_packed_entry(const ZipEntry& entry);
 
 // Errors: "bad_zip" with a message naming what is wrong (and the entry).
 Result<std::vector<ZipEntry>> read_zip(std::string_view archive, const ZipLimits& limits = {});

@@ -109,6 +109,7 @@ SpreadsheetFileError zip_file_error(const Error& error) {
 struct ZipPackage::Inflated {
     std::mutex mutex;
     std::map<std::size_t, std::string> parts;  // by entry; a node's text never moves
+    std::set<std::size_t> checked;             // entries inflated to the end and checked
 };
 
 Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes, const opc::ZipLimits& limits) {
@@ -155,10 +156,10 @@ Result<std::optional<std::string_view>, SpreadsheetFileError> ZipPackage::read_p
     if (auto it = inflated_->parts.find(at); it != inflated_->parts.end()) return std::optional<std::string_view>(it->second);
     std::string text;
     text.reserve(static_cast<std::size_t>(e->size));
-    opc::EntryInflater inflater(*e);
+    opc::EntryInflater inflater(*e, [this, at] { inflated_->checked.insert(at); });  // under the lock
     for (;;) {
         auto piece = inflater.next(std::size_t{1} << 20);
-        // Checked when the package was opened: not expected.
+        // Checked when the package was opened, or later by check_packed_parts.
         if (!piece) return SpreadsheetFileError{FileErrorKind::Zip, piece.error().message};
         if (piece->empty()) break;
         text += *piece;
@@ -175,7 +176,23 @@ std::optional<std::uint64_t> ZipPackage::part_size(std::string_view name) const 
 std::unique_ptr<opc::EntryInflater> ZipPackage::inflate_part(std::string_view name) const {
     const opc::ZipEntry* e = entry(name);
     if (e == nullptr || !e->kept_packed) return nullptr;
-    return std::make_unique<opc::EntryInflater>(*e);
+    const auto at = static_cast<std::size_t>(e - entries_.data());
+    return std::make_unique<opc::EntryInflater>(*e, [inflated = inflated_, at] {
+        std::lock_guard lock(inflated->mutex);
+        inflated->checked.insert(at);
+    });
+}
+
+std::optional<SpreadsheetFileError> ZipPackage::check_packed_parts() const {
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+        if (!entries_[at].kept_packed) continue;
+        {
+            std::lock_guard lock(inflated_->mutex);
+            if (inflated_->checked.contains(at)) continue;
+        }
+        if (auto checked = opc::check_packed_entry(entries_[at]); !checked) return zip_file_error(checked.error());
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> ZipPackage::part_names() const {

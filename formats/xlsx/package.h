@@ -71,6 +71,10 @@ public:
     // piece; none for a missing part or one held inflated (read_part then).
     // read_part inflates such a part whole once and keeps it.
     std::unique_ptr<opc::EntryInflater> inflate_part(std::string_view name) const;
+    // Opened without checking the parts left packed (ZipLimits::check_packed
+    // off): those that no read inflated to the end checked now; the first
+    // failure as the open would have given it.
+    std::optional<SpreadsheetFileError> check_packed_parts() const;
 
     friend Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes,
                                                                      const opc::ZipLimits& limits);

@@ -1304,6 +1304,47 @@ std::string one_sheet_package(const std::string& rows) {
                     {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
 }
 
+// A package with the stored CRC of entry `name` changed (in both of its
+// headers), as a damaged copy would have it.
+std::string with_wrong_crc(std::string zip, const std::string& name) {
+    for (const std::string& sig : {std::string("PK\x03\x04", 4), std::string("PK\x01\x02", 4)}) {
+        const std::size_t name_at = sig[2] == 3 ? 30 : 46, crc_at = sig[2] == 3 ? 14 : 16;
+        for (std::size_t at = zip.find(sig); at != std::string::npos; at = zip.find(sig, at + 4))
+            if (zip.compare(at + name_at, name.size(), name) == 0) zip[at + crc_at] = static_cast<char>(zip[at + crc_at] ^ 0x5A);
+    }
+    return zip;
+}
+
+// A part left packed is checked as its rows stream, or after the read when
+// no read took it to its end: a damaged one fails the read with the error
+// the open gives it when it is held inflated, whether the read of its rows
+// ended early, was cut, or never began.
+TEST(XlsxWorkbook, PackedPartsFailAsTheOpenFailsThem) {
+    std::string rows;
+    for (int r = 1; r <= 400; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r) + "</v></c></row>";
+    const std::string good = one_sheet_package(rows);
+    ASSERT_EQ(read_as_text(good, SIZE_MAX, kMaxWorkbookCellBytes, 3, 4096).find("error"), std::string::npos);
+    auto unread = package({{"_rels/.rels", kRootRels},
+                           {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+                           {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                                                          "Target=\"worksheets/s.xml\"/></Relationships>"},
+                           {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"},
+                           {"xl/unread.xml", rows}});
+    struct Case {
+        std::string bytes;
+        const char* entry;
+    };
+    for (const Case& c : {Case{with_wrong_crc(good, "xl/worksheets/s.xml"), "xl/worksheets/s.xml"},
+                          Case{with_wrong_crc(unread, "xl/unread.xml"), "xl/unread.xml"}}) {
+        const std::string held = read_as_text(c.bytes, SIZE_MAX, kMaxWorkbookCellBytes);
+        EXPECT_NE(held.find(std::string("entry ") + c.entry + " fails its CRC check"), std::string::npos) << held;
+        EXPECT_EQ(read_as_text(c.bytes, SIZE_MAX, kMaxWorkbookCellBytes, 1, 4096), held);
+        EXPECT_EQ(read_as_text(c.bytes, SIZE_MAX, kMaxWorkbookCellBytes, 3, 4096), held);
+        // Over the cell budget: the read ends before the rows do.
+        EXPECT_EQ(read_as_text(c.bytes, SIZE_MAX, 1000, 3, 4096), held);
+    }
+}
+
 // Sheets of no row, one, and a batch's worth of rows and one either side of
 // it, read on one thread, on a second and in more pieces than rows: the
 // same workbook, with the last row in it. Each row's B cell is a child of

@@ -160,12 +160,10 @@ std::string format_range_a1(const RangeRef& r) {
     return cell(r.start) + ":" + cell(r.end);
 }
 
-Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes, const XlsxReadLimits& limits) {
-    formats::opc::ZipLimits zip_limits = x::spreadsheet_zip_limits();
-    zip_limits.keep_packed_from = limits.stream_parts_from_bytes;  // `bytes` outlive the package
-    auto opened = x::open_zip_package(bytes, zip_limits);
-    if (!opened) return opened.error();
-    const x::ZipPackage& package = *opened;
+namespace {
+
+Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPackage& package,
+                                                               const XlsxReadLimits& limits) {
     auto package_rels = x::read_part_relationships(package, "");
     if (!package_rels) return package_rels.error();
 
@@ -439,6 +437,23 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     if (x::find_relationship(*rels, "vbaProject") != nullptr)
         x::push_import_warning(warnings, "macros (VBA project) were removed");
     return result;
+}
+
+}  // namespace
+
+Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes, const XlsxReadLimits& limits) {
+    formats::opc::ZipLimits zip_limits = x::spreadsheet_zip_limits();
+    zip_limits.keep_packed_from = limits.stream_parts_from_bytes;  // `bytes` outlive the package
+    // A large part is checked as its rows are read from it, not inflated
+    // once more beforehand; what the read did not inflate to its end is
+    // checked after it. A part that fails gives the open's error whatever
+    // the read made of it.
+    zip_limits.check_packed = false;
+    auto opened = x::open_zip_package(bytes, zip_limits);
+    if (!opened) return opened.error();
+    auto read = read_xlsx_package(*opened, limits);
+    if (auto failed = opened->check_packed_parts()) return *failed;
+    return read;
 }
 
 namespace {
