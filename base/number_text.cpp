@@ -128,11 +128,22 @@ std::string js_number_string(double x) {
     return out;
 }
 
-std::string plain_decimal(double x) {
-    if (!std::isfinite(x)) return non_finite_text(x);
-    if (x == 0) return "0";
-    std::string out = x < 0 ? "-" : "";
+void append_plain_decimal(std::string& out, double x) {
+    if (!std::isfinite(x)) {
+        out += non_finite_text(x);
+        return;
+    }
+    if (x == 0) {
+        out += '0';
+        return;
+    }
+    if (x < 0) out += '-';
     append_plain_digits(out, shortest_digits(x));
+}
+
+std::string plain_decimal(double x) {
+    std::string out;
+    append_plain_decimal(out, x);
     return out;
 }
 

@@ -18,6 +18,8 @@ void append_js_number(std::string& out, double x);
 // "1000000000000000000000"). NaN and infinities as in js_number_string;
 // -0 gives "0".
 std::string plain_decimal(double x);
+// plain_decimal(x) appended to `out`.
+void append_plain_decimal(std::string& out, double x);
 
 // x with exactly `decimals` digits after the point (0..100), rounded half away
 // from zero on the exact binary value of x, as JavaScript's toFixed does for

@@ -161,7 +161,8 @@ first_frame_ms() {  # BUILD [FILE]
 # FILE opened inside a running window (started empty, its first frame
 # painted): from the `app.open` request to the reply of a `ui.frame` sent
 # after the open's reply (served in the frame after the one that drew the
-# workbook), then the window's resident memory and its peak. "ms MB MB".
+# workbook), then, once the open's recalculation has ended, the window's
+# resident memory and its peak. "ms MB MB".
 running_open() {  # BUILD FILE
   local dir=$1 file=$2 pid client port reply t0 ms to from i
   fresh_home
@@ -188,6 +189,14 @@ running_open() {  # BUILD FILE
     if ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$file\"}}" && [[ $reply == *'"ok":true'* ]] &&
       ask '{"method":"ui.frame"}'; then
       ms=$(kg_ms_since "$t0")
+      # The first frame may come while the open's recalculation still runs
+      # on its worker: the memory is read once it has ended, so the peak
+      # holds what that recalculation builds.
+      for i in $(seq 6000); do
+        ask '{"method":"ui.inspect"}' || break
+        [[ $reply == *'"recalculating":true'* ]] || break
+        sleep 0.05
+      done
       ms="$ms $(awk '/^VmRSS:/ {r = $2} /^VmHWM:/ {h = $2} END {printf "%.0f %.0f", r / 1024, h / 1024}' "/proc/$pid/status")"
     fi
   fi

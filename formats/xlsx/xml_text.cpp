@@ -301,30 +301,9 @@ void append_xml_number(std::string& out, double x) {
             return;
         }
     }
-    const char* const end = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific).ptr;
-    const char* const e = std::find(static_cast<const char*>(buf), end, 'e');  // d[.ddd]e[+-]NN
-    char digits[32];
-    int k = 0;
-    for (const char* p = buf; p < e; ++p)
-        if (*p != '.') digits[k++] = *p;
-    while (k > 1 && digits[k - 1] == '0') --k;
-    int exp10 = 0;
-    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exp10);
-    const int n = exp10 + 1;  // ax = 0.d1d2...dk * 10^n
-    if (x < 0) out += '-';
-    if (n >= k) {
-        out.append(digits, static_cast<std::size_t>(k));
-        out.append(static_cast<std::size_t>(n - k), '0');
-        out += ".0";
-    } else if (n > 0) {
-        out.append(digits, static_cast<std::size_t>(n));
-        out += '.';
-        out.append(digits + n, static_cast<std::size_t>(k - n));
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-n), '0');
-        out.append(digits, static_cast<std::size_t>(k));
-    }
+    const std::size_t start = out.size();
+    append_plain_decimal(out, x);
+    if (out.find('.', start) == std::string::npos) out += ".0";
 }
 
 Result<std::optional<opc::XmlNode>, SpreadsheetFileError> read_xml_part(const ZipPackage& package,
