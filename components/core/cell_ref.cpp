@@ -107,7 +107,7 @@ std::optional<RangeRef> parse_range_ref(std::string_view text) {
     if (!r1 || !r2) {
         auto strip = [](std::string_view s) {
             s = drop_dollar(s);
-            if (s.empty() || !std::all_of(s.begin(), s.end(), is_digit)) return std::string_view("x");
+            if (s.empty() || !std::all_of(s.begin(), s.end(), is_ref_digit)) return std::string_view("x");
             while (s.size() > 1 && s.front() == '0') s.remove_prefix(1);
             return s;
         };

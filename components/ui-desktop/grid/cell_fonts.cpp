@@ -12,6 +12,10 @@ std::string cell_font_family(std::string_view face, bool bold, bool italic) {
     key += bold ? 'b' : 'n';
     key += italic ? 'i' : 'n';
     if (font_family_registered(key)) return key;
+    return generic_cell_font_family(face, bold, italic);
+}
+
+std::string generic_cell_font_family(std::string_view face, bool bold, bool italic) {
     const std::string lower = ascii_lower(face);
     const auto has = [&](const char* part) { return lower.find(part) != std::string::npos; };
     if (has("courier") || has("mono") || has("consolas")) return "mono";

@@ -10,5 +10,7 @@
 namespace kg::sheet::ui {
 
 std::string cell_font_family(std::string_view face, bool bold, bool italic);
+// The generic family alone, whatever the loader has registered.
+std::string generic_cell_font_family(std::string_view face, bool bold, bool italic);
 
 }  // namespace kg::sheet::ui

@@ -201,12 +201,16 @@ TEST(GridView, TheSelectionOutlineGlidesFromWhereItWasDrawn) {
     EXPECT_EQ(glide_selection(g, 1, 0, r_b3, b3, area, 12.0, 9, true), b3);
 }
 
+// The generic family by the face's name: what a face the loader has not
+// registered is drawn in (a window opened earlier in the process may have
+// registered the real faces, so the rule is checked on its own).
 TEST(CellFonts, FamilyByFaceName) {
-    EXPECT_EQ(cell_font_family("Consolas", true, false), "mono");
-    EXPECT_EQ(cell_font_family("Microsoft Sans Serif", false, false), "cell");
-    EXPECT_EQ(cell_font_family("Times New Roman", false, true), "serif");
-    EXPECT_EQ(cell_font_family("calibri", true, true), "cell-bold-italic");
-    EXPECT_EQ(cell_font_family("", false, true), "cell-italic");
+    EXPECT_EQ(generic_cell_font_family("Consolas", true, false), "mono");
+    EXPECT_EQ(generic_cell_font_family("Microsoft Sans Serif", false, false), "cell");
+    EXPECT_EQ(generic_cell_font_family("Times New Roman", false, true), "serif");
+    EXPECT_EQ(generic_cell_font_family("calibri", true, true), "cell-bold-italic");
+    EXPECT_EQ(generic_cell_font_family("", false, true), "cell-italic");
+    EXPECT_EQ(cell_font_family("No Such Face 0x7f", true, false), "cell-bold");
 }
 
 }  // namespace
