@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/ui-desktop/file_view/preview_shapes.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
 
 namespace kg::sheet::ui {
 namespace {
@@ -33,10 +34,11 @@ TEST(PreviewShapes, CallsBecomeShapesOnThePaper) {
     EXPECT_EQ(path.stroke->width, 2);
     EXPECT_EQ(path.stroke->dashes, (std::vector<double>{3, 1}));
     EXPECT_EQ(std::get<toolkit::CircleShape>(shapes[2].shape).radius, 2);
-    // Times-Bold (font 5): the serif family bold, at the scaled size, its
-    // box an ascent above the baseline.
+    // Times-Bold (font 5): Times New Roman bold as the grid draws it (the
+    // generic serif family until a window in this process has registered
+    // the face), at the scaled size, its box an ascent above the baseline.
     const auto& text = std::get<toolkit::TextShape>(shapes[3].shape);
-    EXPECT_EQ(text.font.family, "serif");
+    EXPECT_EQ(text.font.family, cell_font_family("Times New Roman", true, false));
     EXPECT_EQ(text.font.size, 11);
     EXPECT_EQ(text.font.weight, 700);
     EXPECT_EQ(text.origin, (toolkit::Point{110, 90}));
