@@ -208,7 +208,11 @@ std::string name_box_text(const SpreadsheetUi& ui, bool dragging) {
     if (dragging && !(primary.start == primary.end))
         return std::to_string(primary.end.row - primary.start.row + 1) + "R x " +
                std::to_string(primary.end.col - primary.start.col + 1) + "C";
-    return cell_ref_to_a1(sel.active_cell);
+    // Inside a merged area the cell is its first one, the one an edit writes.
+    CellRef shown = sel.active_cell;
+    if (wb.active_sheet < wb.sheets.size())
+        if (const auto merge = find_merge_at(*wb.sheets[wb.active_sheet], shown.row, shown.col)) shown = merge->start;
+    return cell_ref_to_a1(shown);
 }
 
 std::vector<std::string> name_box_names(const SpreadsheetUi& ui) {

@@ -561,6 +561,10 @@ TEST(CellEditing, TheNameBoxListsTheDefinedNamesAndGoesToOne) {
     run_on(ui, "data.solver", Json{{"objective", "E2"}, {"goal", "value"}, {"value", 8}, {"variables", "E1"}});
     run_on(ui, "selection.set", Json{{"cell", "E2"}});
     EXPECT_EQ(name_box_text(ui), "E2");
+    // A cell inside a merged area is named by the area's first cell.
+    run_on(ui, "home.mergeCells", Json{{"range", "G2:I4"}});
+    run_on(ui, "selection.set", Json{{"cell", "H3"}});
+    EXPECT_EQ(name_box_text(ui), "G2");
 }
 
 }  // namespace kg::sheet::ui
