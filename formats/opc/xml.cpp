@@ -1,5 +1,7 @@
 #include "formats/opc/xml.h"
 
+#include "formats/opc/xml_content_scan.h"
+
 #include <expat.h>
 
 #include <algorithm>
@@ -396,11 +398,18 @@ Result<std::size_t> parse_xml_content(std::string_view content, const XmlLimits&
                                       XmlSubtreeSink& sink, const std::atomic<bool>* stop) {
     const Error refused{"bad_xml", "the piece cannot be read on its own"};
     if (content.size() > limits.max_bytes || depth >= limits.max_depth) return refused;
+    // Plain markup is read quickly; expat reads on from the first element
+    // that is not (or fails as expat's read would).
+    const detail::ContentScan quick = detail::scan_plain_content(content, limits, depth, sink, stop);
+    if (quick.end == detail::ContentScan::End::Failed) return refused;
+    if (quick.end == detail::ContentScan::End::Done) return quick.elements;
+    content.remove_prefix(quick.at);
     ContentState st;
     st.limits = &limits;
     st.sink = &sink;
     st.stop = stop;
     st.depth = depth;
+    st.elements = quick.elements;
     st.parser = XML_ParserCreate("UTF-8");
     if (!st.parser) return refused;
     XML_SetUserData(st.parser, &st);

@@ -10,7 +10,7 @@ using namespace kg::sheet;
 
 void recalculate_workbook(Workbook& wb) {
     CalcEngine engine;
-    recalc_full(engine, wb);
+    recalc_full_values(engine, wb);
 }
 
 std::vector<SheetCell> recalculate_workbook_changed(Workbook& wb) {

@@ -15,7 +15,8 @@ struct SheetCell {
     kg::sheet::CellRef cell;
 };
 
-// Recalculates in place.
+// Recalculates in place. The tool keeps no graph for later edits: it is
+// built only where arrays need it.
 void recalculate_workbook(kg::sheet::Workbook& workbook);
 
 // Recalculates in place; returns the formula cells whose value changed, in

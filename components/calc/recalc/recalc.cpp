@@ -303,7 +303,7 @@ namespace {
 // when it placed no array, else before its arrays are placed, so the
 // graph and a pass over every formula are not held at once.
 void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted,
-                       bool graph_pending = false) {
+                       bool graph_pending = false, bool graph_kept = true) {
     bool volatile_seeded = false;
     for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
         const double started = now_unix_millis();
@@ -341,6 +341,10 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
             // Without an array of the pass (the anchors were cleared before
             // it) there is nothing to place and nothing further to compute.
             const bool done = !anchors_before && host.pass_spills().empty();
+            if (done && !graph_kept) {
+                profile("  write-back " + ms(now_unix_millis() - write_started) + " ms");
+                return;
+            }
             if (done) {
                 pass_host.reset();
                 // The pass's freed pages go back before the graph is made.
@@ -391,7 +395,9 @@ void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellK
     write_back_passes(engine, workbook, std::move(cells), false);
 }
 
-void recalc_full(CalcEngine& engine, Workbook& workbook) {
+namespace {
+
+void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kept) {
     // A formula whose text does not parse (a damaged or hand-made file) shows
     // #NAME?, as it does once edited, and its readers compute from that: a
     // value saved beside it is never taken for its result.
@@ -421,11 +427,17 @@ void recalc_full(CalcEngine& engine, Workbook& workbook) {
         sheet.spill_anchors.clear();
     }
     if (cells.empty()) {
-        rebuild_dependency_graph(engine.graph, workbook);
+        if (graph_kept) rebuild_dependency_graph(engine.graph, workbook);
         return;
     }
-    write_back_passes(engine, workbook, std::move(cells), false, true);
+    write_back_passes(engine, workbook, std::move(cells), false, true, graph_kept);
 }
+
+}  // namespace
+
+void recalc_full(CalcEngine& engine, Workbook& workbook) { recalc_every_formula(engine, workbook, true); }
+
+void recalc_full_values(CalcEngine& engine, Workbook& workbook) { recalc_every_formula(engine, workbook, false); }
 
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
     // 1. The graph follows the edited cells; removed anchors lose their arrays.

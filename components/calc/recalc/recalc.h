@@ -48,6 +48,10 @@ struct CalcEngine {
 // Rebuilds the graph and recalculates every formula cell (whatever the
 // calculation mode); a formula whose text does not parse shows #NAME?.
 void recalc_full(CalcEngine& engine, Workbook& workbook);
+// The same values, for a workbook that is written and then dropped (a
+// conversion): the graph, which only later edits read, is built only when
+// the passes need it to place arrays, and is otherwise left empty.
+void recalc_full_values(CalcEngine& engine, Workbook& workbook);
 // Recalculates what the changed cells affect (in Manual mode only the
 // changed cells themselves).
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed);

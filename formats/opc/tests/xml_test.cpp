@@ -176,5 +176,63 @@ TEST(Xml, ReadsAPieceOfContentAsTheStreamReadsIt) {
     EXPECT_FALSE(parse_xml_content("<row/>", limits, 2, rows, &stop));
 }
 
+TEST(Xml, ReadsEveryPieceAsExpatReadsItsPart) {
+    // Plain markup is read without expat, the rest (from the row it starts
+    // in) by expat: the events, and what is refused, are those of the part
+    // read whole. Cases of both kinds, and pieces that go from one to the
+    // other.
+    std::string many = "<row";
+    for (int i = 0; i < 20; ++i) many += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    many += "/>";
+    const std::string cases[] = {
+        "<row r=\"1\" s='x\"y'><c t=\"s\">a &lt;&gt;&amp;&quot;&apos; b<v>1</v></c>\n\t<c/></row>",
+        "<row a='1\t2\n3' b=\"&lt;&amp;\" c='>'><c>x>y ] ]] </c></row>",
+        "<row xmlns:x='u' x:r='2'/><row><x:c/></row >",
+        "<row><c>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 \xEF\xBF\xBD</c><c a='\xC3\xA9'/></row>",
+        "<row/><row>&#65;&#x42;</row><row r='3'/>",
+        "<row/><row a='&#10;'/><row/>",
+        "<row>a\r\nb</row><row/>",
+        "<row a='x\ry'/>",
+        "<row/><!-- c --><row/>",
+        "<row><c><![CDATA[<x>]]></c></row>",
+        "<row><?pi x?><c/></row>",
+        "<row>\xC3\xA9</row><row><r\xC3\xA9w/></row>",
+        many + "<row a='1'/>",
+        "<row a='1' a='2'/>",
+        "<row a='1'b='2'/>",
+        "<row>]]></row>",
+        "<row>\xC3</row>",
+        "<row>\xED\xA0\x80</row>",
+        "<row>\xEF\xBF\xBE</row>",
+        "<row>\xE0\x80\xAF</row>",
+        "<row>\x01</row>",
+        "<row><c></row></c>",
+        "<row a=1/>",
+        "<row>&amp</row>",
+        "<row a='<'/>",
+        "<row><c>",
+    };
+    for (const std::string& piece : cases) {
+        RowEvents whole;
+        XmlStream stream;
+        stream.split_depth = 2;
+        stream.sink = &whole;
+        const bool read_whole = parse_xml_stream("<w><d>" + piece + "</d></w>", XmlLimits{}, stream).ok();
+        RowEvents pieces;
+        const auto read = parse_xml_content(piece, XmlLimits{}, 2, pieces);
+        EXPECT_EQ(read.ok(), read_whole) << piece;
+        if (read && read_whole) {
+            EXPECT_EQ(pieces.log, whole.log) << piece;
+        }
+    }
+    // The bounds hold on both sides of a hand-over to expat.
+    XmlLimits limits;
+    limits.max_elements = 3;
+    RowEvents sink;
+    EXPECT_TRUE(parse_xml_content("<row/><row a='&#10;'/><row/>", limits, 2, sink));
+    EXPECT_FALSE(parse_xml_content("<row/><row a='&#10;'/><row/><row/>", limits, 2, sink));
+    EXPECT_FALSE(parse_xml_content("<row/><row/><row a='&#10;'/><row/>", limits, 2, sink));
+}
+
 }  // namespace
 }  // namespace kg::formats::opc

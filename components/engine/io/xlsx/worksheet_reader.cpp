@@ -311,6 +311,7 @@ public:
     bool start() {
         for (std::size_t from = 0;;) {
             if (const std::size_t open = head_.find(kRowsOpen, from); open != std::string::npos) {
+                rows_.reserve(piece_room());
                 rows_.assign(head_, open + kRowsOpen.size());
                 head_.resize(open + kRowsOpen.size());
                 return cuttable_outside_rows(head_, true);
@@ -379,7 +380,11 @@ private:
         for (std::size_t at = rows_.rfind("<row"); at != std::string::npos && at > 0 && at >= cut_from_;
              at = rows_.rfind("<row", at - 1)) {
             if (!row_start_at(rows_, at)) continue;
-            std::string rest = rows_.substr(at);
+            // The next piece's room at once: grown chunk by chunk, its text
+            // was copied and its pages touched about twice over.
+            std::string rest;
+            rest.reserve(std::max(piece_room(), rows_.size() - at + chunk_));
+            rest.append(rows_, at);
             rows_.resize(at);
             RowPiece piece;
             piece.owned = std::move(rows_);
@@ -391,6 +396,8 @@ private:
         cut_from_ = unsearched(rows_);
         return std::nullopt;
     }
+    // A piece's text as it is cut: a piece's bytes and a chunk more.
+    std::size_t piece_room() const { return std::min(piece_, kMaxHead) + std::min(chunk_, kMaxHead); }
     // Where a row start could begin that cannot be told yet (no character
     // after its name): those before were searched.
     static std::size_t unsearched(const std::string& text) { return text.size() > 4 ? text.size() - 4 : 0; }
