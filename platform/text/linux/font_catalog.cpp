@@ -61,9 +61,27 @@ bool by_path(const FontFaceInfo& a, const FontFaceInfo& b) {
     return a.path != b.path ? a.path < b.path : a.index < b.index;
 }
 
+// One configuration for the process, loaded once (its files parsed and its
+// caches read) for the list of faces and every match: its substitution rules
+// are what the desktop's programs see. Let go at exit.
+struct HeldConfig {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    std::mutex lock;
+    ~HeldConfig() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+HeldConfig& held_config() {
+    static HeldConfig held;
+    return held;
+}
+
 std::vector<FontFaceInfo> list_system_faces() {
     std::vector<FontFaceInfo> faces;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    HeldConfig& held = held_config();
+    const std::lock_guard<std::mutex> hold(held.lock);
+    FcConfig* const config = held.config;
     if (!config) return faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
@@ -81,7 +99,6 @@ std::vector<FontFaceInfo> list_system_faces() {
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     std::sort(faces.begin(), faces.end(), by_path);
     return faces;
 }
@@ -125,16 +142,7 @@ std::vector<FontFaceInfo> query_font_file(const std::string& path) {
 
 std::optional<FontFaceInfo> match_system_face(const std::string& family, int weight, bool italic) {
     if (family.empty()) return std::nullopt;
-    // One configuration for the process (its substitution rules are what
-    // the desktop's programs see), let go at exit.
-    struct Config {
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        std::mutex lock;
-        ~Config() {
-            if (config) FcConfigDestroy(config);
-        }
-    };
-    static Config held;
+    HeldConfig& held = held_config();
     const std::lock_guard<std::mutex> hold(held.lock);
     FcConfig* const config = held.config;
     if (!config) return std::nullopt;
