@@ -61,28 +61,8 @@ bool by_path(const FontFaceInfo& a, const FontFaceInfo& b) {
     return a.path != b.path ? a.path < b.path : a.index < b.index;
 }
 
-// One configuration for the process, loaded once (its files parsed and its
-// caches read) for the list of faces and every match: its substitution rules
-// are what the desktop's programs see. Let go at exit.
-struct HeldConfig {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    std::mutex lock;
-    ~HeldConfig() {
-        if (config) FcConfigDestroy(config);
-    }
-};
-
-HeldConfig& held_config() {
-    static HeldConfig held;
-    return held;
-}
-
-std::vector<FontFaceInfo> list_system_faces() {
+std::vector<FontFaceInfo> list_faces(FcConfig* config) {
     std::vector<FontFaceInfo> faces;
-    HeldConfig& held = held_config();
-    const std::lock_guard<std::mutex> hold(held.lock);
-    FcConfig* const config = held.config;
-    if (!config) return faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH,
@@ -103,14 +83,28 @@ std::vector<FontFaceInfo> list_system_faces() {
     return faces;
 }
 
+// One configuration for the process, loaded once (its files parsed and its
+// caches read) with the list of its faces, for that list and every match:
+// its substitution rules are what the desktop's programs see. The list is
+// made with it, so that a thread wanting only the list waits for the load,
+// never for the lock of another thread's matches. Let go at exit.
+struct HeldConfig {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    std::vector<FontFaceInfo> faces = config ? list_faces(config) : std::vector<FontFaceInfo>{};
+    std::mutex lock;  // the matches
+    ~HeldConfig() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+HeldConfig& held_config() {
+    static HeldConfig held;
+    return held;
+}
+
 }  // namespace
 
-const std::vector<FontFaceInfo>& system_font_faces() {
-    static std::once_flag once;
-    static std::vector<FontFaceInfo> faces;
-    std::call_once(once, [] { faces = list_system_faces(); });
-    return faces;
-}
+const std::vector<FontFaceInfo>& system_font_faces() { return held_config().faces; }
 
 std::vector<FontFaceInfo> query_font_file(const std::string& path) {
     // An installed file's faces come from the list fontconfig keeps cached
