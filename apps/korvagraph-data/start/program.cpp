@@ -13,6 +13,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <sstream>
 
 #include "apps/korvagraph-data/control/control_start.h"
@@ -241,17 +243,25 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
     for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
 
+    // The interface's fonts (the machine's configuration asked for the
+    // workbook faces, every file checked) are found on a thread of their own
+    // while the window opens; it opens with the standard faces the icon is
+    // painted with, and the interface's set replaces them before any frame.
+    // Nothing here changes `ui` until they are taken.
+    auto ui_fonts_made = std::async(std::launch::async, [&ui] { return sheet::ui::build_ui_fonts(ui); });
+    std::optional<sheet::ui::UiFonts> ui_fonts;
     WindowPlacement placement = load_window_placement(folder);
     RendererOptions renderer;
     const auto override_text = env(kGpuBackendVariable);
     choose_graphics_backend(renderer, override_text ? parse_backends(*override_text) : std::nullopt,
                             platform::list_system_gpu_adapters());
 
-    // The window opens with its interface's fonts: no set made only to be
-    // replaced.
-    const sheet::ui::UiFonts ui_fonts = sheet::ui::build_ui_fonts(ui);
-    auto fonts = ui_fonts.fonts ? Result<std::shared_ptr<toolkit::FontSet>>(ui_fonts.fonts)
-                                : toolkit::FontSet::create(toolkit::installed_font_families());
+    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    if (!fonts) {
+        // Without the standard faces the window waits for the interface's.
+        ui_fonts = ui_fonts_made.get();
+        if (ui_fonts->fonts) fonts = ui_fonts->fonts;
+    }
     if (!fonts) {
         log_error(kLogTarget, "fonts: " + fonts.error().message);
         return 1;
@@ -263,13 +273,14 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     window_options.height = placement.height;
     window_options.min_width = kMinWindowWidth;
     window_options.min_height = kMinWindowHeight;
-    window_options.icon = app_icon();
+    window_options.icon = app_icon(*fonts);
     // The window with our title bar has no second one from the window
     // manager: the title bar drags and its edges resize (a chart's data
     // sheet, without a title bar, keeps the system's frame).
     window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
     take_close_signals();
+    if (!ui_fonts) ui_fonts = ui_fonts_made.get();
     if (!window) {
         log_error(kLogTarget, "window: " + window.error().message);
         return 1;
@@ -277,7 +288,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     toolkit::SdlWindow& w = **window;
     ui.own_window_frame = w.hit_test_installed();
     clipboard->host = w.ctx().clipboard();
-    sheet::ui::install_ui_fonts(ui, w.ctx(), &ui_fonts);
+    sheet::ui::install_ui_fonts(ui, w.ctx(), &*ui_fonts);
     // Printed and exported text the standard fonts cannot carry takes the
     // machine's faces, shaped as the grid shows it.
     sheet::start_print_text_fonts();
