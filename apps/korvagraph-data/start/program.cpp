@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <atomic>
 #include <cerrno>
@@ -117,6 +118,26 @@ void save_one(const std::string& path, const std::string& text) {
     }
     if (auto saved = replace_file(path, text); !saved)
         log_warn(kLogTarget, path + ": not saved: " + saved.error().message);
+}
+
+// The window's last frame as a PNG file (the picture the screenshot
+// variable asks for).
+void save_screenshot(toolkit::SdlWindow& w, const std::string& path) {
+    auto png = w.last_image() ? toolkit::write_png(*w.last_image())
+                              : Result<std::string>(Error{"no_frame", "no frame was painted"});
+    if (!png) log_error(kLogTarget, "screenshot: " + png.error().message);
+    else if (auto saved = replace_file(path, *png); !saved) log_error(kLogTarget, path + ": " + saved.error().message);
+}
+
+// When the first frame was presented, for a measure of the whole start
+// against the time the program was launched: the system's clock (the one
+// `date +%s%N` reads) in nanoseconds, a line on standard output.
+void print_first_frame_time() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first frame painted at %lld ns\n",
+                static_cast<long long>(now.tv_sec) * 1'000'000'000LL + static_cast<long long>(now.tv_nsec));
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -327,7 +348,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             log_error(kLogTarget, "window: " + frame.error().message);
             break;
         }
-        if (ui.last_frame_end > 0 && painted < 3 && ++painted == 1) log_info(kLogTarget, "first frame painted");
+        if (ui.last_frame_end > 0 && painted < 3 && ++painted == 1) {
+            log_info(kLogTarget, "first frame painted");
+            if (env(kFirstFrameTimeVariable)) print_first_frame_time();
+        }
         ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
         // frame before it is painted).
@@ -337,14 +361,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             painted = 2;
             w.ctx().request_repaint();
         } else if (painted == 3 && screenshot) {
-            {
-                auto png = w.last_image() ? toolkit::write_png(*w.last_image())
-                                          : Result<std::string>(Error{"no_frame", "no frame was painted"});
-                if (!png) log_error(kLogTarget, "screenshot: " + png.error().message);
-                else if (auto saved = replace_file(*screenshot, *png); !saved)
-                    log_error(kLogTarget, *screenshot + ": " + saved.error().message);
-                break;
-            }
+            save_screenshot(w, *screenshot);
+            break;
         }
         // A signal ends the program at once (its settings saved); the window's
         // close asks first about each changed workbook.
