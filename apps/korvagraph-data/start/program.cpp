@@ -1,6 +1,8 @@
 #include "apps/korvagraph-data/start/program.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -109,6 +111,28 @@ std::optional<std::string> read_settings_file(const std::string& path) {
     return text.str();
 }
 
+// Whether the file (a regular file, not a link) holds exactly these bytes
+// already: then it is left as it is, and the exit spends no write, flush
+// and rename on it.
+bool holds_already(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == text.size();
+    if (same) {
+        std::string held(text.size(), '\0');
+        std::size_t got = 0;
+        while (got < held.size()) {
+            const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == held.size() && held == text;
+    }
+    ::close(fd);
+    return same;
+}
+
 void save_one(const std::string& path, const std::string& text) {
     // Never a file the next start would refuse for its size; the record as
     // it is serialized, with no line end after its closing brace.
@@ -116,6 +140,7 @@ void save_one(const std::string& path, const std::string& text) {
         log_warn(kLogTarget, path + ": not saved: larger than a settings file can be");
         return;
     }
+    if (holds_already(path, text)) return;
     if (auto saved = replace_file(path, text); !saved)
         log_warn(kLogTarget, path + ": not saved: " + saved.error().message);
 }
