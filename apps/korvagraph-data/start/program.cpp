@@ -293,8 +293,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // workbook faces, every file checked) are found on a thread of their own
     // while the window opens; it opens with the standard faces the icon is
     // painted with, and the interface's set replaces them before any frame.
-    // Nothing here changes `ui` until they are taken.
-    auto ui_fonts_made = std::async(std::launch::async, [&ui] { return sheet::ui::build_ui_fonts(ui); });
+    // Nothing here changes `ui` until they are taken. (Where no thread can
+    // be started they are found when taken.)
+    auto ui_fonts_made =
+        std::async(std::launch::async | std::launch::deferred, [&ui] { return sheet::ui::build_ui_fonts(ui); });
     std::optional<sheet::ui::UiFonts> ui_fonts;
     WindowPlacement placement = load_window_placement(folder);
     RendererOptions renderer;

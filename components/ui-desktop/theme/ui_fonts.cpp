@@ -272,8 +272,9 @@ std::vector<toolkit::FontFamilySpec> build_font_set(UiLanguage language, const F
     std::vector<LoadedFont> faces;
     // The faces the machine's configuration shows for the workbook faces
     // are asked of fontconfig (a few dozen matches) on a thread of its own
-    // while the named families and fallbacks are found here.
-    auto cell_face_matches = std::async(std::launch::async, [&source] {
+    // while the named families and fallbacks are found here (where no thread
+    // can be started, when they are taken).
+    auto cell_face_matches = std::async(std::launch::async | std::launch::deferred, [&source] {
         std::vector<std::optional<FontCandidate>> found;
         for (const std::string& face : kCellFaces)
             for (const int style : {0, 1, 2, 3}) found.push_back(source.matched_face(face, (style & 1) != 0, (style & 2) != 0));
