@@ -1,8 +1,9 @@
 // korvagraph-data from start to its first painted frame on an empty
 // workbook, in-process as the program does it: the command engine, an
 // untitled workbook, the window's UI state, the window (SDL's dummy video
-// driver) opened with the window's fonts found on the machine, and the
-// frames up to the first one laid out with them, painted. Goal: 60 ms
+// driver) opened with the standard faces while the window's fonts are found
+// on the machine on a thread, and the frames up to the first one laid out
+// with them, painted. Goal: 60 ms
 // (Release, one core). And a list of 10,000 rows opened inside the running
 // window to its next painted frame, as the window opens a file (its full
 // recalculation on a worker): goal 10x LibreOffice Calc's load in its
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "base/file_replace.h"
@@ -62,8 +64,13 @@ void StartToFirstPaintedFrame(benchmark::State& state) {
         sheet::Engine engine(sheet::all_commands());
         engine.new_untitled_workbook();
         sheet::ui::SpreadsheetUi ui = sheet::ui::new_spreadsheet_ui(std::move(engine), {});
-        const sheet::ui::UiFonts fonts = sheet::ui::build_ui_fonts(ui);
-        auto window = open_window(fonts, clock);
+        // The interface's fonts on a thread while the window opens with the
+        // standard faces, as the program does.
+        auto made = std::async(std::launch::async, [&ui] { return sheet::ui::build_ui_fonts(ui); });
+        sheet::ui::UiFonts standard;
+        standard.fonts = toolkit::FontSet::create(toolkit::installed_font_families()).value();
+        auto window = open_window(standard, clock);
+        const sheet::ui::UiFonts fonts = made.get();
         sheet::ui::install_ui_fonts(ui, window->ctx(), &fonts);
         ui.fonts_installed = true;
         int frames = 0;

@@ -84,6 +84,8 @@ Size HeadlessWindow::outer_size() const {
     return {options_.width / options_.native_pixels_per_point, options_.height / options_.native_pixels_per_point};
 }
 
+void HeadlessWindow::prepare_frame_image() { renderer_->prepare_frame(options_.width, options_.height); }
+
 void HeadlessWindow::resize(int width, int height, double native_pixels_per_point) {
     options_.width = std::clamp(width, 1, 16384);
     options_.height = std::clamp(height, 1, 16384);
@@ -147,7 +149,9 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
         // Fonts handed to the context take effect for the frame's layout;
         // the painter must draw that frame's glyphs from the same set.
         if (&renderer_->fonts() != &ctx_.fonts()) {
+            Image canvas = renderer_->take_frame_image();
             renderer_ = std::make_unique<Renderer>(ctx_.fonts_shared());
+            renderer_->reuse_frame_image(std::move(canvas));
             last_image_ = nullptr;
         }
         // The renderer keeps the last frame's pixels and paints only where

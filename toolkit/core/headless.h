@@ -58,6 +58,9 @@ public:
     // another scale; the next frame is laid out for it.
     void resize(int width, int height, double native_pixels_per_point);
     void set_clear_color(Color clear) { options_.clear = clear; }
+    // Makes the picture the next frame paints into at the window's size now
+    // (a window system's window does this while it waits to paint).
+    void prepare_frame_image();
 
     int width() const { return options_.width; }
     int height() const { return options_.height; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "base/unicode_text.h"
 #include "platform/text/font_catalog.h"
@@ -16,12 +18,21 @@ double round_to_eighths(double x) { return std::round(x * 8.0) / 8.0; }
 Result<std::shared_ptr<FontSet>> FontSet::create(const std::vector<FontFamilySpec>& families) {
     std::vector<pt::FontFaceInfo> faces;
     std::vector<Family> named;
+    // A face named by several families (a file a script falls back to and
+    // a per-face family choose alike) is one face of the set, opened once.
+    std::map<std::pair<std::string, int>, std::uint32_t> face_of_file;
     for (const FontFamilySpec& spec : families) {
         Family family{spec.name, {}};
         for (const FontFile& file : spec.files) {
+            if (auto known = face_of_file.find({file.path, file.index}); known != face_of_file.end()) {
+                family.faces.push_back(known->second);
+                continue;
+            }
             for (pt::FontFaceInfo& info : pt::query_font_file(file.path)) {
                 if (info.index != file.index) continue;
-                family.faces.push_back(static_cast<std::uint32_t>(faces.size()));
+                const auto id = static_cast<std::uint32_t>(faces.size());
+                face_of_file.emplace(std::pair<std::string, int>(file.path, file.index), id);
+                family.faces.push_back(id);
                 faces.push_back(std::move(info));
             }
         }

@@ -966,6 +966,25 @@ Result<const Image*> Renderer::render_frame(const PaintList& list, int width, in
     return &m.last_image;
 }
 
+void Renderer::prepare_frame(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
+    Impl& m = *impl_;
+    if (m.last_image.width != width || m.last_image.height != height) {
+        m.last_image = Image::filled(width, height);
+        m.has_last = false;
+    }
+}
+
+Image Renderer::take_frame_image() {
+    impl_->has_last = false;
+    return std::move(impl_->last_image);
+}
+
+void Renderer::reuse_frame_image(Image image) {
+    impl_->last_image = std::move(image);
+    impl_->has_last = false;
+}
+
 Renderer::FrameStats Renderer::frame_stats() const { return impl_->stats; }
 
 }  // namespace kg::toolkit

@@ -47,6 +47,14 @@ public:
     // Errors: as `render`.
     Result<const Image*> render_frame(const PaintList& list, int width, int height, Color background = {0, 0, 0, 0});
 
+    // The picture `render_frame` paints into, made at this size beforehand
+    // (its memory touched), so that a window's first frame does not wait
+    // for it; and that picture handed to another renderer (the window's
+    // fonts changed), which paints its next frame whole into it.
+    void prepare_frame(int width, int height);
+    Image take_frame_image();
+    void reuse_frame_image(Image image);
+
     // How the frames of `render_frame` were painted.
     struct FrameStats {
         std::size_t full = 0;       // painted whole

@@ -233,6 +233,10 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     if (!s.renderer) return sdl_error("cannot make a renderer");
     SDL_StartTextInput();
     w->update_size();
+    // The first frame's texture and picture are made now, while the
+    // program may still be getting ready to paint (nothing is shown).
+    (void)w->ensure_texture(w->headless_.width(), w->headless_.height());
+    w->headless_.prepare_frame_image();
     w->ctx().set_clipboard(ClipboardHost{
         [raw = w.get()](const std::string& text, const std::string& html) {
             SDL_SetClipboardText(text.c_str());
@@ -501,19 +505,26 @@ void SdlWindow::apply(const FullOutput& output) {
     }
 }
 
+Result<void> SdlWindow::ensure_texture(int width, int height) {
+    Sdl& s = *sdl_;
+    if (s.texture && s.texture_w == width && s.texture_h == height) return {};
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    // ARGB32 premultiplied, as the renderer paints it; the window's
+    // background is opaque, so presenting copies the bytes as they are.
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!s.texture) {
+        s.texture_w = s.texture_h = 0;
+        return sdl_error("cannot make a texture");
+    }
+    s.texture_w = width;
+    s.texture_h = height;
+    return {};
+}
+
 Result<void> SdlWindow::present(const Image& image) {
     Sdl& s = *sdl_;
     if (image.width <= 0 || image.height <= 0) return {};
-    if (!s.texture || s.texture_w != image.width || s.texture_h != image.height) {
-        if (s.texture) SDL_DestroyTexture(s.texture);
-        // ARGB32 premultiplied, as the renderer paints it; the window's
-        // background is opaque, so presenting copies the bytes as they are.
-        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width,
-                                      image.height);
-        if (!s.texture) return sdl_error("cannot make a texture");
-        s.texture_w = image.width;
-        s.texture_h = image.height;
-    }
+    if (auto made = ensure_texture(image.width, image.height); !made) return made.error();
     if (SDL_UpdateTexture(s.texture, nullptr, image.pixels.data(), image.width * 4) != 0)
         return sdl_error("cannot update the texture");
     SDL_RenderClear(s.renderer);

@@ -125,6 +125,8 @@ private:
     SdlWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, SdlWindowOptions options);
     void update_size();
     Result<void> present(const Image& image);
+    // The streaming texture frames are copied into, at this size.
+    Result<void> ensure_texture(int width, int height);
     void apply(const FullOutput& output);
 
     HeadlessWindow headless_;

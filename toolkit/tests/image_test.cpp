@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "toolkit/image/image_files.h"
 
@@ -50,6 +53,61 @@ TEST(PngFiles, RoundTripKeepsOpaqueAndClearPixelsExactly) {
     auto again = read_image(*png);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(*again, *back);
+}
+
+// The file libpng's simplified writer makes of the same pixels.
+std::string libpng_file(const Image& image) {
+    const std::vector<std::uint8_t> rgba = to_straight_rgba(image);
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, rgba.data(), image.width * 4, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+TEST(PngFiles, WrittenByteForByteAsLibpngWritesThem) {
+    // Each row filter wins somewhere: noise, smooth runs, flat areas with
+    // lines (a sheet's grid), clear and half-clear pixels, and the shapes
+    // that limit the filters tried (one row, one column, one pixel).
+    std::mt19937 random(7);
+    const auto noise = [&](int w, int h, bool opaque) {
+        Image image = Image::filled(w, h);
+        for (std::uint32_t& p : image.pixels) {
+            const std::uint32_t a = opaque ? 255 : random() % 256;
+            const auto c = [&] { return a == 0 ? 0u : random() % (a + 1); };
+            p = a << 24 | c() << 16 | c() << 8 | c();
+        }
+        return image;
+    };
+    Image grid = Image::filled(300, 200, 0xFFFFFFFF);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (x % 64 == 0 || y % 20 == 0) grid.at(x, y) = 0xFFD4D4D4;
+            else if (x > 100 && x < 180 && y > 40 && y < 60) grid.at(x, y) = 0xFF217346;
+    Image steps = Image::filled(97, 61);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x)
+            steps.at(x, y) = 0xFF000000u | static_cast<std::uint32_t>((x * 3 + y * 5) & 0xFF) << 16 |
+                             static_cast<std::uint32_t>((x * y) & 0xFF) << 8 | static_cast<std::uint32_t>(x ^ y);
+    const std::vector<Image> images = {gradient(23, 7), gradient(200, 150), noise(64, 48, true),
+                                       noise(64, 48, false), grid, steps,
+                                       noise(1, 1, true), noise(1, 40, false), noise(40, 1, false),
+                                       gradient(1, 30), gradient(30, 1), Image::filled(5, 3),
+                                       Image::filled(512, 300, 0xFFFFFFFF)};
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        auto ours = write_png(images[i]);
+        ASSERT_TRUE(ours.ok()) << ours.error().message;
+        const std::string theirs = libpng_file(images[i]);
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_TRUE(*ours == theirs) << "image " << i << " (" << images[i].width << " x " << images[i].height
+                                     << "): " << ours->size() << " bytes against " << theirs.size();
+    }
 }
 
 TEST(JpegFiles, RoundTripIsCloseAndOpaque) {

@@ -325,6 +325,22 @@ TEST_F(Painting, FramesPaintedWhereTheyChangedMatchWholePictures) {
         EXPECT_EQ(**painted, *whole);
         EXPECT_EQ(frames.frame_stats().*step.counter, before.*step.counter + 1);
     }
+    // A picture made beforehand, or handed over by another renderer with its
+    // last frame still in it, is painted whole: the same bytes.
+    const auto fonts = [] { return std::shared_ptr<FontSet>(FontSet::create(installed_font_families()).value()); };
+    Renderer prepared(fonts());
+    prepared.prepare_frame(240, 120);
+    Renderer next(fonts());
+    next.reuse_frame_image(frames.take_frame_image());
+    const Color background = Color::rgb(0xF1F3F4);
+    auto whole = renderer_->render(far, 240, 120, background);
+    ASSERT_TRUE(whole.ok());
+    for (Renderer* r : {&prepared, &next}) {
+        auto painted = r->render_frame(far, 240, 120, background);
+        ASSERT_TRUE(painted.ok()) << painted.error().message;
+        EXPECT_EQ(**painted, *whole);
+        EXPECT_EQ(r->frame_stats().full, 1u);
+    }
 }
 
 TEST_F(Painting, MirroringMovesShapesToTheOtherSideWithoutFlippingText) {

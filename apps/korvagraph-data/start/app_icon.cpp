@@ -8,7 +8,12 @@ namespace kg::data {
 std::shared_ptr<const toolkit::Image> app_icon() {
     auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());  // no text is drawn; the painter wants a set
     if (!fonts) return nullptr;
-    toolkit::Renderer renderer(*fonts);
+    return app_icon(std::move(*fonts));
+}
+
+std::shared_ptr<const toolkit::Image> app_icon(std::shared_ptr<toolkit::FontSet> fonts) {
+    if (!fonts) return nullptr;
+    toolkit::Renderer renderer(std::move(fonts));
     auto image = renderer.render(sheet::ui::app_logo_shapes(256), 256, 256);
     if (!image) return nullptr;
     return std::make_shared<const toolkit::Image>(std::move(*image));

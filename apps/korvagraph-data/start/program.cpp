@@ -1,7 +1,10 @@
 #include "apps/korvagraph-data/start/program.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -13,6 +16,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <sstream>
 
 #include "apps/korvagraph-data/control/control_start.h"
@@ -106,6 +111,28 @@ std::optional<std::string> read_settings_file(const std::string& path) {
     return text.str();
 }
 
+// Whether the file (a regular file, not a link) holds exactly these bytes
+// already: then it is left as it is, and the exit spends no write, flush
+// and rename on it.
+bool holds_already(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == text.size();
+    if (same) {
+        std::string held(text.size(), '\0');
+        std::size_t got = 0;
+        while (got < held.size()) {
+            const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        same = got == held.size() && held == text;
+    }
+    ::close(fd);
+    return same;
+}
+
 void save_one(const std::string& path, const std::string& text) {
     // Never a file the next start would refuse for its size; the record as
     // it is serialized, with no line end after its closing brace.
@@ -113,8 +140,29 @@ void save_one(const std::string& path, const std::string& text) {
         log_warn(kLogTarget, path + ": not saved: larger than a settings file can be");
         return;
     }
+    if (holds_already(path, text)) return;
     if (auto saved = replace_file(path, text); !saved)
         log_warn(kLogTarget, path + ": not saved: " + saved.error().message);
+}
+
+// The window's last frame as a PNG file (the picture the screenshot
+// variable asks for).
+void save_screenshot(toolkit::SdlWindow& w, const std::string& path) {
+    auto png = w.last_image() ? toolkit::write_png(*w.last_image())
+                              : Result<std::string>(Error{"no_frame", "no frame was painted"});
+    if (!png) log_error(kLogTarget, "screenshot: " + png.error().message);
+    else if (auto saved = replace_file(path, *png); !saved) log_error(kLogTarget, path + ": " + saved.error().message);
+}
+
+// When the first frame was presented, for a measure of the whole start
+// against the time the program was launched: the system's clock (the one
+// `date +%s%N` reads) in nanoseconds, a line on standard output.
+void print_first_frame_time() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first frame painted at %lld ns\n",
+                static_cast<long long>(now.tv_sec) * 1'000'000'000LL + static_cast<long long>(now.tv_nsec));
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -241,17 +289,27 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
     for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
 
+    // The interface's fonts (the machine's configuration asked for the
+    // workbook faces, every file checked) are found on a thread of their own
+    // while the window opens; it opens with the standard faces the icon is
+    // painted with, and the interface's set replaces them before any frame.
+    // Nothing here changes `ui` until they are taken. (Where no thread can
+    // be started they are found when taken.)
+    auto ui_fonts_made =
+        std::async(std::launch::async | std::launch::deferred, [&ui] { return sheet::ui::build_ui_fonts(ui); });
+    std::optional<sheet::ui::UiFonts> ui_fonts;
     WindowPlacement placement = load_window_placement(folder);
     RendererOptions renderer;
     const auto override_text = env(kGpuBackendVariable);
     choose_graphics_backend(renderer, override_text ? parse_backends(*override_text) : std::nullopt,
                             platform::list_system_gpu_adapters());
 
-    // The window opens with its interface's fonts: no set made only to be
-    // replaced.
-    const sheet::ui::UiFonts ui_fonts = sheet::ui::build_ui_fonts(ui);
-    auto fonts = ui_fonts.fonts ? Result<std::shared_ptr<toolkit::FontSet>>(ui_fonts.fonts)
-                                : toolkit::FontSet::create(toolkit::installed_font_families());
+    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    if (!fonts) {
+        // Without the standard faces the window waits for the interface's.
+        ui_fonts = ui_fonts_made.get();
+        if (ui_fonts->fonts) fonts = ui_fonts->fonts;
+    }
     if (!fonts) {
         log_error(kLogTarget, "fonts: " + fonts.error().message);
         return 1;
@@ -263,13 +321,14 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     window_options.height = placement.height;
     window_options.min_width = kMinWindowWidth;
     window_options.min_height = kMinWindowHeight;
-    window_options.icon = app_icon();
+    window_options.icon = app_icon(*fonts);
     // The window with our title bar has no second one from the window
     // manager: the title bar drags and its edges resize (a chart's data
     // sheet, without a title bar, keeps the system's frame).
     window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
     take_close_signals();
+    if (!ui_fonts) ui_fonts = ui_fonts_made.get();
     if (!window) {
         log_error(kLogTarget, "window: " + window.error().message);
         return 1;
@@ -277,7 +336,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     toolkit::SdlWindow& w = **window;
     ui.own_window_frame = w.hit_test_installed();
     clipboard->host = w.ctx().clipboard();
-    sheet::ui::install_ui_fonts(ui, w.ctx(), &ui_fonts);
+    sheet::ui::install_ui_fonts(ui, w.ctx(), &*ui_fonts);
     // Printed and exported text the standard fonts cannot carry takes the
     // machine's faces, shaped as the grid shows it.
     sheet::start_print_text_fonts();
@@ -316,7 +375,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             log_error(kLogTarget, "window: " + frame.error().message);
             break;
         }
-        if (ui.last_frame_end > 0 && painted < 3 && ++painted == 1) log_info(kLogTarget, "first frame painted");
+        if (ui.last_frame_end > 0 && painted < 3 && ++painted == 1) {
+            log_info(kLogTarget, "first frame painted");
+            if (env(kFirstFrameTimeVariable)) print_first_frame_time();
+        }
         ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
         // frame before it is painted).
@@ -326,14 +388,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             painted = 2;
             w.ctx().request_repaint();
         } else if (painted == 3 && screenshot) {
-            {
-                auto png = w.last_image() ? toolkit::write_png(*w.last_image())
-                                          : Result<std::string>(Error{"no_frame", "no frame was painted"});
-                if (!png) log_error(kLogTarget, "screenshot: " + png.error().message);
-                else if (auto saved = replace_file(*screenshot, *png); !saved)
-                    log_error(kLogTarget, *screenshot + ": " + saved.error().message);
-                break;
-            }
+            save_screenshot(w, *screenshot);
+            break;
         }
         // A signal ends the program at once (its settings saved); the window's
         // close asks first about each changed workbook.

@@ -18,6 +18,9 @@ struct WindowPlacement {
 };
 inline constexpr int kMinWindowWidth = 640;
 inline constexpr int kMinWindowHeight = 420;
+// Set, the program prints when its first frame was presented ("first frame
+// painted at N ns", the system's clock) on standard output.
+inline constexpr const char* kFirstFrameTimeVariable = "KORVAGRAPH_DATA_FIRST_FRAME_TIME";
 
 // Reads ui.json and prefs.json into the UI state and the engine's editing
 // preferences (preferences on): the interface language first becomes the

@@ -62,6 +62,12 @@ run_until_painted
 grep -q "started: window 1000x700, theme dark, language en, 1 workbook(s) open, 1 recent" "$log" || fail "second start state"
 grep -q '"dark": true' "$cfg/ui.json" || fail "dark not kept"
 [ -f "$XDG_STATE_HOME/CellForge/logs/cellforge.1.log" ] || fail "the previous log is not kept"
+# A start that changes nothing leaves the settings files as they are (not
+# written again); the one above, which changed them, saved them.
+held=$(stat -c '%i %Y' "$cfg/ui.json" "$cfg/prefs.json" "$cfg/window.json")
+run_until_painted
+[ "$(stat -c '%i %Y' "$cfg/ui.json" "$cfg/prefs.json" "$cfg/window.json")" = "$held" ] || fail "unchanged settings written again"
+grep -q '"width": 1000' "$cfg/window.json" || fail "window size not kept"
 
 # 4. A settings folder that cannot be made is reported and stops nothing.
 rm -rf "$cfg" && printf 'not a folder' >"$cfg"
@@ -71,8 +77,10 @@ rm -f "$cfg"
 
 # 5. CELLFORGE_NO_PREFS: no log file, no settings read or written.
 rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
-CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_SCREENSHOT=$work/shot.png "$program" --sample >/dev/null 2>&1 || fail "no-prefs start"
+CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_FIRST_FRAME_TIME=1 KORVAGRAPH_DATA_SCREENSHOT=$work/shot.png "$program" --sample \
+    >"$work/out.txt" 2>/dev/null || fail "no-prefs start"
 [ -f "$work/shot.png" ] || fail "no screenshot"
+grep -Eq '^first frame painted at [0-9]+ ns$' "$work/out.txt" || fail "no first frame time: $(cat "$work/out.txt")"
 [ ! -e "$XDG_STATE_HOME" ] && [ ! -e "$XDG_CONFIG_HOME" ] || fail "CELLFORGE_NO_PREFS wrote files"
 
 # 6. The interface language: the operating system's (LANG), then ui.json's,

@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
+#include <tuple>
 
 #include "base/log.h"
 #include "base/unicode_text.h"
@@ -207,9 +211,25 @@ bool FontSource::exists(const std::string& path) const {
 }
 
 bool FontSource::font_parses(const std::string& path, std::uint32_t index) const {
+    // A face read once is not read again while its file stays the same
+    // (the same file, size and time): a start checks the same few files for
+    // many families and styles.
+    struct Checked {
+        std::mutex lock;
+        std::set<std::tuple<std::string, std::uint32_t, ino_t, off_t, std::int64_t, long>> good;
+    };
+    static Checked checked;
+    struct stat st{};
+    const bool known_file = ::stat(path.c_str(), &st) == 0;
+    const auto key = std::make_tuple(path, index, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                                     st.st_mtim.tv_nsec);
+    const std::lock_guard<std::mutex> hold(checked.lock);
+    if (known_file && checked.good.count(key)) return true;
     static const auto library = platform::text::FontLibrary::create();
     if (!library) return false;
-    return platform::text::FontFace::open(*library, path, static_cast<int>(index)).ok();
+    const bool parses = platform::text::FontFace::open(*library, path, static_cast<int>(index)).ok();
+    if (parses && known_file) checked.good.insert(key);
+    return parses;
 }
 
 std::optional<FontCandidate> FontSource::system_face(const std::vector<std::string>& families) const {
@@ -250,6 +270,16 @@ std::optional<FontCandidate> load_first_font(const std::vector<FontCandidate>& c
 std::vector<toolkit::FontFamilySpec> build_font_set(UiLanguage language, const FontSource& source,
                                                     std::vector<LoadedFont>* loaded) {
     std::vector<LoadedFont> faces;
+    // The faces the machine's configuration shows for the workbook faces
+    // are asked of fontconfig (a few dozen matches) on a thread of its own
+    // while the named families and fallbacks are found here (where no thread
+    // can be started, when they are taken).
+    auto cell_face_matches = std::async(std::launch::async | std::launch::deferred, [&source] {
+        std::vector<std::optional<FontCandidate>> found;
+        for (const std::string& face : kCellFaces)
+            for (const int style : {0, 1, 2, 3}) found.push_back(source.matched_face(face, (style & 1) != 0, (style & 2) != 0));
+        return found;
+    });
     // Script fallbacks: a file already loaded by an earlier group ends the
     // group (the CJK collection serving three scripts is loaded once).
     std::vector<toolkit::FontFamilySpec> fallbacks;
@@ -318,10 +348,12 @@ std::vector<toolkit::FontFamilySpec> build_font_set(UiLanguage language, const F
     for (auto& f : toolkit::installed_font_families()) families.push_back(std::move(f));
     // Per-face families: each style of each face in the face the machine's
     // configuration shows for it.
+    const std::vector<std::optional<FontCandidate>> matched = cell_face_matches.get();
+    std::size_t next_match = 0;
     for (const std::string& face : kCellFaces) {
         for (const int style : {0, 1, 2, 3}) {
             const bool bold = (style & 1) != 0, italic = (style & 2) != 0;
-            const auto found = source.matched_face(face, bold, italic);
+            const std::optional<FontCandidate>& found = matched[next_match++];
             if (!found || !source.font_parses(found->path, found->index)) continue;
             std::string key = "fnt:" + face + ':' + (bold ? 'b' : 'n') + (italic ? 'i' : 'n');
             families.push_back({key, {{found->path, static_cast<int>(found->index)}}});

@@ -61,10 +61,8 @@ bool by_path(const FontFaceInfo& a, const FontFaceInfo& b) {
     return a.path != b.path ? a.path < b.path : a.index < b.index;
 }
 
-std::vector<FontFaceInfo> list_system_faces() {
+std::vector<FontFaceInfo> list_faces(FcConfig* config) {
     std::vector<FontFaceInfo> faces;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH,
@@ -81,19 +79,32 @@ std::vector<FontFaceInfo> list_system_faces() {
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     std::sort(faces.begin(), faces.end(), by_path);
     return faces;
 }
 
+// One configuration for the process, loaded once (its files parsed and its
+// caches read) with the list of its faces, for that list and every match:
+// its substitution rules are what the desktop's programs see. The list is
+// made with it, so that a thread wanting only the list waits for the load,
+// never for the lock of another thread's matches. Let go at exit.
+struct HeldConfig {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    std::vector<FontFaceInfo> faces = config ? list_faces(config) : std::vector<FontFaceInfo>{};
+    std::mutex lock;  // the matches
+    ~HeldConfig() {
+        if (config) FcConfigDestroy(config);
+    }
+};
+
+HeldConfig& held_config() {
+    static HeldConfig held;
+    return held;
+}
+
 }  // namespace
 
-const std::vector<FontFaceInfo>& system_font_faces() {
-    static std::once_flag once;
-    static std::vector<FontFaceInfo> faces;
-    std::call_once(once, [] { faces = list_system_faces(); });
-    return faces;
-}
+const std::vector<FontFaceInfo>& system_font_faces() { return held_config().faces; }
 
 std::vector<FontFaceInfo> query_font_file(const std::string& path) {
     // An installed file's faces come from the list fontconfig keeps cached
@@ -125,16 +136,7 @@ std::vector<FontFaceInfo> query_font_file(const std::string& path) {
 
 std::optional<FontFaceInfo> match_system_face(const std::string& family, int weight, bool italic) {
     if (family.empty()) return std::nullopt;
-    // One configuration for the process (its substitution rules are what
-    // the desktop's programs see), let go at exit.
-    struct Config {
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        std::mutex lock;
-        ~Config() {
-            if (config) FcConfigDestroy(config);
-        }
-    };
-    static Config held;
+    HeldConfig& held = held_config();
     const std::lock_guard<std::mutex> hold(held.lock);
     FcConfig* const config = held.config;
     if (!config) return std::nullopt;
