@@ -16,6 +16,20 @@ std::string non_finite_text(double x) {
     return x < 0 ? "-Infinity" : "Infinity";
 }
 
+// NaN, the infinities and zero (either sign) as "NaN", "Infinity",
+// "-Infinity" and "0"; false, with nothing written, for any other number.
+bool append_if_not_finite_or_zero(std::string& out, double x) {
+    if (!std::isfinite(x)) {
+        out += non_finite_text(x);
+        return true;
+    }
+    if (x == 0) {
+        out += '0';
+        return true;
+    }
+    return false;
+}
+
 // Shortest round-trip decimal digits of |x| (x finite, non-zero) and the
 // decimal exponent n such that |x| = 0.d1d2...dk * 10^n. Held in place: the
 // numbers of a drawing are written by the thousand, each without allocating.
@@ -94,14 +108,7 @@ long decimal_magnitude(std::string_view s) {
 }  // namespace
 
 void append_js_number(std::string& out, double x) {
-    if (!std::isfinite(x)) {
-        out += non_finite_text(x);
-        return;
-    }
-    if (x == 0) {
-        out += '0';
-        return;
-    }
+    if (append_if_not_finite_or_zero(out, x)) return;
     const Digits d = shortest_digits(x);
     const int n = d.point;
     if (x < 0) out += '-';
@@ -129,14 +136,7 @@ std::string js_number_string(double x) {
 }
 
 void append_plain_decimal(std::string& out, double x) {
-    if (!std::isfinite(x)) {
-        out += non_finite_text(x);
-        return;
-    }
-    if (x == 0) {
-        out += '0';
-        return;
-    }
+    if (append_if_not_finite_or_zero(out, x)) return;
     if (x < 0) out += '-';
     append_plain_digits(out, shortest_digits(x));
 }

@@ -16,11 +16,8 @@ Image Image::filled(int width, int height, std::uint32_t fill) {
 // Both conversions walk raw pointers, and opaque pixels (nearly all of a
 // window's) only move their bytes: a window's screenshot is a million pixels
 // or more, and the sanitized test build pays for every call in a loop.
-std::vector<std::uint8_t> to_straight_rgba(const Image& image) {
-    std::vector<std::uint8_t> out(image.pixels.size() * 4);
-    const std::uint32_t* in = image.pixels.data();
-    std::uint8_t* o = out.data();
-    for (std::size_t i = 0, n = image.pixels.size(); i < n; ++i, o += 4) {
+void straight_rgba_row(const std::uint32_t* in, std::size_t n, std::uint8_t* o) {
+    for (std::size_t i = 0; i < n; ++i, o += 4) {
         const std::uint32_t p = in[i];
         const std::uint32_t a = p >> 24;
         const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -41,6 +38,11 @@ std::vector<std::uint8_t> to_straight_rgba(const Image& image) {
         }
         o[3] = static_cast<std::uint8_t>(a);
     }
+}
+
+std::vector<std::uint8_t> to_straight_rgba(const Image& image) {
+    std::vector<std::uint8_t> out(image.pixels.size() * 4);
+    straight_rgba_row(image.pixels.data(), image.pixels.size(), out.data());
     return out;
 }
 

@@ -36,6 +36,9 @@ struct ImageLimits {
 // Straight RGBA bytes (R, G, B, A per pixel) of an image, and back; used at
 // the boundaries that speak straight alpha (PNG files, screenshots).
 std::vector<std::uint8_t> to_straight_rgba(const Image& image);
+// `n` premultiplied pixels from `in` as straight RGBA bytes into `out`
+// (4 * n bytes), rounded as to_straight_rgba rounds them.
+void straight_rgba_row(const std::uint32_t* in, std::size_t n, std::uint8_t* out);
 Image from_straight_rgba(int width, int height, const std::uint8_t* rgba);
 
 }  // namespace kg::toolkit

@@ -65,31 +65,6 @@ void tighten_window(unsigned char* data, std::uint64_t data_size) {
     data[1] = static_cast<unsigned char>(flags);
 }
 
-// One row of premultiplied ARGB32 pixels as straight RGBA bytes (the
-// rounding of `to_straight_rgba`).
-void straight_rgba_row(const std::uint32_t* in, std::size_t n, std::uint8_t* o) {
-    for (std::size_t i = 0; i < n; ++i, o += 4) {
-        const std::uint32_t p = in[i];
-        const std::uint32_t a = p >> 24;
-        const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        if (a == 255) {
-            o[0] = static_cast<std::uint8_t>(r);
-            o[1] = static_cast<std::uint8_t>(g);
-            o[2] = static_cast<std::uint8_t>(b);
-        } else if (a == 0) {
-            o[0] = o[1] = o[2] = 0;
-        } else {
-            const auto straight = [a](std::uint32_t c) {
-                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-            };
-            o[0] = straight(r);
-            o[1] = straight(g);
-            o[2] = straight(b);
-        }
-        o[3] = static_cast<std::uint8_t>(a);
-    }
-}
-
 // A filtered byte's weight in the choice: its distance from zero as a
 // signed byte. The filters are loops over one row each (no pointer
 // aliases another), which the compiler turns into vector code.
