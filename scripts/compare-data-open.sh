@@ -17,30 +17,16 @@ b=${2:-}
 rounds=${3:-7}
 cores=${4:-0,1}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/compare-lib.sh"
 work=$(mktemp -d /tmp/kg-data-open.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 "$a/bench/sheet-xlsx/bench_sheet_xlsx" --write-list "$work/list.xlsx"
-python3 - "$work/list.xlsx" "$work/list10k.xlsx" <<'EOF'
 # The first 10,000 rows of the list: the same columns and formulas.
-import re, sys, zipfile
-src, dst = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(src) as z, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as out:
-    for info in z.infolist():
-        data = z.read(info.filename)
-        if info.filename == "xl/worksheets/sheet1.xml":
-            text = data.decode()
-            cut = text.index('<row r="10001"')
-            end = text.index("</sheetData>")
-            text = text[:cut] + text[end:]
-            text = text.replace('ref="A1:J100000"', 'ref="A1:J10000"')
-            data = text.encode()
-        out.writestr(info, data)
-EOF
+python3 "$here/cut-xlsx-rows.py" "$work/list.xlsx" "$work/list10k.xlsx" 10000
 kind="as we write them"
 if command -v soffice > /dev/null; then
   for f in list list10k; do
-    soffice "-env:UserInstallation=file://$work/profile-save" --headless --norestore \
-      --convert-to "xlsx:Calc MS Excel 2007 XML" --outdir "$work/saved" "$work/$f.xlsx" > /dev/null 2>&1 || true
+    kg_soffice_convert "$work/profile-save" "xlsx:Calc MS Excel 2007 XML" "$work/saved" "$work/$f.xlsx" || true
   done
   if [ -s "$work/saved/list.xlsx" ] && [ -s "$work/saved/list10k.xlsx" ]; then
     cp "$work/saved/list.xlsx" "$work/saved/list10k.xlsx" "$work/"
@@ -78,14 +64,15 @@ while [ "$i" -lt "$rounds" ]; do
   i=$((i + 1))
 done
 median() {  # file column
-  awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "—"}'
+  local m
+  m=$(awk -v c="$2" '{print $c}' "$1" | kg_median)
+  echo "${m:-—}"
 }
 
 calc_list="not installed here"
 calc_10k=""
-uno_python=python3
-python3 -c 'import uno' 2> /dev/null || uno_python=/usr/bin/python3
-if command -v soffice > /dev/null && "$uno_python" -c 'import uno' 2> /dev/null; then
+uno_python=$(kg_uno_python)
+if [ -n "$uno_python" ]; then
   field() { echo "$1" | python3 -c "import json, sys; print('%.0f' % json.load(sys.stdin)['load_ms'])"; }
   calc_list=$(field "$(taskset -c "$cores" "$uno_python" "$here/calc_xlsx_time.py" "$work/list.xlsx" "$rounds")")
   calc_10k=$(field "$(taskset -c "$cores" "$uno_python" "$here/calc_xlsx_time.py" "$work/list10k.xlsx" "$rounds")")

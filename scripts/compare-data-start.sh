@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # korvagraph-data's whole process on an empty workbook (SDL's dummy video
 # driver), for one build or two run in turn: from its launch to its first
 # painted frame (the program prints when it presented it, asked by
@@ -9,6 +9,7 @@
 # Prints each run's two times in ms (a build that does not print its first
 # frame shows "-"), then each binary's medians.
 set -eu
+. "$(cd "$(dirname "$0")" && pwd)/compare-lib.sh"
 a=$1
 b=${2:-}
 rounds=${3:-9}
@@ -36,7 +37,8 @@ while [ "$i" -lt "$rounds" ]; do
     i=$((i + 1))
 done
 median() {  # column $2 of file $1
-    awk -v c="$2" '$c != "-" {print $c}' "$1" | sort -n | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "-"}'
+    m=$(awk -v c="$2" '$c != "-" {print $c}' "$1" | kg_median)
+    echo "${m:--}"
 }
 echo "median a: first frame $(median "$work/a" 1) ms, end $(median "$work/a" 2) ms ($a)"
 [ -z "$b" ] || echo "median b: first frame $(median "$work/b" 1) ms, end $(median "$work/b" 2) ms ($b)"

@@ -1,6 +1,7 @@
 # Sourced by the scripts that measure ours beside the peers
 # (compare-speed.sh, compare-chart-build.sh, compare-xlsx-open.sh,
-# compare-pdf-export.sh, measure-memory.sh): the pieces they share.
+# compare-pdf-export.sh, compare-data-open.sh, compare-data-start.sh,
+# measure-memory.sh): the pieces they share.
 
 # The median of the numbers on standard input, one a line (the lower of
 # the two middle ones for an even count); nothing for none.

@@ -3,8 +3,7 @@
 // untitled workbook, the window's UI state, the window (SDL's dummy video
 // driver) opened with the standard faces while the window's fonts are found
 // on the machine on a thread, and the frames up to the first one laid out
-// with them, painted. Goal: 60 ms
-// (Release, one core). And a list of 10,000 rows opened inside the running
+// with them, painted. Goal: 60 ms (Release, one core). And a list of 10,000 rows opened inside the running
 // window to its next painted frame, as the window opens a file (its full
 // recalculation on a worker): goal 10x LibreOffice Calc's load in its
 // running office (307-319 ms on the same rows, scripts/compare-data-open.sh).
@@ -73,15 +72,7 @@ void StartToFirstPaintedFrame(benchmark::State& state) {
         const sheet::ui::UiFonts fonts = made.get();
         sheet::ui::install_ui_fonts(ui, window->ctx(), &fonts);
         ui.fonts_installed = true;
-        int frames = 0;
-        while (ui.last_frame_end == 0 && frames < 10) {
-            auto frame = window->run_frame([&](toolkit::Context& ctx) {
-                sheet::ui::update_spreadsheet_ui(ui, ctx);
-                sheet::ui::show_spreadsheet_ui(ui, ctx);
-            });
-            if (!frame) std::abort();
-            ++frames;
-        }
+        const int frames = paint_after(*window, ui, 0);
         if (ui.last_frame_end == 0) {
             state.SkipWithError("no frame was laid out");
             break;

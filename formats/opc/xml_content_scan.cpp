@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace kg::formats::opc::detail {
 namespace {
 
@@ -19,27 +21,14 @@ bool name_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 bool name_char(unsigned char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 bool space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// The bytes of one UTF-8 character from `p` that XML allows (no surrogate,
-// no U+FFFE or U+FFFF, nothing past U+10FFFF, no overlong form); 0 for
-// anything else.
+// The bytes of one UTF-8 character from `p` (at a byte of 0x80 or more)
+// that XML allows: a well-formed sequence of a scalar value, not U+FFFE or
+// U+FFFF; 0 for anything else.
 std::size_t utf8_char(const unsigned char* p, const unsigned char* end) {
-    const auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
-    const unsigned char c = p[0];
-    if (c >= 0xC2 && c <= 0xDF) return end - p >= 2 && cont(p[1]) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (end - p < 3 || !cont(p[1]) || !cont(p[2])) return 0;
-        if (c == 0xE0 && p[1] < 0xA0) return 0;
-        if (c == 0xED && p[1] > 0x9F) return 0;
-        if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0;
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (end - p < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3])) return 0;
-        if (c == 0xF0 && p[1] < 0x90) return 0;
-        if (c == 0xF4 && p[1] > 0x8F) return 0;
-        return 4;
-    }
-    return 0;
+    const std::string_view rest(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+    const std::size_t n = utf8_sequence_length(rest, 0);
+    if (n == 3 && p[0] == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0;
+    return n;
 }
 
 struct Event {

@@ -137,7 +137,9 @@ std::optional<DesktopRecord> published_record_locked(const System& s, Hwnd hwnd)
 // destroyed is removed after any write of it.
 std::mutex g_publish_lock;
 
-void republish(Hwnd hwnd) {
+// Writes the window's record as it is now; false for a window not
+// published or a record not written.
+bool republish(Hwnd hwnd) {
     std::lock_guard held(g_publish_lock);
     std::optional<DesktopRecord> record;
     {
@@ -145,7 +147,7 @@ void republish(Hwnd hwnd) {
         std::lock_guard lock(s.mutex);
         record = published_record_locked(s, hwnd);
     }
-    if (record) (void)write_desktop_record(*record);
+    return record && write_desktop_record(*record).ok();
 }
 
 void withdraw_published(const std::vector<Hwnd>& windows) {
@@ -382,17 +384,14 @@ std::uint32_t handle_process(Hwnd hwnd) {
 bool PublishWindow(Hwnd hwnd) {
     static std::once_flag swept;
     std::call_once(swept, [] { (void)sweep_desktop_records(); });
-    std::lock_guard held(g_publish_lock);
-    std::optional<DesktopRecord> record;
     {
         System& s = sys();
         std::lock_guard lock(s.mutex);
         auto it = s.windows.find(hwnd);
         if (it == s.windows.end() || it->second.desc.parent) return false;
         it->second.published = true;
-        record = published_record_locked(s, hwnd);
     }
-    return record && write_desktop_record(*record).ok();
+    return republish(hwnd);
 }
 std::string GetClassName(Hwnd hwnd) {
     return with_window(hwnd, std::string(), [](System&, Window& w) { return w.desc.class_name; });

@@ -108,17 +108,17 @@ void filter_paeth(const std::uint8_t* __restrict row, const std::uint8_t* __rest
 
 // The row filter libpng's writer picks: of none, sub, up, average and
 // Paeth, in that order, the first with the least sum of weights (4 bytes a
-// pixel; the row above the first is zeros). An image one row high tries
-// none and sub only, one pixel wide none and up only.
+// pixel; the row above the first is zeros, as the caller gives it). An
+// image one row high tries none and sub only, one pixel wide none and up
+// only.
 class RowFilters {
 public:
-    RowFilters(std::size_t row_bytes, std::size_t height) : n_(row_bytes), tries_(4 * row_bytes), zeros_(row_bytes, 0) {
+    RowFilters(std::size_t row_bytes, std::size_t height) : n_(row_bytes), tries_(4 * row_bytes) {
         if (height == 1) allowed_[2] = allowed_[3] = allowed_[4] = false;
         if (row_bytes == 4) allowed_[1] = allowed_[3] = allowed_[4] = false;
     }
 
     void choose(const std::uint8_t* row, const std::uint8_t* above, std::uint8_t* out) {
-        if (!above) above = zeros_.data();
         std::uint8_t* tried[5] = {nullptr, tries_.data(), tries_.data() + n_, tries_.data() + 2 * n_,
                                   tries_.data() + 3 * n_};
         if (allowed_[1]) filter_sub(row, tried[1], n_);
@@ -140,7 +140,6 @@ public:
 private:
     std::size_t n_;
     std::vector<std::uint8_t> tries_;
-    std::vector<std::uint8_t> zeros_;
     bool allowed_[5] = {true, true, true, true, true};
 };
 
@@ -239,7 +238,7 @@ Result<std::string> write_png(const Image& image) {
         std::uint8_t* cur = rows.data() + (y % 2) * row_bytes;
         const std::uint8_t* prev = rows.data() + ((y + 1) % 2) * row_bytes;
         straight_rgba_row(image.pixels.data() + y * width, width, cur);
-        filters.choose(cur, y == 0 ? nullptr : prev, filtered.data());
+        filters.choose(cur, prev, filtered.data());
         z.next_in = filtered.data();
         z.avail_in = static_cast<uInt>(filtered.size());
         pump(Z_NO_FLUSH);

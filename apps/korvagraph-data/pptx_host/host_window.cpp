@@ -41,7 +41,8 @@ std::int64_t publish_host_window(const std::string& title) {
 }
 
 void note_host_window_shown(std::int64_t window, bool shown) {
-    if (window != 0 && pw::IsWindowVisible(handle_of(window)) != shown) pw::ShowWindow(handle_of(window), shown);
+    // The stand-in writes its record again only for a showing that changed.
+    if (window != 0) (void)pw::ShowWindow(handle_of(window), shown);
 }
 
 void note_host_window_place(std::int64_t window, const sheet::link::WindowPlace& place) {

@@ -5,12 +5,6 @@
 
 namespace kg::data {
 
-std::shared_ptr<const toolkit::Image> app_icon() {
-    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());  // no text is drawn; the painter wants a set
-    if (!fonts) return nullptr;
-    return app_icon(std::move(*fonts));
-}
-
 std::shared_ptr<const toolkit::Image> app_icon(std::shared_ptr<toolkit::FontSet> fonts) {
     if (!fonts) return nullptr;
     toolkit::Renderer renderer(std::move(fonts));

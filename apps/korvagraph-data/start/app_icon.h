@@ -9,9 +9,9 @@
 
 namespace kg::data {
 
-// None when the painter cannot draw it (the window then has no icon of its own).
-std::shared_ptr<const toolkit::Image> app_icon();
-// The same with a font set at hand (no text is drawn; the painter wants one).
+// Drawn with the window's font set (no text is drawn; the painter wants
+// one). None when the painter cannot draw it (the window then has no icon
+// of its own).
 std::shared_ptr<const toolkit::Image> app_icon(std::shared_ptr<toolkit::FontSet> fonts);
 
 }  // namespace kg::data

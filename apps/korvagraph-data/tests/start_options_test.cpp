@@ -84,7 +84,7 @@ TEST(StartOptions, SettingsAndLogFoldersFollowTheEnvironment) {
 namespace kg::data {
 
 TEST(AppIcon, ASquarePictureWithTransparentCorners) {
-    const auto icon = app_icon();
+    const auto icon = app_icon(toolkit::FontSet::create(toolkit::installed_font_families()).value_or(nullptr));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width, 256);
     EXPECT_EQ(icon->height, 256);

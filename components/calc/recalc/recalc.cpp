@@ -341,16 +341,13 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
             // Without an array of the pass (the anchors were cleared before
             // it) there is nothing to place and nothing further to compute.
             const bool done = !anchors_before && host.pass_spills().empty();
-            if (done && !graph_kept) {
-                profile("  write-back " + ms(now_unix_millis() - write_started) + " ms");
-                return;
-            }
-            if (done) {
+            if (done && graph_kept) {
                 pass_host.reset();
                 // The pass's freed pages go back before the graph is made.
                 release_free_heap_memory();
             }
-            rebuild_dependency_graph(engine.graph, workbook);
+            // Arrays to place need the graph whether or not it is kept.
+            if (graph_kept || !done) rebuild_dependency_graph(engine.graph, workbook);
             if (done) {
                 profile("  write-back " + ms(now_unix_millis() - write_started) + " ms");
                 return;

@@ -54,12 +54,12 @@ std::string record_name(Hwnd hwnd) {
     return text;
 }
 
-// The file's first bytes, up to one past the record bound; none when it
-// cannot be opened (a link is not followed).
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// A file's first bytes, at most `most` of them; none when it cannot be
+// opened with `flags`.
+std::optional<std::string> read_at_most(const char* path, int flags, std::size_t most) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0) return std::nullopt;
-    std::string text(kDesktopRecordMaxBytes + 1, '\0');
+    std::string text(most, '\0');
     std::size_t got = 0;
     while (got < text.size()) {
         const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
@@ -70,6 +70,12 @@ std::optional<std::string> read_small_file(const std::filesystem::path& path) {
     ::close(fd);
     text.resize(got);
     return text;
+}
+
+// A record file's first bytes, up to one past the record bound; none when
+// it cannot be opened (a link is not followed).
+std::optional<std::string> read_small_file(const std::filesystem::path& path) {
+    return read_at_most(path.c_str(), O_NOFOLLOW, kDesktopRecordMaxBytes + 1);
 }
 
 // Whether the record's process still runs: its pid is there and started
@@ -161,21 +167,12 @@ void set_desktop_folder(std::optional<std::filesystem::path> folder) {
 
 std::optional<std::uint64_t> process_start_time(std::uint32_t pid) {
     if (pid == 0) return std::nullopt;
-    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    char buffer[1024];
-    std::size_t got = 0;
-    while (got < sizeof buffer) {
-        const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += std::size_t(n);
-    }
-    ::close(fd);
+    const auto text = read_at_most(("/proc/" + std::to_string(pid) + "/stat").c_str(), 0, 1024);
+    if (!text) return std::nullopt;
     // "pid (name) state ppid ...": the name may hold spaces and
     // parentheses, so the fields are counted from its last ')'; the start
     // time is the 22nd field, the 20th after the name.
-    const std::string_view stat(buffer, got);
+    const std::string_view stat(*text);
     const std::size_t close = stat.rfind(')');
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view rest = stat.substr(close + 1);

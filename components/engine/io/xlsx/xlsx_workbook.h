@@ -59,7 +59,8 @@ struct XlsxReadLimits {
     // starts, each parsed on a thread and freed once stored, at most
     // `row_pieces` of them at once (the same cells, warnings and bounds; a
     // part whose rows cannot be cut so is inflated whole and read as
-    // above). The package's checks (sizes, CRC) are made when it opens.
+    // above). Such a part's checks (size, CRC) are made as it is inflated to
+    // its end, and after the read for a part no read inflated whole.
     std::uint64_t stream_parts_from_bytes = std::uint64_t{32} << 20;
     std::size_t stream_chunk_bytes = std::size_t{1} << 20;
     std::size_t stream_piece_bytes = std::size_t{4} << 20;
