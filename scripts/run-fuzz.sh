@@ -10,6 +10,10 @@
 # (default 1): a crash, time-out or out-of-memory ends one worker, is kept in
 # the artifacts and the run goes on, so one run finds every fault it can.
 #
+# The summary lines are also kept in FUZZ_SUMMARY (default
+# <build>/fuzz-summary.<pid>.txt, one file a run, so runs side by side do not
+# overwrite each other's), and each target's log in <build>/fuzz-<target>.<pid>.log.
+#
 #   scripts/run-fuzz.sh BUILD_DIR SECONDS [TARGET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -47,7 +51,7 @@ seed_from image_files toolkit/tests/data/golden/*.png
 for t in "${targets[@]}"; do seed_from "$t"; done
 
 status=0
-summary="$build/fuzz-summary.txt"
+summary=${FUZZ_SUMMARY:-$build/fuzz-summary.$$.txt}
 : > "$summary"
 for t in "${targets[@]}"; do
   bin="$build/fuzz/fuzz_$t"
@@ -63,7 +67,7 @@ for t in "${targets[@]}"; do
   # Whole presentations are larger than the other formats' inputs.
   max_len=65536
   [ "$t" = read_pptx ] && max_len=131072
-  log="$build/fuzz-$t.log"
+  log="$build/fuzz-$t.$$.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$bin" -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
@@ -78,4 +82,5 @@ for t in "${targets[@]}"; do
   echo "$line" | tee -a "$summary"
   if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then status=1; fi
 done
+echo "run-fuzz: summary in $summary"
 exit $status
