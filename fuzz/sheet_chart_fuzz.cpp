@@ -43,8 +43,8 @@ Workbook small_workbook() {
 // Every character 0.6 of the size wide.
 class FixedMeasure final : public ChartTextMeasure {
 public:
-    float text_width(std::string_view text, float size, bool) const override {
-        return 0.6f * size * static_cast<float>(text.size());
+    float text_width(std::string_view text, const ChartTextFont& font) const override {
+        return 0.6f * font.size * static_cast<float>(text.size());
     }
 };
 
@@ -76,7 +76,7 @@ void check_inside(const std::vector<ChartShape>& shapes, float w, float h) {
             inside(c->cx + c->radius, c->cy + c->radius);
         } else if (const auto* t = std::get_if<TextShape>(&s)) {
             inside(t->x, t->y);
-            KG_FUZZ_EXPECT(!t->text.empty() && t->size >= 1 && t->size <= 200);
+            KG_FUZZ_EXPECT(!t->text.empty() && t->font.size >= 1 && t->font.size <= 200);
         }
     }
 }

@@ -264,7 +264,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             if (p.cls != SeriesClass::PlainArea && p.cls != SeriesClass::StackedArea) continue;
             for (std::size_t k = 0; k < n; ++k)
                 painter.push_text(centre(k), position(p.points[k].present ? p.points[k].top : 0, p.axis) - 5,
-                                  label_text(i, k), 9, kTextGrey, kCentre, kBottom);
+                                  label_text(i, k), painter.font(ChartText::DataLabels, 9), kCentre, kBottom);
         }
     // Pass 2: bars.
     for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -284,17 +284,17 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             std::string text = label_text(i, k);
             if (p.cls != SeriesClass::ClusteredBars) {
                 const float mid = (ps + qs) / 2;
-                if (horizontal) painter.push_text(mid, across, text, 9, contrast_text_color(color), kCentre, kMiddle);
-                else painter.push_text(across, mid, text, 9, contrast_text_color(color), kCentre, kMiddle);
+                if (horizontal) painter.push_text(mid, across, text, painter.font_on(ChartText::DataLabels, 9, color), kCentre, kMiddle);
+                else painter.push_text(across, mid, text, painter.font_on(ChartText::DataLabels, 9, color), kCentre, kMiddle);
                 continue;
             }
             const bool negative = pt.top < 0;
             if (horizontal) {
-                if (negative) painter.push_text(std::min(ps, qs) - 3, across, text, 9, kTextGrey, kRight, kMiddle);
-                else painter.push_text(std::max(ps, qs) + 3, across, text, 9, kTextGrey, kLeft, kMiddle);
+                if (negative) painter.push_text(std::min(ps, qs) - 3, across, text, painter.font(ChartText::DataLabels, 9), kRight, kMiddle);
+                else painter.push_text(std::max(ps, qs) + 3, across, text, painter.font(ChartText::DataLabels, 9), kLeft, kMiddle);
             } else {
-                if (negative) painter.push_text(across, std::max(ps, qs) + 2, text, 9, kTextGrey, kCentre, kTop);
-                else painter.push_text(across, std::min(ps, qs) - 2, text, 9, kTextGrey, kCentre, kBottom);
+                if (negative) painter.push_text(across, std::max(ps, qs) + 2, text, painter.font(ChartText::DataLabels, 9), kCentre, kTop);
+                else painter.push_text(across, std::min(ps, qs) - 2, text, painter.font(ChartText::DataLabels, 9), kCentre, kBottom);
             }
         }
     }
@@ -314,7 +314,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             const auto& vals = plot.series[i].values;
             for (std::size_t k = 0; k < n; ++k)
                 if (pts[k].present && k < vals.size() && vals[k])
-                    painter.push_text(pts[k].x, pts[k].y - 5, label_text(i, k), 9, kTextGrey, kCentre, kBottom);
+                    painter.push_text(pts[k].x, pts[k].y - 5, label_text(i, k), painter.font(ChartText::DataLabels, 9), kCentre, kBottom);
         }
     }
     // Trendlines and their equations.

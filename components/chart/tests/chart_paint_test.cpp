@@ -20,8 +20,9 @@ TEST(ChartPaint, TextsArePlacedByTheirAnchorsAndScaled) {
     ASSERT_TRUE(fonts);
     toolkit::PaintList list;
     append_chart_paint(list,
-                       {TextShape{"Sales", 100, 50, 9, rgb(0x595959), 0, false, kCentre, kMiddle},
-                        TextShape{"Up", 10, 80, 10, rgb(0x595959), -std::numbers::pi_v<float> / 2, false, kCentre, kTop}},
+                       {TextShape{"Sales", 100, 50, {{}, 9, false, false, rgb(0x595959)}, 0, kCentre, kMiddle},
+                        TextShape{"Up", 10, 80, {{}, 10, false, false, rgb(0x595959)}, -std::numbers::pi_v<float> / 2,
+                                  kCentre, kTop}},
                        *fonts, 5, 7, 2);
     ASSERT_EQ(list.shapes.size(), 2u);
     const auto& centred = std::get<toolkit::TextShape>(list.shapes[0]);

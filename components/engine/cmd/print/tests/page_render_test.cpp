@@ -388,7 +388,7 @@ TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
     EXPECT_EQ(count_lines(quarter.content), 18u + 1);
     EXPECT_EQ(count_lines(tiny.content), 2u + 1);
     pdf::PdfPage text;
-    render_chart_primitives(text, {chart::TextShape{"A", 10, 100, 20, chart::rgb(0), 0, false, chart::kLeft, chart::kMiddle}},
+    render_chart_primitives(text, {chart::TextShape{"A", 10, 100, {{}, 20, false, false, chart::rgb(0)}, 0, chart::kLeft, chart::kMiddle}},
                             0, 0, 1);
     // Middle anchor: the baseline 0.35 x 20 below y = 100, on a page whose y runs upwards.
     EXPECT_NE(text.content.find(" 10 " + pdf::pdf_number(text.height - 107) + " Tm"), std::string::npos) << text.content;
