@@ -53,7 +53,7 @@ toolkit::Color paint_color(ChartColor c) {
 toolkit::FontRequest ChartFamilies::request(const toolkit::FontSet& fonts, const ChartTextFont& font,
                                             double scale) const {
     std::string family = own;
-    if (!font.face.empty()) {
+    if (of_face || !font.face.empty()) {
         std::string named = of_face ? of_face(font.face, font.bold, font.italic) : font.face;
         if (fonts.find_family(named)) family = std::move(named);
     }

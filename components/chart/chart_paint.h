@@ -17,12 +17,12 @@
 
 namespace kg::sheet::chart {
 
-// The family of the toolkit's font set a chart text is drawn in: `own` for a
-// text in the drawing's own face (empty: the set's first family); for a
-// named face, the family `of_face` gives (the window's lookup, which draws
-// a face that is not installed in the machine's substitute for it) or,
-// without one, the set's family of that name; a family the set lacks is
-// `own`. Bold and italic are asked of that family's faces.
+// The family of the toolkit's font set a chart text is drawn in: the one
+// `of_face` gives for its face and style (the window's lookup, which draws
+// a face that is not installed in the machine's substitute for it; the
+// drawing's own face comes as empty); without it, the set's family of the
+// face's name; else, and for a family the set lacks, `own` (empty: the
+// set's first family). Bold and italic are asked of that family's faces.
 struct ChartFamilies {
     std::string own;
     std::function<std::string(std::string_view face, bool bold, bool italic)> of_face;

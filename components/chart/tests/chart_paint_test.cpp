@@ -19,7 +19,9 @@ std::shared_ptr<toolkit::FontSet> paint_fonts() {
 TEST(ChartPaint, TextsAskTheFamilyOfTheirFaceElseTheOwnFamily) {
     auto fonts = paint_fonts();
     ASSERT_TRUE(fonts);
-    const auto serif = [](std::string_view, bool, bool) { return std::string("Liberation Serif"); };
+    const auto serif = [](std::string_view face, bool, bool) {
+        return std::string(face.empty() ? "Liberation Sans" : "Liberation Serif");
+    };
     const auto missing = [](std::string_view, bool, bool) { return std::string("fnt:Georgia:nn"); };
     struct Row {
         std::string face;
@@ -27,7 +29,8 @@ TEST(ChartPaint, TextsAskTheFamilyOfTheirFaceElseTheOwnFamily) {
         std::string family;
     };
     const Row rows[] = {
-        {"", serif, "Carlito"},                              // the drawing's own face
+        {"", {}, "Carlito"},                                 // the drawing's own face
+        {"", serif, "Liberation Sans"},                      // the lookup's family for it
         {"Liberation Mono", {}, "Liberation Mono"},          // a family of the set by name
         {"Georgia", {}, "Carlito"},                          // not in the set
         {"Georgia", serif, "Liberation Serif"},              // the lookup's family

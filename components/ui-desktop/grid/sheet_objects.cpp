@@ -177,10 +177,15 @@ void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect
     if (with_text && !shape.text.empty()) paint_shape_text(painter, shape, r, scale, theme);
 }
 
-// A chart's texts: the drawing's own face in the window's "ui" family, a
-// face the chart keeps in the family the grid draws that face in (the
-// machine's face or its substitute).
-chart::ChartFamilies chart_families() { return chart::ChartFamilies{"ui", cell_font_family}; }
+// A chart's texts: the drawing's own face in the window's "ui" family (which
+// holds no italic: an italic text takes the cells' italic face), a face the
+// chart keeps in the family the grid draws that face in (the machine's face
+// or its substitute).
+std::string chart_text_family(std::string_view face, bool bold, bool italic) {
+    if (face.empty()) return italic ? generic_cell_font_family("", bold, true) : "ui";
+    return cell_font_family(face, bold, italic);
+}
+chart::ChartFamilies chart_families() { return chart::ChartFamilies{"ui", chart_text_family}; }
 
 // The chart laid out in its own units (the anchor's size) and scaled from
 // `origin`: labels are measured with the fonts that draw them. Clipped to
