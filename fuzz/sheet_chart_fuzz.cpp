@@ -43,8 +43,8 @@ Workbook small_workbook() {
 // Every character 0.6 of the size wide.
 class FixedMeasure final : public ChartTextMeasure {
 public:
-    float text_width(std::string_view text, float size, bool) const override {
-        return 0.6f * size * static_cast<float>(text.size());
+    float text_width(std::string_view text, const ChartTextFont& font) const override {
+        return 0.6f * font.size * static_cast<float>(text.size());
     }
 };
 
@@ -76,7 +76,7 @@ void check_inside(const std::vector<ChartShape>& shapes, float w, float h) {
             inside(c->cx + c->radius, c->cy + c->radius);
         } else if (const auto* t = std::get_if<TextShape>(&s)) {
             inside(t->x, t->y);
-            KG_FUZZ_EXPECT(!t->text.empty() && t->size >= 1 && t->size <= 200);
+            KG_FUZZ_EXPECT(!t->text.empty() && t->font.size >= 1 && t->font.size <= 200);
         }
     }
 }
@@ -92,6 +92,19 @@ KG_FUZZ_TARGET(sheet_chart) {
     chart.data_labels = (data[1] & 8) != 0;
     chart.gridlines = (data[1] & 16) != 0;
     const float width = 1.0f + static_cast<float>(data[2]) * 4, height = 1.0f + static_cast<float>(data[3]) * 3;
+    // Axis titles and kept fonts on every text: 1 to 253 points (held to
+    // 200), bold and italic.
+    if ((data[1] & 32) != 0) {
+        chart.x_title = "Month";
+        chart.y_title = "Units";
+    }
+    if ((data[1] & 32) != 0)
+        for (ChartFont* font : {&chart.fonts.title, &chart.fonts.x_title, &chart.fonts.y_title, &chart.fonts.x_axis,
+                                &chart.fonts.y_axis, &chart.fonts.legend, &chart.fonts.data_labels}) {
+            font->size = 1.0f + static_cast<float>(data[3] % 64) * 4;
+            font->bold = font->italic = (data[1] & 64) != 0;
+            font->face = "Georgia";
+        }
     const std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);
     for (std::string_view line : split(rest, '\n')) {
         if (chart.series.size() == 16) break;

@@ -21,8 +21,8 @@ namespace {
 
 class CharMeasure final : public ChartTextMeasure {
 public:
-    float text_width(std::string_view text, float size, bool) const override {
-        return 0.55f * size * static_cast<float>(kg::count_scalars(text));
+    float text_width(std::string_view text, const ChartTextFont& font) const override {
+        return 0.55f * font.size * static_cast<float>(kg::count_scalars(text));
     }
 };
 

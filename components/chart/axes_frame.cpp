@@ -23,42 +23,52 @@ std::vector<std::string> tick_labels(const ValueScale& scale, const std::vector<
     return labels;
 }
 
-float widest_of(const ChartPainter& painter, const std::vector<std::string>& labels, std::size_t limit) {
+float widest_of(const ChartPainter& painter, const std::vector<std::string>& labels, std::size_t limit,
+                const ChartTextFont& font) {
     float widest = 0;
-    for (std::size_t i = 0; i < std::min(labels.size(), limit); ++i) widest = std::max(widest, painter.width(labels[i], 9));
+    for (std::size_t i = 0; i < std::min(labels.size(), limit); ++i) widest = std::max(widest, painter.width(labels[i], font));
     return widest;
 }
+
+// A label room laid out for the default 9-point labels, grown or shrunk with
+// the labels' size (exactly the room at 9 points).
+float label_room(float room, const ChartTextFont& font) { return room * (font.size / 9); }
 
 double axis_line_value(const AxisRange& r) { return r.min <= 0 && 0 <= r.max ? 0.0 : r.min; }
 
 ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
                          const std::optional<ValueScale>& secondary, bool gridlines) {
+    // Category (or x value) labels below in the x axis's font, values at the
+    // left (and a secondary axis's at the right) in the y axis's.
+    const ChartTextFont xf = painter.font(ChartText::XAxis, 9), yf = painter.font(ChartText::YAxis, 9);
     const std::vector<double> ticks = axis_ticks(primary.range);
     const std::vector<std::string> labels = tick_labels(primary, ticks);
-    const float lw = std::min(widest_of(painter, labels, labels.size()) + 6, 0.4f * area.width);
+    const float lw = std::min(widest_of(painter, labels, labels.size(), yf) + 6, 0.4f * area.width);
     std::vector<double> sticks;
     std::vector<std::string> slabels;
     float rw = 4;
     if (secondary) {
         sticks = axis_ticks(secondary->range);
         slabels = tick_labels(*secondary, sticks);
-        rw = std::min(widest_of(painter, slabels, slabels.size()) + 6, 0.3f * area.width);
+        rw = std::min(widest_of(painter, slabels, slabels.size(), yf) + 6, 0.3f * area.width);
     } else if (x.numeric) {
         const std::string last = chart_value_text(x.numeric->format, x.numeric->range.max, x.numeric->range.step);
-        rw = std::min(painter.width(last, 9) / 2, 0.2f * area.width);
+        rw = std::min(painter.width(last, xf) / 2, 0.2f * area.width);
     }
-    const ChartRect plot{area.x + lw, area.y + 6.3f, area.width - lw - rw, area.height - 18.9f - 4};
+    const float above = label_room(6.3f, yf);
+    const ChartRect plot{area.x + lw, area.y + above, area.width - lw - rw,
+                         area.height - label_room(18.9f, xf) - 4 - (above - 6.3f)};
     if (!usable(plot)) return plot;
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const float y = plot.bottom() - static_cast<float>(axis_fraction(ticks[i], primary.range)) * plot.height;
         if (gridlines) painter.push_hline(plot.x, plot.right(), y, kBorderGrey, 0.75f);
-        painter.push_text(plot.x - 4, y, labels[i], 9, kTextGrey, kRight, kMiddle);
+        painter.push_text(plot.x - 4, y, labels[i], yf, kRight, kMiddle);
     }
     if (secondary)
         for (std::size_t i = 0; i < sticks.size(); ++i) {
             const float y = plot.bottom() - static_cast<float>(axis_fraction(sticks[i], secondary->range)) * plot.height;
-            painter.push_text(plot.right() + 4, y, slabels[i], 9, kTextGrey, kLeft, kMiddle);
+            painter.push_text(plot.right() + 4, y, slabels[i], yf, kLeft, kMiddle);
         }
     const float zero_y =
         plot.bottom() - static_cast<float>(axis_fraction(axis_line_value(primary.range), primary.range)) * plot.height;
@@ -68,10 +78,10 @@ ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAx
         const std::vector<double> xticks = axis_ticks(x.numeric->range);
         std::vector<std::string> xlabels;
         for (double t : xticks) xlabels.push_back(chart_value_text(x.numeric->format, t, x.numeric->range.step));
-        const std::size_t step = label_step(widest_of(painter, xlabels, xlabels.size()), plot.width, xticks.size());
+        const std::size_t step = label_step(widest_of(painter, xlabels, xlabels.size(), xf), plot.width, xticks.size());
         for (std::size_t i = 0; i < xticks.size(); i += step)
             painter.push_text(plot.x + static_cast<float>(axis_fraction(xticks[i], x.numeric->range)) * plot.width,
-                              plot.bottom() + 3, xlabels[i], 9, kTextGrey, kCentre, kTop);
+                              plot.bottom() + 3, xlabels[i], xf, kCentre, kTop);
         const AxisRange& xr = x.numeric->range;
         if (xr.min <= 0 && 0 <= xr.max)
             painter.push_vline(plot.x + static_cast<float>(axis_fraction(0, xr)) * plot.width, plot.y, plot.bottom(),
@@ -80,40 +90,43 @@ ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAx
         const std::size_t n = x.categories.size();
         const float band = plot.width / static_cast<float>(std::max<std::size_t>(n, 1));
         const std::size_t step = std::max<std::size_t>(
-            1, std::min(label_step(widest_of(painter, x.categories, kMeasuredLabels), plot.width, n), n));
+            1, std::min(label_step(widest_of(painter, x.categories, kMeasuredLabels, xf), plot.width, n), n));
         for (std::size_t k = 0; k < n; k += step)
             painter.push_text(plot.x + (static_cast<float>(k) + 0.5f) * band, plot.bottom() + 3,
-                              painter.fit_text(x.categories[k], 9, static_cast<float>(step) * band - 2), 9, kTextGrey,
-                              kCentre, kTop);
+                              painter.fit_text(x.categories[k], xf, static_cast<float>(step) * band - 2), xf, kCentre,
+                              kTop);
     }
     return plot;
 }
 
 ChartRect horizontal_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
                            bool gridlines) {
+    // Categories at the left in the x axis's font, values below in the y axis's.
+    const ChartTextFont xf = painter.font(ChartText::XAxis, 9), yf = painter.font(ChartText::YAxis, 9);
     const std::vector<double> ticks = axis_ticks(primary.range);
     const std::vector<std::string> labels = tick_labels(primary, ticks);
-    const float cw = std::min(widest_of(painter, x.categories, kMeasuredLabels) + 6, 0.35f * area.width);
-    const float right = std::min(painter.width(labels.back(), 9) / 2, 0.2f * area.width) + 2;
-    const ChartRect plot{area.x + cw, area.y + 2, area.width - cw - right, area.height - 12.6f - 6};
+    const float cw = std::min(widest_of(painter, x.categories, kMeasuredLabels, xf) + 6, 0.35f * area.width);
+    const float right = std::min(painter.width(labels.back(), yf) / 2, 0.2f * area.width) + 2;
+    const ChartRect plot{area.x + cw, area.y + 2, area.width - cw - right, area.height - label_room(12.6f, yf) - 6};
     if (!usable(plot)) return plot;
 
-    const std::size_t step = label_step(widest_of(painter, labels, labels.size()), plot.width, ticks.size());
+    const std::size_t step = label_step(widest_of(painter, labels, labels.size(), yf), plot.width, ticks.size());
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const float px = plot.x + static_cast<float>(axis_fraction(ticks[i], primary.range)) * plot.width;
         if (gridlines) painter.push_vline(px, plot.y, plot.bottom(), kBorderGrey, 0.75f);
-        if (i % step == 0) painter.push_text(px, plot.bottom() + 3, labels[i], 9, kTextGrey, kCentre, kTop);
+        if (i % step == 0) painter.push_text(px, plot.bottom() + 3, labels[i], yf, kCentre, kTop);
     }
     const float zero_x = plot.x + static_cast<float>(axis_fraction(axis_line_value(primary.range), primary.range)) * plot.width;
     painter.push_vline(zero_x, plot.y, plot.bottom(), kAxisGrey, 0.75f);
 
     const std::size_t n = x.categories.size();
     const float band = plot.height / static_cast<float>(std::max<std::size_t>(n, 1));
-    std::size_t cstep = kg::saturating_cast<std::size_t>(std::ceil(12.6 / std::max(static_cast<double>(band), 0.001)));
+    const double row = label_room(12.6f, xf);
+    std::size_t cstep = kg::saturating_cast<std::size_t>(std::ceil(row / std::max(static_cast<double>(band), 0.001)));
     cstep = std::max<std::size_t>(1, std::min(cstep, n));
     for (std::size_t k = 0; k < n; k += cstep)
         painter.push_text(plot.x - 4, plot.bottom() - (static_cast<float>(k) + 0.5f) * band,
-                          painter.fit_text(x.categories[k], 9, cw - 6), 9, kTextGrey, kRight, kMiddle);
+                          painter.fit_text(x.categories[k], xf, cw - 6), xf, kRight, kMiddle);
     return plot;
 }
 

@@ -230,6 +230,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
         return horizontal ? pr.x + f * pr.width : pr.bottom() - f * pr.height;
     };
     const bool labels = chart.data_labels && l <= kMaxLabelPoints;
+    const ChartTextFont label_font = painter.font(ChartText::DataLabels, 9);
     auto label_text = [&](std::size_t i, std::size_t k) {
         const auto& vals = plot.series[i].values;
         return k < vals.size() && vals[k] ? chart_value_text(chart_number_format(plot.series[i].number_format), *vals[k])
@@ -264,7 +265,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             if (p.cls != SeriesClass::PlainArea && p.cls != SeriesClass::StackedArea) continue;
             for (std::size_t k = 0; k < n; ++k)
                 painter.push_text(centre(k), position(p.points[k].present ? p.points[k].top : 0, p.axis) - 5,
-                                  label_text(i, k), 9, kTextGrey, kCentre, kBottom);
+                                  label_text(i, k), label_font, kCentre, kBottom);
         }
     // Pass 2: bars.
     for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -284,17 +285,18 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             std::string text = label_text(i, k);
             if (p.cls != SeriesClass::ClusteredBars) {
                 const float mid = (ps + qs) / 2;
-                if (horizontal) painter.push_text(mid, across, text, 9, contrast_text_color(color), kCentre, kMiddle);
-                else painter.push_text(across, mid, text, 9, contrast_text_color(color), kCentre, kMiddle);
+                const ChartTextFont inside = painter.font_on(ChartText::DataLabels, 9, color);
+                if (horizontal) painter.push_text(mid, across, text, inside, kCentre, kMiddle);
+                else painter.push_text(across, mid, text, inside, kCentre, kMiddle);
                 continue;
             }
             const bool negative = pt.top < 0;
             if (horizontal) {
-                if (negative) painter.push_text(std::min(ps, qs) - 3, across, text, 9, kTextGrey, kRight, kMiddle);
-                else painter.push_text(std::max(ps, qs) + 3, across, text, 9, kTextGrey, kLeft, kMiddle);
+                if (negative) painter.push_text(std::min(ps, qs) - 3, across, text, label_font, kRight, kMiddle);
+                else painter.push_text(std::max(ps, qs) + 3, across, text, label_font, kLeft, kMiddle);
             } else {
-                if (negative) painter.push_text(across, std::max(ps, qs) + 2, text, 9, kTextGrey, kCentre, kTop);
-                else painter.push_text(across, std::min(ps, qs) - 2, text, 9, kTextGrey, kCentre, kBottom);
+                if (negative) painter.push_text(across, std::max(ps, qs) + 2, text, label_font, kCentre, kTop);
+                else painter.push_text(across, std::min(ps, qs) - 2, text, label_font, kCentre, kBottom);
             }
         }
     }
@@ -314,7 +316,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             const auto& vals = plot.series[i].values;
             for (std::size_t k = 0; k < n; ++k)
                 if (pts[k].present && k < vals.size() && vals[k])
-                    painter.push_text(pts[k].x, pts[k].y - 5, label_text(i, k), 9, kTextGrey, kCentre, kBottom);
+                    painter.push_text(pts[k].x, pts[k].y - 5, label_text(i, k), label_font, kCentre, kBottom);
         }
     }
     // Trendlines and their equations.

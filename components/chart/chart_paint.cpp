@@ -50,13 +50,23 @@ toolkit::Color paint_color(ChartColor c) {
     return toolkit::Color{red_of(c) / 255.0f, green_of(c) / 255.0f, blue_of(c) / 255.0f, alpha_of(c) / 255.0f};
 }
 
-float FontSetMeasure::text_width(std::string_view text, float size, bool bold) const {
-    const auto w = toolkit::text_width(*fonts_, toolkit::FontRequest{family_, size, bold ? 700 : 400, false}, text);
+toolkit::FontRequest ChartFamilies::request(const toolkit::FontSet& fonts, const ChartTextFont& font,
+                                            double scale) const {
+    std::string family = own;
+    if (of_face || !font.face.empty()) {
+        std::string named = of_face ? of_face(font.face, font.bold, font.italic) : font.face;
+        if (fonts.find_family(named)) family = std::move(named);
+    }
+    return toolkit::FontRequest{std::move(family), font.size * scale, font.bold ? 700 : 400, font.italic};
+}
+
+float FontSetMeasure::text_width(std::string_view text, const ChartTextFont& font) const {
+    const auto w = toolkit::text_width(*fonts_, families_.request(*fonts_, font, 1.0), text);
     return w.ok() ? static_cast<float>(*w) : 0.0f;
 }
 
 void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>& shapes, toolkit::FontSet& fonts,
-                        double left, double top, double scale, const std::string& family) {
+                        double left, double top, double scale, const ChartFamilies& families) {
     const Place place{left, top, scale};
     for (const ChartShape& shape : shapes) {
         if (const auto* r = std::get_if<RectShape>(&shape)) {
@@ -109,7 +119,7 @@ void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>&
         } else if (const auto* t = std::get_if<TextShape>(&shape)) {
             toolkit::TextShape out;
             out.text = t->text;
-            out.font = toolkit::FontRequest{family, t->size * scale, t->bold ? 700 : 400, false};
+            out.font = families.request(fonts, t->font, scale);
             const auto laid = toolkit::layout_text(fonts, out.font, out.text);
             if (!laid.ok()) continue;
             const double w = laid->size().width, h = laid->size().height;
@@ -118,7 +128,7 @@ void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>&
             const double cs = std::cos(t->angle), sn = std::sin(t->angle);
             const toolkit::Point anchor = place.at(t->x, t->y);
             out.origin = {anchor.x + dx * cs - dy * sn, anchor.y + dx * sn + dy * cs};
-            out.color = paint_color(t->color);
+            out.color = paint_color(t->font.color);
             out.rotation = t->angle;
             list.add(std::move(out));
         }
@@ -126,9 +136,10 @@ void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>&
 }
 
 Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes, float width, float height,
-                                          double scale, std::shared_ptr<toolkit::FontSet> fonts) {
+                                          double scale, std::shared_ptr<toolkit::FontSet> fonts,
+                                          const ChartFamilies& families) {
     toolkit::PaintList list;
-    append_chart_paint(list, shapes, *fonts, 0, 0, scale);
+    append_chart_paint(list, shapes, *fonts, 0, 0, scale, families);
     toolkit::Renderer renderer(fonts);
     const int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(height * scale)));

@@ -3,8 +3,10 @@
 // the toolkit's fonts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/chart/chart_shapes.h"
@@ -15,30 +17,44 @@
 
 namespace kg::sheet::chart {
 
-// Widths of the toolkit's font set (its first family unless one is named),
-// a point counted as a pixel.
+// The family of the toolkit's font set a chart text is drawn in: the one
+// `of_face` gives for its face and style (the window's lookup, which draws
+// a face that is not installed in the machine's substitute for it; the
+// drawing's own face comes as empty); without it, the set's family of the
+// face's name; else, and for a family the set lacks, `own` (empty: the
+// set's first family). Bold and italic are asked of that family's faces.
+struct ChartFamilies {
+    std::string own;
+    std::function<std::string(std::string_view face, bool bold, bool italic)> of_face;
+
+    // The request for a text at `scale` pixels per point.
+    toolkit::FontRequest request(const toolkit::FontSet& fonts, const ChartTextFont& font, double scale) const;
+};
+
+// Widths in the toolkit's font set, a point counted as a pixel.
 class FontSetMeasure final : public ChartTextMeasure {
 public:
-    explicit FontSetMeasure(std::shared_ptr<toolkit::FontSet> fonts, std::string family = {})
-        : fonts_(std::move(fonts)), family_(std::move(family)) {}
-    float text_width(std::string_view text, float size, bool bold) const override;
+    explicit FontSetMeasure(std::shared_ptr<toolkit::FontSet> fonts, ChartFamilies families = {})
+        : fonts_(std::move(fonts)), families_(std::move(families)) {}
+    float text_width(std::string_view text, const ChartTextFont& font) const override;
 
 private:
     std::shared_ptr<toolkit::FontSet> fonts_;
-    std::string family_;
+    ChartFamilies families_;
 };
 
 // Appends the shapes, scaled by `scale` pixels per point and moved by
 // (left, top). Sectors become paths of short straight segments; texts are
 // placed by their anchors with the font set's layout size.
 void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>& shapes, toolkit::FontSet& fonts,
-                        double left, double top, double scale, const std::string& family = {});
+                        double left, double top, double scale, const ChartFamilies& families = {});
 
 toolkit::Color paint_color(ChartColor color);
 
 // The shapes of a chart width x height points painted on white into an
 // image of `scale` pixels per point. Errors: the renderer's.
 Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes, float width, float height,
-                                          double scale, std::shared_ptr<toolkit::FontSet> fonts);
+                                          double scale, std::shared_ptr<toolkit::FontSet> fonts,
+                                          const ChartFamilies& families = {});
 
 }  // namespace kg::sheet::chart

@@ -1,4 +1,5 @@
-// The painter's operations, text fitting and the contrast rule.
+// The painter's operations, the texts' fonts, text fitting and the contrast
+// rule.
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +12,22 @@ bool usable(const ChartRect& r) {
     return std::isfinite(r.width) && std::isfinite(r.height) && r.width > 4 && r.height > 4;
 }
 
-float ChartPainter::width(std::string_view text, float size) const {
-    const float w = measure_.text_width(text, size, false);
+ChartTextFont ChartPainter::font(ChartText which, float size, ChartColor color) const {
+    const KeptTextFont& kept = kept_[static_cast<std::size_t>(which)];
+    return ChartTextFont{kept.face.value_or(std::string()), kept.size.value_or(size), kept.bold.value_or(false),
+                         kept.italic.value_or(false), kept.color.value_or(color)};
+}
+
+ChartTextFont ChartPainter::font_on(ChartText which, float size, ChartColor fill) const {
+    return font(which, size, contrast_text_color(fill));
+}
+
+float ChartPainter::size_of(ChartText which, float size) const {
+    return kept_[static_cast<std::size_t>(which)].size.value_or(size);
+}
+
+float ChartPainter::width(std::string_view text, const ChartTextFont& font) const {
+    const float w = measure_.text_width(text, font);
     return std::isfinite(w) && w > 0 ? w : 0.0f;
 }
 
@@ -33,10 +48,10 @@ void ChartPainter::push_vline(float x, float y0, float y1, ChartColor color, flo
     push_polyline({{x, y0}, {x, y1}}, color, width);
 }
 
-void ChartPainter::push_text(float x, float y, std::string text, float size, ChartColor color, std::uint8_t h_anchor,
+void ChartPainter::push_text(float x, float y, std::string text, const ChartTextFont& font, std::uint8_t h_anchor,
                              std::uint8_t v_anchor) {
     if (text.empty()) return;
-    shapes.emplace_back(TextShape{std::move(text), x, y, size, color, 0.0f, false, h_anchor, v_anchor});
+    shapes.emplace_back(TextShape{std::move(text), x, y, font, 0.0f, h_anchor, v_anchor});
 }
 
 void ChartPainter::push_circle(float cx, float cy, float radius, std::optional<ChartColor> fill,
@@ -44,14 +59,14 @@ void ChartPainter::push_circle(float cx, float cy, float radius, std::optional<C
     shapes.emplace_back(CircleShape{stroke, cx, cy, radius, fill});
 }
 
-std::string ChartPainter::fit_text(std::string_view text, float size, float max_width) const {
-    if (width(text, size) <= max_width) return std::string(text);
+std::string ChartPainter::fit_text(std::string_view text, const ChartTextFont& font, float max_width) const {
+    if (width(text, font) <= max_width) return std::string(text);
     const std::u32string chars = kg::utf8_to_utf32(text);
     const std::size_t n = std::min<std::size_t>(chars.size(), 400);
     for (std::size_t k = n; k >= 1; --k) {
         std::string candidate = kg::utf32_to_utf8(std::u32string_view(chars.data(), k - 1));
         candidate += "\u2026";
-        if (width(candidate, size) <= max_width) return k == 1 ? std::string() : candidate;
+        if (width(candidate, font) <= max_width) return k == 1 ? std::string() : candidate;
     }
     return {};
 }

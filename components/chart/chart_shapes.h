@@ -4,10 +4,13 @@
 // the lowest byte, not premultiplied; consumers premultiply.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -87,16 +90,26 @@ struct CircleShape {
     std::optional<ChartColor> fill;
     friend bool operator==(const CircleShape&, const CircleShape&) = default;
 };
+// The font a text is drawn in. An empty face is the drawing's own (the
+// consumer's default family); a named one goes through the consumer's font
+// lookup, which falls back to a like face when that one is not installed.
+struct ChartTextFont {
+    std::string face;
+    float size = 9;  // points
+    bool bold = false;
+    bool italic = false;
+    ChartColor color = 0;
+    friend bool operator==(const ChartTextFont&, const ChartTextFont&) = default;
+};
+
 // One line of text. Anchors: horizontal 0 left edge at x, 1 centre, 2 right
 // edge; vertical 0 top at y, 1 middle, 2 bottom. A rotated text turns about
 // its anchor point (angle in radians, clockwise on screen).
 struct TextShape {
     std::string text;
     float x = 0, y = 0;
-    float size = 9;
-    ChartColor color = 0;
+    ChartTextFont font;
     float angle = 0;
-    bool bold = false;
     std::uint8_t h_anchor = 0;
     std::uint8_t v_anchor = 0;
     friend bool operator==(const TextShape&, const TextShape&) = default;
@@ -108,45 +121,72 @@ using ChartShape = std::variant<RectShape, PolylineShape, PolygonShape, SectorSh
 inline constexpr std::uint8_t kLeft = 0, kCentre = 1, kRight = 2;
 inline constexpr std::uint8_t kTop = 0, kMiddle = 1, kBottom = 2;
 
-// Measures one line of text in points. Chart code passes bold = false.
+// Measures one line of text in points in a font (its colour aside).
 class ChartTextMeasure {
 public:
     virtual ~ChartTextMeasure() = default;
-    virtual float text_width(std::string_view text, float size, bool bold) const = 0;
+    virtual float text_width(std::string_view text, const ChartTextFont& font) const = 0;
 };
+
+// The chart texts that may keep a font of their own, and that font as the
+// drawing takes it: each property only where the chart sets it, the colour
+// resolved against the workbook's theme.
+enum class ChartText : std::uint8_t { Title, XTitle, YTitle, XAxis, YAxis, Legend, DataLabels };
+inline constexpr std::size_t kChartTextCount = 7;
+struct KeptTextFont {
+    std::optional<std::string> face;
+    std::optional<float> size;
+    std::optional<bool> bold, italic;
+    std::optional<ChartColor> color;
+    friend bool operator==(const KeptTextFont&, const KeptTextFont&) = default;
+};
+using KeptTextFonts = std::array<KeptTextFont, kChartTextCount>;
 
 // A plot or area rectangle.
 using ChartRect = kg::RectF;
 // Finite and more than 4 points each way.
 bool usable(const ChartRect& r);
 
-// The list being built and the measurer of the call.
+// The list being built, the measurer of the call and the chart's kept text
+// fonts.
 class ChartPainter {
 public:
-    explicit ChartPainter(const ChartTextMeasure& measure) : measure_(measure) { shapes.reserve(8); }
+    explicit ChartPainter(const ChartTextMeasure& measure, KeptTextFonts kept = {})
+        : measure_(measure), kept_(std::move(kept)) {
+        shapes.reserve(8);
+    }
 
     std::vector<ChartShape> shapes;
 
-    // Width of a text at a size; not finite or negative counts as 0.
-    float width(std::string_view text, float size) const;
+    // The font of a text: what the chart keeps for it, and the drawing's
+    // default size and colour (the drawing's own face, regular) for the rest.
+    ChartTextFont font(ChartText which, float size, ChartColor color = kTextGrey) const;
+    // The same on a fill: the kept colour, else the colour that reads on it.
+    ChartTextFont font_on(ChartText which, float size, ChartColor fill) const;
+    // The kept size of a text, or the default.
+    float size_of(ChartText which, float size) const;
+
+    // Width of a text in a font; not finite or negative counts as 0.
+    float width(std::string_view text, const ChartTextFont& font) const;
 
     void push_rect(float x, float y, float w, float h, ChartColor fill,
                    std::optional<ChartStroke> stroke = std::nullopt);
     void push_polyline(std::vector<ChartPoint> points, ChartColor color, float width, bool dashed = false);
     void push_hline(float x0, float x1, float y, ChartColor color, float width);
     void push_vline(float x, float y0, float y1, ChartColor color, float width);
-    void push_text(float x, float y, std::string text, float size, ChartColor color, std::uint8_t h_anchor,
+    void push_text(float x, float y, std::string text, const ChartTextFont& font, std::uint8_t h_anchor,
                    std::uint8_t v_anchor);
     void push_circle(float cx, float cy, float radius, std::optional<ChartColor> fill,
                      std::optional<ChartStroke> stroke);
 
-    // The text shortened with "…" to fit max_width at the size (at most 399
+    // The text shortened with "…" to fit max_width in the font (at most 399
     // characters before the ellipsis); empty when not even one character and
     // the ellipsis fit.
-    std::string fit_text(std::string_view text, float size, float max_width) const;
+    std::string fit_text(std::string_view text, const ChartTextFont& font, float max_width) const;
 
 private:
     const ChartTextMeasure& measure_;
+    KeptTextFonts kept_;
 };
 
 // White on dark fills, #262626 on light ones.

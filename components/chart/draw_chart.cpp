@@ -70,6 +70,7 @@ PlotData limit_plot(const PlotData& in) {
         c.kind = s.kind;
         out.series.push_back(std::move(c));
     }
+    out.text_fonts = in.text_fonts;
     return out;
 }
 
@@ -133,17 +134,21 @@ void draw_legend_swatch(ChartPainter& painter, Swatch swatch, float x, float y, 
     }
 }
 
-void draw_legend_entry(ChartPainter& painter, const LegendEntry& e, float left, float middle, float room) {
+void draw_legend_entry(ChartPainter& painter, const LegendEntry& e, const ChartTextFont& font, float left,
+                       float middle, float room) {
     draw_legend_swatch(painter, e.swatch, left, middle, e.color);
     painter.push_text(left + text_offset(e.swatch), middle,
-                      painter.fit_text(e.name, 9, std::max(room - text_offset(e.swatch), 0.0f) + 0.5f), 9, kTextGrey,
-                      kLeft, kMiddle);
+                      painter.fit_text(e.name, font, std::max(room - text_offset(e.swatch), 0.0f) + 0.5f), font, kLeft,
+                      kMiddle);
 }
 
+// Rows of kLegendRow at the default 9 points, in proportion to a kept size.
 void draw_legend(ChartPainter& painter, LegendPosition position, const std::vector<LegendEntry>& entries,
                  ChartRect& free) {
+    const ChartTextFont font = painter.font(ChartText::Legend, 9);
+    const float row = kLegendRow * (font.size / 9);
     if (position == LegendPosition::Top || position == LegendPosition::Bottom) {
-        const int max_rows = std::max(1, static_cast<int>(std::floor(0.3f * free.height / kLegendRow)));
+        const int max_rows = std::max(1, static_cast<int>(std::floor(0.3f * free.height / row)));
         struct Item {
             std::size_t entry;
             float width;
@@ -151,7 +156,7 @@ void draw_legend(ChartPainter& painter, LegendPosition position, const std::vect
         std::vector<std::vector<Item>> rows(1);
         float row_width = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const float w = std::min(4 + swatch_width(entries[i].swatch) + painter.width(entries[i].name, 9), free.width);
+            const float w = std::min(4 + swatch_width(entries[i].swatch) + painter.width(entries[i].name, font), free.width);
             const float need = rows.back().empty() ? w : w + 11.7f;
             if (!rows.back().empty() && row_width + need > free.width) {
                 if (static_cast<int>(rows.size()) >= max_rows) break;
@@ -164,15 +169,15 @@ void draw_legend(ChartPainter& painter, LegendPosition position, const std::vect
             rows.back().push_back({i, w});
             row_width += need;
         }
-        const float block = static_cast<float>(rows.size()) * kLegendRow;
+        const float block = static_cast<float>(rows.size()) * row;
         const float top = position == LegendPosition::Top ? free.y : free.y + free.height - block;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             float width = 0;
             for (std::size_t k = 0; k < rows[r].size(); ++k) width += rows[r][k].width + (k ? 11.7f : 0.0f);
             float left = free.x + std::max(free.width - width, 0.0f) / 2;
-            const float middle = top + static_cast<float>(r) * kLegendRow + 7.2f;
+            const float middle = top + static_cast<float>(r) * row + row / 2;
             for (const Item& item : rows[r]) {
-                draw_legend_entry(painter, entries[item.entry], left, middle, item.width);
+                draw_legend_entry(painter, entries[item.entry], font, left, middle, item.width);
                 left += item.width + 11.7f;
             }
         }
@@ -181,33 +186,37 @@ void draw_legend(ChartPainter& painter, LegendPosition position, const std::vect
         return;
     }
     float widest = 0;
-    for (const LegendEntry& e : entries) widest = std::max(widest, swatch_width(e.swatch) + 4 + painter.width(e.name, 9));
+    for (const LegendEntry& e : entries) widest = std::max(widest, swatch_width(e.swatch) + 4 + painter.width(e.name, font));
     const float column = std::min(widest, 0.35f * free.width);
     const std::size_t shown =
-        std::min(static_cast<std::size_t>(std::max(1.0f, std::floor(free.height / kLegendRow))), entries.size());
+        std::min(static_cast<std::size_t>(std::max(1.0f, std::floor(free.height / row))), entries.size());
     const float left = position == LegendPosition::Left ? free.x : free.x + free.width - column;
-    float middle = free.y + std::max(free.height - static_cast<float>(shown) * kLegendRow, 0.0f) / 2 + 7.2f;
-    for (std::size_t i = 0; i < shown; ++i, middle += kLegendRow) draw_legend_entry(painter, entries[i], left, middle, column);
+    float middle = free.y + std::max(free.height - static_cast<float>(shown) * row, 0.0f) / 2 + row / 2;
+    for (std::size_t i = 0; i < shown; ++i, middle += row) draw_legend_entry(painter, entries[i], font, left, middle, column);
     free.width -= column + 8;
     if (position == LegendPosition::Left) free.x += column + 8;
 }
 
-// The x title below the plot and the y title, read upwards, at its left.
+// The x title below the plot and the y title, read upwards, at its left;
+// each takes 16 points at the default 10, 1.6 times its size otherwise.
 void draw_axis_titles(ChartPainter& painter, const Chart& chart, ChartRect& area) {
     const std::string x_title = chart.x_title ? std::string(kg::trim_unicode_space(*chart.x_title)) : std::string();
     if (!x_title.empty()) {
-        painter.push_text(area.x + area.width / 2, area.y + area.height, painter.fit_text(x_title, 10, area.width), 10, kTextGrey,
+        const ChartTextFont font = painter.font(ChartText::XTitle, 10);
+        painter.push_text(area.x + area.width / 2, area.y + area.height, painter.fit_text(x_title, font, area.width), font,
                           kCentre, kBottom);
-        area.height -= 16;
+        area.height -= 16 * (font.size / 10);
     }
     const std::string y_title = chart.y_title ? std::string(kg::trim_unicode_space(*chart.y_title)) : std::string();
     if (!y_title.empty()) {
-        std::string fitted = painter.fit_text(y_title, 10, area.height);
+        const ChartTextFont font = painter.font(ChartText::YTitle, 10);
+        std::string fitted = painter.fit_text(y_title, font, area.height);
         if (!fitted.empty())
-            painter.shapes.emplace_back(TextShape{std::move(fitted), area.x, area.y + area.height / 2, 10, kTextGrey,
-                                                  -std::numbers::pi_v<float> / 2, false, kCentre, kTop});
-        area.x += 16;
-        area.width -= 16;
+            painter.shapes.emplace_back(TextShape{std::move(fitted), area.x, area.y + area.height / 2, font,
+                                                  -std::numbers::pi_v<float> / 2, kCentre, kTop});
+        const float room = 16 * (font.size / 10);
+        area.x += room;
+        area.width -= room;
     }
 }
 
@@ -260,7 +269,7 @@ std::vector<ChartShape> draw_chart(const Chart& chart, const PlotData& input, fl
     if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1 || width > 1e7f || height > 1e7f)
         return {};
     const PlotData plot = limit_plot(input);
-    ChartPainter painter(measure);
+    ChartPainter painter(measure, plot.text_fonts);
     painter.push_rect(0, 0, width, height, kWhite, ChartStroke{kBorderGrey, 1});
     const float m = std::clamp(std::min(width, height) * 0.04f, 2.0f, 10.0f);
     ChartRect free{m, m, width - 2 * m, height - 2 * m};
@@ -269,10 +278,11 @@ std::vector<ChartShape> draw_chart(const Chart& chart, const PlotData& input, fl
     if (chart.title) title = std::string(kg::trim_unicode_space(*chart.title));
     else if (plot.series.size() == 1) title = plot.series[0].name;
     if (!title.empty()) {
-        const float s = std::clamp(0.12f * height, 4.0f, 14.0f);
-        painter.push_text(width / 2, m, painter.fit_text(title, s, free.width), s, kTextGrey, kCentre, kTop);
-        free.y += 1.3f * s + 4;
-        free.height -= 1.3f * s + 4;
+        // Without a kept size the title shrinks with a low chart.
+        const ChartTextFont font = painter.font(ChartText::Title, std::clamp(0.12f * height, 4.0f, 14.0f));
+        painter.push_text(width / 2, m, painter.fit_text(title, font, free.width), font, kCentre, kTop);
+        free.y += 1.3f * font.size + 4;
+        free.height -= 1.3f * font.size + 4;
     }
     const std::vector<LegendEntry> entries = legend_entries(chart, plot);
     if (!entries.empty() && std::isfinite(free.width) && free.width > 4 && free.height > 4)

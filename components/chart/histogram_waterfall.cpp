@@ -62,7 +62,8 @@ void draw_histogram(ChartPainter& painter, const Chart& chart, const PlotData& p
         const float left = pr.x + static_cast<float>(i) * slot;
         painter.push_rect(left, top, slot, pr.bottom() - top, s.color, ChartStroke{kWhite, 0.75f});
         if (chart.data_labels)
-            painter.push_text(left + slot / 2, top - 2, std::to_string(counts[i]), 9, kTextGrey, kCentre, kBottom);
+            painter.push_text(left + slot / 2, top - 2, std::to_string(counts[i]), painter.font(ChartText::DataLabels, 9), kCentre,
+                              kBottom);
     }
 }
 
@@ -115,7 +116,7 @@ void draw_waterfall(ChartPainter& painter, const Chart& chart, const PlotData& p
         if (N <= 500 && j + 1 < N) painter.push_polyline({{left + w, y(b.end)}, {left + slot, y(b.end)}}, kAxisGrey, 0.75f, true);
         if (chart.data_labels && N <= 200)
             painter.push_text(left + w / 2, top - 2, chart_value_text(scale.format, b.role == 0 ? b.end : b.end - b.start),
-                              9, kTextGrey, kCentre, kBottom);
+                              painter.font(ChartText::DataLabels, 9), kCentre, kBottom);
     }
 }
 

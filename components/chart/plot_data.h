@@ -1,5 +1,6 @@
 // A sheet chart resolved for drawing: category labels, series with their
-// numbers, names, colours, kinds and trendlines, and the point colours.
+// numbers, names, colours, kinds and trendlines, the point colours and the
+// fonts the chart keeps for its texts.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct PlotData {
     std::vector<std::string> categories;
     std::vector<PlotSeries> series;
     std::vector<ChartColor> point_colors;
+    KeptTextFonts text_fonts;  // by ChartText
 };
 
 inline constexpr std::size_t kMaxSeries = 255;

@@ -87,8 +87,9 @@ void draw_pie_chart(ChartPainter& painter, const Chart& chart, const PlotData& p
     struct Label {
         std::string text;
         float x, y;
-        ChartColor color;
+        ChartColor fill;
     };
+    const ChartTextFont label_font = painter.font(ChartText::DataLabels, 9);
     std::vector<Label> labels;
     double start = 0;
     for (std::size_t j = 0; j < n; ++j) {
@@ -106,15 +107,16 @@ void draw_pie_chart(ChartPainter& painter, const Chart& chart, const PlotData& p
                 text = category_label(plot, j);
             }
             const float arc = static_cast<float>(sweep) * L;
-            if (!text.empty() && arc >= 9 && std::max(arc, thickness) >= painter.width(text, 9)) {
+            if (!text.empty() && arc >= 9 && std::max(arc, thickness) >= painter.width(text, label_font)) {
                 const double mid = start + sweep / 2;
                 labels.push_back({std::move(text), cx + L * static_cast<float>(std::sin(mid)),
-                                  cy - L * static_cast<float>(std::cos(mid)), contrast_text_color(fill)});
+                                  cy - L * static_cast<float>(std::cos(mid)), fill});
             }
         }
         start += sweep;
     }
-    for (Label& l : labels) painter.push_text(l.x, l.y, std::move(l.text), 9, l.color, kCentre, kMiddle);
+    for (Label& l : labels)
+        painter.push_text(l.x, l.y, std::move(l.text), painter.font_on(ChartText::DataLabels, 9, l.fill), kCentre, kMiddle);
 }
 
 void draw_radar_chart(ChartPainter& painter, const Chart& chart, const PlotData& plot, const ChartRect& area) {
@@ -122,8 +124,10 @@ void draw_radar_chart(ChartPainter& painter, const Chart& chart, const PlotData&
     for (const PlotSeries& s : plot.series) m = std::max(m, s.values.size());
     m = std::min(m, kMaxRadarPoints);
     if (m == 0) return;
+    // Categories round the rim in the x axis's font, the values' scale in the y axis's.
+    const ChartTextFont xf = painter.font(ChartText::XAxis, 9), yf = painter.font(ChartText::YAxis, 8.1f);
     float widest = 0;
-    for (std::size_t k = 0; k < m; ++k) widest = std::max(widest, painter.width(category_label(plot, k), 9));
+    for (std::size_t k = 0; k < m; ++k) widest = std::max(widest, painter.width(category_label(plot, k), xf));
     const float lw = std::min(widest, 0.2f * area.width);
     const float R = std::max(std::min(area.width - 2 * (8 + lw), area.height - 37.2f) / 2, 0.0f);
     if (R < 5) return;
@@ -153,7 +157,7 @@ void draw_radar_chart(ChartPainter& painter, const Chart& chart, const PlotData&
             painter.push_polyline(std::move(ring), kBorderGrey, 0.75f);
         }
         if (i % label_every == 0)
-            painter.push_text(cx - 3, cy - rho, chart_value_text(format, ticks[i], range.step), 8.1f, kTextGrey, kRight, kMiddle);
+            painter.push_text(cx - 3, cy - rho, chart_value_text(format, ticks[i], range.step), yf, kRight, kMiddle);
     }
     const std::size_t p = std::max<std::size_t>(1, (m + 71) / 72);
     for (std::size_t k = 0; k < m; k += p) {
@@ -164,8 +168,7 @@ void draw_radar_chart(ChartPainter& painter, const Chart& chart, const PlotData&
         const std::uint8_t h = sn > 0.1 ? kLeft : sn < -0.1 ? kRight : kCentre;
         const std::uint8_t v = cs > 0.1 ? kBottom : cs < -0.1 ? kTop : kMiddle;
         const ChartPoint label = at(theta, R + 6);
-        painter.push_text(label.x, label.y, painter.fit_text(category_label(plot, k), 9, std::max(lw, 20.0f)), 9,
-                          kTextGrey, h, v);
+        painter.push_text(label.x, label.y, painter.fit_text(category_label(plot, k), xf, std::max(lw, 20.0f)), xf, h, v);
     }
     for (const PlotSeries& s : plot.series) {
         std::vector<ChartPoint> line;
@@ -191,9 +194,11 @@ void draw_funnel_chart(ChartPainter& painter, const Chart& chart, const PlotData
         M = std::fmax(M, bars[k]);
     }
     if (!(M > 0)) return;
+    // Categories at the left in the x axis's font, values on the bars as data labels.
+    const ChartTextFont xf = painter.font(ChartText::XAxis, 9), label_font = painter.font(ChartText::DataLabels, 9);
     float widest = 0;
     for (std::size_t k = 0; k < std::min<std::size_t>(m, 2000); ++k)
-        widest = std::max(widest, painter.width(category_label(plot, k), 9));
+        widest = std::max(widest, painter.width(category_label(plot, k), xf));
     const float q = std::min(widest + 8, 0.35f * area.width);
     const float bars_w = area.width - q;
     if (!std::isfinite(bars_w) || bars_w <= 4) return;
@@ -208,11 +213,12 @@ void draw_funnel_chart(ChartPainter& painter, const Chart& chart, const PlotData
         if (chart.data_labels) {
             const double raw = k < s.values.size() && s.values[k] ? *s.values[k] : 0.0;
             std::string text = chart_value_text(format, raw);
-            const ChartColor color = bk >= painter.width(text, 9) + 4 ? contrast_text_color(s.color) : kTextGrey;
-            painter.push_text(area.x + q + bars_w / 2, middle, std::move(text), 9, color, kCentre, kMiddle);
+            const ChartTextFont font = bk >= painter.width(text, label_font) + 4
+                                           ? painter.font_on(ChartText::DataLabels, 9, s.color)
+                                           : label_font;
+            painter.push_text(area.x + q + bars_w / 2, middle, std::move(text), font, kCentre, kMiddle);
         }
-        painter.push_text(area.x + q - 6, middle, painter.fit_text(category_label(plot, k), 9, q - 8), 9, kTextGrey,
-                          kRight, kMiddle);
+        painter.push_text(area.x + q - 6, middle, painter.fit_text(category_label(plot, k), xf, q - 8), xf, kRight, kMiddle);
     }
 }
 
@@ -252,11 +258,11 @@ void draw_treemap_chart(ChartPainter& painter, const Chart& chart, const PlotDat
         const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
         painter.push_rect(x, y, w, h, fill, ChartStroke{kWhite, 1.5f});
         if (!(w > 24 && h > 14.4f)) continue;
-        const ChartColor ink = contrast_text_color(fill);
-        painter.push_text(x + 4, y + 4, painter.fit_text(category_label(plot, t.index), 9, w - 8), 9, ink, kLeft, kTop);
+        const ChartTextFont ink = painter.font_on(ChartText::DataLabels, 9, fill);
+        painter.push_text(x + 4, y + 4, painter.fit_text(category_label(plot, t.index), ink, w - 8), ink, kLeft, kTop);
         if (h > 28.8f && chart.data_labels)
             painter.push_text(x + 4, y + 16.6f,
-                              painter.fit_text(chart_value_text(format, *s.values[t.index]), 9, w - 8), 9, ink, kLeft, kTop);
+                              painter.fit_text(chart_value_text(format, *s.values[t.index]), ink, w - 8), ink, kLeft, kTop);
     }
 }
 

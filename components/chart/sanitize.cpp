@@ -67,10 +67,10 @@ bool clean(CircleShape& c, float W, float H) {
     return true;
 }
 bool clean(TextShape& t, float W, float H) {
-    if (t.text.empty() || !finite(t.x) || !finite(t.y) || !finite(t.size) || !finite(t.angle)) return false;
+    if (t.text.empty() || !finite(t.x) || !finite(t.y) || !finite(t.font.size) || !finite(t.angle)) return false;
     t.x = std::clamp(t.x, 0.0f, W);
     t.y = std::clamp(t.y, 0.0f, H);
-    t.size = std::clamp(t.size, 1.0f, 200.0f);
+    t.font.size = std::clamp(t.font.size, 1.0f, 200.0f);
     return true;
 }
 

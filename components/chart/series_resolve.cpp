@@ -1,5 +1,6 @@
 // Chart series resolution: names, values, categories, colours, kinds,
-// x values, bubble sizes, trendlines and number formats of a sheet chart.
+// x values, bubble sizes, trendlines, number formats and kept text fonts of a
+// sheet chart.
 #include "components/chart/series_resolve.h"
 
 #include <algorithm>
@@ -210,8 +211,31 @@ std::optional<std::pair<std::size_t, RangeRef>> locate_series_reference(const Wo
     return std::make_pair(sheet, *range);
 }
 
+KeptTextFonts kept_text_fonts(const ChartFonts& fonts, const Theme& theme) {
+    const auto kept = [&](const ChartFont& f) {
+        KeptTextFont out;
+        if (f.face && !f.face->empty()) out.face = *f.face;
+        if (f.size && std::isfinite(*f.size)) out.size = std::clamp(*f.size, 1.0f, 200.0f);
+        out.bold = f.bold;
+        out.italic = f.italic;
+        if (f.color && f.color->kind != Color::Kind::Auto) out.color = resolved(f.color, theme);
+        return out;
+    };
+    KeptTextFonts out;
+    const auto set = [&](ChartText which, const ChartFont& f) { out[static_cast<std::size_t>(which)] = kept(f); };
+    set(ChartText::Title, fonts.title);
+    set(ChartText::XTitle, fonts.x_title);
+    set(ChartText::YTitle, fonts.y_title);
+    set(ChartText::XAxis, fonts.x_axis);
+    set(ChartText::YAxis, fonts.y_axis);
+    set(ChartText::Legend, fonts.legend);
+    set(ChartText::DataLabels, fonts.data_labels);
+    return out;
+}
+
 PlotData resolve_chart_series(const Workbook& wb, std::size_t sheet, const Chart& chart) {
     PlotData plot;
+    plot.text_fonts = kept_text_fonts(chart.fonts, wb.theme);
     std::size_t longest = 0;
     const std::size_t count = std::min(chart.series.size(), kMaxSeries);
     for (std::size_t i = 0; i < count; ++i) {

@@ -29,6 +29,10 @@ std::optional<std::pair<std::size_t, RangeRef>> locate_series_reference(const Wo
                                                                        std::size_t default_sheet,
                                                                        std::string_view text);
 std::string value_plain_text(const Value& value);
+// The chart's kept fonts by text, colours resolved against the theme: an
+// automatic colour, an empty face and a size that is not finite count as
+// not set; a size is held to 1..200 points.
+KeptTextFonts kept_text_fonts(const ChartFonts& fonts, const Theme& theme);
 // Accent (index mod 6) + 1 tinted by 0, 0.4, -0.25, 0.6, -0.5, 0.2 in turn.
 ChartColor series_palette_color(const Theme& theme, std::size_t index);
 

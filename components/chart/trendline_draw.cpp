@@ -118,11 +118,13 @@ void draw_trendlines(ChartPainter& painter, const PlotSeries& series, const std:
     }
 }
 
+// The equations keep no font of their own: the default 9-point text.
 void draw_equation_list(ChartPainter& painter, const ChartRect& plot, const std::vector<std::string>& equations) {
+    const ChartTextFont font{{}, 9, false, false, kTextGrey};
     for (std::size_t i = 0; i < equations.size(); ++i) {
         const float y = plot.y + 4 + static_cast<float>(i) * 11.7f;
         if (y + 11.7f > plot.bottom()) break;
-        painter.push_text(plot.right() - 4, y, painter.fit_text(equations[i], 9, plot.width - 8), 9, kTextGrey, kRight, kTop);
+        painter.push_text(plot.right() - 4, y, painter.fit_text(equations[i], font, plot.width - 8), font, kRight, kTop);
     }
 }
 

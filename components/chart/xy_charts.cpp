@@ -120,7 +120,8 @@ void draw_scatter_chart(ChartPainter& painter, const Chart& chart, const PlotDat
             for (const XYPoint& p : points)
                 if (p.present) {
                     const ChartPoint px = pixel(p.x, p.y);
-                    painter.push_text(px.x, px.y - 6, chart_value_text(yscale.format, p.y), 9, kTextGrey, kCentre, kBottom);
+                    painter.push_text(px.x, px.y - 6, chart_value_text(yscale.format, p.y), painter.font(ChartText::DataLabels, 9),
+                                      kCentre, kBottom);
                 }
     }
     for (std::size_t i = 0; i < plot.series.size(); ++i) {

@@ -3,7 +3,10 @@
 // recalculated first, into a PNG through the toolkit's paint list: the
 // drawing the window and printed pages paint. The picture has the chart's
 // anchored size (480 x 288 when it has none). Prints {"path", "width",
-// "height", "kind", "shapes"}.
+// "height", "kind", "shapes"}. The texts are drawn in the fonts the
+// scripts install: a face the chart keeps by its own name when installed,
+// else the installed family of its kind (serif, monospace, Carlito for
+// Calibri, else Liberation Sans).
 #include <charconv>
 #include <optional>
 #include <string>
@@ -14,6 +17,7 @@
 #include "components/chart/series_resolve.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/pdf/pdf_writer.h"
 #include "toolkit/image/image_files.h"
 #include "tools/cli/cli.h"
 #include "tools/kg-sheet/written_files.h"
@@ -27,6 +31,18 @@ using namespace kg::sheet;
 
 // Pictures are bounded whatever the anchor says.
 constexpr float kMaxSide = 4096;
+
+chart::ChartFamilies installed_families(std::shared_ptr<toolkit::FontSet> fonts) {
+    return chart::ChartFamilies{{}, [fonts](std::string_view face, bool, bool) -> std::string {
+                                    if (fonts->find_family(face)) return std::string(face);
+                                    switch (formats::pdf::classify_font_family(face)) {
+                                    case 1: return "Liberation Serif";
+                                    case 2: return "Liberation Mono";
+                                    default: break;
+                                    }
+                                    return face.starts_with("Calibri") ? "Carlito" : "Liberation Sans";
+                                }};
+}
 
 // The kind's name as the chart's type and variant read ("columnStacked").
 std::string_view kind_name(ChartKind kind) {
@@ -87,10 +103,11 @@ int cmd_chart(Args args) {
 
     auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
     if (!fonts.ok()) return fail(fonts.error());
-    const chart::FontSetMeasure measure(*fonts);
+    const chart::ChartFamilies families = installed_families(*fonts);
+    const chart::FontSetMeasure measure(*fonts, families);
     const chart::PlotData plot = chart::resolve_chart_series(*wb, sheet, chart);
     const auto shapes = chart::draw_chart(chart, plot, width, height, measure);
-    auto image = chart::render_chart_image(shapes, width, height, 1.0, *fonts);
+    auto image = chart::render_chart_image(shapes, width, height, 1.0, *fonts, families);
     if (!image.ok()) return fail(image.error());
     auto png = toolkit::write_png(*image);
     if (!png.ok()) return fail(png.error());

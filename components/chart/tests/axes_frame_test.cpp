@@ -11,7 +11,7 @@ namespace {
 // Five points a character whatever the size.
 class FivePerChar final : public ChartTextMeasure {
 public:
-    float text_width(std::string_view text, float, bool) const override {
+    float text_width(std::string_view text, const ChartTextFont&) const override {
         return 5.0f * static_cast<float>(kg::count_scalars(text));
     }
 };

@@ -2,6 +2,7 @@
 // scaling, sectors as closed paths, colours unpremultiplied.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 
 #include "components/chart/chart_paint.h"
@@ -15,13 +16,48 @@ std::shared_ptr<toolkit::FontSet> paint_fonts() {
     return set.ok() ? *set : nullptr;
 }
 
+TEST(ChartPaint, TextsAskTheFamilyOfTheirFaceElseTheOwnFamily) {
+    auto fonts = paint_fonts();
+    ASSERT_TRUE(fonts);
+    const auto serif = [](std::string_view face, bool, bool) {
+        return std::string(face.empty() ? "Liberation Sans" : "Liberation Serif");
+    };
+    const auto missing = [](std::string_view, bool, bool) { return std::string("fnt:Georgia:nn"); };
+    struct Row {
+        std::string face;
+        std::function<std::string(std::string_view, bool, bool)> of_face;
+        std::string family;
+    };
+    const Row rows[] = {
+        {"", {}, "Carlito"},                                 // the drawing's own face
+        {"", serif, "Liberation Sans"},                      // the lookup's family for it
+        {"Liberation Mono", {}, "Liberation Mono"},          // a family of the set by name
+        {"Georgia", {}, "Carlito"},                          // not in the set
+        {"Georgia", serif, "Liberation Serif"},              // the lookup's family
+        {"Georgia", missing, "Carlito"},                     // the lookup names a family the set lacks
+    };
+    for (const Row& row : rows) {
+        const ChartFamilies families{"Carlito", row.of_face};
+        const toolkit::FontRequest request = families.request(*fonts, {row.face, 9, true, true, 0}, 2);
+        EXPECT_EQ(request, (toolkit::FontRequest{row.family, 18, 700, true})) << row.face;
+    }
+    toolkit::PaintList list;
+    append_chart_paint(list, {TextShape{"Sales", 10, 10, {"Georgia", 9, false, false, rgb(0xC00000)}, 0, kLeft, kTop}},
+                       *fonts, 0, 0, 1, ChartFamilies{"Carlito", serif});
+    ASSERT_EQ(list.shapes.size(), 1u);
+    const auto& text = std::get<toolkit::TextShape>(list.shapes[0]);
+    EXPECT_EQ(text.font, (toolkit::FontRequest{"Liberation Serif", 9, 400, false}));
+    EXPECT_EQ(text.color.r, 0xC0 / 255.0f);
+}
+
 TEST(ChartPaint, TextsArePlacedByTheirAnchorsAndScaled) {
     auto fonts = paint_fonts();
     ASSERT_TRUE(fonts);
     toolkit::PaintList list;
     append_chart_paint(list,
-                       {TextShape{"Sales", 100, 50, 9, rgb(0x595959), 0, false, kCentre, kMiddle},
-                        TextShape{"Up", 10, 80, 10, rgb(0x595959), -std::numbers::pi_v<float> / 2, false, kCentre, kTop}},
+                       {TextShape{"Sales", 100, 50, {{}, 9, false, false, rgb(0x595959)}, 0, kCentre, kMiddle},
+                        TextShape{"Up", 10, 80, {{}, 10, false, false, rgb(0x595959)}, -std::numbers::pi_v<float> / 2,
+                                  kCentre, kTop}},
                        *fonts, 5, 7, 2);
     ASSERT_EQ(list.shapes.size(), 2u);
     const auto& centred = std::get<toolkit::TextShape>(list.shapes[0]);

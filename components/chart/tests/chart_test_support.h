@@ -15,8 +15,8 @@ namespace kg::sheet::chart {
 
 class HalfEmMeasure final : public ChartTextMeasure {
 public:
-    float text_width(std::string_view text, float size, bool) const override {
-        return 0.5f * size * static_cast<float>(kg::count_scalars(text));
+    float text_width(std::string_view text, const ChartTextFont& font) const override {
+        return 0.5f * font.size * static_cast<float>(kg::count_scalars(text));
     }
 };
 

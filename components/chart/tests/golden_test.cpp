@@ -1,6 +1,7 @@
-// One golden picture per chart kind: plot data drawn, converted into the
-// toolkit's paint list and painted with the installed fonts, compared with
-// tests/data/golden/<kind>.png up to anti-aliasing.
+// One golden picture per chart kind and one of texts in kept fonts: plot
+// data drawn, converted into the toolkit's paint list and painted with the
+// installed fonts, compared with tests/data/golden/<name>.png up to
+// anti-aliasing.
 // KG_GOLDEN_UPDATE=1 writes the pictures anew (look at them first).
 #include <gtest/gtest.h>
 
@@ -129,6 +130,41 @@ TEST(ChartGolden, EveryKindMatchesItsPicture) {
         ASSERT_GT(golden.width, 0) << "missing golden picture " << path;
         EXPECT_EQ(toolkit::mismatch(*image, golden), "");
     }
+}
+
+// Columns whose texts keep fonts: a 20-point bold red serif title, italic
+// blue axis titles, 11-point bold category labels, 8-point monospace values,
+// a 12-point legend and green data labels, painted in the set's families
+// of those names.
+TEST(ChartGolden, KeptFontsMatchTheirPicture) {
+    auto set = fonts();
+    ASSERT_TRUE(set);
+    const FontSetMeasure measure(set);
+    Chart chart = sample_chart(ChartKind::ColumnClustered);
+    chart.data_labels = true;
+    PlotData plot = sample_plot(ChartKind::ColumnClustered);
+    plot.series.resize(2);
+    const auto keep = [&](ChartText which, KeptTextFont font) { plot.text_fonts[static_cast<std::size_t>(which)] = font; };
+    keep(ChartText::Title, {"Liberation Serif", 20.0f, true, std::nullopt, rgb(0xC00000)});
+    keep(ChartText::XTitle, {std::nullopt, std::nullopt, std::nullopt, true, rgb(0x0070C0)});
+    keep(ChartText::YTitle, {std::nullopt, std::nullopt, std::nullopt, true, rgb(0x0070C0)});
+    keep(ChartText::XAxis, {std::nullopt, 11.0f, true, std::nullopt, std::nullopt});
+    keep(ChartText::YAxis, {"Liberation Mono", 8.0f, std::nullopt, std::nullopt, std::nullopt});
+    keep(ChartText::Legend, {std::nullopt, 12.0f, std::nullopt, std::nullopt, rgb(0x262626)});
+    keep(ChartText::DataLabels, {std::nullopt, 7.0f, true, std::nullopt, rgb(0x00804A)});
+    const auto shapes = draw_chart(chart, plot, 360, 240, measure);
+    auto image = render_chart_image(shapes, 360, 240, 1.0, set);
+    ASSERT_TRUE(image.ok());
+    const std::string path = std::string(KG_TEST_DATA_DIR) + "/golden/column_kept_fonts.png";
+    if (std::getenv("KG_GOLDEN_UPDATE") != nullptr) {
+        auto png = toolkit::write_png(*image);
+        ASSERT_TRUE(png.ok());
+        ASSERT_TRUE(kg::replace_file(path, *png).ok());
+        return;
+    }
+    const toolkit::Image golden = toolkit::read_golden(path);
+    ASSERT_GT(golden.width, 0) << "missing golden picture " << path;
+    EXPECT_EQ(toolkit::mismatch(*image, golden), "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Series resolution on small workbooks: names, values, unions, categories,
-// colours, kinds, x values and number formats.
+// colours, kinds, x values, number formats and kept text fonts.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "components/chart/series_resolve.h"
 #include "components/model/workbook/sheet_access.h"
@@ -101,6 +103,25 @@ TEST(ResolveChartSeries, KindsColoursAndScatterXValues) {
     ASSERT_TRUE(plot.series[1].x_values);
     EXPECT_EQ(*plot.series[1].x_values, (std::vector<std::optional<double>>{1, 2, 3}));
     EXPECT_EQ(plot.categories, (std::vector<std::string>{"Jan", "Feb", "Mar"}));
+}
+
+TEST(ResolveChartSeries, KeptFontsWithColoursResolvedAgainstTheTheme) {
+    Workbook wb = book();
+    wb.theme.colors[4] = 0x123456;  // accent 1 of this workbook
+    Chart chart;
+    chart.series = {series("B1:B4")};
+    chart.fonts.title = ChartFont{"Georgia", 20.0f, true, false, Color::from_theme(4)};
+    chart.fonts.legend = ChartFont{"", 1000.0f, std::nullopt, std::nullopt, Color::automatic()};
+    chart.fonts.x_axis.size = NAN;
+    chart.fonts.y_axis.color = Color::from_rgb(0xC00000);
+    const KeptTextFonts kept = resolve_chart_series(wb, 0, chart).text_fonts;
+    const auto of = [&](ChartText which) { return kept[static_cast<std::size_t>(which)]; };
+    EXPECT_EQ(of(ChartText::Title), (KeptTextFont{"Georgia", 20.0f, true, false, rgb(0x123456)}));
+    // An empty face and an automatic colour are the drawing's own; sizes held to 200.
+    EXPECT_EQ(of(ChartText::Legend), (KeptTextFont{std::nullopt, 200.0f, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(of(ChartText::XAxis), KeptTextFont{});
+    EXPECT_EQ(of(ChartText::YAxis).color, rgb(0xC00000));
+    EXPECT_EQ(of(ChartText::DataLabels), KeptTextFont{});
 }
 
 TEST(ResolveChartSeries, CapsSeriesAndPointColours) {

@@ -47,11 +47,11 @@ TEST(Sanitize, LinesCirclesAndTexts) {
     auto c = only<CircleShape>(sanitize_primitives({CircleShape{std::nullopt, 5, 50, 20, kBlue}}, 100, 100));
     EXPECT_EQ(c.radius, 5);
     EXPECT_TRUE(sanitize_primitives({CircleShape{std::nullopt, -20, 50, 20, kBlue}}, 100, 100).empty());
-    auto t = only<TextShape>(sanitize_primitives({TextShape{"a", -4, 500, 500, kBlue}}, 100, 100));
-    EXPECT_EQ(t.size, 200);
+    auto t = only<TextShape>(sanitize_primitives({TextShape{"a", -4, 500, {{}, 500, false, false, kBlue}}}, 100, 100));
+    EXPECT_EQ(t.font.size, 200);
     EXPECT_EQ(t.x, 0);
     EXPECT_EQ(t.y, 100);
-    EXPECT_TRUE(sanitize_primitives({TextShape{"", 1, 1, 9, kBlue}}, 100, 100).empty());
+    EXPECT_TRUE(sanitize_primitives({TextShape{"", 1, 1, {{}, 9, false, false, kBlue}}}, 100, 100).empty());
     auto s = only<SectorShape>(sanitize_primitives({SectorShape{std::nullopt, 50, 50, 80, 90, 0, 1, kBlue}}, 100, 100));
     EXPECT_EQ(s.outer, 50);
     EXPECT_EQ(s.inner, 50);

@@ -163,7 +163,7 @@ void paint_sparkline(const toolkit::Painter& painter, const Workbook& wb, std::u
     const auto shapes = chart::draw_sparkline(line.kind, chart::sparkline_values(wb, sheet_index, line), color,
                                               line.markers, static_cast<float>(box.width), static_cast<float>(box.height));
     toolkit::PaintList list;
-    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), box.x, box.y, 1.0, "ui");
+    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), box.x, box.y, 1.0, {"ui", {}});
     for (toolkit::Shape& shape : list.shapes) painter.add(std::move(shape));
 }
 

@@ -177,6 +177,16 @@ void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect
     if (with_text && !shape.text.empty()) paint_shape_text(painter, shape, r, scale, theme);
 }
 
+// A chart's texts: the drawing's own face in the window's "ui" family (which
+// holds no italic: an italic text takes the cells' italic face), a face the
+// chart keeps in the family the grid draws that face in (the machine's face
+// or its substitute).
+std::string chart_text_family(std::string_view face, bool bold, bool italic) {
+    if (face.empty()) return italic ? generic_cell_font_family("", bold, true) : "ui";
+    return cell_font_family(face, bold, italic);
+}
+chart::ChartFamilies chart_families() { return chart::ChartFamilies{"ui", chart_text_family}; }
+
 // The chart laid out in its own units (the anchor's size) and scaled from
 // `origin`: labels are measured with the fonts that draw them. Clipped to
 // `clip`.
@@ -184,10 +194,11 @@ void paint_chart_scaled(const toolkit::Painter& painter, const Workbook& workboo
                         const Chart& chart, Point origin, double scale, const Rect& clip) {
     const float width = std::max(chart.anchor.width, 1.0f), height = std::max(chart.anchor.height, 1.0f);
     const chart::PlotData plot = chart::resolve_chart_series(workbook, sheet_index, chart);
-    const chart::FontSetMeasure measure(painter.ctx().fonts_shared(), "ui");
+    const chart::ChartFamilies families = chart_families();
+    const chart::FontSetMeasure measure(painter.ctx().fonts_shared(), families);
     const std::vector<chart::ChartShape> shapes = chart::draw_chart(chart, plot, width, height, measure);
     toolkit::PaintList list;
-    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), origin.x, origin.y, scale, "ui");
+    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), origin.x, origin.y, scale, families);
     const toolkit::Painter inside = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), clip));
     for (toolkit::Shape& shape : list.shapes) inside.add(std::move(shape));
 }

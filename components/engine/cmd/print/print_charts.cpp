@@ -1,5 +1,7 @@
 // Charts and sparklines on printed pages, through the same sheet chart
-// drawing as the window; texts measured with the PDF's standard font.
+// drawing as the window; texts measured and written in the PDF's standard
+// font of their face's family (sans, serif or monospace) and style, the face
+// named for the text the standard fonts cannot carry.
 #include "components/engine/cmd/print/print_charts.h"
 
 #include <algorithm>
@@ -20,7 +22,6 @@ using namespace kg::sheet::chart;
 
 // A sparkline whose colour does not resolve.
 constexpr std::uint32_t kSparklineDefault = 0x0261B2;
-constexpr int kChartFont = 0;  // Helvetica
 
 pdf::PdfColor pdf_color(ChartColor c) { return pdf::pdf_rgb(red_of(c), green_of(c), blue_of(c)); }
 
@@ -29,10 +30,15 @@ pdf::PdfStroke pdf_stroke(const std::optional<ChartStroke>& s, float k) {
     return pdf::PdfStroke{true, pdf_color(s->color), std::max(k * s->width, 0.1f)};
 }
 
+// The standard font of a chart text: Helvetica for the drawing's own face.
+int standard_font(const ChartTextFont& font) {
+    return 4 * pdf::classify_font_family(font.face) + 2 * (font.italic ? 1 : 0) + (font.bold ? 1 : 0);
+}
+
 class StandardFontMeasure final : public ChartTextMeasure {
 public:
-    float text_width(std::string_view text, float size, bool bold) const override {
-        return pdf::standard_text_width(kChartFont + (bold ? 1 : 0), text, size);
+    float text_width(std::string_view text, const ChartTextFont& font) const override {
+        return pdf::standard_text_width(standard_font(font), text, font.size);
     }
 };
 
@@ -80,14 +86,15 @@ void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& 
             if (c->fill) fill = pdf_color(*c->fill);
             page.draw_circle(p.x, p.y, k * c->radius, fill, pdf_stroke(c->stroke, k));
         } else if (const auto* t = std::get_if<TextShape>(&shape)) {
-            const float z = k * t->size;
-            const float width = pdf::drawn_text_width(kChartFont, t->text, z);
+            const float z = k * t->font.size;
+            const pdf::PdfTextFont face(standard_font(t->font), t->font.face);
+            const float width = pdf::drawn_text_width(face, t->text, z);
             const float A = t->h_anchor == kCentre ? -0.5f * width : t->h_anchor == kRight ? -width : 0.0f;
             const float B = t->v_anchor == kMiddle ? 0.35f * z : t->v_anchor == kBottom ? -0.21f * z : 0.78f * z;
             const float angle = std::isfinite(t->angle) ? t->angle : 0.0f;
             const float cs = std::cos(angle), sn = std::sin(angle);
             const pdf::PdfPoint p = at(t->x, t->y);
-            page.draw_text(p.x + A * cs - B * sn, p.y + A * sn + B * cs, z, kChartFont, pdf_color(t->color), t->text,
+            page.draw_text(p.x + A * cs - B * sn, p.y + A * sn + B * cs, z, face, pdf_color(t->font.color), t->text,
                            angle);
         }
     }

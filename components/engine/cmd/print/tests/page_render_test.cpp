@@ -388,10 +388,25 @@ TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
     EXPECT_EQ(count_lines(quarter.content), 18u + 1);
     EXPECT_EQ(count_lines(tiny.content), 2u + 1);
     pdf::PdfPage text;
-    render_chart_primitives(text, {chart::TextShape{"A", 10, 100, 20, chart::rgb(0), 0, false, chart::kLeft, chart::kMiddle}},
+    render_chart_primitives(text, {chart::TextShape{"A", 10, 100, {{}, 20, false, false, chart::rgb(0)}, 0, chart::kLeft, chart::kMiddle}},
                             0, 0, 1);
     // Middle anchor: the baseline 0.35 x 20 below y = 100, on a page whose y runs upwards.
     EXPECT_NE(text.content.find(" 10 " + pdf::pdf_number(text.height - 107) + " Tm"), std::string::npos) << text.content;
+    // A text's face picks the standard font of its family and style: 4 x
+    // family (sans, serif, monospace) + 2 x italic + bold, named /F and one more.
+    const struct {
+        const char* face;
+        bool bold, italic;
+        const char* resource;
+    } fonts[] = {{"", false, false, "/F1 "}, {"", true, false, "/F2 "}, {"Georgia", true, true, "/F8 "},
+                 {"Courier New", false, true, "/F11 "}};
+    for (const auto& f : fonts) {
+        pdf::PdfPage page;
+        render_chart_primitives(
+            page, {chart::TextShape{"A", 10, 100, {f.face, 20, f.bold, f.italic, chart::rgb(0)}, 0, chart::kLeft, chart::kTop}},
+            0, 0, 1);
+        EXPECT_NE(page.content.find(std::string(f.resource) + "20 Tf"), std::string::npos) << f.face << page.content;
+    }
 }
 
 TEST(PageRender, PicturesInCells) {
