@@ -90,11 +90,11 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
                             std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) {
     if (sheet >= workbook.sheet_count()) return;
     const Sheet& s = workbook.sheet(sheet);
-    for (const auto& [key, refs] : engine.graph.precedents) {
-        if (key.sheet != sheet || key.row > row || key.col > col) continue;
+    for_each_registered_cell(engine.graph, [&](const CellKey& key) {
+        if (key.sheet != sheet || key.row > row || key.col > col) return;
         const Cell* cell = s.cells.get(key.row, key.col);
         if (cell != nullptr && is_spill_error(cell->value)) out.push_back(key);
-    }
+    });
 }
 
 // How many records ahead of a walk over scattered records (formulas, their

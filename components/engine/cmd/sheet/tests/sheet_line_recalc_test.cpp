@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,19 @@ void expect_as_full_recalc(const Engine& engine, const std::string& what) {
         });
     }
     const DependencyGraph& moved = doc.calc.graph;
-    ASSERT_EQ(moved.precedents.size(), calc.graph.precedents.size()) << what;
-    for (const auto& [key, refs] : calc.graph.precedents) {
-        const auto it = moved.precedents.find(key);
-        ASSERT_NE(it, moved.precedents.end()) << what << ": " << key.sheet << "/" << key.row << "/" << key.col;
+    // Compared cell by cell: the moved graph may keep a filled column as
+    // other runs and single records than a rebuilt one.
+    const auto registrations = [](const DependencyGraph& g) {
+        std::map<CellKey, CellReferences> out;
+        for_each_registration(g, [&](const CellKey& key, const CellReferences& refs) { out.emplace(key, refs); });
+        return out;
+    };
+    const std::map<CellKey, CellReferences> moved_refs = registrations(moved), fresh_refs = registrations(calc.graph);
+    ASSERT_EQ(moved_refs.size(), fresh_refs.size()) << what;
+    ASSERT_EQ(registered_count(moved), moved_refs.size()) << what;
+    for (const auto& [key, refs] : fresh_refs) {
+        const auto it = moved_refs.find(key);
+        ASSERT_NE(it, moved_refs.end()) << what << ": " << key.sheet << "/" << key.row << "/" << key.col;
         EXPECT_TRUE(it->second.areas == refs.areas) << what << ": areas of " << cell_ref_to_a1({key.row, key.col});
         EXPECT_EQ(it->second.is_volatile, refs.is_volatile);
     }
