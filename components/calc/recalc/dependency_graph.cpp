@@ -83,17 +83,35 @@ void add_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellRefe
     graph.precedents.insert_or_assign(cell, std::move(references));
 }
 
-// Hands add(sheet, span) the span of each area of the run: the sheet it
-// reads and where.
-template <class Add>
-void for_each_run_span(const SheetColumn& column, std::uint32_t first_row, const FormulaRun& run, Add&& add) {
+// Hands fn(index, span) the index and the span of each area of the run:
+// the index of each column a narrow area covers, the wide index of its
+// sheet for a wider one.
+template <class Fn>
+void for_each_run_span(DependencyGraph& graph, const SheetColumn& column, std::uint32_t first_row, const FormulaRun& run,
+                       bool adding, Fn&& fn) {
     const std::uint32_t length = run.last_row - first_row;
     std::size_t i = 0;
     for (const Area& a : run.first.areas) {
         const bool top = (run.tops_move >> i & 1) != 0, bottom = (run.bottoms_move >> i & 1) != 0;
         ++i;
-        add(a.sheet, RunSpan{a.row1, bottom ? a.row2 + length : a.row2, a.col1, a.col2, a.row1, a.row2, top, bottom,
-                             CellKey{column.sheet, first_row, column.col}, run.last_row});
+        const RunSpan span{a.row1, bottom ? a.row2 + length : a.row2, a.col1, a.col2, a.row1, a.row2, top, bottom,
+                           CellKey{column.sheet, first_row, column.col}, run.last_row};
+        if (a.col2 - a.col1 >= kNarrowColumns) {
+            const auto it = adding ? graph.run_wide_index.try_emplace(a.sheet).first : graph.run_wide_index.find(a.sheet);
+            if (it == graph.run_wide_index.end()) continue;
+            fn(it->second, span);
+            if (it->second.dead()) graph.run_wide_index.erase(it);
+            continue;
+        }
+        for (std::uint32_t c = a.col1;; ++c) {
+            const SheetColumn key{a.sheet, c};
+            const auto it = adding ? graph.run_index.try_emplace(key).first : graph.run_index.find(key);
+            if (it != graph.run_index.end()) {
+                fn(it->second, span);
+                if (it->second.dead()) graph.run_index.erase(it);
+            }
+            if (c == a.col2) break;
+        }
     }
 }
 
@@ -196,8 +214,7 @@ const FormulaRun* run_of_cell(const DependencyGraph& graph, const CellKey& cell,
 void add_formula_run(DependencyGraph& graph, const SheetColumn& column, std::uint32_t first_row, FormulaRun run) {
     note_graph_change(graph);
     graph.run_cells += run.last_row - first_row + 1;
-    for_each_run_span(column, first_row, run, [&](std::uint64_t sheet, const RunSpan& span) {
-        IntervalIndex<RunSpan>& index = graph.run_index[sheet];
+    for_each_run_span(graph, column, first_row, run, true, [&](IntervalIndex<RunSpan>& index, const RunSpan& span) {
         index.add(span);
         index.compact_if_needed();
     });
@@ -211,12 +228,9 @@ void remove_formula_run(DependencyGraph& graph, const SheetColumn& column, std::
     if (it == runs->second.end()) return;
     note_graph_change(graph);
     graph.run_cells -= it->second.last_row - first_row + 1;
-    for_each_run_span(column, first_row, it->second, [&](std::uint64_t sheet, const RunSpan& span) {
-        const auto index = graph.run_index.find(sheet);
-        if (index == graph.run_index.end()) return;
-        index->second.remove(span);
-        index->second.compact_if_needed();
-        if (index->second.dead()) graph.run_index.erase(index);
+    for_each_run_span(graph, column, first_row, it->second, false, [&](IntervalIndex<RunSpan>& index, const RunSpan& span) {
+        index.remove(span);
+        index.compact_if_needed();
     });
     runs->second.erase(it);
     if (runs->second.empty()) graph.runs.erase(runs);
@@ -376,10 +390,25 @@ std::vector<CellKey> dependents_of_area(const DependencyGraph& graph, std::uint6
             if (s.start_col <= rect.end.col && rect.start.col <= s.end_col) out.push_back(s.cell);
         });
     }
-    if (const auto it = graph.run_index.find(sheet); it != graph.run_index.end()) {
+    const auto push = [&](const CellKey& k) { out.push_back(k); };
+    const auto take_runs = [&](const IntervalIndex<RunSpan>& index) {
+        index.overlapping(rect.start.row, rect.end.row,
+                          [&](const RunSpan& s) { visit_run_readers(s, rect.start.row, rect.end.row, push); });
+    };
+    if (graph.run_index.size() < rect.col_count()) {
+        for (const auto& [key, index] : graph.run_index) {
+            if (key.sheet == sheet && rect.start.col <= key.col && key.col <= rect.end.col) take_runs(index);
+        }
+    } else {
+        for (std::uint32_t c = rect.start.col;; ++c) {
+            if (const auto it = graph.run_index.find(SheetColumn{sheet, c}); it != graph.run_index.end()) take_runs(it->second);
+            if (c == rect.end.col) break;
+        }
+    }
+    if (const auto it = graph.run_wide_index.find(sheet); it != graph.run_wide_index.end()) {
         it->second.overlapping(rect.start.row, rect.end.row, [&](const RunSpan& s) {
             if (s.start_col <= rect.end.col && rect.start.col <= s.end_col) {
-                visit_run_readers(s, rect.start.row, rect.end.row, [&](const CellKey& k) { out.push_back(k); });
+                visit_run_readers(s, rect.start.row, rect.end.row, push);
             }
         });
     }

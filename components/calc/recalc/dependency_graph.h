@@ -165,10 +165,12 @@ struct DependencyGraph {
     std::unordered_set<SheetColumn, SheetColumnHash> dirty_columns;
     std::unordered_set<std::uint64_t> dirty_sheets;
     // The runs of each column by their first rows (no cell is both in a
-    // run and in `precedents`), the spans of their areas by the sheet they
-    // read, and how many cells the runs hold.
+    // run and in `precedents`), the spans of their areas (as for single
+    // records: a narrow area in each column it covers, a wider one in its
+    // sheet's index), and how many cells the runs hold.
     std::unordered_map<SheetColumn, std::map<std::uint32_t, FormulaRun>, SheetColumnHash> runs;
-    std::unordered_map<std::uint64_t, IntervalIndex<RunSpan>> run_index;
+    std::unordered_map<SheetColumn, IntervalIndex<RunSpan>, SheetColumnHash> run_index;
+    std::unordered_map<std::uint64_t, IntervalIndex<RunSpan>> run_wide_index;
     std::size_t run_cells = 0;
 };
 
@@ -273,8 +275,12 @@ void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell,
             });
         }
     }
-    if (graph.run_index.empty()) return;
-    if (const auto it = graph.run_index.find(cell.sheet); it != graph.run_index.end()) {
+    if (graph.runs.empty()) return;
+    if (const auto it = graph.run_index.find(SheetColumn{cell.sheet, cell.col}); it != graph.run_index.end()) {
+        it->second.overlapping(cell.row, cell.row, [&](const RunSpan& s) { visit_run_readers(s, cell.row, cell.row, visit); });
+    }
+    if (graph.run_wide_index.empty()) return;
+    if (const auto it = graph.run_wide_index.find(cell.sheet); it != graph.run_wide_index.end()) {
         it->second.overlapping(cell.row, cell.row, [&](const RunSpan& s) {
             if (s.start_col <= cell.col && cell.col <= s.end_col) visit_run_readers(s, cell.row, cell.row, visit);
         });

@@ -186,6 +186,7 @@ CarriedRuns take_runs_through_move(DependencyGraph& graph, const LineMove& move,
     }
     graph.runs.clear();
     graph.run_index.clear();
+    graph.run_wide_index.clear();
     graph.run_cells = 0;
     return out;
 }

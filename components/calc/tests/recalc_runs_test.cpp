@@ -80,7 +80,7 @@ void expect_same_graph(const DependencyGraph& got, const DependencyGraph& want, 
 // Columns filled down as a fill would: reads that move with the cell, a
 // growing and a shrinking range, a fixed cell beside a moving one, a chain
 // down its own column, another sheet, a column broken by another formula
-// and by a volatile one, and formulas that read nothing.
+// and by a volatile one, formulas that read nothing and a wide row.
 Workbook filled_book() {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Sheet2"));
@@ -94,6 +94,7 @@ Workbook filled_book() {
         if (r > 1) test::put(wb, "F" + n, "=F" + std::to_string(r - 1) + "+1");
         test::put(wb, "G" + n, r == 30 ? "=NOW()" : "=Sheet2!A" + n);
         test::put(wb, "H" + n, "=1+2");
+        test::put(wb, "I" + n, "=COUNT(A" + n + ":CA" + n + ")");  // wider than a column index takes
         test::put(wb, "A" + n, n, Value(), 1);
         test::put(wb, "B" + n, "=Sheet1!B" + n + "+A" + n, Value(), 1);
     }
