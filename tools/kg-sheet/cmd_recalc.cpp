@@ -57,7 +57,7 @@ int cmd_sheet_recalc(Args args) {
         return fail(Error{"wrong_result", "after the edit of A1: " + wrong});
     }
     return print_json(Json{{"rows", rows},
-                           {"formulas", engine.graph.precedents.size()},
+                           {"formulas", registered_count(engine.graph)},
                            {"build_ms", tenths(built - started)},
                            {"full_calc_ms", tenths(calculated - built)},
                            {"edit_ms", tenths(edited - edit_started)},

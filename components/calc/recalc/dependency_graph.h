@@ -3,7 +3,9 @@
 // rectangle.
 //
 // Single cells are kept in an open-addressing map from the cell to its
-// readers (so are the formula cells' own records). Narrow
+// readers (so are the formula cells' own records). A formula filled down a
+// column is kept as one run (formula_runs.h) when the graph is rebuilt: one
+// record for all its cells, and a span of each area it reads. Narrow
 // rectangles (64 columns or fewer) are entered once per column they cover in
 // that column's interval index; wider ones once in their sheet's index, so a
 // whole-row reference costs one span. The graph is derived data: it is never
@@ -12,6 +14,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -22,6 +25,7 @@
 
 #include "components/calc/eval/eval_types.h"
 #include "components/calc/recalc/cell_key.h"
+#include "components/calc/recalc/formula_runs.h"
 #include "components/calc/recalc/interval_index.h"
 
 namespace kg::sheet {
@@ -99,6 +103,25 @@ struct CellReferences {
 };
 static_assert(sizeof(void*) != 8 || sizeof(CellReferences) == 32);
 
+inline bool same_references(const CellReferences& a, const CellReferences& b) {
+    return a.areas == b.areas && a.is_volatile == b.is_volatile && a.reads_position == b.reads_position &&
+           a.spans_sheets == b.spans_sheets;
+}
+
+// Formulas of rows first..last_row of one column (the first row is the
+// run's key in its column's map): the cell `d` rows below the first reads
+// the first's areas with the first row of area i moved down `d` rows when
+// bit i of tops_move is set, its last row when bit i of bottoms_move is.
+// Never volatile, at most kRunMaxAreas areas, at least two cells.
+struct FormulaRun {
+    std::uint32_t last_row = 0;
+    std::uint64_t tops_move = 0;
+    std::uint64_t bottoms_move = 0;
+    CellReferences first;
+};
+// What the run's cell `distance` rows below its first reads.
+CellReferences run_cell_references(const FormulaRun& run, std::uint32_t distance);
+
 struct SheetColumnSpan {
     std::uint64_t sheet = 0;
     std::uint32_t col = 0;
@@ -141,6 +164,14 @@ struct DependencyGraph {
     std::unordered_set<CellKey, CellKeyHash> volatile_cells;
     std::unordered_set<SheetColumn, SheetColumnHash> dirty_columns;
     std::unordered_set<std::uint64_t> dirty_sheets;
+    // The runs of each column by their first rows (no cell is both in a
+    // run and in `precedents`), the spans of their areas (as for single
+    // records: a narrow area in each column it covers, a wider one in its
+    // sheet's index), and how many cells the runs hold.
+    std::unordered_map<SheetColumn, std::map<std::uint32_t, FormulaRun>, SheetColumnHash> runs;
+    std::unordered_map<SheetColumn, IntervalIndex<RunSpan>, SheetColumnHash> run_index;
+    std::unordered_map<std::uint64_t, IntervalIndex<RunSpan>> run_wide_index;
+    std::size_t run_cells = 0;
 };
 
 // Gives the graph a new version: what was worked out from the old one (a
@@ -160,6 +191,41 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook,
                               std::vector<CellKey>* unparsed = nullptr);
 
 bool is_registered(const DependencyGraph& graph, const CellKey& cell);
+// How many formula cells the graph holds.
+inline std::size_t registered_count(const DependencyGraph& graph) { return graph.precedents.size() + graph.run_cells; }
+// The run holding the cell and its first row; null when none does.
+const FormulaRun* run_of_cell(const DependencyGraph& graph, const CellKey& cell, std::uint32_t* first_row = nullptr);
+// Adds a run of cells the graph does not hold (at least two, as FormulaRun
+// says), or forgets one whole; for the graph's own files.
+void add_formula_run(DependencyGraph& graph, const SheetColumn& column, std::uint32_t first_row, FormulaRun run);
+void remove_formula_run(DependencyGraph& graph, const SheetColumn& column, std::uint32_t first_row);
+// Hands fn(const CellKey&) every registered formula cell, in no set order.
+template <class Fn>
+void for_each_registered_cell(const DependencyGraph& graph, Fn&& fn) {
+    for (const auto& entry : graph.precedents) fn(entry.first);
+    for (const auto& [column, runs] : graph.runs) {
+        for (const auto& [first_row, run] : runs) {
+            for (std::uint32_t r = first_row;; ++r) {
+                fn(CellKey{column.sheet, r, column.col});
+                if (r == run.last_row) break;
+            }
+        }
+    }
+}
+// Hands fn(const CellKey&, const CellReferences&) every registered formula
+// cell with what it reads, in no set order.
+template <class Fn>
+void for_each_registration(const DependencyGraph& graph, Fn&& fn) {
+    for (const auto& entry : graph.precedents) fn(entry.first, entry.second);
+    for (const auto& [column, runs] : graph.runs) {
+        for (const auto& [first_row, run] : runs) {
+            for (std::uint32_t r = first_row;; ++r) {
+                fn(CellKey{column.sheet, r, column.col}, run_cell_references(run, r - first_row));
+                if (r == run.last_row) break;
+            }
+        }
+    }
+}
 // Rows or columns inserted into or deleted from one sheet, after which the
 // cells past them sit `count` lines further on (insert) or back (delete).
 struct LineMove {
@@ -202,10 +268,21 @@ void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell,
         it->second.for_each(visit);
     }
     if (column != nullptr) column->overlapping(cell.row, cell.row, [&](const ColumnSpan& s) { visit(s.cell); });
-    if (graph.wide_index.empty()) return;
-    if (const auto it = graph.wide_index.find(cell.sheet); it != graph.wide_index.end()) {
-        it->second.overlapping(cell.row, cell.row, [&](const WideSpan& s) {
-            if (s.start_col <= cell.col && cell.col <= s.end_col) visit(s.cell);
+    if (!graph.wide_index.empty()) {
+        if (const auto it = graph.wide_index.find(cell.sheet); it != graph.wide_index.end()) {
+            it->second.overlapping(cell.row, cell.row, [&](const WideSpan& s) {
+                if (s.start_col <= cell.col && cell.col <= s.end_col) visit(s.cell);
+            });
+        }
+    }
+    if (graph.runs.empty()) return;
+    if (const auto it = graph.run_index.find(SheetColumn{cell.sheet, cell.col}); it != graph.run_index.end()) {
+        it->second.overlapping(cell.row, cell.row, [&](const RunSpan& s) { visit_run_readers(s, cell.row, cell.row, visit); });
+    }
+    if (graph.run_wide_index.empty()) return;
+    if (const auto it = graph.run_wide_index.find(cell.sheet); it != graph.run_wide_index.end()) {
+        it->second.overlapping(cell.row, cell.row, [&](const RunSpan& s) {
+            if (s.start_col <= cell.col && cell.col <= s.end_col) visit_run_readers(s, cell.row, cell.row, visit);
         });
     }
 }

@@ -98,6 +98,99 @@ inline bool cell_stays(const CellKey& k, const LineMove& m) {
     return std::uint64_t{line} >= std::uint64_t{m.at} + m.count;
 }
 
+// What a move does to one formula: forgotten (to register again), or
+// carried with its cell moved by `cell_shift` lines and its areas on the
+// moved sheet by `area_shift`.
+struct MoveOutcome {
+    bool carried = false;
+    std::int64_t cell_shift = 0;
+    std::int64_t area_shift = 0;
+    friend bool operator==(const MoveOutcome&, const MoveOutcome&) = default;
+};
+
+MoveOutcome move_outcome(const CellKey& cell, const CellReferences& refs, const LineMove& m) {
+    if (refs.reads_position || !cell_stays(cell, m)) return {};
+    const std::optional<std::int64_t> d = reads_move_as_one(refs, m);
+    if (!d) return {};
+    CellKey moved = cell;
+    move_cell_key(moved, m);
+    const std::int64_t shift = m.rows ? std::int64_t{moved.row} - cell.row : std::int64_t{moved.col} - cell.col;
+    return MoveOutcome{true, shift, *d};
+}
+
+void shift_areas(CellReferences& refs, std::int64_t d, const LineMove& m) {
+    if (d == 0) return;
+    for (Area& a : refs.areas) {
+        if (a.sheet != m.sheet) continue;
+        if (m.rows) shift_pair(a.row1, a.row2, d);
+        else shift_pair(a.col1, a.col2, d);
+    }
+}
+
+// The runs after the move, taken out of the graph: each run's cells cut
+// into stretches of one outcome (every cell of a run reads the first's
+// areas moved down its distance, so the outcome changes only where a cell
+// or an area's end passes the moved lines). A carried stretch is a run or
+// a single formula at its new place, a forgotten one's cells go to
+// `reshaped` at their new places.
+struct CarriedRuns {
+    std::vector<std::pair<CellKey, FormulaRun>> runs;  // the first cell and the run
+    std::vector<std::pair<CellKey, CellReferences>> singles;
+};
+
+// The stretch from..to (distances from the first cell) of the run at
+// `column`, `first_row`, whose cells all have the outcome `o`.
+void carry_stretch(const SheetColumn& column, std::uint32_t first_row, const FormulaRun& run, std::uint32_t from,
+                   std::uint32_t to, const MoveOutcome& o, const LineMove& move, CarriedRuns& out,
+                   std::vector<CellKey>& reshaped) {
+    if (!o.carried) {
+        for (std::uint32_t d = from;; ++d) {
+            if (const std::optional<CellKey> at = cell_after_line_move(CellKey{column.sheet, first_row + d, column.col}, move)) {
+                reshaped.push_back(*at);
+            }
+            if (d == to) break;
+        }
+        return;
+    }
+    CellKey start{column.sheet, first_row + from, column.col};
+    move_cell_key(start, move);
+    CellReferences refs = run_cell_references(run, from);
+    shift_areas(refs, o.area_shift, move);
+    if (from == to) {
+        out.singles.emplace_back(start, std::move(refs));
+    } else {
+        out.runs.emplace_back(start, FormulaRun{start.row + (to - from), run.tops_move, run.bottoms_move, std::move(refs)});
+    }
+}
+
+CarriedRuns take_runs_through_move(DependencyGraph& graph, const LineMove& move, std::vector<CellKey>& reshaped) {
+    CarriedRuns out;
+    for (const auto& in_column : graph.runs) {
+        const SheetColumn& column = in_column.first;
+        for (const auto& entry : in_column.second) {
+            const std::uint32_t first_row = entry.first;
+            const FormulaRun& run = entry.second;
+            const std::uint32_t length = run.last_row - first_row + 1;
+            MoveOutcome current = move_outcome(CellKey{column.sheet, first_row, column.col}, run.first, move);
+            std::uint32_t from = 0;
+            for (std::uint32_t d = 1; d < length; ++d) {
+                const MoveOutcome o =
+                    move_outcome(CellKey{column.sheet, first_row + d, column.col}, run_cell_references(run, d), move);
+                if (o == current) continue;
+                carry_stretch(column, first_row, run, from, d - 1, current, move, out, reshaped);
+                from = d;
+                current = o;
+            }
+            carry_stretch(column, first_row, run, from, length - 1, current, move, out, reshaped);
+        }
+    }
+    graph.runs.clear();
+    graph.run_index.clear();
+    graph.run_wide_index.clear();
+    graph.run_cells = 0;
+    return out;
+}
+
 // Re-keys the entries of a node-based hash map whose keys move; the mapping is
 // one-to-one on the keys that remain, so no two entries meet.
 template <class Map, class MoveKey>
@@ -137,6 +230,7 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
     if (move.count == 0) return {};
     std::vector<CellKey> forgotten;
     std::vector<CellKey> reshaped;
+    CarriedRuns carried = take_runs_through_move(graph, move, reshaped);
     // A carried formula's read areas move by their one distance, in the
     // same walk; a forgotten one keeps its areas for its removal below.
     for (const auto& [cell, refs] : graph.precedents) {
@@ -203,6 +297,10 @@ std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMov
         }
         graph.volatile_cells = std::move(moved);
     }
+    // The runs' carried stretches go in at their new places, now that the
+    // other entries have moved.
+    for (auto& [start, run] : carried.runs) add_formula_run(graph, SheetColumn{start.sheet, start.col}, start.row, std::move(run));
+    for (auto& [cell, refs] : carried.singles) set_cell_dependencies(graph, cell, std::move(refs));
     return reshaped;
 }
 

@@ -90,11 +90,11 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
                             std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) {
     if (sheet >= workbook.sheet_count()) return;
     const Sheet& s = workbook.sheet(sheet);
-    for (const auto& [key, refs] : engine.graph.precedents) {
-        if (key.sheet != sheet || key.row > row || key.col > col) continue;
+    for_each_registered_cell(engine.graph, [&](const CellKey& key) {
+        if (key.sheet != sheet || key.row > row || key.col > col) return;
         const Cell* cell = s.cells.get(key.row, key.col);
         if (cell != nullptr && is_spill_error(cell->value)) out.push_back(key);
-    }
+    });
 }
 
 // How many records ahead of a walk over scattered records (formulas, their
@@ -199,12 +199,17 @@ void iterate(RecalcHost& host, const CalcSettings& settings, std::uint64_t step_
 // unchanged cells keep their storage and shared bands stay shared. The
 // changed cells of a sheet are written in one ordered walk (the pass's
 // formulas are in sheet, row, column order), each band made writable once.
+// The changed cells go in chunks of at most kWriteChunk: an open's pass
+// over a million formulas whose results mostly equal the file's values
+// holds no list of a million places beside its results.
+constexpr std::size_t kWriteChunk = 65536;
+
 void write_results(const RecalcHost& host, Workbook& workbook) {
     const std::vector<PassFormula>& formulas = host.formulas();
     std::vector<CellStore::IndexedPlace> places;
     std::vector<const Value*> values;
-    places.reserve(formulas.size());
-    values.reserve(formulas.size());
+    places.reserve(std::min(formulas.size(), kWriteChunk));
+    values.reserve(std::min(formulas.size(), kWriteChunk));
     const auto flush = [&](std::uint64_t sheet) {
         if (places.empty()) return;
         workbook.sheet_mut(sheet)->cells.modify_values_sorted(places, [&](std::size_t i, Value& value) { value = *values[i]; });
@@ -220,7 +225,7 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         // and without reading the stored cell.
         const PassFormula& f = formulas[i];
         if (f.stored_is_number && v->is_number() ? f.stored_number == v->as_number() : values_equal(f.stored->value, *v)) continue;
-        if (k.sheet != sheet_index) {
+        if (k.sheet != sheet_index || places.size() == kWriteChunk) {
             flush(sheet_index);
             sheet_index = k.sheet;
         }

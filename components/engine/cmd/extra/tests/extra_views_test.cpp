@@ -72,13 +72,13 @@ TEST(Windows, NewWindowCopiesTheCalculationStateWithoutRecalculating) {
 
     ASSERT_TRUE(run(engine, "view.newWindow").ok());
     EXPECT_EQ(engine.workbooks[1].workbook->sheet(0).cells.get(0, 1)->value.as_number(), 10.0);
-    const auto first_precedents = engine.workbooks[0].calc.graph.precedents.size();
+    const auto first_precedents = registered_count(engine.workbooks[0].calc.graph);
 
     ASSERT_TRUE(run(engine, "formulas.calculationOptions", R"({"mode":"automatic"})").ok());
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"=A1+B1"})").ok());
     EXPECT_EQ(engine.workbooks[1].workbook->sheet(0).cells.get(0, 2)->value.as_number(), 22.0);
-    EXPECT_EQ(engine.workbooks[1].calc.graph.precedents.size(), first_precedents + 1);
-    EXPECT_EQ(engine.workbooks[0].calc.graph.precedents.size(), first_precedents);
+    EXPECT_EQ(registered_count(engine.workbooks[1].calc.graph), first_precedents + 1);
+    EXPECT_EQ(registered_count(engine.workbooks[0].calc.graph), first_precedents);
     EXPECT_EQ(engine.workbooks[0].workbook->sheet(0).cells.get(0, 2), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,19 @@ void expect_as_full_recalc(const Engine& engine, const std::string& what) {
         });
     }
     const DependencyGraph& moved = doc.calc.graph;
-    ASSERT_EQ(moved.precedents.size(), calc.graph.precedents.size()) << what;
-    for (const auto& [key, refs] : calc.graph.precedents) {
-        const auto it = moved.precedents.find(key);
-        ASSERT_NE(it, moved.precedents.end()) << what << ": " << key.sheet << "/" << key.row << "/" << key.col;
+    // Compared cell by cell: the moved graph may keep a filled column as
+    // other runs and single records than a rebuilt one.
+    const auto registrations = [](const DependencyGraph& g) {
+        std::map<CellKey, CellReferences> out;
+        for_each_registration(g, [&](const CellKey& key, const CellReferences& refs) { out.emplace(key, refs); });
+        return out;
+    };
+    const std::map<CellKey, CellReferences> moved_refs = registrations(moved), fresh_refs = registrations(calc.graph);
+    ASSERT_EQ(moved_refs.size(), fresh_refs.size()) << what;
+    ASSERT_EQ(registered_count(moved), moved_refs.size()) << what;
+    for (const auto& [key, refs] : fresh_refs) {
+        const auto it = moved_refs.find(key);
+        ASSERT_NE(it, moved_refs.end()) << what << ": " << key.sheet << "/" << key.row << "/" << key.col;
         EXPECT_TRUE(it->second.areas == refs.areas) << what << ": areas of " << cell_ref_to_a1({key.row, key.col});
         EXPECT_EQ(it->second.is_volatile, refs.is_volatile);
     }
@@ -150,6 +160,47 @@ TEST(LineEditRecalc, AMoveThatChangesNoReadRunsNoFormula) {
     expect_as_full_recalc(engine, "three rows at the top");
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1004","input":"-1"})").ok());
     EXPECT_EQ(cmdtest::value_at(engine, 0, 1003, 1).as_number(), -2.0);
+}
+
+// Columns filled down (kept as runs of the graph): rows inserted and
+// deleted through them and what they read, a column inserted before them,
+// a sort of the rows they live on, a cell of a run edited, and the chain
+// closed into a cycle.
+TEST(LineEditRecalc, FilledColumnsFollowRowEditsSortsAndEdits) {
+    const auto filled = [] {
+        Workbook wb = new_workbook();
+        Sheet& s = *wb.sheet_mut(0);
+        for (std::uint32_t r = 0; r < 30; ++r) {
+            const std::string n = std::to_string(r + 1);
+            put(s, r, 0, std::to_string((r * 7) % 30));
+            put(s, r, 1, "=A" + n + "*2");
+            put(s, r, 2, "=SUM(B$1:B" + n + ")");
+            put(s, r, 3, r == 0 ? "=B1" : "=D" + std::to_string(r) + "+B" + n);
+            put(s, r, 4, "=$A$1+A" + n);
+        }
+        return wb;
+    };
+    const char* edits[][2] = {
+        {"home.insertRows", R"({"rows":"10:12"})"},
+        {"home.insertRows", R"({"rows":"1:1"})"},
+        {"home.deleteRows", R"({"rows":"5:6"})"},
+        {"home.deleteRows", R"({"rows":"30:31"})"},
+        {"home.insertColumns", R"({"cols":"B:B"})"},
+        {"data.sort", R"({"range":"A1:E30","keys":[{"column":"A"}]})"},
+        {"cell.set", R"({"cell":"B15","input":"=A15*3"})"},
+        {"cell.set", R"({"cell":"D1","input":"=D30"})"},
+    };
+    for (const auto& [id, args] : edits) {
+        const std::string what = std::string(id) + " " + args;
+        Engine engine = engine_with(filled());
+        const CmdResult r = run(engine, id, args);
+        ASSERT_TRUE(r.ok()) << what << ": " << error_text(r);
+        expect_as_full_recalc(engine, what);
+        for (const char* cell : {"A1", "A9", "A20", "B12", "D3"}) {
+            ASSERT_TRUE(run(engine, "cell.set", std::string(R"({"cell":")") + cell + R"(","input":"50"})").ok());
+        }
+        expect_as_full_recalc(engine, what + ", then typed values");
+    }
 }
 
 }  // namespace
