@@ -10,6 +10,7 @@
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/io/xlsx/kept_controls.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/edit_shift.h"
 #include "components/model/rewrite/map_expr_refs.h"
@@ -122,12 +123,34 @@ void shift_object_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start
     }
 }
 
+// A kept control or embedded object (io/xlsx/kept_controls.h) as the
+// drawing objects' anchor rules take it.
+struct KeptObject {
+    Anchor anchor;
+};
+
+std::vector<KeptObject> kept_objects(const Sheet& sheet) {
+    std::vector<KeptObject> out;
+    for (const Anchor& a : io::kept_object_anchors(sheet)) out.push_back({a});
+    return out;
+}
+
+void put_kept_objects(Sheet& sheet, EditAxis axis, const std::vector<KeptObject>& objects) {
+    if (objects.empty()) return;
+    std::vector<Anchor> anchors;
+    anchors.reserve(objects.size());
+    for (const KeptObject& o : objects) anchors.push_back(o.anchor);
+    if (SharedPackageParts moved = io::kept_parts_with_anchors(sheet, axis, anchors)) sheet.package_parts = std::move(moved);
+}
+
 void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
-                         const std::vector<DrawingAnchorEnd>& ends) {
+                         const std::vector<DrawingAnchorEnd>& ends, std::vector<KeptObject>& kept) {
     auto it = ends.cbegin();
     shift_object_anchors(sheet, axis, start, count, insert, sheet.charts, it);
     shift_object_anchors(sheet, axis, start, count, insert, sheet.images, it);
     shift_object_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
+    shift_object_anchors(sheet, axis, start, count, insert, kept, it);
+    put_kept_objects(sheet, axis, kept);
 }
 
 bool is_column_name_taken(const Table& table, std::uint64_t n) {
@@ -215,6 +238,9 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     object_end_cells(sheet, axis, sheet.charts, ends);
     object_end_cells(sheet, axis, sheet.images, ends);
     object_end_cells(sheet, axis, sheet.shapes, ends);
+    // The kept controls and objects, read in the geometry before the edit.
+    std::vector<KeptObject> kept = kept_objects(sheet);
+    object_end_cells(sheet, axis, kept, ends);
 
     rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
 
@@ -266,7 +292,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     std::erase_if(sheet.comments, off_sheet);
     std::erase_if(sheet.hyperlinks, off_sheet);
 
-    shift_sheet_anchors(sheet, axis, start, count, insert, ends);
+    shift_sheet_anchors(sheet, axis, start, count, insert, ends, kept);
 
     for (Sparkline& s : sheet.sparklines) {
         std::uint32_t& line = axis == EditAxis::Rows ? s.cell.row : s.cell.col;
@@ -456,6 +482,18 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         for (Sparkline& sparkline : writable->sparklines) sparkline.source = rewrite(sparkline.source);
         for (PivotTable& pivot : writable->pivots) pivot.source = rewrite(pivot.source);
         rewrite_rule_formulas(*writable, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
+    }
+
+    // The cells the kept controls link to, as the file writes them.
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        const Sheet& sheet = workbook.sheet(s);
+        if (!sheet.package_parts) continue;
+        const std::string host = sheet.name;
+        SharedPackageParts linked = io::kept_parts_with_links(sheet, [&](const std::string& text) {
+            return rewrite_formula_text(
+                text, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
+        });
+        if (linked) workbook.sheet_mut(s)->package_parts = std::move(linked);
     }
 }
 

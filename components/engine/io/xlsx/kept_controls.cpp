@@ -1,0 +1,385 @@
+#include "components/engine/io/xlsx/kept_controls.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <optional>
+
+#include "base/ascii_text.h"
+#include "base/unicode_text.h"
+#include "components/engine/io/xlsx/kept_fragment_xml.h"
+#include "components/engine/io/xlsx/kept_parts.h"
+#include "components/model/workbook/sheet_geometry.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+
+// Its own namespace: the unity build joins this file with the other parts'.
+namespace kept_control_edits {
+
+// DrawingML lengths are EMU: 9525 to a pixel at 96 dpi. The legacy
+// drawing's anchor offsets are pixels.
+constexpr double kEmuPerPixel = 9525;
+
+// A two-cell placement on one axis: the first and last line and the offsets
+// into them, in the file's unit (EMU in the lists, pixels in the legacy
+// drawing).
+struct Span {
+    std::int64_t first = 0, first_offset = 0, last = 0, last_offset = 0;
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
+struct Placement {
+    Span cols, rows;
+};
+
+// An anchor found in a kept fragment: the element that holds it (a list's
+// `anchor`, a shape's `x:Anchor`), the fragment it is in and how it follows
+// cells.
+struct AnchorSite {
+    XmlNode* element = nullptr;
+    std::size_t fragment = 0;  // index into KeptSites::fragments
+    bool vml = false;
+    AnchorMode mode = AnchorMode::MoveAndSize;
+    Placement at;
+};
+
+struct ParsedFragment {
+    std::size_t index = 0;  // into the store's fragments
+    XmlNode root;
+    bool changed = false;
+};
+
+// The placing fragments of a sheet's kept parts, parsed, and the anchors in
+// them in kept_object_anchors' order. A deque: sites point into it.
+struct KeptSites {
+    std::deque<ParsedFragment> fragments;
+    std::vector<AnchorSite> sites;
+};
+
+std::optional<std::int64_t> whole_number(std::string_view text) {
+    text = kg::trim_unicode_space(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+// A line and an offset of the sheet, as a placement may hold them.
+bool fits(std::int64_t line, std::int64_t offset, std::uint32_t line_count) {
+    return line >= 0 && line < std::int64_t{line_count} && offset >= 0 && offset <= 0x7FFFFFFF;
+}
+
+bool placement_fits(const Placement& p) {
+    return fits(p.cols.first, p.cols.first_offset, kSheetCols) && fits(p.cols.last, p.cols.last_offset, kSheetCols) &&
+           fits(p.rows.first, p.rows.first_offset, kSheetRows) && fits(p.rows.last, p.rows.last_offset, kSheetRows);
+}
+
+// A list entry's `anchor`: `from` and `to`, each with col, colOff, row, rowOff.
+std::optional<Placement> list_placement(const XmlNode& anchor) {
+    const XmlNode* from = x::xml_child(anchor, "from");
+    const XmlNode* to = x::xml_child(anchor, "to");
+    if (from == nullptr || to == nullptr) return std::nullopt;
+    std::array<std::int64_t, 8> v{};
+    std::size_t i = 0;
+    for (const XmlNode* marker : {from, to})
+        for (std::string_view name : {"col", "colOff", "row", "rowOff"}) {
+            const XmlNode* child = x::xml_child(*marker, name);
+            const auto n = child != nullptr ? whole_number(x::xml_text(*child)) : std::nullopt;
+            if (!n) return std::nullopt;
+            v[i++] = *n;
+        }
+    Placement p{{v[0], v[1], v[4], v[5]}, {v[2], v[3], v[6], v[7]}};
+    if (!placement_fits(p)) return std::nullopt;
+    return p;
+}
+
+// A shape's `x:Anchor`: "LeftColumn, LeftOffset, TopRow, TopOffset,
+// RightColumn, RightOffset, BottomRow, BottomOffset".
+std::optional<Placement> vml_placement(const XmlNode& anchor) {
+    const std::string text = x::xml_text(anchor);
+    std::array<std::int64_t, 8> v{};
+    std::size_t i = 0, from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        if (i == v.size()) return std::nullopt;
+        const auto n = whole_number(std::string_view(text).substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (!n) return std::nullopt;
+        v[i++] = *n;
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    if (i != v.size()) return std::nullopt;
+    Placement p{{v[0], v[1], v[4], v[5]}, {v[2], v[3], v[6], v[7]}};
+    if (!placement_fits(p)) return std::nullopt;
+    return p;
+}
+
+AnchorMode mode_of(bool moves, bool sizes) {
+    return sizes ? AnchorMode::MoveAndSize : moves ? AnchorMode::MoveOnly : AnchorMode::Absolute;
+}
+
+AnchorMode list_mode(const XmlNode& anchor) {
+    return mode_of(x::xml_attr_bool(anchor, "moveWithCells").value_or(false),
+                   x::xml_attr_bool(anchor, "sizeWithCells").value_or(false));
+}
+
+// Office writes `x:MoveWithCells` and `x:SizeWithCells` for an object that
+// does not move or size with its cells (a note's box has both).
+AnchorMode vml_mode(const XmlNode& client_data) {
+    auto set = [&](std::string_view name) {
+        const XmlNode* flag = x::xml_child(client_data, name);
+        if (flag == nullptr) return false;
+        const std::string text(kg::trim_unicode_space(x::xml_text(*flag)));
+        return text.empty() || (text.front() != 'f' && text.front() != 'F');
+    };
+    return mode_of(!set("MoveWithCells"), !set("SizeWithCells"));
+}
+
+std::optional<std::uint32_t> shape_id_of(const XmlNode& element) {
+    const auto id = element.attribute("shapeId");
+    if (!id) return std::nullopt;
+    const auto n = whole_number(*id);
+    if (!n || *n < 0 || *n > 0xFFFFFFFF) return std::nullopt;
+    return static_cast<std::uint32_t>(*n);
+}
+
+// The anchors of a list (inside entries, in `AlternateContent` branches
+// too), with the mode of each shape id that names one.
+void collect_list_anchors(XmlNode& element, std::size_t fragment, std::optional<std::uint32_t> shape,
+                          KeptSites& out, std::map<std::uint32_t, AnchorMode>& modes) {
+    if (auto id = shape_id_of(element)) shape = id;
+    if (kept_local_name(element.name) == "anchor") {
+        if (auto at = list_placement(element)) {
+            const AnchorMode mode = list_mode(element);
+            out.sites.push_back({&element, fragment, false, mode, *at});
+            if (shape) modes.emplace(*shape, mode);
+        }
+        return;
+    }
+    for (XmlNode& child : element.children)
+        if (child.is_element()) collect_list_anchors(child, fragment, shape, out, modes);
+}
+
+XmlNode* client_data_of(XmlNode& shape) {
+    for (XmlNode& child : shape.children)
+        if (child.is_element() && kept_local_name(child.name) == "ClientData") return &child;
+    return nullptr;
+}
+
+XmlNode* child_element(XmlNode& element, std::string_view local) {
+    for (XmlNode& child : element.children)
+        if (child.is_element() && kept_local_name(child.name) == local) return &child;
+    return nullptr;
+}
+
+KeptSites kept_sites(const KeptPackageParts& kept) {
+    KeptSites out;
+    std::map<std::uint32_t, AnchorMode> modes;
+    for (const bool lists : {true, false}) {
+        for (std::size_t i = 0; i < kept.fragments.size(); ++i) {
+            const KeptFragment& f = kept.fragments[i];
+            if (lists ? (f.name != "controls" && f.name != "oleObjects") : f.name != "vml") continue;
+            auto root = parse_kept_fragment(f.text);
+            if (!root) continue;
+            ParsedFragment& parsed = out.fragments.emplace_back(ParsedFragment{i, std::move(*root), false});
+            const std::size_t at = out.fragments.size() - 1;
+            if (lists) {
+                collect_list_anchors(parsed.root, at, std::nullopt, out, modes);
+                continue;
+            }
+            XmlNode* data = client_data_of(parsed.root);
+            XmlNode* anchor = data != nullptr ? child_element(*data, "Anchor") : nullptr;
+            const auto placement = anchor != nullptr ? vml_placement(*anchor) : std::nullopt;
+            if (!placement) continue;
+            const auto number = vml_shape_number(parsed.root);
+            const auto listed = number ? modes.find(*number) : modes.end();
+            const AnchorMode mode = listed != modes.end() ? listed->second : vml_mode(*data);
+            out.sites.push_back({anchor, at, true, mode, *placement});
+        }
+    }
+    return out;
+}
+
+double unit_to_pixels(std::int64_t v, bool vml) { return vml ? double(v) : double(v) / kEmuPerPixel; }
+std::int64_t pixels_to_unit(double px, bool vml) {
+    return std::llround(std::clamp(px, 0.0, 1e12) * (vml ? 1.0 : kEmuPerPixel));
+}
+
+double line_offset(const Sheet& sheet, EditAxis axis, std::int64_t line) {
+    const auto l = static_cast<std::uint32_t>(line);
+    return axis == EditAxis::Rows ? row_top_offset(sheet, l) : column_left_offset(sheet, l);
+}
+
+Anchor anchor_of(const Sheet& sheet, const AnchorSite& site) {
+    const Placement& p = site.at;
+    Anchor a;
+    a.cell = CellRef{static_cast<std::uint32_t>(p.rows.first), static_cast<std::uint32_t>(p.cols.first)};
+    a.dx = static_cast<float>(unit_to_pixels(p.cols.first_offset, site.vml));
+    a.dy = static_cast<float>(unit_to_pixels(p.rows.first_offset, site.vml));
+    auto size = [&](EditAxis axis, const Span& s) {
+        const double near = line_offset(sheet, axis, s.first) + unit_to_pixels(s.first_offset, site.vml);
+        const double far = line_offset(sheet, axis, s.last) + unit_to_pixels(s.last_offset, site.vml);
+        return static_cast<float>(std::max(0.0, far - near));
+    };
+    a.width = size(EditAxis::Cols, p.cols);
+    a.height = size(EditAxis::Rows, p.rows);
+    a.mode = site.mode;
+    return a;
+}
+
+// The span of `a` on `axis` in the sheet's current geometry.
+Span span_of(const Sheet& sheet, EditAxis axis, const Anchor& a, bool vml) {
+    const bool rows = axis == EditAxis::Rows;
+    const std::uint32_t first = std::min(rows ? a.cell.row : a.cell.col, rows ? kLastRow : kLastCol);
+    const double near = std::max(0.0f, rows ? a.dy : a.dx);
+    const double far = line_offset(sheet, axis, first) + near + std::max(0.0f, rows ? a.height : a.width);
+    const std::uint32_t last = rows ? line_at_offset(far, sheet.default_row_height, sheet.rows, kSheetRows)
+                                    : line_at_offset(far, sheet.default_col_width, sheet.cols, kSheetCols);
+    return {first, pixels_to_unit(near, vml), last, pixels_to_unit(far - line_offset(sheet, axis, last), vml)};
+}
+
+void set_text(XmlNode& element, std::string text) {
+    element.children.clear();
+    element.children.push_back(XmlNode::text_node(std::move(text)));
+}
+
+void write_site(AnchorSite& site, EditAxis axis, const Span& span) {
+    (axis == EditAxis::Rows ? site.at.rows : site.at.cols) = span;
+    const Placement& p = site.at;
+    if (site.vml) {
+        std::string text;
+        for (std::int64_t v : {p.cols.first, p.cols.first_offset, p.rows.first, p.rows.first_offset, p.cols.last,
+                               p.cols.last_offset, p.rows.last, p.rows.last_offset})
+            text += (text.empty() ? "" : ", ") + std::to_string(v);
+        set_text(*site.element, std::move(text));
+        return;
+    }
+    const bool rows = axis == EditAxis::Rows;
+    for (const bool start : {true, false}) {
+        XmlNode* marker = child_element(*site.element, start ? "from" : "to");
+        if (marker == nullptr) continue;
+        if (XmlNode* line = child_element(*marker, rows ? "row" : "col"))
+            set_text(*line, std::to_string(start ? span.first : span.last));
+        if (XmlNode* offset = child_element(*marker, rows ? "rowOff" : "colOff"))
+            set_text(*offset, std::to_string(start ? span.first_offset : span.last_offset));
+    }
+}
+
+SharedPackageParts with_fragments(const KeptPackageParts& kept, const std::deque<ParsedFragment>& fragments) {
+    if (std::none_of(fragments.begin(), fragments.end(), [](const ParsedFragment& f) { return f.changed; }))
+        return nullptr;
+    auto copy = std::make_shared<KeptPackageParts>(kept);
+    for (const ParsedFragment& f : fragments)
+        if (f.changed) copy->fragments[f.index].text = kept_element_text(f.root);
+    return copy;
+}
+
+bool has_placing_fragments(const Sheet& sheet) {
+    return sheet.package_parts &&
+           std::any_of(sheet.package_parts->fragments.begin(), sheet.package_parts->fragments.end(),
+                       [](const KeptFragment& f) {
+                           return f.name == "vml" || f.name == "controls" || f.name == "oleObjects";
+                       });
+}
+
+// A link's text through `rewrite`; whether it changed.
+bool rewrite_link(std::string& text, const KeptLinkRewrite& rewrite) {
+    if (kg::trim_unicode_space(text).empty()) return false;
+    std::string next = rewrite(text);
+    if (next == text) return false;
+    text = std::move(next);
+    return true;
+}
+
+constexpr std::array<std::string_view, 5> kVmlLinks = {"FmlaLink", "FmlaRange", "FmlaTxbx", "FmlaGroup", "FmlaPict"};
+constexpr std::array<std::string_view, 4> kPartLinks = {"fmlaLink", "fmlaRange", "fmlaTxbx", "fmlaGroup"};
+constexpr std::size_t kMaxControlPartBytes = 0x100000;
+
+// A control-property part with its links rewritten, or none when none changes.
+std::optional<std::string> rewritten_control_part(const KeptPart& part, const KeptLinkRewrite& rewrite) {
+    if (part.bytes->size() > kMaxControlPartBytes) return std::nullopt;
+    formats::opc::XmlLimits limits;
+    limits.max_bytes = kMaxControlPartBytes;
+    limits.skip_doctype = true;
+    auto root = formats::opc::parse_xml(*part.bytes, limits);
+    if (!root || kept_local_name(root->name) != "formControlPr") return std::nullopt;
+    bool changed = false;
+    for (auto& [name, value] : root->attributes)
+        if (std::find(kPartLinks.begin(), kPartLinks.end(), name) != kPartLinks.end())
+            changed = rewrite_link(value, rewrite) || changed;
+    if (!changed) return std::nullopt;
+    return formats::opc::write_xml(*root);
+}
+
+}  // namespace kept_control_edits
+
+std::vector<Anchor> kept_object_anchors(const Sheet& sheet) {
+    using namespace kept_control_edits;
+    std::vector<Anchor> out;
+    if (!has_placing_fragments(sheet)) return out;
+    const KeptSites found = kept_sites(*sheet.package_parts);
+    out.reserve(found.sites.size());
+    for (const AnchorSite& site : found.sites) out.push_back(anchor_of(sheet, site));
+    return out;
+}
+
+SharedPackageParts kept_parts_with_anchors(const Sheet& sheet, EditAxis axis, const std::vector<Anchor>& anchors) {
+    using namespace kept_control_edits;
+    if (anchors.empty() || !has_placing_fragments(sheet)) return nullptr;
+    KeptSites found = kept_sites(*sheet.package_parts);
+    if (found.sites.size() != anchors.size()) return nullptr;
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        AnchorSite& site = found.sites[i];
+        const Span span = span_of(sheet, axis, anchors[i], site.vml);
+        if (span == (axis == EditAxis::Rows ? site.at.rows : site.at.cols)) continue;
+        write_site(site, axis, span);
+        found.fragments[site.fragment].changed = true;
+    }
+    return with_fragments(*sheet.package_parts, found.fragments);
+}
+
+SharedPackageParts kept_parts_with_links(const Sheet& sheet, const KeptLinkRewrite& rewrite) {
+    using namespace kept_control_edits;
+    if (!sheet.package_parts) return nullptr;
+    const KeptPackageParts& kept = *sheet.package_parts;
+    std::deque<ParsedFragment> fragments;
+    for (std::size_t i = 0; i < kept.fragments.size(); ++i) {
+        const KeptFragment& f = kept.fragments[i];
+        if (f.name != "vml" || f.text.find("Fmla") == std::string::npos) continue;
+        auto root = parse_kept_fragment(f.text);
+        if (!root) continue;
+        ParsedFragment parsed{i, std::move(*root), false};
+        if (XmlNode* data = client_data_of(parsed.root))
+            for (XmlNode& child : data->children) {
+                if (!child.is_element()) continue;
+                const std::string_view name = kept_local_name(child.name);
+                if (std::find(kVmlLinks.begin(), kVmlLinks.end(), name) == kVmlLinks.end()) continue;
+                std::string text = x::xml_text(child);
+                if (!rewrite_link(text, rewrite)) continue;
+                set_text(child, std::move(text));
+                parsed.changed = true;
+            }
+        if (parsed.changed) fragments.push_back(std::move(parsed));
+    }
+    std::map<std::size_t, std::string> parts;  // index -> new bytes
+    for (std::size_t i = 0; i < kept.parts.size(); ++i) {
+        const KeptPart& part = kept.parts[i];
+        if (kg::ascii_lower(part.content_type).find("controlproperties") == std::string::npos) continue;
+        if (auto bytes = rewritten_control_part(part, rewrite)) parts.emplace(i, std::move(*bytes));
+    }
+    if (fragments.empty() && parts.empty()) return nullptr;
+    auto copy = std::make_shared<KeptPackageParts>(kept);
+    for (const ParsedFragment& f : fragments) copy->fragments[f.index].text = kept_element_text(f.root);
+    for (auto& [i, bytes] : parts) copy->parts[i].bytes = std::make_shared<const std::string>(std::move(bytes));
+    return copy;
+}
+
+}  // namespace kg::sheet::io
