@@ -346,6 +346,24 @@ SharedPackageParts kept_parts_with_anchors(const Sheet& sheet, EditAxis axis, co
     return with_fragments(*sheet.package_parts, found.fragments);
 }
 
+SharedPackageParts kept_parts_with_columns_moved(const Sheet& sheet, std::uint32_t from, std::uint32_t count,
+                                                 std::uint32_t to) {
+    using namespace kept_control_edits;
+    if (count == 0 || !has_placing_fragments(sheet)) return nullptr;
+    KeptSites found = kept_sites(*sheet.package_parts);
+    const std::int64_t along = std::int64_t{to} - std::int64_t{from};
+    for (AnchorSite& site : found.sites) {
+        const Span& cols = site.at.cols;
+        if (site.mode == AnchorMode::Absolute || cols.first < from || cols.first >= std::int64_t{from} + count) continue;
+        const Span moved{cols.first + along, cols.first_offset, std::clamp<std::int64_t>(cols.last + along, 0, kLastCol),
+                         cols.last_offset};
+        if (moved == cols || moved.first < 0 || moved.first > kLastCol) continue;
+        write_site(site, EditAxis::Cols, moved);
+        found.fragments[site.fragment].changed = true;
+    }
+    return with_fragments(*sheet.package_parts, found.fragments);
+}
+
 SharedPackageParts kept_parts_with_links(const Sheet& sheet, const KeptLinkRewrite& rewrite) {
     using namespace kept_control_edits;
     if (!sheet.package_parts) return nullptr;

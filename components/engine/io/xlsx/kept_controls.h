@@ -11,6 +11,7 @@
 //   control-property parts (`formControlPr`)   -                  `fmlaLink` `fmlaRange` `fmlaTxbx` `fmlaGroup`
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ std::vector<Anchor> kept_object_anchors(const Sheet& sheet);
 // current geometry; the other axis stays as the file had it. Null when no
 // anchor's cells or offsets change, or the count differs.
 SharedPackageParts kept_parts_with_anchors(const Sheet& sheet, EditAxis axis, const std::vector<Anchor>& anchors);
+
+// The sheet's kept parts with the controls and objects whose top-left
+// corner lies in the `count` columns from `from` moved, with their width in
+// columns, to start that far from `to` (a moved block of whole columns); an
+// object that does not move with cells stays. Null when none moves.
+SharedPackageParts kept_parts_with_columns_moved(const Sheet& sheet, std::uint32_t from, std::uint32_t count,
+                                                 std::uint32_t to);
 
 // The sheet's kept parts with every cell link of its controls passed
 // through `rewrite` (a link's formula text without "=", as the file holds

@@ -185,6 +185,11 @@ std::optional<RangeRef> map_range_through_edit(const RangeRef& range, const Stru
     return reference_rect(*moved);
 }
 
+void move_kept_objects_with_columns(Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to) {
+    if (SharedPackageParts moved = io::kept_parts_with_columns_moved(sheet, from, count, to))
+        sheet.package_parts = std::move(moved);
+}
+
 void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert) {
     const std::uint32_t c1 = table.range.start.col;
     const std::uint32_t c2 = table.range.end.col;

@@ -31,6 +31,11 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
 // objects and line records stay.
 void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit);
 
+// The sheet's kept form controls and embedded objects whose top-left
+// corner lies in the `count` columns from `from` moved to start that far
+// from `to`, as a moved block of whole columns takes its drawings.
+void move_kept_objects_with_columns(Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to);
+
 // Columns deleted from or inserted into a table, given its range before the
 // edit; inserted columns are named "Column<n>" with the first free n.
 void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert);
