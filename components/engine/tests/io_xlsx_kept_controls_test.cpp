@@ -113,8 +113,8 @@ long long number_of(const XmlNode& marker, std::string_view name) {
 }
 
 // Each control of a saved package as "B3+2+1:D4 $E$3" (its anchor, its
-// linked cell and its input range), once from each of the sheet's list,
-// the legacy drawing and the control-property parts, which must agree.
+// linked cell and its input range) from the sheet's list and the
+// control-property parts; the legacy drawing must agree.
 std::string controls_of(const std::string& package) {
     auto entries = formats::opc::read_zip(package);
     if (!entries) return "not a package";
@@ -157,7 +157,10 @@ std::string controls_of(const std::string& package) {
     for (const auto& [kind, anchor] : listed) {
         const std::string key = kind == "Chec" ? "Chec" : "List";
         const std::string whole = anchor + linked[key];
-        EXPECT_EQ(drawn[key], whole) << "the legacy drawing differs from the sheet's list";
+        // The legacy drawing holds no link that lost its cells.
+        std::string shown = whole;
+        for (auto at = shown.find(" #REF!"); at != std::string::npos; at = shown.find(" #REF!")) shown.erase(at, 6);
+        EXPECT_EQ(drawn[key], shown) << "the legacy drawing differs from the sheet's list";
         out += (out.empty() ? "" : "; ") + whole;
     }
     return out;

@@ -299,6 +299,10 @@ bool rewrite_link(std::string& text, const KeptLinkRewrite& rewrite) {
     return true;
 }
 
+// What a reference whose cells are gone becomes. The control-property part
+// keeps it, as Excel shows such a link; the legacy drawing loses the link
+// instead, since its readers take "#REF!" for A1 and would write there.
+constexpr std::string_view kLostReference = "#REF!";
 constexpr std::array<std::string_view, 5> kVmlLinks = {"FmlaLink", "FmlaRange", "FmlaTxbx", "FmlaGroup", "FmlaPict"};
 constexpr std::array<std::string_view, 4> kPartLinks = {"fmlaLink", "fmlaRange", "fmlaTxbx", "fmlaGroup"};
 constexpr std::size_t kMaxControlPartBytes = 0x100000;
@@ -376,15 +380,18 @@ SharedPackageParts kept_parts_with_links(const Sheet& sheet, const KeptLinkRewri
         if (!root) continue;
         ParsedFragment parsed{i, std::move(*root), false};
         if (XmlNode* data = client_data_of(parsed.root))
-            for (XmlNode& child : data->children) {
-                if (!child.is_element()) continue;
+            std::erase_if(data->children, [&](XmlNode& child) {
+                if (!child.is_element()) return false;
                 const std::string_view name = kept_local_name(child.name);
-                if (std::find(kVmlLinks.begin(), kVmlLinks.end(), name) == kVmlLinks.end()) continue;
+                if (std::find(kVmlLinks.begin(), kVmlLinks.end(), name) == kVmlLinks.end()) return false;
                 std::string text = x::xml_text(child);
-                if (!rewrite_link(text, rewrite)) continue;
-                set_text(child, std::move(text));
+                const bool was_error = text.find(kLostReference) != std::string::npos;
+                if (!rewrite_link(text, rewrite)) return false;
                 parsed.changed = true;
-            }
+                if (!was_error && text.find(kLostReference) != std::string::npos) return true;
+                set_text(child, std::move(text));
+                return false;
+            });
         if (parsed.changed) fragments.push_back(std::move(parsed));
     }
     std::map<std::size_t, std::string> parts;  // index -> new bytes

@@ -47,7 +47,9 @@ SharedPackageParts kept_parts_with_columns_moved(const Sheet& sheet, std::uint32
 // The sheet's kept parts with every cell link of its controls passed
 // through `rewrite` (a link's formula text without "=", as the file holds
 // it, to its new text; references without a sheet name are the sheet's
-// own). Null when no link changes.
+// own). A link that becomes "#REF!" stays so in the control-property part
+// and leaves the legacy drawing, whose readers would take it for A1. Null
+// when no link changes.
 using KeptLinkRewrite = std::function<std::string(const std::string&)>;
 SharedPackageParts kept_parts_with_links(const Sheet& sheet, const KeptLinkRewrite& rewrite);
 
