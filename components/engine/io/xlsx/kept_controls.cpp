@@ -213,37 +213,40 @@ std::int64_t pixels_to_unit(double px, bool vml) {
     return std::llround(std::clamp(px, 0.0, 1e12) * (vml ? 1.0 : kEmuPerPixel));
 }
 
-double line_offset(const Sheet& sheet, EditAxis axis, std::int64_t line) {
-    const auto l = static_cast<std::uint32_t>(line);
-    return axis == EditAxis::Rows ? row_top_offset(sheet, l) : column_left_offset(sheet, l);
+LineOffsets line_offsets(const Sheet& sheet, EditAxis axis) {
+    return axis == EditAxis::Rows ? LineOffsets::build(sheet.rows, sheet.default_row_height, kSheetRows)
+                                  : LineOffsets::build(sheet.cols, sheet.default_col_width, kSheetCols);
 }
 
-Anchor anchor_of(const Sheet& sheet, const AnchorSite& site) {
+double line_offset(const LineOffsets& lines, std::int64_t line) {
+    return lines.offset_of(static_cast<std::uint32_t>(line));
+}
+
+Anchor anchor_of(const LineOffsets& cols, const LineOffsets& rows, const AnchorSite& site) {
     const Placement& p = site.at;
     Anchor a;
     a.cell = CellRef{static_cast<std::uint32_t>(p.rows.first), static_cast<std::uint32_t>(p.cols.first)};
     a.dx = static_cast<float>(unit_to_pixels(p.cols.first_offset, site.vml));
     a.dy = static_cast<float>(unit_to_pixels(p.rows.first_offset, site.vml));
-    auto size = [&](EditAxis axis, const Span& s) {
-        const double near = line_offset(sheet, axis, s.first) + unit_to_pixels(s.first_offset, site.vml);
-        const double far = line_offset(sheet, axis, s.last) + unit_to_pixels(s.last_offset, site.vml);
+    auto size = [&](const LineOffsets& lines, const Span& s) {
+        const double near = line_offset(lines, s.first) + unit_to_pixels(s.first_offset, site.vml);
+        const double far = line_offset(lines, s.last) + unit_to_pixels(s.last_offset, site.vml);
         return static_cast<float>(std::max(0.0, far - near));
     };
-    a.width = size(EditAxis::Cols, p.cols);
-    a.height = size(EditAxis::Rows, p.rows);
+    a.width = size(cols, p.cols);
+    a.height = size(rows, p.rows);
     a.mode = site.mode;
     return a;
 }
 
-// The span of `a` on `axis` in the sheet's current geometry.
-Span span_of(const Sheet& sheet, EditAxis axis, const Anchor& a, bool vml) {
-    const bool rows = axis == EditAxis::Rows;
+// The span of `a` on the axis of `lines` (rows when `rows`) in the sheet's
+// current geometry.
+Span span_of(const LineOffsets& lines, bool rows, const Anchor& a, bool vml) {
     const std::uint32_t first = std::min(rows ? a.cell.row : a.cell.col, rows ? kLastRow : kLastCol);
     const double near = std::max(0.0f, rows ? a.dy : a.dx);
-    const double far = line_offset(sheet, axis, first) + near + std::max(0.0f, rows ? a.height : a.width);
-    const std::uint32_t last = rows ? line_at_offset(far, sheet.default_row_height, sheet.rows, kSheetRows)
-                                    : line_at_offset(far, sheet.default_col_width, sheet.cols, kSheetCols);
-    return {first, pixels_to_unit(near, vml), last, pixels_to_unit(far - line_offset(sheet, axis, last), vml)};
+    const double far = line_offset(lines, first) + near + std::max(0.0f, rows ? a.height : a.width);
+    const std::uint32_t last = lines.index_at(far);
+    return {first, pixels_to_unit(near, vml), last, pixels_to_unit(far - line_offset(lines, last), vml)};
 }
 
 void set_text(XmlNode& element, std::string text) {
@@ -330,8 +333,9 @@ std::vector<Anchor> kept_object_anchors(const Sheet& sheet) {
     std::vector<Anchor> out;
     if (!has_placing_fragments(sheet)) return out;
     const KeptSites found = kept_sites(*sheet.package_parts);
+    const LineOffsets cols = line_offsets(sheet, EditAxis::Cols), rows = line_offsets(sheet, EditAxis::Rows);
     out.reserve(found.sites.size());
-    for (const AnchorSite& site : found.sites) out.push_back(anchor_of(sheet, site));
+    for (const AnchorSite& site : found.sites) out.push_back(anchor_of(cols, rows, site));
     return out;
 }
 
@@ -340,9 +344,10 @@ SharedPackageParts kept_parts_with_anchors(const Sheet& sheet, EditAxis axis, co
     if (anchors.empty() || !has_placing_fragments(sheet)) return nullptr;
     KeptSites found = kept_sites(*sheet.package_parts);
     if (found.sites.size() != anchors.size()) return nullptr;
+    const LineOffsets lines = line_offsets(sheet, axis);
     for (std::size_t i = 0; i < anchors.size(); ++i) {
         AnchorSite& site = found.sites[i];
-        const Span span = span_of(sheet, axis, anchors[i], site.vml);
+        const Span span = span_of(lines, axis == EditAxis::Rows, anchors[i], site.vml);
         if (span == (axis == EditAxis::Rows ? site.at.rows : site.at.cols)) continue;
         write_site(site, axis, span);
         found.fragments[site.fragment].changed = true;

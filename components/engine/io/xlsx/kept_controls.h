@@ -23,7 +23,9 @@
 namespace kg::sheet::io {
 
 // Where each kept control and embedded object sits, as a drawing anchor in
-// the sheet's current geometry: the anchors of the sheet's lists of them,
+// the sheet's current geometry (its lines' offsets as LineOffsets gives
+// them: a sheet may keep thousands of controls over as many lines of their
+// own sizes): the anchors of the sheet's lists of them,
 // then those of their legacy drawing shapes, in the order the sheet keeps
 // them (an anchor that cannot be read is left out). An entry moves and
 // sizes with cells as its `anchor` says, and its shape with it; a shape no

@@ -97,9 +97,11 @@ void object_end_cells(const Sheet& sheet, EditAxis axis, const std::vector<Objec
     for (const Object& o : objects) ends.push_back(drawing_anchor_end(sheet, axis, o.anchor));
 }
 
-template <class Object>
-void shift_object_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
-                  std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it) {
+// `offset(line)`: where the line starts in the geometry after the edit.
+template <class Object, class Offset>
+void shift_object_anchors(EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                          std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it,
+                          Offset&& offset) {
     const bool rows = axis == EditAxis::Rows;
     const std::uint32_t limit = structural_axis_limit(axis);
     for (Object& o : objects) {
@@ -116,18 +118,39 @@ void shift_object_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start
             new_end.line = line;
             new_end.offset = 0;
         }
-        const double far = line_start_offset(sheet, axis, new_end.line) + new_end.offset;
-        const double near = line_start_offset(sheet, axis, line) + (rows ? a.dy : a.dx);
+        const double far = offset(new_end.line) + new_end.offset;
+        const double near = offset(line) + (rows ? a.dy : a.dx);
         const float size = static_cast<float>(std::max(0.0, far - near));
         (rows ? a.height : a.width) = size;
     }
 }
 
 // A kept control or embedded object (io/xlsx/kept_controls.h) as the
-// drawing objects' anchor rules take it.
+// drawing objects' anchor rules take it. A sheet may keep thousands over as
+// many lines of their own sizes: their lines' offsets come from an index.
 struct KeptObject {
     Anchor anchor;
 };
+
+LineOffsets axis_offsets(const Sheet& sheet, EditAxis axis) {
+    return axis == EditAxis::Rows ? LineOffsets::build(sheet.rows, sheet.default_row_height, kSheetRows)
+                                  : LineOffsets::build(sheet.cols, sheet.default_col_width, kSheetCols);
+}
+
+// As drawing_anchor_end does for the sheet's drawings.
+void kept_end_cells(const Sheet& sheet, EditAxis axis, const std::vector<KeptObject>& objects,
+                    std::vector<DrawingAnchorEnd>& ends) {
+    if (objects.empty()) return;
+    const LineOffsets lines = axis_offsets(sheet, axis);
+    const bool rows = axis == EditAxis::Rows;
+    for (const KeptObject& o : objects) {
+        const Anchor& a = o.anchor;
+        const double corner = lines.offset_of(rows ? a.cell.row : a.cell.col) + (rows ? a.dy : a.dx) +
+                              std::max(0.0f, rows ? a.height : a.width);
+        const std::uint32_t line = lines.index_at(corner);
+        ends.push_back({line, corner - lines.offset_of(line)});
+    }
+}
 
 std::vector<KeptObject> kept_objects(const Sheet& sheet) {
     std::vector<KeptObject> out;
@@ -146,10 +169,14 @@ void put_kept_objects(Sheet& sheet, EditAxis axis, const std::vector<KeptObject>
 void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
                          const std::vector<DrawingAnchorEnd>& ends, std::vector<KeptObject>& kept) {
     auto it = ends.cbegin();
-    shift_object_anchors(sheet, axis, start, count, insert, sheet.charts, it);
-    shift_object_anchors(sheet, axis, start, count, insert, sheet.images, it);
-    shift_object_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
-    shift_object_anchors(sheet, axis, start, count, insert, kept, it);
+    auto offset = [&](std::uint32_t line) { return line_start_offset(sheet, axis, line); };
+    shift_object_anchors(axis, start, count, insert, sheet.charts, it, offset);
+    shift_object_anchors(axis, start, count, insert, sheet.images, it, offset);
+    shift_object_anchors(axis, start, count, insert, sheet.shapes, it, offset);
+    if (kept.empty()) return;
+    const LineOffsets lines = axis_offsets(sheet, axis);
+    shift_object_anchors(axis, start, count, insert, kept, it,
+                         [&](std::uint32_t line) { return lines.offset_of(line); });
     put_kept_objects(sheet, axis, kept);
 }
 
@@ -245,7 +272,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     object_end_cells(sheet, axis, sheet.shapes, ends);
     // The kept controls and objects, read in the geometry before the edit.
     std::vector<KeptObject> kept = kept_objects(sheet);
-    object_end_cells(sheet, axis, kept, ends);
+    kept_end_cells(sheet, axis, kept, ends);
 
     rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
 
