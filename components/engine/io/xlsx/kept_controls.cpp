@@ -328,22 +328,17 @@ std::optional<std::string> rewritten_control_part(const KeptPart& part, const Ke
 
 }  // namespace kept_control_edits
 
-std::vector<Anchor> kept_object_anchors(const Sheet& sheet) {
+SharedPackageParts kept_parts_with_moved_anchors(const Sheet& sheet, const LineOffsets& cols, const LineOffsets& rows,
+                                                 EditAxis axis, const KeptAnchorMove& move) {
     using namespace kept_control_edits;
-    std::vector<Anchor> out;
-    if (!has_placing_fragments(sheet)) return out;
-    const KeptSites found = kept_sites(*sheet.package_parts);
-    const LineOffsets cols = line_offsets(sheet, EditAxis::Cols), rows = line_offsets(sheet, EditAxis::Rows);
-    out.reserve(found.sites.size());
-    for (const AnchorSite& site : found.sites) out.push_back(anchor_of(cols, rows, site));
-    return out;
-}
-
-SharedPackageParts kept_parts_with_anchors(const Sheet& sheet, EditAxis axis, const std::vector<Anchor>& anchors) {
-    using namespace kept_control_edits;
-    if (anchors.empty() || !has_placing_fragments(sheet)) return nullptr;
+    if (!has_placing_fragments(sheet)) return nullptr;
     KeptSites found = kept_sites(*sheet.package_parts);
-    if (found.sites.size() != anchors.size()) return nullptr;
+    if (found.sites.empty()) return nullptr;
+    std::vector<Anchor> anchors;
+    anchors.reserve(found.sites.size());
+    for (const AnchorSite& site : found.sites) anchors.push_back(anchor_of(cols, rows, site));
+    move(anchors);
+    if (anchors.size() != found.sites.size()) return nullptr;
     const LineOffsets lines = line_offsets(sheet, axis);
     for (std::size_t i = 0; i < anchors.size(); ++i) {
         AnchorSite& site = found.sites[i];

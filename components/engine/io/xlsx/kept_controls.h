@@ -18,26 +18,26 @@
 
 #include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/sheet_anchor.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::sheet::io {
 
-// Where each kept control and embedded object sits, as a drawing anchor in
-// the sheet's current geometry (its lines' offsets as LineOffsets gives
-// them: a sheet may keep thousands of controls over as many lines of their
-// own sizes): the anchors of the sheet's lists of them,
-// then those of their legacy drawing shapes, in the order the sheet keeps
-// them (an anchor that cannot be read is left out). An entry moves and
-// sizes with cells as its `anchor` says, and its shape with it; a shape no
-// entry names as its `x:MoveWithCells` and `x:SizeWithCells` say (present,
-// they mean it does not, as Office writes them).
-std::vector<Anchor> kept_object_anchors(const Sheet& sheet);
-
-// The sheet's kept parts with the anchors kept_object_anchors gave (as many,
-// in its order, each moved or not) written back on `axis` in the sheet's
-// current geometry; the other axis stays as the file had it. Null when no
-// anchor's cells or offsets change, or the count differs.
-SharedPackageParts kept_parts_with_anchors(const Sheet& sheet, EditAxis axis, const std::vector<Anchor>& anchors);
+// The sheet's kept parts with its kept controls and embedded objects moved
+// by `move` on `axis`. Each sits where a drawing anchor says, read in the
+// lines' offsets `cols` and `rows` (the geometry before an edit changed
+// it); `move` gets them all (the anchors of the sheet's lists of them, then
+// those of their legacy drawing shapes, in the order the sheet keeps them;
+// an anchor that cannot be read is left out) and may change them; they are
+// written back on `axis` in the sheet's current geometry, the other axis
+// as the file had it. An entry moves and sizes with cells as its `anchor`
+// says, and its shape with it; a shape no entry names as its
+// `x:MoveWithCells` and `x:SizeWithCells` say (present, they mean it does
+// not, as Office writes them). Null when no anchor's cells or offsets
+// change.
+using KeptAnchorMove = std::function<void(std::vector<Anchor>&)>;
+SharedPackageParts kept_parts_with_moved_anchors(const Sheet& sheet, const LineOffsets& cols, const LineOffsets& rows,
+                                                 EditAxis axis, const KeptAnchorMove& move);
 
 // The sheet's kept parts with the controls and objects whose top-left
 // corner lies in the `count` columns from `from` moved, with their width in

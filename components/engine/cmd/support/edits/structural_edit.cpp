@@ -137,47 +137,47 @@ LineOffsets axis_offsets(const Sheet& sheet, EditAxis axis) {
                                   : LineOffsets::build(sheet.cols, sheet.default_col_width, kSheetCols);
 }
 
-// As drawing_anchor_end does for the sheet's drawings.
-void kept_end_cells(const Sheet& sheet, EditAxis axis, const std::vector<KeptObject>& objects,
-                    std::vector<DrawingAnchorEnd>& ends) {
-    if (objects.empty()) return;
-    const LineOffsets lines = axis_offsets(sheet, axis);
+// The sheet's lines before the edit, which the kept anchors are read in.
+struct KeptGeometry {
+    LineOffsets cols, rows;
+};
+
+// The drawings' rule for the kept anchors: their end cells found in the
+// geometry before the edit, their sizes in the one after it.
+void shift_kept_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                        const LineOffsets& before, std::vector<Anchor>& anchors) {
     const bool rows = axis == EditAxis::Rows;
-    for (const KeptObject& o : objects) {
-        const Anchor& a = o.anchor;
-        const double corner = lines.offset_of(rows ? a.cell.row : a.cell.col) + (rows ? a.dy : a.dx) +
+    std::vector<KeptObject> objects;
+    std::vector<DrawingAnchorEnd> ends;
+    objects.reserve(anchors.size());
+    ends.reserve(anchors.size());
+    for (const Anchor& a : anchors) {
+        const double corner = before.offset_of(rows ? a.cell.row : a.cell.col) + (rows ? a.dy : a.dx) +
                               std::max(0.0f, rows ? a.height : a.width);
-        const std::uint32_t line = lines.index_at(corner);
-        ends.push_back({line, corner - lines.offset_of(line)});
+        const std::uint32_t line = before.index_at(corner);
+        ends.push_back({line, corner - before.offset_of(line)});
+        objects.push_back({a});
     }
-}
-
-std::vector<KeptObject> kept_objects(const Sheet& sheet) {
-    std::vector<KeptObject> out;
-    for (const Anchor& a : io::kept_object_anchors(sheet)) out.push_back({a});
-    return out;
-}
-
-void put_kept_objects(Sheet& sheet, EditAxis axis, const std::vector<KeptObject>& objects) {
-    if (objects.empty()) return;
-    std::vector<Anchor> anchors;
-    anchors.reserve(objects.size());
-    for (const KeptObject& o : objects) anchors.push_back(o.anchor);
-    if (SharedPackageParts moved = io::kept_parts_with_anchors(sheet, axis, anchors)) sheet.package_parts = std::move(moved);
+    const LineOffsets after = axis_offsets(sheet, axis);
+    auto it = ends.cbegin();
+    shift_object_anchors(axis, start, count, insert, objects, it,
+                         [&](std::uint32_t line) { return after.offset_of(line); });
+    for (std::size_t i = 0; i < anchors.size(); ++i) anchors[i] = objects[i].anchor;
 }
 
 void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
-                         const std::vector<DrawingAnchorEnd>& ends, std::vector<KeptObject>& kept) {
+                         const std::vector<DrawingAnchorEnd>& ends, const std::optional<KeptGeometry>& kept) {
     auto it = ends.cbegin();
     auto offset = [&](std::uint32_t line) { return line_start_offset(sheet, axis, line); };
     shift_object_anchors(axis, start, count, insert, sheet.charts, it, offset);
     shift_object_anchors(axis, start, count, insert, sheet.images, it, offset);
     shift_object_anchors(axis, start, count, insert, sheet.shapes, it, offset);
-    if (kept.empty()) return;
-    const LineOffsets lines = axis_offsets(sheet, axis);
-    shift_object_anchors(axis, start, count, insert, kept, it,
-                         [&](std::uint32_t line) { return lines.offset_of(line); });
-    put_kept_objects(sheet, axis, kept);
+    if (!kept) return;
+    const LineOffsets& before = axis == EditAxis::Rows ? kept->rows : kept->cols;
+    SharedPackageParts moved = io::kept_parts_with_moved_anchors(
+        sheet, kept->cols, kept->rows, axis,
+        [&](std::vector<Anchor>& anchors) { shift_kept_anchors(sheet, axis, start, count, insert, before, anchors); });
+    if (moved) sheet.package_parts = std::move(moved);
 }
 
 bool is_column_name_taken(const Table& table, std::uint64_t n) {
@@ -270,9 +270,8 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     object_end_cells(sheet, axis, sheet.charts, ends);
     object_end_cells(sheet, axis, sheet.images, ends);
     object_end_cells(sheet, axis, sheet.shapes, ends);
-    // The kept controls and objects, read in the geometry before the edit.
-    std::vector<KeptObject> kept = kept_objects(sheet);
-    kept_end_cells(sheet, axis, kept, ends);
+    std::optional<KeptGeometry> kept;
+    if (sheet.package_parts) kept = KeptGeometry{axis_offsets(sheet, EditAxis::Cols), axis_offsets(sheet, EditAxis::Rows)};
 
     rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
 
