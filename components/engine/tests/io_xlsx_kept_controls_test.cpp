@@ -17,6 +17,8 @@
 
 namespace kg::sheet::io {
 namespace {
+// Named: the unity build joins the test files.
+namespace kept_controls_test {
 
 namespace x = kg::formats::xlsx;
 using formats::opc::XmlNode;
@@ -42,51 +44,67 @@ std::string control(int shape, const char* rid, const char* name, const std::str
            "</controlPr></control></mc:Choice></mc:AlternateContent>";
 }
 
-// Sheet "Form": a check box on B3:D4 (2 px right and 1 px down into B3)
-// that moves but keeps its size, linked to E3; a list box on B6:D10 that
-// moves and sizes with its cells, linked to Form!E6 and listing G2:G5.
-std::string controls_book() {
+// A package of sheet "Form" (and an empty sheet "Other" after it when
+// `other`) whose controls are `controls` (the sheet's list, none when
+// empty) and `shapes` (the legacy drawing's), with the control-property
+// parts ctrlProp1.xml and ctrlProp2.xml (`rId2`, `rId3`) holding `props`.
+std::string controls_package(const std::string& controls, const std::string& shapes,
+                             const std::vector<std::string>& props, bool other = false) {
+    const std::string list =
+        controls.empty() ? "" : "<mc:AlternateContent><mc:Choice Requires=\"x14\"><controls>" + controls +
+                                    "</controls></mc:Choice></mc:AlternateContent>";
     const std::string sheet =
         std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" + kRels +
         "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
         "xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" xmlns:x14=\"" + kX14 +
-        "\"><sheetData><row r=\"3\"><c r=\"E3\" t=\"b\"><v>1</v></c></row></sheetData><legacyDrawing r:id=\"rId1\"/>"
-        "<mc:AlternateContent><mc:Choice Requires=\"x14\"><controls>" +
-        control(1025, "rId2", "Check Box 1", list_anchor("moveWithCells=\"1\"", 1, 2, 2, 1, 3, 3)) +
-        control(1026, "rId3", "List Box 2", list_anchor("moveWithCells=\"1\" sizeWithCells=\"1\"", 1, 0, 5, 0, 3, 9)) +
-        "</controls></mc:Choice></mc:AlternateContent></worksheet>";
+        "\"><sheetData><row r=\"3\"><c r=\"E3\" t=\"b\"><v>1</v></c></row></sheetData><legacyDrawing r:id=\"rId1\"/>" +
+        list + "</worksheet>";
     const std::string vml =
         "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">" + shapes + "</xml>";
+    std::string rels = std::string("<Relationships>") + "<Relationship Id=\"rId1\" Type=\"" + kRels +
+                       "/vmlDrawing\" Target=\"drawings/v1.vml\"/>";
+    std::string types = "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/><Default Extension=\"vml\" "
+                        "ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>";
+    std::vector<formats::opc::ZipEntry> parts;
+    for (std::size_t i = 0; i < props.size(); ++i) {
+        const std::string name = "ctrlProps/ctrlProp" + std::to_string(i + 1) + ".xml";
+        rels += "<Relationship Id=\"rId" + std::to_string(i + 2) + "\" Type=\"" + kCtrlProp + "\" Target=\"" + name +
+                "\"/>";
+        types += "<Override PartName=\"/xl/" + name +
+                 "\" ContentType=\"application/vnd.ms-excel.controlproperties+xml\"/>";
+        parts.push_back({"xl/" + name, std::string("<formControlPr xmlns=\"") + kX14 + "\" " + props[i] + "/>"});
+    }
+    const std::string other_sheet = other ? "<sheet name=\"Other\" r:id=\"rId2\"/>" : "";
+    const std::string other_rel = other ? "<Relationship Id=\"rId2\" Type=\"x/worksheet\" Target=\"o.xml\"/>" : "";
+    parts.push_back({"[Content_Types].xml", types + "</Types>"});
+    parts.push_back({"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" "
+                                    "Target=\"xl/workbook.xml\"/></Relationships>"});
+    parts.push_back({"xl/workbook.xml",
+                     "<workbook><sheets><sheet name=\"Form\" r:id=\"rId1\"/>" + other_sheet + "</sheets></workbook>"});
+    parts.push_back({"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                                                   "Target=\"s.xml\"/>" + other_rel + "</Relationships>"});
+    parts.push_back({"xl/s.xml", sheet});
+    parts.push_back({"xl/_rels/s.xml.rels", rels + "</Relationships>"});
+    parts.push_back({"xl/drawings/v1.vml", vml});
+    if (other) parts.push_back({"xl/o.xml", std::string("<worksheet xmlns=\"") + kMain + "\"><sheetData/></worksheet>"});
+    return *formats::opc::write_zip(parts);
+}
+
+// Sheet "Form": a check box on B3:D4 (2 px right and 1 px down into B3)
+// that moves but keeps its size, linked to E3; a list box on B6:D10 that
+// moves and sizes with its cells, linked to Form!E6 and listing G2:G5.
+std::string controls_book(bool other = false) {
+    return controls_package(
+        control(1025, "rId2", "Check Box 1", list_anchor("moveWithCells=\"1\"", 1, 2, 2, 1, 3, 3)) +
+            control(1026, "rId3", "List Box 2", list_anchor("moveWithCells=\"1\" sizeWithCells=\"1\"", 1, 0, 5, 0, 3, 9)),
         "<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t201\"><x:ClientData ObjectType=\"Checkbox\"><x:SizeWithCells/>"
         "<x:Anchor>1, 2, 2, 1, 3, 0, 3, 0</x:Anchor><x:FmlaLink>$E$3</x:FmlaLink></x:ClientData></v:shape>"
         "<v:shape id=\"_x0000_s1026\" type=\"#_x0000_t201\"><x:ClientData ObjectType=\"List\">"
         "<x:Anchor>1, 0, 5, 0, 3, 0, 9, 0</x:Anchor><x:FmlaLink>Form!$E$6</x:FmlaLink>"
-        "<x:FmlaRange>$G$2:$G$5</x:FmlaRange></x:ClientData></v:shape></xml>";
-    const std::string rels = std::string("<Relationships>") +
-                             "<Relationship Id=\"rId1\" Type=\"" + kRels + "/vmlDrawing\" Target=\"drawings/v1.vml\"/>"
-                             "<Relationship Id=\"rId2\" Type=\"" + kCtrlProp + "\" Target=\"ctrlProps/ctrlProp1.xml\"/>"
-                             "<Relationship Id=\"rId3\" Type=\"" + kCtrlProp + "\" Target=\"ctrlProps/ctrlProp2.xml\"/>"
-                             "</Relationships>";
-    const std::string ctrl_type = "application/vnd.ms-excel.controlproperties+xml";
-    return *formats::opc::write_zip(
-        {{"[Content_Types].xml",
-          "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-          "<Default Extension=\"vml\" ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>"
-          "<Override PartName=\"/xl/ctrlProps/ctrlProp1.xml\" ContentType=\"" + ctrl_type + "\"/>"
-          "<Override PartName=\"/xl/ctrlProps/ctrlProp2.xml\" ContentType=\"" + ctrl_type + "\"/></Types>"},
-         {"_rels/.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Form\" r:id=\"rId1\"/></sheets></workbook>"},
-         {"xl/_rels/workbook.xml.rels",
-          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>"},
-         {"xl/s.xml", sheet},
-         {"xl/_rels/s.xml.rels", rels},
-         {"xl/drawings/v1.vml", vml},
-         {"xl/ctrlProps/ctrlProp1.xml",
-          std::string("<formControlPr xmlns=\"") + kX14 + "\" objectType=\"CheckBox\" fmlaLink=\"$E$3\"/>"},
-         {"xl/ctrlProps/ctrlProp2.xml", std::string("<formControlPr xmlns=\"") + kX14 +
-                                            "\" objectType=\"List\" fmlaLink=\"Form!$E$6\" fmlaRange=\"$G$2:$G$5\"/>"}});
+        "<x:FmlaRange>$G$2:$G$5</x:FmlaRange></x:ClientData></v:shape>",
+        {"objectType=\"CheckBox\" fmlaLink=\"$E$3\"", "objectType=\"List\" fmlaLink=\"Form!$E$6\" fmlaRange=\"$G$2:$G$5\""},
+        other);
 }
 
 std::vector<const XmlNode*> descendants(const XmlNode& node, std::string_view local) {
@@ -166,15 +184,28 @@ std::string controls_of(const std::string& package) {
     return out;
 }
 
+// The legacy drawing's anchors of a saved package, in its order.
+std::string drawn_anchors(const std::string& package) {
+    auto entries = formats::opc::read_zip(package);
+    std::string out;
+    for (const auto& e : entries ? *entries : std::vector<formats::opc::ZipEntry>{}) {
+        if (!e.name.ends_with(".vml")) continue;
+        auto root = formats::opc::parse_xml(e.data, {});
+        if (!root) continue;
+        for (const XmlNode* anchor : descendants(*root, "Anchor")) out += (out.empty() ? "" : "; ") + x::xml_text(*anchor);
+    }
+    return out;
+}
+
 // The package saved, read again and saved once more: what a user reopening
-// it finds.
-std::string saved_and_reopened(const Engine& engine) {
+// it finds, as `summary` gives it.
+std::string saved_and_reopened(const Engine& engine, std::string (*summary)(const std::string&) = controls_of) {
     auto saved = write_xlsx_workbook(*engine.active_document()->workbook);
     if (!saved) return "not saved: " + saved.error().cause;
     auto again = read_xlsx_workbook(*saved);
     if (!again) return "not read again";
     auto resaved = write_xlsx_workbook(again->workbook);
-    return resaved ? controls_of(*resaved) : "not saved again";
+    return resaved ? summary(*resaved) : "not saved again";
 }
 
 TEST(XlsxKeptControls, FollowInsertedAndDeletedLinesAndUndo) {
@@ -183,6 +214,7 @@ TEST(XlsxKeptControls, FollowInsertedAndDeletedLinesAndUndo) {
         const char* command;
         const char* args;
         const char* expected;  // check box; list box
+        const char* cut = nullptr;  // cut first, the command pasting it
     };
     const Case cases[] = {
         // Rows before both: both move, the check box with its size in pixels.
@@ -206,6 +238,8 @@ TEST(XlsxKeptControls, FollowInsertedAndDeletedLinesAndUndo) {
         {"home.deleteColumns", R"({"cols":"B:C"})", "B3+2+1:D4 $C$3; B6:B10 Form!$C$6 $E$2:$E$5"},
         // B:D moved before G: E and F come to B and C, the controls to D:F.
         {"sheet.moveColumns", R"({"cols":"B:D","before":6})", "D3+2+1:F4 $B$3; D6:F10 Form!$B$6 $G$2:$G$5"},
+        // Linked cells cut and pasted elsewhere: the links follow them.
+        {"edit.pasteSpecial", R"({"at":"H3"})", "B3+2+1:D4 $H$3; B6:D10 Form!$H$6 $G$2:$G$5", R"({"range":"E3:E6"})"},
     };
     auto read = read_xlsx_workbook(controls_book());
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
@@ -214,6 +248,9 @@ TEST(XlsxKeptControls, FollowInsertedAndDeletedLinesAndUndo) {
     ASSERT_EQ(saved_and_reopened(engine), original);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.args);
+        if (c.cut != nullptr) {
+            ASSERT_TRUE(cmdtest::run(engine, "edit.cut", c.cut).ok());
+        }
         ASSERT_TRUE(cmdtest::run(engine, c.command, c.args).ok());
         EXPECT_EQ(saved_and_reopened(engine), c.expected);
         ASSERT_TRUE(cmdtest::run(engine, "edit.undo").ok());
@@ -221,5 +258,50 @@ TEST(XlsxKeptControls, FollowInsertedAndDeletedLinesAndUndo) {
     }
 }
 
+// Controls only the legacy drawing places (no list entry names them) move
+// and size as their shapes' flags say: none, they move and size; with
+// `x:SizeWithCells` they only move; with both they stay.
+TEST(XlsxKeptControls, ShapesWithoutEntriesFollowTheirFlags) {
+    auto button = [](int shape, int col, const char* flags) {
+        const std::string c = std::to_string(col), c2 = std::to_string(col + 1);
+        return "<v:shape id=\"_x0000_s" + std::to_string(shape) + "\"><x:ClientData ObjectType=\"Button\">" + flags +
+               "<x:Anchor>" + c + ", 0, 2, 0, " + c2 + ", 0, 5, 0</x:Anchor></x:ClientData></v:shape>";
+    };
+    auto read = read_xlsx_workbook(controls_package(
+        "", button(1025, 0, "") + button(1026, 2, "<x:SizeWithCells/>") +
+                button(1027, 4, "<x:MoveWithCells/><x:SizeWithCells/>"),
+        {}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    Engine engine = cmdtest::engine_with(std::move(read->workbook));
+    struct Case {
+        const char* rows;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"4:4", "0, 0, 2, 0, 1, 0, 6, 0; 2, 0, 2, 0, 3, 0, 5, 0; 4, 0, 2, 0, 5, 0, 5, 0"},
+        {"1:1", "0, 0, 3, 0, 1, 0, 6, 0; 2, 0, 3, 0, 3, 0, 6, 0; 4, 0, 2, 0, 5, 0, 5, 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_TRUE(cmdtest::run(engine, "home.insertRows", std::string(R"({"rows":")") + c.rows + "\"}").ok());
+        EXPECT_EQ(saved_and_reopened(engine, drawn_anchors), c.expected);
+        ASSERT_TRUE(cmdtest::run(engine, "edit.undo").ok());
+    }
+}
+
+// Lines inserted on another sheet move neither the controls nor their
+// links, which name cells of their own sheet.
+TEST(XlsxKeptControls, EditsOfAnotherSheetLeaveThemAlone) {
+    auto read = read_xlsx_workbook(controls_book(true));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    Engine engine = cmdtest::engine_with(std::move(read->workbook));
+    const std::string before = saved_and_reopened(engine);
+    ASSERT_EQ(before, "B3+2+1:D4 $E$3; B6:D10 Form!$E$6 $G$2:$G$5");
+    ASSERT_TRUE(cmdtest::run(engine, "home.insertRows", R"({"rows":"1:3","sheet":"Other"})").ok());
+    ASSERT_TRUE(cmdtest::run(engine, "home.deleteColumns", R"({"cols":"A:E","sheet":"Other"})").ok());
+    EXPECT_EQ(saved_and_reopened(engine), before);
+}
+
+}  // namespace kept_controls_test
 }  // namespace
 }  // namespace kg::sheet::io
