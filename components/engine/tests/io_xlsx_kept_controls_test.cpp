@@ -233,6 +233,8 @@ TEST(XlsxKeptControls, FollowInsertedAndDeletedLinesAndUndo) {
         // no height, as a chart does.
         {"home.deleteRows", R"({"rows":"7:8"})", "B3+2+1:D4 $E$3; B6:D8 Form!$E$6 $G$2:$G$5"},
         {"home.deleteRows", R"({"rows":"6:10"})", "B3+2+1:D4 $E$3; B6:D6 #REF! $G$2:$G$5"},
+        // Its last rows and those after: it ends where they were.
+        {"home.deleteRows", R"({"rows":"9:12"})", "B3+2+1:D4 $E$3; B6:D9 Form!$E$6 $G$2:$G$5"},
         {"home.insertColumns", R"({"cols":"A:A"})", "C3+2+1:E4 $F$3; C6:E10 Form!$F$6 $H$2:$H$5"},
         {"home.deleteColumns", R"({"cols":"E:E"})", "B3+2+1:D4 #REF!; B6:D10 #REF! $F$2:$F$5"},
         {"home.deleteColumns", R"({"cols":"B:C"})", "B3+2+1:D4 $C$3; B6:B10 Form!$C$6 $E$2:$E$5"},

@@ -115,7 +115,9 @@ void shift_object_anchors(EditAxis axis, std::uint32_t start, std::uint32_t coun
         if (auto to = structural_moved_line(end.line, start, count, insert, limit)) {
             new_end.line = *to;
         } else {
-            new_end.line = line;
+            // A deleted last line: the object ends where the deleted lines
+            // were (no size left when its first line went too).
+            new_end.line = anchor_line_after(end.line, start, count, insert, limit);
             new_end.offset = 0;
         }
         const double far = offset(new_end.line) + new_end.offset;
