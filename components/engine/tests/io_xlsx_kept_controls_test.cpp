@@ -184,7 +184,8 @@ std::string controls_of(const std::string& package) {
     return out;
 }
 
-// The legacy drawing's anchors of a saved package, in its order.
+// The legacy drawing's anchors of a saved package, in its order, each with
+// its shape's linked cell.
 std::string drawn_anchors(const std::string& package) {
     auto entries = formats::opc::read_zip(package);
     std::string out;
@@ -192,7 +193,10 @@ std::string drawn_anchors(const std::string& package) {
         if (!e.name.ends_with(".vml")) continue;
         auto root = formats::opc::parse_xml(e.data, {});
         if (!root) continue;
-        for (const XmlNode* anchor : descendants(*root, "Anchor")) out += (out.empty() ? "" : "; ") + x::xml_text(*anchor);
+        for (const XmlNode* data : descendants(*root, "ClientData")) {
+            out += (out.empty() ? "" : "; ") + x::xml_text(*x::xml_child(*data, "Anchor"));
+            if (const XmlNode* link = x::xml_child(*data, "FmlaLink")) out += " " + x::xml_text(*link);
+        }
     }
     return out;
 }
@@ -262,16 +266,19 @@ TEST(XlsxKeptControls, FollowInsertedAndDeletedLinesAndUndo) {
 
 // Controls only the legacy drawing places (no list entry names them) move
 // and size as their shapes' flags say: none, they move and size; with
-// `x:SizeWithCells` they only move; with both they stay.
+// `x:SizeWithCells` they only move; with both they stay. Their links move,
+// a shape's text with a reference in it read as the others.
 TEST(XlsxKeptControls, ShapesWithoutEntriesFollowTheirFlags) {
-    auto button = [](int shape, int col, const char* flags) {
+    auto button = [](int shape, int col, const char* flags, const char* links) {
         const std::string c = std::to_string(col), c2 = std::to_string(col + 1);
         return "<v:shape id=\"_x0000_s" + std::to_string(shape) + "\"><x:ClientData ObjectType=\"Button\">" + flags +
-               "<x:Anchor>" + c + ", 0, 2, 0, " + c2 + ", 0, 5, 0</x:Anchor></x:ClientData></v:shape>";
+               "<x:Anchor>" + c + ", 0, 2, 0, " + c2 + ", 0, 5, 0</x:Anchor>" + links + "</x:ClientData></v:shape>";
     };
     auto read = read_xlsx_workbook(controls_package(
-        "", button(1025, 0, "") + button(1026, 2, "<x:SizeWithCells/>") +
-                button(1027, 4, "<x:MoveWithCells/><x:SizeWithCells/>"),
+        "",
+        button(1025, 0, "", "<x:FmlaLink>$A$1</x:FmlaLink><x:FmlaTxbx>'R&amp;D'!$A$1</x:FmlaTxbx>") +
+            button(1026, 2, "<x:SizeWithCells/>", "<x:FmlaLink>$C$9</x:FmlaLink>") +
+            button(1027, 4, "<x:MoveWithCells/><x:SizeWithCells/>", ""),
         {}));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     Engine engine = cmdtest::engine_with(std::move(read->workbook));
@@ -280,8 +287,8 @@ TEST(XlsxKeptControls, ShapesWithoutEntriesFollowTheirFlags) {
         const char* expected;
     };
     const Case cases[] = {
-        {"4:4", "0, 0, 2, 0, 1, 0, 6, 0; 2, 0, 2, 0, 3, 0, 5, 0; 4, 0, 2, 0, 5, 0, 5, 0"},
-        {"1:1", "0, 0, 3, 0, 1, 0, 6, 0; 2, 0, 3, 0, 3, 0, 6, 0; 4, 0, 2, 0, 5, 0, 5, 0"},
+        {"4:4", "0, 0, 2, 0, 1, 0, 6, 0 $A$1; 2, 0, 2, 0, 3, 0, 5, 0 $C$10; 4, 0, 2, 0, 5, 0, 5, 0"},
+        {"1:1", "0, 0, 3, 0, 1, 0, 6, 0 $A$2; 2, 0, 3, 0, 3, 0, 6, 0 $C$10; 4, 0, 2, 0, 5, 0, 5, 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);

@@ -7,9 +7,11 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
+#include "base/xml_escape.h"
 #include "components/engine/io/xlsx/kept_fragment_xml.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/model/workbook/sheet_geometry.h"
@@ -42,18 +44,30 @@ struct Placement {
 // An anchor found in a kept fragment: the element that holds it (a list's
 // `anchor`, a shape's `x:Anchor`), the fragment it is in and how it follows
 // cells.
+// An element holding nothing but text, found in a fragment's text.
+struct PlainElement {
+    std::size_t open = 0;   // its '<'
+    std::size_t text = 0;   // its text's first byte
+    std::size_t close = 0;  // the '<' of its end tag
+    std::size_t end = 0;    // past its end tag
+};
+
 struct AnchorSite {
-    XmlNode* element = nullptr;
-    std::size_t fragment = 0;  // index into KeptSites::fragments
+    XmlNode* element = nullptr;  // in the fragment's tree; null when read from its text
+    PlainElement plain;          // in the fragment's text, when read from it
+    std::size_t fragment = 0;    // index into KeptSites::fragments
     bool vml = false;
     AnchorMode mode = AnchorMode::MoveAndSize;
     Placement at;
 };
 
+// A fragment as read: its tree, or (a legacy drawing shape read from its
+// text) its text, changed in place.
 struct ParsedFragment {
     std::size_t index = 0;  // into the store's fragments
     XmlNode root;
     bool changed = false;
+    std::optional<std::string> text;
 };
 
 // The placing fragments of a sheet's kept parts, parsed, and the anchors in
@@ -103,8 +117,7 @@ std::optional<Placement> list_placement(const XmlNode& anchor) {
 
 // A shape's `x:Anchor`: "LeftColumn, LeftOffset, TopRow, TopOffset,
 // RightColumn, RightOffset, BottomRow, BottomOffset".
-std::optional<Placement> vml_placement(const XmlNode& anchor) {
-    const std::string text = x::xml_text(anchor);
+std::optional<Placement> vml_placement(std::string_view text) {
     std::array<std::int64_t, 8> v{};
     std::size_t i = 0, from = 0;
     while (true) {
@@ -159,7 +172,7 @@ void collect_list_anchors(XmlNode& element, std::size_t fragment, std::optional<
     if (kept_local_name(element.name) == "anchor") {
         if (auto at = list_placement(element)) {
             const AnchorMode mode = list_mode(element);
-            out.sites.push_back({&element, fragment, false, mode, *at});
+            out.sites.push_back({&element, {}, fragment, false, mode, *at});
             if (shape) modes.emplace(*shape, mode);
         }
         return;
@@ -180,6 +193,84 @@ XmlNode* child_element(XmlNode& element, std::string_view local) {
     return nullptr;
 }
 
+// ---- Fragments read from their text
+// kept_element_text writes every '<' of a fragment as markup, attributes as
+// name="value" and texts escaped, so the elements of a legacy drawing shape
+// that hold nothing but a plain text (its anchor, its links), and its own
+// attributes, can be found in its text without building its tree: a sheet
+// may keep thousands of shapes, each read at every edit of its lines. A
+// fragment that is written otherwise has its tree built.
+
+bool is_name_end(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>'; }
+
+// The elements of those local names, each `<p:name>text</p:name>` with no
+// attribute, markup or reference in it; none when one is written otherwise.
+std::optional<std::vector<PlainElement>> plain_elements(std::string_view xml, std::span<const std::string_view> names) {
+    std::vector<PlainElement> out;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        const bool closing = at + 1 < xml.size() && xml[at + 1] == '/';
+        const std::size_t from = at + (closing ? 2 : 1);
+        std::size_t to = from;
+        while (to < xml.size() && !is_name_end(xml[to])) ++to;
+        const std::string_view qualified = xml.substr(from, to - from);
+        if (std::find(names.begin(), names.end(), kept_local_name(qualified)) == names.end()) continue;
+        if (closing || to >= xml.size() || xml[to] != '>') return std::nullopt;
+        const std::size_t text = to + 1;
+        const std::size_t close = xml.find('<', text);
+        if (close == std::string_view::npos || xml.substr(text, close - text).find('&') != std::string_view::npos)
+            return std::nullopt;
+        const std::string end_tag = "</" + std::string(qualified) + ">";
+        if (xml.substr(close, end_tag.size()) != end_tag) return std::nullopt;
+        out.push_back({at, text, close, close + end_tag.size()});
+        at = close + end_tag.size() - 1;
+    }
+    return out;
+}
+
+// The root element's name and attributes alone, read from its start tag.
+std::optional<XmlNode> plain_root(std::string_view xml) {
+    if (xml.empty() || xml.front() != '<') return std::nullopt;
+    std::size_t at = 1;
+    while (at < xml.size() && !is_name_end(xml[at])) ++at;
+    XmlNode root = XmlNode::element(std::string(xml.substr(1, at - 1)));
+    while (at < xml.size()) {
+        if (xml[at] == ' ') {
+            ++at;
+            continue;
+        }
+        if (xml[at] == '>' || xml[at] == '/') return root;
+        const std::size_t eq = xml.find("=\"", at);
+        if (eq == std::string_view::npos) return std::nullopt;
+        const std::size_t quote = xml.find('"', eq + 2);
+        if (quote == std::string_view::npos) return std::nullopt;
+        const std::string_view value = xml.substr(eq + 2, quote - eq - 2);
+        if (value.find('&') != std::string_view::npos) return std::nullopt;
+        root.attributes.emplace_back(std::string(xml.substr(at, eq - at)), std::string(value));
+        at = quote + 1;
+    }
+    return std::nullopt;
+}
+
+constexpr std::array<std::string_view, 1> kVmlAnchor = {"Anchor"};
+
+// A legacy drawing shape's anchor read from its text: only for a shape a
+// list entry names (its own flags are read from its tree).
+bool add_plain_vml_site(const KeptFragment& f, std::size_t index, const std::map<std::uint32_t, AnchorMode>& modes,
+                        KeptSites& out) {
+    const auto anchors = plain_elements(f.text, kVmlAnchor);
+    if (!anchors || anchors->size() != 1) return false;
+    const auto root = plain_root(f.text);
+    const auto number = root ? vml_shape_number(*root) : std::nullopt;
+    const auto listed = number ? modes.find(*number) : modes.end();
+    if (listed == modes.end()) return false;
+    const PlainElement& anchor = anchors->front();
+    const auto placement = vml_placement(std::string_view(f.text).substr(anchor.text, anchor.close - anchor.text));
+    if (!placement) return true;  // no anchor to move, as its tree would say
+    out.fragments.push_back(ParsedFragment{index, XmlNode{}, false, f.text});
+    out.sites.push_back({nullptr, anchor, out.fragments.size() - 1, true, listed->second, *placement});
+    return true;
+}
+
 KeptSites kept_sites(const KeptPackageParts& kept) {
     KeptSites out;
     std::map<std::uint32_t, AnchorMode> modes;
@@ -187,9 +278,10 @@ KeptSites kept_sites(const KeptPackageParts& kept) {
         for (std::size_t i = 0; i < kept.fragments.size(); ++i) {
             const KeptFragment& f = kept.fragments[i];
             if (lists ? (f.name != "controls" && f.name != "oleObjects") : f.name != "vml") continue;
+            if (!lists && add_plain_vml_site(f, i, modes, out)) continue;
             auto root = parse_kept_fragment(f.text);
             if (!root) continue;
-            ParsedFragment& parsed = out.fragments.emplace_back(ParsedFragment{i, std::move(*root), false});
+            ParsedFragment& parsed = out.fragments.emplace_back(ParsedFragment{i, std::move(*root), false, std::nullopt});
             const std::size_t at = out.fragments.size() - 1;
             if (lists) {
                 collect_list_anchors(parsed.root, at, std::nullopt, out, modes);
@@ -197,12 +289,12 @@ KeptSites kept_sites(const KeptPackageParts& kept) {
             }
             XmlNode* data = client_data_of(parsed.root);
             XmlNode* anchor = data != nullptr ? child_element(*data, "Anchor") : nullptr;
-            const auto placement = anchor != nullptr ? vml_placement(*anchor) : std::nullopt;
+            const auto placement = anchor != nullptr ? vml_placement(x::xml_text(*anchor)) : std::nullopt;
             if (!placement) continue;
             const auto number = vml_shape_number(parsed.root);
             const auto listed = number ? modes.find(*number) : modes.end();
             const AnchorMode mode = listed != modes.end() ? listed->second : vml_mode(*data);
-            out.sites.push_back({anchor, at, true, mode, *placement});
+            out.sites.push_back({anchor, {}, at, true, mode, *placement});
         }
     }
     return out;
@@ -254,7 +346,8 @@ void set_text(XmlNode& element, std::string text) {
     element.children.push_back(XmlNode::text_node(std::move(text)));
 }
 
-void write_site(AnchorSite& site, EditAxis axis, const Span& span) {
+void write_site(AnchorSite& site, ParsedFragment& fragment, EditAxis axis, const Span& span) {
+    fragment.changed = true;
     (axis == EditAxis::Rows ? site.at.rows : site.at.cols) = span;
     const Placement& p = site.at;
     if (site.vml) {
@@ -262,6 +355,13 @@ void write_site(AnchorSite& site, EditAxis axis, const Span& span) {
         for (std::int64_t v : {p.cols.first, p.cols.first_offset, p.rows.first, p.rows.first_offset, p.cols.last,
                                p.cols.last_offset, p.rows.last, p.rows.last_offset})
             text += (text.empty() ? "" : ", ") + std::to_string(v);
+        if (site.element == nullptr) {
+            // A shape read from its text has that one anchor: its place
+            // stays where it was found.
+            fragment.text->replace(site.plain.text, site.plain.close - site.plain.text, text);
+            site.plain.close = site.plain.text + text.size();
+            return;
+        }
         set_text(*site.element, std::move(text));
         return;
     }
@@ -281,7 +381,7 @@ SharedPackageParts with_fragments(const KeptPackageParts& kept, const std::deque
         return nullptr;
     auto copy = std::make_shared<KeptPackageParts>(kept);
     for (const ParsedFragment& f : fragments)
-        if (f.changed) copy->fragments[f.index].text = kept_element_text(f.root);
+        if (f.changed) copy->fragments[f.index].text = f.text ? *f.text : kept_element_text(f.root);
     return copy;
 }
 
@@ -309,6 +409,32 @@ constexpr std::string_view kLostReference = "#REF!";
 constexpr std::array<std::string_view, 5> kVmlLinks = {"FmlaLink", "FmlaRange", "FmlaTxbx", "FmlaGroup", "FmlaPict"};
 constexpr std::array<std::string_view, 4> kPartLinks = {"fmlaLink", "fmlaRange", "fmlaTxbx", "fmlaGroup"};
 constexpr std::size_t kMaxControlPartBytes = 0x100000;
+
+// A shape's text with its plain links rewritten, as its tree would be
+// written with them; none when none changes.
+std::optional<std::string> rewritten_plain_links(const std::string& xml, const std::vector<PlainElement>& links,
+                                                 const KeptLinkRewrite& rewrite) {
+    std::string out;
+    std::size_t copied = 0;
+    bool changed = false;
+    for (const PlainElement& link : links) {
+        std::string text = xml.substr(link.text, link.close - link.text);
+        const bool was_error = text.find(kLostReference) != std::string::npos;
+        if (!rewrite_link(text, rewrite)) continue;
+        changed = true;
+        if (!was_error && text.find(kLostReference) != std::string::npos) {
+            out.append(xml, copied, link.open - copied);
+        } else {
+            out.append(xml, copied, link.text - copied);
+            append_xml_escaped(out, text, kXmlEscapeText);
+            out.append(xml, link.close, link.end - link.close);
+        }
+        copied = link.end;
+    }
+    if (!changed) return std::nullopt;
+    out.append(xml, copied);
+    return out;
+}
 
 // A control-property part with its links rewritten, or none when none changes.
 std::optional<std::string> rewritten_control_part(const KeptPart& part, const KeptLinkRewrite& rewrite) {
@@ -344,8 +470,7 @@ SharedPackageParts kept_parts_with_moved_anchors(const Sheet& sheet, const LineO
         AnchorSite& site = found.sites[i];
         const Span span = span_of(lines, axis == EditAxis::Rows, anchors[i], site.vml);
         if (span == (axis == EditAxis::Rows ? site.at.rows : site.at.cols)) continue;
-        write_site(site, axis, span);
-        found.fragments[site.fragment].changed = true;
+        write_site(site, found.fragments[site.fragment], axis, span);
     }
     return with_fragments(*sheet.package_parts, found.fragments);
 }
@@ -362,8 +487,7 @@ SharedPackageParts kept_parts_with_columns_moved(const Sheet& sheet, std::uint32
         const Span moved{cols.first + along, cols.first_offset, std::clamp<std::int64_t>(cols.last + along, 0, kLastCol),
                          cols.last_offset};
         if (moved == cols || moved.first < 0 || moved.first > kLastCol) continue;
-        write_site(site, EditAxis::Cols, moved);
-        found.fragments[site.fragment].changed = true;
+        write_site(site, found.fragments[site.fragment], EditAxis::Cols, moved);
     }
     return with_fragments(*sheet.package_parts, found.fragments);
 }
@@ -376,9 +500,14 @@ SharedPackageParts kept_parts_with_links(const Sheet& sheet, const KeptLinkRewri
     for (std::size_t i = 0; i < kept.fragments.size(); ++i) {
         const KeptFragment& f = kept.fragments[i];
         if (f.name != "vml" || f.text.find("Fmla") == std::string::npos) continue;
+        if (auto links = plain_elements(f.text, kVmlLinks)) {
+            if (auto text = rewritten_plain_links(f.text, *links, rewrite))
+                fragments.push_back(ParsedFragment{i, XmlNode{}, true, std::move(*text)});
+            continue;
+        }
         auto root = parse_kept_fragment(f.text);
         if (!root) continue;
-        ParsedFragment parsed{i, std::move(*root), false};
+        ParsedFragment parsed{i, std::move(*root), false, std::nullopt};
         if (XmlNode* data = client_data_of(parsed.root))
             std::erase_if(data->children, [&](XmlNode& child) {
                 if (!child.is_element()) return false;
@@ -402,7 +531,7 @@ SharedPackageParts kept_parts_with_links(const Sheet& sheet, const KeptLinkRewri
     }
     if (fragments.empty() && parts.empty()) return nullptr;
     auto copy = std::make_shared<KeptPackageParts>(kept);
-    for (const ParsedFragment& f : fragments) copy->fragments[f.index].text = kept_element_text(f.root);
+    for (const ParsedFragment& f : fragments) copy->fragments[f.index].text = f.text ? *f.text : kept_element_text(f.root);
     for (auto& [i, bytes] : parts) copy->parts[i].bytes = std::make_shared<const std::string>(std::move(bytes));
     return copy;
 }
