@@ -299,8 +299,9 @@ TEST(XlsxKeptControls, ShapesWithoutEntriesFollowTheirFlags) {
 }
 
 // Lines inserted on another sheet move neither the controls nor their
-// links, which name cells of their own sheet.
-TEST(XlsxKeptControls, EditsOfAnotherSheetLeaveThemAlone) {
+// links, which name cells of their own sheet; renaming that sheet renames
+// it in the links.
+TEST(XlsxKeptControls, EditsOfAnotherSheetAndARenameOfTheirOwn) {
     auto read = read_xlsx_workbook(controls_book(true));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     Engine engine = cmdtest::engine_with(std::move(read->workbook));
@@ -309,6 +310,9 @@ TEST(XlsxKeptControls, EditsOfAnotherSheetLeaveThemAlone) {
     ASSERT_TRUE(cmdtest::run(engine, "home.insertRows", R"({"rows":"1:3","sheet":"Other"})").ok());
     ASSERT_TRUE(cmdtest::run(engine, "home.deleteColumns", R"({"cols":"A:E","sheet":"Other"})").ok());
     EXPECT_EQ(saved_and_reopened(engine), before);
+    // Renaming their own sheet renames it in the links that name it.
+    ASSERT_TRUE(cmdtest::run(engine, "sheet.rename", R"({"sheet":"Form","name":"Data"})").ok());
+    EXPECT_EQ(saved_and_reopened(engine), "B3+2+1:D4 $E$3; B6:D10 Data!$E$6 $G$2:$G$5");
 }
 
 }  // namespace kept_controls_test
