@@ -41,9 +41,6 @@ struct Placement {
     Span cols, rows;
 };
 
-// An anchor found in a kept fragment: the element that holds it (a list's
-// `anchor`, a shape's `x:Anchor`), the fragment it is in and how it follows
-// cells.
 // An element holding nothing but text, found in a fragment's text.
 struct PlainElement {
     std::size_t open = 0;   // its '<'
@@ -52,6 +49,9 @@ struct PlainElement {
     std::size_t end = 0;    // past its end tag
 };
 
+// An anchor found in a kept fragment: the element that holds it (a list's
+// `anchor`, a shape's `x:Anchor`), the fragment it is in and how it follows
+// cells.
 struct AnchorSite {
     XmlNode* element = nullptr;  // in the fragment's tree; null when read from its text
     PlainElement plain;          // in the fragment's text, when read from it
@@ -70,8 +70,9 @@ struct ParsedFragment {
     std::optional<std::string> text;
 };
 
-// The placing fragments of a sheet's kept parts, parsed, and the anchors in
-// them in kept_object_anchors' order. A deque: sites point into it.
+// The placing fragments of a sheet's kept parts, read, and the anchors in
+// them in the order kept_parts_with_moved_anchors gives them. A deque:
+// sites point into it.
 struct KeptSites {
     std::deque<ParsedFragment> fragments;
     std::vector<AnchorSite> sites;
@@ -123,7 +124,7 @@ std::optional<Placement> vml_placement(std::string_view text) {
     while (true) {
         const std::size_t comma = text.find(',', from);
         if (i == v.size()) return std::nullopt;
-        const auto n = whole_number(std::string_view(text).substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        const auto n = whole_number(text.substr(from, comma == std::string_view::npos ? comma : comma - from));
         if (!n) return std::nullopt;
         v[i++] = *n;
         if (comma == std::string::npos) break;
