@@ -11,6 +11,7 @@
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
 #include "components/engine/io/xlsx/kept_controls.h"
+#include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/edit_shift.h"
 #include "components/model/rewrite/map_expr_refs.h"
@@ -522,9 +523,12 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         const Sheet& sheet = workbook.sheet(s);
         if (!sheet.package_parts) continue;
         const std::string host = sheet.name;
+        // A link the edit does not move keeps its text as the file wrote it.
         SharedPackageParts linked = io::kept_parts_with_links(sheet, [&](const std::string& text) {
-            return rewrite_formula_text(
-                text, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
+            auto tree = parse_formula(text, false);
+            if (!tree.ok() || !edit_moves_refs(*tree, host, edited, edit)) return text;
+            const std::string moved = expr_to_formula_text(shift_refs_for_edit(std::move(*tree), host, edited, edit));
+            return text.starts_with('=') ? "=" + moved : moved;
         });
         if (linked) workbook.sheet_mut(s)->package_parts = std::move(linked);
     }
