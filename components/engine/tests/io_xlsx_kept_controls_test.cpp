@@ -48,6 +48,7 @@ std::string control(int shape, const char* rid, const char* name, const std::str
 // `other`) whose controls are `controls` (the sheet's list, none when
 // empty) and `shapes` (the legacy drawing's), with the control-property
 // parts ctrlProp1.xml and ctrlProp2.xml (`rId2`, `rId3`) holding `props`.
+// Rows 6 to 8 are 20.8 pixels high: a size over them is no whole number.
 std::string controls_package(const std::string& controls, const std::string& shapes,
                              const std::vector<std::string>& props, bool other = false) {
     const std::string list =
@@ -57,7 +58,9 @@ std::string controls_package(const std::string& controls, const std::string& sha
         std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" + kRels +
         "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
         "xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" xmlns:x14=\"" + kX14 +
-        "\"><sheetData><row r=\"3\"><c r=\"E3\" t=\"b\"><v>1</v></c></row></sheetData><legacyDrawing r:id=\"rId1\"/>" +
+        "\"><sheetData><row r=\"3\"><c r=\"E3\" t=\"b\"><v>1</v></c></row><row r=\"6\" ht=\"15.6\" customHeight=\"1\"/>"
+        "<row r=\"7\" ht=\"15.6\" customHeight=\"1\"/><row r=\"8\" ht=\"15.6\" customHeight=\"1\"/></sheetData>"
+        "<legacyDrawing r:id=\"rId1\"/>" +
         list + "</worksheet>";
     const std::string vml =
         "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "

@@ -338,7 +338,10 @@ Span span_of(const LineOffsets& lines, bool rows, const Anchor& a, bool vml) {
     const std::uint32_t first = std::min(rows ? a.cell.row : a.cell.col, rows ? kLastRow : kLastCol);
     const double near = std::max(0.0f, rows ? a.dy : a.dx);
     const double far = line_offset(lines, first) + near + std::max(0.0f, rows ? a.height : a.width);
-    const std::uint32_t last = lines.index_at(far);
+    // A corner the size's float leaves a hair short of a line's start ends
+    // on that line, as the file had it, not at the end of the one before.
+    constexpr double kCornerSnap = 1e-3;  // pixels
+    const std::uint32_t last = lines.index_at(far + kCornerSnap);
     return {first, pixels_to_unit(near, vml), last, pixels_to_unit(far - line_offset(lines, last), vml)};
 }
 
