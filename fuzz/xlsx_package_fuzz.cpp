@@ -3,11 +3,18 @@
 // the reader made, and what is written reads back with as many sheets.
 // Its rows parsed in pieces on several threads, or inflated as they are
 // read in small chunks, it reads as with one parser; with each formula
-// parsed on its own, it has the same formulas.
+// parsed on its own, it has the same formulas. Its kept controls and
+// objects moved and their links lost, as edits of rows leave them, it
+// still writes and reads back.
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "components/engine/io/xlsx/kept_controls.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/sheet_geometry.h"
 #include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(xlsx_package) {
@@ -63,6 +70,36 @@ KG_FUZZ_TARGET(xlsx_package) {
     if (written) {
         auto again = kg::sheet::io::read_xlsx_workbook(*written);
         KG_FUZZ_EXPECT(again.ok() && again->workbook.sheet_count() == wb.sheet_count());
+    }
+
+    kg::sheet::Workbook edited = wb;
+    bool kept = false;
+    for (std::size_t i = 0; i < edited.sheet_count(); ++i) {
+        const kg::sheet::Sheet& s = edited.sheet(i);
+        if (!s.package_parts) continue;
+        kept = true;
+        const auto cols = kg::sheet::LineOffsets::build(s.cols, s.default_col_width, kg::sheet::kSheetCols);
+        const auto rows = kg::sheet::LineOffsets::build(s.rows, s.default_row_height, kg::sheet::kSheetRows);
+        auto moved = kg::sheet::io::kept_parts_with_moved_anchors(
+            s, cols, rows, kg::sheet::EditAxis::Rows, [](std::vector<kg::sheet::Anchor>& anchors) {
+                for (kg::sheet::Anchor& a : anchors) {
+                    a.cell.row = std::min(a.cell.row + 1, kg::sheet::kLastRow);
+                    a.height += 7;
+                }
+            });
+        if (moved) edited.sheet_mut(i)->package_parts = std::move(moved);
+        auto linked = kg::sheet::io::kept_parts_with_links(edited.sheet(i), [](const std::string& text) {
+            return text.size() % 2 == 0 ? std::string("#REF!") : "Sheet1!" + text;
+        });
+        if (linked) edited.sheet_mut(i)->package_parts = std::move(linked);
+    }
+    if (kept) {
+        auto edited_written = kg::sheet::io::write_xlsx_workbook(edited);
+        KG_FUZZ_EXPECT(edited_written.ok());
+        if (edited_written) {
+            auto again = kg::sheet::io::read_xlsx_workbook(*edited_written);
+            KG_FUZZ_EXPECT(again.ok() && again->workbook.sheet_count() == wb.sheet_count());
+        }
     }
     return 0;
 }

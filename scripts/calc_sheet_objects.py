@@ -2,7 +2,8 @@
 """What LibreOffice Calc finds of the drawing objects and the filter of a
 spreadsheet package's first sheet, as JSON: each shape of the draw page
 (its kind, the cell its top-left corner lies on, position and size in
-1/100 mm, its text when it has one), the hidden rows (1-based), the filter fields of the sheet's
+1/100 mm, its text when it has one, a form control's linked cell and listed
+range when it has them), the hidden rows (1-based), the filter fields of the sheet's
 AutoFilter and of its tables (column offset and the values it keeps), each
 table's filter by name (with the operator), each chart's title and
 the colour of each of its series (#RRGGBB), the sheet's pivot tables (as
@@ -43,6 +44,22 @@ def cell_at(sheet, x, y):
     return sheet.getCellByPosition(col, row).AbsoluteName.split(".")[-1].replace("$", "")
 
 
+def control_links(shape):
+    """A form control's linked cell ("link") and the range it lists
+    ("range"), in A1 form, where it has them."""
+    out = {}
+    if not shape.ShapeType.endswith("ControlShape"):
+        return out
+    model = shape.Control
+    if hasattr(model, "getValueBinding") and model.getValueBinding() is not None:
+        cell = model.getValueBinding().BoundCell
+        out["link"] = pivots.col_row(cell.Column, cell.Row)
+    if hasattr(model, "getListEntrySource") and model.getListEntrySource() is not None:
+        r = model.getListEntrySource().CellRange
+        out["range"] = pivots.col_row(r.StartColumn, r.StartRow) + ":" + pivots.col_row(r.EndColumn, r.EndRow)
+    return out
+
+
 # com.sun.star.sheet.FilterOperator2 by name (FilterField3 gives a number).
 FILTER_OPERATORS = {0: "EMPTY", 1: "NOT_EMPTY", 2: "EQUAL", 3: "NOT_EQUAL", 4: "GREATER", 5: "GREATER_EQUAL",
                     6: "LESS", 7: "LESS_EQUAL", 8: "TOP_VALUES", 9: "TOP_PERCENT", 10: "BOTTOM_VALUES",
@@ -62,6 +79,7 @@ def objects(doc, index=0):
         entry = {"kind": kind, "cell": cell_at(sheet, p.X, p.Y), "x": p.X, "y": p.Y, "width": s.Width, "height": s.Height}
         if hasattr(shape, "String") and shape.String:
             entry["text"] = shape.String
+        entry.update(control_links(shape))
         shapes.append(entry)
     hidden = [r + 1 for r in range(0, 60) if not sheet.getRows().getByIndex(r).IsVisible]
     fields = []

@@ -98,6 +98,7 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         move_block_anchors(s->charts, h, c, d);
         move_block_anchors(s->images, h, c, d);
         move_block_anchors(s->shapes, h, c, d);
+        move_kept_objects_with_columns(*s, h, c, d);
         for (PlacedCell& placed : cells) {
             const std::uint32_t to = d + (placed.col - h);
             ctx.changed_cells.push_back(ChangedCell{sheet_index, placed.row, placed.col});

@@ -1,4 +1,5 @@
 #include "components/engine/io/xlsx/kept_parts.h"
+#include "components/engine/io/xlsx/kept_fragment_xml.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +13,47 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/io/workbook_file.h"
+#include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {
 
 namespace x = kg::formats::xlsx;
 using kg::formats::opc::XmlNode;
+
+std::string_view kept_local_name(std::string_view qualified) {
+    const auto colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+std::string kept_element_text(const XmlNode& element) {
+    std::string text = formats::opc::write_xml(element);
+    const auto end = text.find("?>");
+    if (end != std::string::npos) text.erase(0, text.find('<', end));
+    return text;
+}
+
+std::optional<XmlNode> parse_kept_fragment(std::string_view text) {
+    formats::opc::XmlLimits limits;
+    limits.max_depth = 256;
+    auto parsed = formats::opc::parse_xml(text, limits);
+    if (!parsed) return std::nullopt;
+    return std::move(*parsed);
+}
+
+std::optional<std::uint32_t> vml_shape_number(const XmlNode& shape) {
+    for (std::string_view attr : {"spid", "id"})
+        for (const auto& [name, value] : shape.attributes) {
+            if (kept_local_name(name) != attr || name.starts_with("xmlns")) continue;
+            const auto s = value.rfind("_s");
+            if (s == std::string::npos) continue;
+            std::uint32_t n = 0;
+            const char* end = value.data() + value.size();
+            auto [ptr, ec] = std::from_chars(value.data() + s + 2, end, n);
+            if (ec == std::errc() && ptr == end) return n;
+        }
+    return std::nullopt;
+}
 
 namespace {
 
@@ -178,18 +214,7 @@ std::optional<std::string> collect(KeptPartsReader& reader, const x::Relationshi
 constexpr std::string_view kKeptStrictRelsNamespace = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 constexpr std::size_t kMaxKeptPictureBytes = 0x400000;
 
-std::string_view kept_local_name(std::string_view qualified) {
-    const auto colon = qualified.find(':');
-    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
-}
 
-// The element without the XML declaration write_xml puts in front.
-std::string kept_element_text(const XmlNode& element) {
-    std::string text = formats::opc::write_xml(element);
-    const auto end = text.find("?>");
-    if (end != std::string::npos) text.erase(0, text.find('<', end));
-    return text;
-}
 
 constexpr std::string_view kVmlOfficeNamespace = "urn:schemas-microsoft-com:office:office";
 
@@ -222,13 +247,6 @@ void for_each_relationship_attr(XmlNode& element, RelationshipPrefixes prefixes,
         if (child.is_element()) for_each_relationship_attr(child, prefixes, visit);
 }
 
-std::optional<XmlNode> parse_kept_fragment(std::string_view text) {
-    formats::opc::XmlLimits limits;
-    limits.max_depth = 256;
-    auto parsed = formats::opc::parse_xml(text, limits);
-    if (!parsed) return std::nullopt;
-    return std::move(*parsed);
-}
 
 // The `picture` element (or an `AlternateContent` whose first choice starts
 // with one) to keep.
@@ -310,21 +328,6 @@ std::vector<std::string> relationship_ids(XmlNode& element, const RelationshipPr
     return ids;
 }
 
-// A legacy drawing shape's number: 1025 for "_x0000_s1025" (its `o:spid`,
-// else its `id`), which the sheet's objects and controls name as `shapeId`.
-std::optional<std::uint32_t> vml_shape_number(const XmlNode& shape) {
-    for (std::string_view attr : {"spid", "id"})
-        for (const auto& [name, value] : shape.attributes) {
-            if (kept_local_name(name) != attr || name.starts_with("xmlns")) continue;
-            const auto s = value.rfind("_s");
-            if (s == std::string::npos) continue;
-            std::uint32_t n = 0;
-            const char* end = value.data() + value.size();
-            auto [ptr, ec] = std::from_chars(value.data() + s + 2, end, n);
-            if (ec == std::errc() && ptr == end) return n;
-        }
-    return std::nullopt;
-}
 
 void collect_shape_ids(const XmlNode& element, std::set<std::uint32_t>& out) {
     for (const auto& [name, value] : element.attributes) {

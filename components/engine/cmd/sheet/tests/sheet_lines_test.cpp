@@ -307,6 +307,9 @@ TEST(LineCommands, DrawingsAndSeriesFollowDeletedRows) {
     // Inserting rows above moves the top line; the size stays.
     ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"1:3"})").ok());
     EXPECT_EQ(sheet_of(engine, 0).charts[0].anchor, (Anchor{CellRef{7, 1}, 0, 0, 100, 80, AnchorMode::MoveAndSize}));
+    // Deleting its last rows and those below: it ends where they were.
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"10:14"})").ok());
+    EXPECT_EQ(sheet_of(engine, 0).charts[0].anchor, (Anchor{CellRef{7, 1}, 0, 0, 100, 40, AnchorMode::MoveAndSize}));
 }
 
 TEST(LineCommands, ProtectedSheetRefusesUnlessAllowed) {

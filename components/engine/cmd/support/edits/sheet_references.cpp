@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/engine/io/xlsx/kept_controls.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/map_expr_refs.h"
 #include "components/model/workbook/charts.h"
@@ -75,6 +76,16 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
     }
     for (DefinedName& name : workbook.names) {
         name.formula = rewrite_formula_text(name.formula, [&](Expr tree) { return rewrite("", std::move(tree)); });
+    }
+    // The cells the kept form controls link to, as the file writes them.
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        const Sheet& sheet = workbook.sheet(s);
+        if (!sheet.package_parts) continue;
+        const std::string host = sheet.name;
+        SharedPackageParts linked = io::kept_parts_with_links(sheet, [&](const std::string& t) {
+            return rewrite_if_changed(t, [&](Expr tree) { return rewrite(host, std::move(tree)); });
+        });
+        if (linked) workbook.sheet_mut(s)->package_parts = std::move(linked);
     }
 }
 

@@ -1,7 +1,8 @@
 // Rewriting every formula text of a workbook with one tree rewrite, for the
 // sheet commands that rename or remove a sheet: cell formulas, defined
-// names, chart series texts, sparkline sources, pivot table sources and the
-// formulas of conditional formats and validations.
+// names, chart series texts, sparkline sources, pivot table sources, the
+// formulas of conditional formats and validations, and the cell links of
+// the form controls kept from a file.
 #pragma once
 
 #include <functional>

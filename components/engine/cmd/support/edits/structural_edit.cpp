@@ -10,6 +10,8 @@
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
 #include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/io/xlsx/kept_controls.h"
+#include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/edit_shift.h"
 #include "components/model/rewrite/map_expr_refs.h"
@@ -96,9 +98,11 @@ void object_end_cells(const Sheet& sheet, EditAxis axis, const std::vector<Objec
     for (const Object& o : objects) ends.push_back(drawing_anchor_end(sheet, axis, o.anchor));
 }
 
-template <class Object>
-void shift_object_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
-                  std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it) {
+// `offset(line)`: where the line starts in the geometry after the edit.
+template <class Object, class Offset>
+void shift_object_anchors(EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                          std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it,
+                          Offset&& offset) {
     const bool rows = axis == EditAxis::Rows;
     const std::uint32_t limit = structural_axis_limit(axis);
     for (Object& o : objects) {
@@ -112,22 +116,71 @@ void shift_object_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start
         if (auto to = structural_moved_line(end.line, start, count, insert, limit)) {
             new_end.line = *to;
         } else {
-            new_end.line = line;
+            // A deleted last line: the object ends where the deleted lines
+            // were (no size left when its first line went too).
+            new_end.line = anchor_line_after(end.line, start, count, insert, limit);
             new_end.offset = 0;
         }
-        const double far = line_start_offset(sheet, axis, new_end.line) + new_end.offset;
-        const double near = line_start_offset(sheet, axis, line) + (rows ? a.dy : a.dx);
+        const double far = offset(new_end.line) + new_end.offset;
+        const double near = offset(line) + (rows ? a.dy : a.dx);
         const float size = static_cast<float>(std::max(0.0, far - near));
         (rows ? a.height : a.width) = size;
     }
 }
 
-void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
-                         const std::vector<DrawingAnchorEnd>& ends) {
+// A kept control or embedded object (io/xlsx/kept_controls.h) as the
+// drawing objects' anchor rules take it. A sheet may keep thousands over as
+// many lines of their own sizes: their lines' offsets come from an index.
+struct KeptObject {
+    Anchor anchor;
+};
+
+LineOffsets axis_offsets(const Sheet& sheet, EditAxis axis) {
+    return axis == EditAxis::Rows ? LineOffsets::build(sheet.rows, sheet.default_row_height, kSheetRows)
+                                  : LineOffsets::build(sheet.cols, sheet.default_col_width, kSheetCols);
+}
+
+// The sheet's lines before the edit, which the kept anchors are read in.
+struct KeptGeometry {
+    LineOffsets cols, rows;
+};
+
+// The drawings' rule for the kept anchors: their end cells found in the
+// geometry before the edit, their sizes in the one after it.
+void shift_kept_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                        const LineOffsets& before, std::vector<Anchor>& anchors) {
+    const bool rows = axis == EditAxis::Rows;
+    std::vector<KeptObject> objects;
+    std::vector<DrawingAnchorEnd> ends;
+    objects.reserve(anchors.size());
+    ends.reserve(anchors.size());
+    for (const Anchor& a : anchors) {
+        const double corner = before.offset_of(rows ? a.cell.row : a.cell.col) + (rows ? a.dy : a.dx) +
+                              std::max(0.0f, rows ? a.height : a.width);
+        const std::uint32_t line = before.index_at(corner);
+        ends.push_back({line, corner - before.offset_of(line)});
+        objects.push_back({a});
+    }
+    const LineOffsets after = axis_offsets(sheet, axis);
     auto it = ends.cbegin();
-    shift_object_anchors(sheet, axis, start, count, insert, sheet.charts, it);
-    shift_object_anchors(sheet, axis, start, count, insert, sheet.images, it);
-    shift_object_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
+    shift_object_anchors(axis, start, count, insert, objects, it,
+                         [&](std::uint32_t line) { return after.offset_of(line); });
+    for (std::size_t i = 0; i < anchors.size(); ++i) anchors[i] = objects[i].anchor;
+}
+
+void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                         const std::vector<DrawingAnchorEnd>& ends, const std::optional<KeptGeometry>& kept) {
+    auto it = ends.cbegin();
+    auto offset = [&](std::uint32_t line) { return line_start_offset(sheet, axis, line); };
+    shift_object_anchors(axis, start, count, insert, sheet.charts, it, offset);
+    shift_object_anchors(axis, start, count, insert, sheet.images, it, offset);
+    shift_object_anchors(axis, start, count, insert, sheet.shapes, it, offset);
+    if (!kept) return;
+    const LineOffsets& before = axis == EditAxis::Rows ? kept->rows : kept->cols;
+    SharedPackageParts moved = io::kept_parts_with_moved_anchors(
+        sheet, kept->cols, kept->rows, axis,
+        [&](std::vector<Anchor>& anchors) { shift_kept_anchors(sheet, axis, start, count, insert, before, anchors); });
+    if (moved) sheet.package_parts = std::move(moved);
 }
 
 bool is_column_name_taken(const Table& table, std::uint64_t n) {
@@ -160,6 +213,11 @@ std::optional<RangeRef> map_range_through_edit(const RangeRef& range, const Stru
     const std::optional<Reference> moved = shift_reference_area(ref, edit);
     if (!moved) return std::nullopt;
     return reference_rect(*moved);
+}
+
+void move_kept_objects_with_columns(Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to) {
+    if (SharedPackageParts moved = io::kept_parts_with_columns_moved(sheet, from, count, to))
+        sheet.package_parts = std::move(moved);
 }
 
 void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert) {
@@ -215,6 +273,8 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     object_end_cells(sheet, axis, sheet.charts, ends);
     object_end_cells(sheet, axis, sheet.images, ends);
     object_end_cells(sheet, axis, sheet.shapes, ends);
+    std::optional<KeptGeometry> kept;
+    if (sheet.package_parts) kept = KeptGeometry{axis_offsets(sheet, EditAxis::Cols), axis_offsets(sheet, EditAxis::Rows)};
 
     rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
 
@@ -266,7 +326,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     std::erase_if(sheet.comments, off_sheet);
     std::erase_if(sheet.hyperlinks, off_sheet);
 
-    shift_sheet_anchors(sheet, axis, start, count, insert, ends);
+    shift_sheet_anchors(sheet, axis, start, count, insert, ends, kept);
 
     for (Sparkline& s : sheet.sparklines) {
         std::uint32_t& line = axis == EditAxis::Rows ? s.cell.row : s.cell.col;
@@ -456,6 +516,21 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         for (Sparkline& sparkline : writable->sparklines) sparkline.source = rewrite(sparkline.source);
         for (PivotTable& pivot : writable->pivots) pivot.source = rewrite(pivot.source);
         rewrite_rule_formulas(*writable, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
+    }
+
+    // The cells the kept controls link to, as the file writes them.
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        const Sheet& sheet = workbook.sheet(s);
+        if (!sheet.package_parts) continue;
+        const std::string host = sheet.name;
+        // A link the edit does not move keeps its text as the file wrote it.
+        SharedPackageParts linked = io::kept_parts_with_links(sheet, [&](const std::string& text) {
+            auto tree = parse_formula(text, false);
+            if (!tree.ok() || !edit_moves_refs(*tree, host, edited, edit)) return text;
+            const std::string moved = expr_to_formula_text(shift_refs_for_edit(std::move(*tree), host, edited, edit));
+            return text.starts_with('=') ? "=" + moved : moved;
+        });
+        if (linked) workbook.sheet_mut(s)->package_parts = std::move(linked);
     }
 }
 

@@ -21,7 +21,8 @@ std::optional<RangeRef> map_range_through_edit(const RangeRef& range, const Stru
 
 // After a line insertion or deletion whose cells have already moved: line
 // records, merges, conditional formats, allow-edit ranges, validations,
-// tables, the auto-filter, per-cell maps, drawing anchors, sparkline cells and
+// tables, the auto-filter, per-cell maps, drawing anchors (those of the form
+// controls and embedded objects kept from a file too), sparkline cells and
 // the print area. Called once per inserted or deleted block.
 void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert);
 
@@ -31,12 +32,18 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
 // objects and line records stay.
 void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit);
 
+// The sheet's kept form controls and embedded objects whose top-left
+// corner lies in the `count` columns from `from` moved to start that far
+// from `to`, as a moved block of whole columns takes its drawings.
+void move_kept_objects_with_columns(Sheet& sheet, std::uint32_t from, std::uint32_t count, std::uint32_t to);
+
 // Columns deleted from or inserted into a table, given its range before the
 // edit; inserted columns are named "Column<n>" with the first free n.
 void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert);
 
 // Cell formulas (and their array ranges on the edited sheet), defined names,
-// chart series texts and sparkline sources of the whole workbook.
+// chart series texts, sparkline sources and the kept form controls' cell
+// links of the whole workbook.
 void rewrite_workbook_references(Workbook& workbook, std::string_view edited_sheet, const StructuralEdit& edit);
 
 }  // namespace kg::sheet
