@@ -275,6 +275,9 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {},
                                              &platform::machine_print_system()}));
     ui.data_sheet = options.data_sheet;
+    // A large workbook's first screen is painted while the rest of the file
+    // is read on the open's worker.
+    ui.first_screen_opens = true;
     // A chart's data sheet has no title bar of its own.
     if (options.data_sheet) ui.title_bar_shown = false;
     sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
