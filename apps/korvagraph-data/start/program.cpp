@@ -262,7 +262,16 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // A file opened here is painted with the values its file holds while its
     // full recalculation runs on a worker; commands wait for it.
     engine.recalc_opens_on_worker = true;
-    engine.open_recalc_worker.started = [] { platform::lower_current_thread_priority(); };
+    engine.open_recalc_worker.started = [hold = env(kHoldOpenVariable)] {
+        platform::lower_current_thread_priority();
+        // Only the first open is held.
+        static std::atomic<bool> held{false};
+        if (hold && !held.exchange(true)) {
+            std::ifstream fifo(*hold);
+            std::string line;
+            std::getline(fifo, line);
+        }
+    };
     engine.open_recalc_worker.finished = [] { g_open_recalc_done.store(true); };
     if (options.sample) {
         if (auto made = sheet::execute_command_text_error(engine, "file.new", Json{{"sample", *options.sample}}); !made)

@@ -270,8 +270,17 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     const toolkit::Rect screen = ctx.screen_rect();
     const auto round32 = [](double v) { return std::round(v * 32) / 32; };
     Json documents = Json::array();
-    for (const OpenWorkbook& doc : ui.engine.workbooks)
-        documents.push_back(Json{{"dirty", doc.modified()}, {"recalculating", doc.open_recalc != nullptr}, {"title", document_title(doc)}});
+    for (const OpenWorkbook& doc : ui.engine.workbooks) {
+        // `reading`: a first screen shows while the file is read whole;
+        // `cells`: what the active sheet holds so far.
+        const Workbook& book = *doc.workbook;
+        const std::uint64_t cells = book.active_sheet < book.sheet_count() ? book.sheet(book.active_sheet).cells.size() : 0;
+        documents.push_back(Json{{"cells", cells},
+                                 {"dirty", doc.modified()},
+                                 {"reading", doc.reading_whole()},
+                                 {"recalculating", doc.open_recalc != nullptr},
+                                 {"title", document_title(doc)}});
+    }
     Json grid = nullptr;
     if (ui.grid.grid_rect) {
         const toolkit::Rect& g = *ui.grid.grid_rect;
