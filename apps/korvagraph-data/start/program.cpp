@@ -381,6 +381,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
 
     const auto screenshot = env("KORVAGRAPH_DATA_SCREENSHOT");
     int painted = 0;  // frames laid out with the window's fonts
+    std::uint64_t first_screen_logged = 0;  // the document whose first screen was logged
     for (;;) {
         auto frame = w.run_frame(app);
         if (!frame) {
@@ -390,6 +391,14 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         if (ui.last_frame_end > 0 && painted < 3 && ++painted == 1) {
             log_info(kLogTarget, "first frame painted");
             if (env(kFirstFrameTimeVariable)) print_first_frame_time();
+        }
+        // The frame that first shows an open's first screen (the measure of
+        // an open inside the running window; its reply comes after the
+        // whole read).
+        if (const sheet::OpenWorkbook* doc = ui.engine.active_document();
+            doc && doc->reading_whole() && doc->doc_id != first_screen_logged && ui.last_frame_end > 0) {
+            first_screen_logged = doc->doc_id;
+            log_info(kLogTarget, "first screen painted: " + sheet::document_title(*doc));
         }
         ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
