@@ -219,6 +219,48 @@ void save_settings(const SpreadsheetUi& ui, const std::string& folder, const Win
              "{\n  \"width\": " + std::to_string(window.width) + ",\n  \"height\": " + std::to_string(window.height) + "\n}");
 }
 
+namespace {
+
+// The open's worker: at a lowered priority, so that it gives way to the
+// frames; `hold` (a FIFO, the session tests') keeps the first open's worker
+// until a line comes through it. The frame is woken when a step ends.
+sheet::OpenWorkbook::RecalcOnWorker open_worker_hooks(std::optional<std::string> hold) {
+    sheet::OpenWorkbook::RecalcOnWorker hooks;
+    hooks.started = [hold = std::move(hold)] {
+        platform::lower_current_thread_priority();
+        static std::atomic<bool> held{false};
+        if (hold && !held.exchange(true)) {
+            std::ifstream fifo(*hold);
+            std::string line;
+            std::getline(fifo, line);
+        }
+    };
+    hooks.finished = [] { g_open_recalc_done.store(true); };
+    return hooks;
+}
+
+// The window's engine: a file opened here is painted with the values its
+// file holds while its full recalculation (and for a large one its whole
+// read) runs on a worker; commands wait for it.
+sheet::Engine window_engine(const EnvLookup& env) {
+    sheet::Engine engine(sheet::all_commands());
+    engine.recalc_opens_on_worker = true;
+    engine.open_recalc_worker = open_worker_hooks(env(kHoldOpenVariable));
+    return engine;
+}
+
+// The frame that first shows an open's first screen, in the log (the
+// measure of an open inside the running window, whose reply comes after
+// the whole read).
+void log_first_screen(const SpreadsheetUi& ui, std::uint64_t& logged) {
+    const sheet::OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->reading_whole() || doc->doc_id == logged || ui.last_frame_end <= 0) return;
+    logged = doc->doc_id;
+    log_info(kLogTarget, "first screen painted: " + sheet::document_title(*doc));
+}
+
+}  // namespace
+
 int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     AppLogger* logger = init_logging();
     const StartOptions options = parse_start_options(args, env);
@@ -258,21 +300,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         }
     }
 
-    sheet::Engine engine(sheet::all_commands());
-    // A file opened here is painted with the values its file holds while its
-    // full recalculation runs on a worker; commands wait for it.
-    engine.recalc_opens_on_worker = true;
-    engine.open_recalc_worker.started = [hold = env(kHoldOpenVariable)] {
-        platform::lower_current_thread_priority();
-        // Only the first open is held.
-        static std::atomic<bool> held{false};
-        if (hold && !held.exchange(true)) {
-            std::ifstream fifo(*hold);
-            std::string line;
-            std::getline(fifo, line);
-        }
-    };
-    engine.open_recalc_worker.finished = [] { g_open_recalc_done.store(true); };
+    sheet::Engine engine = window_engine(env);
     if (options.sample) {
         if (auto made = sheet::execute_command_text_error(engine, "file.new", Json{{"sample", *options.sample}}); !made)
             log_warn(kLogTarget, "sample " + *options.sample + ": " + made.error());
@@ -392,14 +420,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             log_info(kLogTarget, "first frame painted");
             if (env(kFirstFrameTimeVariable)) print_first_frame_time();
         }
-        // The frame that first shows an open's first screen (the measure of
-        // an open inside the running window; its reply comes after the
-        // whole read).
-        if (const sheet::OpenWorkbook* doc = ui.engine.active_document();
-            doc && doc->reading_whole() && doc->doc_id != first_screen_logged && ui.last_frame_end > 0) {
-            first_screen_logged = doc->doc_id;
-            log_info(kLogTarget, "first screen painted: " + sheet::document_title(*doc));
-        }
+        log_first_screen(ui, first_screen_logged);
         ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
         // frame before it is painted).
