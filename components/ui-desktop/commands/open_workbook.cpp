@@ -83,6 +83,13 @@ std::optional<UiCommandResult> take_finished_open(SpreadsheetUi& ui, std::uint64
 }
 
 void finish_pending_opens(SpreadsheetUi& ui) {
+    // A document closed before its read ended has no answer to wait for.
+    std::erase_if(ui.pending_opens, [&ui](const auto& pending) {
+        return std::none_of(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                            [&pending](const OpenWorkbook& doc) { return doc.doc_id == pending.first; }) &&
+               std::none_of(ui.engine.finished_opens.begin(), ui.engine.finished_opens.end(),
+                            [&pending](const FinishedOpen& f) { return f.doc_id == pending.first; });
+    });
     if (ui.engine.finished_opens.empty()) return;
     for (std::size_t i = 0; i < ui.pending_opens.size();) {
         auto answer = take_finished_open(ui, ui.pending_opens[i].first);
