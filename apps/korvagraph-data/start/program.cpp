@@ -327,7 +327,6 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         if (auto lang = sheet::ui::parse_language_code(*options.language)) ui.ui_state.language = *lang;
         else log_warn(kLogTarget, "--lang " + *options.language + ": not one of the interface languages");
     }
-    for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
 
     // The interface's fonts (the machine's configuration asked for the
     // workbook faces, every file checked) are found on a thread of their own
@@ -368,6 +367,10 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
     take_close_signals();
+    // The files given are opened while the interface's fonts are still
+    // being found (that thread reads only the language and the font
+    // source): a large one's first screen is read meanwhile.
+    for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
     if (!ui_fonts) ui_fonts = ui_fonts_made.get();
     if (!window) {
         log_error(kLogTarget, "window: " + window.error().message);
