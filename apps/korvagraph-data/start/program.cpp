@@ -249,6 +249,14 @@ sheet::Engine window_engine(const EnvLookup& env) {
     return engine;
 }
 
+// The files given at the start, opened once the window is open while the
+// interface's fonts are still being found (that thread reads only the
+// language and the font source): a large one's first screen is read
+// meanwhile.
+void open_start_files(SpreadsheetUi& ui, const std::vector<std::string>& files) {
+    for (const std::string& file : files) sheet::ui::open_workbook_path(ui, file);
+}
+
 // The frame that first shows an open's first screen, in the log (the
 // measure of an open inside the running window, whose reply comes after
 // the whole read).
@@ -367,10 +375,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
     take_close_signals();
-    // The files given are opened while the interface's fonts are still
-    // being found (that thread reads only the language and the font
-    // source): a large one's first screen is read meanwhile.
-    for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
+    open_start_files(ui, options.files);
     if (!ui_fonts) ui_fonts = ui_fonts_made.get();
     if (!window) {
         log_error(kLogTarget, "window: " + window.error().message);
