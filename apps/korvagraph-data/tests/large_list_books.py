@@ -3,7 +3,11 @@
 # rest) with a merged range after its rows, and FOLDER/damaged.xlsx, the
 # same with its sheet part's CRC made wrong, which the whole read refuses.
 #   python3 large_list_books.py FOLDER
-import sys, zipfile, zlib, struct
+import struct
+import sys
+import zipfile
+
+
 out = sys.argv[1]
 rows = 30000
 parts = {
@@ -17,12 +21,14 @@ for r in range(1, rows + 1):
     body.append('<row r="%d"><c r="A%d"><v>%d</v></c><c r="B%d" t="inlineStr"><is><t>item %d</t></is></c><c r="C%d"><f>A%d*2</f><v>%d</v></c></row>' % (r, r, r, r, r, r, r, 2 * r))
 body.append('</sheetData><mergeCells count="1"><mergeCell ref="E29000:F29001"/></mergeCells></worksheet>')
 parts["xl/worksheets/sheet1.xml"] = "".join(body)
+
+
 def write(path, damage):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in parts.items():
             z.writestr(name, text)
     if damage:
-            # The sheet part's CRC, in its local header and the central directory, made wrong.
+        # The sheet part's CRC, in its local header and the central directory, made wrong.
         data = bytearray(open(path, "rb").read())
         name = b"xl/worksheets/sheet1.xml"
         for sig, at in ((b"PK\x03\x04", 14), (b"PK\x01\x02", 16)):
@@ -34,5 +40,7 @@ def write(path, damage):
                     data[i + at] ^= 0xFF
                 i = data.find(sig, i + 4)
         open(path, "wb").write(bytes(data))
+
+
 write(out + "/large.xlsx", False)
 write(out + "/damaged.xlsx", True)
