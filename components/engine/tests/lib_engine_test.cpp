@@ -371,5 +371,19 @@ TEST(FirstScreenOpen, AFileTheWholeReadRefusesIsClosedWithAWholeOpensRefusal) {
     EXPECT_EQ(engine.workbooks[0].title, "Book1");
 }
 
+TEST(FirstScreenOpen, AnEditTypedIntoARefusedFilesFirstScreenGoesWithIt) {
+    HeldFirstScreenOpen open(cmdtest::with_bad_crc(cmdtest::large_list_bytes()), "first-screen-refused-edit.xlsx");
+    Engine& engine = open.engine;
+    std::thread release([&open] { open.release(); });
+    const CmdResult set = run(engine, "cell.set", R"({"cell":"B2","input":"typed meanwhile"})");
+    release.join();
+    EXPECT_FALSE(set.ok());
+    ASSERT_EQ(engine.workbooks.size(), 1u);
+    EXPECT_EQ(engine.workbooks[0].title, "Book1");
+    EXPECT_TRUE(engine.workbooks[0].workbook->sheet(0).cells.empty());  // not typed into the fresh book
+    ASSERT_EQ(engine.finished_opens.size(), 1u);
+    EXPECT_FALSE(engine.finished_opens[0].reply.ok());
+}
+
 }  // namespace
 }  // namespace kg::sheet
