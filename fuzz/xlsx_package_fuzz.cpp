@@ -5,7 +5,8 @@
 // read in small chunks, it reads as with one parser; with each formula
 // parsed on its own, it has the same formulas. Its kept controls and
 // objects moved and their links lost, as edits of rows leave them, it
-// still writes and reads back.
+// still writes and reads back. Its first screen alone reads or is refused,
+// with the whole read's sheets.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -36,6 +37,23 @@ KG_FUZZ_TARGET(xlsx_package) {
             for (std::size_t i = 0; i < read->workbook.sheet_count() && i < pieces->workbook.sheet_count(); ++i)
                 KG_FUZZ_EXPECT(pieces->workbook.sheet(i).cells.size() == read->workbook.sheet(i).cells.size());
         }
+    }
+    // A first screen (the window's while it reads the file whole) of any
+    // package: refused or read, never past the grid, and with the whole
+    // read's sheets where both read.
+    kg::sheet::io::XlsxReadLimits first_screen;
+    first_screen.first_screen_rows = 3;
+    first_screen.first_screen_from_bytes = 0;
+    first_screen.first_screen_most_bytes = 4096;
+    auto screen = kg::sheet::io::read_xlsx_workbook(bytes, first_screen);
+    if (screen) {
+        KG_FUZZ_EXPECT(screen->workbook.sheet_count() >= 1);
+        if (read) KG_FUZZ_EXPECT(screen->workbook.sheet_count() == read->workbook.sheet_count());
+        for (std::size_t i = 0; i < screen->workbook.sheet_count(); ++i)
+            if (const auto used = kg::sheet::sheet_used_range(screen->workbook.sheet(i)))
+                KG_FUZZ_EXPECT(used->end.row <= kg::sheet::kLastRow && used->end.col <= kg::sheet::kLastCol);
+    } else {
+        KG_FUZZ_EXPECT(!screen.error().cause.empty());
     }
     kg::sheet::io::XlsxReadLimits alone;
     alone.reuse_repeated_formulas = false;

@@ -159,12 +159,15 @@ first_frame_ms() {  # BUILD [FILE]
   awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.0f", (b - a) * 1000}'
 }
 # FILE opened inside a running window (started empty, its first frame
-# painted): from the `app.open` request to the reply of a `ui.frame` sent
-# after the open's reply (served in the frame after the one that drew the
-# workbook), then, once the open's recalculation has ended, the window's
-# resident memory and its peak. "ms MB MB".
+# painted): from the `app.open` request to the first frame that shows the
+# workbook: for a large one whose first screen is painted before its whole
+# read (the open's reply then comes after that read), the log's time of
+# "first screen painted"; else the reply of a `ui.frame` sent after the
+# open's reply (served in the frame after the one that drew the workbook);
+# then, once the open's recalculation has ended, the window's resident
+# memory and its peak, and the time to the open's reply. "ms MB MB ms".
 running_open() {  # BUILD FILE
-  local dir=$1 file=$2 pid client port reply t0 ms to from i
+  local dir=$1 file=$2 pid client port reply t0 ms to from i replied shown
   fresh_home
   CELLFORGE_LOG=info SDL_VIDEODRIVER=dummy "${pin[@]}" "$dir/$window" --control 0 \
     > /dev/null 2> "$work/window-err.txt" < /dev/null &
@@ -184,11 +187,14 @@ running_open() {  # BUILD FILE
   exec {to}> "$work/to-window" {from}< "$work/from-window"
   ask() { printf '%s\n' "$1" >&"$to"; IFS= read -r -t 300 reply <&"$from"; }
   ms=""
-  if ask '{"method":"ui.frame"}'; then
+if ask '{"method":"ui.frame"}'; then
     t0=$EPOCHREALTIME
     if ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$file\"}}" && [[ $reply == *'"ok":true'* ]] &&
-      ask '{"method":"ui.frame"}'; then
+      replied=$(kg_ms_since "$t0") && ask '{"method":"ui.frame"}'; then
       ms=$(kg_ms_since "$t0")
+      # The log's time stamps are the system's clock to the millisecond.
+      shown=$(grep -o "^[0-9T:.-]*Z .*first screen painted" "$work/window-err.txt" | head -1 | cut -d' ' -f1) || shown=""
+      [ -z "$shown" ] || ms=$(awk -v a="$t0" -v b="$(date -d "$shown" +%s.%3N)" 'BEGIN {printf "%.0f", (b - a) * 1000}')
       # The first frame may come while the open's recalculation still runs
       # on its worker: the memory is read once it has ended, so the peak
       # holds what that recalculation builds.
@@ -197,7 +203,7 @@ running_open() {  # BUILD FILE
         [[ $reply == *'"recalculating":true'* ]] || break
         sleep 0.05
       done
-      ms="$ms $(awk '/^VmRSS:/ {r = $2} /^VmHWM:/ {h = $2} END {printf "%.0f %.0f", r / 1024, h / 1024}' "/proc/$pid/status")"
+      ms="$ms $(awk '/^VmRSS:/ {r = $2} /^VmHWM:/ {h = $2} END {printf "%.0f %.0f", r / 1024, h / 1024}' "/proc/$pid/status") $replied"
     fi
   fi
   ask '{"method":"app.quit","params":{"force":true}}' || true

@@ -100,6 +100,8 @@ std::string write_list_file() {
     return path;
 }
 
+// Arg 1: the window's first screen (the whole read on the open's worker,
+// as the program opens files); 0: the file read whole before the frame.
 void OpenListInRunningWindowToPaintedFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     const std::string path = write_list_file();
@@ -112,6 +114,7 @@ void OpenListInRunningWindowToPaintedFrame(benchmark::State& state) {
     auto window = open_window(fonts, clock);
     sheet::ui::install_ui_fonts(ui, window->ctx(), &fonts);
     ui.fonts_installed = true;
+    ui.first_screen_opens = state.range(0) != 0;
     paint_after(*window, ui, 0);
     for (auto _ : state) {
         sheet::ui::open_workbook_path(ui, path);
@@ -121,12 +124,12 @@ void OpenListInRunningWindowToPaintedFrame(benchmark::State& state) {
         }
         state.counters["frames"] = paint_after(*window, ui, ui.last_frame_end);
         state.PauseTiming();
-        ui.engine.close_workbook(ui.engine.active);  // waits for its recalculation
+        ui.engine.close_workbook(ui.engine.active);  // waits for its read and recalculation
         state.ResumeTiming();
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(OpenListInRunningWindowToPaintedFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenListInRunningWindowToPaintedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -219,6 +219,56 @@ void save_settings(const SpreadsheetUi& ui, const std::string& folder, const Win
              "{\n  \"width\": " + std::to_string(window.width) + ",\n  \"height\": " + std::to_string(window.height) + "\n}");
 }
 
+namespace {
+
+// The open's worker: at a lowered priority, so that it gives way to the
+// frames; `hold` (a FIFO, the session tests') keeps the first open's worker
+// until a line comes through it. The frame is woken when a step ends.
+sheet::OpenWorkbook::RecalcOnWorker open_worker_hooks(std::optional<std::string> hold) {
+    sheet::OpenWorkbook::RecalcOnWorker hooks;
+    hooks.started = [hold = std::move(hold)] {
+        platform::lower_current_thread_priority();
+        static std::atomic<bool> held{false};
+        if (hold && !held.exchange(true)) {
+            std::ifstream fifo(*hold);
+            std::string line;
+            std::getline(fifo, line);
+        }
+    };
+    hooks.finished = [] { g_open_recalc_done.store(true); };
+    return hooks;
+}
+
+// The window's engine: a file opened here is painted with the values its
+// file holds while its full recalculation (and for a large one its whole
+// read) runs on a worker; commands wait for it.
+sheet::Engine window_engine(const EnvLookup& env) {
+    sheet::Engine engine(sheet::all_commands());
+    engine.recalc_opens_on_worker = true;
+    engine.open_recalc_worker = open_worker_hooks(env(kHoldOpenVariable));
+    return engine;
+}
+
+// The files given at the start, opened once the window is open while the
+// interface's fonts are still being found (that thread reads only the
+// language and the font source): a large one's first screen is read
+// meanwhile.
+void open_start_files(SpreadsheetUi& ui, const std::vector<std::string>& files) {
+    for (const std::string& file : files) sheet::ui::open_workbook_path(ui, file);
+}
+
+// The frame that first shows an open's first screen, in the log (the
+// measure of an open inside the running window, whose reply comes after
+// the whole read).
+void log_first_screen(const SpreadsheetUi& ui, std::uint64_t& logged) {
+    const sheet::OpenWorkbook* doc = ui.engine.active_document();
+    if (!doc || !doc->reading_whole() || doc->doc_id == logged || ui.last_frame_end <= 0) return;
+    logged = doc->doc_id;
+    log_info(kLogTarget, "first screen painted: " + sheet::document_title(*doc));
+}
+
+}  // namespace
+
 int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     AppLogger* logger = init_logging();
     const StartOptions options = parse_start_options(args, env);
@@ -258,12 +308,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         }
     }
 
-    sheet::Engine engine(sheet::all_commands());
-    // A file opened here is painted with the values its file holds while its
-    // full recalculation runs on a worker; commands wait for it.
-    engine.recalc_opens_on_worker = true;
-    engine.open_recalc_worker.started = [] { platform::lower_current_thread_priority(); };
-    engine.open_recalc_worker.finished = [] { g_open_recalc_done.store(true); };
+    sheet::Engine engine = window_engine(env);
     if (options.sample) {
         if (auto made = sheet::execute_command_text_error(engine, "file.new", Json{{"sample", *options.sample}}); !made)
             log_warn(kLogTarget, "sample " + *options.sample + ": " + made.error());
@@ -275,6 +320,9 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {},
                                              &platform::machine_print_system()}));
     ui.data_sheet = options.data_sheet;
+    // A large workbook's first screen is painted while the rest of the file
+    // is read on the open's worker.
+    ui.first_screen_opens = true;
     // A chart's data sheet has no title bar of its own.
     if (options.data_sheet) ui.title_bar_shown = false;
     sheet::ui::start_desktop_theme_watcher(ui, platform::machine_desktop_theme());
@@ -287,7 +335,6 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
         if (auto lang = sheet::ui::parse_language_code(*options.language)) ui.ui_state.language = *lang;
         else log_warn(kLogTarget, "--lang " + *options.language + ": not one of the interface languages");
     }
-    for (const std::string& file : options.files) sheet::ui::open_workbook_path(ui, file);
 
     // The interface's fonts (the machine's configuration asked for the
     // workbook faces, every file checked) are found on a thread of their own
@@ -328,6 +375,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     window_options.borderless = ui.title_bar_shown;
     auto window = toolkit::SdlWindow::open(*fonts, clock, window_options);
     take_close_signals();
+    open_start_files(ui, options.files);
     if (!ui_fonts) ui_fonts = ui_fonts_made.get();
     if (!window) {
         log_error(kLogTarget, "window: " + window.error().message);
@@ -369,6 +417,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
 
     const auto screenshot = env("KORVAGRAPH_DATA_SCREENSHOT");
     int painted = 0;  // frames laid out with the window's fonts
+    std::uint64_t first_screen_logged = 0;  // the document whose first screen was logged
     for (;;) {
         auto frame = w.run_frame(app);
         if (!frame) {
@@ -379,6 +428,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
             log_info(kLogTarget, "first frame painted");
             if (env(kFirstFrameTimeVariable)) print_first_frame_time();
         }
+        log_first_screen(ui, first_screen_logged);
         ui.window_position = w.outer_position();
         // A picture once the panels have settled (an area is sized on the
         // frame before it is painted).

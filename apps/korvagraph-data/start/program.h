@@ -21,6 +21,10 @@ inline constexpr int kMinWindowHeight = 420;
 // Set, the program prints when its first frame was presented ("first frame
 // painted at N ns", the system's clock) on standard output.
 inline constexpr const char* kFirstFrameTimeVariable = "KORVAGRAPH_DATA_FIRST_FRAME_TIME";
+// For the window's session tests: the named FIFO the first open's worker
+// reads a line from before it reads or recalculates anything, so that a
+// test sees the first screen while the whole read has not begun.
+inline constexpr const char* kHoldOpenVariable = "KORVAGRAPH_DATA_HOLD_OPEN";
 
 // Reads ui.json and prefs.json into the UI state and the engine's editing
 // preferences (preferences on): the interface language first becomes the

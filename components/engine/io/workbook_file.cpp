@@ -286,6 +286,20 @@ kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::stri
     return opened;
 }
 
+std::optional<Workbook> read_workbook_first_screen(const std::string& name, std::string_view bytes, std::uint32_t rows,
+                                                   std::uint64_t from_bytes) {
+    const FileKind content = formats::xlsx::sniff_file_kind(bytes);
+    if (rows == 0 || content != FileKind::Xlsx) return std::nullopt;
+    if (choose_workbook_reader(content, file_kind_from_extension(name)) != WorkbookReader::Xlsx) return std::nullopt;
+    XlsxReadLimits limits;
+    limits.first_screen_rows = rows;
+    limits.first_screen_from_bytes = from_bytes;
+    auto read = read_xlsx_workbook(bytes, limits);
+    if (!read.ok()) return std::nullopt;
+    refit_rows_after_open(read->workbook);
+    return std::move(read->workbook);
+}
+
 void refit_rows_after_open(Workbook& workbook) {
     for (std::uint32_t s = 0; s < workbook.sheet_count(); ++s) {
         std::vector<std::uint32_t> rows;

@@ -131,6 +131,16 @@ kg::Result<OpenedWorkbook> read_workbook_bytes(const std::string& name, std::str
 
 // Rows that hold cells grow to fit their content; a stored height more than
 // half a pixel taller than the fitted one is kept.
+// The first screen of a large spreadsheet package, to show while the whole
+// file is read (read_xlsx_workbook with XlsxReadLimits::first_screen_rows):
+// its sheets by name, the active one's view, columns and its rows down to
+// `rows` below the view's top row, those rows fitted as an open fits them.
+// None for any other file, a package whose active sheet's part inflates to
+// less than `from_bytes`, or one whose first rows cannot be read apart:
+// such a file is opened whole. Nothing here says the file is sound; the
+// whole read does.
+std::optional<Workbook> read_workbook_first_screen(const std::string& name, std::string_view bytes, std::uint32_t rows,
+                                                   std::uint64_t from_bytes);
 void refit_rows_after_open(Workbook& workbook);
 // The first sheet named after the file stem of `name` (characters a sheet
 // name cannot hold dropped, at most 31 characters, apostrophes trimmed);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <future>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace kg::sheet {
@@ -37,6 +38,11 @@ struct OpenRecalc {
         CalcEngine calc;
     };
     std::future<Recalculated> result;
+    // An open showing its first screen: the whole file's workbook while
+    // it is read (none: refused), and what finishes the open once it is.
+    std::future<std::optional<Workbook>> whole;
+    OpenWorkbook::WholeReadOnWorker whole_read;
+    bool read_ended = false, refused = false, finished = false;
     std::thread worker;
 
     OpenRecalc() = default;
@@ -76,10 +82,77 @@ OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std:
     open_recalc = std::move(recalc);
 }
 
+OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> path_in, std::string title_in,
+                           RecalcOnWorker hooks, WholeReadOnWorker whole)
+    : title(std::move(title_in)), path(std::move(path_in)) {
+    publish(std::move(first_screen));
+    auto recalc = std::make_shared<OpenRecalc>();
+    std::promise<std::optional<Workbook>> read_promise;
+    std::promise<OpenRecalc::Recalculated> promise;
+    recalc->whole = read_promise.get_future();
+    recalc->result = promise.get_future();
+    auto read = std::move(whole.read);
+    recalc->whole_read.finish = std::move(whole.finish);
+    recalc->worker = std::thread([read_promise = std::move(read_promise), promise = std::move(promise),
+                                  read = std::move(read), hooks = std::move(hooks)]() mutable {
+        const auto tell = [&hooks] {
+            try {
+                if (hooks.finished) hooks.finished();
+            } catch (...) {
+            }
+        };
+        std::optional<Workbook> copy;
+        try {
+            if (hooks.started) hooks.started();
+            std::optional<Workbook> book = read ? read() : std::nullopt;
+            // The recalculation's copy shares every sheet with the book
+            // shown, as for any open.
+            if (book) copy = *book;
+            read_promise.set_value(std::move(book));
+        } catch (...) {
+            read_promise.set_value(std::nullopt);
+        }
+        tell();
+        if (!copy) {
+            promise.set_exception(std::make_exception_ptr(std::runtime_error("the file was refused")));
+            return;
+        }
+        try {
+            OpenRecalc::Recalculated done{std::move(*copy), CalcEngine{}};
+            recalc_full(done.calc, done.workbook);
+            promise.set_value(std::move(done));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+        tell();
+    });
+    open_recalc = std::move(recalc);
+}
+
+bool OpenWorkbook::reading_whole() const { return open_recalc && open_recalc->whole.valid(); }
+
 bool settle_open_recalc(OpenWorkbook& document, bool wait) {
     if (!document.open_recalc) return false;
-    std::future<OpenRecalc::Recalculated>& result = document.open_recalc->result;
-    if (!wait && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    OpenRecalc& pending = *document.open_recalc;
+    std::future<OpenRecalc::Recalculated>& result = pending.result;
+    if (pending.refused) return false;
+    bool read_put_in = false;
+    if (pending.whole.valid()) {
+        if (!wait && pending.whole.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        std::optional<Workbook> read = pending.whole.get();
+        if (!read) {
+            pending.refused = true;
+            return true;
+        }
+        // Nothing changed the first screen meanwhile (commands wait for
+        // this): the whole workbook is the current and saved version.
+        auto whole = std::make_shared<const Workbook>(std::move(*read));
+        document.workbook = whole;
+        document.saved = std::move(whole);
+        pending.read_ended = true;
+        read_put_in = true;
+    }
+    if (!wait && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return read_put_in;
     std::optional<OpenRecalc::Recalculated> done;
     try {
         done = result.get();
@@ -191,7 +264,28 @@ std::size_t Engine::new_untitled_workbook() {
 
 bool Engine::settle_open_recalcs(bool wait) {
     bool any = false;
-    for (OpenWorkbook& doc : workbooks) any = settle_open_recalc(doc, wait) || any;
+    for (std::size_t i = 0; i < workbooks.size();) {
+        // Held here: settling may let go of the document's record.
+        const std::shared_ptr<OpenRecalc> pending = workbooks[i].open_recalc;
+        any = settle_open_recalc(workbooks[i], wait) || any;
+        // (A read ended by an earlier settle, record_view_state's, is
+        // finished here too.)
+        if (!pending || !pending->whole_read.finish || pending->finished || !(pending->read_ended || pending->refused)) {
+            ++i;
+            continue;
+        }
+        pending->finished = true;
+        const std::uint64_t id = workbooks[i].doc_id;
+        if (pending->refused) {
+            // The window holds no part of a file the whole read refused.
+            close_workbook(i);
+            if (workbooks.empty()) new_untitled_workbook();
+            finished_opens.push_back(FinishedOpen{id, pending->whole_read.finish(*this, std::nullopt)});
+            continue;
+        }
+        finished_opens.push_back(FinishedOpen{id, pending->whole_read.finish(*this, i)});
+        ++i;
+    }
     return any;
 }
 

@@ -127,6 +127,16 @@ public:
         std::function<void()> finished;
     };
 
+    // The whole file's read of an open that shows its first screen
+    // meanwhile: `read` runs on the worker before the recalculation (none:
+    // the file is refused); `finish` on the engine's thread once the read
+    // has ended, with the document's index (none: it was refused, and the
+    // document closed), and its answer is the open's.
+    struct WholeReadOnWorker {
+        std::function<std::optional<Workbook>()> read;
+        std::function<CmdResult(Engine&, std::optional<std::size_t> index)> finish;
+    };
+
     // Calculates the workbook fully into a fresh calculation state and
     // makes it both the current and the saved version; the document gets
     // the next process-wide number.
@@ -138,12 +148,21 @@ public:
     // Shows the workbook as read at once and calculates it fully on a worker
     // thread (settle_open_recalc takes the result).
     OpenWorkbook(Workbook workbook, std::optional<std::string> path, std::string title, RecalcOnWorker worker);
+    // Shows the first screen at once; the worker reads the whole file, then
+    // calculates it fully. settle_open_recalc puts the whole workbook in as
+    // the current and saved version once it is read, then the recalculated
+    // one; Engine::settle_open_recalcs finishes the open (or closes the
+    // document of a refused file).
+    OpenWorkbook(Workbook first_screen, std::optional<std::string> path, std::string title, RecalcOnWorker worker,
+                 WholeReadOnWorker whole);
 
     // Makes sheet i active, remembering the selection of the sheet left;
     // switching sheets never marks the document modified. Nothing happens
     // for an index past the sheets or for the active sheet itself.
     void set_active_sheet(std::uint32_t index);
     bool modified() const { return workbook != saved; }
+    // The document shows a first screen while the whole file is read.
+    bool reading_whole() const;
 
     CalcEngine calc;
     Selection selection;
@@ -203,6 +222,14 @@ void record_view_state(OpenWorkbook& document, std::span<const ViewPosition> pos
 // worker is run again here.
 bool settle_open_recalc(OpenWorkbook& document, bool wait);
 
+// An open that showed its first screen, ended: its document's number and
+// the open's answer (the reply file.open gives when the file is read whole,
+// or its refusal).
+struct FinishedOpen {
+    std::uint64_t doc_id = 0;
+    CmdResult reply;
+};
+
 // Places inside an edit transaction where tests inject a fault.
 enum class EditStep : std::uint8_t { Copied, Body, HeaderSync, LockedCheck, ArrayCheck, Recalc, RowFit };
 
@@ -219,7 +246,10 @@ public:
     // A new document "Book<n>" (the first n no pathless document is titled
     // with) holding min(sheetsInNewWorkbook, 255) sheets, at least one.
     std::size_t new_untitled_workbook();
-    // settle_open_recalc on every document; true when one was put in.
+    // settle_open_recalc on every document; true when one was put in. An
+    // open whose whole read has ended is finished here: its answer goes to
+    // `finished_opens`, and a refused file's document is closed (a fresh
+    // untitled one made when it was the last).
     bool settle_open_recalcs(bool wait);
     bool open_recalc_pending() const;
     // Removes the document; the active index moves to the last document
@@ -255,6 +285,14 @@ public:
     // recalculates before it returns.
     bool recalc_opens_on_worker = false;
     OpenWorkbook::RecalcOnWorker open_recalc_worker;
+    // Set by the window before a file.open of its own (taken by that
+    // command, whatever it does): a large spreadsheet package shows its
+    // first screen at once and is read whole on the open's worker; the
+    // command then answers `reading: true`, and the open's own answer comes
+    // in `finished_opens` once the whole read has ended. Needs
+    // recalc_opens_on_worker.
+    bool first_screen_next_open = false;
+    std::vector<FinishedOpen> finished_opens;
 
     // Tests only: called at each step of an edit transaction; may return an
     // error (the transaction fails there) or throw (an unexpected failure).

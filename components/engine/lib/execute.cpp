@@ -85,7 +85,14 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     if (spec == nullptr) return CmdError::unknown_command(id);
     // A command sees the documents' recalculated workbooks: one typed while
     // an open's recalculation runs waits for it, then changes its result.
+    // An edit typed into the first screen of a file the whole read then
+    // refused goes with that document: it never lands in another one.
+    const OpenWorkbook* shown = engine.active_document();
+    const std::optional<std::uint64_t> reading =
+        shown != nullptr && shown->reading_whole() ? std::optional<std::uint64_t>(shown->doc_id) : std::nullopt;
     engine.settle_open_recalcs(true);
+    if (reading && spec->undoable && document_by_id(engine, *reading) == nullptr)
+        return CmdError::msg("the workbook it was typed into could not be read whole, and was closed");
     if (auto reason = spec->enabled(engine)) return CmdError::unavailable(id, std::move(*reason));
 
     std::optional<Snapshot> snapshot;

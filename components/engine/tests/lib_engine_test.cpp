@@ -1,13 +1,17 @@
 // The engine's documents: titles, new workbooks, sheet switching, closing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "base/base64.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/engine/tests/large_list_book.h"
 
 namespace kg::sheet {
 namespace {
@@ -268,6 +272,117 @@ TEST(OpenRecalcOnWorker, ADocumentClosedWhileItRunsWaitsForTheWorker) {
     open.engine.close_workbook(open.engine.active);
     release.join();
     EXPECT_FALSE(open.engine.open_recalc_pending());
+}
+
+// The window's open of a large file: its first screen at once, the whole
+// read (then the recalculation) on the worker, held at its start until the
+// test lets it go.
+struct HeldFirstScreenOpen {
+    Engine engine{all_commands()};
+    std::promise<void> go;
+    bool released = false;
+    std::string path;
+    std::optional<CmdResult> reply;
+
+    HeldFirstScreenOpen(const std::string& bytes, const std::string& name) : path(testing::TempDir() + name) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        engine.recalc_opens_on_worker = true;
+        engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
+        engine.new_untitled_workbook();
+        engine.first_screen_next_open = true;
+        reply = run(engine, "file.open", kg::Json{{"path", path}}.dump());
+    }
+    ~HeldFirstScreenOpen() {
+        release();
+        engine.workbooks.clear();  // waits for the worker
+        std::remove(path.c_str());
+    }
+    void release() {
+        if (!std::exchange(released, true)) go.set_value();
+    }
+    const Sheet& list() const { return engine.active_document()->workbook->sheet(0); }
+};
+
+TEST(FirstScreenOpen, ShowsTheFirstScreenThenTheWholeBookAsSavedAndFinishesTheOpen) {
+    HeldFirstScreenOpen open(cmdtest::large_list_bytes(), "first-screen-list.xlsx");
+    Engine& engine = open.engine;
+    ASSERT_TRUE(open.reply->ok()) << error_text(*open.reply);
+    EXPECT_EQ((**open.reply)["reading"], true);
+    EXPECT_EQ((**open.reply)["sheets"], kg::Json::array({"List", "Notes"}));
+    ASSERT_EQ(engine.workbooks.size(), 1u);  // the untouched Book1 made way
+    EXPECT_TRUE(engine.active_document()->reading_whole());
+    EXPECT_LT(open.list().cells.size(), 1000u);
+    EXPECT_FALSE(engine.settle_open_recalcs(false));  // held: nothing taken, nothing waited for
+    EXPECT_TRUE(engine.finished_opens.empty());
+
+    open.release();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    EXPECT_FALSE(engine.active_document()->reading_whole());
+    EXPECT_FALSE(engine.open_recalc_pending());
+    EXPECT_EQ(open.list().cells.size(), 3u * cmdtest::kLargeListRows);
+    EXPECT_EQ(open.list().merges.size(), 1u);
+    EXPECT_EQ(value_at(engine, 0, cmdtest::kLargeListRows - 1, 2).as_number(), 2.0 * cmdtest::kLargeListRows);
+    EXPECT_FALSE(engine.active_document()->modified());
+    EXPECT_FALSE(engine.active_document()->read_damaged);
+    ASSERT_EQ(engine.finished_opens.size(), 1u);
+    const FinishedOpen& finished = engine.finished_opens[0];
+    EXPECT_EQ(finished.doc_id, engine.active_document()->doc_id);
+    ASSERT_TRUE(finished.reply.ok()) << error_text(finished.reply);
+    EXPECT_EQ((*finished.reply)["warnings"], kg::Json::array());
+    EXPECT_EQ((*finished.reply)["title"], "first-screen-list.xlsx");
+    EXPECT_FALSE(finished.reply->contains("reading"));
+}
+
+TEST(FirstScreenOpen, AnEditMadeDuringTheReadWaitsForItAndChangesTheWholeBook) {
+    HeldFirstScreenOpen open(cmdtest::large_list_bytes(), "first-screen-edit.xlsx");
+    Engine& engine = open.engine;
+    std::thread release([&open] { open.release(); });
+    const CmdResult set = run(engine, "cell.set", R"({"cell":"B2","input":"typed meanwhile"})");
+    release.join();
+    ASSERT_TRUE(set.ok()) << error_text(set);
+    EXPECT_EQ(value_at(engine, 0, 1, 1).as_text(), "typed meanwhile");
+    EXPECT_EQ(open.list().cells.size(), 3u * cmdtest::kLargeListRows);
+    EXPECT_TRUE(engine.active_document()->modified());
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(value_at(engine, 0, 1, 1).as_text(), "item 2");
+    EXPECT_FALSE(engine.active_document()->modified());
+}
+
+TEST(FirstScreenOpen, AFileTheWholeReadRefusesIsClosedWithAWholeOpensRefusal) {
+    const std::string damaged = cmdtest::with_bad_crc(cmdtest::large_list_bytes());
+    HeldFirstScreenOpen open(damaged, "first-screen-damaged.xlsx");
+    Engine& engine = open.engine;
+    ASSERT_TRUE(open.reply->ok()) << error_text(*open.reply);  // its first screen shows
+    EXPECT_GT(open.list().cells.size(), 0u);
+
+    open.release();
+    EXPECT_TRUE(engine.settle_open_recalcs(true));
+    ASSERT_EQ(engine.finished_opens.size(), 1u);
+    ASSERT_FALSE(engine.finished_opens[0].reply.ok());
+    // The refusal a whole open of the file gives.
+    Engine whole(all_commands());
+    const CmdResult refused = run(whole, "file.open", kg::Json{{"path", open.path}}.dump());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(error_text(engine.finished_opens[0].reply), error_text(refused));
+    EXPECT_NE(error_text(refused).find("CRC"), std::string::npos) << error_text(refused);
+    // No part of it stays: a fresh book in its place.
+    ASSERT_EQ(engine.workbooks.size(), 1u);
+    EXPECT_FALSE(engine.workbooks[0].path);
+    EXPECT_EQ(engine.workbooks[0].title, "Book1");
+}
+
+TEST(FirstScreenOpen, AnEditTypedIntoARefusedFilesFirstScreenGoesWithIt) {
+    HeldFirstScreenOpen open(cmdtest::with_bad_crc(cmdtest::large_list_bytes()), "first-screen-refused-edit.xlsx");
+    Engine& engine = open.engine;
+    std::thread release([&open] { open.release(); });
+    const CmdResult set = run(engine, "cell.set", R"({"cell":"B2","input":"typed meanwhile"})");
+    release.join();
+    EXPECT_FALSE(set.ok());
+    ASSERT_EQ(engine.workbooks.size(), 1u);
+    EXPECT_EQ(engine.workbooks[0].title, "Book1");
+    EXPECT_TRUE(engine.workbooks[0].workbook->sheet(0).cells.empty());  // not typed into the fresh book
+    ASSERT_EQ(engine.finished_opens.size(), 1u);
+    EXPECT_FALSE(engine.finished_opens[0].reply.ok());
 }
 
 }  // namespace

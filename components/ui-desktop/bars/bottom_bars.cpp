@@ -59,6 +59,8 @@ std::vector<StatusNotice> status_notices(const SpreadsheetUi& ui) {
     if (!doc || !doc->workbook) return out;
     const Workbook& wb = *doc->workbook;
     const auto tr = [&](std::string_view key) { return std::string(translate(ui.ui_state.language, key)); };
+    // A first screen shows while the rest of the file is read.
+    if (doc->reading_whole()) out.push_back({tr("Opening\xE2\x80\xA6 the rest of the file is being read"), false});
     if (wb.vba_project) out.push_back({"Macros preserved (not executed)", true});
     if (wb.calc.mode == CalcMode::Manual) out.push_back({tr("Calculate"), false});
     if (std::string circular = circular_reference_status(doc->calc, wb); !circular.empty())

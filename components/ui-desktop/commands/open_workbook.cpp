@@ -1,5 +1,6 @@
 #include "components/ui-desktop/commands/open_workbook.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/log.h"
@@ -37,8 +38,10 @@ void note_opened_workbook(SpreadsheetUi& ui, const std::optional<std::string>& p
     show_open_warnings(ui, result);
 }
 
-void open_workbook_path(SpreadsheetUi& ui, const std::string& path) {
-    const UiCommandResult opened = run_ui_command_result(ui, "file.open", Json{{"path", path}});
+namespace {
+
+// What the window does once an open has its answer.
+void conclude_open(SpreadsheetUi& ui, const std::string& path, const UiCommandResult& opened) {
     if (opened) {
         note_opened_workbook(ui, path, *opened);
     } else if (opened.error().find("is password-protected. Enter its password to open it.") != std::string::npos) {
@@ -47,6 +50,68 @@ void open_workbook_path(SpreadsheetUi& ui, const std::string& path) {
         ui.message_box = {message_box_title(ui), text_after_backtick_colon(opened.error())};
         log_warn(kUiLogTarget, "open " + path + ": " + opened.error());
     }
+}
+
+}  // namespace
+
+UiCommandResult run_open_command(SpreadsheetUi& ui, Json args) {
+    ui.engine.first_screen_next_open = ui.first_screen_opens;
+    UiCommandResult opened = run_ui_command_result(ui, "file.open", std::move(args));
+    ui.engine.first_screen_next_open = false;
+    return opened;
+}
+
+std::optional<std::uint64_t> first_screen_document(const SpreadsheetUi& ui, const UiCommandResult& result) {
+    if (!result || !result->is_object()) return std::nullopt;
+    const auto reading = result->find("reading");
+    const auto index = result->find("index");
+    if (reading == result->end() || !reading->is_boolean() || !reading->get<bool>() || index == result->end() ||
+        !index->is_number_unsigned())
+        return std::nullopt;
+    const auto at = index->get<std::size_t>();
+    if (at >= ui.engine.workbooks.size()) return std::nullopt;
+    return ui.engine.workbooks[at].doc_id;
+}
+
+std::optional<UiCommandResult> take_finished_open(SpreadsheetUi& ui, std::uint64_t doc_id) {
+    auto& finished = ui.engine.finished_opens;
+    const auto it = std::find_if(finished.begin(), finished.end(), [doc_id](const FinishedOpen& f) { return f.doc_id == doc_id; });
+    if (it == finished.end()) return std::nullopt;
+    UiCommandResult answer = it->reply.ok() ? UiCommandResult(std::move(*it->reply)) : UiCommandResult(it->reply.error().text());
+    finished.erase(it);
+    return answer;
+}
+
+void finish_pending_opens(SpreadsheetUi& ui) {
+    // A document closed before its read ended has no answer to wait for.
+    std::erase_if(ui.pending_opens, [&ui](const auto& pending) {
+        return std::none_of(ui.engine.workbooks.begin(), ui.engine.workbooks.end(),
+                            [&pending](const OpenWorkbook& doc) { return doc.doc_id == pending.first; }) &&
+               std::none_of(ui.engine.finished_opens.begin(), ui.engine.finished_opens.end(),
+                            [&pending](const FinishedOpen& f) { return f.doc_id == pending.first; });
+    });
+    if (ui.engine.finished_opens.empty()) return;
+    for (std::size_t i = 0; i < ui.pending_opens.size();) {
+        auto answer = take_finished_open(ui, ui.pending_opens[i].first);
+        if (!answer) {
+            ++i;
+            continue;
+        }
+        const std::string path = std::move(ui.pending_opens[i].second);
+        ui.pending_opens.erase(ui.pending_opens.begin() + static_cast<std::ptrdiff_t>(i));
+        conclude_open(ui, path, *answer);
+    }
+    std::erase_if(ui.engine.finished_opens, [&ui](const FinishedOpen& f) { return f.doc_id != ui.control_pending_open; });
+}
+
+void open_workbook_path(SpreadsheetUi& ui, const std::string& path) {
+    const UiCommandResult opened = run_open_command(ui, Json{{"path", path}});
+    if (const auto doc = first_screen_document(ui, opened)) {
+        ui.file_view.reset();  // the first screen shows
+        ui.pending_opens.emplace_back(*doc, path);
+        return;
+    }
+    conclude_open(ui, path, opened);
 }
 
 }  // namespace kg::sheet::ui

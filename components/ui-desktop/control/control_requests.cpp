@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/ascii_text.h"
 #include "base/base64.h"
@@ -269,8 +270,17 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
     const toolkit::Rect screen = ctx.screen_rect();
     const auto round32 = [](double v) { return std::round(v * 32) / 32; };
     Json documents = Json::array();
-    for (const OpenWorkbook& doc : ui.engine.workbooks)
-        documents.push_back(Json{{"dirty", doc.modified()}, {"recalculating", doc.open_recalc != nullptr}, {"title", document_title(doc)}});
+    for (const OpenWorkbook& doc : ui.engine.workbooks) {
+        // `reading`: a first screen shows while the file is read whole;
+        // `cells`: what the active sheet holds so far.
+        const Workbook& book = *doc.workbook;
+        const std::uint64_t cells = book.active_sheet < book.sheet_count() ? book.sheet(book.active_sheet).cells.size() : 0;
+        documents.push_back(Json{{"cells", cells},
+                                 {"dirty", doc.modified()},
+                                 {"reading", doc.reading_whole()},
+                                 {"recalculating", doc.open_recalc != nullptr},
+                                 {"title", document_title(doc)}});
+    }
     Json grid = nullptr;
     if (ui.grid.grid_rect) {
         const toolkit::Rect& g = *ui.grid.grid_rect;
@@ -621,6 +631,46 @@ std::optional<ControlOutcome> commit_cell_edit_before(SpreadsheetUi& ui, toolkit
     return repainted(ctx, control_error_reply(ui.message_box ? ui.message_box->second : "could not commit the cell edit"));
 }
 
+// app.open's answer from the open `run` makes: the open's messages are the
+// reply, not a message box (taken from the requests the frame would carry
+// out); one already showing, or queued before it, stays. An open that
+// shows its first screen (its result `reading: true`) is answered later,
+// from its finished result, the same way; its messages come then.
+Json app_open_answer(SpreadsheetUi& ui, const std::string& path, const std::function<UiCommandResult()>& run) {
+    auto showing = std::move(ui.message_box);
+    ui.message_box.reset();
+    std::vector<UiRequest> earlier;
+    std::erase_if(ui.engine.ui_requests, [&earlier](UiRequest& r) {
+        if (r.kind != UiRequest::Kind::Message) return false;
+        earlier.push_back(std::move(r));
+        return true;
+    });
+    auto result = run();
+    const bool reading = first_screen_document(ui, result).has_value();
+    if (result && !reading) note_opened_workbook(ui, path, *result);
+    if (result && reading) ui.file_view.reset();
+    auto message = std::move(ui.message_box);
+    ui.message_box = std::move(showing);
+    std::erase_if(ui.engine.ui_requests, [&message, &ui](UiRequest& r) {
+        if (r.kind != UiRequest::Kind::Message) return false;
+        message = {message_box_title(ui), std::move(r.text)};
+        return true;
+    });
+    ui.engine.ui_requests.insert(ui.engine.ui_requests.begin(), std::make_move_iterator(earlier.begin()),
+                                 std::make_move_iterator(earlier.end()));
+    if (!result) return control_error_reply(text_after_backtick_colon(result.error()));
+    if (reading) return Json(nullptr);
+    // A book that opened with the reader's warnings is open: the reply
+    // says so and carries them.
+    const Json* warnings = result->is_object() ? member(*result, "warnings") : nullptr;
+    const bool warned = warnings && warnings->is_array() && !warnings->empty();
+    if (message && !warned) return control_error_reply(message->second);
+    const OpenWorkbook* doc = ui.engine.active_document();
+    Json answer{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}};
+    if (warned) answer["warnings"] = *warnings;
+    return control_success_reply(std::move(answer));
+}
+
 }  // namespace
 
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
@@ -652,39 +702,17 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         const auto path = text_param(params, "path");
         if (!path) return control_error_reply("missing `path`");
         const auto password = text_param(params, "password");
-        // Only a message of this open is its answer: one already showing,
-        // or queued before it, stays.
-        auto showing = std::move(ui.message_box);
-        ui.message_box.reset();
-        std::vector<UiRequest> earlier;
-        std::erase_if(ui.engine.ui_requests, [&earlier](UiRequest& r) {
-            if (r.kind != UiRequest::Kind::Message) return false;
-            earlier.push_back(std::move(r));
-            return true;
+        std::optional<std::uint64_t> reading;
+        Json answer = app_open_answer(ui, *path, [&] {
+            UiCommandResult result =
+                run_open_command(ui, Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
+            reading = first_screen_document(ui, result);
+            return result;
         });
-        auto result = run_ui_command_result(ui, "file.open", Json{{"password", password ? Json(*password) : Json(nullptr)}, {"path", *path}});
-        if (result) note_opened_workbook(ui, *path, *result);
-        // The open's messages are the reply, not a message box: they are taken
-        // from the requests the frame would carry out.
-        auto message = std::move(ui.message_box);
-        ui.message_box = std::move(showing);
-        std::erase_if(ui.engine.ui_requests, [&message, &ui](UiRequest& r) {
-            if (r.kind != UiRequest::Kind::Message) return false;
-            message = {message_box_title(ui), std::move(r.text)};
-            return true;
-        });
-        ui.engine.ui_requests.insert(ui.engine.ui_requests.begin(), std::make_move_iterator(earlier.begin()),
-                                     std::make_move_iterator(earlier.end()));
-        if (!result) return repainted(ctx, control_error_reply(text_after_backtick_colon(result.error())));
-        // A book that opened with the reader's warnings is open: the reply
-        // says so and carries them.
-        const Json* warnings = result->is_object() ? member(*result, "warnings") : nullptr;
-        const bool warned = warnings && warnings->is_array() && !warnings->empty();
-        if (message && !warned) return repainted(ctx, control_error_reply(message->second));
-        const OpenWorkbook* doc = ui.engine.active_document();
-        Json answer{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}};
-        if (warned) answer["warnings"] = *warnings;
-        return repainted(ctx, control_success_reply(std::move(answer)));
+        // A first screen shows: the answer waits for the whole read.
+        ctx.request_repaint();
+        if (reading) return DeferredOpen{*reading, *path};
+        return answer;
     }
     if (method == "app.save") {
         const auto path = text_param(params, "path");
@@ -715,6 +743,18 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
     while (auto request = channel.queue->try_pop()) channel.held.push_back(std::move(*request));
     ui.control_busy = !ui.injected_input.empty() || !channel.held.empty() || !channel.pending_captures.empty() ||
                       !channel.pending_screenshot_replies.empty();
+    // An `app.open` showing its first screen is answered once its whole
+    // read has ended; the requests sent after it wait for that answer, as
+    // they would wait for a whole open.
+    if (channel.pending_open) {
+        auto answer = take_finished_open(ui, channel.pending_open->open.doc_id);
+        if (!answer) return;
+        const PendingOpenReply pending = std::move(*channel.pending_open);
+        channel.pending_open.reset();
+        ui.control_pending_open.reset();
+        (void)pending.reply->send(app_open_answer(ui, pending.open.path, [&answer] { return std::move(*answer); }));
+        ctx.request_repaint();
+    }
     while (!channel.held.empty()) {
         // This frame's input is taken in its update, after this step: what
         // comes after it is carried out in the next frame.
@@ -725,10 +765,15 @@ void drain_control_requests(SpreadsheetUi& ui, ControlChannelState& channel, too
         ControlRequest request = std::move(channel.held.front());
         channel.held.pop_front();
         ControlOutcome outcome = control_request(ui, ctx, request.method, request.params);
-        if (auto* deferred = std::get_if<DeferredScreenshot>(&outcome))
+        if (auto* deferred = std::get_if<DeferredScreenshot>(&outcome)) {
             register_screenshot(channel, ui.now_ms(), std::move(request.reply), std::move(deferred->path));
-        else
+        } else if (auto* open = std::get_if<DeferredOpen>(&outcome)) {
+            channel.pending_open = PendingOpenReply{std::make_shared<ReplySender>(std::move(request.reply)), *open};
+            ui.control_pending_open = open->doc_id;
+            break;
+        } else {
             (void)request.reply.send(std::move(std::get<Json>(outcome)));
+        }
     }
     if (!ui.injected_input.empty()) ctx.request_repaint();
 }

@@ -44,7 +44,17 @@ std::optional<toolkit::Key> parse_key_name(const std::optional<std::string>& tex
 struct DeferredScreenshot {
     std::optional<std::string> path;
 };
-using ControlOutcome = std::variant<Json, DeferredScreenshot>;
+// An `app.open` whose workbook shows its first screen: answered once the
+// whole read of document `doc_id` has ended.
+struct DeferredOpen {
+    std::uint64_t doc_id = 0;
+    std::string path;
+};
+using ControlOutcome = std::variant<Json, DeferredScreenshot, DeferredOpen>;
+struct PendingOpenReply {
+    std::shared_ptr<ReplySender> reply;
+    DeferredOpen open;
+};
 
 // The screenshot requests across frames.
 struct PendingCapture {
@@ -66,6 +76,7 @@ struct ControlChannelState {
     std::uint64_t screenshot_counter = 0;
     std::vector<PendingCapture> pending_captures;
     std::vector<PendingScreenshotReply> pending_screenshot_replies;
+    std::optional<PendingOpenReply> pending_open;  // the requests after it wait
 };
 
 // Hands the queue to the UI state and sets its two per-frame steps.

@@ -205,6 +205,16 @@ struct SpreadsheetUi {
     // or screenshot replies wait: animations then finish at once, so that
     // automation sees a change take effect.
     bool control_busy = false;
+    // The window's own opens show a large package's first screen while the
+    // file is read whole (Engine::first_screen_next_open); off, an open
+    // reads it whole first.
+    bool first_screen_opens = false;
+    // Opens of the window's own roads (open_workbook_path) showing their
+    // first screen: the document's number and the path, finished as the
+    // open would have been once the whole read ends; and the one the
+    // control channel's `app.open` waits on.
+    std::vector<std::pair<std::uint64_t, std::string>> pending_opens;
+    std::optional<std::uint64_t> control_pending_open;
     GridViewState grid;
     // The page layout view: its pagination cache, the margin drag and the
     // header or footer being edited.

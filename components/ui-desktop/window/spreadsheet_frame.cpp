@@ -8,6 +8,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
+#include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
@@ -263,7 +264,10 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     ui.ui_state.keytip_target.reset();
     // An open's recalculation that has ended replaces the workbook shown
     // with its cached values; the frame paints what changed.
+    // An open that showed its first screen ends once its whole read has:
+    // the whole workbook is put in, and the open's answer given.
     if (ui.engine.settle_open_recalcs(false)) ctx.request_repaint();
+    finish_pending_opens(ui);
     if (ui.fonts_non_japanese && *ui.fonts_non_japanese != !is_japanese(ui)) {
         ui.fonts_ready = false;
         ui.fonts_installed = false;
@@ -299,6 +303,7 @@ std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
     if (!doc) return std::nullopt;
     std::string title = document_title(*doc);
     if (doc->modified() && !ui.data_sheet) title += " \xE2\x80\x94 Edited";
+    if (doc->reading_whole()) title += " \xE2\x80\x94 Opening\xE2\x80\xA6";
     return title;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/ascii_text.h"
 #include "base/base64.h"
@@ -121,9 +123,77 @@ CmdResult write_bytes(const std::string& path, const std::string& bytes) {
     return kg::Json(nullptr);
 }
 
+// A first screen is shown for a package whose active sheet's part inflates
+// to this much or more; a smaller one is read whole before it is shown (its
+// read is about as quick as the first screen's would be).
+constexpr std::uint64_t kFirstScreenFromBytes = std::uint64_t{1} << 20;
+// Rows read below the view's top row at 100 % (more when zoomed out): more
+// than the tallest window shows at the default row height.
+constexpr std::uint32_t kFirstScreenRows = 120;
+
+// What the whole read of a first-screen open hands its finish: the reader's
+// warnings, whether the bytes were a package, or why the file was refused.
+struct WholeOpenRead {
+    std::optional<std::string> refusal;
+    std::vector<std::string> warnings;
+    bool package = false;
+};
+
+kg::Json opened_reply(const Engine& engine, std::size_t index, const std::vector<std::string>& warnings) {
+    kg::Json sheets = kg::Json::array();
+    for (const auto& sheet : engine.workbooks[index].workbook->sheets) sheets.push_back(sheet->name);
+    return kg::Json{{"index", index},
+                    {"sheets", std::move(sheets)},
+                    {"title", document_title(engine.workbooks[index])},
+                    {"warnings", warnings}};
+}
+
+// The first screen shown at once, the file read whole on the open's
+// worker; the open ends (warnings, import notices, a damaged read, or the
+// refusal) as a whole open would, once that read has ended.
+CmdResult open_first_screen(Engine& engine, const std::string& path, std::string bytes, Workbook screen) {
+    const std::optional<WorkbookFileKind> name_kind = io::file_kind_from_extension(path);
+    std::string title = io::path_file_name(path);
+    if (title.empty()) title = "Book";
+    std::optional<std::string> dir = io::absolute_parent_dir(path);
+    screen.source_dir = dir;
+    auto read = std::make_shared<WholeOpenRead>();
+    OpenWorkbook::WholeReadOnWorker whole;
+    whole.read = [read, path, dir = std::move(dir),
+                  bytes = std::make_shared<const std::string>(std::move(bytes))]() -> std::optional<Workbook> {
+        auto opened = io::open_workbook_file(path, *bytes, std::nullopt, false);
+        if (!opened.ok()) {
+            read->refusal = opened.error().message;
+            return std::nullopt;
+        }
+        read->warnings = std::move(opened->warnings);
+        read->package = opened->package;
+        opened->workbook.source_dir = dir;
+        return std::move(opened->workbook);
+    };
+    whole.finish = [read, name_kind](Engine& engine, std::optional<std::size_t> index) -> CmdResult {
+        if (!index) return CmdError::msg(read->refusal.value_or("the file could not be read"));
+        OpenWorkbook& document = engine.workbooks[*index];
+        if (!name_kind && read->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
+        for (const std::string& warning : read->warnings)
+            if (warning != io::kPasswordRemovedNotice) document.read_damaged = true;
+        queue_import_notice(engine, read->warnings);
+        return opened_reply(engine, *index, read->warnings);
+    };
+    if (is_pristine_window(engine)) engine.close_workbook(0);
+    OpenWorkbook document(std::move(screen), path, title, engine.open_recalc_worker, std::move(whole));
+    document.disk_stamp = disk_stamp_of(path);
+    const std::size_t index = engine.push_workbook(std::move(document));
+    kg::Json reply = opened_reply(engine, index, {});
+    reply["reading"] = true;
+    return reply;
+}
+
 }  // namespace
 
 CmdResult cmd_file_open(Engine& engine, kg::Json args) {
+    // Taken by this open, whatever it does.
+    const bool first_screen = std::exchange(engine.first_screen_next_open, false) && engine.recalc_opens_on_worker;
     const std::optional<std::string> path = arg_text(args, "path");
     const std::optional<std::string> base64 = arg_text(args, "base64");
     std::string name;
@@ -148,6 +218,11 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
         queue_dialog(engine, "open");
         return kg::Json(nullptr);
     }
+
+    if (first_screen && path && !arg_text(args, "password") && !arg_true(args, "csvAsText") &&
+        !is_import_only(io::file_kind_from_extension(name)))
+        if (auto screen = io::read_workbook_first_screen(name, bytes, kFirstScreenRows, kFirstScreenFromBytes))
+            return open_first_screen(engine, *path, std::move(bytes), std::move(*screen));
 
     auto opened = io::open_workbook_file(name, bytes, arg_text(args, "password"), arg_true(args, "csvAsText"));
     if (!opened.ok()) return CmdError::msg(opened.error().message);
@@ -182,12 +257,7 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
     const std::size_t index = engine.push_workbook(std::move(document));
     queue_import_notice(engine, opened->warnings);
 
-    kg::Json sheets = kg::Json::array();
-    for (const auto& sheet : engine.workbooks[index].workbook->sheets) sheets.push_back(sheet->name);
-    return kg::Json{{"index", index},
-                    {"sheets", std::move(sheets)},
-                    {"title", document_title(engine.workbooks[index])},
-                    {"warnings", opened->warnings}};
+    return opened_reply(engine, index, opened->warnings);
 }
 
 CmdResult cmd_file_save(Engine& engine, kg::Json args) {

@@ -74,6 +74,17 @@ Result<Sheet, formats::xlsx::SpreadsheetFileError> read_worksheet(const Workshee
                                                                   std::string_view part, std::string name,
                                                                   std::optional<formats::opc::XmlNode>* root_out = nullptr);
 
+// The first screen of a large worksheet part left packed: what stands
+// before its rows and its rows down to `screen_rows` below the view's top
+// row (or its frozen rows), inflated as far as they go and no further;
+// neither the parts it reaches nor what follows its rows. Errors: Invalid
+// where the rows cannot be cut so (the part is then read whole), as
+// read_worksheet's otherwise.
+Result<Sheet, formats::xlsx::SpreadsheetFileError> read_worksheet_first_screen(const WorksheetReadContext& context,
+                                                                               std::string_view part, std::string name,
+                                                                               std::uint32_t screen_rows,
+                                                                               std::size_t most_bytes);
+
 // One related XML part, or none after a warning ("missing part NAME",
 // "skipped NAME: ..."). Errors: TooLarge only, which ends the read.
 Result<std::optional<formats::opc::XmlNode>, formats::xlsx::SpreadsheetFileError> read_related_part_or_warn(

@@ -346,6 +346,36 @@ public:
         }
     }
 
+    // The rows' text up to the start of the first row past `last_row`
+    // (0-based; a row without its number follows the one before) or to the
+    // rows' end, taken from the text held and inflated further; none where
+    // the text ends before either or more than `most` bytes would be held.
+    // For a first screen: what comes after is left unread.
+    std::optional<std::string> rows_through(std::uint32_t last_row, std::size_t most) {
+        std::size_t scanned = 0;  // no row start before this is still to be looked at
+        std::size_t closes = 0;   // nor the rows' end
+        std::int64_t row = -1;
+        for (;;) {
+            for (std::size_t at = rows_.find("<row", scanned); at != std::string::npos; at = rows_.find("<row", at + 1)) {
+                if (at + 5 > rows_.size()) break;  // its next character not inflated yet
+                scanned = at + 1;
+                if (!row_start_at(rows_, at)) continue;
+                const std::size_t end = rows_.find('>', at);
+                if (end == std::string::npos) {
+                    scanned = at;  // the tag is not whole yet
+                    break;
+                }
+                row = row_number_in_tag(std::string_view(rows_).substr(at, end - at), row);
+                if (row > static_cast<std::int64_t>(last_row)) return rows_.substr(0, at);
+                scanned = end;
+            }
+            scanned = std::max(scanned, unsearched(rows_));
+            if (const std::size_t close = rows_.find(kRowsClose, closes); close != std::string::npos) return rows_.substr(0, close);
+            closes = rows_.size() >= kRowsClose.size() ? rows_.size() - kRowsClose.size() + 1 : 0;
+            if (rows_.size() > most || !more(rows_)) return std::nullopt;
+        }
+    }
+
     // After the last piece: the text was read to its end and cut as
     // cut_rows cuts it (the last "</sheetData>" ends the rows).
     bool whole() const {
@@ -396,6 +426,21 @@ private:
         cut_from_ = unsearched(rows_);
         return std::nullopt;
     }
+    // The row's number (0-based) from its start tag's `r`, else the one
+    // after `before`.
+    static std::int64_t row_number_in_tag(std::string_view tag, std::int64_t before) {
+        for (std::size_t at = tag.find("r="); at != std::string_view::npos; at = tag.find("r=", at + 1)) {
+            const char ahead = tag[at - 1];
+            if (ahead != ' ' && ahead != '\t' && ahead != '\n' && ahead != '\r') continue;
+            if (at + 2 >= tag.size() || (tag[at + 2] != '"' && tag[at + 2] != '\'')) break;
+            std::uint32_t n = 0;
+            const char* first = tag.data() + at + 3;
+            const auto [end, ec] = std::from_chars(first, tag.data() + tag.size(), n);
+            if (ec != std::errc{} || end == first || n == 0) break;
+            return static_cast<std::int64_t>(n) - 1;
+        }
+        return before + 1;
+    }
     // A piece's text as it is cut: a piece's bytes and a chunk more.
     std::size_t piece_room() const { return std::min(piece_, kMaxHead) + std::min(chunk_, kMaxHead); }
     // Where a row start could begin that cannot be told yet (no character
@@ -444,9 +489,14 @@ std::optional<float> default_row_height_before_rows(std::string_view text) {
 // they cannot be.
 Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadContext& ctx, std::string_view part,
                                                            std::string name, std::optional<XmlNode>* root_out,
-                                                           float row_default, StreamedRowText* streamed) {
+                                                           float row_default, StreamedRowText* streamed,
+                                                           const std::string* first_screen = nullptr) {
     Result<std::optional<std::string_view>, SpreadsheetFileError> bytes = std::optional<std::string_view>();
     auto read_whole = [&]() -> std::optional<SpreadsheetFileError> {
+        if (first_screen != nullptr) {
+            bytes = std::optional<std::string_view>(*first_screen);
+            return std::nullopt;
+        }
         bytes = ctx.package->read_part(part);
         if (!bytes) return bytes.error();
         if (!bytes->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "missing part " + std::string(part)};
@@ -536,7 +586,8 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
                                                         " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
     if (root)
         if (auto read = read_children(ctx, *rels, part, *root, sheet); !read) return read.error();
-    if (auto notes = read_related_notes(ctx, *rels, part, sheet); !notes) return notes.error();
+    if (first_screen == nullptr)
+        if (auto notes = read_related_notes(ctx, *rels, part, sheet); !notes) return notes.error();
     if (root_out != nullptr && root) *root_out = std::move(*root);
     return sheet;
 }
@@ -582,6 +633,46 @@ Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& c
     const float found = sheet->default_row_height;
     streamed = stream();
     return read_worksheet_against(ctx, part, std::move(name), root_out, found, streamed.get());
+}
+
+Result<Sheet, SpreadsheetFileError> read_worksheet_first_screen(const WorksheetReadContext& ctx, std::string_view part,
+                                                                std::string name, std::uint32_t screen_rows,
+                                                                std::size_t most_bytes) {
+    const auto refused = [](std::string why) { return SpreadsheetFileError{FileErrorKind::Invalid, std::move(why)}; };
+    auto inflater = ctx.package->inflate_part(part);
+    if (inflater == nullptr) return refused("the part is not left packed");
+    // Small chunks: a screen's rows are a few kilobytes of the text.
+    StreamedRowText streamed(std::move(inflater), std::size_t{64} << 10, most_bytes);
+    if (!streamed.start()) return refused("the rows' start is not found");
+    const std::string& head = streamed.head();
+    // The root's name, to close the text cut after the first rows: the
+    // first element past the declaration (start() saw no other markup).
+    std::size_t open = head.find('<');
+    if (open != std::string::npos && head.compare(open, 2, "<?") == 0) open = head.find('<', open + 2);
+    if (open == std::string::npos) return refused("no root element");
+    const std::size_t name_end = head.find_first_of(" \t\r\n>/", open + 1);
+    if (name_end == std::string::npos) return refused("no root element");
+    const std::string close = "</sheetData></" + head.substr(open + 1, name_end - open - 1) + ">";
+    // The view's top row, from the text before the rows alone.
+    formats::opc::XmlLimits limits = x::xml_part_limits();
+    formats::opc::XmlBudget budget{limits.max_elements};
+    auto outline = formats::opc::parse_xml(head + close, limits, budget);
+    if (!outline) return refused("the text before the rows is damaged");
+    Sheet view = new_sheet(name);
+    if (const XmlNode* views = x::xml_child(*outline, "sheetViews")) read_sheet_views(*views, view);
+    const std::uint32_t top = std::max(view.view_top_left.row, view.freeze ? view.freeze->first : 0);
+    // A zoomed-out view shows more rows.
+    const std::uint32_t shown = std::min<std::uint32_t>(
+        static_cast<std::uint32_t>(std::uint64_t{screen_rows} * 100 / std::max<std::uint16_t>(view.zoom, 10)), kLastRow);
+    const std::uint32_t last_row = top > kLastRow - shown ? kLastRow : top + shown;
+    auto rows = streamed.rows_through(last_row, most_bytes);
+    if (!rows) return refused("the first rows are not found");
+    const std::string text = head + *rows + close;
+    float row_default = default_row_height_before_rows(text).value_or(20.0f);
+    auto sheet = read_worksheet_against(ctx, part, name, nullptr, row_default, nullptr, &text);
+    if (!sheet || sheet->default_row_height == row_default) return sheet;
+    row_default = sheet->default_row_height;
+    return read_worksheet_against(ctx, part, std::move(name), nullptr, row_default, nullptr, &text);
 }
 
 Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(const x::ZipPackage& package,

@@ -193,6 +193,25 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     if (!rels) return rels.error();
     auto target_of = [&](const x::Relationship& r) { return x::resolve_relationship_target(workbook_part, r.target); };
 
+    const bool first_screen = limits.first_screen_rows > 0;
+    if (first_screen) {
+        // Worth it only where the active sheet's rows are many.
+        const x::Relationship* active = nullptr;
+        std::uint32_t tab = 0;
+        if (const XmlNode* views = x::xml_child(root, "bookViews"))
+            if (const XmlNode* view = x::xml_child(*views, "workbookView"))
+                tab = x::xml_attr_u32(*view, "activeTab").value_or(0);
+        if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
+            const auto entries = x::xml_children(*sheets, "sheet");
+            if (tab < entries.size()) active = x::find_relationship_by_id(*rels, x::xml_attr(*entries[tab], "id").value_or(""));
+        }
+        const std::optional<std::uint64_t> size =
+            active != nullptr && x::relationship_type_name(active->type) == "worksheet" ? package.part_size(target_of(*active))
+                                                                                        : std::nullopt;
+        if (!size || *size < limits.first_screen_from_bytes)
+            return SpreadsheetFileError{FileErrorKind::Invalid, "the active sheet is read whole"};
+    }
+
     XlsxReadResult result;
     x::ImportWarnings& warnings = result.warnings;
     Workbook& wb = result.workbook;
@@ -350,6 +369,23 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 continue;
             }
             const std::string sheet_name = fix_sheet_name(name, p, wb);
+            const std::string_view state = x::xml_attr(*entry, "state").value_or("");
+            const SheetVisibility visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
+                                             : state == "hidden"     ? SheetVisibility::Hidden
+                                                                     : SheetVisibility::Visible;
+            if (first_screen) {
+                // The other sheets named only, read with the whole workbook.
+                Sheet sheet = new_sheet(sheet_name);
+                if (p == active_tab) {
+                    auto read = read_worksheet_first_screen(context, target_of(*rel), sheet_name, limits.first_screen_rows,
+                                                            limits.first_screen_most_bytes);
+                    if (!read) return read.error();
+                    sheet = std::move(*read);
+                }
+                sheet.visibility = visibility;
+                positions.back() = static_cast<std::uint32_t>(wb.push_sheet(std::move(sheet)));
+                continue;
+            }
             std::optional<XmlNode> sheet_root;
             auto read = read_worksheet(context, target_of(*rel), sheet_name, &sheet_root);
             if (!read && read.error().kind == FileErrorKind::TooLarge) return read.error();
@@ -367,10 +403,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 sheet.package_parts = read_kept_sheet_parts(kept_reader, target_of(*rel), sheet_name,
                                                            sheet_root ? &*sheet_root : nullptr, warnings);
             }
-            const std::string_view state = x::xml_attr(*entry, "state").value_or("");
-            sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
-                             : state == "hidden"     ? SheetVisibility::Hidden
-                                                     : SheetVisibility::Visible;
+            sheet.visibility = visibility;
             positions.back() = static_cast<std::uint32_t>(wb.push_sheet(std::move(sheet)));
         }
     }
@@ -431,6 +464,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                     if (series.categories) resolve(*series.categories);
                 }
     add_legacy_intersections(wb);
+    if (first_screen) return result;
     read_doc_props(package, *package_rels, wb.props);
     wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings);
     wb.external_books = read_external_books(package, workbook_part, root, warnings);
@@ -444,6 +478,15 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
 Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes, const XlsxReadLimits& limits) {
     formats::opc::ZipLimits zip_limits = x::spreadsheet_zip_limits();
     zip_limits.keep_packed_from = limits.stream_parts_from_bytes;  // `bytes` outlive the package
+    if (limits.first_screen_rows > 0) {
+        // A first screen inflates only what it reads, and checks nothing
+        // past it: the whole read that follows does.
+        zip_limits.keep_packed_from = std::min<std::uint64_t>(limits.first_screen_from_bytes, std::uint64_t{64} << 10);
+        zip_limits.check_packed = false;
+        auto opened = x::open_zip_package(bytes, zip_limits);
+        if (!opened) return opened.error();
+        return read_xlsx_package(*opened, limits);
+    }
     // A large part is checked as its rows are read from it, not inflated
     // once more beforehand; what the read did not inflate to its end is
     // checked after it. A part that fails gives the open's error whatever

@@ -69,6 +69,19 @@ struct XlsxReadLimits {
     // and shared or moved; off, each cell's text is parsed on its own (the
     // same formulas: for comparing the two).
     bool reuse_repeated_formulas = true;
+    // A first screen, not the whole workbook: the workbook part, styles,
+    // theme and shared strings, every sheet's name, and of the active sheet
+    // only what stands before its rows (sheet view, columns, row format) and
+    // its rows down to this many below the view's top row; every other sheet
+    // empty. Only for a package whose active sheet's part inflates to at
+    // least `first_screen_from_bytes`: a smaller one, a part whose first rows
+    // cannot be cut from the rest, or one whose first screen would take more
+    // than `first_screen_most_bytes` of its text is refused (Invalid), and is
+    // read whole instead. Nothing is checked past what is read: the whole
+    // read that follows judges the file. 0: the whole workbook.
+    std::uint32_t first_screen_rows = 0;
+    std::uint64_t first_screen_from_bytes = std::uint64_t{1} << 20;
+    std::size_t first_screen_most_bytes = std::size_t{8} << 20;
 };
 
 // Errors: TooLarge past the bounds above and the package's; the others of

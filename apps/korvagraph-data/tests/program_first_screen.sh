@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A large workbook in the real program (SDL's dummy video driver, driven
+# through its control channel): its first screen is painted while the whole
+# file is still to be read, an edit typed then is kept in the whole
+# workbook, which then shows every row and what follows the rows (a merged
+# range); a large file the whole read refuses is refused as a whole open is,
+# and leaves no part of it open.
+set -euo pipefail
+program=$1 client=$2
+. "$(dirname "$0")/control_session.sh"
+
+/usr/bin/python3 "$(dirname "$0")/large_list_books.py" "$work"
+inspect_documents() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+for d in json.load(sys.stdin)["result"]["documents"]:
+    print(d["title"], d["cells"], str(d["reading"]).lower())'
+}
+
+# 1. The first screen, the whole read held back by the first open's worker
+# until a line comes through the FIFO.
+mkfifo "$work/hold"
+KORVAGRAPH_DATA_HOLD_OPEN=$work/hold start_program "$work/large.xlsx"
+read -r title cells reading <<<"$(inspect_documents)"
+[ "$title" = large.xlsx ] && [ "$reading" = true ] || fail "not reading its first screen: $title $cells $reading"
+# A screen's rows of three cells, not the 90,000 of the whole list.
+[ "$cells" -gt 60 ] && [ "$cells" -lt 1000 ] || fail "the first screen holds $cells cells"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/first.png\"}}" | holds '"width":1440' || fail "first screenshot"
+[ -z "${KG_KEEP_SHOTS:-}" ] || cp "$work/first.png" "$KG_KEEP_SHOTS/first-screen.png"
+
+# 2. An edit typed while the file is read: the click, the text and Enter
+# are all sent before the whole read may start; what they run waits for
+# it (a command first waits for the open's worker), then changes the whole
+# workbook. Their replies are read once the read is let go.
+for request in '{"method":"ui.cell.click","params":{"cell":"B2"}}' '{"method":"ui.text","params":{"text":"typed meanwhile"}}' \
+    '{"method":"ui.key","params":{"key":"Enter"}}'; do
+    printf '%s\n' "$request" >&"$client_in"
+done
+printf 'go\n' >"$work/hold"
+for step in click typing Enter; do
+    IFS= read -r reply <&"$client_out" || fail "no reply to the $step"
+    [[ $reply == *'"ok":true'* ]] || fail "$step: $reply"
+done
+wait_for '{"method":"ui.inspect"}' '"reading":false' || fail "the whole read did not end: $(inspect_documents)"
+read -r title cells reading <<<"$(inspect_documents)"
+[ "$cells" = 90000 ] || fail "the whole workbook holds $cells cells"
+ask '{"method":"cell.get","params":{"cell":"B2"}}' | holds '"input":"typed meanwhile"' || fail "the edit was lost: $(ask '{"method":"cell.get","params":{"cell":"B2"}}')"
+ask '{"method":"cell.get","params":{"cell":"C30000"}}' | holds '"value":60000' || fail "C30000: $(ask '{"method":"cell.get","params":{"cell":"C30000"}}')"
+ask '{"method":"document.inspect"}' | holds '"merges":\["E29000:F29001"\]' || fail "no merge: $(ask '{"method":"document.inspect"}')"
+ask '{"method":"ui.inspect"}' | holds '"dirty":true' || fail "the typed edit left the book unchanged"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/whole.png\"}}" | holds '"width":1440' || fail "whole screenshot"
+[ -z "${KG_KEEP_SHOTS:-}" ] || cp "$work/whole.png" "$KG_KEEP_SHOTS/whole-read.png"
+
+# 3. A damaged large file through app.open: the reply is the refusal a
+# whole open gives, and nothing of it stays open.
+reply=$(ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/damaged.xlsx\"}}") && fail "the damaged file opened: $reply"
+echo "$reply" | holds "We can't open 'damaged.xlsx'.*CRC" || fail "refusal: $reply"
+inspect_documents | holds damaged && fail "the damaged file's first screen stayed: $(inspect_documents)"
+ask '{"method":"ui.inspect"}' | holds '"message":null' || fail "the refusal also showed a message box"
+quit_program
+
+# 4. The same from the command line: the window shows the refusal in its
+# message box, over a fresh book.
+start_program "$work/damaged.xlsx"
+until_reply '{"method":"ui.inspect"}' "\"message\":\\{\"text\":\"We can't open 'damaged.xlsx'" "no refusal shown"
+read -r title cells reading <<<"$(inspect_documents)"
+[ "$title" = Book1 ] && [ "$cells" = 0 ] || fail "after the refusal: $(inspect_documents)"
+quit_program
+echo "first screen session passed"
