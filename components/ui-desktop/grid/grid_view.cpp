@@ -1150,6 +1150,20 @@ void show_sheet_grid(toolkit::Ui& region, GridViewState& view, Engine& engine, s
                           : Rect{room.x, room.y, room.width - strip, room.height};
     const toolkit::Response response = region.allocate_rect(grid, toolkit::Sense::click_and_drag());
     view.grid_rect = grid;
+    // A workbook still being read shows only its first screen: scrolling
+    // past it would show rows not read yet as empty. The wheel, or a press
+    // on the cells or the scroll bar, waits for the whole read first, as a
+    // command does.
+    if (doc && doc->reading_whole()) {
+        const toolkit::InputState& in = ctx.input();
+        const Point wheel = in.smooth_scroll_delta();
+        const bool over = in.hover_pos() && room.contains(*in.hover_pos());
+        if (over && (wheel.x != 0 || wheel.y != 0 || in.any_pressed())) {
+            engine.settle_open_recalcs(true);
+            doc = engine.active_document();
+            ctx.request_repaint();
+        }
+    }
     if (!doc || !doc->workbook || doc->workbook->active_sheet >= doc->workbook->sheets.size()) return;
     // The frame reads its own reference: a command run below may replace the workbook.
     const std::shared_ptr<const Workbook> book = doc->workbook;

@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 461}, {L::Zh, 431}, {L::Ja, 431}, {L::Ko, 431}, {L::Ru, 431},
-                                    {L::Pt, 974}, {L::De, 442}, {L::Cs, 551}, {L::Fr, 431}, {L::Sr, 431}};
+    const std::map<L, int> sizes = {{L::Es, 462}, {L::Zh, 432}, {L::Ja, 432}, {L::Ko, 432}, {L::Ru, 432},
+                                    {L::Pt, 975}, {L::De, 443}, {L::Cs, 552}, {L::Fr, 432}, {L::Sr, 432}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1001U);
+    EXPECT_EQ(translation_catalogue().size(), 1002U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {
