@@ -12,6 +12,7 @@
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "bench/sheet-commands/row_insert_rounds.h"
 #include "formats/opc/zip.h"
 
 namespace kg::sheet {
@@ -89,26 +90,8 @@ void BM_InsertRowAboveTwoThousandKeptCheckBoxes(benchmark::State& state) {
     }
     Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(std::move(read->workbook), std::nullopt, "Book1"));
-    const kg::Json args{{"rows", "1:1"}};
-    for (auto _ : state) {
-        const CmdResult r = execute_command(engine, "home.insertRows", args);
-        if (!r.ok()) {
-            state.SkipWithError(r.error().text().c_str());
-            break;
-        }
-        state.PauseTiming();
-        const bool moved = last_check_moved(engine.active_document()->workbook->sheet(0));
-        const bool undone = execute_command(engine, "edit.undo", kg::Json::object()).ok();
-        state.ResumeTiming();
-        if (!moved) {
-            state.SkipWithError("the last check box did not follow the inserted row");
-            break;
-        }
-        if (!undone) {
-            state.SkipWithError("the edit could not be undone");
-            break;
-        }
-    }
+    insert_row_rounds(
+        state, engine, [](const Workbook& book) { return last_check_moved(book.sheet(0)); }, "the last check box");
 }
 BENCHMARK(BM_InsertRowAboveTwoThousandKeptCheckBoxes)->Unit(benchmark::kMillisecond);
 

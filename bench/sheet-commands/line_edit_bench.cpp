@@ -7,6 +7,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "bench/sheet-commands/row_insert_rounds.h"
 
 namespace kg::sheet {
 namespace {
@@ -98,27 +99,13 @@ Workbook formula_sheet_workbook() {
 void BM_InsertRowAtTopHundredThousandFormulas(benchmark::State& state) {
     Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(formula_sheet_workbook(), std::nullopt, "Book1"));
-    const kg::Json args{{"rows", "1:1"}};
-    for (auto _ : state) {
-        const CmdResult r = execute_command(engine, "home.insertRows", args);
-        if (!r.ok()) {
-            state.SkipWithError(r.error().text().c_str());
-            break;
-        }
-        state.PauseTiming();
-        const Cell* moved = engine.active_document()->workbook->sheet(0).cells.get(kFormulaRows, 9);
-        const bool right = moved != nullptr && moved->formula && moved->formula->text() == "I10001*2";
-        const bool undone = execute_command(engine, "edit.undo", kg::Json::object()).ok();
-        state.ResumeTiming();
-        if (!right) {
-            state.SkipWithError("the last formula did not follow the inserted row");
-            break;
-        }
-        if (!undone) {
-            state.SkipWithError("the edit could not be undone");
-            break;
-        }
-    }
+    insert_row_rounds(
+        state, engine,
+        [](const Workbook& book) {
+            const Cell* moved = book.sheet(0).cells.get(kFormulaRows, 9);
+            return moved != nullptr && moved->formula && moved->formula->text() == "I10001*2";
+        },
+        "the last formula");
 }
 BENCHMARK(BM_InsertRowAtTopHundredThousandFormulas)->Unit(benchmark::kMillisecond);
 
