@@ -101,37 +101,58 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
 // trees) their first cache lines are asked for.
 constexpr std::size_t kPrefetchAhead = 16;
 
-// The formulas of a pass's cells (sorted: each sheet's cells are read in
-// order through one reader). A formula's record lies apart from its cell,
-// a cache miss each: it is asked for as its cell is found and taken some
-// cells later, while the cell is still in the cache.
-PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
+// Takes a pass's formula cells as they are found in cell order. A formula's
+// record lies apart from its cell, a cache miss each: it is asked for as
+// its cell is found and taken some cells later, while the cell is still in
+// the cache.
+class PassFormulaTaker {
+public:
+    explicit PassFormulaTaker(std::size_t expected) { pass_.formulas.reserve(expected); }
+    // The formula cell at k, its index among its row's stored cells.
+    void add(const CellKey& k, const Cell* cell, std::uint32_t index) {
+        prefetch_for_read(cell->formula.get());
+        if (found_ - taken_ == kPrefetchAhead) take();
+        waiting_[found_++ % kPrefetchAhead] = FoundCell{k, cell, index};
+    }
+    PassFormulas finish() {
+        while (taken_ < found_) take();
+        return std::move(pass_);
+    }
+
+private:
     struct FoundCell {
         CellKey key;
         const Cell* cell;
         std::uint32_t index;
     };
-    PassFormulas pass;
-    std::vector<PassFormula>& out = pass.formulas;
-    out.reserve(cells.size());
-    // The cells found whose formulas are not yet taken, as a ring.
-    FoundCell waiting[kPrefetchAhead] = {};
-    std::size_t found = 0, taken = 0;
-    const auto take = [&] {
-        const auto& [k, cell, index] = waiting[taken++ % kPrefetchAhead];
+    void take() {
+        const FoundCell& f = waiting_[taken_++ % kPrefetchAhead];
+        const Cell* cell = f.cell;
         const bool is_number = cell->value.is_number();
         const double number = is_number ? cell->value.as_number() : 0;
+        std::vector<PassFormula>& out = pass_.formulas;
         if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), cell, index, is_number, number});
+            out.push_back(PassFormula{f.key, cell->formula->ast.get(), cell->formula.get(), cell, f.index, is_number, number});
         } else if (cell->formula->follows_shared()) {
             // Its tree is made when it is evaluated and dropped after, so a
             // pass over a million such cells holds one tree at a time.
-            out.push_back(PassFormula{k, nullptr, cell->formula.get(), cell, index, is_number, number});
+            out.push_back(PassFormula{f.key, nullptr, cell->formula.get(), cell, f.index, is_number, number});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
-            out.push_back(PassFormula{k, parsed.get(), cell->formula.get(), cell, index, is_number, number});
-            pass.parsed.push_back(std::move(parsed));
+            out.push_back(PassFormula{f.key, parsed.get(), cell->formula.get(), cell, f.index, is_number, number});
+            pass_.parsed.push_back(std::move(parsed));
         }
-    };
+    }
+
+    PassFormulas pass_;
+    // The cells found whose formulas are not yet taken, as a ring.
+    FoundCell waiting_[kPrefetchAhead] = {};
+    std::size_t found_ = 0, taken_ = 0;
+};
+
+// The formulas of a pass's cells (sorted: each sheet's cells are read in
+// order through one reader).
+PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
+    PassFormulaTaker taker(cells.size());
     std::optional<CellStore::OrderedReader> reader;
     std::uint64_t reader_sheet = UINT64_MAX;
     std::uint32_t hint_row = UINT32_MAX, next_index = 0, first_index = UINT32_MAX;
@@ -151,13 +172,24 @@ PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>&
         if (k.row != hint_row) first_index = index;
         hint_row = k.row;
         next_index = index + 1;
-        if (!cell->formula) continue;
-        prefetch_for_read(cell->formula.get());
-        if (found - taken == kPrefetchAhead) take();
-        waiting[found++ % kPrefetchAhead] = FoundCell{k, cell, index};
+        if (cell->formula) taker.add(k, cell, index);
     }
-    while (taken < found) take();
-    return pass;
+    return taker.finish();
+}
+
+// Every formula cell of the workbook, in cell order, read in one walk of its
+// stores: a full pass lists no cells beside its records.
+PassFormulas pass_formulas_of_workbook(const Workbook& workbook) {
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s)
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t, std::uint32_t, const Cell&) { ++count; });
+    PassFormulaTaker taker(count);
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, std::uint32_t index, const Cell& cell) {
+            taker.add(CellKey{s, row, col}, &cell, index);
+        });
+    }
+    return taker.finish();
 }
 
 // The rounds of iterative calculation after a pass's first evaluation. The
@@ -218,6 +250,8 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
     };
     std::uint64_t sheet_index = UINT64_MAX;
     for (std::size_t i = 0; i < formulas.size(); ++i) {
+        // A result that is the stored value (most of an open's) is not held.
+        if (host.result_is_stored(i)) continue;
         const Value* v = host.result_at(i);
         if (v == nullptr) continue;
         const CellKey& k = formulas[i].cell;
@@ -307,23 +341,25 @@ namespace {
 // evaluation reads cells, never the graph): once its records are gone
 // when it placed no array, else before its arrays are placed, so the
 // graph and a pass over every formula are not held at once.
+// `first`, when given, is the first pass's formulas, `cells` then empty.
 void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted,
-                       bool graph_pending = false, bool graph_kept = true) {
+                       bool graph_pending = false, bool graph_kept = true,
+                       std::optional<PassFormulas> first = std::nullopt) {
     bool volatile_seeded = false;
-    for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
+    for (int pass = 1; pass <= kMaxPasses && (!cells.empty() || (pass == 1 && first)); ++pass) {
         const double started = now_unix_millis();
         if (pass == 1 && !sorted) sort_unique(cells);
-        std::optional<RecalcHost> pass_host;
-        RecalcHost& host =
-            pass_host.emplace(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
-        host.set_iterative(workbook.calc.iterative);
         // Without an array anchored before the pass, only the pass's own
         // formulas can place one: their cells are the host's, and the list
-        // (16 bytes a cell of a full pass) is not held while they run.
+        // (16 bytes a cell) is not held while they run.
         bool anchors_before = false;
         for (std::size_t s = 0; s < workbook.sheet_count() && !anchors_before; ++s)
             anchors_before = !workbook.sheet(s).spill_anchors.empty();
+        PassFormulas formulas = pass == 1 && first ? std::move(*first) : pass_formulas(workbook, cells);
         if (!anchors_before) std::vector<CellKey>().swap(cells);
+        std::optional<RecalcHost> pass_host;
+        RecalcHost& host = pass_host.emplace(workbook, std::move(formulas), engine.random_state, clock_now_serial());
+        host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
             // Each formula's tree lies apart from the others, its nodes
             // near one another (made one after another): the trees of the
@@ -402,17 +438,17 @@ namespace {
 void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kept) {
     // A formula whose text does not parse (a damaged or hand-made file) shows
     // #NAME?, as it does once edited, and its readers compute from that: a
-    // value saved beside it is never taken for its result.
-    // The formula cells are listed from the workbook (as the graph would
-    // register them: those that parse); the graph itself is built once the
-    // first pass has run.
-    std::vector<CellKey> cells, unparsed;
+    // value saved beside it is never taken for its result. Those are set
+    // and the arrays cleared before the pass takes its formulas from the
+    // workbook (the cells it points at stay as found while it runs); the
+    // graph itself is built once the first pass has run.
+    std::vector<CellKey> unparsed;
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             // A follower of a shared formula always has a tree: its first
             // cell's, moved.
             const bool parses = cell.formula->ast || cell.formula->follows_shared() || cell.formula->ast_shared();
-            (parses ? cells : unparsed).push_back(CellKey{s, row, col});
+            if (!parses) unparsed.push_back(CellKey{s, row, col});
         });
     }
     engine.graph = DependencyGraph{};
@@ -428,11 +464,12 @@ void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kep
         sheet.spilled.clear();
         sheet.spill_anchors.clear();
     }
-    if (cells.empty()) {
+    PassFormulas formulas = pass_formulas_of_workbook(workbook);
+    if (formulas.formulas.empty()) {
         if (graph_kept) rebuild_dependency_graph(engine.graph, workbook);
         return;
     }
-    write_back_passes(engine, workbook, std::move(cells), false, true, graph_kept);
+    write_back_passes(engine, workbook, {}, true, true, graph_kept, std::move(formulas));
 }
 
 }  // namespace

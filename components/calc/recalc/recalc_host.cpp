@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/eval/workbook_host.h"
@@ -55,7 +56,38 @@ RecalcHost::RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uin
         for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(formulas_[i].cell, i);
     }
     state_.assign(formulas_.size(), State::Pending);
-    results_.resize(formulas_.size());
+    result_chunks_.resize((formulas_.size() + kResultChunk - 1) / kResultChunk);
+}
+
+namespace {
+
+// True when v is the stored value as reading the cell gives it: the same
+// kind and, for a number, the same bits (0 and -0 differ, as do NaNs).
+bool is_stored_value(const PassFormula& f, const Value& v) {
+    if (v.is_number()) {
+        return f.stored_is_number && std::bit_cast<std::uint64_t>(f.stored_number) == std::bit_cast<std::uint64_t>(v.as_number());
+    }
+    const Value& s = f.stored->value;
+    if (s.kind() != v.kind()) return false;
+    switch (v.kind()) {
+        case ValueKind::Bool: return s.as_bool() == v.as_bool();
+        case ValueKind::Error: return s.as_error() == v.as_error();
+        case ValueKind::Text: return s.as_text() == v.as_text();
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void RecalcHost::keep_result(std::size_t i, const Value& v) {
+    if (formulas_[i].stored != nullptr && is_stored_value(formulas_[i], v)) {
+        state_[i] = State::DoneAsStored;
+        return;
+    }
+    std::unique_ptr<Value[]>& chunk = result_chunks_[i / kResultChunk];
+    if (!chunk) chunk = std::make_unique<Value[]>(kResultChunk);
+    chunk[i % kResultChunk] = v;
+    state_[i] = State::Done;
 }
 
 bool RecalcHost::index_by_rows() {
@@ -110,9 +142,9 @@ Value RecalcHost::evaluate_cell(const CellKey& cell) {
 
 Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     const CellKey cell = formulas_[i].cell;
-    if (state_[i] == State::Done) {
+    if (is_done(i)) {
         if (iterative_ && cycle_tainted_.contains(cell)) tainted_ = true;
-        return results_[i];
+        return held_result(i);
     }
     if (!stack_probed_) {
         stack_floor_ = current_stack_floor();
@@ -174,9 +206,8 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     deep_tainted_ = outer_deep;
     // Only an empty or array result changes.
     if (v.is_empty() || v.is_array()) v = normalise_result(i, std::move(v));
-    state_[i] = State::Done;
+    keep_result(i, v);
     ++done_count_;
-    results_[i] = v;
     return v;
 }
 
@@ -187,7 +218,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
         deep_tainted_ = false;
         state_[i] = State::Pending;
         evaluate_formula_cell(i);
-        return state_[i] == State::Done;
+        return is_done(i);
     };
     const auto end_root = [this] {
         depth_as_cycle_ = false;
@@ -197,7 +228,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
     // Most roots of a pass were finished as another formula's precedent;
     // most others finish in their first step, taken before the work list
     // below is made.
-    if (state_[root] == State::Done || step(root)) {
+    if (is_done(root) || step(root)) {
         end_root();
         return;
     }
@@ -210,7 +241,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
     bool evaluated = true;  // the root's first step is taken
     while (!work.empty()) {
         const std::size_t top = work.back();
-        if (state_[top] == State::Done) {
+        if (is_done(top)) {
             work.pop_back();
             continue;
         }
@@ -220,8 +251,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
             // Even with the limit as a cycle the cell could not finish (no
             // stack left at all): it is a circular reference.
             circular_cells_.push_back(formulas_[top].cell);
-            results_[top] = Value::error(CellError::Circ);
-            state_[top] = State::Done;
+            keep_result(top, Value::error(CellError::Circ));
             ++done_count_;
             continue;
         }
@@ -377,9 +407,14 @@ void RecalcHost::start_iteration_round() {
     for (const CellKey& m : cycle_member_order_) {
         const std::optional<std::size_t> i = index_of(m);
         if (!i) continue;
-        if (state_[*i] == State::Done) {
-            previous_values_[m] = std::move(results_[*i]);
-            results_[*i] = Value();
+        if (is_done(*i)) {
+            if (result_is_stored(*i)) {
+                previous_values_[m] = held_result(*i);
+            } else {
+                Value& kept = result_chunks_[*i / kResultChunk][*i % kResultChunk];
+                previous_values_[m] = std::move(kept);
+                kept = Value();
+            }
             --done_count_;
         }
         state_[*i] = State::Pending;
@@ -389,7 +424,7 @@ void RecalcHost::start_iteration_round() {
 
 Value RecalcHost::result_of(const CellKey& cell) const {
     const std::optional<std::size_t> i = index_of(cell);
-    return i && state_[*i] == State::Done ? results_[*i] : Value();
+    return i && is_done(*i) ? held_result(*i) : Value();
 }
 
 }  // namespace kg::sheet

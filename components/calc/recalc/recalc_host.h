@@ -114,7 +114,10 @@ public:
     // ---- what the pass reads back
     const std::vector<PassFormula>& formulas() const { return formulas_; }
     // The result of the formula at position i of formulas(), null when none.
-    const Value* result_at(std::size_t i) const { return state_[i] == State::Done ? &results_[i] : nullptr; }
+    const Value* result_at(std::size_t i) const { return is_done(i) ? &held_result(i) : nullptr; }
+    // True when formula i's result is its stored value, kind and bits: the
+    // pass holds nothing for it and writing it back has nothing to do.
+    bool result_is_stored(std::size_t i) const { return state_[i] == State::DoneAsStored; }
     std::size_t result_count() const { return done_count_; }
     const std::vector<CellKey>& circular_cells() const { return circular_cells_; }
     // Arrays to spill, by anchor (anchors in cell order).
@@ -136,7 +139,18 @@ public:
 private:
     // Suspended: waiting on evaluate_root's work list for a cell put off
     // below it; reaching it again is a cycle, as for a cell in progress.
-    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
+    // DoneAsStored: done, the result being the stored cell's value exactly
+    // (its kind and bits), which is read from the cell instead of being held.
+    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done, DoneAsStored };
+
+    bool is_done(std::size_t i) const { return state_[i] == State::Done || state_[i] == State::DoneAsStored; }
+    // A finished formula's result (is_done(i)).
+    const Value& held_result(std::size_t i) const {
+        return state_[i] == State::DoneAsStored ? formulas_[i].stored->value
+                                                : result_chunks_[i / kResultChunk][i % kResultChunk];
+    }
+    // Marks formula i done with result v: kept only when it is not the stored value.
+    void keep_result(std::size_t i, const Value& v);
 
     // Inline below: every read of a cell asks.
     std::optional<std::size_t> index_of(const CellKey& cell) const;
@@ -190,7 +204,11 @@ private:
     std::vector<std::uint32_t> row_starts_;
     std::vector<std::uint32_t> row_cols_;
     std::vector<State> state_;
-    std::vector<Value> results_;
+    // The results that differ from the stored values, by position in
+    // chunks made as the first such result of a chunk is kept: an open's
+    // pass over a million formulas whose file values are right holds none.
+    static constexpr std::size_t kResultChunk = 4096;
+    std::vector<std::unique_ptr<Value[]>> result_chunks_;
     std::size_t done_count_ = 0;
     std::vector<CellKey> circular_cells_;
     std::vector<std::pair<CellKey, SharedArray>> pass_spills_;
