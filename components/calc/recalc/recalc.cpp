@@ -128,19 +128,21 @@ private:
     void take() {
         const FoundCell& f = waiting_[taken_++ % kPrefetchAhead];
         const Cell* cell = f.cell;
-        const bool is_number = cell->value.is_number();
-        const double number = is_number ? cell->value.as_number() : 0;
-        std::vector<PassFormula>& out = pass_.formulas;
-        if (cell->formula->ast) {
-            out.push_back(PassFormula{f.key, cell->formula->ast.get(), cell->formula.get(), cell, f.index, is_number, number});
-        } else if (cell->formula->follows_shared()) {
-            // Its tree is made when it is evaluated and dropped after, so a
-            // pass over a million such cells holds one tree at a time.
-            out.push_back(PassFormula{f.key, nullptr, cell->formula.get(), cell, f.index, is_number, number});
-        } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
-            out.push_back(PassFormula{f.key, parsed.get(), cell->formula.get(), cell, f.index, is_number, number});
+        const Formula& formula = *cell->formula;
+        const Expr* tree = formula.ast.get();
+        if (tree == nullptr && !formula.follows_shared()) {
+            // Its text is kept without a tree: parsed for the pass, left out
+            // when it does not parse.
+            std::shared_ptr<const Expr> parsed = formula.ast_shared();
+            if (!parsed) return;
+            tree = parsed.get();
             pass_.parsed.push_back(std::move(parsed));
         }
+        // A follower's tree is made when it is evaluated and dropped after,
+        // so a pass over a million such cells holds one tree at a time.
+        std::vector<PassFormula>& out = pass_.formulas;
+        if (pass_.sheets.empty() || pass_.sheets.back().second != f.key.sheet) pass_.sheets.emplace_back(out.size(), f.key.sheet);
+        out.push_back(PassFormula{CellStore::IndexedPlace{CellRef{f.key.row, f.key.col}, f.index}, cell, tree});
     }
 
     PassFormulas pass_;
@@ -238,35 +240,31 @@ constexpr std::size_t kWriteChunk = 65536;
 
 void write_results(const RecalcHost& host, Workbook& workbook) {
     const std::vector<PassFormula>& formulas = host.formulas();
+    const auto& sheets = host.formula_sheets();
     std::vector<CellStore::IndexedPlace> places;
     std::vector<const Value*> values;
     places.reserve(std::min(formulas.size(), kWriteChunk));
     values.reserve(std::min(formulas.size(), kWriteChunk));
-    const auto flush = [&](std::uint64_t sheet) {
-        if (places.empty()) return;
-        workbook.sheet_mut(sheet)->cells.modify_values_sorted(places, [&](std::size_t i, Value& value) { value = *values[i]; });
-        places.clear();
-        values.clear();
-    };
-    std::uint64_t sheet_index = UINT64_MAX;
-    for (std::size_t i = 0; i < formulas.size(); ++i) {
-        // A result that is the stored value (most of an open's) is not held.
-        if (host.result_is_stored(i)) continue;
-        const Value* v = host.result_at(i);
-        if (v == nullptr) continue;
-        const CellKey& k = formulas[i].cell;
-        // Most results are numbers: those are compared here, without a call
-        // and without reading the stored cell.
-        const PassFormula& f = formulas[i];
-        if (f.stored_is_number && v->is_number() ? f.stored_number == v->as_number() : values_equal(f.stored->value, *v)) continue;
-        if (k.sheet != sheet_index || places.size() == kWriteChunk) {
-            flush(sheet_index);
-            sheet_index = k.sheet;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        const std::uint64_t sheet = sheets[s].second;
+        const std::size_t end = s + 1 < sheets.size() ? sheets[s + 1].first : formulas.size();
+        const auto flush = [&] {
+            if (places.empty()) return;
+            workbook.sheet_mut(sheet)->cells.modify_values_sorted(places, [&](std::size_t i, Value& value) { value = *values[i]; });
+            places.clear();
+            values.clear();
+        };
+        for (std::size_t i = sheets[s].first; i < end; ++i) {
+            // A result that is the stored value (most of an open's) is not held.
+            if (host.result_is_stored(i)) continue;
+            const Value* v = host.result_at(i);
+            if (v == nullptr || values_equal(formulas[i].stored->value, *v)) continue;
+            if (places.size() == kWriteChunk) flush();
+            places.push_back(formulas[i].place);
+            values.push_back(v);
         }
-        places.push_back(CellStore::IndexedPlace{CellRef{k.row, k.col}, formulas[i].index_in_row});
-        values.push_back(v);
+        flush();
     }
-    flush(sheet_index);
 }
 
 // The walk from the seeds through their readers, the reached cells put on
@@ -366,7 +364,13 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
             // roots some places ahead are asked for while one runs.
             const std::vector<PassFormula>& roots = host.formulas();
             for (std::size_t i = 0; i < roots.size(); ++i) {
-                if (i + kPrefetchAhead < roots.size()) prefetch_around(roots[i + kPrefetchAhead].tree, 4, 8);
+                // Its stored cell too (its formula and value are read), and
+                // that cell's formula a few places later, once it is at hand.
+                if (i + kPrefetchAhead < roots.size()) {
+                    prefetch_around(roots[i + kPrefetchAhead].tree, 4, 8);
+                    prefetch_for_read(roots[i + kPrefetchAhead].stored);
+                }
+                if (i + kPrefetchAhead / 2 < roots.size()) prefetch_for_read(roots[i + kPrefetchAhead / 2].stored->formula.get());
                 host.evaluate_root(i);
             }
             if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
@@ -398,7 +402,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         std::vector<FreedExtent> freed;
         std::vector<CellKey> formula_cells;
         if (!anchors_before && !host.pass_spills().empty())
-            for (const PassFormula& f : host.formulas()) formula_cells.push_back(f.cell);
+            for (std::size_t i = 0; i < host.formulas().size(); ++i) formula_cells.push_back(host.cell_at(i));
         place_spills(host, engine.graph, workbook, anchors_before ? cells : formula_cells, next, freed);
         if (!volatile_seeded && !host.pass_spills().empty() && !engine.graph.volatile_cells.empty()) {
             volatile_seeded = true;

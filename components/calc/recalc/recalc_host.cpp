@@ -47,13 +47,14 @@ bool is_groupby_call(const Expr& tree) {
 RecalcHost::RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uint64_t& random_state, double now)
     : workbook_(workbook),
       formulas_(std::move(formulas.formulas)),
+      sheets_(std::move(formulas.sheets)),
       parsed_(std::move(formulas.parsed)),
       random_state_(random_state),
       now_(now) {
     by_rows_ = index_by_rows();
     if (!by_rows_) {
         index_ = CellIndexMap(formulas_.size());
-        for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(formulas_[i].cell, i);
+        for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(cell_at(i), i);
     }
     state_.assign(formulas_.size(), State::Pending);
     result_chunks_.resize((formulas_.size() + kResultChunk - 1) / kResultChunk);
@@ -63,13 +64,10 @@ namespace {
 
 // True when v is the stored value as reading the cell gives it: the same
 // kind and, for a number, the same bits (0 and -0 differ, as do NaNs).
-bool is_stored_value(const PassFormula& f, const Value& v) {
-    if (v.is_number()) {
-        return f.stored_is_number && std::bit_cast<std::uint64_t>(f.stored_number) == std::bit_cast<std::uint64_t>(v.as_number());
-    }
-    const Value& s = f.stored->value;
+bool is_stored_value(const Value& s, const Value& v) {
     if (s.kind() != v.kind()) return false;
     switch (v.kind()) {
+        case ValueKind::Number: return std::bit_cast<std::uint64_t>(s.as_number()) == std::bit_cast<std::uint64_t>(v.as_number());
         case ValueKind::Bool: return s.as_bool() == v.as_bool();
         case ValueKind::Error: return s.as_error() == v.as_error();
         case ValueKind::Text: return s.as_text() == v.as_text();
@@ -80,7 +78,7 @@ bool is_stored_value(const PassFormula& f, const Value& v) {
 }  // namespace
 
 void RecalcHost::keep_result(std::size_t i, const Value& v) {
-    if (formulas_[i].stored != nullptr && is_stored_value(formulas_[i], v)) {
+    if (is_stored_value(formulas_[i].stored->value, v)) {
         state_[i] = State::DoneAsStored;
         return;
     }
@@ -92,8 +90,9 @@ void RecalcHost::keep_result(std::size_t i, const Value& v) {
 
 bool RecalcHost::index_by_rows() {
     if (formulas_.empty() || formulas_.size() >= UINT32_MAX) return false;
-    const CellKey& first = formulas_.front().cell;
-    const CellKey& last = formulas_.back().cell;
+    if (sheets_.size() != 1) return false;
+    const CellKey first = cell_at(0);
+    const CellKey last = cell_at(formulas_.size() - 1);
     if (first.sheet != last.sheet || last.row < first.row) return false;
     const std::uint64_t rows = std::uint64_t{last.row} - first.row + 1;
     if (rows > 2 * formulas_.size() + 1024) return false;
@@ -102,17 +101,16 @@ bool RecalcHost::index_by_rows() {
     row_starts_.assign(rows + 1, 0);
     row_cols_.resize(formulas_.size());
     std::uint64_t next_row = 0;  // the first entry of row_starts_ not yet set
-    const CellKey* before = nullptr;
+    std::optional<CellRef> before;
     for (std::uint32_t i = 0; i < formulas_.size(); ++i) {
-        const CellKey& b = formulas_[i].cell;
+        const CellRef b = formulas_[i].place.at();
         // A row past the last one's is out of order too (and past the starts).
-        if (b.row > last.row || (before != nullptr && (b.sheet != first.sheet || b.row < before->row ||
-                                                        (b.row == before->row && b.col <= before->col)))) {
+        if (b.row > last.row || (before && (b.row < before->row || (b.row == before->row && b.col <= before->col)))) {
             row_starts_.clear();
             row_cols_.clear();
             return false;
         }
-        before = &b;
+        before = b;
         row_cols_[i] = b.col;
         for (const std::uint64_t r = std::uint64_t{b.row} - first.row; next_row <= r; ++next_row) row_starts_[next_row] = i;
     }
@@ -141,7 +139,7 @@ Value RecalcHost::evaluate_cell(const CellKey& cell) {
 }
 
 Value RecalcHost::evaluate_formula_cell(std::size_t i) {
-    const CellKey cell = formulas_[i].cell;
+    const CellKey cell = cell_at(i);
     if (is_done(i)) {
         if (iterative_ && cycle_tainted_.contains(cell)) tainted_ = true;
         return held_result(i);
@@ -187,9 +185,9 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    Value v = pf.tree != nullptr ? eval_formula_value(context, *pf.tree) : eval_shared_follower(context, *pf.formula);
+    Value v = pf.tree != nullptr ? eval_formula_value(context, *pf.tree) : eval_shared_follower(context, pf.formula());
     steps_spent_ += context.steps;
-    if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
+    if (pf.formula().array) v = shape_array_formula(pf.formula(), std::move(v));
 
     --depth_;
     if (iterative_) {
@@ -250,7 +248,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
         if (depth_as_cycle_) {
             // Even with the limit as a cycle the cell could not finish (no
             // stack left at all): it is a circular reference.
-            circular_cells_.push_back(formulas_[top].cell);
+            circular_cells_.push_back(cell_at(top));
             keep_result(top, Value::error(CellError::Circ));
             ++done_count_;
             continue;
@@ -296,7 +294,7 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
     SharedArray array = v.shared_array();
     // Moving references does not change the outer call: a follower asks its
     // shared formula's tree.
-    if (!is_groupby_call(pf.tree != nullptr ? *pf.tree : *pf.formula->shared_first_tree())) {
+    if (!is_groupby_call(pf.tree != nullptr ? *pf.tree : *pf.formula().shared_first_tree())) {
         const bool has_empty = std::any_of(array->data.begin(), array->data.end(), [](const Value& e) { return e.is_empty(); });
         if (has_empty) {
             Array copy = *array;
@@ -308,11 +306,11 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
     }
     Value first = array->data.empty() ? Value() : array->data.front();
     if (array->rows > 1 || array->cols >= 2) {
-        if (spill_blocked(pf.cell, array->rows, array->cols)) {
-            drop_pass_spill(pf.cell);
+        if (spill_blocked(cell_at(i), array->rows, array->cols)) {
+            drop_pass_spill(cell_at(i));
             return Value::error(CellError::Spill);
         }
-        set_pass_spill(pf.cell, std::move(array));
+        set_pass_spill(cell_at(i), std::move(array));
     }
     return first;
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "components/calc/recalc/area_caches.h"
 #include "components/calc/recalc/cell_key.h"
 #include "components/model/workbook/cell.h"
+#include "components/model/workbook/cell_store.h"
 
 namespace kg::sheet {
 
@@ -38,34 +40,29 @@ inline constexpr std::uint64_t kMaxCellNesting = 2000;  // the 2,001st nested ce
 inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
 
 // One formula cell of a pass with its tree. The workbook does not change
-// while a pass evaluates, so the cell's formula and kept tree are pointed
-// at; a tree parsed for the pass is held by the pass's list (PassFormulas).
-// 56 bytes: a pass's list is written by one thread and read by the
-// evaluating one, a cache line and a little per formula.
+// while a pass evaluates, so the stored cell (its formula, its value) and
+// the kept tree are pointed at; a tree parsed for the pass is held by the
+// pass's list (PassFormulas). Its sheet is the pass's (PassFormulas::sheets).
+// 24 bytes: an open's pass holds one for every formula of the workbook.
 struct PassFormula {
-    CellKey cell;
-    const Expr* tree = nullptr;        // null for a follower of a shared formula (made when evaluated)
-    const Formula* formula = nullptr;  // for the range of an array formula
+    // The cell's row and column, and its index among its row's stored
+    // cells, where writing the result looks first.
+    CellStore::IndexedPlace place;
     // The stored cell as the pass found it. Writing results copies shared
     // bands rather than changing them, so it stays readable until the pass
     // has written everything.
     const Cell* stored = nullptr;
-    // The stored cell's index among its row's cells, where writing the
-    // result looks first.
-    std::uint32_t index_in_row = UINT32_MAX;
-    // The stored value when it is a number (`stored_is_number`), taken while
-    // the cell is at hand: most results are numbers, and writing them
-    // compares with this instead of reading the stored cell again (by then
-    // long out of the cache).
-    bool stored_is_number = false;
-    double stored_number = 0;
+    const Expr* tree = nullptr;  // null for a follower of a shared formula (made when evaluated)
+    const Formula& formula() const { return *stored->formula; }
 };
-static_assert(sizeof(void*) != 8 || sizeof(PassFormula) == 56);
+static_assert(sizeof(void*) != 8 || sizeof(PassFormula) == 24);
 
 // A pass's formulas in cell order, with the trees parsed for the pass
 // (formulas whose text is kept without a tree) that they point at.
 struct PassFormulas {
     std::vector<PassFormula> formulas;
+    // Where each sheet's formulas begin: (first position, sheet), ascending.
+    std::vector<std::pair<std::size_t, std::uint64_t>> sheets;
     std::vector<std::shared_ptr<const Expr>> parsed;
 };
 
@@ -113,6 +110,13 @@ public:
 
     // ---- what the pass reads back
     const std::vector<PassFormula>& formulas() const { return formulas_; }
+    // Where each sheet's formulas begin, as PassFormulas::sheets.
+    const std::vector<std::pair<std::size_t, std::uint64_t>>& formula_sheets() const { return sheets_; }
+    // The cell of formula i.
+    CellKey cell_at(std::size_t i) const {
+        const CellRef at = formulas_[i].place.at();
+        return CellKey{sheet_at(i), at.row, at.col};
+    }
     // The result of the formula at position i of formulas(), null when none.
     const Value* result_at(std::size_t i) const { return is_done(i) ? &held_result(i) : nullptr; }
     // True when formula i's result is its stored value, kind and bits: the
@@ -187,7 +191,15 @@ private:
     void settle_formula_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col);
 
     const Workbook& workbook_;
+    std::uint64_t sheet_at(std::size_t i) const {
+        if (sheets_.size() == 1) return sheets_.front().second;
+        const auto after = std::upper_bound(sheets_.begin(), sheets_.end(), i,
+                                            [](std::size_t at, const auto& start) { return at < start.first; });
+        return after == sheets_.begin() ? 0 : std::prev(after)->second;
+    }
+
     std::vector<PassFormula> formulas_;
+    std::vector<std::pair<std::size_t, std::uint64_t>> sheets_;
     std::vector<std::shared_ptr<const Expr>> parsed_;  // the trees parsed for the pass
     // Where each cell sits in formulas_. A pass over one sheet whose rows are
     // not much sparser than its formulas (a filled block, the usual case)
