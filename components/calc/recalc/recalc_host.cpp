@@ -96,6 +96,11 @@ bool RecalcHost::index_by_rows() {
     if (first.sheet != last.sheet || last.row < first.row) return false;
     const std::uint64_t rows = std::uint64_t{last.row} - first.row + 1;
     if (rows > 2 * formulas_.size() + 1024) return false;
+    if (index_block(first.row, rows)) {
+        rows_sheet_ = first.sheet;
+        first_row_ = first.row;
+        return true;
+    }
     // One sheet, in row then column order without repeats, or not at all;
     // checked in the walk that fills the row starts (the list is read once).
     row_starts_.assign(rows + 1, 0);
@@ -117,6 +122,28 @@ bool RecalcHost::index_by_rows() {
     for (; next_row <= rows; ++next_row) row_starts_[next_row] = static_cast<std::uint32_t>(formulas_.size());
     rows_sheet_ = first.sheet;
     first_row_ = first.row;
+    return true;
+}
+
+bool RecalcHost::index_block(std::uint32_t first_row, std::uint64_t rows) {
+    std::uint64_t width = 0;
+    while (width < formulas_.size() && formulas_[width].place.at().row == first_row) ++width;
+    if (width * rows != formulas_.size()) return false;
+    // The first row's columns rise; every row after it holds the same ones.
+    for (std::uint64_t i = 1; i < width; ++i) {
+        if (formulas_[i].place.at().col <= formulas_[i - 1].place.at().col) return false;
+    }
+    std::uint64_t row = first_row, j = 0;
+    for (std::size_t i = width; i < formulas_.size(); ++i) {
+        if (j == 0) ++row;
+        const CellRef at = formulas_[i].place.at();
+        if (at.row != row || at.col != formulas_[j].place.at().col) return false;
+        if (++j == width) j = 0;
+    }
+    row_cols_.resize(width);
+    for (std::size_t i = 0; i < width; ++i) row_cols_[i] = formulas_[i].place.at().col;
+    row_width_ = static_cast<std::uint32_t>(width);
+    block_rows_ = rows;
     return true;
 }
 

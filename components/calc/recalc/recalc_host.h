@@ -167,6 +167,9 @@ private:
     }
     // Sets up the row index when the pass suits it (see row_starts_).
     bool index_by_rows();
+    // The index of a block (see row_width_) of `rows` rows from first_row,
+    // when the pass is one.
+    bool index_block(std::uint32_t first_row, std::uint64_t rows);
     // used_extent the first time a sheet's is asked for.
     std::optional<RangeRef> work_out_used_extent(std::uint64_t sheet);
     Value shape_array_formula(const Formula& formula, Value v) const;
@@ -215,6 +218,12 @@ private:
     std::uint32_t first_row_ = 0;
     std::vector<std::uint32_t> row_starts_;
     std::vector<std::uint32_t> row_cols_;
+    // A block (every row from the first to the last holding the same
+    // columns, a column or block filled down): row_cols_ holds the first
+    // row's columns only, row_starts_ nothing, and a row's formulas begin
+    // at its distance from the first times row_width_ (0 otherwise).
+    std::uint32_t row_width_ = 0;
+    std::uint64_t block_rows_ = 0;
     std::vector<State> state_;
     // The results that differ from the stored values, by position in
     // chunks made as the first such result of a chunk is kept: an open's
@@ -271,12 +280,25 @@ private:
 inline std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
     if (by_rows_) {
         const std::uint64_t r = std::uint64_t{cell.row} - first_row_;
-        if (cell.sheet != rows_sheet_ || cell.row < first_row_ || r + 1 >= row_starts_.size()) return std::nullopt;
-        const std::uint32_t end = row_starts_[r + 1];
-        std::uint32_t at = row_starts_[r];
-        if (end - at > 8) return index_in_wide_row(at, end, cell.col);
+        if (cell.sheet != rows_sheet_ || cell.row < first_row_) return std::nullopt;
+        std::size_t base = 0;
+        std::uint32_t at = 0, end = 0;
+        if (row_width_ != 0) {
+            // Every row holds the first row's columns.
+            if (r >= block_rows_) return std::nullopt;
+            base = r * row_width_;
+            end = row_width_;
+        } else {
+            if (r + 1 >= row_starts_.size()) return std::nullopt;
+            at = row_starts_[r];
+            end = row_starts_[r + 1];
+        }
+        if (end - at > 8) {
+            const std::optional<std::size_t> found = index_in_wide_row(at, end, cell.col);
+            return found ? std::optional<std::size_t>(base + *found) : std::nullopt;
+        }
         for (; at < end; ++at) {
-            if (row_cols_[at] == cell.col) return at;
+            if (row_cols_[at] == cell.col) return base + at;
         }
         return std::nullopt;
     }
