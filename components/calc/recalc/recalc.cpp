@@ -255,13 +255,10 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
             values.clear();
         };
         for (std::size_t i = sheets[s].first; i < end; ++i) {
-            // A result that is the stored value (most of an open's) is not held.
-            if (host.result_is_stored(i)) continue;
-            const Value* v = host.result_at(i);
-            if (v == nullptr || values_equal(formulas[i].stored->value, *v)) continue;
+            if (!host.result_to_write(i)) continue;
             if (places.size() == kWriteChunk) flush();
             places.push_back(formulas[i].place);
-            values.push_back(v);
+            values.push_back(host.result_at(i));
         }
         flush();
     }

@@ -78,14 +78,15 @@ bool is_stored_value(const Value& s, const Value& v) {
 }  // namespace
 
 void RecalcHost::keep_result(std::size_t i, const Value& v) {
-    if (is_stored_value(formulas_[i].stored->value, v)) {
+    const Value& stored = formulas_[i].stored->value;
+    if (is_stored_value(stored, v)) {
         state_[i] = State::DoneAsStored;
         return;
     }
     std::unique_ptr<Value[]>& chunk = result_chunks_[i / kResultChunk];
     if (!chunk) chunk = std::make_unique<Value[]>(kResultChunk);
     chunk[i % kResultChunk] = v;
-    state_[i] = State::Done;
+    state_[i] = values_equal(stored, v) ? State::DoneLikeStored : State::Done;
 }
 
 bool RecalcHost::index_by_rows() {

@@ -119,9 +119,10 @@ public:
     }
     // The result of the formula at position i of formulas(), null when none.
     const Value* result_at(std::size_t i) const { return is_done(i) ? &held_result(i) : nullptr; }
-    // True when formula i's result is its stored value, kind and bits: the
-    // pass holds nothing for it and writing it back has nothing to do.
-    bool result_is_stored(std::size_t i) const { return state_[i] == State::DoneAsStored; }
+    // True when formula i's result is to be written: done and not equal
+    // (values_equal) to the stored value, as found when it finished (the
+    // stored cell is at hand then, long out of the cache by the write).
+    bool result_to_write(std::size_t i) const { return state_[i] == State::Done; }
     std::size_t result_count() const { return done_count_; }
     const std::vector<CellKey>& circular_cells() const { return circular_cells_; }
     // Arrays to spill, by anchor (anchors in cell order).
@@ -143,11 +144,15 @@ public:
 private:
     // Suspended: waiting on evaluate_root's work list for a cell put off
     // below it; reaching it again is a cycle, as for a cell in progress.
-    // DoneAsStored: done, the result being the stored cell's value exactly
-    // (its kind and bits), which is read from the cell instead of being held.
-    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done, DoneAsStored };
+    // Done: finished, the result held and differing from the stored value.
+    // DoneLikeStored: finished, the result held and equal to the stored
+    // value by values_equal but not in kind and bits (0 and -0): nothing
+    // to write. DoneAsStored: finished, the result being the stored cell's
+    // value exactly (its kind and bits), read from the cell, not held.
+    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done, DoneLikeStored, DoneAsStored };
 
-    bool is_done(std::size_t i) const { return state_[i] == State::Done || state_[i] == State::DoneAsStored; }
+    bool is_done(std::size_t i) const { return state_[i] >= State::Done; }
+    bool result_is_stored(std::size_t i) const { return state_[i] == State::DoneAsStored; }
     // A finished formula's result (is_done(i)).
     const Value& held_result(std::size_t i) const {
         return state_[i] == State::DoneAsStored ? formulas_[i].stored->value
