@@ -215,8 +215,9 @@ private:
     // the first formula at or below row `first_row_ + r`, one more entry
     // closing the last row), then its column among the row's in `row_cols_`
     // (each formula's column in pass order: a row's columns in one cache
-    // line, where the formulas' records lie 80 bytes apart); any other pass
-    // through the hash map.
+    // line, where the formulas' records lie 24 bytes apart; a block needs
+    // neither list in full, see row_width_); any other pass through the
+    // hash map.
     CellIndexMap index_;
     bool by_rows_ = false;
     std::uint64_t rows_sheet_ = 0;
