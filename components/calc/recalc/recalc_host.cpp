@@ -84,9 +84,12 @@ void RecalcHost::keep_result(std::size_t i, const Value& v) {
         return;
     }
     std::unique_ptr<Value[]>& chunk = result_chunks_[i / kResultChunk];
-    if (!chunk) chunk = std::make_unique<Value[]>(kResultChunk);
+    // A pass smaller than a chunk makes one of its own size.
+    if (!chunk) chunk = std::make_unique<Value[]>(std::min(kResultChunk, formulas_.size() - i / kResultChunk * kResultChunk));
     chunk[i % kResultChunk] = v;
-    state_[i] = values_equal(stored, v) ? State::DoneLikeStored : State::Done;
+    // Numbers (most results) compare here, as values_equal compares them.
+    const bool equal = stored.is_number() && v.is_number() ? stored.as_number() == v.as_number() : values_equal(stored, v);
+    state_[i] = equal ? State::DoneLikeStored : State::Done;
 }
 
 bool RecalcHost::index_by_rows() {
