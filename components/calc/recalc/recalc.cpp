@@ -361,13 +361,11 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
             // roots some places ahead are asked for while one runs.
             const std::vector<PassFormula>& roots = host.formulas();
             for (std::size_t i = 0; i < roots.size(); ++i) {
-                // Its stored cell too (its formula and value are read), and
-                // that cell's formula a few places later, once it is at hand.
+                // Its stored cell too (its formula and value are read).
                 if (i + kPrefetchAhead < roots.size()) {
                     prefetch_around(roots[i + kPrefetchAhead].tree, 4, 8);
                     prefetch_for_read(roots[i + kPrefetchAhead].stored);
                 }
-                if (i + kPrefetchAhead / 2 < roots.size()) prefetch_for_read(roots[i + kPrefetchAhead / 2].stored->formula.get());
                 host.evaluate_root(i);
             }
             if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
