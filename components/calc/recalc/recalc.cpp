@@ -101,37 +101,60 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
 // trees) their first cache lines are asked for.
 constexpr std::size_t kPrefetchAhead = 16;
 
-// The formulas of a pass's cells (sorted: each sheet's cells are read in
-// order through one reader). A formula's record lies apart from its cell,
-// a cache miss each: it is asked for as its cell is found and taken some
-// cells later, while the cell is still in the cache.
-PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
+// Takes a pass's formula cells as they are found in cell order. A formula's
+// record lies apart from its cell, a cache miss each: it is asked for as
+// its cell is found and taken some cells later, while the cell is still in
+// the cache.
+class PassFormulaTaker {
+public:
+    explicit PassFormulaTaker(std::size_t expected) { pass_.formulas.reserve(expected); }
+    // The formula cell at k, its index among its row's stored cells.
+    void add(const CellKey& k, const Cell* cell, std::uint32_t index) {
+        prefetch_for_read(cell->formula.get());
+        if (found_ - taken_ == kPrefetchAhead) take();
+        waiting_[found_++ % kPrefetchAhead] = FoundCell{k, cell, index};
+    }
+    PassFormulas finish() {
+        while (taken_ < found_) take();
+        return std::move(pass_);
+    }
+
+private:
     struct FoundCell {
         CellKey key;
         const Cell* cell;
         std::uint32_t index;
     };
-    PassFormulas pass;
-    std::vector<PassFormula>& out = pass.formulas;
-    out.reserve(cells.size());
-    // The cells found whose formulas are not yet taken, as a ring.
-    FoundCell waiting[kPrefetchAhead] = {};
-    std::size_t found = 0, taken = 0;
-    const auto take = [&] {
-        const auto& [k, cell, index] = waiting[taken++ % kPrefetchAhead];
-        const bool is_number = cell->value.is_number();
-        const double number = is_number ? cell->value.as_number() : 0;
-        if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), cell, index, is_number, number});
-        } else if (cell->formula->follows_shared()) {
-            // Its tree is made when it is evaluated and dropped after, so a
-            // pass over a million such cells holds one tree at a time.
-            out.push_back(PassFormula{k, nullptr, cell->formula.get(), cell, index, is_number, number});
-        } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
-            out.push_back(PassFormula{k, parsed.get(), cell->formula.get(), cell, index, is_number, number});
-            pass.parsed.push_back(std::move(parsed));
+    void take() {
+        const FoundCell& f = waiting_[taken_++ % kPrefetchAhead];
+        const Cell* cell = f.cell;
+        const Formula& formula = *cell->formula;
+        const Expr* tree = formula.ast.get();
+        if (tree == nullptr && !formula.follows_shared()) {
+            // Its text is kept without a tree: parsed for the pass, left out
+            // when it does not parse.
+            std::shared_ptr<const Expr> parsed = formula.ast_shared();
+            if (!parsed) return;
+            tree = parsed.get();
+            pass_.parsed.push_back(std::move(parsed));
         }
-    };
+        // A follower's tree is made when it is evaluated and dropped after,
+        // so a pass over a million such cells holds one tree at a time.
+        std::vector<PassFormula>& out = pass_.formulas;
+        if (pass_.sheets.empty() || pass_.sheets.back().second != f.key.sheet) pass_.sheets.emplace_back(out.size(), f.key.sheet);
+        out.push_back(PassFormula{CellStore::IndexedPlace{CellRef{f.key.row, f.key.col}, f.index}, cell, tree});
+    }
+
+    PassFormulas pass_;
+    // The cells found whose formulas are not yet taken, as a ring.
+    FoundCell waiting_[kPrefetchAhead] = {};
+    std::size_t found_ = 0, taken_ = 0;
+};
+
+// The formulas of a pass's cells (sorted: each sheet's cells are read in
+// order through one reader).
+PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
+    PassFormulaTaker taker(cells.size());
     std::optional<CellStore::OrderedReader> reader;
     std::uint64_t reader_sheet = UINT64_MAX;
     std::uint32_t hint_row = UINT32_MAX, next_index = 0, first_index = UINT32_MAX;
@@ -151,13 +174,24 @@ PassFormulas pass_formulas(const Workbook& workbook, const std::vector<CellKey>&
         if (k.row != hint_row) first_index = index;
         hint_row = k.row;
         next_index = index + 1;
-        if (!cell->formula) continue;
-        prefetch_for_read(cell->formula.get());
-        if (found - taken == kPrefetchAhead) take();
-        waiting[found++ % kPrefetchAhead] = FoundCell{k, cell, index};
+        if (cell->formula) taker.add(k, cell, index);
     }
-    while (taken < found) take();
-    return pass;
+    return taker.finish();
+}
+
+// Every formula cell of the workbook, in cell order, read in one walk of its
+// stores: a full pass lists no cells beside its records.
+PassFormulas pass_formulas_of_workbook(const Workbook& workbook) {
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s)
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t, std::uint32_t, const Cell&) { ++count; });
+    PassFormulaTaker taker(count);
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, std::uint32_t index, const Cell& cell) {
+            taker.add(CellKey{s, row, col}, &cell, index);
+        });
+    }
+    return taker.finish();
 }
 
 // The rounds of iterative calculation after a pass's first evaluation. The
@@ -206,33 +240,28 @@ constexpr std::size_t kWriteChunk = 65536;
 
 void write_results(const RecalcHost& host, Workbook& workbook) {
     const std::vector<PassFormula>& formulas = host.formulas();
+    const auto& sheets = host.formula_sheets();
     std::vector<CellStore::IndexedPlace> places;
     std::vector<const Value*> values;
     places.reserve(std::min(formulas.size(), kWriteChunk));
     values.reserve(std::min(formulas.size(), kWriteChunk));
-    const auto flush = [&](std::uint64_t sheet) {
-        if (places.empty()) return;
-        workbook.sheet_mut(sheet)->cells.modify_values_sorted(places, [&](std::size_t i, Value& value) { value = *values[i]; });
-        places.clear();
-        values.clear();
-    };
-    std::uint64_t sheet_index = UINT64_MAX;
-    for (std::size_t i = 0; i < formulas.size(); ++i) {
-        const Value* v = host.result_at(i);
-        if (v == nullptr) continue;
-        const CellKey& k = formulas[i].cell;
-        // Most results are numbers: those are compared here, without a call
-        // and without reading the stored cell.
-        const PassFormula& f = formulas[i];
-        if (f.stored_is_number && v->is_number() ? f.stored_number == v->as_number() : values_equal(f.stored->value, *v)) continue;
-        if (k.sheet != sheet_index || places.size() == kWriteChunk) {
-            flush(sheet_index);
-            sheet_index = k.sheet;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        const std::uint64_t sheet = sheets[s].second;
+        const std::size_t end = s + 1 < sheets.size() ? sheets[s + 1].first : formulas.size();
+        const auto flush = [&] {
+            if (places.empty()) return;
+            workbook.sheet_mut(sheet)->cells.modify_values_sorted(places, [&](std::size_t i, Value& value) { value = *values[i]; });
+            places.clear();
+            values.clear();
+        };
+        for (std::size_t i = sheets[s].first; i < end; ++i) {
+            if (!host.result_to_write(i)) continue;
+            if (places.size() == kWriteChunk) flush();
+            places.push_back(formulas[i].place);
+            values.push_back(host.result_at(i));
         }
-        places.push_back(CellStore::IndexedPlace{CellRef{k.row, k.col}, formulas[i].index_in_row});
-        values.push_back(v);
+        flush();
     }
-    flush(sheet_index);
 }
 
 // The walk from the seeds through their readers, the reached cells put on
@@ -307,30 +336,36 @@ namespace {
 // evaluation reads cells, never the graph): once its records are gone
 // when it placed no array, else before its arrays are placed, so the
 // graph and a pass over every formula are not held at once.
+// `first`, when given, is the first pass's formulas, `cells` then empty.
 void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted,
-                       bool graph_pending = false, bool graph_kept = true) {
+                       bool graph_pending = false, bool graph_kept = true,
+                       std::optional<PassFormulas> first = std::nullopt) {
     bool volatile_seeded = false;
-    for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
+    for (int pass = 1; pass <= kMaxPasses && (!cells.empty() || (pass == 1 && first)); ++pass) {
         const double started = now_unix_millis();
         if (pass == 1 && !sorted) sort_unique(cells);
-        std::optional<RecalcHost> pass_host;
-        RecalcHost& host =
-            pass_host.emplace(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
-        host.set_iterative(workbook.calc.iterative);
         // Without an array anchored before the pass, only the pass's own
         // formulas can place one: their cells are the host's, and the list
-        // (16 bytes a cell of a full pass) is not held while they run.
+        // (16 bytes a cell) is not held while they run.
         bool anchors_before = false;
         for (std::size_t s = 0; s < workbook.sheet_count() && !anchors_before; ++s)
             anchors_before = !workbook.sheet(s).spill_anchors.empty();
+        PassFormulas formulas = pass == 1 && first ? std::move(*first) : pass_formulas(workbook, cells);
         if (!anchors_before) std::vector<CellKey>().swap(cells);
+        std::optional<RecalcHost> pass_host;
+        RecalcHost& host = pass_host.emplace(workbook, std::move(formulas), engine.random_state, clock_now_serial());
+        host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
             // Each formula's tree lies apart from the others, its nodes
             // near one another (made one after another): the trees of the
             // roots some places ahead are asked for while one runs.
             const std::vector<PassFormula>& roots = host.formulas();
             for (std::size_t i = 0; i < roots.size(); ++i) {
-                if (i + kPrefetchAhead < roots.size()) prefetch_around(roots[i + kPrefetchAhead].tree, 4, 8);
+                // Its stored cell too (its formula and value are read).
+                if (i + kPrefetchAhead < roots.size()) {
+                    prefetch_around(roots[i + kPrefetchAhead].tree, 4, 8);
+                    prefetch_for_read(roots[i + kPrefetchAhead].stored);
+                }
                 host.evaluate_root(i);
             }
             if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
@@ -362,7 +397,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         std::vector<FreedExtent> freed;
         std::vector<CellKey> formula_cells;
         if (!anchors_before && !host.pass_spills().empty())
-            for (const PassFormula& f : host.formulas()) formula_cells.push_back(f.cell);
+            for (std::size_t i = 0; i < host.formulas().size(); ++i) formula_cells.push_back(host.cell_at(i));
         place_spills(host, engine.graph, workbook, anchors_before ? cells : formula_cells, next, freed);
         if (!volatile_seeded && !host.pass_spills().empty() && !engine.graph.volatile_cells.empty()) {
             volatile_seeded = true;
@@ -402,17 +437,17 @@ namespace {
 void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kept) {
     // A formula whose text does not parse (a damaged or hand-made file) shows
     // #NAME?, as it does once edited, and its readers compute from that: a
-    // value saved beside it is never taken for its result.
-    // The formula cells are listed from the workbook (as the graph would
-    // register them: those that parse); the graph itself is built once the
-    // first pass has run.
-    std::vector<CellKey> cells, unparsed;
+    // value saved beside it is never taken for its result. Those are set
+    // and the arrays cleared before the pass takes its formulas from the
+    // workbook (the cells it points at stay as found while it runs); the
+    // graph itself is built once the first pass has run.
+    std::vector<CellKey> unparsed;
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             // A follower of a shared formula always has a tree: its first
             // cell's, moved.
             const bool parses = cell.formula->ast || cell.formula->follows_shared() || cell.formula->ast_shared();
-            (parses ? cells : unparsed).push_back(CellKey{s, row, col});
+            if (!parses) unparsed.push_back(CellKey{s, row, col});
         });
     }
     engine.graph = DependencyGraph{};
@@ -428,11 +463,12 @@ void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kep
         sheet.spilled.clear();
         sheet.spill_anchors.clear();
     }
-    if (cells.empty()) {
+    PassFormulas formulas = pass_formulas_of_workbook(workbook);
+    if (formulas.formulas.empty()) {
         if (graph_kept) rebuild_dependency_graph(engine.graph, workbook);
         return;
     }
-    write_back_passes(engine, workbook, std::move(cells), false, true, graph_kept);
+    write_back_passes(engine, workbook, {}, true, true, graph_kept, std::move(formulas));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "components/calc/eval/evaluator.h"
 #include "components/calc/eval/workbook_host.h"
@@ -46,47 +47,107 @@ bool is_groupby_call(const Expr& tree) {
 RecalcHost::RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uint64_t& random_state, double now)
     : workbook_(workbook),
       formulas_(std::move(formulas.formulas)),
+      sheets_(std::move(formulas.sheets)),
       parsed_(std::move(formulas.parsed)),
       random_state_(random_state),
       now_(now) {
     by_rows_ = index_by_rows();
     if (!by_rows_) {
         index_ = CellIndexMap(formulas_.size());
-        for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(formulas_[i].cell, i);
+        for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(cell_at(i), i);
     }
     state_.assign(formulas_.size(), State::Pending);
-    results_.resize(formulas_.size());
+    result_chunks_.resize((formulas_.size() + kResultChunk - 1) / kResultChunk);
+}
+
+namespace {
+
+// True when v is the stored value as reading the cell gives it: the same
+// kind and, for a number, the same bits (0 and -0 differ, as do NaNs).
+bool is_stored_value(const Value& s, const Value& v) {
+    if (s.kind() != v.kind()) return false;
+    switch (v.kind()) {
+        case ValueKind::Number: return std::bit_cast<std::uint64_t>(s.as_number()) == std::bit_cast<std::uint64_t>(v.as_number());
+        case ValueKind::Bool: return s.as_bool() == v.as_bool();
+        case ValueKind::Error: return s.as_error() == v.as_error();
+        case ValueKind::Text: return s.as_text() == v.as_text();
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void RecalcHost::keep_result(std::size_t i, const Value& v) {
+    const Value& stored = formulas_[i].stored->value;
+    if (is_stored_value(stored, v)) {
+        state_[i] = State::DoneAsStored;
+        return;
+    }
+    std::unique_ptr<Value[]>& chunk = result_chunks_[i / kResultChunk];
+    // A pass smaller than a chunk makes one of its own size.
+    if (!chunk) chunk = std::make_unique<Value[]>(std::min(kResultChunk, formulas_.size() - i / kResultChunk * kResultChunk));
+    chunk[i % kResultChunk] = v;
+    // Numbers (most results) compare here, as values_equal compares them.
+    const bool equal = stored.is_number() && v.is_number() ? stored.as_number() == v.as_number() : values_equal(stored, v);
+    state_[i] = equal ? State::DoneLikeStored : State::Done;
 }
 
 bool RecalcHost::index_by_rows() {
     if (formulas_.empty() || formulas_.size() >= UINT32_MAX) return false;
-    const CellKey& first = formulas_.front().cell;
-    const CellKey& last = formulas_.back().cell;
+    if (sheets_.size() != 1) return false;
+    const CellKey first = cell_at(0);
+    const CellKey last = cell_at(formulas_.size() - 1);
     if (first.sheet != last.sheet || last.row < first.row) return false;
     const std::uint64_t rows = std::uint64_t{last.row} - first.row + 1;
     if (rows > 2 * formulas_.size() + 1024) return false;
+    if (index_block(first.row, rows)) {
+        rows_sheet_ = first.sheet;
+        first_row_ = first.row;
+        return true;
+    }
     // One sheet, in row then column order without repeats, or not at all;
     // checked in the walk that fills the row starts (the list is read once).
     row_starts_.assign(rows + 1, 0);
     row_cols_.resize(formulas_.size());
     std::uint64_t next_row = 0;  // the first entry of row_starts_ not yet set
-    const CellKey* before = nullptr;
+    std::optional<CellRef> before;
     for (std::uint32_t i = 0; i < formulas_.size(); ++i) {
-        const CellKey& b = formulas_[i].cell;
+        const CellRef b = formulas_[i].place.at();
         // A row past the last one's is out of order too (and past the starts).
-        if (b.row > last.row || (before != nullptr && (b.sheet != first.sheet || b.row < before->row ||
-                                                        (b.row == before->row && b.col <= before->col)))) {
+        if (b.row > last.row || (before && (b.row < before->row || (b.row == before->row && b.col <= before->col)))) {
             row_starts_.clear();
             row_cols_.clear();
             return false;
         }
-        before = &b;
+        before = b;
         row_cols_[i] = b.col;
         for (const std::uint64_t r = std::uint64_t{b.row} - first.row; next_row <= r; ++next_row) row_starts_[next_row] = i;
     }
     for (; next_row <= rows; ++next_row) row_starts_[next_row] = static_cast<std::uint32_t>(formulas_.size());
     rows_sheet_ = first.sheet;
     first_row_ = first.row;
+    return true;
+}
+
+bool RecalcHost::index_block(std::uint32_t first_row, std::uint64_t rows) {
+    std::uint64_t width = 0;
+    while (width < formulas_.size() && formulas_[width].place.at().row == first_row) ++width;
+    if (width * rows != formulas_.size()) return false;
+    // The first row's columns rise; every row after it holds the same ones.
+    for (std::uint64_t i = 1; i < width; ++i) {
+        if (formulas_[i].place.at().col <= formulas_[i - 1].place.at().col) return false;
+    }
+    std::uint64_t row = first_row, j = 0;
+    for (std::size_t i = width; i < formulas_.size(); ++i) {
+        if (j == 0) ++row;
+        const CellRef at = formulas_[i].place.at();
+        if (at.row != row || at.col != formulas_[j].place.at().col) return false;
+        if (++j == width) j = 0;
+    }
+    row_cols_.resize(width);
+    for (std::size_t i = 0; i < width; ++i) row_cols_[i] = formulas_[i].place.at().col;
+    row_width_ = static_cast<std::uint32_t>(width);
+    block_rows_ = rows;
     return true;
 }
 
@@ -109,10 +170,10 @@ Value RecalcHost::evaluate_cell(const CellKey& cell) {
 }
 
 Value RecalcHost::evaluate_formula_cell(std::size_t i) {
-    const CellKey cell = formulas_[i].cell;
-    if (state_[i] == State::Done) {
+    const CellKey cell = cell_at(i);
+    if (is_done(i)) {
         if (iterative_ && cycle_tainted_.contains(cell)) tainted_ = true;
-        return results_[i];
+        return held_result(i);
     }
     if (!stack_probed_) {
         stack_floor_ = current_stack_floor();
@@ -155,9 +216,9 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    Value v = pf.tree != nullptr ? eval_formula_value(context, *pf.tree) : eval_shared_follower(context, *pf.formula);
+    Value v = pf.tree != nullptr ? eval_formula_value(context, *pf.tree) : eval_shared_follower(context, pf.formula());
     steps_spent_ += context.steps;
-    if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
+    if (pf.formula().array) v = shape_array_formula(pf.formula(), std::move(v));
 
     --depth_;
     if (iterative_) {
@@ -174,9 +235,8 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
     deep_tainted_ = outer_deep;
     // Only an empty or array result changes.
     if (v.is_empty() || v.is_array()) v = normalise_result(i, std::move(v));
-    state_[i] = State::Done;
+    keep_result(i, v);
     ++done_count_;
-    results_[i] = v;
     return v;
 }
 
@@ -187,7 +247,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
         deep_tainted_ = false;
         state_[i] = State::Pending;
         evaluate_formula_cell(i);
-        return state_[i] == State::Done;
+        return is_done(i);
     };
     const auto end_root = [this] {
         depth_as_cycle_ = false;
@@ -197,7 +257,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
     // Most roots of a pass were finished as another formula's precedent;
     // most others finish in their first step, taken before the work list
     // below is made.
-    if (state_[root] == State::Done || step(root)) {
+    if (is_done(root) || step(root)) {
         end_root();
         return;
     }
@@ -210,7 +270,7 @@ void RecalcHost::evaluate_root(std::size_t root) {
     bool evaluated = true;  // the root's first step is taken
     while (!work.empty()) {
         const std::size_t top = work.back();
-        if (state_[top] == State::Done) {
+        if (is_done(top)) {
             work.pop_back();
             continue;
         }
@@ -219,9 +279,8 @@ void RecalcHost::evaluate_root(std::size_t root) {
         if (depth_as_cycle_) {
             // Even with the limit as a cycle the cell could not finish (no
             // stack left at all): it is a circular reference.
-            circular_cells_.push_back(formulas_[top].cell);
-            results_[top] = Value::error(CellError::Circ);
-            state_[top] = State::Done;
+            circular_cells_.push_back(cell_at(top));
+            keep_result(top, Value::error(CellError::Circ));
             ++done_count_;
             continue;
         }
@@ -266,7 +325,7 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
     SharedArray array = v.shared_array();
     // Moving references does not change the outer call: a follower asks its
     // shared formula's tree.
-    if (!is_groupby_call(pf.tree != nullptr ? *pf.tree : *pf.formula->shared_first_tree())) {
+    if (!is_groupby_call(pf.tree != nullptr ? *pf.tree : *pf.formula().shared_first_tree())) {
         const bool has_empty = std::any_of(array->data.begin(), array->data.end(), [](const Value& e) { return e.is_empty(); });
         if (has_empty) {
             Array copy = *array;
@@ -278,11 +337,11 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
     }
     Value first = array->data.empty() ? Value() : array->data.front();
     if (array->rows > 1 || array->cols >= 2) {
-        if (spill_blocked(pf.cell, array->rows, array->cols)) {
-            drop_pass_spill(pf.cell);
+        if (spill_blocked(cell_at(i), array->rows, array->cols)) {
+            drop_pass_spill(cell_at(i));
             return Value::error(CellError::Spill);
         }
-        set_pass_spill(pf.cell, std::move(array));
+        set_pass_spill(cell_at(i), std::move(array));
     }
     return first;
 }
@@ -377,9 +436,14 @@ void RecalcHost::start_iteration_round() {
     for (const CellKey& m : cycle_member_order_) {
         const std::optional<std::size_t> i = index_of(m);
         if (!i) continue;
-        if (state_[*i] == State::Done) {
-            previous_values_[m] = std::move(results_[*i]);
-            results_[*i] = Value();
+        if (is_done(*i)) {
+            if (result_is_stored(*i)) {
+                previous_values_[m] = held_result(*i);
+            } else {
+                Value& kept = result_chunks_[*i / kResultChunk][*i % kResultChunk];
+                previous_values_[m] = std::move(kept);
+                kept = Value();
+            }
             --done_count_;
         }
         state_[*i] = State::Pending;
@@ -389,7 +453,7 @@ void RecalcHost::start_iteration_round() {
 
 Value RecalcHost::result_of(const CellKey& cell) const {
     const std::optional<std::size_t> i = index_of(cell);
-    return i && state_[*i] == State::Done ? results_[*i] : Value();
+    return i && is_done(*i) ? held_result(*i) : Value();
 }
 
 }  // namespace kg::sheet

@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "components/calc/recalc/area_caches.h"
 #include "components/calc/recalc/cell_key.h"
 #include "components/model/workbook/cell.h"
+#include "components/model/workbook/cell_store.h"
 
 namespace kg::sheet {
 
@@ -38,34 +40,29 @@ inline constexpr std::uint64_t kMaxCellNesting = 2000;  // the 2,001st nested ce
 inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
 
 // One formula cell of a pass with its tree. The workbook does not change
-// while a pass evaluates, so the cell's formula and kept tree are pointed
-// at; a tree parsed for the pass is held by the pass's list (PassFormulas).
-// 56 bytes: a pass's list is written by one thread and read by the
-// evaluating one, a cache line and a little per formula.
+// while a pass evaluates, so the stored cell (its formula, its value) and
+// the kept tree are pointed at; a tree parsed for the pass is held by the
+// pass's list (PassFormulas). Its sheet is the pass's (PassFormulas::sheets).
+// 24 bytes: an open's pass holds one for every formula of the workbook.
 struct PassFormula {
-    CellKey cell;
-    const Expr* tree = nullptr;        // null for a follower of a shared formula (made when evaluated)
-    const Formula* formula = nullptr;  // for the range of an array formula
+    // The cell's row and column, and its index among its row's stored
+    // cells, where writing the result looks first.
+    CellStore::IndexedPlace place;
     // The stored cell as the pass found it. Writing results copies shared
     // bands rather than changing them, so it stays readable until the pass
     // has written everything.
     const Cell* stored = nullptr;
-    // The stored cell's index among its row's cells, where writing the
-    // result looks first.
-    std::uint32_t index_in_row = UINT32_MAX;
-    // The stored value when it is a number (`stored_is_number`), taken while
-    // the cell is at hand: most results are numbers, and writing them
-    // compares with this instead of reading the stored cell again (by then
-    // long out of the cache).
-    bool stored_is_number = false;
-    double stored_number = 0;
+    const Expr* tree = nullptr;  // null for a follower of a shared formula (made when evaluated)
+    const Formula& formula() const { return *stored->formula; }
 };
-static_assert(sizeof(void*) != 8 || sizeof(PassFormula) == 56);
+static_assert(sizeof(void*) != 8 || sizeof(PassFormula) == 24);
 
 // A pass's formulas in cell order, with the trees parsed for the pass
 // (formulas whose text is kept without a tree) that they point at.
 struct PassFormulas {
     std::vector<PassFormula> formulas;
+    // Where each sheet's formulas begin: (first position, sheet), ascending.
+    std::vector<std::pair<std::size_t, std::uint64_t>> sheets;
     std::vector<std::shared_ptr<const Expr>> parsed;
 };
 
@@ -113,8 +110,19 @@ public:
 
     // ---- what the pass reads back
     const std::vector<PassFormula>& formulas() const { return formulas_; }
+    // Where each sheet's formulas begin, as PassFormulas::sheets.
+    const std::vector<std::pair<std::size_t, std::uint64_t>>& formula_sheets() const { return sheets_; }
+    // The cell of formula i.
+    CellKey cell_at(std::size_t i) const {
+        const CellRef at = formulas_[i].place.at();
+        return CellKey{sheet_at(i), at.row, at.col};
+    }
     // The result of the formula at position i of formulas(), null when none.
-    const Value* result_at(std::size_t i) const { return state_[i] == State::Done ? &results_[i] : nullptr; }
+    const Value* result_at(std::size_t i) const { return is_done(i) ? &held_result(i) : nullptr; }
+    // True when formula i's result is to be written: done and not equal
+    // (values_equal) to the stored value, as found when it finished (the
+    // stored cell is at hand then, long out of the cache by the write).
+    bool result_to_write(std::size_t i) const { return state_[i] == State::Done; }
     std::size_t result_count() const { return done_count_; }
     const std::vector<CellKey>& circular_cells() const { return circular_cells_; }
     // Arrays to spill, by anchor (anchors in cell order).
@@ -136,7 +144,22 @@ public:
 private:
     // Suspended: waiting on evaluate_root's work list for a cell put off
     // below it; reaching it again is a cycle, as for a cell in progress.
-    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
+    // Done: finished, the result held and differing from the stored value.
+    // DoneLikeStored: finished, the result held and equal to the stored
+    // value by values_equal but not in kind and bits (0 and -0): nothing
+    // to write. DoneAsStored: finished, the result being the stored cell's
+    // value exactly (its kind and bits), read from the cell, not held.
+    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done, DoneLikeStored, DoneAsStored };
+
+    bool is_done(std::size_t i) const { return state_[i] >= State::Done; }
+    bool result_is_stored(std::size_t i) const { return state_[i] == State::DoneAsStored; }
+    // A finished formula's result (is_done(i)).
+    const Value& held_result(std::size_t i) const {
+        return state_[i] == State::DoneAsStored ? formulas_[i].stored->value
+                                                : result_chunks_[i / kResultChunk][i % kResultChunk];
+    }
+    // Marks formula i done with result v: kept only when it is not the stored value.
+    void keep_result(std::size_t i, const Value& v);
 
     // Inline below: every read of a cell asks.
     std::optional<std::size_t> index_of(const CellKey& cell) const;
@@ -149,6 +172,9 @@ private:
     }
     // Sets up the row index when the pass suits it (see row_starts_).
     bool index_by_rows();
+    // The index of a block (see row_width_) of `rows` rows from first_row,
+    // when the pass is one.
+    bool index_block(std::uint32_t first_row, std::uint64_t rows);
     // used_extent the first time a sheet's is asked for.
     std::optional<RangeRef> work_out_used_extent(std::uint64_t sheet);
     Value shape_array_formula(const Formula& formula, Value v) const;
@@ -173,7 +199,15 @@ private:
     void settle_formula_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t col);
 
     const Workbook& workbook_;
+    std::uint64_t sheet_at(std::size_t i) const {
+        if (sheets_.size() == 1) return sheets_.front().second;
+        const auto after = std::upper_bound(sheets_.begin(), sheets_.end(), i,
+                                            [](std::size_t at, const auto& start) { return at < start.first; });
+        return after == sheets_.begin() ? 0 : std::prev(after)->second;
+    }
+
     std::vector<PassFormula> formulas_;
+    std::vector<std::pair<std::size_t, std::uint64_t>> sheets_;
     std::vector<std::shared_ptr<const Expr>> parsed_;  // the trees parsed for the pass
     // Where each cell sits in formulas_. A pass over one sheet whose rows are
     // not much sparser than its formulas (a filled block, the usual case)
@@ -181,16 +215,27 @@ private:
     // the first formula at or below row `first_row_ + r`, one more entry
     // closing the last row), then its column among the row's in `row_cols_`
     // (each formula's column in pass order: a row's columns in one cache
-    // line, where the formulas' records lie 80 bytes apart); any other pass
-    // through the hash map.
+    // line, where the formulas' records lie 24 bytes apart; a block needs
+    // neither list in full, see row_width_); any other pass through the
+    // hash map.
     CellIndexMap index_;
     bool by_rows_ = false;
     std::uint64_t rows_sheet_ = 0;
     std::uint32_t first_row_ = 0;
     std::vector<std::uint32_t> row_starts_;
     std::vector<std::uint32_t> row_cols_;
+    // A block (every row from the first to the last holding the same
+    // columns, a column or block filled down): row_cols_ holds the first
+    // row's columns only, row_starts_ nothing, and a row's formulas begin
+    // at its distance from the first times row_width_ (0 otherwise).
+    std::uint32_t row_width_ = 0;
+    std::uint64_t block_rows_ = 0;
     std::vector<State> state_;
-    std::vector<Value> results_;
+    // The results that differ from the stored values, by position in
+    // chunks made as the first such result of a chunk is kept: an open's
+    // pass over a million formulas whose file values are right holds none.
+    static constexpr std::size_t kResultChunk = 4096;
+    std::vector<std::unique_ptr<Value[]>> result_chunks_;
     std::size_t done_count_ = 0;
     std::vector<CellKey> circular_cells_;
     std::vector<std::pair<CellKey, SharedArray>> pass_spills_;
@@ -241,12 +286,25 @@ private:
 inline std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
     if (by_rows_) {
         const std::uint64_t r = std::uint64_t{cell.row} - first_row_;
-        if (cell.sheet != rows_sheet_ || cell.row < first_row_ || r + 1 >= row_starts_.size()) return std::nullopt;
-        const std::uint32_t end = row_starts_[r + 1];
-        std::uint32_t at = row_starts_[r];
-        if (end - at > 8) return index_in_wide_row(at, end, cell.col);
+        if (cell.sheet != rows_sheet_ || cell.row < first_row_) return std::nullopt;
+        std::size_t base = 0;
+        std::uint32_t at = 0, end = 0;
+        if (row_width_ != 0) {
+            // Every row holds the first row's columns.
+            if (r >= block_rows_) return std::nullopt;
+            base = r * row_width_;
+            end = row_width_;
+        } else {
+            if (r + 1 >= row_starts_.size()) return std::nullopt;
+            at = row_starts_[r];
+            end = row_starts_[r + 1];
+        }
+        if (end - at > 8) {
+            const std::optional<std::size_t> found = index_in_wide_row(at, end, cell.col);
+            return found ? std::optional<std::size_t>(base + *found) : std::nullopt;
+        }
         for (; at < end; ++at) {
-            if (row_cols_[at] == cell.col) return at;
+            if (row_cols_[at] == cell.col) return base + at;
         }
         return std::nullopt;
     }

@@ -193,7 +193,7 @@ std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const R
                 else run.append(r, cell.value);
                 return true;
             }
-            if (r > rect.end.row && state_[*i] != State::Done) {
+            if (r > rect.end.row && !is_done(*i)) {
                 stop = r;
                 return false;
             }
