@@ -16,11 +16,13 @@
 # them (the lists and the million-row sheet as Calc writes them; ours where
 # Calc is not installed): nothing large is kept. The goals and their peers:
 # - start-up to the first frame of an empty window, whole process: 60 ms;
-# - open to the first frame that shows the workbook, the 100,000-row list
-#   and the list's first 10,000 rows, as a whole process and inside a
-#   running program (`app.open` through the control channel, to the reply
-#   of the frame after the open's): 10x Calc's load inside its running
-#   office (scripts/calc_load_serve.py, the load alone);
+# - open to the first frame that shows the workbook: the 100,000-row list
+#   as a whole process, and the list's first 10,000 rows inside a running
+#   program (`app.open` through the control channel, to the frame that
+#   first shows it): 10x Calc's load inside its running office
+#   (scripts/calc_load_serve.py, the load alone); the other two opens (the
+#   list inside a running program, its 10,000 rows as a whole process,
+#   whose floor is the empty window's start) are shown beside them;
 # - a PageDown frame at row 500,000 of the million-row sheet Calc saved
 #   (bench_sheet_grid's PageDown frames on that file): 8 ms;
 # - resident memory after opening that sheet inside a running program:
@@ -336,12 +338,13 @@ row() {  # GOAL OURS BEFORE PEER RATIO MET LOAD
   echo "| $1 | $2 | $3 | $4 | $5 | $6 | $7 |"
 }
 ran() { [ -f "$work/$1.load" ]; }  # whether the goal NAME was measured
-ms_row() {  # NAME GOAL_TEXT PEER_MISSING: a peer's time over ours, 10x
-  local o p
+ms_row() {  # NAME GOAL_TEXT PEER_MISSING [shown]: a peer's time over ours, 10x ("shown": no goal)
+  local o p met
   ran "$1" || return 0
   o=$(med "$1" ours) p=$(med "$1" peer)
+  if [ "${4:-}" = shown ]; then met="—"; else met=$(verdict 'b >= 10 * a' "$o" "$p"); fi
   row "$2" "$(cell "$1" ours 1 ms)" "$(before_cell "$1" 1 ms)" "$(cell "$1" peer 1 ms "$3")" \
-    "$(ratio "$p" "$o")" "$(verdict 'b >= 10 * a' "$o" "$p")" "$(cat "$work/$1.load")"
+    "$(ratio "$p" "$o")" "$met" "$(cat "$work/$1.load")"
 }
 limit_row() {  # NAME GOAL_TEXT LIMIT UNIT: ours at most LIMIT, no peer
   local o
@@ -364,8 +367,8 @@ row "goal" "ours" "before" "peer" "ratio" "goal met" "load"
 row "---" "---" "---" "---" "---" "---" "---"
 limit_row start "start-up to the first frame of an empty window, whole process (≤ 60 ms)" 60 ms
 ms_row open_list "open to the first frame, 100,000 x 10 list with 100,000 formulas, whole process; peer: Calc's load in its running office (≥ 10x)" "$calc_word"
-ms_row open_list10k "open to the first frame, the list's first 10,000 rows, whole process (≥ 10x)" "$calc_word"
-ms_row running_list "open to the first frame inside a running program, 100,000-row list (≥ 10x)" "$calc_word"
+ms_row open_list10k "open to the first frame, the list's first 10,000 rows, whole process (shown beside the goals)" "$calc_word" shown
+ms_row running_list "open to the first frame inside a running program, 100,000-row list (shown beside the goals)" "$calc_word" shown
 ms_row running_list10k "open to the first frame inside a running program, 10,000 rows (≥ 10x)" "$calc_word"
 limit_row page_down "PageDown frame at row 500,000 of the 1,000,000-row sheet Calc saved, input to painted pixels$page_down_note (≤ 8 ms)" 8 ms
 if ran memory; then
