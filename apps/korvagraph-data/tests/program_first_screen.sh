@@ -66,4 +66,23 @@ until_reply '{"method":"ui.inspect"}' "\"message\":\\{\"text\":\"We can't open '
 read -r title cells reading <<<"$(inspect_documents)"
 [ "$title" = Book1 ] && [ "$cells" = 0 ] || fail "after the refusal: $(inspect_documents)"
 quit_program
+
+# 5. Text typed into the first screen of a file the whole read then
+# refuses goes with it: after the refusal no editor stays open over the
+# fresh book, and nothing of what was typed lands in it.
+KORVAGRAPH_DATA_HOLD_OPEN=$work/hold start_program "$work/damaged.xlsx"
+read -r title cells reading <<<"$(inspect_documents)"
+[ "$title" = damaged.xlsx ] && [ "$reading" = true ] || fail "the damaged file's first screen: $title $cells $reading"
+for request in '{"method":"ui.cell.click","params":{"cell":"B2"}}' '{"method":"ui.text","params":{"text":"typed into a refused file"}}'; do
+    printf '%s\n' "$request" >&"$client_in"
+done
+printf 'go\n' >"$work/hold"
+for step in click typing; do
+    IFS= read -r reply <&"$client_out" || fail "no reply to the $step"
+done
+until_reply '{"method":"ui.inspect"}' "\"message\":\\{\"text\":\"We can't open 'damaged.xlsx'" "no refusal shown"
+ask '{"method":"ui.inspect"}' | holds '"edit":null' || fail "an editor stayed open after the refusal: $(ask '{"method":"ui.inspect"}')"
+read -r title cells reading <<<"$(inspect_documents)"
+[ "$title" = Book1 ] && [ "$cells" = 0 ] || fail "after the refused edit: $(inspect_documents)"
+quit_program
 echo "first screen session passed"
