@@ -2,12 +2,17 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/tests/large_list_book.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
@@ -444,6 +449,48 @@ TEST(SpreadsheetUi, TheWheelOverTheScrollBarScrolls) {
     w.frame(ui, {toolkit::WheelEvent{{0, -120}, {}}});
     w.frame(ui);
     EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
+}
+
+// A workbook still being read shows its first screen only: the wheel over
+// it waits for the whole read before it scrolls, so the rows it scrolls
+// onto are never shown before they are read. A pointer move does not wait.
+TEST(SpreadsheetUi, TheWheelOverAWorkbookStillBeingReadWaitsForTheWholeRead) {
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "kg-first-screen-wheel.xlsx";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << cmdtest::large_list_bytes();
+    }
+    // The open's worker waits at its start until released: by the wheel's
+    // frame, while it waits, or at the end should a check fail first.
+    std::promise<void> go;
+    std::once_flag released;
+    const auto release = [&] { std::call_once(released, [&go] { go.set_value(); }); };
+    struct Releaser {
+        std::function<void()> release;
+        ~Releaser() { release(); }
+    } at_end{release};
+    SpreadsheetUi ui = make_ui();
+    ui.engine.recalc_opens_on_worker = true;
+    ui.first_screen_opens = true;
+    ui.engine.open_recalc_worker.started = [gate = go.get_future().share()] { gate.wait(); };
+    Window w;
+    w.settle(ui);
+    open_workbook_path(ui, path.string());
+    ASSERT_NE(ui.engine.active_document(), nullptr);
+    ASSERT_TRUE(ui.engine.active_document()->reading_whole());
+    w.frame(ui);
+    const toolkit::Rect grid = *ui.grid.grid_rect;
+    w.frame(ui, {toolkit::PointerMoved{{grid.x + grid.width / 2, grid.y + grid.height / 2}}});
+    EXPECT_TRUE(ui.engine.active_document()->reading_whole());
+
+    std::thread worker_go(release);
+    w.frame(ui, {toolkit::WheelEvent{{0, -1200}, {}}});
+    worker_go.join();
+    EXPECT_FALSE(ui.engine.active_document()->reading_whole());
+    w.frame(ui);
+    EXPECT_GT(ui.grid.last_layout->scroll_y, 0);
+    EXPECT_EQ(ui.engine.active_document()->workbook->sheet(0).cells.size(), 3u * cmdtest::kLargeListRows);
+    std::filesystem::remove(path);
 }
 
 // The selection's outline at A1 keeps the outer half of its top and left
