@@ -182,17 +182,14 @@ void collect_list_anchors(XmlNode& element, std::size_t fragment, std::optional<
         if (child.is_element()) collect_list_anchors(child, fragment, shape, out, modes);
 }
 
-XmlNode* client_data_of(XmlNode& shape) {
-    for (XmlNode& child : shape.children)
-        if (child.is_element() && kept_local_name(child.name) == "ClientData") return &child;
-    return nullptr;
-}
-
+// The first child element of that local name.
 XmlNode* child_element(XmlNode& element, std::string_view local) {
     for (XmlNode& child : element.children)
         if (child.is_element() && kept_local_name(child.name) == local) return &child;
     return nullptr;
 }
+
+XmlNode* client_data_of(XmlNode& shape) { return child_element(shape, "ClientData"); }
 
 // ---- Fragments read from their text
 // kept_element_text writes every '<' of a fragment as markup, attributes as
@@ -380,12 +377,17 @@ void write_site(AnchorSite& site, ParsedFragment& fragment, EditAxis axis, const
     }
 }
 
+// The changed fragments written into the copy of the kept parts.
+void put_fragments(KeptPackageParts& copy, const std::deque<ParsedFragment>& fragments) {
+    for (const ParsedFragment& f : fragments)
+        if (f.changed) copy.fragments[f.index].text = f.text ? *f.text : kept_element_text(f.root);
+}
+
 SharedPackageParts with_fragments(const KeptPackageParts& kept, const std::deque<ParsedFragment>& fragments) {
     if (std::none_of(fragments.begin(), fragments.end(), [](const ParsedFragment& f) { return f.changed; }))
         return nullptr;
     auto copy = std::make_shared<KeptPackageParts>(kept);
-    for (const ParsedFragment& f : fragments)
-        if (f.changed) copy->fragments[f.index].text = f.text ? *f.text : kept_element_text(f.root);
+    put_fragments(*copy, fragments);
     return copy;
 }
 
@@ -535,7 +537,7 @@ SharedPackageParts kept_parts_with_links(const Sheet& sheet, const KeptLinkRewri
     }
     if (fragments.empty() && parts.empty()) return nullptr;
     auto copy = std::make_shared<KeptPackageParts>(kept);
-    for (const ParsedFragment& f : fragments) copy->fragments[f.index].text = f.text ? *f.text : kept_element_text(f.root);
+    put_fragments(*copy, fragments);
     for (auto& [i, bytes] : parts) copy->parts[i].bytes = std::make_shared<const std::string>(std::move(bytes));
     return copy;
 }
