@@ -55,6 +55,30 @@ struct OpenRecalc {
     }
 };
 
+namespace {
+
+// The open's full recalculation of `book`, on its worker: the result, or
+// what it threw, into the promise.
+void recalculate_into(std::promise<OpenRecalc::Recalculated>& promise, Workbook book) {
+    try {
+        OpenRecalc::Recalculated done{std::move(book), CalcEngine{}};
+        recalc_full(done.calc, done.workbook);
+        promise.set_value(std::move(done));
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
+}
+
+// The worker's `finished` hook; what it throws is not the open's failure.
+void tell_finished(const OpenWorkbook::RecalcOnWorker& hooks) {
+    try {
+        if (hooks.finished) hooks.finished();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in, RecalcOnWorker hooks)
     : title(std::move(title_in)), path(std::move(path_in)) {
     // The worker's copy shares every sheet with the shown one; the first
@@ -68,16 +92,11 @@ OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std:
     recalc->worker = std::thread([promise = std::move(promise), copy = std::move(copy), hooks = std::move(hooks)]() mutable {
         try {
             if (hooks.started) hooks.started();
-            OpenRecalc::Recalculated done{std::move(copy), CalcEngine{}};
-            recalc_full(done.calc, done.workbook);
-            promise.set_value(std::move(done));
+            recalculate_into(promise, std::move(copy));
         } catch (...) {
             promise.set_exception(std::current_exception());
         }
-        try {
-            if (hooks.finished) hooks.finished();
-        } catch (...) {
-        }
+        tell_finished(hooks);
     });
     open_recalc = std::move(recalc);
 }
@@ -95,12 +114,6 @@ OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> pat
     recalc->whole_read.finish = std::move(whole.finish);
     recalc->worker = std::thread([read_promise = std::move(read_promise), promise = std::move(promise),
                                   read = std::move(read), hooks = std::move(hooks)]() mutable {
-        const auto tell = [&hooks] {
-            try {
-                if (hooks.finished) hooks.finished();
-            } catch (...) {
-            }
-        };
         std::optional<Workbook> copy;
         try {
             if (hooks.started) hooks.started();
@@ -112,19 +125,13 @@ OpenWorkbook::OpenWorkbook(Workbook first_screen, std::optional<std::string> pat
         } catch (...) {
             read_promise.set_value(std::nullopt);
         }
-        tell();
+        tell_finished(hooks);
         if (!copy) {
             promise.set_exception(std::make_exception_ptr(std::runtime_error("the file was refused")));
             return;
         }
-        try {
-            OpenRecalc::Recalculated done{std::move(*copy), CalcEngine{}};
-            recalc_full(done.calc, done.workbook);
-            promise.set_value(std::move(done));
-        } catch (...) {
-            promise.set_exception(std::current_exception());
-        }
-        tell();
+        recalculate_into(promise, std::move(*copy));
+        tell_finished(hooks);
     });
     open_recalc = std::move(recalc);
 }
