@@ -288,14 +288,12 @@ std::array<Json, 2> anchor_point_selectors(const MenuContext& context, const Jso
     return out;
 }
 
-std::vector<Json> element_anchor_selectors(const MenuContext& context, const std::vector<Json>& items) {
+std::vector<Json> element_anchor_selectors(const MenuContext& context, const std::vector<ElementSelector>& items) {
     std::vector<Json> out;
-    for (const Json& item : items) {
-        const std::optional<ElementSelector> pair = element_index_pair(item);
-        if (!pair) continue;
-        Json series = series_index_or_default(context, pair->series_index);
+    for (const ElementSelector& item : items) {
+        Json series = series_index_or_default(context, item.series_index);
         const std::string kind = hit_label_anchor_kind(context, series);
-        out.push_back(element_selector_json(pair->column_index, std::move(series), kind));
+        out.push_back(element_selector_json(item.column_index, std::move(series), kind));
     }
     return out;
 }
