@@ -265,7 +265,9 @@ std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::str
 std::optional<EditCommand> command_from_writes(const std::vector<DocumentWrite>& writes) {
     if (writes.empty()) return std::nullopt;
     if (writes.size() == 1) return make_change_property_command(writes.front().path, writes.front().value);
-    return make_writes_command(writes);
+    std::vector<std::pair<std::string, Json>> pairs;
+    for (const DocumentWrite& w : writes) pairs.emplace_back(w.path, w.value);
+    return make_composite_command(write_pairs_to_commands(std::move(pairs)));
 }
 
 EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string_view new_type,

@@ -315,14 +315,9 @@ private:
             if (!role || *role != "primaryRange") continue;
             const Json* breaks = get_path_value(doc_, "axes." + side + ".breaks");
             Json kept = Json::array();
-            if (breaks && breaks->is_array()) {
-                for (const Json& b : *breaks) {
-                    auto id = b.is_object() ? b.find("id") : b.end();
-                    const bool chosen = b.is_object() && id != b.end() && id->is_string() &&
-                                        std::find(ids.begin(), ids.end(), id->get_ref<const std::string&>()) != ids.end();
-                    if (!chosen) kept.push_back(b);
-                }
-            }
+            if (breaks && breaks->is_array())
+                for (Json& b : items_without_ids(std::vector<Json>(breaks->begin(), breaks->end()), ids))
+                    kept.push_back(std::move(b));
             set("axes." + side + ".breaks", std::move(kept));
             return;
         }

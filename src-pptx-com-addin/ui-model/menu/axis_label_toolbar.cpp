@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_format_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/icon_options.h"
+#include "src-pptx-com-addin/ui-model/menu/label_number_formats.h"
 #include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
@@ -60,16 +61,8 @@ Json axis_label_font_control(const MenuContext& context, const Json& labels, std
     const Json font_style = style("fontStyle", "normal");
     const Json decoration = style("textDecoration", "none");
     const Json colour = style("fontColor", "rgba(0,0,0,1)");
-    Json families = Json::array();
-    for (const std::string& f : context.state.font_families) families.push_back(f);
-    Json controls = json_object_with_key_order({
-        {"fontFamily", Json{{"options", std::move(families)}}},
-        {"fontSize", Json{{"type", "stepper"}, {"min", 4}, {"max", 72}, {"step", 1}}},
-        {"bold", Json::object()},
-        {"italic", Json::object()},
-        {"underline", Json::object()},
-        {"fontColor", Json::object()},
-    });
+    Json controls = json_object_with_key_order(
+        font_sub_controls({"fontFamily", "fontSize", "bold", "italic", "underline", "fontColor"}, context.state.font_families));
     Json config{{"fontFamily", set_member_or_default(labels, "fontFamily", "Arial")},
                 {"fontSize", set_member_or_default(labels, "fontSize", 12)},
                 {"fontColor", colour},
