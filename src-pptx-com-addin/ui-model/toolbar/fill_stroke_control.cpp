@@ -114,12 +114,10 @@ const Json* fill_stroke_override(const Json& document, std::string_view chart_ke
 }
 
 void fill_stroke_line_point(ItemSection& section, const Json& config, const ToolbarViewContext& context,
-                            const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke, std::string_view rest) {
-    std::string series = "0", point = "0";
-    if (auto split = split_at_first_dash(rest)) {
-        series = std::move(split->second);
-        point = std::move(split->first);
-    }
+                            const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke,
+                            const std::string& identity) {
+    // The point of "linePoint-<series>-<point>"; series and point 0 without one.
+    const auto [series, point] = line_point_id_parts({identity}).value_or(std::pair{std::string("0"), std::string("0")});
     const std::string type_key(line_or_area_type_key(*context.document).value_or("line"));
     std::vector<std::pair<std::string, std::string>> points = fill_stroke_selected_line_points(context.selected_keys);
     if (points.empty()) points.emplace_back(series, point);
@@ -251,7 +249,7 @@ ItemSection fill_and_stroke_control(const Json& module, const ToolbarViewContext
     bool line_point = false;
     if (identity.size() >= 10 && identity.starts_with("linePoint-")) {
         line_point = true;
-        fill_stroke_line_point(section, config, context, fill, colour_of("strokeColor"), std::string_view(identity).substr(10));
+        fill_stroke_line_point(section, config, context, fill, colour_of("strokeColor"), identity);
     } else if (identity.size() >= 4 && identity.starts_with("pie-")) {
         fill_stroke_pie_slice(section, config, context, fill, colour_of("strokeColor"), identity.substr(4));
     } else if (point_index && identity.size() >= 6 && identity.starts_with("point-")) {
