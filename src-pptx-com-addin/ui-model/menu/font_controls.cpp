@@ -79,18 +79,12 @@ std::vector<SelectedAxisLabel> selected_axis_labels(const std::vector<Json>& sel
     for (const Json& element : selection) {
         const Json* key = font_controls_member(&element, "key");
         if (key == nullptr || !key->is_string()) continue;
-        const std::string_view id = key->get_ref<const std::string&>();
+        const std::string& id = key->get_ref<const std::string&>();
         if (!id.starts_with("axisLabel-")) continue;
-        const std::vector<std::string_view> pieces = split_path_segments(id, '-');
-        if (pieces.size() < 2 ||
-            std::find(kFontControlSides.begin(), kFontControlSides.end(), pieces[1]) == kFontControlSides.end())
-            continue;
-        SelectedAxisLabel label{std::string(pieces[1]), std::nullopt, {}};
-        if (pieces.size() > 2) label.index = style_index_text(pieces[2]);
-        for (std::size_t i = 3; i < pieces.size(); ++i) {
-            if (i > 3) label.text += '-';
-            label.text += pieces[i];
-        }
+        auto on_side = first_axis_label_on_side({id});
+        if (!on_side) continue;
+        SelectedAxisLabel label{std::move(on_side->side), std::nullopt, on_side->rest.value_or("")};
+        if (on_side->index && *on_side->index >= 0) label.index = std::uint64_t(*on_side->index);
         out.push_back(std::move(label));
     }
     return out;
