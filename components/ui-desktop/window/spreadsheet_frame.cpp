@@ -302,8 +302,13 @@ std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc) return std::nullopt;
     std::string title = document_title(*doc);
-    if (doc->modified() && !ui.data_sheet) title += " \xE2\x80\x94 Edited";
-    if (doc->reading_whole()) title += " \xE2\x80\x94 Opening\xE2\x80\xA6";
+    // The marks after the title are in the window's language.
+    const auto mark = [&](std::string_view key) {
+        title += " \xE2\x80\x94 ";
+        title += translate(ui.ui_state.language, key);
+    };
+    if (doc->modified() && !ui.data_sheet) mark("Window title|Edited");
+    if (doc->reading_whole()) mark("Window title|Opening\xE2\x80\xA6");
     return title;
 }
 
