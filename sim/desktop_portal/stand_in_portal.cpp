@@ -1,7 +1,12 @@
 #include "sim/desktop_portal/stand_in_portal.h"
 
 #include <dbus/dbus.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -168,23 +173,46 @@ Result<std::unique_ptr<PrivateBus>> PrivateBus::start() {
                              "  <policy context=\"default\">\n"
                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                              "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
-    platform::RunLimits limits;
-    limits.time_limit_ms = 20'000;
-    auto ran = platform::run_program_limited(
-        {daemon, {"--config-file=" + config, "--fork", "--print-address=1", "--print-pid=1"}, {}, 0}, limits);
-    if (!ran) return ran.error();
-    if (ran->exit_code != 0) return Error{"bus_failed", "dbus-daemon ended with " + std::to_string(ran->exit_code) + ": " + ran->err};
-    const std::string& out = ran->out;
-    const std::size_t line = out.find('\n');
-    if (line == std::string::npos) return Error{"bus_failed", "dbus-daemon gave no address: " + out};
-    bus->address_ = out.substr(0, line);
-    bus->pid_ = std::atoi(out.c_str() + line + 1);
-    if (bus->pid_ <= 0) return Error{"bus_failed", "dbus-daemon gave no process id: " + out};
+    // The daemon is this process's child, which the system ends with it
+    // (a test killed on its time limit leaves no bus behind).
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return Error{"bus_failed", "no pipe for dbus-daemon's address"};
+    const std::string config_arg = "--config-file=" + config;
+    const pid_t child = fork();
+    if (child < 0) return Error{"bus_failed", "cannot start dbus-daemon"};
+    if (child == 0) {
+        // Signals its parent holds back are the daemon's to take.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(out[1], 3);
+        const char* args[] = {daemon.c_str(), config_arg.c_str(), "--nofork", "--print-address=3", nullptr};
+        execv(daemon.c_str(), const_cast<char* const*>(args));
+        _exit(127);
+    }
+    close(out[1]);
+    bus->pid_ = child;
+    // Its address, once it listens (10 s at most).
+    std::string line;
+    pollfd wait{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&wait, 1, 10'000) > 0) {
+        char chunk[256];
+        const ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        line.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (line.find('\n') == std::string::npos) return Error{"bus_failed", "dbus-daemon gave no address"};
+    bus->address_ = line.substr(0, line.find('\n'));
     return bus;
 }
 
 PrivateBus::~PrivateBus() {
-    if (pid_ > 0) kill(pid_, SIGTERM);
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
     std::error_code ec;
     fs::remove_all(folder_, ec);
 }
@@ -232,6 +260,11 @@ void StandInPortal::answer_with(ChooserAnswer answer) {
     answer_ = std::move(answer);
 }
 
+void StandInPortal::on_call(std::function<ChooserAnswer(const ChooserCall&)> answer) {
+    std::lock_guard lock(mutex_);
+    on_call_ = std::move(answer);
+}
+
 std::vector<ChooserCall> StandInPortal::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -264,7 +297,7 @@ void StandInPortal::serve() {
             {
                 std::lock_guard lock(mutex_);
                 calls_.push_back(got);
-                answer = answer_;
+                answer = on_call_ ? on_call_(got) : answer_;
             }
             if (DBusMessage* reply = dbus_message_new_method_return(m)) {
                 const char* handle = path.c_str();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,6 +64,8 @@ public:
     ~StandInPortal();
 
     void answer_with(ChooserAnswer answer);
+    // Each call answered by `answer` instead (on the portal's thread).
+    void on_call(std::function<ChooserAnswer(const ChooserCall&)> answer);
     std::vector<ChooserCall> calls() const;
 
 private:
@@ -75,6 +78,7 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     ChooserAnswer answer_;
+    std::function<ChooserAnswer(const ChooserCall&)> on_call_;
     std::vector<ChooserCall> calls_;
 };
 

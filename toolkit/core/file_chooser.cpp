@@ -147,7 +147,7 @@ void chooser_entries(Ui& ui, FileChooserState& state, const FileChooserOptions& 
                 }
         });
         row.vertical([&](Ui& list) {
-            std::vector<TableColumn> columns = {{"Name", 270}, {"Size", 80, Align::Max}, {"Modified", 130}};
+            std::vector<TableColumn> columns = {{"Name", 310}, {"Size", 80, Align::Max}, {"Modified", 130}};
             columns[static_cast<std::size_t>(state.sort)].sorted_descending = state.descending;
             if (const auto title = table_titles(list, "entries", columns)) {
                 const auto by = static_cast<ChooserSort>(*title);
@@ -161,7 +161,7 @@ void chooser_entries(Ui& ui, FileChooserState& state, const FileChooserOptions& 
             for (const FolderEntry& e : entries)
                 rows.push_back({e.folder ? e.name + "/" : e.name, e.folder ? std::string() : file_size_text(e.size),
                                 e.modified ? modified_time_text(*e.modified) : std::string()});
-            ScrollArea::vertical("entries").max_height(240).width(480 + kScrollBarWidth).show(list, [&](Ui& in) {
+            ScrollArea::vertical("entries").max_height(240).width(310 + 80 + 130 + kScrollBarWidth).show(list, [&](Ui& in) {
                 std::optional<std::size_t> selected;
                 for (std::size_t k = 0; k < entries.size(); ++k)
                     if (!entries[k].folder && entries[k].name == state.name) selected = k;
@@ -235,7 +235,11 @@ FileChooserOutcome file_chooser(Ui& ui, FileChooserState& state, const FileChoos
         enter = out.response.lost_focus() && ui.input().key_pressed(Key::Enter);
     });
     ui.horizontal([&](Ui& row) {
-        row.small(state.folder);
+        // The home folder shows as "~", as a shell writes it.
+        const std::string& home = options.home;
+        const bool in_home = !home.empty() && home != "/" &&
+                             (state.folder == home || (state.folder.starts_with(home) && state.folder[home.size()] == '/'));
+        row.small(in_home ? "~" + state.folder.substr(home.size()) : state.folder);
         if (state.folder != "/" && row.button("Up").clicked()) {
             state.folder = fs::path(state.folder).parent_path().string();
             if (state.folder.empty()) state.folder = "/";

@@ -484,14 +484,10 @@ void table_cells(Ui& ui, const std::vector<TableColumn>& columns, const std::vec
     }
 }
 
-}  // namespace
-
-std::optional<std::size_t> table_titles(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns) {
-    const Id id = ui.make_persistent_id(id_salt).with("titles");
+// The title row in `all`; the column whose title was clicked.
+std::optional<std::size_t> paint_table_titles(Ui& ui, Id id, const std::vector<TableColumn>& columns, Rect all) {
     FontRequest head = ui.style().font(TextStyle::Body);
     head.weight = 700;
-    const double row_h = table_row_height(ui);
-    const Rect all = ui.allocate_exact_size({table_width(columns), row_h}, Sense::hover()).first;
     const Visuals& v = ui.visuals();
     const Painter p = ui.painter();
     p.rect_filled(all, 0, v.faint_bg_color);
@@ -499,7 +495,7 @@ std::optional<std::size_t> table_titles(Ui& ui, std::string_view id_salt, const 
     std::vector<std::string> titles;
     double x = all.x;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const Rect cell{x, all.y, std::max(0.0, columns[c].width), row_h};
+        const Rect cell{x, all.y, std::max(0.0, columns[c].width), all.height};
         Response r = ui.interact(cell, id.with(c), Sense::clickable());
         if (r.hovered()) p.rect_filled(cell, 0, v.hovered.weak_bg_fill);
         if (r.clicked()) clicked = c;
@@ -515,20 +511,28 @@ std::optional<std::size_t> table_titles(Ui& ui, std::string_view id_salt, const 
     return clicked;
 }
 
+}  // namespace
+
+std::optional<std::size_t> table_titles(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns) {
+    const Rect all = ui.allocate_exact_size({table_width(columns), table_row_height(ui)}, Sense::hover()).first;
+    return paint_table_titles(ui, ui.make_persistent_id(id_salt).with("titles"), columns, all);
+}
+
 TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns,
                     const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> selected, bool titles) {
-    TableResponse out;
-    const Rect top = ui.available_rect_before_wrap();
-    if (titles) out.title_clicked = table_titles(ui, id_salt, columns);
     const Id id = ui.make_persistent_id(id_salt);
     const FontRequest body = ui.style().font(TextStyle::Body);
     const double row_h = table_row_height(ui);
     const double width = table_width(columns);
-    const Rect all = ui.allocate_exact_size({width, row_h * static_cast<double>(rows.size())}, Sense::hover()).first;
+    const Rect avail = ui.available_rect_before_wrap();
+    const double head = titles ? row_h : 0;
+    const Rect all{avail.x, avail.y, width, head + row_h * static_cast<double>(rows.size())};
     const Visuals& v = ui.visuals();
     const Painter p = ui.painter();
+    TableResponse out;
+    if (titles) out.title_clicked = paint_table_titles(ui, id.with("titles"), columns, {all.x, all.y, width, row_h});
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Rect row{all.x, all.y + row_h * static_cast<double>(i), width, row_h};
+        const Rect row{all.x, all.y + head + row_h * static_cast<double>(i), width, row_h};
         Response rr = ui.interact(row, id.with(i), Sense::clickable());
         if (rr.clicked()) out.clicked = i;
         if (rr.double_clicked()) out.double_clicked = i;
@@ -540,8 +544,7 @@ TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableCol
         info.selected = selected == i;
         rr.widget_info(std::move(info));
     }
-    const Rect whole{top.x, top.y, width, all.bottom() - top.y};
-    out.response = ui.interact(whole, id.with("table"), Sense::hover());
+    out.response = ui.allocate_rect(all, Sense::hover());
     out.response.widget_info({WidgetType::Table, std::string(id_salt), ui.is_enabled()});
     return out;
 }

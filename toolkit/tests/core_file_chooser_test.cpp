@@ -91,6 +91,7 @@ struct Chooser : TestWindow {
     FileChooserOptions options;
     FileChooserOutcome last;
     Chooser() {
+        window.resize(900, 700, 1);  // room for the whole table
         app = [this](Context& c) {
             Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
             last = file_chooser(ui, state, options);

@@ -98,7 +98,8 @@ void file_chooser_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
     const Json focus = dialog_arg(state.values, "focus");
     chooser.focus_name = !focus.is_boolean() || focus.get<bool>();
     const Json sort = dialog_arg(state.values, "sort");
-    if (sort.is_number_unsigned() && sort.get<std::uint64_t>() <= 2) chooser.sort = static_cast<toolkit::ChooserSort>(sort.get<int>());
+    if (sort.is_number_integer() && sort.get<std::int64_t>() >= 0 && sort.get<std::int64_t>() <= 2)
+        chooser.sort = static_cast<toolkit::ChooserSort>(sort.get<int>());
     chooser.descending = dialog_arg(state.values, "descending") == Json(true);
     if (const std::string problem = chooser_text(state.values, "problem"); !problem.empty()) chooser.problem = problem;
 
