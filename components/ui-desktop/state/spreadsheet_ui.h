@@ -177,9 +177,11 @@ struct SpreadsheetUi {
     // The folder the last file dialog chose a file in (the next starts there).
     std::string last_dialog_folder;
     std::optional<std::pair<std::string, std::string>> message_box;  // (title, body)
-    // The box as the last frame drew it: a box not yet drawn takes no keys
-    // (`show_message_box`).
+    // The box as the last frame drew it, and how many batches of synthetic
+    // input were still waiting then: a box takes no keys typed before it
+    // showed (`show_message_box`), nor those of the batches queued before.
     std::optional<std::pair<std::string, std::string>> message_box_drawn;
+    std::size_t batches_before_message_box = 0;
     std::optional<std::string> toast;
     double toast_shown_at = 0;
     // The open task pane ("watch", "formatChart", "selection", "comments").
@@ -215,6 +217,7 @@ struct SpreadsheetUi {
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
     std::deque<std::vector<toolkit::Event>> injected_input;
     bool input_in_frame = false;  // this frame takes a batch of `injected_input`
+    bool input_before_message_box = false;  // that batch was queued before the message box showed
     std::shared_ptr<ControlRequestQueue> control_requests;
     // Set with `control_requests`: the requests taken at the start of a
     // frame's update, and the screenshots finished after its dialogs.

@@ -975,6 +975,22 @@ TEST(MessageSurfaces, MessageBoxClosesByOkEnterOrEscapeButNotByTheBackdrop) {
         w.frame(ui, {enter});
         EXPECT_FALSE(ui.message_box.has_value());
     }
+    // Nor one of the synthetic input that was still waiting when it showed.
+    {
+        const toolkit::KeyEvent enter{toolkit::Key::Enter, std::nullopt, true, false, {}};
+        ui.message_box = {"Text Box", "Queued before."};
+        ui.injected_input.push_back({enter});
+        w.frame(ui);
+        std::vector<toolkit::Event> events;
+        pop_event_batch_into(ui, events);
+        w.frame(ui, std::move(events));
+        ASSERT_TRUE(ui.message_box.has_value()) << "closed by a key queued before it showed";
+        ui.injected_input.push_back({enter});
+        events.clear();
+        pop_event_batch_into(ui, events);
+        w.frame(ui, std::move(events));
+        EXPECT_FALSE(ui.message_box.has_value());
+    }
     // Its keys are its own: Escape closes the box and leaves the open edit below it.
     ASSERT_TRUE(begin_cell_edit(ui, std::string("=1+"), false));
     ui.message_box = {"Text Box", "There's a problem with this formula."};

@@ -39,12 +39,19 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
     };
     if (!ui.message_box) {
         ui.message_box_drawn.reset();
+        ui.batches_before_message_box = 0;
         return;
     }
-    // A box takes only the keys typed after it showed. The keys of the frame
+    // A box takes only the keys typed after it showed. Those of the frame
     // that first draws it were typed before anyone could see it (an Enter
-    // typed while a refused file was still being read): they go nowhere.
-    if (ui.message_box_drawn != ui.message_box) take_keys();
+    // typed while a refused file was still being read), and so were those
+    // of the synthetic input queued by then: they go nowhere.
+    if (ui.message_box_drawn != ui.message_box) {
+        take_keys();
+        ui.batches_before_message_box = ui.injected_input.size();
+    } else if (ui.input_before_message_box) {
+        take_keys();
+    }
     ui.message_box_drawn = ui.message_box;
     // Copies, not a structured binding: the lambda below captures them.
     const std::string title = ui.message_box->first, body = ui.message_box->second;
@@ -56,6 +63,7 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
     if (closed) {
         ui.message_box.reset();
         ui.message_box_drawn.reset();
+        ui.batches_before_message_box = 0;
     }
     // The box is modal: the keys of this frame are its own, so the grid and
     // an open editor below it never act on them (Escape closes the box and

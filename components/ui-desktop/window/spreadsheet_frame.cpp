@@ -401,6 +401,8 @@ bool window_may_close(SpreadsheetUi& ui) {
 
 void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events) {
     ui.input_in_frame = !ui.injected_input.empty();
+    ui.input_before_message_box = ui.input_in_frame && ui.batches_before_message_box > 0;
+    if (ui.input_before_message_box) --ui.batches_before_message_box;
     if (ui.injected_input.empty()) return;
     std::vector<toolkit::Event> batch = std::move(ui.injected_input.front());
     ui.injected_input.pop_front();
