@@ -109,7 +109,8 @@ TEST(AccountProtocol, TokenChecksAndRevocations) {
     }
     ScriptedPlatform platform;
     platform.answers = {{204, ""}, {403, ""}, {0, ""}};
-    EXPECT_EQ(revoke_tokens(platform, {"a", "b", "c"}), (std::vector<std::string>{"b", "c"}));
+    const auto revoke = [&platform](const std::string& token) { return revoke_token(platform, token); };
+    EXPECT_EQ(tokens_left_after_revoke(revoke, {"a", "b", "c"}), (std::vector<std::string>{"b", "c"}));
 }
 
 TEST(AccountProtocol, BackendUrlAndEncodings) {

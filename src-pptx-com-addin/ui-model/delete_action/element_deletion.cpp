@@ -6,6 +6,7 @@
 
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
@@ -346,14 +347,10 @@ private:
             if (!role || *role != "primaryRange") continue;
             const Json* breaks = get_path_value(doc_, "axes." + side + ".breaks");
             Json kept = Json::array();
-            if (breaks && breaks->is_array()) {
-                for (const Json& b : *breaks) {
-                    auto id = b.is_object() ? b.find("id") : b.end();
-                    const bool chosen = b.is_object() && id != b.end() && id->is_string() &&
-                                        std::find(ids.begin(), ids.end(), id->get_ref<const std::string&>()) != ids.end();
-                    if (!chosen) kept.push_back(b);
-                }
-            }
+            if (breaks && breaks->is_array())
+                for (Json& b : items_without_ids(std::vector<Json>(breaks->begin(), breaks->end()),
+                                                 std::vector<std::string>(ids.begin(), ids.end())))
+                    kept.push_back(std::move(b));
             set("axes." + side + ".breaks", std::move(kept));
             return;
         }

@@ -60,10 +60,10 @@ TEST(MenuSeriesLabels, RunsAndTheSideButton) {
     EXPECT_FALSE(direct_label_range(elements, false, "directLabel-0", "line-0"));
 
     // Labels on the right of a vertical chart: the button above their middle.
-    auto button = direct_label_side_button_box(J("{}"), elements, Box{0, 0, 400, 300});
+    auto button = direct_label_side_button_box(J("{}"), elements, chart::Rect{0, 0, 400, 300});
     ASSERT_TRUE(button);
-    EXPECT_EQ(*button, (Box{110 - 6.75, 0, 13.5, 13.5}));  // 10 - 4.5 - 13.5 clamped to the top
-    EXPECT_FALSE(direct_label_side_button_box(J("{}"), {box("line-0", 0, 0, 5, 5)}, Box{0, 0, 400, 300}));
+    EXPECT_EQ(*button, (chart::Rect{110 - 6.75, 0, 13.5, 13.5}));  // 10 - 4.5 - 13.5 clamped to the top
+    EXPECT_FALSE(direct_label_side_button_box(J("{}"), {box("line-0", 0, 0, 5, 5)}, chart::Rect{0, 0, 400, 300}));
 }
 
 TEST(MenuOverrideResets, DockedPartsAndLabelVisibility) {

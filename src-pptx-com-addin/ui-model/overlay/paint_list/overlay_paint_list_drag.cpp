@@ -274,9 +274,13 @@ void paint_list_target_boxes(const OverlayController& c, PaintListBuild& b, cons
             soft_box(b, b.px(spacing->band), kSelectionBlue);
         return;
     }
+    // The gaps' bands (the spacing handles lead the list), then the boxes of
+    // the dragged elements.
+    for (const SpacingBandGeometry& gap : docked_spacing_geometries(targets))
+        if (gap.band.width > 0 && gap.band.height > 0) soft_box(b, b.px(gap.band), kSelectionBlue);
     for (const HandleTarget& t : targets) {
-        std::optional<chart::Rect> box = target_box(t);
-        if (const auto* spacing = std::get_if<SpacingTarget>(&t)) box = spacing->band;
+        if (std::holds_alternative<SpacingTarget>(t)) continue;
+        const std::optional<chart::Rect> box = target_box(t);
         if (!box || !(box->width > 0) || !(box->height > 0)) continue;
         soft_box(b, b.px(*box), kSelectionBlue);
     }
