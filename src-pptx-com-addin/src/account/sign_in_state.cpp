@@ -6,6 +6,7 @@
 #include <exception>
 #include <thread>
 
+#include "base/unicode_text.h"
 #include "platform/process/process.h"
 #include "src-pptx-com-addin/src/account/notify_window.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
@@ -185,7 +186,7 @@ void SignInState::sign_out() {
     {
         std::lock_guard lock(revoke_lock_);
         const std::string queue = queue_token_for_revoke(read_revoke_queue(*services_.store), *token);
-        write_revoke_queue(*services_.store, split_text_lines(queue));
+        write_revoke_queue(*services_.store, kg::trimmed_lines(queue));
     }
     // Logged before the revocation starts: its worker logs its outcome,
     // which comes after the sign-out.

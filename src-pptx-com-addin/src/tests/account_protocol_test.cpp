@@ -162,7 +162,7 @@ TEST(StoredSession, RecordsAndQueue) {
         {"[]", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(session_from_json(c.text), c.session) << c.text;
-    EXPECT_EQ(split_text_lines("  a \r\n\n b\r\n\r\nc"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(kg::trimmed_lines("  a \r\n\n b\r\n\r\nc"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(queue_token_for_revoke({"a", "b"}, "b"), "a\nb");
     EXPECT_EQ(queue_token_for_revoke({"a"}, "c"), "a\nc");
     platform::MemoryCredentialStore store;

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
@@ -67,7 +68,7 @@ TEST(MenuSeriesLabels, RunsAndTheSideButton) {
 }
 
 TEST(MenuOverrideResets, DockedPartsAndLabelVisibility) {
-    EXPECT_EQ(docked_parts_on_side({"top", "left", "top", "top"}, "top", 1, 4), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(overlay::docked_parts_on_side({"top", "left", "top", "top"}, "top", 1, 4), (std::vector<std::size_t>{2, 3}));
 
     const Json overrides = J(R"({"2": {"visible": false}, "10": {"visible": true}, "3": {"offset": 1}, "4": {"visible": null}})");
     const std::vector<EditCommand> resets = label_visibility_reset_commands(&overrides);

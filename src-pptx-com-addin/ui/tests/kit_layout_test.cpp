@@ -301,15 +301,18 @@ TEST(KitLayoutLists, MenuRowsCentresColumnsAndFlatLists) {
     EXPECT_EQ(menu_row_positions({K::Plain, K::Plain, K::Plain}, 1.0, false, 2, 0),
               (std::vector<std::pair<double, double>>{{0, 29}, {29, 29}, {58, 27}}));
     EXPECT_EQ(menu_row_positions({K::Heading}, 1.5, false, 0, 0)[0].second, 40);  // round(37.995) + 2
-    EXPECT_EQ(row_centres_beyond({Box{0, 51, 10, 61}, Box{0, 50, 10, 60}, Box{0, 0, 10, 10}}, 50, 5, true),
-              (std::vector<double>{56}));
     const double nan = std::nan("");
     EXPECT_EQ(widen_columns({10, nan, 50}, std::vector<ControlSize>{{false, 0}, {true, 20}, {true, 20}, {true, 20}}, 1,
                             1.0, 3),
               (std::vector<double>{26, 26, 50}));
-    const std::vector<std::vector<KitControl>> groups = {std::vector<KitControl>(2), {}, std::vector<KitControl>(1)};
+    const std::vector<ToolbarSection> groups = {{"a", std::vector<KitControl>(2)}, {"b", {}}, {"c", std::vector<KitControl>(1)}};
     EXPECT_EQ(flatten_group_controls(groups).size(), 3u);
     EXPECT_EQ(non_empty_groups(groups).size(), 2u);
+    const std::vector<ToolbarGroup> rows = {{"row", groups, std::nullopt}, {"empty", {}, std::nullopt}};
+    const auto per_row = controls_per_row(rows);
+    ASSERT_EQ(per_row.size(), 2u);
+    EXPECT_EQ(per_row[0], flatten_group_controls(rows[0].sections));
+    EXPECT_TRUE(per_row[1].empty());
 }
 
 TEST(KitArrowGuide, AttachesToColumnTopsWithinTheTolerance) {

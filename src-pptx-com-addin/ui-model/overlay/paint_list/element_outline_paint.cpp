@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/arrow_outline.h"
 
 namespace kg::addin::overlay {
@@ -39,19 +40,9 @@ PaintPoint to_paint(const OverlayView& view, OverlayPoint pt) {
 
 std::vector<PaintPath> paths_px(const OverlayView& view, const ElementOutline& shape) {
     std::vector<PaintPath> out;
-    for (const Polyline& line : shape.subpaths) {
-        PaintPath path;
-        for (const OverlayPoint& p : line) {
-            // A NaN point separates two runs of one line.
-            if (std::isnan(p.x) || std::isnan(p.y)) {
-                if (path.size() >= 2) out.push_back(std::move(path));
-                path.clear();
-                continue;
-            }
-            path.push_back(to_paint(view, p));
-        }
-        if (path.size() >= 2) out.push_back(std::move(path));
-    }
+    // A NaN point separates two runs of one line.
+    for (const Polyline& line : shape.subpaths)
+        for (PaintPath& run : finite_runs_to_screen(line, view)) out.push_back(std::move(run));
     return out;
 }
 
@@ -150,11 +141,7 @@ std::optional<ArrowOutline> arrow_line_outline(const OutlinePaintContext& contex
     }
     if (!named) return std::nullopt;
     const OverlayView& view = context.view;
-    std::vector<PaintPath> lines;
-    for (const Polyline& run : shape.subpaths) {
-        PaintPath& line = lines.emplace_back();
-        for (const OverlayPoint& p : run) line.push_back(to_paint(view, p));
-    }
+    const std::vector<PaintPath> lines = points_to_screen(shape.subpaths, view);
     const std::string own = std::string(kPrefix) + key + "-";
     std::vector<PaintRect> boxes;
     for (const OverlayElement& other : context.model.elements) {

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
@@ -132,8 +133,8 @@ void paint_ghosts(const OverlayController& c, PaintListBuild& b, const HandleDra
     }
     const auto open_lines = [&](const std::vector<Polyline>& lines, float w) {
         PolylineItem item;
-        for (const Polyline& line : lines)
-            if (line.size() >= 2) item.paths.push_back(path_px(b, line));
+        for (PaintPath& line : points_to_screen(lines, b.view))
+            if (line.size() >= 2) item.paths.push_back(std::move(line));
         if (item.paths.empty()) return;
         item.stroke_colour = blue;
         item.stroke_width = w;
@@ -196,7 +197,7 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
     const HandleDrag* drag = running_drag(c);
     if (!drag || c.handle_drag->keyboard) return;
     const OverlayModel& m = *c.model;
-    const std::vector<DockZoneMark> zones = legend_dock_marks(*drag);
+    const std::vector<DockZoneMark> zones = legend_dock_marks(*drag, {m.left_pt, m.top_pt});
     // A legend docked by dragging: the chart veiled so that its zones stand out.
     if (drag->kind == DragKind::LegendDock && !zones.empty())
         if (const std::optional<chart::Rect> chart = overlay_chart_rect(m)) {
@@ -233,7 +234,7 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
         r.stroke_colour = paint_colour(kDockZoneBlue, 0.5f);
         r.stroke_width = float(2 * b.s);
         r.radius = float(7.5 * b.view.per_point_x);
-        r.rect = b.px(chart_box_pt(m, zone.rect.x, zone.rect.y, zone.rect.width, zone.rect.height));
+        r.rect = b.px(zone.rect);
         b.out.items.emplace_back(r);
         b.grow(r.rect, b.s);
     }

@@ -38,6 +38,7 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
     const Json changed = apply_drag_writes_to_document(drag, m.document);
     Result<OverlayModel> built = new_overlay_model(m.chart_id, changed.dump(), m.left_pt, m.top_pt);
     if (!built.ok()) return;
+    built->series_label_records = m.series_label_records;
     d.preview_model = std::make_shared<const OverlayModel>(std::move(*built));
     d.preview_elements = d.preview_model->elements;
     d.preview_drawing = d.preview_model->drawing;
