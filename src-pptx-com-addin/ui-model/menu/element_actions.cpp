@@ -5,7 +5,6 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
-#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
@@ -309,11 +308,10 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
             const std::string path = "axes." + *side + ".breaks";
             const Json* breaks = get_path_value(document, path);
             if (!breaks || !breaks->is_array()) return std::nullopt;
-            Json kept = Json::array();
-            for (Json& b : items_other_than_id(std::vector<Json>(breaks->begin(), breaks->end()), *id))
-                kept.push_back(std::move(b));
+            std::vector<Json> kept(breaks->begin(), breaks->end());
+            remove_items_by_id(kept, *id);
             if (kept.size() == breaks->size()) return std::nullopt;
-            return make_change_property_command(path, std::move(kept));
+            return make_change_property_command(path, Json(std::move(kept)));
         }
         default:
             return std::nullopt;
