@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
@@ -18,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
 
 namespace kg::addin::overlay {
@@ -360,15 +362,10 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
         return;
     }
     if (!c.selection || c.handle_drag) return;
+    // The regions the selection's elements belong to.
     std::unordered_set<std::string> regions;
-    const auto add = [&](const ElementSelection& entry) {
-        if (entry.form != ElementSelection::Form::Element) return;
-        if (std::optional<std::string> id = shaded_region_id_of_element(entry.text)) regions.insert(std::move(*id));
-    };
-    if (c.selection->spec.form == ElementSelection::Form::List)
-        for (const ElementSelection& entry : c.selection->spec.entries) add(entry);
-    else
-        add(c.selection->spec);
+    for (std::string& id : collect_shaded_region_ids(selection_element_texts(c.selection->spec)))
+        regions.insert(std::move(id));
     if (regions.empty()) return;
     for (const HandleTarget& t : targets) {
         const auto* region = std::get_if<ShadedRegionTarget>(&t);

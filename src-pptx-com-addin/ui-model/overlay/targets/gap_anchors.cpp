@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/plan_selection_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 
@@ -90,14 +91,13 @@ std::vector<GapAnchor> column_gap_anchors(const std::vector<OverlayElement>& ele
         double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         const OverlayElement* first = nullptr;
         const OverlayElement* first_selected = nullptr;
-        for (const OverlayElement& e : elements) {
-            if (e.kind != kSegmentKind || e.column_index != c) continue;
-            x0 = std::fmin(x0, e.x);
-            y0 = std::fmin(y0, e.y);
-            x1 = std::fmax(x1, e.x + e.width);
-            y1 = std::fmax(y1, e.y + e.height);
-            if (!first) first = &e;
-            if (!first_selected && is_selected(selected_ids, e.id)) first_selected = &e;
+        for (const OverlayElement* e : kind1_at_point(elements, c)) {
+            x0 = std::fmin(x0, e->x);
+            y0 = std::fmin(y0, e->y);
+            x1 = std::fmax(x1, e->x + e->width);
+            y1 = std::fmax(y1, e->y + e->height);
+            if (!first) first = e;
+            if (!first_selected && is_selected(selected_ids, e->id)) first_selected = e;
         }
         if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
         push_pair(out, (first_selected ? first_selected : first)->id, c, x0, y0, x1, y1, horizontal);
