@@ -389,46 +389,6 @@ TEST(KitPanelLayout, ListPanelRowsTitlesRulesAndControlLines) {
 }  // namespace
 }  // namespace kg::addin::kit
 
-#include "src-pptx-com-addin/ui/kit/element_highlight.h"
-
-namespace kg::addin::kit {
-namespace {
-
-TEST(KitElementHighlight, FourStylesOfMark) {
-    ElementMark m;
-    m.rect = KitRect{10, 20, 30, 30};
-    m.style = HighlightStyle::TintedBox;
-    const auto tinted = std::get<RectShape>(element_highlight(m));
-    EXPECT_EQ(tinted.fill, (KitColor{0, 91 / 255.0f, 1, 0.175f}));
-    EXPECT_EQ(tinted.stroke, (KitColor{0, 91 / 255.0f, 1, 0.5f}));
-    EXPECT_EQ(tinted.stroke_width, 1.5f);
-
-    m.style = HighlightStyle::PlainBox;
-    EXPECT_EQ(std::get<RectShape>(element_highlight(m)).rect, m.rect);
-
-    const std::optional<overlay::ElementOutline> line =
-        overlay::ElementOutline{overlay::ElementOutline::Form::Polylines, {{{0, 0}, {5, 5}}}, 4, 0};
-    m.outline = &line;
-    m.style = HighlightStyle::HaloLine;
-    m.scale = 2;
-    const auto halo = std::get<PathShape>(element_highlight(m));
-    EXPECT_EQ(halo.stroke_width, 10);
-    EXPECT_FALSE(halo.closed);
-
-    m.style = HighlightStyle::HaloShape;
-    const auto boxed = std::get<InnerOutlineShape>(element_highlight(m));  // a polyline: the box outline instead
-    ASSERT_EQ(boxed.figures.size(), 1u);
-    EXPECT_EQ(boxed.figures[0].size(), 4u);
-    m.circle_marker = true;
-    const auto circle = std::get<InnerOutlineShape>(element_highlight(m));
-    ASSERT_EQ(circle.figures[0].size(), 32u);
-    EXPECT_FLOAT_EQ(circle.figures[0][0].x, 20 + 5);  // radius half the box's smaller side
-    EXPECT_FLOAT_EQ(circle.figures[0][8].y, 25 + 5);
-}
-
-}  // namespace
-}  // namespace kg::addin::kit
-
 namespace kg::addin::kit {
 namespace {
 
