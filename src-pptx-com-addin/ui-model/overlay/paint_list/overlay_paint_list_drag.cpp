@@ -321,16 +321,17 @@ void paint_list_break_lines(const OverlayController& c, PaintListBuild& b) {
         const Json& entry = (*axes)[trial->key];
         if (entry.is_object() && entry.contains("style") && entry["style"].is_string()) style = entry["style"].get<std::string>();
     }
-    PolylineItem dark, glow;
+    // The glyphs at both ends in chart pixels, placed on the slide, then on the screen.
+    std::vector<Polyline> glyphs;
     for (const double value : {span->start, span->end}) {
         const double along = break_value_to_pixel(g, value);
-        if (!std::isfinite(along)) continue;
-        PaintPath path;
-        for (const OverlayPoint& p : axis_break_glyph(style, g.cross_origin, g.cross_extent, g.horizontal, along))
-            path.push_back(b.chart_px(m, p.x, p.y));
+        if (std::isfinite(along)) glyphs.push_back(axis_break_glyph(style, g.cross_origin, g.cross_extent, g.horizontal, along));
+    }
+    PolylineItem dark, glow;
+    for (PaintPath& path : points_to_screen(layout_polylines_to_overlay(glyphs, {m.left_pt, m.top_pt}), b.view)) {
         if (path.size() < 2) continue;
         for (const PaintPoint& p : path) grow_dirty_rect(b.out.dirty_rect, p.x, p.y, p.x, p.y, 3 * b.s + 4 * 4 * b.s / 2);
-        dark.paths.push_back(path);
+        dark.paths.push_back(std::move(path));
     }
     if (dark.paths.empty()) return;
     glow.paths = dark.paths;
