@@ -1,4 +1,4 @@
-#include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/io/formula_rewrites.h"
 
 #include <string>
 #include <utility>
@@ -12,7 +12,7 @@
 #include "components/model/workbook/pivots.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
-namespace kg::sheet {
+namespace kg::sheet::io {
 namespace {
 
 std::string rewrite_if_changed(const std::string& text, const std::function<Expr(Expr)>& rewrite) {
@@ -82,11 +82,29 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
         const Sheet& sheet = workbook.sheet(s);
         if (!sheet.package_parts) continue;
         const std::string host = sheet.name;
-        SharedPackageParts linked = io::kept_parts_with_links(sheet, [&](const std::string& t) {
+        SharedPackageParts linked = kept_parts_with_links(sheet, [&](const std::string& t) {
             return rewrite_if_changed(t, [&](Expr tree) { return rewrite(host, std::move(tree)); });
         });
         if (linked) workbook.sheet_mut(s)->package_parts = std::move(linked);
     }
 }
 
-}  // namespace kg::sheet
+void rename_sheet_references(Workbook& workbook, std::span<const SheetRename> renames) {
+    if (renames.empty()) return;
+    rewrite_all_formula_texts(workbook, [&](std::string_view, Expr tree) { return rename_sheet_refs(std::move(tree), renames); });
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        if (workbook.sheet(s).charts.empty()) continue;
+        for (Chart& chart : workbook.sheet_mut(s)->charts) {
+            if (!chart.pivot) continue;
+            const auto [sheet, rest] = split_sheet_qualified_ref(*chart.pivot);
+            if (!sheet) continue;
+            for (const SheetRename& r : renames)
+                if (ascii_iequals(*sheet, r.old_name)) {
+                    chart.pivot = quote_sheet_name(r.new_name) + "!" + std::string(rest);
+                    break;
+                }
+        }
+    }
+}
+
+}  // namespace kg::sheet::io

@@ -1,17 +1,20 @@
-// Rewriting every formula text of a workbook with one tree rewrite, for the
-// sheet commands that rename or remove a sheet: cell formulas, defined
-// names, chart series texts, sparkline sources, pivot table sources, the
-// formulas of conditional formats and validations, and the cell links of
-// the form controls kept from a file.
+// Rewriting every formula text of a workbook with one tree rewrite, for
+// renamed and removed sheets (the sheet commands, and a file's sheet names
+// the model cannot hold): cell formulas, defined names, chart series texts,
+// sparkline sources, pivot table sources, the formulas of conditional
+// formats and validations, and the cell links of the form controls kept
+// from a file.
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "components/model/formula/expr.h"
+#include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/workbook.h"
 
-namespace kg::sheet {
+namespace kg::sheet::io {
 
 // host: the name of the sheet holding the formula ("" for a defined name).
 using HostedRewrite = std::function<Expr(std::string_view host, Expr tree)>;
@@ -26,4 +29,10 @@ void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrit
 // Whether any conditional format or validation has a formula text.
 bool has_rule_formulas(const Sheet& sheet);
 
-}  // namespace kg::sheet
+// Every reference to the renamed sheets, and the sheet part of a chart's
+// pivot table binding ("Sheet!PivotTable1"), follows them (all at once:
+// one sheet's new name may be another's old one). The sheets' own names are
+// the caller's to set.
+void rename_sheet_references(Workbook& workbook, std::span<const SheetRename> renames);
+
+}  // namespace kg::sheet::io
