@@ -73,7 +73,7 @@ grep -q "accept failed" "$work/err.txt" && ! grep -q "Too many open files" "$wor
 # A formula whose text grows to gigabytes ends in #CALC! under the
 # evaluation's budget; the program and its work stay.
 run cell.set '{"cell":"E2","input":"=ROWS(REPT(\"a\",32767)&SEQUENCE(1000000))"}'
-ask '{"method":"cell.get","params":{"cell":"E2"}}' | holds '"value":"#CALC!"' || fail "the gigabyte text formula"
+holds '"value":"#CALC!"' "$work/reply.txt" || fail "the gigabyte text formula: $(cat "$work/reply.txt")"
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the gigabyte text formula"
 
 # A PDF past the page limit is written cut, and the answer and the notice
