@@ -13,40 +13,18 @@ fuzz/tests/data/xlsx_package/:
 
     /usr/bin/python3 scripts/gen-sheet-name-fault-seeds.py
 """
-import io
+import importlib.util
 import os
-import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, 'fuzz', 'tests', 'data', 'xlsx_package')
-W = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
-R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
-ML = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'
-
-
-def zipped(parts):
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-        for name, data in parts:
-            info = zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            z.writestr(info, data)
-    return out.getvalue()
-
-
-def content_types(*overrides):
-    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
-            '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-            '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-            '<Default Extension="xml" ContentType="application/xml"/>'
-            + ''.join(f'<Override PartName="{part}" ContentType="{ML}{kind}+xml"/>' for part, kind in overrides)
-            + '</Types>')
-
-
-def relationships(*rels):
-    return ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-            + ''.join(f'<Relationship Id="{i}" Type="{R}/{t}" Target="{target}"/>' for i, t, target in rels)
-            + '</Relationships>')
+# The package helpers of the foreign-file seeds: zip entries, content types
+# and relationship parts written the same way.
+_spec = importlib.util.spec_from_file_location('foreign_seeds', os.path.join(ROOT, 'scripts', 'gen-foreign-file-seeds.py'))
+_foreign = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_foreign)
+W, R = _foreign.W, _foreign.R
+zipped, content_types, relationships = _foreign.zipped, _foreign.content_types, _foreign.relationships
 
 
 def package(sheet_names, sheet_parts, defined_names='', extra_parts=(), extra_types=(), workbook_extra='',

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+
 namespace kg::chart {
 
 namespace {
@@ -11,27 +13,19 @@ Error too_large(std::size_t count, const char* what, std::size_t bound) {
                                        "; a chart takes at most " + std::to_string(bound)};
 }
 
-std::string json_kind_words(const Json& value) {
-    switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
-    default: return "a number";
-    }
-}
-
 }  // namespace
 
 Result<void> check_chart_data_form(const Json& document) {
     if (!document.is_object()) return {};
     auto data = document.find("seriesData");
     if (data == document.end()) return Error{"invalid_data", "the document has no seriesData (its data grid)"};
+    // Worded as a checked write words a value of the wrong kind.
     if (!data->is_array())
-        return Error{"invalid_data", "seriesData must be an array of rows (the first the header), not " + json_kind_words(*data)};
+        return Error{"invalid_data", "seriesData takes an array of rows (the first the header), not " +
+                                         std::string(document_kind_name(*data))};
     if (!data->empty() && !(*data)[0].is_array())
-        return Error{"invalid_data", "seriesData's first row (the header) must be an array, not " + json_kind_words((*data)[0])};
+        return Error{"invalid_data", "seriesData's first row (the header) takes an array, not " +
+                                         std::string(document_kind_name((*data)[0]))};
     return {};
 }
 

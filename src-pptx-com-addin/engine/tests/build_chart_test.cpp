@@ -71,9 +71,9 @@ TEST(BuildChart, ErrorTexts) {
         {"number type", numbered, "chart_not_drawn", "chart type 7 is not drawn yet"},
         // A chart type that is drawn, refused for its data: the field is named.
         {"data not an array", flat_data, "invalid_data",
-         "seriesData must be an array of rows (the first the header), not a string"},
+         "seriesData takes an array of rows (the first the header), not string"},
         {"no data", no_data, "invalid_data", "the document has no seriesData (its data grid)"},
-        {"header not a row", flat_header, "invalid_data", "seriesData's first row (the header) must be an array, not a number"},
+        {"header not a row", flat_header, "invalid_data", "seriesData's first row (the header) takes an array, not integer"},
         {"horizontal scatter", sideways_scatter, "chart_not_drawn",
          "a scatter chart is drawn vertically only: remove orientation \"horizontal\""},
         {"no categories", no_categories, "no_values", "the chart has no values to draw"},

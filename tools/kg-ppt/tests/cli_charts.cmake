@@ -105,7 +105,7 @@ expect_run(ARGS charts radar.pptx EXIT 0
 foreach(_damage IN ITEMS "not-json|damaged_document|is not JSON: .json.exception.parse_error"
                          "too-deep|damaged_document|nesting exceeds the limit of 64 levels"
                          "huge-title|damaged_document|exceeds the limit of 4194304 bytes"
-                         "series-data-text|unsupported_chart|seriesData must be an array of rows \\(the first the header\\), not a string")
+                         "series-data-text|unsupported_chart|seriesData takes an array of rows \\(the first the header\\), not string")
   string(REPLACE "|" ";" _parts "${_damage}")
   list(GET _parts 0 _how)
   list(GET _parts 1 _code)
