@@ -26,6 +26,24 @@ std::string rewrite_if_changed(const std::string& text, const std::function<Expr
 
 bool has_rule_formulas(const Sheet& sheet) { return !sheet.cond_formats.empty() || !sheet.validations.empty(); }
 
+bool has_object_formulas(const Sheet& sheet) {
+    return !sheet.charts.empty() || !sheet.sparklines.empty() || !sheet.pivots.empty() || has_rule_formulas(sheet);
+}
+
+void rewrite_object_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite) {
+    auto text = [&](const std::string& t) { return rewrite_formula_text(t, rewrite); };
+    for (Chart& chart : sheet.charts) {
+        for (Series& series : chart.series) {
+            series.values = text(series.values);
+            if (series.categories) series.categories = text(*series.categories);
+            if (series.name) series.name = text(*series.name);
+        }
+    }
+    for (Sparkline& sparkline : sheet.sparklines) sparkline.source = text(sparkline.source);
+    for (PivotTable& pivot : sheet.pivots) pivot.source = text(pivot.source);
+    rewrite_rule_formulas(sheet, rewrite);
+}
+
 void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite) {
     for (CondFormat& cf : sheet.cond_formats) {
         cf.rule.formula = rewrite_if_changed(cf.rule.formula, rewrite);
@@ -53,26 +71,12 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
             next.array = cell.formula->array;
             replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));
         });
-        const bool has_texts = !sheet.charts.empty() || !sheet.sparklines.empty() || !sheet.pivots.empty() ||
-                               has_rule_formulas(sheet);
-        if (replaced.empty() && !has_texts) continue;
+        if (replaced.empty() && !has_object_formulas(sheet)) continue;
         Sheet* writable = workbook.sheet_mut(s);
         for (auto& [at, formula] : replaced) {
             if (Cell* cell = writable->cells.get_mut(at.row, at.col)) cell->formula = std::move(formula);
         }
-        auto text = [&](const std::string& t) {
-            return rewrite_formula_text(t, [&](Expr tree) { return rewrite(host, std::move(tree)); });
-        };
-        for (Chart& chart : writable->charts) {
-            for (Series& series : chart.series) {
-                series.values = text(series.values);
-                if (series.categories) series.categories = text(*series.categories);
-                if (series.name) series.name = text(*series.name);
-            }
-        }
-        for (Sparkline& sparkline : writable->sparklines) sparkline.source = text(sparkline.source);
-        for (PivotTable& pivot : writable->pivots) pivot.source = text(pivot.source);
-        rewrite_rule_formulas(*writable, [&](Expr tree) { return rewrite(host, std::move(tree)); });
+        rewrite_object_formulas(*writable, [&](Expr tree) { return rewrite(host, std::move(tree)); });
     }
     for (DefinedName& name : workbook.names) {
         name.formula = rewrite_formula_text(name.formula, [&](Expr tree) { return rewrite("", std::move(tree)); });

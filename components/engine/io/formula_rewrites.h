@@ -28,6 +28,11 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
 void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite);
 // Whether any conditional format or validation has a formula text.
 bool has_rule_formulas(const Sheet& sheet);
+// The formula texts of a sheet's objects: chart series (not `bubble_sizes`),
+// sparkline sources, pivot table sources and the rules' formulas; whether it
+// has any.
+void rewrite_object_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite);
+bool has_object_formulas(const Sheet& sheet);
 
 // Every reference to the renamed sheets, and the sheet part of a chart's
 // pivot table binding ("Sheet!PivotTable1"), follows them (all at once:
