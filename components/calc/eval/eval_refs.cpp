@@ -23,10 +23,11 @@ namespace {
 
 // A linked workbook's cells as its cache holds them: one value, or an array
 // for a range (cells the cache lacks are empty); #REF! when the book or sheet
-// is not cached or the range is too large to copy.
+// is not known, the file kept no values of the sheet, or the range is too
+// large to copy.
 EvalResult external_values(const Workbook& wb, const ExternalSheetName& name, const RangeRef& rect) {
     const ExternalSheetCache* sheet = find_external_sheet(wb.external_books, name);
-    if (sheet == nullptr) return EvalResult::error(CellError::Ref);
+    if (sheet == nullptr || !sheet->cached) return EvalResult::error(CellError::Ref);
     const std::uint64_t rows = std::uint64_t{rect.end.row} - rect.start.row + 1;
     const std::uint64_t cols = std::uint64_t{rect.end.col} - rect.start.col + 1;
     auto at = [&](std::uint32_t r, std::uint32_t c) {
