@@ -197,7 +197,11 @@ Value read_area_value(EvalContext& context, const Area& area) {
 Value deref_result(EvalContext& context, const EvalResult& result) {
     if (result.is_value()) return result.value();
     if (result.is_lambda()) return Value::error(CellError::Calc);
-    if (result.areas().size() != 1) return Value::error(CellError::Value);
+    if (result.areas().size() != 1) {
+        // An array of references read as one value is its first element's.
+        if (result.is_reference_array()) return read_area_value(context, result.areas()[0]);
+        return Value::error(CellError::Value);
+    }
     return read_area_value(context, result.areas()[0]);
 }
 

@@ -1,6 +1,7 @@
 // Formulas a file holds without the dynamic-array mark: a range reaching a
 // place that takes one value is intersected with the formula's row or
-// column, as the programs of that time did, and nowhere else.
+// column, as the programs of that time did, and nowhere else; and the sums
+// across sheets such files make with INDIRECT of a list of sheet names.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,29 +40,36 @@ bool agrees_with_calc(const Value& got, const std::string& expected) {
     return got.is_number() && std::fabs(got.as_number() - want) <= 1e-12 * std::fmax(1.0, std::fabs(want));
 }
 
-// Every formula of the fixture calculates as LibreOffice Calc calculates it
-// (scripts/gen-xlsx-legacy-array-args-fixture.py), and is written back as it
-// was read, with no intersection of its own.
-TEST(XlsxLegacyFormulas, ArrayArgumentsAreTakenWholeAndTheOthersIntersected) {
-    auto read = read_xlsx_workbook(legacy_fixture("legacy_array_args.xlsx"));
-    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
-    Engine engine = cmdtest::engine_with(std::move(read->workbook));
-    const auto rows = cmdtest::tsv_rows(std::string(KG_TEST_DATA_DIR) + "/xlsx/legacy_array_args.expected.tsv");
-    ASSERT_FALSE(rows.empty());
-    for (const auto& row : rows) {
-        const auto at = parse_cell_ref(row[0]);
-        ASSERT_TRUE(at) << row[0];
-        const Value got = cmdtest::value_at(engine, 0, at->row, at->col);
-        EXPECT_TRUE(agrees_with_calc(got, row[2])) << row[0] << " " << row[1] << ": " << value_display_text(got)
-                                           << ", Calc " << row[2];
+// Every formula of the fixtures calculates as LibreOffice Calc calculates it
+// (scripts/gen-xlsx-formula-value-fixtures.py), and is written back as it
+// was read, with no intersection of its own: array arguments taken whole
+// and the other ranges intersected (legacy_array_args), and the
+// conditional aggregates over INDIRECT of a list of sheets counting every
+// sheet (sheet_sums).
+TEST(XlsxLegacyFormulas, CalculateAsCalcAndAreWrittenBackAsRead) {
+    for (const std::string book : {"legacy_array_args", "sheet_sums"}) {
+        auto read = read_xlsx_workbook(legacy_fixture(book + ".xlsx"));
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        Engine engine = cmdtest::engine_with(std::move(read->workbook));
+        const Workbook& wb = *engine.active_document()->workbook;
+        const auto rows = cmdtest::tsv_rows(std::string(KG_TEST_DATA_DIR) + "/xlsx/" + book + ".expected.tsv");
+        ASSERT_FALSE(rows.empty()) << book;
+        auto bytes = write_xlsx_workbook(wb);
+        ASSERT_TRUE(bytes) << bytes.error().cause;
+        for (const auto& row : rows) {
+            const auto sheet = sheet_index_by_name(wb, row[0]);
+            const auto at = parse_cell_ref(row[1]);
+            ASSERT_TRUE(sheet && at) << book << " " << row[0] << "!" << row[1];
+            const Value got = cmdtest::value_at(engine, static_cast<std::uint32_t>(*sheet), at->row, at->col);
+            EXPECT_TRUE(agrees_with_calc(got, row[3]))
+                << book << " " << row[1] << " " << row[2] << ": " << value_display_text(got) << ", Calc " << row[3];
+            const std::string part =
+                legacy_saved_part(*bytes, "xl/worksheets/sheet" + std::to_string(*sheet + 1) + ".xml");
+            EXPECT_NE(part.find("<f>" + x::escape_xml_text(row[2]) + "</f>"), std::string::npos) << row[2] << "\n" << part;
+            EXPECT_EQ(part.find("SINGLE"), std::string::npos) << part;
+            EXPECT_EQ(part.find("cm=\""), std::string::npos) << part;
+        }
     }
-    auto bytes = write_xlsx_workbook(*engine.active_document()->workbook);
-    ASSERT_TRUE(bytes) << bytes.error().cause;
-    const std::string sheet = legacy_saved_part(*bytes, "xl/worksheets/sheet1.xml");
-    EXPECT_EQ(sheet.find("SINGLE"), std::string::npos) << sheet;
-    EXPECT_EQ(sheet.find("cm=\""), std::string::npos) << sheet;
-    for (const auto& row : rows)
-        EXPECT_NE(sheet.find("<f>" + x::escape_xml_text(row[1]) + "</f>"), std::string::npos) << row[1] << "\n" << sheet;
 }
 
 // The registry's argument kinds decide: in a legacy formula, an argument the
