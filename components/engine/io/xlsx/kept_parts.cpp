@@ -1063,7 +1063,7 @@ SharedExternalBooks read_external_books(const x::ZipPackage& package, std::strin
                 book.target = file->target;
         if (const XmlNode* names = x::xml_child(*external, "sheetNames"))
             for (const XmlNode* sheet : x::xml_children(*names, "sheetName"))
-                book.sheets.push_back({std::string(x::xml_attr(*sheet, "val").value_or("")), {}});
+                book.sheets.push_back({std::string(x::xml_attr(*sheet, "val").value_or("")), false, {}});
         const XmlNode* data = x::xml_child(*external, "sheetDataSet");
         if (data == nullptr) continue;
         for (const XmlNode* sheet_data : x::xml_children(*data, "sheetData")) {
