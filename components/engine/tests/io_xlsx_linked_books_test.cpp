@@ -41,6 +41,18 @@ void expect_cached_values(const Engine& engine) {
     EXPECT_TRUE(values_equal(value_at(engine, 0, 0, 6), Value::number(31))) << "through a defined name";
 }
 
+// A saved package names the second link's file and, read again, gives the
+// same values.
+void expect_links_read_back(const std::string& bytes) {
+    EXPECT_NE(linked_part(bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
+                  .find("Target=\"more/second.xlsx\" TargetMode=\"External\""),
+              std::string::npos);
+    auto again = read_xlsx_workbook(bytes);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->warnings.texts.empty());
+    expect_cached_values(cmdtest::engine_with(std::move(again->workbook)));
+}
+
 TEST(XlsxLinkedBooks, OpeningCalculatesFromTheCachedValues) {
     auto read = read_xlsx_workbook(linked_book_fixture());
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
@@ -85,14 +97,7 @@ TEST(XlsxLinkedBooks, SavingKeepsTheLinksTheirValuesAndTheirOrder) {
               std::string::npos)
         << rels;
     EXPECT_NE(linked_part(*bytes, "xl/externalLinks/externalLink1.xml").find("<v>Hello!</v>"), std::string::npos);
-    EXPECT_NE(linked_part(*bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
-                  .find("Target=\"more/second.xlsx\" TargetMode=\"External\""),
-              std::string::npos);
-    // Read again, the same values come back.
-    auto again = read_xlsx_workbook(*bytes);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(again->warnings.texts.empty());
-    expect_cached_values(cmdtest::engine_with(std::move(again->workbook)));
+    expect_links_read_back(*bytes);
 }
 
 // The native JSON workbook keeps the links' last values and files: read
@@ -121,13 +126,7 @@ TEST(XlsxLinkedBooks, TheNativeFileKeepsTheLinksAndAPackageWrittenFromItToo) {
                           "</sheetData></sheetDataSet>"),
               std::string::npos)
         << second;
-    EXPECT_NE(linked_part(*bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
-                  .find("Target=\"more/second.xlsx\" TargetMode=\"External\""),
-              std::string::npos);
-    auto again = read_xlsx_workbook(*bytes);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(again->warnings.texts.empty());
-    expect_cached_values(cmdtest::engine_with(std::move(again->workbook)));
+    expect_links_read_back(*bytes);
 }
 
 // Saved into another folder, the links still reach the same files.
