@@ -10,8 +10,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "base/file_replace.h"
 #include "base/random_text.h"
 #include "platform/process/process.h"
 
@@ -165,14 +165,16 @@ Result<std::unique_ptr<PrivateBus>> PrivateBus::start() {
     // A session bus that only routes: no service is started on it, so the
     // machine's own portal never answers in the stand-in's place.
     const std::string config = bus->folder_ + "/session.conf";
-    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+    const std::string text = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig>\n  <type>session</type>\n"
-                             "  <listen>unix:path=" << bus->folder_ << "/bus</listen>\n"
+                             "  <listen>unix:path=" + bus->folder_ + "/bus</listen>\n"
                              "  <auth>EXTERNAL</auth>\n"
                              "  <policy context=\"default\">\n"
                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                              "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
+    if (auto written = replace_file(config, text); !written)
+        return Error{"bus_failed", "cannot write " + config + ": " + written.error().message};
     // The daemon is this process's child, which the system ends with it
     // (a test killed on its time limit leaves no bus behind).
     int out[2];
