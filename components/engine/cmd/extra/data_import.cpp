@@ -12,6 +12,7 @@
 #include "components/engine/cmd/extra/listings.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/records/command_records.h"
+#include "components/engine/io/command_json.h"
 #include "components/model/display/clipboard_text.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/workbook_file.h"
@@ -118,7 +119,7 @@ CmdResult import_table_data(Engine& engine, const kg::Json& args) {
     std::size_t width = 0;
     for (const auto& row : *rows) width = std::max(width, row.size());
 
-    auto inserted = execute_command(engine, "home.insertSheet", kg::Json{{"name", sheet_name ? kg::Json(*sheet_name) : kg::Json(nullptr)}});
+    auto inserted = execute_command(engine, "home.insertSheet", kg::Json{{"name", io::json_from_opt_string(sheet_name)}});
     if (!inserted.ok()) inserted = execute_command(engine, "home.insertSheet", kg::Json::object());
     if (!inserted.ok()) return inserted.error();
     kg::Json values = kg::Json::array();

@@ -14,6 +14,7 @@
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/name_text.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/display/table_style.h"
 #include "components/model/formula/expr.h"
 #include "components/engine/lib/args.h"
@@ -351,16 +352,14 @@ CmdResult cmd_table_rename(Engine& engine, kg::Json args) {
         for (std::uint32_t s = 0; s < ctx.workbook.sheet_count(); ++s) {
             const bool rename_names = !sheet_has_local_name(ctx.workbook, s, old_name);
             std::vector<std::pair<CellRef, Formula>> rewritten;
-            ctx.workbook.sheet(s).cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}},
-                                                          [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-                if (!cell.formula) return true;
-                const auto tree = cell.formula->ast_shared();  // parsed now when the file kept only the text
-                if (!tree) return true;
+            const Sheet& walked = ctx.workbook.sheet(s);
+            for (auto at = next_formula_cell(walked, std::nullopt); at; at = next_formula_cell(walked, at->at)) {
+                const auto tree = at->formula->ast_shared();  // parsed now when the file kept only the text
+                if (!tree) continue;
                 Formula f = formula_from_expr(renamed_in_tree(*tree, old_name, name, rename_names));
-                f.array = cell.formula->array;
-                rewritten.emplace_back(CellRef{r, c}, std::move(f));
-                return true;
-            });
+                f.array = at->formula->array;
+                rewritten.emplace_back(at->at, std::move(f));
+            }
             if (rewritten.empty()) continue;
             Sheet* target_sheet = ctx.workbook.sheet_mut(s);
             for (auto& [at, formula] : rewritten) {

@@ -18,6 +18,7 @@
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/functions/forecast/timeline.h"
@@ -129,17 +130,5 @@ kg::Json cf_rules_json(const std::vector<CondFormat>& formats);
 // [{title, range, password, unlocked}] of the sheet's allow-edit ranges.
 kg::Json edit_ranges_json(const Sheet& sheet, const OpenWorkbook& document);
 
-struct HeaderRow {
-    std::uint32_t sheet = 0;
-    std::uint32_t row = 0;
-    std::uint32_t first_col = 0;
-    std::uint32_t last_col = 0;
-    friend bool operator==(const HeaderRow&, const HeaderRow&) = default;
-};
-// The header rows of every table that shows one, sheet by sheet.
-std::vector<HeaderRow> table_header_ranges(const Workbook& workbook);
-// The cells of each range, row by row.
-std::vector<CellRef> range_list_cells(const std::vector<RangeRef>& ranges);
-std::map<std::string, std::size_t> table_column_index_map(const std::vector<TableColumn>& columns);
 
 }  // namespace kg::sheet

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/engine/io/xlsx/kept_controls.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/formula/printer.h"
 #include "components/model/rewrite/map_expr_refs.h"
 #include "components/model/workbook/charts.h"
@@ -43,16 +44,15 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
         const Sheet& sheet = workbook.sheet(s);
         const std::string host = sheet.name;
         std::vector<std::pair<CellRef, SharedFormula>> replaced;
-        sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            if (!cell.formula) return;
-            std::optional<Expr> tree = cell.formula->ast_copy();
-            if (!tree) return;
+        for (auto f = next_formula_cell(sheet, std::nullopt); f; f = next_formula_cell(sheet, f->at)) {
+            std::optional<Expr> tree = f->formula->ast_copy();
+            if (!tree) continue;
             Expr rewritten = rewrite(host, std::move(*tree));
-            if (expr_to_formula_text(rewritten) == cell.formula->text()) return;
+            if (expr_to_formula_text(rewritten) == f->formula->text()) continue;
             Formula next = formula_from_expr(std::move(rewritten));
-            next.array = cell.formula->array;
-            replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));
-        });
+            next.array = f->formula->array;
+            replaced.emplace_back(f->at, std::make_shared<const Formula>(std::move(next)));
+        }
         const bool has_texts = !sheet.charts.empty() || !sheet.sparklines.empty() || !sheet.pivots.empty() ||
                                has_rule_formulas(sheet);
         if (replaced.empty() && !has_texts) continue;
