@@ -8,6 +8,7 @@
 
 #include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/cmd/format/style_application.h"
+#include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -44,6 +45,7 @@ bool empties_part_of_array(const Sheet& sheet, const RangeRef& rect) {
 std::optional<CmdError> empty_rectangle(Sheet& sheet, std::uint32_t s, const RangeRef& rect,
                                         std::vector<ChangedCell>& pending) {
     if (empties_part_of_array(sheet, rect)) return CmdError::msg("You can't change part of an array.");
+    if (!first_other_cell(sheet, rect, rect.start)) return std::nullopt;  // only the anchor is stored
     std::vector<PlacedCell> stored;
     sheet.cells.for_each_in_range(rect, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (row != rect.start.row || col != rect.start.col) stored.push_back(PlacedCell{row, col, Cell{Value(), nullptr, cell.style}});

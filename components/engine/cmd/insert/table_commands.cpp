@@ -8,18 +8,19 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/insert/insert_commands.h"
+#include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/data/table_columns.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/cmd/support/names/default_names.h"
 #include "components/engine/cmd/support/names/name_text.h"
-#include "components/engine/lib/table_header_scan.h"
 #include "components/model/display/table_style.h"
 #include "components/model/formula/expr.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/rewrite/map_expr_refs.h"
 #include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/sheet_access.h"
@@ -257,7 +258,9 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     for (const Table& t : sheet.tables) {
         if (range_intersection(t.range, range)) return CmdError::msg("A table can't overlap another table.");
     }
-    if (multi_cell_array_meets(sheet, range)) return CmdError::msg("Multi-cell array formulas aren't allowed in tables.");
+    // An array formula over several cells, or a spilled array, in the way.
+    if (multi_cell_array_meets(sheet, range) || any_spill_overlaps(sheet, range))
+        return CmdError::msg("Multi-cell array formulas aren't allowed in tables.");
     if (range.row_count() * range.col_count() > kMaxTableCells) return CmdError::invalid_params("insert.table", "range too large");
     const bool header = detect_table_headers(arg_bool(args, "header"), &sheet, range);
     const std::string name = table_name_or_default(arg_str(args, "name"), wb);
@@ -275,12 +278,7 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
         if (!target.ok()) return target.error();
         Sheet* s = *target;
         if (!header) {
-            bool blocked = false;
-            s->cells.for_each_in_row(kLastRow, range.start.col, range.end.col, [&](std::uint32_t, const Cell& cell) {
-                blocked = cell.formula != nullptr || !cell.value.is_empty();
-                return !blocked;
-            });
-            if (blocked) return CmdError::msg("To prevent possible loss of data, cells can't be pushed off the end of the worksheet.");
+            if (any_content(*s, RangeRef{{kLastRow, range.start.col}, {kLastRow, range.end.col}})) return CmdError::msg("To prevent possible loss of data, cells can't be pushed off the end of the worksheet.");
             // The header row goes in as inserted cells: the columns' cells,
             // what is anchored to them and every reference to them move down
             // one row, so formulas keep reading the values they read.
