@@ -203,8 +203,14 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
         if (!decoded) return CmdError::invalid_params("file.open", "invalid base64");
         bytes = std::move(*decoded);
     } else if (path) {
+        // The file of an open document, however its path is written ("./b.xlsx",
+        // a link to it): a second document over one file would let the save of
+        // either write over the other's work.
+        const std::optional<std::string> wanted = io::canonical_path_text(*path);
         for (std::size_t i = 0; i < engine.workbooks.size(); ++i) {
-            if (engine.workbooks[i].path == *path) {
+            const std::optional<std::string>& open_path = engine.workbooks[i].path;
+            if (!open_path) continue;
+            if (*open_path == *path || (wanted && io::canonical_path_text(*open_path) == wanted)) {
                 engine.active = i;
                 return kg::Json{{"alreadyOpen", true}, {"index", i}};
             }
