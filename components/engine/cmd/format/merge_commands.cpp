@@ -90,14 +90,18 @@ CmdResult edit_txn_merge_cells(Engine& engine, const std::vector<RangeRef>& rang
             }
         }
         // The cells of every affected rectangle and the spilled arrays over
-        // them are recalculated.
+        // them are recalculated; so is every cell from A1 to the rectangle's
+        // corner when one there shows #SPILL!, as a merge changed may have
+        // blocked or freed its array's place.
         if (s < ctx.workbook.sheet_count()) {
             const Sheet& sheet = ctx.workbook.sheet(s);
             for (const RangeRef& rect : affected) {
                 for (const auto& [anchor, extent] : sheet.spill_anchors) {
                     if (range_intersection(extent, rect)) pending.push_back(ChangedCell{s, anchor.row, anchor.col});
                 }
-                sheet.cells.for_each_in_range(rect, [&](std::uint32_t row, std::uint32_t col, const Cell&) {
+                const RangeRef upto{{0, 0}, rect.end};
+                const RangeRef& recalculated = first_spill_error_cell(sheet, upto) ? upto : rect;
+                sheet.cells.for_each_in_range(recalculated, [&](std::uint32_t row, std::uint32_t col, const Cell&) {
                     pending.push_back(ChangedCell{s, row, col});
                     return true;
                 });
