@@ -124,6 +124,9 @@ private:
     struct Sdl;  // SDL's objects
     SdlWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, SdlWindowOptions options);
     void update_size();
+    // The window size (SDL's units) given for one asked: within the usable
+    // area of its display and a frame the painter holds (`fit_frame_size`).
+    std::pair<int, int> allowed_size(double width, double height) const;
     Result<void> present(const Image& image);
     // The streaming texture frames are copied into, at this size.
     Result<void> ensure_texture(int width, int height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "base/ascii_text.h"
 #include "base/base64.h"
@@ -73,6 +74,129 @@ toolkit::Modifiers control_modifiers(const Json& params) {
     return m;
 }
 
+// What each of the channel's own methods takes. A member outside its list,
+// or of the wrong kind, is refused with its own error before anything runs:
+// a request that did nothing is never answered as done. (The engine's
+// commands, run through "command" or as methods of their own, check their
+// arguments themselves.)
+enum class Param : std::uint8_t { Number, Count, Text, Flag, Any };
+struct ParamSpec {
+    std::string_view name;
+    Param kind;
+    bool required = false;
+};
+struct MethodParams {
+    std::string_view method;
+    std::vector<ParamSpec> params;
+    bool modifiers = false;  // the keyboard's: alt, ctrl, shift, cmd
+    bool open = false;       // other members are handed on whole (a dialog's arguments)
+};
+
+const std::vector<MethodParams>& method_params() {
+    using P = Param;
+    const ParamSpec x{"x", P::Number, true}, y{"y", P::Number, true};
+    static const std::vector<MethodParams> table = {
+        {"command", {{"command", P::Text}, {"id", P::Text}, {"params", P::Any}}},
+        {"engine.execute", {{"command", P::Text}, {"id", P::Text}, {"params", P::Any}}},
+        {"ui.menu.invoke", {{"command", P::Text}, {"id", P::Text}, {"params", P::Any}}},
+        {"engine.commands", {{"search", P::Text}}},
+        {"engine.journal", {}},
+        {"ui.inspect", {}},
+        {"ui.set", {{"dark", P::Flag}, {"formulaBar", P::Flag}, {"ribbonCollapsed", P::Flag}, {"animations", P::Flag}}},
+        {"ui.untranslated", {{"record", P::Flag}}},
+        {"ui.ribbon", {{"tab", P::Text}}},
+        {"ui.widgets", {{"name", P::Text}}},
+        {"ui.frame", {}},
+        {"ui.focus", {}},
+        {"ui.resize", {{"width", P::Number}, {"height", P::Number}}},
+        {"app.quit", {{"force", P::Flag}}},
+        {"ui.dialog", {{"name", P::Text}}, false, true},
+        {"ui.dialog.set", {{"field", P::Text}, {"value", P::Any}}},
+        {"ui.dialog.confirm", {}},
+        {"ui.dialog.click", {{"name", P::Text}, {"count", P::Count}}},
+        {"ui.dialog.cancel", {}},
+        {"ui.message.dismiss", {}},
+        {"app.open", {{"path", P::Text}, {"password", P::Text}}},
+        {"app.save", {{"path", P::Text}, {"replace", P::Flag}}},
+        {"ui.edit.begin", {{"text", P::Text}}},
+        {"ui.edit.text", {{"text", P::Text}}},
+        {"ui.edit.commit", {{"move", P::Text}}},
+        {"ui.edit.cancel", {}},
+        {"ui.move", {x, y}},
+        {"ui.click", {x, y, {"button", P::Text}, {"count", P::Count}}, true},
+        {"ui.drag", {x, y, {"toX", P::Number, true}, {"toY", P::Number, true}, {"steps", P::Count}, {"hold", P::Flag}}, true},
+        {"ui.release", {x, y}, true},
+        {"ui.key", {{"key", P::Text}, {"text", P::Text}}, true},
+        {"ui.text", {{"text", P::Text}}},
+        {"ui.touch", {x, y, {"phase", P::Text}, {"finger", P::Count}}},
+        {"ui.cell.click", {{"cell", P::Text}, {"button", P::Text}, {"count", P::Count}}, true},
+        {"ui.cell.drag", {{"from", P::Text}, {"to", P::Text}, {"hold", P::Flag}}, true},
+        {"ui.screenshot", {{"path", P::Text}}},
+    };
+    return table;
+}
+
+std::optional<std::string> wrong_kind(const ParamSpec& p, const Json& v) {
+    const std::string name = "`" + std::string(p.name) + "`";
+    switch (p.kind) {
+        case Param::Number:
+        case Param::Count:
+            if (!v.is_number()) return name + " must be a number";
+            // Positions and sizes become 32-bit floats.
+            if (v.is_number_float() && !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max()))
+                return name + " must be a finite number";
+            return std::nullopt;
+        case Param::Text: return v.is_string() ? std::nullopt : std::optional(name + " must be a text");
+        case Param::Flag: return v.is_boolean() ? std::nullopt : std::optional(name + " must be true or false");
+        case Param::Any: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string param_names(const MethodParams& m) {
+    std::vector<std::string_view> names;
+    for (const ParamSpec& p : m.params) names.push_back(p.name);
+    if (m.modifiers)
+        for (std::string_view k : {"alt", "ctrl", "shift", "cmd"}) names.push_back(k);
+    if (names.empty()) return "none";
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> refused_control_params(std::string_view method, const Json& params) {
+    const auto& table = method_params();
+    const auto found = std::find_if(table.begin(), table.end(), [&](const MethodParams& m) { return m.method == method; });
+    if (found == table.end()) return std::nullopt;
+    if (!params.is_null() && !params.is_object()) return std::string("`params` must be an object");
+    static const ParamSpec kModifiers[] = {{"alt", Param::Flag}, {"ctrl", Param::Flag}, {"shift", Param::Flag}, {"cmd", Param::Flag}};
+    if (params.is_object())
+        for (const auto& [key, value] : params.items()) {
+            const auto named = [&key](const ParamSpec& p) { return p.name == key; };
+            const ParamSpec* spec = nullptr;
+            if (const auto it = std::find_if(found->params.begin(), found->params.end(), named); it != found->params.end())
+                spec = &*it;
+            else if (const auto m = std::find_if(std::begin(kModifiers), std::end(kModifiers), named);
+                     found->modifiers && m != std::end(kModifiers))
+                spec = m;
+            if (!spec) {
+                if (found->open) continue;
+                return "unknown parameter `" + key + "` of " + std::string(method) + " (it takes " + param_names(*found) + ")";
+            }
+            if (auto bad = wrong_kind(*spec, value)) return bad;
+        }
+    for (const ParamSpec& p : found->params)
+        if (p.required && !member(params, p.name)) return "missing `" + std::string(p.name) + "`";
+    return std::nullopt;
+}
+
+namespace {
+
 Json reply_from_result(const UiCommandResult& result) {
     return result ? control_success_reply(*result) : control_error_reply(result.error());
 }
@@ -111,8 +235,7 @@ const Json kUiRows[] = {
                 "discovering,status,detail}; {} inspects without submitting"}},
     {{"id", "ui.printSubmit"}, {"label", "Submit Print Job"},
      {"params", "existing file.print sheet/pagination params \xE2\x86\x92 {printing,bytes,pending}; submits without opening a dialog"}},
-    {{"id", "app.language.set"}, {"label", "Interface Language"},
-     {"params", "{language: \"en\"|\"zh\"|\"ja\"|\"ko\"|\"ru\"|\"pt\"|\"de\"|\"cs\"} (alias: code)"}},
+    {{"id", "app.language.set"}, {"label", "Interface Language"}, {"params", nullptr}},  // the codes: below
     {{"id", "app.language.english"}, {"label", "Interface Language: English"}, {"params", ""}},
     {{"id", "app.language.japanese"}, {"label", "Interface Language: Japanese"}, {"params", ""}},
 };
@@ -188,6 +311,7 @@ Json command_catalogue(const SpreadsheetUi& ui, const Json& params) {
     for (CommandInfo& info : list_command_specs(ui.engine)) rows.push_back(command_info_into_json(std::move(info)));
     for (const Json& row : kUiRows) {
         Json r = row;
+        if (r["id"] == "app.language.set") r["params"] = "{language: " + language_code_choices("|") + "} (alias: code)";
         r["enabled"] = true;
         r["ui"] = true;
         rows.push_back(std::move(r));
@@ -361,6 +485,8 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         // ([left, top, right, bottom] in points): what a client clicks.
         {"widgets", toolkit::widget_records_json(ctx.previous_widgets())},
         {"window", Json::array({round32(screen.width), round32(screen.height)})},
+        // The title the window last gave the window system.
+        {"windowTitle", ui.window_title ? Json(*ui.window_title) : Json(nullptr)},
         {"windowPosition", ui.window_position ? Json::array({round32(ui.window_position->x), round32(ui.window_position->y)})
                                               : Json(nullptr)},
     };
@@ -674,6 +800,7 @@ Json app_open_answer(SpreadsheetUi& ui, const std::string& path, const std::func
 }  // namespace
 
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    if (auto refused = refused_control_params(method, params)) return control_error_reply(std::move(*refused));
     if (method == "command" || method == "engine.execute" || method == "ui.menu.invoke") {
         auto id = text_param(params, "command");
         if (!id) id = text_param(params, "id");

@@ -143,14 +143,16 @@ bool export_html_or_pdf(SpreadsheetUi& ui, const std::string& type) {
     if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return false;
     const char* command = type == "html" ? "file.exportHtml" : type == "pdf" ? "file.exportPdf" : type == "csv" ? "file.exportCsv" : nullptr;
     if (!command) return false;
-    if (!ui.host.pick_save_path) {
+    const DesktopPick chosen =
+        ui.host.pick_save_path ? ui.host.pick_save_path(export_file_name(ui, type)) : DesktopPick::not_shown();
+    if (!chosen.shown) {
         // The window's own dialog; the File view closes for it.
         open_file_chooser(ui, "export:" + type, export_file_name(ui, type));
         return true;
     }
-    const auto chosen = ui.host.pick_save_path(export_file_name(ui, type));
-    if (!chosen) return false;
-    const std::string path = std::filesystem::path(*chosen).replace_extension(type).string();
+    if (!chosen.path) return false;
+    note_dialog_folder(ui, *chosen.path);
+    const std::string path = std::filesystem::path(*chosen.path).replace_extension(type).string();
     const UiCommandResult done = run_ui_command_result(ui, command, Json{{"path", path}});
     if (!done) {
         ui.message_box = {message_box_title(ui), text_after_backtick_colon(done.error())};

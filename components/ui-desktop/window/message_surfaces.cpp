@@ -32,7 +32,27 @@ void show_notice_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
 
 // The pending message over a dimmed window until OK, Enter or Escape.
 void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
-    if (!ui.message_box) return;
+    const auto take_keys = [&ctx] {
+        std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
+            return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
+        });
+    };
+    if (!ui.message_box) {
+        ui.message_box_drawn.reset();
+        ui.batches_before_message_box = 0;
+        return;
+    }
+    // A box takes only the keys typed after it showed. Those of the frame
+    // that first draws it were typed before anyone could see it (an Enter
+    // typed while a refused file was still being read), and so were those
+    // of the synthetic input queued by then: they go nowhere.
+    if (ui.message_box_drawn != ui.message_box) {
+        take_keys();
+        ui.batches_before_message_box = ui.injected_input.size();
+    } else if (ui.input_before_message_box) {
+        take_keys();
+    }
+    ui.message_box_drawn = ui.message_box;
     // Copies, not a structured binding: the lambda below captures them.
     const std::string title = ui.message_box->first, body = ui.message_box->second;
     bool closed = false;
@@ -40,13 +60,15 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .backdrop_color(toolkit::Color{0, 0, 0, 100.0f / 255.0f})
         .content_width(380)
         .show(ctx, [&](toolkit::Ui& m) { message_box_body(title, body, closed, m); });
-    if (closed) ui.message_box.reset();
+    if (closed) {
+        ui.message_box.reset();
+        ui.message_box_drawn.reset();
+        ui.batches_before_message_box = 0;
+    }
     // The box is modal: the keys of this frame are its own, so the grid and
     // an open editor below it never act on them (Escape closes the box and
     // leaves the edit).
-    std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
-        return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
-    });
+    take_keys();
 }
 
 // A short message above the window's bottom edge for 2.5 seconds.
