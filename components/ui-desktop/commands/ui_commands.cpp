@@ -10,6 +10,7 @@
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/cmd/insert/objects/picture_bytes.h"
 #include "components/engine/lib/registry.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
@@ -157,6 +158,41 @@ void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std:
     ui.dialog = build_dialog_state(ui, "fileChooser", Json{{"purpose", purpose}, {"name", name}});
 }
 
+bool own_file_chooser_allowed(const SpreadsheetUi& ui) { return !ui.data_sheet; }
+
+bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const std::string& name) {
+    if (!answer) {
+        ui.message_box = {message_box_title(ui), text_after_backtick_colon(answer.error())};
+        return false;
+    }
+    const Json* encoded = member(*answer, "base64");
+    const auto bytes = encoded && encoded->is_string() ? decode_data_url_base64(encoded->get<std::string>()) : std::nullopt;
+    if (!bytes || !ui.host.download) return false;
+    const Json* named = member(*answer, "name");
+    const std::string file = named && named->is_string() && !named->get<std::string>().empty() ? named->get<std::string>() : name;
+    if (auto failed = ui.host.download(file, std::string(bytes->begin(), bytes->end()))) {
+        ui.message_box = {message_box_title(ui), *failed};
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Save As where the host has no save dialog: the window's own, else the
+// workbook's bytes to the host's download (as "Book.xlsx" unless the
+// engine names it), else the message that nothing can take the file.
+void save_as_without_picker(SpreadsheetUi& ui) {
+    if (own_file_chooser_allowed(ui)) return open_file_chooser(ui, "saveAs", suggested_file_name(active_title(ui)));
+    if (ui.host.download) {
+        (void)deliver_download(ui, execute_ui_command(ui, "file.saveBytes", Json{{"format", "xlsx"}}), "Book.xlsx");
+        return;
+    }
+    ui.message_box = {message_box_title(ui), kNoFilePickerText};
+}
+
+}  // namespace
+
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     if (kind.size() > 4 && kind.starts_with("host:")) {
         ui.host_request = kind.substr(5);
@@ -168,7 +204,7 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
         if (!ui.host.pick_open_path) return open_file_chooser(ui, "open", "");
         if (auto path = ui.host.pick_open_path()) open_workbook_path(ui, *path);
     } else if (kind == "saveAs") {
-        if (!ui.host.pick_save_path) return open_file_chooser(ui, "saveAs", suggested_file_name(active_title(ui)));
+        if (!ui.host.pick_save_path) return save_as_without_picker(ui);
         auto path = ui.host.pick_save_path(suggested_file_name(active_title(ui)));
         if (!path) return;
         if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
