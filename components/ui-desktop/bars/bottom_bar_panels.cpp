@@ -46,6 +46,8 @@ toolkit::Response icon_button(toolkit::Ui& ui, Rect rect, std::string_view id, I
     if (r.hovered()) painter.rect_filled(rect, 3, p.hover_fill);
     const Point c = mid(rect);
     paint_icon(painter, {c.x - icon_side / 2, c.y - icon_side / 2, icon_side, icon_side}, icon, ink);
+    // Named by its tip, for the accessibility tree and control clients.
+    r.widget_info(toolkit::WidgetInfo(toolkit::WidgetType::Button, tip, true));
     r.on_hover_text(tip);
     return r;
 }
