@@ -243,6 +243,9 @@ export XDG_DOWNLOAD_DIR="$work/downloads"
 start_program --data-sheet --sample sales
 page saveAs
 until_reply '{"method":"ui.widgets"}' '"name":"Download \(\.xlsx\)"' "the data sheet's Save As tile"
+click_widget "Download (.xlsx)"
+wait_file "$work/downloads/Quarterly Sales Dashboard.xlsx" || fail "the Save As tile downloaded no workbook: $(ls "$work/downloads")"
+unzip -p "$work/downloads/Quarterly Sales Dashboard.xlsx" xl/workbook.xml | holds '<sheet ' || fail "the downloaded workbook"
 downloaded() { ls "$work/downloads" 2>/dev/null | grep -c "$1" || true; }
 for n in 1 2; do
     page export

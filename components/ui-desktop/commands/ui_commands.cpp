@@ -177,15 +177,19 @@ bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const st
     return true;
 }
 
+bool download_workbook(SpreadsheetUi& ui) {
+    return deliver_download(ui, execute_ui_command(ui, "file.saveBytes", Json{{"format", "xlsx"}}), "Book.xlsx");
+}
+
 namespace {
 
 // Save As where the host has no save dialog: the window's own, else the
-// workbook's bytes to the host's download (as "Book.xlsx" unless the
-// engine names it), else the message that nothing can take the file.
+// workbook's bytes to the host's download, else the message that nothing
+// can take the file.
 void save_as_without_picker(SpreadsheetUi& ui) {
     if (own_file_chooser_allowed(ui)) return open_file_chooser(ui, "saveAs", suggested_file_name(active_title(ui)));
     if (ui.host.download) {
-        (void)deliver_download(ui, execute_ui_command(ui, "file.saveBytes", Json{{"format", "xlsx"}}), "Book.xlsx");
+        (void)download_workbook(ui);
         return;
     }
     ui.message_box = {message_box_title(ui), kNoFilePickerText};

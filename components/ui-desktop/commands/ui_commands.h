@@ -48,6 +48,9 @@ inline constexpr const char* kNoFilePickerText = "Exporting needs a file picker,
 // box; an answer without bytes that decode delivers nothing. True when
 // delivered.
 bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const std::string& name);
+// The workbook's xlsx bytes (`file.saveBytes`) to the host's download, as
+// "Book.xlsx" unless the engine names it.
+bool download_workbook(SpreadsheetUi& ui);
 // The selection's last range made the rectangle of its anchor and `target`
 // (grown over merged cells), the other ranges, the active cell and the
 // anchor kept, as Shift with an arrow extends it (Shift with a key or a

@@ -192,7 +192,11 @@ void file_view_save_as_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, F
                                       : file_view_tr(ui, "Browse\xE2\x80\xA6");
     if (file_view_option_tile(area, p, IconKind::OpenFolder, tile).clicked()) {
         if (!ui.cell_edit || commit_cell_edit(ui, 0, 0)) {
-            if (state.save_type == "xlsx") {
+            if (state.save_type == "xlsx" && download) {
+                // The tile's own road: a data sheet's allow-list keeps the
+                // Save As dialog closed to it.
+                if (download_workbook(ui)) requests.close = true;
+            } else if (state.save_type == "xlsx") {
                 const OpenWorkbook* doc = ui.engine.active_document();
                 const std::optional<std::string> path_before = doc ? doc->path : std::nullopt;
                 const bool changed_before = doc && doc->modified();
@@ -201,7 +205,7 @@ void file_view_save_as_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, F
                 const std::optional<std::string> path_after = doc ? doc->path : std::nullopt;
                 const bool changed_after = doc && doc->modified();
                 if (path_after != path_before || changed_after != changed_before || ui.dialog ||
-                    (!ui.host.pick_save_path && !own_file_chooser_allowed(ui)))
+                    !ui.host.pick_save_path)
                     requests.close = true;
             } else if (export_html_or_pdf(ui, state.save_type)) {
                 requests.close = true;
