@@ -186,7 +186,6 @@ public:
                   {},
                   {},
                   {},
-                  {},
                   {}} {
         env["LOCALAPPDATA"] = (root_ / "local").string();
         env["USERPROFILE"] = (root_ / "home").string();
