@@ -18,7 +18,7 @@ std::mutex g_video_mutex;
 int g_video_users = 0;
 
 // The icon as SDL takes it: straight (not premultiplied) ARGB pixels.
-void set_icon(SDL_Window* window, const Image& image) {
+bool set_icon(SDL_Window* window, const Image& image) {
     std::vector<std::uint32_t> straight(image.pixels.size());
     for (std::size_t i = 0; i < straight.size(); ++i) {
         const Color c = PremultipliedColor::from_argb32(image.pixels[i]).straight();
@@ -27,10 +27,28 @@ void set_icon(SDL_Window* window, const Image& image) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), image.width, image.height, 32,
                                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;  // a window without its icon is still a window
+    if (!surface) return false;  // a window without its icon is still a window
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+    return true;
 }
+
+}  // namespace
+
+void sdl_set_application_id(const std::string& id) {
+    if (id.empty()) return;
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 1);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 1);
+}
+
+std::string sdl_application_id() {
+    // Wayland's first, as SDL reads them.
+    for (const char* name : {"SDL_VIDEO_WAYLAND_WMCLASS", "SDL_VIDEO_X11_WMCLASS"})
+        if (const char* id = SDL_getenv(name); id && *id) return id;
+    return {};
+}
+
+namespace {
 
 bool start_video() {
     std::lock_guard lock(g_video_mutex);
@@ -229,7 +247,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     // Where the window system cannot ask, the window keeps its frame: a
     // window nobody can move or resize is worse than two title bars.
     if (options.borderless && !w->hit_test_installed_) SDL_SetWindowBordered(s.window, SDL_TRUE);
-    if (options.icon && options.icon->width > 0 && options.icon->height > 0) set_icon(s.window, *options.icon);
+    if (options.icon && options.icon->width > 0 && options.icon->height > 0 && set_icon(s.window, *options.icon))
+        w->icon_size_ = Size{double(options.icon->width), double(options.icon->height)};
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return sdl_error("cannot make a renderer");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/korvagraph-data/host/downloads.h"
 #include "apps/korvagraph-data/print/print_workers.h"
 #include "apps/korvagraph-data/options/start_options.h"
 #include "base/log.h"
@@ -91,6 +92,13 @@ sheet::ui::UiHostCallbacks make_host_callbacks(HostServices services) {
                 log_warn(kLogTarget, "xdg-open " + target.text + ": " + started.error().message);
         };
     }
+    if (services.downloads)
+        cb.download = [folder = *services.downloads](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
+            auto saved = save_download(folder, name, bytes);
+            if (!saved) return saved.error().message;
+            log_info(kLogTarget, "downloaded " + name + " to " + *saved);
+            return std::nullopt;
+        };
     std::shared_ptr<SharedClipboard> clip = services.clipboard ? services.clipboard : std::make_shared<SharedClipboard>();
     cb.write_clipboard = [clip](const std::string& html, const std::string& text) -> std::optional<std::string> {
         if (!clip->host || !clip->host->write) return std::string("the clipboard is not available");

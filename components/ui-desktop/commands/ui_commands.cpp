@@ -10,6 +10,7 @@
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/cmd/insert/objects/picture_bytes.h"
 #include "components/engine/lib/registry.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
@@ -175,6 +176,45 @@ void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std:
                                    Json{{"purpose", purpose}, {"name", name}, {"folder", file_dialog_folder(ui)}});
 }
 
+bool own_file_chooser_allowed(const SpreadsheetUi& ui) { return !ui.data_sheet; }
+
+bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const std::string& name) {
+    if (!answer) {
+        ui.message_box = {message_box_title(ui), text_after_backtick_colon(answer.error())};
+        return false;
+    }
+    const Json* encoded = member(*answer, "base64");
+    const auto bytes = encoded && encoded->is_string() ? decode_data_url_base64(encoded->get<std::string>()) : std::nullopt;
+    if (!bytes || !ui.host.download) return false;
+    const Json* named = member(*answer, "name");
+    const std::string file = named && named->is_string() && !named->get<std::string>().empty() ? named->get<std::string>() : name;
+    if (auto failed = ui.host.download(file, std::string(bytes->begin(), bytes->end()))) {
+        ui.message_box = {message_box_title(ui), *failed};
+        return false;
+    }
+    return true;
+}
+
+bool download_workbook(SpreadsheetUi& ui) {
+    return deliver_download(ui, execute_ui_command(ui, "file.saveBytes", Json{{"format", "xlsx"}}), "Book.xlsx");
+}
+
+namespace {
+
+// Save As where the host has no save dialog: the window's own, else the
+// workbook's bytes to the host's download, else the message that nothing
+// can take the file.
+void save_as_without_picker(SpreadsheetUi& ui) {
+    if (own_file_chooser_allowed(ui)) return open_file_chooser(ui, "saveAs", suggested_file_name(active_title(ui)));
+    if (ui.host.download) {
+        (void)download_workbook(ui);
+        return;
+    }
+    ui.message_box = {message_box_title(ui), kNoFilePickerText};
+}
+
+}  // namespace
+
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     if (kind.size() > 4 && kind.starts_with("host:")) {
         ui.host_request = kind.substr(5);
@@ -191,7 +231,7 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     } else if (kind == "saveAs") {
         const std::string suggested = suggested_file_name(active_title(ui));
         const DesktopPick picked = ui.host.pick_save_path ? ui.host.pick_save_path(suggested) : DesktopPick::not_shown();
-        if (!picked.shown) return open_file_chooser(ui, "saveAs", suggested);
+        if (!picked.shown) return save_as_without_picker(ui);
         if (!picked.path) return;
         std::string path = *picked.path;
         if (!std::filesystem::path(path).has_extension()) path += ".xlsx";

@@ -44,6 +44,20 @@ void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std:
 std::string file_dialog_folder(const SpreadsheetUi& ui);
 // Notes the folder of a file a dialog chose, for the next dialog.
 void note_dialog_folder(SpreadsheetUi& ui, const std::string& chosen);
+// Whether the window may draw that dialog: not in data-sheet mode, whose
+// files are its host's (the dialog is not on its allow-list).
+bool own_file_chooser_allowed(const SpreadsheetUi& ui);
+// The text where neither a file dialog nor a download can take a file.
+inline constexpr const char* kNoFilePickerText = "Exporting needs a file picker, which this window doesn't have.";
+// Hands the file a command answered with ({"base64", "name"?}: the bytes,
+// a "data:" address or plain base64, and the file's name, else `name`) to the
+// host's download. A failed command or download is shown in the message
+// box; an answer without bytes that decode delivers nothing. True when
+// delivered.
+bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const std::string& name);
+// The workbook's xlsx bytes (`file.saveBytes`) to the host's download, as
+// "Book.xlsx" unless the engine names it.
+bool download_workbook(SpreadsheetUi& ui);
 // The selection's last range made the rectangle of its anchor and `target`
 // (grown over merged cells), the other ranges, the active cell and the
 // anchor kept, as Shift with an arrow extends it (Shift with a key or a

@@ -77,6 +77,11 @@ struct UiHostCallbacks {
     // Saves the workbook into its host; while installed the window offers
     // no AutoSave, Save, File button or file entries of More commands.
     std::function<void()> save_to_host;
+    // Delivers a file's bytes under a name as a browser's download does (the
+    // program keeps them in the user's Downloads folder): the road of a save
+    // or an export where the window has no file dialog. An error text when
+    // it could not.
+    std::function<std::optional<std::string>(const std::string& name, const std::string& bytes)> download;
 };
 
 // The notice bar: a text, an optional action (label, dialog kind), and
@@ -214,6 +219,14 @@ struct SpreadsheetUi {
     // The caption a host asks for (a chart's title in PowerPoint-host mode),
     // shown as it is instead of the workbook's name.
     std::optional<std::string> host_window_title;
+    // How the window system knows the window, as the program opened it: the
+    // application id and the size of the icon it was given (none: the
+    // system's default icon). Reported to control-channel clients.
+    struct WindowIdentity {
+        std::string app_id;
+        std::optional<std::pair<int, int>> icon;
+    };
+    std::optional<WindowIdentity> window_identity;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
     std::deque<std::vector<toolkit::Event>> injected_input;
     bool input_in_frame = false;  // this frame takes a batch of `injected_input`

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/ribbon/common/pane_rows.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/message_bodies.h"
 #include "toolkit/core/containers.h"
@@ -25,7 +26,12 @@ void show_notice_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .frame(toolkit::Frame::none()
                    .with_fill(notice.warning ? p.warning_fill : p.info_fill)
                    .with_margin(toolkit::Margin{12, 12, 0, 0}))
-        .show(ctx, [&](toolkit::Ui& bar) { notice_bar_content(bar, look, notice.text, notice.action, clicks); });
+        .show(ctx, [&](toolkit::Ui& bar) {
+            notice_bar_outline(bar, look);
+            notice_title_row(bar, notice.text, notice.warning, look.outline, look.text, [&](toolkit::Ui& right) {
+                notice_bar_buttons(right, look.button_icon, notice.action, clicks);
+            });
+        });
     if (clicks.action) open_dialog(ui, clicks.action->second, Json::object());
     if (clicks.dismissed) ui.notice.reset();
 }
