@@ -65,14 +65,28 @@ Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     return font;
 }
 
+// A fill's colour: the system colours of the indexed palette, 64 (window
+// text) and 65 (window background), are the black and the white other
+// programs paint a fill in them.
+Color read_fill_color(const XmlNode& element, const std::vector<std::uint32_t>& palette) {
+    const Color c = read_color(element, palette);
+    if (c.kind != Color::Kind::Auto) return c;
+    const auto index = x::xml_attr_u32(element, "indexed");
+    if (index == 64u) return Color::from_rgb(0x000000);
+    if (index == 65u) return Color::from_rgb(0xFFFFFF);
+    return c;
+}
+
 Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     Fill fill;
     const XmlNode* p = x::xml_child(f, "patternFill");
     if (p == nullptr) return fill;
-    const std::string_view type = x::xml_attr(*p, "patternType").value_or("none");
-    fill.pattern = static_cast<FillPattern>(index_of(kPatterns, type).value_or(0));
-    if (const XmlNode* c = x::xml_child(*p, "fgColor")) fill.fg = read_color(*c, palette);
-    if (const XmlNode* c = x::xml_child(*p, "bgColor")) fill.bg = read_color(*c, palette);
+    const std::optional<std::string_view> type = x::xml_attr(*p, "patternType");
+    fill.pattern = static_cast<FillPattern>(index_of(kPatterns, type.value_or("none")).value_or(0));
+    // The pattern's colour; the background shows behind a pattern, and in a
+    // differential format without a type it is the colour of a solid fill.
+    if (const XmlNode* c = x::xml_child(*p, "fgColor")) fill.fg = read_fill_color(*c, palette);
+    if (const XmlNode* c = x::xml_child(*p, "bgColor")) fill.bg = type ? read_color(*c, palette) : read_fill_color(*c, palette);
     return fill;
 }
 
@@ -235,6 +249,17 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
                 if (auto code = x::xml_attr(*f, "formatCode")) s.num_fmt = make_format_code(std::string(*code));
             data.differential_formats.push_back(std::move(s));
         }
+    if (const XmlNode* n = x::xml_child(root, "tableStyles")) {
+        auto name = [](std::optional<std::string_view> v) -> std::optional<std::string> {
+            if (!v || v->empty() || v->size() > 255) return std::nullopt;
+            return std::string(*v);
+        };
+        data.default_table_style = name(x::xml_attr(*n, "defaultTableStyle"));
+        data.default_pivot_style = name(x::xml_attr(*n, "defaultPivotStyle"));
+        for (const XmlNode* t : x::xml_children(*n, "tableStyle"))
+            if (data.custom_table_styles.size() < 100)
+                data.custom_table_styles.emplace_back(x::xml_attr(*t, "name").value_or(""));
+    }
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
@@ -377,7 +402,8 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
                               const std::vector<std::pair<std::string, Style>>& named_styles,
                               const std::vector<Style>& differential_formats,
                               const std::vector<std::string>& extra_formats,
-                              std::map<std::string, std::uint32_t>* extra_format_ids) {
+                              std::map<std::string, std::uint32_t>* extra_format_ids,
+                              std::string_view default_table_style, std::string_view default_pivot_style) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -469,8 +495,8 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     out += "<dxfs count=\"" + std::to_string(differential_formats.size()) + "\">";
     for (const Style& d : differential_formats) out += write_dxf(d);
     out += "</dxfs>";
-    out += "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
-           "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+    out += "<tableStyles count=\"0\" defaultTableStyle=\"" + x::escape_xml_attr(default_table_style) +
+           "\" defaultPivotStyle=\"" + x::escape_xml_attr(default_pivot_style) + "\"/></styleSheet>";
     return out;
 }
 
