@@ -230,18 +230,16 @@ def with_lost_image(data, slide, kept=True):
     return zipped(list(parts.items()))
 
 
+# The forms that change a deck given on the command line.
+DECK_EDITS = {'--scaled-group': with_scaled_group, '--lost-image': with_lost_image}
+
+
 def main():
-    if len(sys.argv) == 5 and sys.argv[1] == '--lost-image':
+    if len(sys.argv) == 5 and sys.argv[1] in DECK_EDITS:
         with open(sys.argv[2], 'rb') as f:
             data = f.read()
         with open(sys.argv[4], 'wb') as f:
-            f.write(with_lost_image(data, int(sys.argv[3])))
-        return
-    if len(sys.argv) == 5 and sys.argv[1] == '--scaled-group':
-        with open(sys.argv[2], 'rb') as f:
-            data = f.read()
-        with open(sys.argv[4], 'wb') as f:
-            f.write(with_scaled_group(data, int(sys.argv[3])))
+            f.write(DECK_EDITS[sys.argv[1]](data, int(sys.argv[3])))
         return
     with open(os.path.join(ROOT, 'formats', 'opc', 'tests', 'data', 'good.pptx'), 'rb') as f:
         good = f.read()
