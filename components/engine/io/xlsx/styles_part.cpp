@@ -77,17 +77,37 @@ Color read_fill_color(const XmlNode& element, const std::vector<std::uint32_t>& 
     return c;
 }
 
-Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
-    Fill fill;
-    const XmlNode* p = x::xml_child(f, "patternFill");
-    if (p == nullptr) return fill;
-    const std::optional<std::string_view> type = x::xml_attr(*p, "patternType");
-    fill.pattern = static_cast<FillPattern>(index_of(kPatterns, type.value_or("none")).value_or(0));
-    // The pattern's colour; the background shows behind a pattern, and in a
-    // differential format without a type it is the colour of a solid fill.
-    if (const XmlNode* c = x::xml_child(*p, "fgColor")) fill.fg = read_fill_color(*c, palette);
-    if (const XmlNode* c = x::xml_child(*p, "bgColor")) fill.bg = type ? read_color(*c, palette) : read_fill_color(*c, palette);
-    return fill;
+// A cell style's fill, or a differential format's (which holds only what it
+// changes: a solid fill may carry its colour in either bgColor or fgColor,
+// and a fill without a pattern type is solid when it names a colour). A
+// gradient is read as a solid fill of its first stop's colour.
+enum class FillMode : std::uint8_t { Cell, Differential };
+
+Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette, FillMode mode) {
+    if (const XmlNode* p = x::xml_child(f, "patternFill")) {
+        Color fg, bg;
+        const XmlNode* fg_node = x::xml_child(*p, "fgColor");
+        const XmlNode* bg_node = x::xml_child(*p, "bgColor");
+        if (fg_node != nullptr) fg = read_fill_color(*fg_node, palette);
+        if (bg_node != nullptr) bg = read_color(*bg_node, palette);
+        const std::optional<std::string_view> type = x::xml_attr(*p, "patternType");
+        if (mode == FillMode::Differential) {
+            // A colour of its own first, else a system colour.
+            Color c = bg.kind != Color::Kind::Auto ? bg : fg_node != nullptr ? read_color(*fg_node, palette) : Color{};
+            if (c.kind == Color::Kind::Auto && bg_node != nullptr) c = read_fill_color(*bg_node, palette);
+            if (c.kind == Color::Kind::Auto) c = fg;
+            if ((!type && c.kind != Color::Kind::Auto) || type == "solid") return Fill{FillPattern::Solid, c, Color{}};
+            if (!type) return Fill{};
+        }
+        const std::size_t pattern = type ? index_of(kPatterns, *type).value_or(0) : 0;
+        if (pattern == 0) return Fill{};
+        return Fill{static_cast<FillPattern>(pattern), fg, bg};
+    }
+    if (const XmlNode* g = x::xml_child(f, "gradientFill"))
+        if (const XmlNode* stop = x::xml_child(*g, "stop"))
+            if (const XmlNode* c = x::xml_child(*stop, "color"))
+                return Fill{FillPattern::Solid, read_color(*c, palette), Color{}};
+    return Fill{};
 }
 
 BorderLine read_border_side(const XmlNode* side, const std::vector<std::uint32_t>& palette) {
@@ -202,7 +222,7 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
     if (const XmlNode* n = x::xml_child(root, "fonts"))
         for (const XmlNode* f : x::xml_children(*n, "font")) fonts.push_back(read_font(*f, data.palette));
     if (const XmlNode* n = x::xml_child(root, "fills"))
-        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette));
+        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette, FillMode::Cell));
     if (const XmlNode* n = x::xml_child(root, "borders"))
         for (const XmlNode* b : x::xml_children(*n, "border")) borders.push_back(read_border(*b, data.palette));
     const Font base_font = default_font();
@@ -236,14 +256,7 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
                 if (!x::xml_child(*f, "name")) s.font.name = base_font.name;
                 if (!x::xml_child(*f, "sz")) s.font.size = base_font.size;
             }
-            if (const XmlNode* f = x::xml_child(*dxf, "fill")) {
-                s.fill = read_fill(*f, data.palette);
-                const XmlNode* p = x::xml_child(*f, "patternFill");
-                const bool solid = s.fill.pattern == FillPattern::Solid ||
-                                   (p != nullptr && !x::xml_attr(*p, "patternType") && s.fill.bg.kind != Color::Kind::Auto);
-                if (solid)
-                    s.fill = Fill{FillPattern::Solid, s.fill.bg.kind != Color::Kind::Auto ? s.fill.bg : s.fill.fg, Color{}};
-            }
+            if (const XmlNode* f = x::xml_child(*dxf, "fill")) s.fill = read_fill(*f, data.palette, FillMode::Differential);
             if (const XmlNode* b = x::xml_child(*dxf, "border")) s.borders = read_border(*b, data.palette);
             if (const XmlNode* f = x::xml_child(*dxf, "numFmt"))
                 if (auto code = x::xml_attr(*f, "formatCode")) s.num_fmt = make_format_code(std::string(*code));
