@@ -12,7 +12,6 @@
 
 #include "base/ascii_text.h"
 #include "base/parallel_jobs.h"
-#include "base/usable_cores.h"
 #include "formats/opc/deflate_blocks.h"
 
 namespace kg::formats::opc {
@@ -199,22 +198,23 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
 #endif
 
 #if KG_HAVE_LIBDEFLATE
-// Entries are deflated in one call each, at level 2: on the 36 MB sheet
-// part of a 100,000-row list it takes 0.15 s where level 5 took 0.35 s
-// (most of the save), for a package 14 % larger (6.8 MB against 6.0; the
-// same list as SheetJS writes it is 16.5 MB).
-// With more than one usable core, an entry from kPiecesFrom bytes on is
-// deflated in pieces of kPiece bytes,
+// Entries are deflated in one call each, at level 1: on the 36 MB sheet
+// part of a 100,000-row list it takes 0.10 s where level 5 took 0.35 s
+// (most of the save) and level 2 0.15 s, for a package a fifth larger
+// (7.2 MB against 6.0 and 6.8; the same list as SheetJS writes it is
+// 16.5 MB).
+// An entry from kPiecesFrom bytes on is deflated in pieces of kPiece bytes,
 // each a complete stream of its own (libdeflate has no sync flush), then
 // joined into one stream (open_deflate_stream); the pieces start without
 // the input before them, which costs well under 1 % of the size. Entries
 // and pieces share out over up to eight threads (the machine's cores bound
 // them), each with its own compressor: a workbook's sheet part of tens of MB
 // is most of a save, and with four threads its deflate was still most of the
-// save's time. On one core the pieces would gain nothing, and finding each
-// piece's final block to join them cost a sixteenth of the save: an entry
-// is then one stream.
-constexpr int kDeflateLevel = 2;
+// save's time. On one core too: one stream would need the entry joined into
+// one buffer first, whose fresh pages cost more (a 100,000-row convert
+// peaked at 250 MB instead of 172 and took longer) than finding each
+// piece's final block.
+constexpr int kDeflateLevel = 1;
 constexpr std::size_t kMaxDeflateThreads = 8;
 constexpr std::size_t kPiecesFrom = std::size_t{4} << 20;
 constexpr std::size_t kPiece = std::size_t{2} << 20;
@@ -251,12 +251,11 @@ Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& 
     inputs.reserve(entries.size());
     for (const ZipEntry& e : entries) inputs.emplace_back(e);
     std::size_t total = 0;
-    const bool in_pieces = usable_cores() > 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::size_t size = inputs[i].size();
         total += size;
         if (size == 0) continue;  // stored
-        const std::size_t step = !in_pieces || size < kPiecesFrom ? size : kPiece;
+        const std::size_t step = size < kPiecesFrom ? size : kPiece;
         for (std::size_t from = 0; from < size; from += step)
             jobs.push_back({i, from, std::min(step, size - from), from + step >= size, {}});
     }
