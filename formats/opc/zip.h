@@ -10,7 +10,7 @@
 // "." or ".." segments, backslashes or NUL, unique ignoring ASCII case.
 //
 // Writing is deterministic: entries in the given order, a fixed time stamp
-// (1980-01-01 00:00), deflate at libdeflate's level 1 or zlib's level 6
+// (1980-01-01 00:00), deflate at libdeflate's level 5 or zlib's level 6
 // (stored when empty; an entry of 4 MiB or more deflated in pieces on up to
 // eight threads, fewer where the machine has fewer cores, joined into one
 // stream, so its bytes differ from a one-stream deflate; the entries share
