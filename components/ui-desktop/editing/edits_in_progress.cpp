@@ -15,16 +15,24 @@ bool commit_edits_in_progress(SpreadsheetUi& ui) {
     return commit_pending_edits(ui);
 }
 
-std::optional<std::string> take_save_chord(toolkit::Context& ctx) {
+std::optional<std::string> take_file_chord(toolkit::Context& ctx) {
+    struct Chord {
+        toolkit::Key key;
+        bool shift;
+        const char* command;
+    };
+    static constexpr Chord kChords[] = {{toolkit::Key::S, true, "file.saveAs"},
+                                        {toolkit::Key::S, false, "file.save"},
+                                        {toolkit::Key::P, false, "file.print"}};
     auto& events = ctx.input_mut().events_mut();
-    for (const bool shift : {true, false})
+    for (const Chord& chord : kChords)
         for (auto it = events.begin(); it != events.end(); ++it) {
             const auto* k = std::get_if<toolkit::KeyEvent>(&*it);
-            if (!k || !k->pressed || k->key != toolkit::Key::S || k->modifiers.alt ||
-                !(k->modifiers.ctrl || k->modifiers.command) || k->modifiers.shift != shift)
+            if (!k || !k->pressed || k->key != chord.key || k->modifiers.alt ||
+                !(k->modifiers.ctrl || k->modifiers.command) || k->modifiers.shift != chord.shift)
                 continue;
             events.erase(it);
-            return std::string(shift ? "file.saveAs" : "file.save");
+            return std::string(chord.command);
         }
     return std::nullopt;
 }

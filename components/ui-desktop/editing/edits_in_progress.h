@@ -20,8 +20,9 @@ bool edit_in_progress(const SpreadsheetUi& ui);
 // then the text box (a refusal: the "Text Box" message, false), the header
 // or footer and the tab's name. True when nothing is left open.
 bool commit_edits_in_progress(SpreadsheetUi& ui);
-// Ctrl+Shift+S ("file.saveAs") or Ctrl+S ("file.save") pressed this frame,
-// taken out of the frame's events (an editor would swallow it).
-std::optional<std::string> take_save_chord(toolkit::Context& ctx);
+// Ctrl+Shift+S ("file.saveAs"), Ctrl+S ("file.save") or Ctrl+P
+// ("file.print", the Print page) pressed this frame, taken out of the
+// frame's events (an editor would swallow it).
+std::optional<std::string> take_file_chord(toolkit::Context& ctx);
 
 }  // namespace kg::sheet::ui

@@ -274,6 +274,11 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     const toolkit::Id id = toolkit::Id::make(in_bar ? kFormulaBarId : kCellEditorId);
     const bool mirror = in_bar != edit.in_formula_bar;
     toolkit::Memory& memory = ctx.memory();
+    if (edit.old_history) {
+        for (const char* place : {kFormulaBarId, kCellEditorId})
+            memory.data.remove<toolkit::TextEditState>(toolkit::Id::make(place));
+        edit.old_history = false;
+    }
     // A click that leaves the edit open (a ribbon tab, a button) took the
     // keys with it: the editing place takes them back, so that what is typed
     // next goes on into the edit and Enter still enters it. Another text

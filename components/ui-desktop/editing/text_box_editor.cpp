@@ -70,7 +70,7 @@ void text_box_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     }
     if (!ui.grid.last_layout) return;
     // Ctrl+S and Ctrl+Shift+S, which the field would swallow, are the
-    // frame's (`take_save_chord`): the save runs after the field took the
+    // frame's (`take_file_chord`): the save runs after the field took the
     // frame's typing.
     const GridLayout& layout = *ui.grid.last_layout;
     toolkit::Rect rect = toolkit::intersect(object_anchor_rect(layout, shape->anchor).inflated(-4), layout.cell_area);

@@ -316,13 +316,14 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     const double t0 = ui.now_ms();
     ui.screen_rect = ctx.screen_rect();
-    // Ctrl+S and Ctrl+Shift+S while a text is being edited, which its field
-    // would swallow: the save runs once the frame's typing is in, the edit
-    // written first (a refused one saves nothing). Not over a dialog or the
-    // message box, nor in the data sheet, which saves nothing itself.
+    // Ctrl+S, Ctrl+Shift+S and Ctrl+P while a text is being edited, which
+    // its field would swallow: the save or the Print page comes once the
+    // frame's typing is in, the edit written first (a refused one goes on).
+    // Not over a dialog or the message box, nor in the data sheet, which
+    // saves nothing itself.
     std::optional<std::string> save;
     if (!ui.data_sheet && !ui.dialog && !ui.message_box && !ui.file_view && edit_in_progress(ui))
-        save = take_save_chord(ctx);
+        save = take_file_chord(ctx);
     remember_ui_language(ctx, ui.ui_state.language);
     if (!ui.file_view_enabled) ui.file_view.reset();
     poll_print_job(ui, ctx);

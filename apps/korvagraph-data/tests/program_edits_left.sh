@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Every way a user leaves an edit that holds typed text, for one editor of
+# the real program (SDL's dummy video driver, driven through its control
+# channel), one start of the program for its whole table: EDITOR is "cell"
+# (the cell editor and the formula bar), "text_box", "header_footer" (the
+# page layout view's pages), "tab_rename" or "dialog" (a dialog's text
+# field). Each row opens a fresh edit, types a text of its own, leaves the
+# edit its way and checks what the workbook then holds (a cell's input, the
+# command that wrote the text, the sheet's name, the file a save wrote),
+# not only the screen: "entered" (the text is in the workbook), "dropped"
+# (Escape and the like: the workbook is as before) or "open" (the edit goes
+# on with the text; what is typed next joins it, and the edit's own way in
+# then enters the whole). The last row closes the window: the edit is
+# written first, so the save-changes prompt asks about it and its Save
+# writes it. The table these rows follow is in
+# components/ui-desktop/README.md ("Leaving an edit").
+set -euo pipefail
+program=$1 client=$2 editor=$3
+. "$(dirname "$0")/control_session.sh"
+
+inspect() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys; r=json.load(sys.stdin)['result']; print($1)"; }
+key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"${2:+,$2}}}" >/dev/null; }
+typed() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
+click_at() { ask "{\"method\":\"ui.click\",\"params\":{$1${2:+,$2}}}" >/dev/null; }
+input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['input'])"; }
+until_input() {
+    for _ in $(seq 1 300); do
+        [ "$(input_of "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    fail "$3: $1 holds \"$(input_of "$1")\", not \"$2\""
+}
+# The centre of the text field of the last frame named NAME (a label may
+# carry the same name).
+field_at() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+import json, sys
+hits = [w for w in json.load(sys.stdin)['result'] if w.get('name') == sys.argv[1] and w['role'] == 'text_edit']
+l, t, r, b = hits[0]['rect'] if hits else sys.exit('no field ' + sys.argv[1])
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" "$1"
+}
+# The last command of the journal with that id, as JSON of its params ("" for none).
+last_params() {
+    ask '{"method":"engine.journal","params":{}}' | /usr/bin/python3 -c "
+import json, sys
+hits = [e['params'] for e in json.load(sys.stdin)['result'] if e['command'] == sys.argv[1]]
+print(json.dumps(hits[-1], sort_keys=True) if hits else '')" "$1"
+}
+journal_count() { ask '{"method":"engine.journal","params":{}}' | grep -o "\"command\":\"$1\"" | wc -l; }
+# Whether a part of a saved book holds the text.
+file_holds() { unzip -p "$1" | holds -F "$2"; }
+# The File view a row opened is closed again.
+back_from_file_view() {
+    until_reply '{"method":"ui.inspect"}' '"backstage":"[a-zA-Z]' "no File view"
+    run ui.backstage '{"page":"close"}'
+    until_reply '{"method":"ui.inspect"}' '"backstage":null' "the File view stayed"
+}
+# The save-changes prompt a close raised, answered with BUTTON.
+prompt_answered() {
+    until_reply '{"method":"ui.inspect"}' '"name":"saveChanges"' "no save-changes prompt after $2"
+    settle
+    ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$1\"}}" >/dev/null || fail "no $1 in the prompt"
+}
+# The window given up for another program and back.
+focus_away_and_back() {
+    ask '{"method":"ui.focus","params":{"focused":false}}' >/dev/null || fail "ui.focus"
+    settle
+    ask '{"method":"ui.focus"}' >/dev/null || fail "ui.focus"
+    settle
+}
+
+start_program
+until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
+
+case $editor in
+cell)
+    # The book is saved once, so that the keys and buttons that save write
+    # its file (a new book would ask for a name first); a second sheet.
+    run home.insertSheet '{}'
+    run sheet.activate '{"sheet":0}'
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/cells.xlsx\"}}" >/dev/null || fail "save"
+    tab_centre() {
+        ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+l, t, w, h = json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["rect"]
+x = l - 44 if sys.argv[2:] == ["arrow"] else l + w / 2
+print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
+    }
+    n=0
+    # The text typed into a fresh cell of column B (on the first sheet,
+    # shown), the editor open with it.
+    begin() {
+        n=$((n + 1)) cell=Sheet1!B$n text=typed$n
+        run sheet.activate '{"sheet":0}'
+        ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"B$n\"}}" >/dev/null
+        until_reply '{"method":"document.inspect"}' "\"activeCell\":\"B$n\"" "B$n not selected"
+        typed "$text"
+        until_reply '{"method":"ui.inspect"}' "\"edit\":\\{[^}]*\"text\":\"$text\"" "typing opened no editor in B$n"
+    }
+    row() {
+        local way=$1 want=$2
+        begin
+        case $way in
+            "another cell") ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"D$n\"}}" >/dev/null ;;
+            Tab | Enter | Escape) key "$way" ;;
+            "the formula bar") click_at "$(widget_centre 'Formula bar' 100 0)" ;;
+            "a ribbon tab") click_widget "tab Insert" ;;
+            Ctrl+Z) key Z '"ctrl":true' ;;
+            Ctrl+S) key S '"ctrl":true' ;;
+            "the Save button") click_widget "Save (Ctrl+S)" ;;
+            "save") ask '{"method":"app.save","params":{}}' >/dev/null || fail "save" ;;
+            Ctrl+P) key P '"ctrl":true' ;;
+            "the File tab") click_widget File ;;
+            "a sheet tab") click_at "$(tab_centre 1)" ;;
+            "the next sheet arrow") click_at "$(tab_centre 0 arrow)" ;;
+            "another workbook") run window.activate '{"index":1}' ;;
+            "focus leaves the window") focus_away_and_back ;;
+            "close the workbook") run file.close '{}' ;;
+            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
+            *) fail "no way $way" ;;
+        esac
+        case $want in
+            none) ;;
+            entered) until_input "$cell" "$text" "$way" ;;
+            dropped)
+                until_reply '{"method":"ui.inspect"}' '"edit":null' "$way left the editor open"
+                [ "$(input_of "$cell")" = "" ] || fail "$way entered $cell: $(input_of "$cell")" ;;
+            open)
+                until_reply '{"method":"ui.inspect"}' "\"edit\":\\{[^}]*\"text\":\"$text\"" "$way closed the edit"
+                [ "$(input_of "$cell")" = "" ] || fail "$way entered $cell while it stays open"
+                typed "+"
+                until_reply '{"method":"ui.inspect"}' "\"edit\":\\{[^}]*\"text\":\"$text\\+\"" "typing after $way went elsewhere"
+                key Enter
+                until_input "$cell" "$text+" "Enter after $way" ;;
+        esac
+    }
+    for r in "another cell:entered" "Tab:entered" "Enter:entered" "Escape:dropped" "the formula bar:open" \
+             "a ribbon tab:open" "Ctrl+Z:open" "focus leaves the window:entered"; do
+        row "${r%%:*}" "${r#*:}"
+    done
+    # The keys, the button and the command that save write the text
+    # into the book's file; Ctrl+P (the Print page), the File tab and the switches enter it.
+    for way in Ctrl+S "the Save button" save; do
+        row "$way" entered
+        until_reply '{"method":"ui.inspect"}' '"dirty":false' "$way did not save"
+        file_holds "$work/cells.xlsx" "$text" || fail "$way saved without $text"
+    done
+    row Ctrl+P entered
+    back_from_file_view
+    row "the File tab" entered
+    back_from_file_view
+    row "a sheet tab" entered
+    until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the sheet tab did not show its sheet"
+    row "the next sheet arrow" entered
+    until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the arrow did not show the next sheet"
+    # A switch to another workbook enters the text into its own.
+    run file.new '{}'
+    run window.activate '{"index":0}'
+    row "another workbook" none
+    run window.activate '{"index":0}'
+    until_input "$cell" "$text" "another workbook"
+    run window.activate '{"index":1}'
+    run file.close '{"force":true}'
+    # A formula that points at a cell of the other sheet is entered into
+    # its own cell, on its own sheet, which shows again.
+    run sheet.activate '{"sheet":0}'
+    ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"C1\"}}" >/dev/null
+    typed "=1+"
+    until_reply '{"method":"ui.inspect"}' '"point":true' "=1+ invites no reference"
+    click_at "$(tab_centre 1)"
+    until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the tab of the other sheet"
+    ask '{"method":"ui.cell.click","params":{"cell":"A1"}}' >/dev/null
+    until_reply '{"method":"ui.inspect"}' '"text":"=1\+Sheet2!A1"' "the pointed reference"
+    key Enter
+    until_input C1 "=1+Sheet2!A1" "Enter after pointing at the other sheet"
+    until_reply '{"method":"document.inspect"}' '"activeSheet":0,' "the formula's own sheet did not show again"
+    [ "$(input_of "Sheet2!C1")" = "" ] || fail "the formula went into the other sheet"
+    row "close the workbook" entered
+    prompt_answered Cancel "the workbook's close"
+    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
+    row "close the window" entered
+    prompt_answered Save "the window's close"
+    program_ends "Save in the prompt"
+    file_holds "$work/cells.xlsx" "$text" || fail "Save in the prompt wrote no $text"
+    ;;
+*) fail "no editor $editor" ;;
+esac
+echo "leaving the $editor edit: passed"
