@@ -122,6 +122,13 @@ print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
         case $want in
             none) ;;
             entered) until_input "$cell" "$text" "$way" ;;
+            undone)
+                # The field's own undo: the typing taken back, the edit open,
+                # nothing stored.
+                until_reply '{"method":"ui.inspect"}' '"pageView":\{"edit":\{"kind":"header"' "$way closed the edit"
+                ask '{"method":"ui.inspect"}' | holds -F "\"$text\"" && fail "$way left the typing"
+                [ "$(stored)" = "$before" ] || fail "$way stored $(stored)"
+                key Escape ;;
             dropped)
                 until_reply '{"method":"ui.inspect"}' '"edit":null' "$way left the editor open"
                 [ "$(input_of "$cell")" = "" ] || fail "$way entered $cell: $(input_of "$cell")" ;;
@@ -182,6 +189,126 @@ print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
     prompt_answered Save "the window's close"
     program_ends "Save in the prompt"
     file_holds "$work/cells.xlsx" "$text" || fail "Save in the prompt wrote no $text"
+    ;;
+header_footer)
+    # Sixty rows make two pages down; the book saved once; a second sheet.
+    run cell.set '{"cell":"A60","input":"end"}'
+    run home.insertSheet '{}'
+    run sheet.activate '{"sheet":0}'
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/pages.xlsx\"}}" >/dev/null || fail "save"
+    page_layout() {
+        click_widget "Page Layout"
+        until_reply '{"method":"ui.inspect"}' '"pageView":\{' "no pages"
+    }
+    page_layout
+    run view.zoom '{"percent":50}'
+    until_reply '{"method":"ui.inspect"}' '"scale":0.4,' "the pages at 50 %"
+    # A point of page R, C at 50 % (the view unscrolled): its header's or
+    # footer's section S, or its cells.
+    page_point() {
+        ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+p = json.load(sys.stdin)["result"]["pageView"]
+r, c, zone, section = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+(vx, vy, _, _), s, gap, (ml, mr, mt, mb, _, _), (pw, ph) = p["rect"], p["scale"], p["gap"], p["margins"], p["page"]
+left, top = gap + c * (pw + gap), gap + r * (ph + gap)
+x = left + ml + (pw - ml - mr) * (section + 0.5) / 3
+y = top + {"header": mt / 2, "footer": ph - mb / 2, "cells": mt + 40}[zone]
+print("\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s))' "$@"
+    }
+    edit_shows() { until_reply '{"method":"ui.inspect"}' "\"edit\":\\{\"kind\":\"$1\",\"page\":\\[$2\\],\"section\":$3,\"texts\":$4" "$5"; }
+    stored() { last_params pageLayout.headerFooter; }
+    n=0
+    # The first page's header, its centre section holding a text of the
+    # row's own (the text before selected and typed over).
+    begin() {
+        n=$((n + 1)) text=typed$n
+        click_at "$(page_point 0 0 header 1)"
+        edit_shows header 0,0 1 '\[' "no header edit on the first page"
+        key A '"ctrl":true'
+        typed "$text"
+        edit_shows header 0,0 1 "\\[\"\",\"$text\"," "the typed header"
+    }
+    row() {
+        local way=$1 want=$2 before
+        begin
+        before=$(stored)
+        case $way in
+            "a click in the cells") click_at "$(page_point 0 0 cells 1)" ;;
+            "another section") click_at "$(page_point 0 0 header 2)" ;;
+            "the footer") click_at "$(page_point 0 0 footer 1)" ;;
+            "another page") click_at "$(page_point 1 0 header 1)" ;;
+            Tab | Enter | Escape) key "$way" ;;
+            Ctrl+Z) key Z '"ctrl":true' ;;
+            Ctrl+S) key S '"ctrl":true' ;;
+            Ctrl+P) key P '"ctrl":true' ;;
+            "a ribbon tab") click_widget "tab Home" ;;
+            "Go to Footer") click_widget "Go to Footer" ;;
+            "the Normal view") click_widget Normal ;;
+            "a sheet tab") click_at "$(widget_centre Sheet2)" ;;
+            "the File tab") click_widget File ;;
+            "focus leaves the window") focus_away_and_back ;;
+            "close the workbook") run file.close '{}' ;;
+            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
+            *) fail "no way $way" ;;
+        esac
+        case $want in
+            entered) until_reply '{"method":"engine.journal","params":{}}' "\"header\":\"&C$text(&R\\++)?\",\"sheet\":0" "$way did not store the header" ;;
+            dropped)
+                until_reply '{"method":"ui.inspect"}' '"pageView":\{[^}]*"edit":null' "$way left the edit open"
+                [ "$(stored)" = "$before" ] || fail "$way stored $(stored)" ;;
+            open:*)
+                # Open on section S: what is typed next joins it, Enter
+                # stores the whole.
+                local section=${want#open:}
+                edit_shows header 0,0 "$section" "\\[\"\",\"$text\"," "$way closed the edit"
+                [ "$(stored)" = "$before" ] || fail "$way stored $(stored) while the edit stays open"
+                typed "+"
+                if [ "$section" = 1 ]; then
+                    edit_shows header 0,0 1 "\\[\"\",\"$text\\+\"," "typing after $way went elsewhere"
+                    key Enter
+                    until_reply '{"method":"engine.journal","params":{}}' "\"header\":\"&C$text\\+(&R\\++)?\",\"sheet\":0" "Enter after $way"
+                else
+                    edit_shows header 0,0 2 "\\[\"\",\"$text\",\"\\++\"\\]" "typing after $way went elsewhere"
+                    key Enter
+                    until_reply '{"method":"engine.journal","params":{}}' "\"header\":\"&C$text&R\\++\",\"sheet\":0" "Enter after $way"
+                fi ;;
+        esac
+    }
+    for r in "a click in the cells:entered" "Enter:entered" "Escape:dropped" "Tab:open:2" "another section:open:2" \
+             "Ctrl+Z:undone" "a ribbon tab:open:1" "focus leaves the window:open:1" "Go to Footer:entered"; do
+        row "${r%%:*}" "${r#*:}"
+    done
+    # The footer the button opened is left with Escape.
+    edit_shows footer 0,0 1 '\[' "Go to Footer opened no footer"
+    key Escape
+    # Another zone or page stores the text and opens there.
+    row "the footer" entered
+    edit_shows footer 0,0 1 '\[' "the click opened no footer"
+    key Escape
+    row "another page" entered
+    edit_shows header 1,0 1 '\[' "the click opened no header on the second page"
+    key Escape
+    row Ctrl+S entered
+    until_reply '{"method":"ui.inspect"}' '"dirty":false' "Ctrl+S did not save"
+    file_holds "$work/pages.xlsx" "&amp;C$text" || fail "Ctrl+S saved without $text"
+    row Ctrl+P entered
+    back_from_file_view
+    row "the File tab" entered
+    back_from_file_view
+    row "the Normal view" entered
+    page_layout
+    row "a sheet tab" entered
+    until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the sheet tab did not show its sheet"
+    run sheet.activate '{"sheet":0}'
+    page_layout
+    row "close the workbook" entered
+    prompt_answered Cancel "the workbook's close"
+    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
+    row "close the window" entered
+    prompt_answered Save "the window's close"
+    program_ends "Save in the prompt"
+    file_holds "$work/pages.xlsx" "&amp;C$text" || fail "Save in the prompt wrote no $text"
     ;;
 *) fail "no editor $editor" ;;
 esac

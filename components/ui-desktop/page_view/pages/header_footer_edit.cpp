@@ -90,6 +90,7 @@ bool begin_header_footer_edit(SpreadsheetUi& ui, std::uint32_t sheet, std::uint3
             if (open.section != section) {
                 open.section = section;
                 open.place_cursor = count_scalars(open.texts[section]);
+                open.new_history = true;
             }
             return true;
         }
@@ -199,6 +200,13 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
         if (ctx.memory().focused == kHeaderFooterEditorId) ctx.memory().focused.reset();
         return;
     }
+    // A click that leaves the edit open (a ribbon tab, a button) took the
+    // keys with it: the section's field takes them back, so that what is
+    // typed next goes on into it. Another text field keeps them, as a
+    // dialog or the message box does.
+    if (ctx.memory().focused != kHeaderFooterEditorId && !ui.dialog && !ui.message_box && !ui.page_view.edit->place_cursor &&
+        !toolkit::text_edit_has_focus(ctx))
+        ui.page_view.edit->place_cursor = ui.page_view.edit->cursor;
     // Enter enters the header or footer, as it does a cell; Tab and
     // Shift+Tab go on to the next section and back. (The one-line field
     // would let go of the keys, and what was typed next would go nowhere.)
@@ -214,6 +222,7 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
             HeaderFooterEdit& open = *ui.page_view.edit;
             open.section = static_cast<std::uint8_t>((open.section + (back ? 2 : 1)) % 3);
             open.place_cursor = count_scalars(open.texts[open.section]);
+            open.new_history = true;
         }
     }
     HeaderFooterEdit& edit = *ui.page_view.edit;
@@ -233,6 +242,7 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
         if (r.clicked() && !active) {
             edit.section = static_cast<std::uint8_t>(i);
             edit.place_cursor = count_scalars(edit.texts[i]);
+            edit.new_history = true;
         }
     }
     const Rect box = (*boxes)[edit.section];
@@ -250,6 +260,10 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
     const double width = std::clamp(text_width + size, std::min(2 * size, field.width), field.width);
     editor.id(kHeaderFooterEditorId).frame(false).font(font).text_color(toolkit::Color::rgb(0x000000)).desired_width(width)
         .lock_focus(true);
+    if (edit.new_history) {
+        ctx.data().remove<toolkit::TextEditState>(kHeaderFooterEditorId);
+        edit.new_history = false;
+    }
     if (edit.place_cursor) editor.cursor(toolkit::CharRange::at(*edit.place_cursor));
     toolkit::TextEditOutput out = editor.show(area);
     if (edit.place_cursor) {
