@@ -69,6 +69,16 @@ focus_away_and_back() {
     settle
 }
 
+# The centre of sheet tab I as the last frame drew it (with "arrow", the
+# next-sheet arrow left of the tabs).
+tab_centre() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+import json, sys
+l, t, w, h = json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["rect"]
+x = l - 44 if sys.argv[2:] == ["arrow"] else l + w / 2
+print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
+}
+
 start_program
 until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
 
@@ -79,13 +89,6 @@ cell)
     run home.insertSheet '{}'
     run sheet.activate '{"sheet":0}'
     ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/cells.xlsx\"}}" >/dev/null || fail "save"
-    tab_centre() {
-        ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
-import json, sys
-l, t, w, h = json.load(sys.stdin)["result"]["sheetTabs"][int(sys.argv[1])]["rect"]
-x = l - 44 if sys.argv[2:] == ["arrow"] else l + w / 2
-print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
-    }
     n=0
     # The text typed into a fresh cell of column B (on the first sheet,
     # shown), the editor open with it.
@@ -245,7 +248,7 @@ print("\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s))' "$@"
             "a ribbon tab") click_widget "tab Home" ;;
             "Go to Footer") click_widget "Go to Footer" ;;
             "the Normal view") click_widget Normal ;;
-            "a sheet tab") click_at "$(widget_centre Sheet2)" ;;
+            "a sheet tab") click_at "$(tab_centre 1)" ;;
             "the File tab") click_widget File ;;
             "focus leaves the window") focus_away_and_back ;;
             "close the workbook") run file.close '{}' ;;
@@ -309,6 +312,167 @@ print("\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s))' "$@"
     prompt_answered Save "the window's close"
     program_ends "Save in the prompt"
     file_holds "$work/pages.xlsx" "&amp;C$text" || fail "Save in the prompt wrote no $text"
+    ;;
+text_box)
+    # A text box on the first sheet; the book saved once; a second sheet.
+    run insert.textBox '{"at":"E3","width":160,"height":60,"text":"Draft"}'
+    run home.insertSheet '{}'
+    run sheet.activate '{"sheet":0}'
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/shapes.xlsx\"}}" >/dev/null || fail "save"
+    until_reply '{"method":"ui.inspect"}' '"kind":"shape"' "no text box on the grid"
+    shape_at=$(inspect "'\"x\":%s,\"y\":%s' % next((o['rect'][0] + o['rect'][2] / 2, o['rect'][1] + o['rect'][3] / 2) for o in r['objects'] if o['kind'] == 'shape')")
+    edit_holds() { until_reply '{"method":"ui.inspect"}' "\"textBox\":\\{\"id\":[0-9]+,\"text\":\"$1\"\\}" "$2"; }
+    stored() { last_params shape.setText; }
+    n=0
+    # The box's text selected and typed over with a text of the row's own.
+    begin() {
+        n=$((n + 1)) text=typed$n
+        run sheet.activate '{"sheet":0}'
+        click_at "$shape_at" '"count":2'
+        edit_holds '[^"]*' "a double click did not edit the text box"
+        key A '"ctrl":true'
+        typed "$text"
+        edit_holds "$text" "typing into the text box"
+    }
+    row() {
+        local way=$1 want=$2 before
+        begin
+        before=$(stored)
+        case $way in
+            "a click in the cells") ask '{"method":"ui.cell.click","params":{"cell":"B12"}}' >/dev/null ;;
+            Tab | Enter | Escape) key "$way" ;;
+            Ctrl+Z) key Z '"ctrl":true' ;;
+            Ctrl+S) key S '"ctrl":true' ;;
+            Ctrl+P) key P '"ctrl":true' ;;
+            "a ribbon tab") click_widget "tab Insert" ;;
+            "a sheet tab") click_at "$(tab_centre 1)" ;;
+            "the File tab") click_widget File ;;
+            "focus leaves the window") focus_away_and_back ;;
+            "close the workbook") run file.close '{}' ;;
+            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
+            *) fail "no way $way" ;;
+        esac
+        case $want in
+            entered) until_reply '{"method":"engine.journal","params":{}}' "\"command\":\"shape.setText\",\"params\":\\{\"id\":[0-9]+,\"text\":\"$text\"\\}" "$way did not store the text" ;;
+            dropped)
+                until_reply '{"method":"ui.inspect"}' '"textBox":null' "$way left the edit open"
+                [ "$(stored)" = "$before" ] || fail "$way stored $(stored)" ;;
+            undone)
+                until_reply '{"method":"ui.inspect"}' '"textBox":\{' "$way closed the edit"
+                ask '{"method":"ui.inspect"}' | holds -F "\"$text\"" && fail "$way left the typing"
+                [ "$(stored)" = "$before" ] || fail "$way stored $(stored)"
+                key Escape ;;
+            open:*)
+                # Open with TEXT (the row's text and what the way typed):
+                # what is typed next joins it, a click in the cells stores it.
+                local shown=${want#open:}
+                shown=${shown//@/$text}
+                edit_holds "$shown" "$way closed the edit"
+                [ "$(stored)" = "$before" ] || fail "$way stored $(stored) while the edit stays open"
+                typed "+"
+                edit_holds "$shown\\+" "typing after $way went elsewhere"
+                ask '{"method":"ui.cell.click","params":{"cell":"B12"}}' >/dev/null
+                until_reply '{"method":"engine.journal","params":{}}' "\"text\":\"$shown\\+\"\\}" "the click after $way" ;;
+        esac
+    }
+    for r in "a click in the cells:entered" "Escape:dropped" "Enter:open:@\\\\n" "Tab:open:@\\\\t" "Ctrl+Z:undone" \
+             "a ribbon tab:entered" "focus leaves the window:open:@"; do
+        row "${r%%:*}" "${r#*:}"
+    done
+    row Ctrl+S entered
+    until_reply '{"method":"ui.inspect"}' '"dirty":false' "Ctrl+S did not save"
+    file_holds "$work/shapes.xlsx" "$text" || fail "Ctrl+S saved without $text"
+    row Ctrl+P entered
+    back_from_file_view
+    row "the File tab" entered
+    back_from_file_view
+    row "a sheet tab" entered
+    until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the sheet tab did not show its sheet"
+    row "close the workbook" entered
+    prompt_answered Cancel "the workbook's close"
+    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
+    row "close the window" entered
+    prompt_answered Save "the window's close"
+    program_ends "Save in the prompt"
+    file_holds "$work/shapes.xlsx" "$text" || fail "Save in the prompt wrote no $text"
+    ;;
+tab_rename)
+    # Two sheets; the book saved once.
+    run home.insertSheet '{}'
+    run sheet.activate '{"sheet":0}'
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/tabs.xlsx\"}}" >/dev/null || fail "save"
+    # The first sheet's name as the book holds it.
+    name_now() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['sheets'][0]['name'])"; }
+    n=0
+    # The first tab's menu: Rename, the name selected and typed over. (A
+    # double click so soon after the last row's would be read as a third
+    # and fourth click.)
+    begin() {
+        n=$((n + 1)) text=Typed$n
+        run sheet.activate '{"sheet":0}'
+        click_at "$(tab_centre 0)" '"button":"right"'
+        local entry
+        # The menu is drawn, then placed.
+        settle
+        for _ in $(seq 1 100); do
+            entry=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
+import json, sys
+for w in json.load(sys.stdin)['result']:
+    if w.get('name') == 'Rename' and w.get('role') == 'menu_item':
+        r = w['rect']; print('\"x\":%s,\"y\":%s' % ((r[0] + r[2]) / 2, (r[1] + r[3]) / 2)); break")
+            [ -n "$entry" ] && break
+            sleep 0.05
+        done
+        [ -n "$entry" ] || fail "the tab menu has no Rename"
+        click_at "$entry"
+        until_reply '{"method":"ui.inspect"}' '"tabRename":"' "Rename did not rename the tab"
+        key A '"ctrl":true'
+        typed "$text"
+        until_reply '{"method":"ui.inspect"}' "\"tabRename\":\"$text\"" "typing into the tab"
+    }
+    row() {
+        local way=$1 want=$2 before
+        begin
+        before=$(name_now)
+        case $way in
+            "a click in the cells") ask '{"method":"ui.cell.click","params":{"cell":"C5"}}' >/dev/null ;;
+            "another tab") click_at "$(tab_centre 1)" ;;
+            Tab | Enter | Escape) key "$way" ;;
+            Ctrl+S) key S '"ctrl":true' ;;
+            "a ribbon tab") click_widget "tab Insert" ;;
+            "the File tab") click_widget File ;;
+            "focus leaves the window") focus_away_and_back ;;
+            "close the workbook") run file.close '{}' ;;
+            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
+            *) fail "no way $way" ;;
+        esac
+        case $want in
+            entered)
+                until_reply '{"method":"ui.inspect"}' '"tabRename":null' "$way left the rename open"
+                [ "$(name_now)" = "$text" ] || fail "$way: the sheet is named $(name_now), not $text" ;;
+            dropped)
+                until_reply '{"method":"ui.inspect"}' '"tabRename":null' "$way left the rename open"
+                [ "$(name_now)" = "$before" ] || fail "$way renamed the sheet $(name_now)" ;;
+        esac
+    }
+    for r in "Enter:entered" "Tab:entered" "Escape:dropped" "a click in the cells:entered" "a ribbon tab:entered" \
+             "focus leaves the window:entered"; do
+        row "${r%%:*}" "${r#*:}"
+    done
+    row "another tab" entered
+    until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the other tab did not show its sheet"
+    row Ctrl+S entered
+    until_reply '{"method":"ui.inspect"}' '"dirty":false' "Ctrl+S did not save"
+    file_holds "$work/tabs.xlsx" "\"$text\"" || fail "Ctrl+S saved without $text"
+    row "the File tab" entered
+    back_from_file_view
+    row "close the workbook" entered
+    prompt_answered Cancel "the workbook's close"
+    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
+    row "close the window" entered
+    prompt_answered Save "the window's close"
+    program_ends "Save in the prompt"
+    file_holds "$work/tabs.xlsx" "\"$text\"" || fail "Save in the prompt wrote no $text"
     ;;
 *) fail "no editor $editor" ;;
 esac
