@@ -4,15 +4,16 @@
 # channel), one start of the program for its whole table: EDITOR is "cell"
 # (the cell editor and the formula bar), "text_box", "header_footer" (the
 # page layout view's pages), "tab_rename" or "dialog" (a dialog's text
-# field). Each row opens a fresh edit, types a text of its own, leaves the
-# edit its way and checks what the workbook then holds (a cell's input, the
-# command that wrote the text, the sheet's name, the file a save wrote),
-# not only the screen: "entered" (the text is in the workbook), "dropped"
-# (Escape and the like: the workbook is as before) or "open" (the edit goes
-# on with the text; what is typed next joins it, and the edit's own way in
-# then enters the whole). The last row closes the window: the edit is
-# written first, so the save-changes prompt asks about it and its Save
-# writes it. The table these rows follow is in
+# field, Rename Sheet's). Each row opens a fresh edit, types a text of its
+# own, leaves the edit its way and checks what the workbook then holds (a
+# cell's input, the command that wrote the text, the sheet's name, the file
+# a save wrote), not only the screen: "entered" (the text is in the
+# workbook), "dropped" (Escape and the like: the workbook is as before),
+# "open" (the edit goes on with the text; what is typed next joins it, and
+# the edit's own way out then enters the whole) or "undone" (Ctrl+Z took
+# the typing back inside the field, the edit still open). The last row
+# closes the window: the edit is written first, so the save-changes prompt
+# asks about it and its Save writes it. The table these rows follow is in
 # components/ui-desktop/README.md ("Leaving an edit").
 set -euo pipefail
 program=$1 client=$2 editor=$3
@@ -69,6 +70,8 @@ focus_away_and_back() {
     settle
 }
 
+# The first sheet's name as the book holds it.
+name_now() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['sheets'][0]['name'])"; }
 # The centre of sheet tab I as the last frame drew it (with "arrow", the
 # next-sheet arrow left of the tabs).
 tab_centre() {
@@ -401,8 +404,6 @@ tab_rename)
     run home.insertSheet '{}'
     run sheet.activate '{"sheet":0}'
     ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/tabs.xlsx\"}}" >/dev/null || fail "save"
-    # The first sheet's name as the book holds it.
-    name_now() { ask '{"method":"document.inspect"}' | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['sheets'][0]['name'])"; }
     n=0
     # The first tab's menu: Rename, the name selected and typed over. (A
     # double click so soon after the last row's would be read as a third
@@ -473,6 +474,58 @@ for w in json.load(sys.stdin)['result']:
     prompt_answered Save "the window's close"
     program_ends "Save in the prompt"
     file_holds "$work/tabs.xlsx" "\"$text\"" || fail "Save in the prompt wrote no $text"
+    ;;
+dialog)
+    # The Rename Sheet dialog's one text field.
+    dialog_name() { inspect "(r['dialog'] or {}).get('values', {}).get('name')"; }
+    n=0
+    begin() {
+        n=$((n + 1)) text=Typed$n
+        dialog '{"name":"renameSheet"}'
+        settle
+        click_at "$(field_at "Name:")"
+        key A '"ctrl":true'
+        typed "$text"
+        until_reply '{"method":"ui.inspect"}' "\"values\":\\{\"name\":\"$text\"\\}" "typing into the dialog's field"
+    }
+    row() {
+        local way=$1 want=$2 before
+        begin
+        before=$(name_now)
+        case $way in
+            OK | Cancel | ✕)
+                local label=$way
+                [ "$way" = OK ] && label="   OK   "
+                [ "$way" = Cancel ] && label=" Cancel "
+                ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$label\"}}" >/dev/null || fail "no $way" ;;
+            Tab | Enter | Escape) key "$way" ;;
+            Ctrl+S) key S '"ctrl":true' ;;
+            "a click on its label") ask '{"method":"ui.dialog.click","params":{"name":"Rename Sheet"}}' >/dev/null ;;
+            "focus leaves the window") focus_away_and_back ;;
+            *) fail "no way $way" ;;
+        esac
+        case $want in
+            entered)
+                until_reply '{"method":"ui.inspect"}' '"dialog":null' "$way left the dialog open"
+                [ "$(name_now)" = "$text" ] || fail "$way: the sheet is named $(name_now), not $text" ;;
+            dropped)
+                until_reply '{"method":"ui.inspect"}' '"dialog":null' "$way left the dialog open"
+                [ "$(name_now)" = "$before" ] || fail "$way renamed the sheet $(name_now)" ;;
+            open)
+                # The dialog stays with the text; its OK then renames.
+                settle
+                [ "$(dialog_name)" = "$text" ] || fail "$way: the field holds $(dialog_name), not $text"
+                [ "$(name_now)" = "$before" ] || fail "$way renamed the sheet while the dialog stays"
+                ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' >/dev/null || fail "no OK after $way"
+                until_reply '{"method":"ui.inspect"}' '"dialog":null' "OK after $way"
+                [ "$(name_now)" = "$text" ] || fail "OK after $way: the sheet is named $(name_now)" ;;
+        esac
+    }
+    for r in OK:entered Enter:entered Escape:dropped Cancel:dropped ✕:dropped Tab:open "a click on its label:open" \
+             Ctrl+S:open "focus leaves the window:open"; do
+        row "${r%%:*}" "${r#*:}"
+    done
+    quit_program
     ;;
 *) fail "no editor $editor" ;;
 esac
