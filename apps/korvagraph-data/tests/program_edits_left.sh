@@ -82,6 +82,56 @@ x = l - 44 if sys.argv[2:] == ["arrow"] else l + w / 2
 print("\"x\":%s,\"y\":%s" % (x, t + h / 2))' "$@"
 }
 
+# The ways of leaving that every editor shares (a table's own ways come
+# first in its `row`).
+leave() {
+    case $1 in
+        Tab | Enter | Escape) key "$1" ;;
+        Ctrl+Z) key Z '"ctrl":true' ;;
+        Ctrl+S) key S '"ctrl":true' ;;
+        Ctrl+P) key P '"ctrl":true' ;;
+        "a ribbon tab") click_widget "tab Insert" ;;
+        "a sheet tab") click_at "$(tab_centre 1)" ;;
+        "the File tab") click_widget File ;;
+        "focus leaves the window") focus_away_and_back ;;
+        "close the workbook") run file.close '{}' ;;
+        "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
+        *) fail "no way $1" ;;
+    esac
+}
+# Rows of the table's `row`, the editor's book saved once at $book and
+# `in_file` the text as its file holds it: the WAYS that save write the
+# text into the file.
+saving_rows() {
+    local way
+    for way in "$@"; do
+        row "$way" entered
+        until_reply '{"method":"ui.inspect"}' '"dirty":false' "$way did not save"
+        file_holds "$book" "$(in_file)" || fail "$way saved without $text"
+    done
+}
+# The WAYS into the File view (Ctrl+P: its Print page) enter the text; the
+# view is closed again.
+file_view_rows() {
+    local way
+    for way in "$@"; do
+        row "$way" entered
+        back_from_file_view
+    done
+}
+# The last rows: the workbook's close enters the text and asks (Cancel
+# keeps the book), the window's close too, and the prompt's Save writes it.
+closing_rows() {
+    row "close the workbook" entered
+    prompt_answered Cancel "the workbook's close"
+    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
+    row "close the window" entered
+    prompt_answered Save "the window's close"
+    program_ends "Save in the prompt"
+    file_holds "$book" "$(in_file)" || fail "Save in the prompt wrote no $text"
+}
+in_file() { printf '%s' "$text"; }
+
 start_program
 until_reply '{"method":"ui.inspect"}' '"grid":\[' "no grid"
 
@@ -91,7 +141,8 @@ cell)
     # its file (a new book would ask for a name first); a second sheet.
     run home.insertSheet '{}'
     run sheet.activate '{"sheet":0}'
-    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/cells.xlsx\"}}" >/dev/null || fail "save"
+    book=$work/cells.xlsx
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$book\"}}" >/dev/null || fail "save"
     n=0
     # The text typed into a fresh cell of column B (on the first sheet,
     # shown), the editor open with it.
@@ -108,33 +159,16 @@ cell)
         begin
         case $way in
             "another cell") ask "{\"method\":\"ui.cell.click\",\"params\":{\"cell\":\"D$n\"}}" >/dev/null ;;
-            Tab | Enter | Escape) key "$way" ;;
             "the formula bar") click_at "$(widget_centre 'Formula bar' 100 0)" ;;
-            "a ribbon tab") click_widget "tab Insert" ;;
-            Ctrl+Z) key Z '"ctrl":true' ;;
-            Ctrl+S) key S '"ctrl":true' ;;
             "the Save button") click_widget "Save (Ctrl+S)" ;;
             "save") ask '{"method":"app.save","params":{}}' >/dev/null || fail "save" ;;
-            Ctrl+P) key P '"ctrl":true' ;;
-            "the File tab") click_widget File ;;
-            "a sheet tab") click_at "$(tab_centre 1)" ;;
             "the next sheet arrow") click_at "$(tab_centre 0 arrow)" ;;
             "another workbook") run window.activate '{"index":1}' ;;
-            "focus leaves the window") focus_away_and_back ;;
-            "close the workbook") run file.close '{}' ;;
-            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
-            *) fail "no way $way" ;;
+            *) leave "$way" ;;
         esac
         case $want in
             none) ;;
             entered) until_input "$cell" "$text" "$way" ;;
-            undone)
-                # The field's own undo: the typing taken back, the edit open,
-                # nothing stored.
-                until_reply '{"method":"ui.inspect"}' '"pageView":\{"edit":\{"kind":"header"' "$way closed the edit"
-                ask '{"method":"ui.inspect"}' | holds -F "\"$text\"" && fail "$way left the typing"
-                [ "$(stored)" = "$before" ] || fail "$way stored $(stored)"
-                key Escape ;;
             dropped)
                 until_reply '{"method":"ui.inspect"}' '"edit":null' "$way left the editor open"
                 [ "$(input_of "$cell")" = "" ] || fail "$way entered $cell: $(input_of "$cell")" ;;
@@ -145,23 +179,17 @@ cell)
                 until_reply '{"method":"ui.inspect"}' "\"edit\":\\{[^}]*\"text\":\"$text\\+\"" "typing after $way went elsewhere"
                 key Enter
                 until_input "$cell" "$text+" "Enter after $way" ;;
+            *) fail "no outcome $want" ;;
         esac
     }
     for r in "another cell:entered" "Tab:entered" "Enter:entered" "Escape:dropped" "the formula bar:open" \
              "a ribbon tab:open" "Ctrl+Z:open" "focus leaves the window:entered"; do
         row "${r%%:*}" "${r#*:}"
     done
-    # The keys, the button and the command that save write the text
-    # into the book's file; Ctrl+P (the Print page), the File tab and the switches enter it.
-    for way in Ctrl+S "the Save button" save; do
-        row "$way" entered
-        until_reply '{"method":"ui.inspect"}' '"dirty":false' "$way did not save"
-        file_holds "$work/cells.xlsx" "$text" || fail "$way saved without $text"
-    done
-    row Ctrl+P entered
-    back_from_file_view
-    row "the File tab" entered
-    back_from_file_view
+    # The keys, the button and the command that save; the ways into the
+    # File view; the switches.
+    saving_rows Ctrl+S "the Save button" save
+    file_view_rows Ctrl+P "the File tab"
     row "a sheet tab" entered
     until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the sheet tab did not show its sheet"
     row "the next sheet arrow" entered
@@ -188,20 +216,16 @@ cell)
     until_input C1 "=1+Sheet2!A1" "Enter after pointing at the other sheet"
     until_reply '{"method":"document.inspect"}' '"activeSheet":0,' "the formula's own sheet did not show again"
     [ "$(input_of "Sheet2!C1")" = "" ] || fail "the formula went into the other sheet"
-    row "close the workbook" entered
-    prompt_answered Cancel "the workbook's close"
-    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
-    row "close the window" entered
-    prompt_answered Save "the window's close"
-    program_ends "Save in the prompt"
-    file_holds "$work/cells.xlsx" "$text" || fail "Save in the prompt wrote no $text"
+    closing_rows
     ;;
 header_footer)
     # Sixty rows make two pages down; the book saved once; a second sheet.
     run cell.set '{"cell":"A60","input":"end"}'
     run home.insertSheet '{}'
     run sheet.activate '{"sheet":0}'
-    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/pages.xlsx\"}}" >/dev/null || fail "save"
+    book=$work/pages.xlsx
+    in_file() { printf '&amp;C%s' "$text"; }
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$book\"}}" >/dev/null || fail "save"
     page_layout() {
         click_widget "Page Layout"
         until_reply '{"method":"ui.inspect"}' '"pageView":\{' "no pages"
@@ -244,22 +268,19 @@ print("\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s))' "$@"
             "another section") click_at "$(page_point 0 0 header 2)" ;;
             "the footer") click_at "$(page_point 0 0 footer 1)" ;;
             "another page") click_at "$(page_point 1 0 header 1)" ;;
-            Tab | Enter | Escape) key "$way" ;;
-            Ctrl+Z) key Z '"ctrl":true' ;;
-            Ctrl+S) key S '"ctrl":true' ;;
-            Ctrl+P) key P '"ctrl":true' ;;
-            "a ribbon tab") click_widget "tab Home" ;;
             "Go to Footer") click_widget "Go to Footer" ;;
             "the Normal view") click_widget Normal ;;
-            "a sheet tab") click_at "$(tab_centre 1)" ;;
-            "the File tab") click_widget File ;;
-            "focus leaves the window") focus_away_and_back ;;
-            "close the workbook") run file.close '{}' ;;
-            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
-            *) fail "no way $way" ;;
+            *) leave "$way" ;;
         esac
         case $want in
             entered) until_reply '{"method":"engine.journal","params":{}}' "\"header\":\"&C$text(&R\\++)?\",\"sheet\":0" "$way did not store the header" ;;
+            undone)
+                # The field's own undo: the typing taken back, the edit open,
+                # nothing stored.
+                until_reply '{"method":"ui.inspect"}' '"pageView":\{"edit":\{"kind":"header"' "$way closed the edit"
+                ask '{"method":"ui.inspect"}' | holds -F "\"$text\"" && fail "$way left the typing"
+                [ "$(stored)" = "$before" ] || fail "$way stored $(stored)"
+                key Escape ;;
             dropped)
                 until_reply '{"method":"ui.inspect"}' '"pageView":\{[^}]*"edit":null' "$way left the edit open"
                 [ "$(stored)" = "$before" ] || fail "$way stored $(stored)" ;;
@@ -279,6 +300,7 @@ print("\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s))' "$@"
                     key Enter
                     until_reply '{"method":"engine.journal","params":{}}' "\"header\":\"&C$text&R\\++\",\"sheet\":0" "Enter after $way"
                 fi ;;
+            *) fail "no outcome $want" ;;
         esac
     }
     for r in "a click in the cells:entered" "Enter:entered" "Escape:dropped" "Tab:open:2" "another section:open:2" \
@@ -295,33 +317,23 @@ print("\"x\":%s,\"y\":%s" % (vx + x * s, vy + y * s))' "$@"
     row "another page" entered
     edit_shows header 1,0 1 '\[' "the click opened no header on the second page"
     key Escape
-    row Ctrl+S entered
-    until_reply '{"method":"ui.inspect"}' '"dirty":false' "Ctrl+S did not save"
-    file_holds "$work/pages.xlsx" "&amp;C$text" || fail "Ctrl+S saved without $text"
-    row Ctrl+P entered
-    back_from_file_view
-    row "the File tab" entered
-    back_from_file_view
+    saving_rows Ctrl+S
+    file_view_rows Ctrl+P "the File tab"
     row "the Normal view" entered
     page_layout
     row "a sheet tab" entered
     until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the sheet tab did not show its sheet"
     run sheet.activate '{"sheet":0}'
     page_layout
-    row "close the workbook" entered
-    prompt_answered Cancel "the workbook's close"
-    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
-    row "close the window" entered
-    prompt_answered Save "the window's close"
-    program_ends "Save in the prompt"
-    file_holds "$work/pages.xlsx" "&amp;C$text" || fail "Save in the prompt wrote no $text"
+    closing_rows
     ;;
 text_box)
     # A text box on the first sheet; the book saved once; a second sheet.
     run insert.textBox '{"at":"E3","width":160,"height":60,"text":"Draft"}'
     run home.insertSheet '{}'
     run sheet.activate '{"sheet":0}'
-    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/shapes.xlsx\"}}" >/dev/null || fail "save"
+    book=$work/shapes.xlsx
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$book\"}}" >/dev/null || fail "save"
     until_reply '{"method":"ui.inspect"}' '"kind":"shape"' "no text box on the grid"
     shape_at=$(inspect "'\"x\":%s,\"y\":%s' % next((o['rect'][0] + o['rect'][2] / 2, o['rect'][1] + o['rect'][3] / 2) for o in r['objects'] if o['kind'] == 'shape')")
     edit_holds() { until_reply '{"method":"ui.inspect"}' "\"textBox\":\\{\"id\":[0-9]+,\"text\":\"$1\"\\}" "$2"; }
@@ -343,17 +355,7 @@ text_box)
         before=$(stored)
         case $way in
             "a click in the cells") ask '{"method":"ui.cell.click","params":{"cell":"B12"}}' >/dev/null ;;
-            Tab | Enter | Escape) key "$way" ;;
-            Ctrl+Z) key Z '"ctrl":true' ;;
-            Ctrl+S) key S '"ctrl":true' ;;
-            Ctrl+P) key P '"ctrl":true' ;;
-            "a ribbon tab") click_widget "tab Insert" ;;
-            "a sheet tab") click_at "$(tab_centre 1)" ;;
-            "the File tab") click_widget File ;;
-            "focus leaves the window") focus_away_and_back ;;
-            "close the workbook") run file.close '{}' ;;
-            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
-            *) fail "no way $way" ;;
+            *) leave "$way" ;;
         esac
         case $want in
             entered) until_reply '{"method":"engine.journal","params":{}}' "\"command\":\"shape.setText\",\"params\":\\{\"id\":[0-9]+,\"text\":\"$text\"\\}" "$way did not store the text" ;;
@@ -376,34 +378,26 @@ text_box)
                 edit_holds "$shown\\+" "typing after $way went elsewhere"
                 ask '{"method":"ui.cell.click","params":{"cell":"B12"}}' >/dev/null
                 until_reply '{"method":"engine.journal","params":{}}' "\"text\":\"$shown\\+\"\\}" "the click after $way" ;;
+            *) fail "no outcome $want" ;;
         esac
     }
     for r in "a click in the cells:entered" "Escape:dropped" "Enter:open:@\\\\n" "Tab:open:@\\\\t" "Ctrl+Z:undone" \
              "a ribbon tab:entered" "focus leaves the window:open:@"; do
         row "${r%%:*}" "${r#*:}"
     done
-    row Ctrl+S entered
-    until_reply '{"method":"ui.inspect"}' '"dirty":false' "Ctrl+S did not save"
-    file_holds "$work/shapes.xlsx" "$text" || fail "Ctrl+S saved without $text"
-    row Ctrl+P entered
-    back_from_file_view
-    row "the File tab" entered
-    back_from_file_view
+    saving_rows Ctrl+S
+    file_view_rows Ctrl+P "the File tab"
     row "a sheet tab" entered
     until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the sheet tab did not show its sheet"
-    row "close the workbook" entered
-    prompt_answered Cancel "the workbook's close"
-    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
-    row "close the window" entered
-    prompt_answered Save "the window's close"
-    program_ends "Save in the prompt"
-    file_holds "$work/shapes.xlsx" "$text" || fail "Save in the prompt wrote no $text"
+    closing_rows
     ;;
 tab_rename)
     # Two sheets; the book saved once.
     run home.insertSheet '{}'
     run sheet.activate '{"sheet":0}'
-    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/tabs.xlsx\"}}" >/dev/null || fail "save"
+    book=$work/tabs.xlsx
+    in_file() { printf '"%s"' "$text"; }
+    ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$book\"}}" >/dev/null || fail "save"
     n=0
     # The first tab's menu: Rename, the name selected and typed over. (A
     # double click so soon after the last row's would be read as a third
@@ -438,14 +432,7 @@ for w in json.load(sys.stdin)['result']:
         case $way in
             "a click in the cells") ask '{"method":"ui.cell.click","params":{"cell":"C5"}}' >/dev/null ;;
             "another tab") click_at "$(tab_centre 1)" ;;
-            Tab | Enter | Escape) key "$way" ;;
-            Ctrl+S) key S '"ctrl":true' ;;
-            "a ribbon tab") click_widget "tab Insert" ;;
-            "the File tab") click_widget File ;;
-            "focus leaves the window") focus_away_and_back ;;
-            "close the workbook") run file.close '{}' ;;
-            "close the window") ask '{"method":"app.quit"}' >/dev/null ;;
-            *) fail "no way $way" ;;
+            *) leave "$way" ;;
         esac
         case $want in
             entered)
@@ -454,6 +441,7 @@ for w in json.load(sys.stdin)['result']:
             dropped)
                 until_reply '{"method":"ui.inspect"}' '"tabRename":null' "$way left the rename open"
                 [ "$(name_now)" = "$before" ] || fail "$way renamed the sheet $(name_now)" ;;
+            *) fail "no outcome $want" ;;
         esac
     }
     for r in "Enter:entered" "Tab:entered" "Escape:dropped" "a click in the cells:entered" "a ribbon tab:entered" \
@@ -462,18 +450,9 @@ for w in json.load(sys.stdin)['result']:
     done
     row "another tab" entered
     until_reply '{"method":"document.inspect"}' '"activeSheet":1,' "the other tab did not show its sheet"
-    row Ctrl+S entered
-    until_reply '{"method":"ui.inspect"}' '"dirty":false' "Ctrl+S did not save"
-    file_holds "$work/tabs.xlsx" "\"$text\"" || fail "Ctrl+S saved without $text"
-    row "the File tab" entered
-    back_from_file_view
-    row "close the workbook" entered
-    prompt_answered Cancel "the workbook's close"
-    until_reply '{"method":"ui.inspect"}' '"dialog":null' "Cancel left the prompt"
-    row "close the window" entered
-    prompt_answered Save "the window's close"
-    program_ends "Save in the prompt"
-    file_holds "$work/tabs.xlsx" "\"$text\"" || fail "Save in the prompt wrote no $text"
+    saving_rows Ctrl+S
+    file_view_rows "the File tab"
+    closing_rows
     ;;
 dialog)
     # The Rename Sheet dialog's one text field.
@@ -498,11 +477,8 @@ dialog)
                 [ "$way" = OK ] && label="   OK   "
                 [ "$way" = Cancel ] && label=" Cancel "
                 ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$label\"}}" >/dev/null || fail "no $way" ;;
-            Tab | Enter | Escape) key "$way" ;;
-            Ctrl+S) key S '"ctrl":true' ;;
             "a click on its label") ask '{"method":"ui.dialog.click","params":{"name":"Rename Sheet"}}' >/dev/null ;;
-            "focus leaves the window") focus_away_and_back ;;
-            *) fail "no way $way" ;;
+            *) leave "$way" ;;
         esac
         case $want in
             entered)
@@ -519,6 +495,7 @@ dialog)
                 ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' >/dev/null || fail "no OK after $way"
                 until_reply '{"method":"ui.inspect"}' '"dialog":null' "OK after $way"
                 [ "$(name_now)" = "$text" ] || fail "OK after $way: the sheet is named $(name_now)" ;;
+            *) fail "no outcome $want" ;;
         esac
     }
     for r in OK:entered Enter:entered Escape:dropped Cancel:dropped ✕:dropped Tab:open "a click on its label:open" \

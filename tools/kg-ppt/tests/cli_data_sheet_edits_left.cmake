@@ -9,6 +9,7 @@
 # screen) holds the value in that cell's place.
 unset(ENV{KG_PPT_DATA_SHEET})
 include(${CMAKE_CURRENT_LIST_DIR}/data_sheet_script.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 file(REMOVE_RECURSE left.pptx left_out.pptx config)
 set(_env SDL_VIDEODRIVER=dummy CELLFORGE_CONTROL_PORT=0 XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config)
 expect_run(ARGS new left.pptx --slides 2 EXIT 0)
@@ -23,10 +24,6 @@ endforeach()
 
 set(_script "")
 set(_n 0)
-macro(add_line text)
-  string(APPEND _script "${text}\n")
-  math(EXPR _n "${_n} + 1")
-endmacro()
 macro(data_sheet method params)
   add_line("{\"action\": \"data_sheet\", \"method\": \"${method}\", \"params\": ${params}}")
 endmacro()

@@ -5,6 +5,7 @@
 # stores it into the saved deck). One script run; each row begins a fresh
 # edit, selects the whole title and types a text of its own, leaves it its
 # way, and then asks the chart's document (not the slide) for its title.
+include(${CMAKE_CURRENT_LIST_DIR}/script_replies.cmake)
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
@@ -12,10 +13,6 @@ expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
 
 set(_script "")
 set(_n 0)
-macro(add_line text)
-  string(APPEND _script "${text}\n")
-  math(EXPR _n "${_n} + 1")
-endmacro()
 # The title of the first slide's chart edited (its shape at 180, 100.5 pt),
 # the whole of it typed over.
 macro(typed text)
@@ -76,10 +73,6 @@ endif()
 # ";" (the store's log line has one) would split CMake's list: read ",".
 string(REPLACE ";" "," out "${out}")
 string(REGEX MATCHALL "[^\n]+" _replies "${out}")
-function(reply_of line var)
-  list(GET _replies ${line} _r)
-  set(${var} "${_r}" PARENT_SCOPE)
-endfunction()
 # The title of a chart document's reply, its look's markup taken off.
 function(plain_title reply var)
   string(JSON _title GET "${reply}" reply document title text)
