@@ -458,8 +458,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // time limit, so a hung printer delays the end but never stops it.
     join_print_workers();
     sheet::finish_print_text_fonts();
-    // An edit still open (a cell, a text box, a header, a tab's name) is
-    // entered before the window goes.
+    // Every edit still open (a cell, a text box, a header…) is entered first.
     (void)sheet::ui::commit_edits_in_progress(ui);
     const toolkit::Size inner = w.inner_size();
     placement.width = std::max(kMinWindowWidth, static_cast<int>(std::lround(inner.width)));
