@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin {
 
@@ -29,12 +30,7 @@ pw::Rect outward(double left, double top, double right, double bottom) {
                     saturating_cast<std::int32_t>(std::ceil(right)), saturating_cast<std::int32_t>(std::ceil(bottom))};
 }
 
-void unite(pw::Rect& into, const pw::Rect& r) {
-    into.left = std::min(into.left, r.left);
-    into.top = std::min(into.top, r.top);
-    into.right = std::max(into.right, r.right);
-    into.bottom = std::max(into.bottom, r.bottom);
-}
+void unite(pw::Rect& into, const pw::Rect& r) { into = overlay::union_rects(into, r); }
 
 }  // namespace
 

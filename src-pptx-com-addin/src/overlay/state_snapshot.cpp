@@ -318,7 +318,7 @@ Json band_json(const OverlayState& s) {
         const Json& doc = s.model->model->document;
         const auto type = doc.is_object() ? doc.find("chartType") : doc.end();
         orient = type != doc.end() && type->is_string() &&
-                 overlay::chart_type_can_switch_orientation(type->get_ref<const std::string&>());
+                 handles::has_orientation_arrow(type->get_ref<const std::string&>());
     }
     Json hover = nullptr;
     if (const Json inner = s.model ? inner_plot_json(s) : Json(nullptr); inner.is_object()) hover = inner["hover"];

@@ -27,12 +27,9 @@ struct ScreenMapping {
     friend bool operator==(const ScreenMapping&, const ScreenMapping&) = default;
 };
 
-// The map from the screen pixels of slide points 0 and 1000 on each axis;
-// none when an origin or a scale is not finite or a scale is not above 0.
-std::optional<ScreenMapping> points_to_pixels_from_samples(double x0, double x1000, double y0, double y1000);
 // ActiveWindow.PointsToScreenPixelsX and Y (single-precision arguments) at
-// 0 and 1000 points: the map, none for a degenerate one, or the first
-// failed call's error.
+// 0 and 1000 points: the map, none for a degenerate one (the slide mapping
+// rule of the overlay's helpers), or the first failed call's error.
 ComResult<std::optional<ScreenMapping>> points_to_screen_pixels(IDispatch* window);
 
 // A rectangle in points as whole pixels: left and top floored, right and

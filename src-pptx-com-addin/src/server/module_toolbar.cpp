@@ -25,6 +25,7 @@
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 #include "src-pptx-com-addin/ui/kit/text_field.h"
@@ -436,12 +437,12 @@ void sync_module_toolbar_tooltips(ToolbarWindow& w) {
 }
 
 // The kind the toolbar is placed for: "charts" for several charts,
-// "general" for the chart itself, else the element's kind (its key's first
-// part: "bar", "axisLabel", ...).
+// "general" for the chart itself, else the element's toolbar group ("bar",
+// "axis_label", ...).
 std::string toolbar_kind(const ModuleToolbarRequest& request) {
     if (request.same_scale_status) return "charts";
-    if (!request.element || !request.element_level) return "general";
-    return request.element->substr(0, request.element->find('-'));
+    if (!request.element_level) return "general";
+    return toolbar::toolbar_group_for_element(request.element);
 }
 
 // The monitor area the toolbar stays in: the application's main window

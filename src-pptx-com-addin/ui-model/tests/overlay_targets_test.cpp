@@ -70,7 +70,10 @@ TEST(OverlayTargets, HitAreas) {
         {PieTarget{{5, 5}, 0, 2}, 1, 124, 74, true, "explode box corner"},
         {PieTarget{{5, 5}, 0, 1}, 1, 124, 74, false, "radius handle circle"},
     };
-    for (const Case& c : cases) EXPECT_EQ(target_hit(c.target, view, c.s, 2, c.x, c.y), c.hit) << c.why;
+    for (const Case& c : cases) {
+        const OverlayView at_dpi{view.origin_x, view.origin_y, view.per_point_x, view.per_point_y, 96 * c.s};
+        EXPECT_EQ(target_hit(c.target, at_dpi, 2, c.x, c.y), c.hit) << c.why;
+    }
 }
 
 TEST(OverlayTargets, ScalesByKind) {
@@ -85,15 +88,15 @@ TEST(OverlayTargets, FirstHitWinsAndShadedBodies) {
     const OverlayView view;
     const std::vector<HandleTarget> targets = {SpacingTarget{{10, 10}, "legend", "left"},
                                                BarGapTarget{{10, 10}, "left", 1}};
-    EXPECT_EQ(target_kind(*first_target_hit(targets, view, 1, 2, 12, 12)), 5u);
-    EXPECT_FALSE(first_target_hit(targets, view, 1, 2, 40, 40));
+    EXPECT_EQ(target_kind(*first_target_hit(targets, view, 2, 12, 12)), 5u);
+    EXPECT_FALSE(first_target_hit(targets, view, 2, 40, 40));
 
     const std::vector<HandleTarget> regions = {ShadedRegionTarget{{0, 0, 20, 20}, "r1", "body"},
                                                ShadedRegionTarget{{0, 0, 20, 20}, "r1", "x-to"}};
-    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 1, 2, 5, 5)).part, "x-to");
+    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 2, 5, 5)).part, "x-to");
     const ShadedBodyTest over_body = [](const ShadedRegionTarget&, double x, double) { return x < 10; };
-    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 1, 2, 5, 5, over_body)).part, "body");
-    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 1, 2, 15, 5, over_body)).part, "x-to");
+    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 2, 5, 5, over_body)).part, "body");
+    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 2, 15, 5, over_body)).part, "x-to");
 }
 
 TEST(OverlayTargets, Extent) {

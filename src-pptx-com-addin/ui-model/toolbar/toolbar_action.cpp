@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/ascii_text.h"
+#include "src-pptx-com-addin/ui-model/settings/ids_and_previews.h"
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/axis_label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
@@ -84,9 +85,7 @@ std::optional<EditCommand> scatter_data_label(const ToolbarViewContext& context,
     constexpr std::string_view prefix = "dataLabel-";
     for (const std::string& selected : context.selected_keys) {
         if (selected.size() < 10 || !selected.starts_with(prefix)) continue;
-        std::size_t end = prefix.size();
-        while (end < selected.size() && selected[end] >= '0' && selected[end] <= '9') ++end;
-        std::string digits = selected.substr(prefix.size(), end - prefix.size());
+        std::string digits(leading_digits(std::string_view(selected).substr(prefix.size())));
         if (digits.empty() || std::find(series.begin(), series.end(), digits) != series.end()) continue;
         series.push_back(std::move(digits));
     }

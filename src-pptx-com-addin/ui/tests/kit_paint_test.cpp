@@ -319,7 +319,7 @@ TEST(KitPanelPainting, JoinedControlsAndInnerOutlines) {
 }  // namespace
 }  // namespace kg::addin::kit
 
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/ui/kit/swatch_panel.h"
 
 namespace kg::addin::kit {
@@ -327,7 +327,7 @@ namespace {
 
 std::vector<SwatchGroup> swatch_groups() {
     return {SwatchGroup{"Presentation colors", {}, false, true}, SwatchGroup{"Hidden", {}, false, false},
-            SwatchGroup{"Standard colors", toolbar::swatch_palette_colors(), true, true}};
+            SwatchGroup{"Standard colors", overlay::swatch_palette_colors(), true, true}};
 }
 
 TEST(KitSwatchPanel, RowsBandsPlacementAndKeys) {

@@ -186,7 +186,7 @@ std::optional<HandleTarget> handle_target_at(const OverlayController& c, std::in
         const OverlayElement* under = element_at_point(c.model->elements, pt.x, pt.y);
         return under && shaded_region_id_of_element(under->id) == region.region_id;
     };
-    return first_target_hit(collect_handle_targets(c), view, s, 2 * s, x, y, body);
+    return first_target_hit(collect_handle_targets(c), view, 2 * s, x, y, body);
 }
 
 std::optional<HandleTarget> value_target_at(const OverlayController& c, std::int32_t x, std::int32_t y) {

@@ -82,7 +82,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     // labels the cap selects, so the overlay leaves the others out too and
     // counts what it shows.
     if (!model.dense_labels) {
-        if (auto capped = cap_overlay_labels(model.elements)) {
+        if (auto capped = cap_overlay_text_labels(model.elements)) {
             remove_names_in_set(model.elements, capped->hidden);
             std::erase_if(model.hit_shapes,
                           [&](const auto& entry) { return plan::id_hidden_by_cap(capped->hidden, entry.first); });

@@ -46,6 +46,15 @@ PaintPoint PaintListBuild::px(OverlayPoint pt) const {
     const OverlayPoint p = view.to_px(pt);
     return PaintPoint{float(p.x), float(p.y)};
 }
+PreviewMeasurer axis_label_measurer(OverlayPaintHost& host) {
+    const TextWidthProbe probe = [&host](std::string_view text, double size, int weight) {
+        return host.measure_text_width(std::string(text), size, std::uint32_t(weight));
+    };
+    return [probe](const std::string& text, double font_size) {
+        return std::pair<double, double>{text_width_or_estimate(probe, text, font_size), 1.2 * font_size};
+    };
+}
+
 PaintPoint PaintListBuild::chart_px(const OverlayModel& m, double x, double y) const {
     return px(OverlayPoint{x * chart::kPointsPerPixel + m.left_pt, y * chart::kPointsPerPixel + m.top_pt});
 }
@@ -280,10 +289,7 @@ void paint_list_axis_knob(const OverlayController& c, PaintListBuild& b, Overlay
     const double r = 10 * b.s;
     // A switched-off axis is previewed where it would be, under its eye: its
     // labels measured as the window measures text, one line high.
-    const PreviewMeasurer measure = [&host](const std::string& text, double font_size) {
-        const double width = host.measure_text_width(text, font_size, 400).value_or(0.6 * font_size * double(text.size()));
-        return std::pair<double, double>{width, 1.2 * font_size};
-    };
+    const PreviewMeasurer measure = axis_label_measurer(host);
     if (std::optional<HiddenAxisPreview> preview = eye_axis_preview(c, measure)) {
         grow_dirty_rect(b.out.dirty_rect, preview->bounds.left, preview->bounds.top, preview->bounds.right,
                         preview->bounds.bottom, 1);

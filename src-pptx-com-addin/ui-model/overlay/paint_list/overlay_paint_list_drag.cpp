@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
 
 namespace kg::addin::overlay {
@@ -204,15 +205,20 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
             b.fill_box(r, paint_colour(0xFFFFFF, 0.7f));
             b.grow(r, 1);
         }
-    if (const auto* tick = std::get_if<TickIntervalAxisDrag>(&drag->state))
-        for (const handles::TickMarker& marker : handles::tick_candidate_markers(tick->tick)) {
-            const double half = marker.width / 2 * b.s;
-            const PaintPoint a = b.chart_px(m, marker.x1, marker.y1), z = b.chart_px(m, marker.x2, marker.y2);
+    if (const auto* tick = std::get_if<TickIntervalAxisDrag>(&drag->state)) {
+        // The candidates' strokes, from chart pixels onto the slide.
+        std::vector<SnapTick> ticks;
+        for (const handles::TickMarker& marker : handles::tick_candidate_markers(tick->tick))
+            ticks.push_back({std::string(marker.colour), marker.x1, marker.y1, marker.x2, marker.y2, marker.width});
+        for (const SnapTick& t : scale_snap_ticks(std::move(ticks), m.left_pt, m.top_pt)) {
+            const double half = t.width / 2 * b.s;
+            const PaintPoint a = b.px(OverlayPoint{t.x1, t.y1}), z = b.px(OverlayPoint{t.x2, t.y2});
             const PaintRect r{float(std::fmin(a.x, z.x) - half), float(std::fmin(a.y, z.y) - half),
                               float(std::fmax(a.x, z.x) + half), float(std::fmax(a.y, z.y) + half)};
-            b.fill_box(r, paint_colour(hex_rgb(marker.colour).value_or(kBandDefault)));
+            b.fill_box(r, paint_colour(hex_rgb(t.color).value_or(kBandDefault)));
             b.grow(r, 1);
         }
+    }
     if (drag->kind == DragKind::LabelPlacement) {
         const OverlayPoint at = handle_drag_anchor(*drag);
         CircleItem dot;
