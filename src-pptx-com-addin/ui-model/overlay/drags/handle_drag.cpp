@@ -182,7 +182,7 @@ std::optional<HandleDrag> begin_bar_gap_drag(const OverlayModel& model, const Ba
         const auto at_far = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, kGapModelFar);
         if (at_zero && at_far) d.scale = bar_gap_drag_speed(t.series, t.side, *at_zero, *at_far);
     }
-    return HandleDrag{t, DragKind::BarGap, d, model.layout, false, {}};
+    return HandleDrag{t, drag_kind_of_target(t), d, model.layout, false, {}};
 }
 
 bool move_value_drag(HandleDrag& drag, double cx, double cy);
@@ -506,7 +506,7 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     l.grab_x = cx - now.x;
     l.grab_y = cy - now.y;
     l.automatic = !offset;
-    return HandleDrag{target, DragKind::LabelPlacement, std::move(d), model.layout, false, {}};
+    return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
 }
 
 // The pointer on the chart as drawn (with the break) read as a value, and
@@ -541,7 +541,7 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
     auto d = build_axis_break_drag(geometry, mode, *index, at.x, at.y);
     if (!d) return std::nullopt;
     // The drawn chart's scale reads the pointer; the drag works on the chart without the break.
-    return HandleDrag{target, DragKind::AxisBreak, std::move(*d), model.layout, false, {}};
+    return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
 }
 
 std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const SpacingTarget& target, double cx,
@@ -553,7 +553,7 @@ std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const Sp
     if (!t) return std::nullopt;
     DockedSpacingHandleDrag d{build_spacing_drag(*t, target.side, model.document, cx, cy),
                               slide_pt_to_chart_px(model, target.at)};
-    return HandleDrag{target, DragKind::DockedSpacing, std::move(d), model.layout, false, {}};
+    return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
 }
 
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
@@ -563,44 +563,42 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         return begin_axis_break_drag(model, target, cx, cy);
     if (const auto* t = std::get_if<LabelTarget>(&target)) return begin_label_drag(model, *t, cx, cy);
     if (const auto* t = std::get_if<PieTarget>(&target)) {
-        if (!model.layout || !model.pie_measure) return std::nullopt;
-        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
-        auto d = begin_pie_drag(t->shape, t->index, geometry, model.document, cx, cy);
+        if (!model.pie_geometry) return std::nullopt;
+        auto d = begin_pie_drag(t->shape, t->index, *model.pie_geometry, model.document, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::Pie, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<PieLabelTarget>(&target)) {
-        if (!model.layout || !model.pie_measure) return std::nullopt;
-        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
+        if (!model.pie_geometry) return std::nullopt;
         // The label's centre, in chart pixels.
         const OverlayPoint centre =
             slide_pt_to_chart_px(model, {t->box.x + t->box.width / 2, t->box.y + t->box.height / 2});
-        auto d = begin_pie_label_drag(t->index, geometry, model.document, centre.x, centre.y, cx, cy);
+        auto d = begin_pie_label_drag(t->index, *model.pie_geometry, model.document, centre.x, centre.y, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::PieLabelPlacement, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     // The kinds that need no cartesian layout.
     if (std::holds_alternative<ScatterSizeTarget>(target)) {
         const double d = scatter_start_diameter(model.document);
-        return HandleDrag{target, DragKind::ScatterResize, ScatterResizeDrag{cx, cy, d, d}, model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), ScatterResizeDrag{cx, cy, d, d}, model.layout, false, {}};
     }
     if (const auto* t = std::get_if<CornerRadiusTarget>(&target)) {
         if (!get_path_value(model.document, "bar.cornerRadius")) return std::nullopt;
         const double r = corner_radius_at_press(model.document);
         handles::CornerRadiusDrag d{cx, cy, t->dx < 0 ? -1.0 : 1.0, t->dy < 0 ? -1.0 : 1.0, r, r};
-        return HandleDrag{target, DragKind::BarCornerRadius, d, model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), d, model.layout, false, {}};
     }
     if (const auto* t = std::get_if<TextBoxMoveTarget>(&target)) {
         const OverlayPoint a = slide_pt_to_chart_px(model, {t->box.x, t->box.y});
         const OverlayPoint b = slide_pt_to_chart_px(model, {t->box.x + t->box.width, t->box.y + t->box.height});
         auto d = build_text_box_move(model.document, t->box_id, text_box_frame(model), b.x - a.x, b.y - a.y, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::TextBoxMove, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<TextBoxWidthTarget>(&target)) {
         auto d = build_text_box_width(model.document, t->box_id, t->left, text_box_frame(model), cx);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::TextBoxWidth, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<BarGapTarget>(&target)) {
         if (!number_at(model.document, "bar.padding")) return std::nullopt;
@@ -612,7 +610,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         if (t->element_id != "legend" && t->element_id != "sizeKey") return std::nullopt;
         auto d = t->element_id == "sizeKey" ? begin_size_key_drag(model, cx, cy) : begin_legend_drag(model, *t, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<TickIntervalTarget>(&target)) {
         const auto side = t->secondary && model.secondary_axis_handles
@@ -622,7 +620,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         auto tick = t->secondary ? secondary_axis_tick_drag(model) : new_axis_tick_drag(model, *side);
         if (!tick) return std::nullopt;
         TickIntervalAxisDrag d{std::move(*tick), "axes." + *side + ".labels"};
-        return HandleDrag{target, DragKind::AxisTickInterval, std::move(d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<AxisBoundTarget>(&target)) {
         const auto side = primary_value_side(model);
@@ -651,12 +649,12 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         d.max_responds = t->is_max && axis_max_responds(model, false);
         d.current = in.scale;
         d.bound = handles::new_axis_bound_drag(std::move(in));
-        return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<AnnotationTarget>(&target)) {
         auto d = begin_annotation_drag(layout, *t, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::Annotation, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<LevelLineTarget>(&target)) {
         if (!level_line_value_path(model.document, t->line_id)) return std::nullopt;
@@ -664,7 +662,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         if (!context) return std::nullopt;
         auto d = begin_level_line_drag(model.document, t->line_id, t->label, std::move(*context));
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::LevelLine, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     return std::nullopt;
 }
@@ -692,7 +690,7 @@ std::optional<HandleDrag> shaded_region_drag_handle(const OverlayModel& model, c
     if (!plot) return std::nullopt;
     auto d = begin_shaded_region_drag(model.document, target.region_id, *part, *plot, cx, cy);
     if (!d) return std::nullopt;
-    return HandleDrag{target, DragKind::ShadedRegion, RegionHandleDrag{std::move(*d)}, model.layout, false, {cx, cy}};
+    return HandleDrag{target, drag_kind_of_target(target), RegionHandleDrag{std::move(*d)}, model.layout, false, {cx, cy}};
 }
 
 bool drag_handle_move(HandleDrag& drag, double cx, double cy) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -89,6 +90,9 @@ struct PieTarget {
     OverlayPoint at;
     std::uint32_t index = 0;
     std::uint8_t shape = 0;  // 0 inner radius, 1 outer radius, 2 explode
+    // The slice's start and end angles (radians, clockwise from twelve
+    // o'clock), when the pie's geometry holds the slice.
+    std::optional<std::pair<double, double>> slice_angles = std::nullopt;
     friend bool operator==(const PieTarget&, const PieTarget&) = default;
 };
 // 9: the scatter marker size handle.
