@@ -112,7 +112,6 @@ std::optional<PaintListNotice>& paint_list_notice_cell() {
     return cell;
 }
 
-constexpr std::uint32_t kPaintListTintBlue = 0x005BFF;
 constexpr std::uint8_t kPaintListAllGrips[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // The parts of `frame` outside `inner` (clamped into it): above, below,
@@ -160,7 +159,7 @@ void paint_list_frame(OverlayController& c, PaintListBuild& b) {
             bands.push_back(*frame);
         const float alpha = tint_blue ? (m.has_plot_insets ? 0.1f : 0.06f) : (m.has_plot_insets ? 0.08f : 0.05f);
         for (const chart::Rect& band : bands)
-            b.fill_box(b.px(band), paint_colour(tint_blue ? kPaintListTintBlue : kNeutralGrey, alpha));
+            b.fill_box(b.px(band), paint_colour(tint_blue ? kSpacingBlue : kNeutralGrey, alpha));
         b.grow(outline, 1);
     }
     // A moving chart's outline is its preview's, at the place it moves to.
@@ -412,7 +411,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
     if (!c.corner_resize && !c.handle_drag && chart_move_idle_or_pressed(c))
         for (const SelectedChart& other : c.companions) {
             const PaintRect r = b.px(other.box);
-            b.fill_box(r, paint_colour(kPaintListTintBlue, 0.06f));
+            b.fill_box(r, paint_colour(kSpacingBlue, 0.06f));
             b.grow(r, 1);
         }
     paint_corner_resize_preview(c, host, {b.out.items, b.out.dirty_rect, b.view, b.s});

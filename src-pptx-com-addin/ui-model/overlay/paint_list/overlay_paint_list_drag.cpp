@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/element_outline_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list_layers.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
@@ -272,17 +273,33 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
     paint_ghosts(c, b, *drag);
 }
 
+// A docked element's gap: its box, hatched with diagonal lines 6 s apart
+// in the spacing blue, so that a gap reads as room rather than as a part.
+void spacing_band(PaintListBuild& b, const chart::Rect& band) {
+    const PaintRect r = b.px(band);
+    soft_box(b, r, kSelectionBlue);
+    PolylineItem hatch;
+    for (const HatchLine& line : hatch_lines(r.left, r.top, r.right, r.bottom, float(6 * b.s)))
+        hatch.paths.push_back({{line.x0, line.y0}, {line.x1, line.y1}});
+    if (hatch.paths.empty()) return;
+    hatch.stroke_colour = paint_colour(kSpacingBlue, 0.45f);
+    hatch.stroke_width = float(b.s);
+    b.out.items.emplace_back(std::move(hatch));
+}
+
 void paint_list_target_boxes(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets) {
     if (c.handle_drag) {
         // A gap dragged: its band only, as the drag has it now.
         const auto* spacing = std::get_if<SpacingTarget>(&c.handle_drag->target);
-        if (spacing && spacing->band.width > 0 && spacing->band.height > 0)
-            soft_box(b, b.px(spacing->band), kSelectionBlue);
+        if (spacing && spacing->band.width > 0 && spacing->band.height > 0) spacing_band(b, spacing->band);
         return;
     }
     for (const HandleTarget& t : targets) {
-        std::optional<chart::Rect> box = target_box(t);
-        if (const auto* spacing = std::get_if<SpacingTarget>(&t)) box = spacing->band;
+        if (const auto* spacing = std::get_if<SpacingTarget>(&t)) {
+            if (spacing->band.width > 0 && spacing->band.height > 0) spacing_band(b, spacing->band);
+            continue;
+        }
+        const std::optional<chart::Rect> box = target_box(t);
         if (!box || !(box->width > 0) || !(box->height > 0)) continue;
         soft_box(b, b.px(*box), kSelectionBlue);
     }
