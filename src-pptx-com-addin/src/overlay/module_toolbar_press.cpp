@@ -453,9 +453,10 @@ std::optional<EditCommand> choice_edit(const toolbar::ToolbarView& built, const 
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     const auto* list = item ? std::get_if<toolbar::ListValue>(&item->value) : nullptr;
     if (!list || !choice.colour || built.context.document == nullptr) return std::nullopt;
-    const std::string value = chosen_colour_value(list->options, *choice.colour);
+    // The chosen colour in the form the control's options are written in.
+    const Json value = toolbar::typed_color_value(list->options, *choice.colour);
     toolbar::ToolbarItem chosen = *item;
-    chosen.value = toolbar::ListValue{0, list->path, {toolbar::ToolbarOption{value, Json(value)}}};
+    chosen.value = toolbar::ListValue{0, list->path, {toolbar::ToolbarOption{value.get<std::string>(), value}}};
     return toolbar::apply_toolbar_action(chosen, true, 0, std::nullopt, built.context);
 }
 

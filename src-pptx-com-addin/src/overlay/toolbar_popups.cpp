@@ -47,12 +47,4 @@ std::vector<kit::SwatchGroup> toolbar_colour_sections(const Json& document,
     return {std::move(organization), std::move(presentation), std::move(standard)};
 }
 
-std::string chosen_colour_value(const std::vector<toolbar::ToolbarOption>& options, const std::string& colour) {
-    bool lower = false;
-    for (const toolbar::ToolbarOption& o : options)
-        if (o.value.is_string())
-            for (char c : o.value.get_ref<const std::string&>()) lower = lower || (c >= 'a' && c <= 'z');
-    return lower ? ascii_lower(colour) : ascii_upper(colour);
-}
-
 }  // namespace kg::addin

@@ -39,11 +39,5 @@ TEST(ToolbarPopups, OrganizationColoursAreTheLegendsNormalisedAtMostSixteen) {
     EXPECT_TRUE(toolbar_colour_sections(Json::object(), {})[0].swatches.empty());
 }
 
-TEST(ToolbarPopups, APickedColourTakesTheCaseOfTheOptions) {
-    using Options = std::vector<toolbar::ToolbarOption>;
-    EXPECT_EQ(chosen_colour_value(Options{{"Red", Json("#ff0000")}, {"Grey", Json("#808080")}}, "#AB12CD"), "#ab12cd");
-    EXPECT_EQ(chosen_colour_value(Options{{"Red", Json("#FF0000")}, {"Grey", Json("#808080")}}, "#ab12cd"), "#AB12CD");
-}
-
 }  // namespace
 }  // namespace kg::addin

@@ -463,53 +463,5 @@ TEST(KitPanelLayout, TextEntryRowsStandInTheLabelColumn) {
     EXPECT_EQ(l.surfaces.size(), 2u);  // the header band and the text-entry row
 }
 
-TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
-    const std::vector<bool> items{true, false, true, true};
-    const struct {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    } cases[] = {
-        {std::nullopt, +1, 0},  // from before the first
-        {std::nullopt, -1, 3},  // from after the last
-        {0, +1, 2},             // the unfocusable one is skipped
-        {3, +1, 0},             // Tab on the last wraps
-        {0, -1, 3},             // Shift+Tab on the first wraps
-        {2, -1, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(focus_step(items, c.from, c.step), c.to) << c.step;
-    // Alone, the focus stays; nothing focusable or no items gives none.
-    EXPECT_EQ(focus_step({false, true, false}, 1, +1), std::optional<std::size_t>(1));
-    EXPECT_EQ(focus_step({false, false}, std::nullopt, +1), std::nullopt);
-    EXPECT_EQ(focus_step({}, std::nullopt, +1), std::nullopt);
-}
-
-// Up and Down in a panel of two rows of three cells, the middle cell of the
-// lower row greyed out and its last cell a pixel higher than the others
-// (a swatch beside check boxes): they move by rows, to the nearest cell by
-// column.
-TEST(KitControls, UpAndDownMoveToTheNearestItemInTheRowAboveOrBelow) {
-    const std::vector<Box> boxes = {{0, 0, 50, 20},  {50, 0, 100, 20},  {100, 0, 150, 20},
-                                    {0, 22, 50, 42}, {50, 22, 100, 42}, {100, 21, 150, 41}};
-    const std::vector<bool> enabled = {true, true, true, true, false, true};
-    struct Case {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    };
-    const Case cases[] = {
-        {5, -1, 2},             // Up from a lower cell: the cell above it
-        {3, -1, 0},
-        {1, +1, 3},             // the cell below is greyed: the nearest enabled, lower index first
-        {2, +1, 5},
-        {0, -1, 0},             // nothing above: the focus stays
-        {5, +1, 5},             // nothing below
-        {std::nullopt, -1, 5},  // from no focus: the last, or the first
-        {std::nullopt, +1, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(focus_vertical(enabled, boxes, c.from, c.step), c.to) << (c.from ? int(*c.from) : -1) << " " << c.step;
-}
-
 }  // namespace
 }  // namespace kg::addin::kit

@@ -119,21 +119,23 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
         const OverlayPoint b = slide_pt_to_chart_px(model, {target.box.x + target.box.width, target.box.y + target.box.height});
         box = {a.x, a.y, b.x - a.x, b.y - a.y};
     }
+    // What the document and the layout say of the legend: its place, dock
+    // zones and spacing.
+    const LegendLayout l = legend_layout(model.document, layout, model.elements);
+    if (l.block == LegendLayout::Block::None) return std::nullopt;
     LegendDrag d;
     d.insets = frame_insets(layout);
-    d.zones = handles::legend_dock_zones(d.insets.width, d.insets.height, 0, box.width, box.height);
+    d.zones = l.zones;
     handles::LegendPlacement start;
-    if (const Json* p = get_path_value(model.document, "legend.position"); p && p->is_string())
-        start.anchor = handles::parse_legend_anchor(p->get<std::string>());
-    start.x = number_at(model.document, "legend.x").value_or(0);
-    start.y = number_at(model.document, "legend.y").value_or(0);
-    const Json* o = get_path_value(model.document, "legend.orientation");
-    start.horizontal = o && o->is_string() && o->get<std::string>() == "horizontal";
-    d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
+    start.anchor = l.anchor;
+    start.x = l.x;
+    start.y = l.y;
+    start.horizontal = l.horizontal;
+    d.dock = handles::new_legend_dock_drag(l.name, start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
                                            cy, d.insets);
     d.box_width = box.width;
     d.box_height = box.height;
-    if (const Json* spacing = get_path_value(model.document, "legend.spacing")) d.spacing = *spacing;
+    if (!l.spacing.is_null()) d.spacing = l.spacing;
     return d;
 }
 
@@ -753,6 +755,25 @@ bool nudge_handle_drag(HandleDrag& drag, std::int32_t steps) {
 
 namespace {
 
+// An axis-bound drag works on the linear scale it froze at the press; the
+// axis as drawn may leave spans out (breaks). The pointer is read on the
+// drawn axis and stands at its value's place on the frozen scale, and a
+// place on the frozen scale is drawn at its value's place on the axis.
+double frozen_axis_value(const handles::AxisGeometry& g, double along) {
+    const double span = g.pixel_end - g.pixel_start;
+    return span == 0 ? g.lo : g.lo + (g.hi - g.lo) * (along - g.pixel_start) / span;
+}
+
+OverlayPoint pointer_on_frozen_axis(const handles::AxisGeometry& g, const chart::ValueScale& drawn, double cx,
+                                    double cy) {
+    if (drawn.breaks.empty()) return {cx, cy};
+    const bool vertical = handles::axis_side_is_vertical(g.side);
+    const double v = drawn.invert(vertical ? cy : cx);
+    const double f = g.hi == g.lo ? 0.5 : (v - g.lo) / (g.hi - g.lo);
+    const double along = g.pixel_start + (g.pixel_end - g.pixel_start) * f;
+    return vertical ? OverlayPoint{cx, along} : OverlayPoint{along + g.offset, cy};
+}
+
 // Free on a slide: the legend's corner snaps to the smart guides and may
 // leave the chart, but not the slide; stored as fractions of the inner
 // plot area (nothing placed while that area is empty). The guides found
@@ -776,8 +797,6 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy) {
         if (changed && d->guides) place_free_legend(*d, cx, cy);
         return changed;
     }
-    const chart::ValueScale& scale = drag.layout->value_scale;
-    const double raw = scale.invert(scale.horizontal ? cx : cy);
     if (auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
         const std::optional<double> before = d->bound.result;
         const double length = std::fabs(d->bound.input.scale.pixel_end - d->bound.input.scale.pixel_start);
@@ -786,7 +805,8 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy) {
             if (!(step > 0)) return std::nullopt;
             return std::vector<double>{step};
         };
-        handles::check_axis_bound_value(d->bound, raw, probe);
+        const OverlayPoint at = pointer_on_frozen_axis(d->bound.input.scale, drag.layout->value_scale, cx, cy);
+        handles::check_axis_bound(d->bound, at.x, at.y, probe);
         const bool changed = d->bound.result.has_value() != before.has_value() ||
                              (before && d->bound.result && *before != *d->bound.result);
         drag.moved = drag.moved || changed;
@@ -1024,12 +1044,14 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
-        // On the axis line as laid out now, at the value's place on the
-        // press' scale.
-        const handles::AxisGeometry& g = d->current;
-        const double v = d->bound.result.value_or(d->start_value);
-        const double along = scale.to_pixel(v);
-        return handles::axis_side_is_vertical(g.side) ? OverlayPoint{g.axis_x, along} : OverlayPoint{along, g.axis_y};
+        // On the axis line as laid out now, at the bound's place on the
+        // press' scale (drawn across its breaks).
+        const handles::PixelPoint p = handles::axis_handle_anchor(d->bound, d->current);
+        if (scale.breaks.empty()) return {p.x, p.y};
+        const handles::AxisGeometry& frozen = d->bound.input.scale;
+        if (handles::axis_side_is_vertical(frozen.side))
+            return {p.x, scale.to_pixel(frozen_axis_value(frozen, p.y))};
+        return {scale.to_pixel(frozen_axis_value(frozen, p.x - frozen.offset)), p.y};
     }
     const auto& d = std::get<LevelLineDrag>(drag.state);
     const chart::Rect plot = drag.layout->plot_frame();
