@@ -24,7 +24,7 @@
 #include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
-#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
+#include "src-pptx-com-addin/src/overlay/slide_actions_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -958,7 +958,7 @@ void end_overlay_text_edit() {
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
-                ComOverlayHost host(app);
+                ComSlideActions host(app);
                 if (!put_back_stored_text(host, ref, key)) put_start_text_back(e);
                 outcome = "failed";
                 show_text_put_back_notice(ref, pw::message_clock_now_ms());

@@ -12,6 +12,7 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
 
@@ -64,11 +65,7 @@ std::optional<DocumentPane> find_document_panes(platform::window::Hwnd main,
 
 // The slide size and grid of the active presentation. Snapping counts only
 // with SnapToGrid on and a GridDistance above 0.1 point.
-struct PageSetupInfo {
-    bool snap = false;
-    double grid_distance = 0;
-    double slide_width = 960, slide_height = 540;
-};
+using PageSetupInfo = SlidePageSetup;
 // Never fails: a failed read of the presentation, its PageSetup or the
 // slide size gives snap off on a 960 × 540 slide.
 PageSetupInfo read_slide_page_setup(IDispatch* application);

@@ -8,7 +8,7 @@
 #include "base/utf8.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
-#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
 
@@ -188,12 +188,12 @@ std::size_t map_caret_to_stored(std::string_view shape_text, std::string_view st
     return i;
 }
 
-bool put_back_stored_text(OverlayHost& host, const std::string& chart_ref, std::string_view target) {
-    Result<Json> document = host.chart_document(chart_ref);
+bool put_back_stored_text(SlideActions& host, const std::string& chart_ref, std::string_view target) {
+    Result<Json> document = host.slide_chart_document(chart_ref);
     if (!document.ok()) return false;
     const std::optional<std::string> markup = chart::editable_text_value(document.value(), target);
     if (!markup) return false;
-    return host.set_element_text(chart_ref, target, chart::chart_markup_to_edit_text(*markup));
+    return host.write_element_text(chart_ref, target, chart::chart_markup_to_edit_text(*markup), true).ok();
 }
 
 }  // namespace kg::addin

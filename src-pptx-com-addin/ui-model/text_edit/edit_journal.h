@@ -17,7 +17,7 @@
 
 namespace kg::addin {
 
-class OverlayHost;
+class SlideActions;
 
 // A text with one line-break encoding: CR LF, then LF and vertical tab,
 // become CR; trailing CRs are dropped. Texts are compared after this.
@@ -67,7 +67,7 @@ Json edit_journal_snapshot();
 // target's stored markup read from the chart's document, written to the
 // shape as its edit text in a new undo entry. False when the document
 // cannot be read, the target has no text, or the host did not set it.
-bool put_back_stored_text(OverlayHost& host, const std::string& chart_ref, std::string_view target);
+bool put_back_stored_text(SlideActions& host, const std::string& chart_ref, std::string_view target);
 
 // Forgets everything this thread kept (the overlay went away; tests).
 void reset_edit_journal();

@@ -143,8 +143,10 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
 // corner onto the same twelve docks, or set free.
 std::optional<LegendDrag> begin_size_key_drag(const OverlayModel& model, double cx, double cy) {
     const chart::ChartLayout& layout = *model.layout;
-    if (!layout.frames || !layout.frames->size_key) return std::nullopt;
-    const LegendLayout l = size_key_layout(model.document, layout, *layout.frames->size_key);
+    // The key's box as the host measures its texts.
+    const std::optional<chart::Rect> key_box = size_key_layout_measured(layout);
+    if (!key_box) return std::nullopt;
+    const LegendLayout l = size_key_layout(model.document, layout, *key_box);
     LegendDrag d;
     d.insets = frame_insets(layout);
     d.zones = l.zones;
