@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
+#include "src-pptx-com-addin/plan/plan_entries.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
@@ -126,7 +127,7 @@ std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms)
 
 void remember_stored_edit(std::string_view chart_ref, std::string_view target) {
     auto& stored = edit_journal_cell().stored;
-    std::erase_if(stored, [&](const auto& p) { return p.first == chart_ref && p.second == target; });
+    plan::remove_string_pair(stored, chart_ref, target);  // the pair moves to the end
     stored.emplace_back(std::string(chart_ref), std::string(target));
     while (stored.size() > kStoredEditsKept) stored.erase(stored.begin());
 }

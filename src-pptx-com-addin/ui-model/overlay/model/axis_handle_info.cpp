@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/handles/axis_bound.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
@@ -75,11 +76,16 @@ std::vector<double> axis_info_ticks(const AxisHandleInfo& info) {
         {info.preferred_interval.has_value(), info.preferred_interval.value_or(0)},
         {info.custom_interval.has_value(), info.custom_interval.value_or(0)}, info.type_flags.scatter_like,
         info.type_flags.hundred_percent_scaled);
-    std::vector<double> out;
-    if (!(step > 0)) return out;
-    const double first = std::ceil(g.lo / step - 1e-9) * step;
-    for (double v = first; v <= g.hi + step * 1e-9 && out.size() < 1000; v += step) out.push_back(v);
-    return out;
+    // The ticks a preview of the axis draws, at the step the engine chooses:
+    // that choice already weighs the axis's own intervals (a preferred
+    // interval too dense for the axis is not taken), so they are not passed
+    // again.
+    AxisPreviewScale preview;
+    if (!(step > 0)) return {};
+    preview.automatic_interval = step;
+    preview.range_a = g.lo;
+    preview.range_b = g.hi;
+    return axis_preview_tick_values(preview);
 }
 
 std::optional<AxisHandleInfo> axis_info_on(const Json& document, const chart::ChartLayout& layout,
