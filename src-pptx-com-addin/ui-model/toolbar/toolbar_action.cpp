@@ -259,6 +259,21 @@ std::optional<EditCommand> direct_labels(const ItemAction& action, const Json& v
     return make_composite_command(std::move(commands));
 }
 
+// A data label's own text: the label's override containers made, the text
+// written, and "text" added to the shown label parts when it is not blank.
+std::optional<EditCommand> data_label_text(const Json& document, const ItemAction& action, const Json& value) {
+    if (!value.is_string() || action.index < 0) return std::nullopt;
+    std::optional<std::uint64_t> series;
+    if (action.text != "total") {
+        std::uint64_t s = 0;
+        const char* end = action.text.data() + action.text.size();
+        const auto [at, ec] = std::from_chars(action.text.data(), end, s);
+        if (action.text.empty() || ec != std::errc() || at != end) return std::nullopt;
+        series = s;
+    }
+    return data_label_text_command(document, std::uint64_t(action.index), series, value.get_ref<const std::string&>());
+}
+
 std::optional<EditCommand> quick_style_font(const Json& document, std::string_view key, const Json& value) {
     std::vector<DocumentWrite> writes;
     if (key == "quickStyle.fontColor" && value.is_string())
@@ -446,6 +461,8 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
         return point_marker(action, item.id, key, value);
     case Form::DirectLabels:
         return direct_labels(action, value);
+    case Form::DataLabelText:
+        return data_label_text(document, action, value);
     case Form::OpenDataSheet:
         return std::nullopt;
     case Form::QuickStyleFont:
