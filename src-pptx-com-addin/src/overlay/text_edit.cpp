@@ -954,7 +954,6 @@ void end_overlay_text_edit() {
                 outcome = "stored";
                 stored_now = true;
                 remember_stored_edit(ref, key);
-                take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
@@ -966,23 +965,22 @@ void end_overlay_text_edit() {
         }
     }
     record_text_edit_outcome(outcome, e);
-    // Charts whose redraw waited for this edit (a linked scale moved while
-    // the user typed) are drawn now, before the overlay syncs with them.
-    bool linked_redrawn = false;
-    if (app)
-        for (const NativeDrawReport& drawn : redraw_deferred_charts(app)) {
-            linked_redrawn = linked_redrawn || drawn.chart_ref == ref;
-            write_log("INFO", "text edit: " + drawn.chart_ref + " drawn after the edit (" + std::to_string(drawn.writes) +
-                                  " writes; a linked chart changed)");
-        }
-    if (app && !stored_now && !linked_redrawn) {
-        shape = element_text_shape(app, ref, key);
-        // The shape as it was before the edit, unless it is drawn anew.
-        if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+    // A chart whose redraw waited for this edit (a linked scale moved while
+    // the user typed) is drawn now, before the overlay syncs with it; a
+    // stored text has just drawn it from its stored document.
+    const bool linked_changed = take_chart_changed(ref);
+    if (app && !stored_now) {
         std::string why;
-        if (e.drawn_cut) why = "its text is cut again";
-        else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
-        else if (text_formatting_changed(e, shape ? shape->get() : nullptr)) why = "its formatting changed";
+        if (linked_changed) {
+            why = "a linked chart changed";
+        } else {
+            shape = element_text_shape(app, ref, key);
+            // The shape as it was before the edit, unless it is drawn anew.
+            if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+            if (e.drawn_cut) why = "its text is cut again";
+            else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
+            else if (text_formatting_changed(e, shape ? shape->get() : nullptr)) why = "its formatting changed";
+        }
         if (!why.empty()) {
             auto drawn = rebuild_native_chart(app, ref);
             if (drawn)
@@ -1285,6 +1283,7 @@ void text_edit_tick() {
 
 void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();
+    watch.chart_changed = [](std::string_view chart_ref) { note_chart_changed(chart_ref); };
     watch.text_edit_open = [](std::string_view chart_ref) {
         const OverlayTextEditCell& c = text_edit_cell();
         return c.edit.has_value() && is_editing_chart(chart_ref, false);

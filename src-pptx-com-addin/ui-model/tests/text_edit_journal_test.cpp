@@ -46,10 +46,7 @@ TEST(TextEditJournal, EditingChartChangesNoticesStoredEditsAndOutcomes) {
     reset_edit_journal();
 }
 
-TEST(TextEditJournal, CutCopiesLineBreaksAndCarets) {
-    EXPECT_TRUE(shows_cut_text("Quarterly reve\u2026", "Quarterly revenue by region"));
-    EXPECT_FALSE(shows_cut_text("Quarterly revenue by region", "Quarterly revenue by region"));
-    EXPECT_TRUE(same_words(" A \u00A0B", "A<br>B"));
+TEST(TextEditJournal, FullTextsAndCarets) {
     EXPECT_TRUE(shape_needs_full_text("A\rB", "A B"));
     EXPECT_FALSE(shape_needs_full_text("A B", "A B"));
     EXPECT_FALSE(shape_needs_full_text("A C", "A B"));  // the user changed the words

@@ -72,14 +72,9 @@ bool put_back_stored_text(SlideActions& host, const std::string& chart_ref, std:
 // Forgets everything this thread kept (the overlay went away; tests).
 void reset_edit_journal();
 
-// The shape's words (runs of characters that are not Unicode white space)
-// are the stored markup's edit text's words, in order.
-bool same_words(std::string_view shape_text, std::string_view stored_markup);
-// The shape shows a cut copy: it ends with "…" (trailing white space
-// aside) and its words differ.
-bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup);
-// The shape needs the stored text written back: a cut copy, or the same
-// words with other line breaks; not when the user changed the words.
+// The shape needs the stored text written back: a cut copy
+// (chart::shows_cut_text), or the same words with other line breaks; not
+// when the user changed the words.
 bool shape_needs_full_text(std::string_view shape_text, std::string_view stored_markup);
 // A caret in the shape's text (UTF-16 units) at the matching place of the
 // stored text's edit text (UTF-16 units).
