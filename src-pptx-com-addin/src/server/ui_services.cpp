@@ -146,7 +146,7 @@ void spawn_ui_font_warmup() {
             try {
                 build_ui_font_set();
                 // The fonts the kit's icon texts are set in.
-                (void)kit::icon_font_database();
+                kit::warm_icon_fonts();
             } catch (...) {
                 write_log("WARN", "the UI font set could not be built");
             }
