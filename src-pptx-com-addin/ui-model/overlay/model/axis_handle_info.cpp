@@ -80,8 +80,8 @@ std::vector<double> axis_info_ticks(const AxisHandleInfo& info) {
     // that choice already weighs the axis's own intervals (a preferred
     // interval too dense for the axis is not taken), so they are not passed
     // again.
-    AxisPreviewScale preview;
     if (!(step > 0)) return {};
+    AxisPreviewScale preview;
     preview.automatic_interval = step;
     preview.range_a = g.lo;
     preview.range_b = g.hi;
