@@ -279,12 +279,7 @@ OpResult<OverlayChart> load_chart_for_overlay(IDispatch* application, std::strin
     if (classify_format(tags->marker) != FormatClass::editable)
         return op_error_new("not_editable", "the chart has no editable document");
     KG_TRY_ASSIGN(auto doc, parse_stored_document(tags->document));
-    if (!chart::is_cartesian_chart(doc)) {
-        // A chart type the engine draws, with a broken data grid, is refused for its data.
-        if (chart::chart_type_is_modelled(doc))
-            if (auto form = chart::check_chart_data_form(doc); !form.ok()) return op_error_new("unsupported_chart", form.error().message);
-        return op_error_new("unsupported_chart", chart::chart_not_drawn_message(doc));
-    }
+    if (!chart::is_cartesian_chart(doc)) return op_error_new("unsupported_chart", chart::chart_refusal_message(doc));
     return OverlayChart{tags->id, std::move(doc)};
 }
 
