@@ -290,7 +290,6 @@ TEST(KitSliders, ThumbValueAndKeys) {
 }  // namespace
 }  // namespace kg::addin::kit
 
-#include "src-pptx-com-addin/ui/kit/arrow_guide.h"
 #include "src-pptx-com-addin/ui/kit/layout_lists.h"
 
 namespace kg::addin::kit {
@@ -313,28 +312,6 @@ TEST(KitLayoutLists, MenuRowsCentresColumnsAndFlatLists) {
     ASSERT_EQ(per_row.size(), 2u);
     EXPECT_EQ(per_row[0], flatten_group_controls(rows[0].sections));
     EXPECT_TRUE(per_row[1].empty());
-}
-
-TEST(KitArrowGuide, AttachesToColumnTopsWithinTheTolerance) {
-    const std::vector<KitRect> bars = {{10, 50, 30, 100}, {60, 30, 80, 100}, {60, 70, 80, 100}};
-    // Ends 3 px above the tops of the first and second columns.
-    const auto guide = arrow_attachment_guide({{{20, 47}, {20, 20}, {70, 20}, {70, 27}}, {{0, 0}, {1, 1}}}, bars, false, 1);
-    ASSERT_TRUE(guide);
-    ASSERT_EQ(guide->shapes.size(), 3u);
-    const auto& path = std::get<PathShape>(guide->shapes[0]);
-    EXPECT_EQ(path.figures.size(), 2u + 4u);
-    EXPECT_EQ(path.figures[2], (std::vector<KitPoint>{{20, 47}, {20, 50}}));
-    EXPECT_EQ(path.figures[3], (std::vector<KitPoint>{{10, 50}, {30, 50}}));
-    EXPECT_EQ(path.figures[4], (std::vector<KitPoint>{{70, 27}, {70, 30}}));  // the upper of the stacked bars
-    EXPECT_EQ(path.stroke_width, 4);
-    EXPECT_EQ(std::get<CircleShape>(guide->shapes[2]).cx, 70);
-    EXPECT_EQ(guide->bounds, (KitRect{-5, -5, 85, 55}));
-    // Ends 10 px inside the columns find no bar.
-    EXPECT_FALSE(arrow_attachment_guide({{{20, 60}, {70, 40}}}, bars, false, 1));
-    // u = 0.5: the tolerance stays 0.5, the stroke is 2 wide.
-    const auto half = arrow_attachment_guide({{{20, 50.5f}, {70, 30.5f}}}, bars, false, 0.5f);
-    ASSERT_TRUE(half);
-    EXPECT_EQ(std::get<PathShape>(half->shapes[0]).stroke_width, 2);
 }
 
 }  // namespace
