@@ -748,8 +748,8 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     for (const overlay::OverlayElement& el : s.model->model->elements)
         if (el.id == element) e.live = RectPt{el.x, el.y, el.width, el.height};
     if (press_px) e.press_pt = screen_to_slide_point(s.model->pane, *press_px);
-    begin_text_edit_record(TextEditRecord{TextEditRecord::End::none, "", e.chart_ref, element,
-                                          pw::message_clock_now_ms(), 0});
+    begin_text_edit_record(text_edit_start_record(e.chart_ref, element,
+                                                  static_cast<std::uint64_t>(std::max(pw::message_clock_now_ms(), 0.0))));
     set_editing_chart(e.chart_ref);
     write_log("INFO", "text edit: " + element + " of " + e.chart_ref + (press_px ? " started (double-click)" : " begins"));
     s.selection = OverlaySelection{s.model->chart_ref, element};
