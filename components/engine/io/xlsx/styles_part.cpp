@@ -65,15 +65,32 @@ Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     return font;
 }
 
-Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
-    Fill fill;
-    const XmlNode* p = x::xml_child(f, "patternFill");
-    if (p == nullptr) return fill;
-    const std::string_view type = x::xml_attr(*p, "patternType").value_or("none");
-    fill.pattern = static_cast<FillPattern>(index_of(kPatterns, type).value_or(0));
-    if (const XmlNode* c = x::xml_child(*p, "fgColor")) fill.fg = read_color(*c, palette);
-    if (const XmlNode* c = x::xml_child(*p, "bgColor")) fill.bg = read_color(*c, palette);
-    return fill;
+// A cell style's fill, or a differential format's (which holds only what it
+// changes: a solid fill may carry its colour in either bgColor or fgColor,
+// and a fill without a pattern type is solid when it names a colour). A
+// gradient is read as a solid fill of its first stop's colour.
+enum class FillMode : std::uint8_t { Cell, Differential };
+
+Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette, FillMode mode) {
+    if (const XmlNode* p = x::xml_child(f, "patternFill")) {
+        Color fg, bg;
+        if (const XmlNode* c = x::xml_child(*p, "fgColor")) fg = read_color(*c, palette);
+        if (const XmlNode* c = x::xml_child(*p, "bgColor")) bg = read_color(*c, palette);
+        const std::optional<std::string_view> type = x::xml_attr(*p, "patternType");
+        if (mode == FillMode::Differential) {
+            const Color c = bg.kind != Color::Kind::Auto ? bg : fg;
+            if ((!type && c.kind != Color::Kind::Auto) || type == "solid") return Fill{FillPattern::Solid, c, Color{}};
+            if (!type) return Fill{};
+        }
+        const std::size_t pattern = type ? index_of(kPatterns, *type).value_or(0) : 0;
+        if (pattern == 0) return Fill{};
+        return Fill{static_cast<FillPattern>(pattern), fg, bg};
+    }
+    if (const XmlNode* g = x::xml_child(f, "gradientFill"))
+        if (const XmlNode* stop = x::xml_child(*g, "stop"))
+            if (const XmlNode* c = x::xml_child(*stop, "color"))
+                return Fill{FillPattern::Solid, read_color(*c, palette), Color{}};
+    return Fill{};
 }
 
 BorderLine read_border_side(const XmlNode* side, const std::vector<std::uint32_t>& palette) {
@@ -188,7 +205,7 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
     if (const XmlNode* n = x::xml_child(root, "fonts"))
         for (const XmlNode* f : x::xml_children(*n, "font")) fonts.push_back(read_font(*f, data.palette));
     if (const XmlNode* n = x::xml_child(root, "fills"))
-        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette));
+        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette, FillMode::Cell));
     if (const XmlNode* n = x::xml_child(root, "borders"))
         for (const XmlNode* b : x::xml_children(*n, "border")) borders.push_back(read_border(*b, data.palette));
     const Font base_font = default_font();
@@ -222,14 +239,7 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
                 if (!x::xml_child(*f, "name")) s.font.name = base_font.name;
                 if (!x::xml_child(*f, "sz")) s.font.size = base_font.size;
             }
-            if (const XmlNode* f = x::xml_child(*dxf, "fill")) {
-                s.fill = read_fill(*f, data.palette);
-                const XmlNode* p = x::xml_child(*f, "patternFill");
-                const bool solid = s.fill.pattern == FillPattern::Solid ||
-                                   (p != nullptr && !x::xml_attr(*p, "patternType") && s.fill.bg.kind != Color::Kind::Auto);
-                if (solid)
-                    s.fill = Fill{FillPattern::Solid, s.fill.bg.kind != Color::Kind::Auto ? s.fill.bg : s.fill.fg, Color{}};
-            }
+            if (const XmlNode* f = x::xml_child(*dxf, "fill")) s.fill = read_fill(*f, data.palette, FillMode::Differential);
             if (const XmlNode* b = x::xml_child(*dxf, "border")) s.borders = read_border(*b, data.palette);
             if (const XmlNode* f = x::xml_child(*dxf, "numFmt"))
                 if (auto code = x::xml_attr(*f, "formatCode")) s.num_fmt = make_format_code(std::string(*code));

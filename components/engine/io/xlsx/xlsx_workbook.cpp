@@ -19,7 +19,9 @@
 #include "components/engine/io/xlsx/slicer_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/theme_part.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/io/xlsx/worksheet_rules_writer.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/checkbox_formats.h"
@@ -285,8 +287,13 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     if (const XmlNode* pr = x::xml_child(root, "workbookPr"))
         if (x::xml_attr_bool(*pr, "date1904").value_or(false)) wb.date_system = DateSystem::D1904;
     if (const XmlNode* calc = x::xml_child(root, "calcPr")) read_calc_settings(*calc, wb.calc);
+    // The structure password's hash comes with the lock only: a hash without
+    // lockStructure protects nothing and is not kept.
     if (const XmlNode* prot = x::xml_child(root, "workbookProtection"))
-        if (x::xml_attr_bool(*prot, "lockStructure").value_or(false)) wb.protected_structure = true;
+        if (x::xml_attr_bool(*prot, "lockStructure").value_or(false)) {
+            wb.protected_structure = true;
+            wb.structure_password = read_protection_hash_attrs(*prot, "workbook");
+        }
     std::uint32_t active_tab = 0;
     if (const XmlNode* views = x::xml_child(root, "bookViews"))
         if (const XmlNode* view = x::xml_child(*views, "workbookView"))
@@ -511,6 +518,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         if (dropped) wb.sheet_mut(i)->pivots = std::move(kept);
     }
     add_legacy_intersections(wb);
+    // Calls of LAMBDA names take the names' own spelling, as typed formulas do.
+    normalize_workbook_lambda_calls(wb);
     if (first_screen) return result;
     read_doc_props(package, *package_rels, wb.props);
     wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings);
@@ -588,7 +597,11 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     out += "\">";
     for (const std::string& text : kept_fragment_texts(wb, "fileVersion")) out += text;
     out += wb.date_system == DateSystem::D1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>";
-    if (wb.protected_structure) out += "<workbookProtection lockStructure=\"1\"/>";
+    if (wb.protected_structure) {
+        out += "<workbookProtection";
+        if (wb.structure_password) out += write_protection_hash_attrs(*wb.structure_password, "workbook");
+        out += " lockStructure=\"1\"/>";
+    }
     std::uint32_t active = 0;
     bool any_visible = false;
     for (std::size_t i = 0; i < wb.sheet_count(); ++i)
