@@ -6,6 +6,7 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -55,8 +56,6 @@ std::optional<std::string> editable_text_value(Json& document, std::string_view 
     }
     return joined;
 }
-
-bool text_cut_by_ellipsis(std::string_view shown) { return shown.ends_with("\u2026"); }
 
 std::string pair_text(double a, double b) { return "(" + Json(a).dump() + ", " + Json(b).dump() + ")"; }
 
@@ -128,7 +127,11 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
         const std::string& shown = record->spec.text->text;
         auto current = editable_text_value(doc, id);
         if (!current) continue;
-        if (same_text_lines(shown, *current) || text_cut_by_ellipsis(shown) || shown_as_drawn(id, shown)) continue;
+        // A cut copy of the stored text is the host's, never taken over.
+        const std::optional<std::string> markup = chart::editable_text_value(doc, id);
+        if (same_text_lines(shown, *current) || (markup && chart::shows_cut_text(shown, *markup)) ||
+            shown_as_drawn(id, shown))
+            continue;
         std::string plain;
         for (std::string_view line : text_lines(shown)) {
             if (!plain.empty()) plain += '\n';

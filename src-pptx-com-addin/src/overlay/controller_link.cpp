@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/numbers.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
@@ -217,12 +218,13 @@ void place_overlay_controller(OverlayState& state) {
             const ov::ModifierKeys keys = ov::platform_modifier_keys();
             return (keys.ctrl ? ov::kCtrl : 0u) | (keys.shift ? ov::kShift : 0u) | (keys.alt ? ov::kAlt : 0u);
         };
-    if (!c.hooks.double_click_ms) c.hooks.double_click_ms = [] { return ov::platform_double_click_ms(); };
+    // The host's gesture rules: its double-click time and drag threshold.
+    if (!c.hooks.double_click_ms) c.hooks.double_click_ms = [] { return ov::platform_gesture_rules().double_press_ms; };
     if (!c.hooks.move_key_rules) c.hooks.move_key_rules = [] { return ov::platform_pointer_modifiers(); };
     if (!c.hooks.drag_threshold)
         c.hooks.drag_threshold = [](std::int32_t, std::int32_t) {
-            return std::pair{std::int32_t(pw::GetSystemMetrics(pw::SM_CXDRAG)),
-                             std::int32_t(pw::GetSystemMetrics(pw::SM_CYDRAG))};
+            const ov::GestureRules rules = ov::platform_gesture_rules();
+            return std::pair{saturating_cast<std::int32_t>(rules.threshold_x), saturating_cast<std::int32_t>(rules.threshold_y)};
         };
     if (!c.hooks.log) c.hooks.log = [](std::string_view line) { write_log("WARN", line); };
     // What the pointer rested on belongs to the chart it was hovered on:

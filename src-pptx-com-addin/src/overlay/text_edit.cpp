@@ -24,7 +24,7 @@
 #include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
-#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
+#include "src-pptx-com-addin/src/overlay/slide_actions_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -748,8 +748,8 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     for (const overlay::OverlayElement& el : s.model->model->elements)
         if (el.id == element) e.live = RectPt{el.x, el.y, el.width, el.height};
     if (press_px) e.press_pt = screen_to_slide_point(s.model->pane, *press_px);
-    begin_text_edit_record(TextEditRecord{TextEditRecord::End::none, "", e.chart_ref, element,
-                                          pw::message_clock_now_ms(), 0});
+    begin_text_edit_record(text_edit_start_record(e.chart_ref, element,
+                                                  static_cast<std::uint64_t>(std::max(pw::message_clock_now_ms(), 0.0))));
     set_editing_chart(e.chart_ref);
     write_log("INFO", "text edit: " + element + " of " + e.chart_ref + (press_px ? " started (double-click)" : " begins"));
     s.selection = OverlaySelection{s.model->chart_ref, element};
@@ -954,11 +954,10 @@ void end_overlay_text_edit() {
                 outcome = "stored";
                 stored_now = true;
                 remember_stored_edit(ref, key);
-                take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
-                ComOverlayHost host(app);
+                ComSlideActions host(app);
                 if (!put_back_stored_text(host, ref, key)) put_start_text_back(e);
                 outcome = "failed";
                 show_text_put_back_notice(ref, pw::message_clock_now_ms());
@@ -966,23 +965,22 @@ void end_overlay_text_edit() {
         }
     }
     record_text_edit_outcome(outcome, e);
-    // Charts whose redraw waited for this edit (a linked scale moved while
-    // the user typed) are drawn now, before the overlay syncs with them.
-    bool linked_redrawn = false;
-    if (app)
-        for (const NativeDrawReport& drawn : redraw_deferred_charts(app)) {
-            linked_redrawn = linked_redrawn || drawn.chart_ref == ref;
-            write_log("INFO", "text edit: " + drawn.chart_ref + " drawn after the edit (" + std::to_string(drawn.writes) +
-                                  " writes; a linked chart changed)");
-        }
-    if (app && !stored_now && !linked_redrawn) {
-        shape = element_text_shape(app, ref, key);
-        // The shape as it was before the edit, unless it is drawn anew.
-        if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+    // A chart whose redraw waited for this edit (a linked scale moved while
+    // the user typed) is drawn now, before the overlay syncs with it; a
+    // stored text has just drawn it from its stored document.
+    const bool linked_changed = take_chart_changed(ref);
+    if (app && !stored_now) {
         std::string why;
-        if (e.drawn_cut) why = "its text is cut again";
-        else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
-        else if (text_formatting_changed(e, shape ? shape->get() : nullptr)) why = "its formatting changed";
+        if (linked_changed) {
+            why = "a linked chart changed";
+        } else {
+            shape = element_text_shape(app, ref, key);
+            // The shape as it was before the edit, unless it is drawn anew.
+            if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+            if (e.drawn_cut) why = "its text is cut again";
+            else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
+            else if (text_formatting_changed(e, shape ? shape->get() : nullptr)) why = "its formatting changed";
+        }
         if (!why.empty()) {
             auto drawn = rebuild_native_chart(app, ref);
             if (drawn)
@@ -1285,6 +1283,7 @@ void text_edit_tick() {
 
 void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();
+    watch.chart_changed = [](std::string_view chart_ref) { note_chart_changed(chart_ref); };
     watch.text_edit_open = [](std::string_view chart_ref) {
         const OverlayTextEditCell& c = text_edit_cell();
         return c.edit.has_value() && is_editing_chart(chart_ref, false);

@@ -23,7 +23,8 @@
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_series_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/lookup_maps.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/region_order_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_label_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
@@ -208,7 +209,7 @@ ToolbarView toolbar_view_for_selection(const Json& document, const chart::ChartD
     out.reply = menu::toolbar_for_selection(context, false).value_or(Json(nullptr));
 
     toolbar_context.selected_keys = keys;
-    toolbar_context.swatch_colors = swatch_palette_colors();
+    toolbar_context.swatch_colors = overlay::swatch_palette_colors();
     Json axis_labels = Json::array();
     for (const menu::AxisLabelEntry& label : menu::axis_label_entries(drawing.elements, document))
         axis_labels.push_back(Json{{"side", label.side}, {"text", label.value}, {"index", label.index}});
@@ -217,8 +218,8 @@ ToolbarView toolbar_view_for_selection(const Json& document, const chart::ChartD
     Json gridlines = Json::array();
     for (const chart::DrawElement& drawn : drawing.elements) {
         if (drawn.kind != chart::ElementKind::Gridline) continue;
-        for (const std::string& key : menu::item_keys(menu::selection_targets_for_element(document, drawing, drawn.id)))
-            if (key.starts_with("gridLine-")) gridlines.push_back(key);
+        for (const Json& target : menu::selection_targets_for_element(document, drawing, drawn.id))
+            if (std::optional<std::string> key = overlay::grid_line_key(target)) gridlines.push_back(std::move(*key));
     }
     toolbar_context.gridline_scope.first = std::move(gridlines);
     if (const auto layout = menu::cached_chart_layout(document)) {
