@@ -159,14 +159,6 @@ double secondary_top_axis_label_height(const ChartContext& context, const std::o
                             px, false);
 }
 
-std::vector<std::string> secondary_axis_sample_labels(const ChartContext& context) {
-    const AxisOptions* axis = context.model.axes.secondary_axis();
-    if (!axis) return {};
-    const auto [lo, hi] = secondary_data_range(context.model).value_or(std::pair{0.0, 0.0});
-    const Json format = axis_number_format(axis->labels);
-    return {format_number(lo, format), format_number((lo + hi) / 2, format), format_number(hi, format)};
-}
-
 std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model) {
     const std::size_t n = model.category_count();
     std::vector<CategoryLabelKey> keys(n);

@@ -61,10 +61,6 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
 // without one.
 double secondary_top_axis_label_height(const ChartContext& context, const std::optional<AxisScale>& scale);
 
-// The secondary axis' low, middle and high values as label texts; empty
-// without a secondary axis.
-std::vector<std::string> secondary_axis_sample_labels(const ChartContext& context);
-
 // The override key of a category label: on Mekko charts with columns the
 // column's rank along the axis and its centre in percent ("25" for the
 // column 0..0.5); else the category index and its label text.

@@ -181,10 +181,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.pie = read_pie_options(document);
     model.waterfall_connectors = read_waterfall_connector_options(document);
     model.waterfall_colors = read_waterfall_color_options(document);
-    model.bar_strokes = read_bar_segment_strokes(document);
-    model.waterfall_strokes = read_waterfall_segment_strokes(document);
     model.scatter_style = read_scatter_series_style(document);
-    model.swatch_outlines = read_series_outline_options(document, *type);
+    std::size_t legend_entries = 0;
+    for (const SeriesEntry& entry : model.series_entries) legend_entries = std::max(legend_entries, entry.index + 1);
+    model.swatch_outlines = read_series_outline_options(document, *type, legend_entries);
     model.scatter_points = read_scatter_point_options(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.line_labels = read_line_label_options(document);
@@ -250,6 +250,8 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
     model.mekko_sort = read_mekko_sort(document);
     model.segment_overrides = read_segment_overrides(document, *type, n, values.size());
+    model.bar_strokes = read_bar_segment_strokes(document, values.size());
+    model.waterfall_strokes = read_waterfall_segment_strokes(document, values.size());
 
     if (*type == "combo" || *type == "line") {
         LineSeriesBlock block;
