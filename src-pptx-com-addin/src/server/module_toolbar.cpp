@@ -23,6 +23,9 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+#include "src-pptx-com-addin/src/server/colour_popup.h"
+#include "src-pptx-com-addin/src/server/kit_menu_popup.h"
+#include "src-pptx-com-addin/src/server/kit_panel_window.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
@@ -899,6 +902,12 @@ Result<void> install_module_toolbar() {
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
     return {};
+}
+
+bool module_toolbar_in_use() {
+    const ToolbarWindow& w = toolbar_window();
+    return open_kit_menu() || colour_popup_is_open() || kit_panel_is_open() || w.field || w.field_window || w.focused ||
+           w.pressed;
 }
 
 RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.frames.last_region(); }

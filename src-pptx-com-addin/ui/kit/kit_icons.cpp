@@ -15,6 +15,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/paint/renderer.h"
 
@@ -522,7 +523,7 @@ std::shared_ptr<toolkit::FontSet> icon_font_database() {
 void warm_icon_fonts() {
     // Without a thread the database is built on its first use.
     try {
-        std::thread([] { (void)icon_font_database(); }).detach();
+        std::thread([] { (void)run_thread_body("kg-icon-fonts", [] { (void)icon_font_database(); }); }).detach();
     } catch (...) {
     }
 }
