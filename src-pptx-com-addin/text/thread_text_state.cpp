@@ -71,6 +71,10 @@ bool note_declined_workbook(std::string_view key) {
     return session->part<DeclinedWorkbooks>().keys.emplace(key).second;
 }
 
+void forget_declined_workbooks_for_tests() {
+    if (ThreadSession* session = ThreadSession::current()) session->part<DeclinedWorkbooks>().keys.clear();
+}
+
 std::set<std::string> declined_workbooks() {
     ThreadSession* session = ThreadSession::current();
     if (!session) return {};
