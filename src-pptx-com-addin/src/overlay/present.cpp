@@ -15,7 +15,6 @@
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
 #include "src-pptx-com-addin/src/overlay/excel_marker.h"
-#include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window_reach.h"
@@ -340,8 +339,7 @@ void place_module_toolbar(OverlayState& state) {
     if (!state.visible) return hide(state.hidden_reason.empty() ? "overlay_hidden" : state.hidden_reason);
     if (state.dragging) return hide("dragging");
     // A popup runs its loop: the toolbar goes, unless the popup is its own.
-    if (modal_popup_flag_tls() && !(toolbar_popup_windows().in_use && toolbar_popup_windows().in_use()))
-        return hide("menu_open");
+    if (modal_popup_flag_tls() && !module_toolbar_popup_in_use()) return hide("menu_open");
     if (keys.size() >= 2 && (!state.model || !state.model->selected)) return hide("several_charts");
     if (!state.model) return hide("no_chart");
     const ShownChart& shown = *state.model;

@@ -65,10 +65,6 @@ struct ToolbarPopupWindows {
     std::function<Json()> colour_report;
     std::function<void(const KitPanelRequest&)> run_panel;
     std::function<Json()> panel_report;
-    // Whether a popup of the toolbar's own is open (a kit menu, the colour
-    // picker, a panel, its text field) or the toolbar is in use (keyboard
-    // navigation, a pressed item): a popup loop then does not hide it.
-    std::function<bool()> in_use;
 };
 void set_toolbar_popup_windows(ToolbarPopupWindows windows);
 const ToolbarPopupWindows& toolbar_popup_windows();

@@ -896,6 +896,7 @@ Result<void> install_module_toolbar() {
     tip.owner = w.hwnd;
     w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
+    set_module_toolbar_in_use(module_toolbar_in_use);
     set_module_toolbar_text_field_sink(text_field_changed);
     set_module_toolbar_text_field_loop(run_text_field_loop);
     set_module_toolbar_keys_source([] { return excel::kit_hook_counters_json(); });
@@ -914,6 +915,7 @@ RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.fr
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
+    set_module_toolbar_in_use({});
     set_module_toolbar_text_field_sink({});
     set_module_toolbar_text_field_loop({});
     set_module_toolbar_text_field_box(std::nullopt);

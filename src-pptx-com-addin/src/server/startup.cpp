@@ -137,8 +137,7 @@ void deferred_startup() {
     set_toolbar_popup_windows({[](const ColourPopupSpec& spec) { return run_colour_popup(spec); },
                                [] { return colour_popup_snapshot(); },
                                [](const KitPanelRequest& request) { run_kit_panel(request); },
-                               [] { return kit_panel_snapshot(); },
-                               [] { return module_toolbar_in_use(); }});
+                               [] { return kit_panel_snapshot(); }});
     set_ribbon_snapshot([] { return ribbon_state_json(); });
     install_data_sheet_link(app);
     set_ribbon_sync_step([](bool own_chart_selected, std::optional<std::string_view> chart_ref, com::IDispatch* application) {

@@ -213,18 +213,10 @@ expect_run(ARGS insert newer2.pptx --slide 1 --type stackedBar --at 520,60,380,2
 if(newer_ref STREQUAL "pptcom:")
   message(FATAL_ERROR "no chart's format marker was found to change")
 endif()
-file(WRITE newer.jsonl [=[
-{"action": "click", "x": 880, "y": 70}
-{"action": "wait", "ms": 300}
-{"action": "drag", "x": 420, "y": 70, "to_x": 420, "to_y": 70, "steps": 1, "modifiers": ["ctrl"]}
-{"action": "wait", "ms": 300, "state": true}
-{"action": "mouse_down", "x": 880, "y": 70}
-{"action": "pointer", "x": 900, "y": 85}
-{"action": "pointer", "x": 920, "y": 100}
-{"action": "mouse_up", "x": 920, "y": 100}
-{"action": "wait", "ms": 300, "state": true}
-]=])
-execute_process(COMMAND ${KG_TOOL} script newer2.pptx newer.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# The first script: the left (newer) chart clicked, the right one added,
+# the right one dragged with the left one along.
+execute_process(COMMAND ${KG_TOOL} script newer2.pptx several.jsonl --out newer_moved.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
   message(FATAL_ERROR "script with a newer chart failed (${rc}):\n${out}\n${err}")
 endif()
@@ -237,7 +229,7 @@ endif()
 if(NOT out MATCHES "INFO overlay: ${newer_ref} has no preview: the chart has no editable document \\(not_editable\\)")
   message(FATAL_ERROR "the newer chart's preview was not refused:\n${out}")
 endif()
-list(GET replies 9 moved)
+list(GET replies 10 moved)
 string(JSON moved_charts GET "${moved}" state overlay last_move charts)
 if(NOT moved_charts EQUAL 2)
   message(FATAL_ERROR "the move did not carry both charts: ${moved}")
