@@ -104,7 +104,9 @@ void BM_ChartMapRefresh(benchmark::State& state) {
     bool refreshed = true;
     for (auto _ : state) {
         const std::uint64_t before = addin::dispatch_call_stats().count;
-        refreshed = addin::refresh_chart_map_entries(out, {shapes->get(), count, false}) && refreshed;
+        auto fresh = addin::refresh_cached_chart_entries(std::move(out), {shapes->get(), count, false});
+        refreshed = fresh.has_value() && refreshed;
+        if (fresh) out = std::move(*fresh);
         calls += addin::dispatch_call_stats().count - before;
         ++runs;
     }

@@ -17,7 +17,9 @@ namespace kg::platform {
 struct HttpRequest {
     std::string method;  // "GET", "POST", "DELETE"
     std::string url;     // http:// or https://
-    std::vector<std::pair<std::string, std::string>> headers;  // in order
+    // The request's headers as one block of "<name>: <value>\r\n" lines, as
+    // WinHttpAddRequestHeaders takes them.
+    std::string header_block;
     std::optional<std::string> body;                           // none: no data sent
     std::string user_agent;
     long connect_seconds = 10;

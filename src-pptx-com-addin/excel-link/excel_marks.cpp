@@ -311,14 +311,18 @@ void refresh_excel_marks(ExcelMarksState& state) {
         auto worksheet = marks_object(entry.range.get(), "Worksheet");
         if (!worksheet) continue;
         if (dispatch_get_string(worksheet.get(), "Name").value_or("\x01") != *sheet_name) continue;
-        const auto left_pt = marks_number(entry.range.get(), "Left"), top_pt = marks_number(entry.range.get(), "Top"),
-                   width_pt = marks_number(entry.range.get(), "Width"), height_pt = marks_number(entry.range.get(), "Height");
+        const auto left_pt = marks_number(entry.range.get(), "Left"), top_pt = marks_number(entry.range.get(), "Top");
+        const auto width_pt = range_width(entry.range.get()), height_pt = range_height(entry.range.get());
         if (!left_pt || !top_pt || !width_pt || !height_pt) continue;
-        double first_row_height = 0, first_column_width = 0;
-        if (auto rows = marks_object(entry.range.get(), "Rows"))
-            if (auto first = marks_call(rows.get(), "Item", {com::make_i4(1)})) first_row_height = marks_number(first.get(), "Height").value_or(0);
-        if (auto columns = marks_object(entry.range.get(), "Columns"))
-            if (auto first = marks_call(columns.get(), "Item", {com::make_i4(1)})) first_column_width = marks_number(first.get(), "Width").value_or(0);
+        // The first row's height and the first column's width (0 when unreadable).
+        const auto first_extent = [&](std::string_view collection, bool height) -> double {
+            auto items = marks_object(entry.range.get(), collection);
+            if (!items) return 0;
+            auto first = range_item_first(items.get());
+            if (!first || !first->get()) return 0;
+            return (height ? range_height(first->get()) : range_width(first->get())).value_or(0);
+        };
+        const double first_row_height = first_extent("Rows", true), first_column_width = first_extent("Columns", false);
         const bool in_columns = read_link_orientation_name(workbook.get(), entry.name) == LinkOrientation::Columns;
         const std::string top_label = in_columns ? "SERIES  \u2192" : "X-LABELS  \u2192";
         const std::string side_label = in_columns ? "\u2190  X-LABELS" : "\u2190  SERIES";

@@ -39,9 +39,14 @@ public:
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         CURL* curl = curl_easy_init();
         if (!curl) return Error{"http_failed", "curl could not start"};
+        // The block's lines, one list entry each.
         curl_slist* headers = nullptr;
-        for (const auto& [name, value] : request.headers)
-            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        for (std::size_t at = 0; at < request.header_block.size();) {
+            std::size_t end = request.header_block.find("\r\n", at);
+            if (end == std::string::npos) end = request.header_block.size();
+            if (end > at) headers = curl_slist_append(headers, request.header_block.substr(at, end - at).c_str());
+            at = end + 2;
+        }
         Answer answer;
         answer.limit = request.max_body_bytes;
         char error_line[CURL_ERROR_SIZE] = {};

@@ -13,6 +13,7 @@
 #include "platform/download/http_request.h"
 #include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/src/account/request_headers.h"
 
 namespace kg::addin::account {
 
@@ -215,10 +216,16 @@ std::string MachineAuthPlatform::base_url() { return fixed_base_url ? *fixed_bas
 Result<HttpAnswer> MachineAuthPlatform::http_request(const std::string& method, const std::string& url,
                                                      const HttpHeaders& headers,
                                                      const std::optional<std::string>& body) {
+    // A line break inside a name or value would start a header of its own
+    // (a session token comes from the service): such a request is refused.
+    for (const auto& [name, value] : headers)
+        if ((name + value).find_first_of("\r\n") != std::string::npos)
+            return Error{"bad_header", "the request header " + name.substr(0, name.find_first_of("\r\n")) +
+                                           " holds a line break"};
     platform::HttpRequest request;
     request.method = method;
     request.url = url;
-    request.headers = headers;
+    request.header_block = join_request_headers(headers);
     request.body = body;
     request.user_agent = brand() + "-pptx-addin/" + std::string(kAddinVersion);
     request.connect_seconds = 10;

@@ -55,4 +55,22 @@ std::vector<KitAccessibleElement> settings_accessible_elements(std::vector<Setti
     return out;
 }
 
+AccessibilitySnapshot kit_accessibility_snapshot(const KitAccessTree& tree) {
+    AccessibilitySnapshot out;
+    out.name = tree.root.name;
+    out.control_type = tree.root.control_type;
+    out.focused = tree.focused;
+    for (const KitAccessibleElement& e : tree.children) {
+        AccessibilityNode node;
+        node.name = e.name;
+        node.rect = platform::window::Rect{e.left, e.top, e.right, e.bottom};
+        node.control_type = e.control_type;
+        node.enabled = e.enabled;
+        node.toggle = e.toggle_state;
+        node.selected = e.selection_state;
+        out.nodes.push_back(std::move(node));
+    }
+    return out;
+}
+
 }  // namespace kg::addin

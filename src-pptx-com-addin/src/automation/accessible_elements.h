@@ -12,8 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 
 namespace kg::addin {
 
@@ -45,5 +48,16 @@ struct SettingsAccessContext {
 
 std::vector<KitAccessibleElement> settings_accessible_elements(std::vector<SettingsItem> items,
                                                                const SettingsAccessContext& context);
+
+// A kit window's elements: its root, the children in order and the one
+// that has the keyboard focus.
+struct KitAccessTree {
+    KitAccessibleElement root;
+    std::vector<KitAccessibleElement> children;
+    std::optional<std::size_t> focused;
+};
+// The tree as the kit's UI Automation providers read it (names, screen
+// boxes, control types, enabled, toggle and selection states, the focus).
+AccessibilitySnapshot kit_accessibility_snapshot(const KitAccessTree& tree);
 
 }  // namespace kg::addin

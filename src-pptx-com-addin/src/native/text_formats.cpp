@@ -49,32 +49,6 @@ std::string part(const std::optional<T>& v, F text) {
     return v ? text(*v) : std::string("~");
 }
 
-// The shown format against the shape description: the style edits of properties shown
-// whole but different, and the names of the mixed ones.
-struct FormatDifference {
-    std::vector<TextStyleEdit> edits;
-    std::vector<std::string> mixed;
-};
-
-FormatDifference compare_formats(const ShownTextFormat& shown, const ShapeText& drawn, double base_size) {
-    FormatDifference d;
-    if (!shown.font) d.mixed.emplace_back("font");
-    else if (!ascii_iequals(*shown.font, drawn.font)) d.edits.push_back({"fontFamily", *shown.font});
-    if (!shown.size) d.mixed.emplace_back("size");
-    else if (drawn.size > 0 && std::fabs(*shown.size - drawn.size) > 0.3)
-        d.edits.push_back({"fontSize", std::round(*shown.size * base_size / drawn.size * 100) / 100});
-    if (!shown.bold) d.mixed.emplace_back("bold");
-    else if (*shown.bold != drawn.bold) d.edits.push_back({"fontWeight", *shown.bold ? "bold" : "normal"});
-    if (!shown.italic) d.mixed.emplace_back("italic");
-    else if (*shown.italic != drawn.italic) d.edits.push_back({"fontStyle", *shown.italic ? "italic" : "normal"});
-    if (!shown.underline) d.mixed.emplace_back("underline");
-    else if (*shown.underline != drawn.underline)
-        d.edits.push_back({"textDecoration", *shown.underline ? "underline" : "none"});
-    if (!shown.rgb) d.mixed.emplace_back("colour");
-    else if (*shown.rgb != static_cast<std::int32_t>(drawn.color.rgb)) d.edits.push_back({"fontColor", hex_of_rgb(*shown.rgb)});
-    return d;
-}
-
 // Gives the whole text the drawn value of each mixed property; the first
 // refused call ends it for this shape.
 void give_one_format(const TextShapeFormat& t, const ShapeText& drawn, const std::vector<std::string>& mixed) {
@@ -269,19 +243,24 @@ TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool 
     for (const TextShapeFormat& t : shown) {
         auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.id == t.element_id; });
         if (spec == specs.end() || !spec->text) continue;
-        double base = spec->text->size;
+        const ShapeText& text = *spec->text;
+        DrawnTextStyle drawn{text.font, text.size, static_cast<std::int32_t>(text.color.rgb), text.bold, text.italic,
+                             text.underline, std::nullopt};
         if (const Json* object = text_element_object(document, t.element_id))
-            if (auto size = object->find("fontSize"); size != object->end() && size->is_number()) base = size->get<double>();
-        FormatDifference d = compare_formats(t.shown, *spec->text, base);
+            if (auto size = object->find("fontSize"); size != object->end() && size->is_number())
+                drawn.document_size = size->get<double>();
+        const TextStyleChanges d = text_style_changes(drawn, t.shown);
         if (!d.mixed.empty()) {
             partial_notes.push_back(t.element_id + " (" + join(d.mixed, ", ") + ")");
-            if (apply) give_one_format(t, *spec->text, d.mixed);
+            if (apply) give_one_format(t, text, d.mixed);
         }
-        if (d.edits.empty()) continue;
-        if (!apply_text_style_edits(document, t.element_id, d.edits)) continue;
+        if (d.writes.empty()) continue;
+        std::vector<TextStyleEdit> edits;
+        for (const auto& [key, value] : d.writes) edits.push_back({key, value});
+        if (!apply_text_style_edits(document, t.element_id, edits)) continue;
         auto name = dispatch_get_string(group, "Name");
         write_log("INFO", "text format: " + t.element_id + " of " + (name ? *name : std::string()) + " takes PowerPoint's " +
-                              style_edits_text(d.edits));
+                              style_edits_text(edits));
         outcome.taken.push_back(t.element_id);
     }
     if (!partial_notes.empty()) {

@@ -265,18 +265,14 @@ bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, IDispatch* s
     return true;
 }
 
-bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, const ChartMapRefresh& context,
-                               std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups) {
-    const std::int64_t offset = std::max<std::int64_t>(0, std::int64_t(context.shape_count) + 1 - std::int64_t(entries.size()));
-    return refresh_chart_map_entries(entries, context.shapes, std::int32_t(std::min<std::int64_t>(offset, kMaxShapes + 1)),
-                                     context.stale, groups);
-}
-
-std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(const std::vector<ChartMapEntry>& cached,
-                                                                       const ChartMapRefresh& context) {
-    std::vector<ChartMapEntry> out = cached;
-    if (!refresh_chart_map_entries(out, context)) return std::nullopt;
-    return out;
+std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(
+    std::vector<ChartMapEntry> cached, const ChartMapRefresh& context,
+    std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups) {
+    const std::int64_t offset = std::max<std::int64_t>(0, std::int64_t(context.shape_count) + 1 - std::int64_t(cached.size()));
+    if (!refresh_chart_map_entries(cached, context.shapes, std::int32_t(std::min<std::int64_t>(offset, kMaxShapes + 1)),
+                                   context.stale, groups))
+        return std::nullopt;
+    return cached;
 }
 
 void reset_chart_map() { map_cell() = ChartMap{}; }
@@ -364,8 +360,9 @@ void scan_chart_map(IDispatch* application, ChartMapReads* reads) {
             // The kept entries are refreshed where they lie (the old map
             // is not used again either way).
             groups.clear();
-            if (refresh_chart_map_entries(old.entries, {shapes->get(), shape_count, stale}, reads ? &groups : nullptr)) {
-                m.entries = std::move(old.entries);
+            if (auto fresh = refresh_cached_chart_entries(std::move(old.entries), {shapes->get(), shape_count, stale},
+                                                          reads ? &groups : nullptr)) {
+                m.entries = std::move(*fresh);
                 if (stale) m.last_full_read_ms = now_ms();
                 mark_far(m.entries);
                 if (reads) {

@@ -144,14 +144,13 @@ struct ChartMapRefresh {
 };
 bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, IDispatch* shapes, std::int32_t offset, bool stale,
                                std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups = nullptr);
-// The same for the slide's current shape count: the entries line up with
-// the topmost shapes (offset count + 1 - entries, at least 0, which makes
-// the first look-up fail).
-bool refresh_chart_map_entries(std::vector<ChartMapEntry>& entries, const ChartMapRefresh& context,
-                               std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups = nullptr);
-// A refreshed copy of kept entries; nothing where the refresh fails.
-std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(const std::vector<ChartMapEntry>& cached,
-                                                                       const ChartMapRefresh& context);
+// The kept entries refreshed for the slide's current shape count (they
+// line up with the topmost shapes: offset count + 1 - entries, at least 0,
+// which makes the first look-up fail); nothing when the refresh of any
+// entry fails. The charts' groups go to `groups` when given.
+std::optional<std::vector<ChartMapEntry>> refresh_cached_chart_entries(
+    std::vector<ChartMapEntry> cached, const ChartMapRefresh& context,
+    std::vector<std::pair<std::int64_t, ComPtr<IDispatch>>>* groups = nullptr);
 
 // A point inside an entry: its parts, or its turned rectangle or ellipse.
 bool entry_contains_point(const ChartMapEntry& e, double x, double y);

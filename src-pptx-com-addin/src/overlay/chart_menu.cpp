@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu_outcome.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
@@ -42,7 +43,6 @@ struct ChosenRow {
 struct MenuThreadState {
     std::optional<OpenMenu> open;
     Json last_choice;                 // null until a row is chosen
-    Json last_outcome;                // null until a menu handling ended
     std::uint32_t sequence = 0;       // one more for every menu built
 };
 
@@ -89,7 +89,7 @@ bool open_chart_menu(OverlayState& state, const std::optional<std::string>& elem
     if (!drawing.ok()) {
         Json outcome = menu_outcome(at_ms, state.model->chart_ref, element, false);
         outcome["why"] = drawing.error().message + " (" + drawing.error().code + ")";
-        menu_state().last_outcome = std::move(outcome);
+        store_chart_menu_outcome(std::move(outcome));
         return false;
     }
     std::vector<std::string> selected;
@@ -201,7 +201,7 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
         // The menu builder gave no rows: nothing is shown.
         Json outcome = menu_outcome(ms.open->at_ms, ms.open->chart_ref, ms.open->element, false);
         outcome["why"] = ms.open->menu.failure ? Json(*ms.open->menu.failure) : Json(nullptr);
-        ms.last_outcome = std::move(outcome);
+        store_chart_menu_outcome(std::move(outcome));
         ms.open.reset();
         return;
     }
@@ -226,7 +226,7 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
         Json outcome = shown_menu_outcome(*open, closed_ms, row.row);
         if (const std::optional<std::string> action = menu::scale_link_action(row.row)) {
             apply_scale_link_choice(open->chart_ref, *action, row.row.value("label", ""), outcome);
-            ms.last_outcome = std::move(outcome);
+            store_chart_menu_outcome(std::move(outcome));
             with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
             return;
         }
@@ -234,9 +234,9 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
                                ? Json(nullptr)
                                : Json(std::string(menu::context_menu_kind_name(menu::ContextMenuKind(open->menu.kind))));
         apply_chart_menu_choice(ChosenRow{open->chart_ref, row.row.value("label", ""), std::move(*row.command)}, outcome);
-        ms.last_outcome = std::move(outcome);
+        store_chart_menu_outcome(std::move(outcome));
     } else {
-        ms.last_outcome = shown_menu_outcome(*open, closed_ms, nullptr);  // dismissed
+        store_chart_menu_outcome(shown_menu_outcome(*open, closed_ms, nullptr));  // dismissed
     }
     with_overlay_state([](OverlayState& s) { place_module_toolbar(s); });
 }
@@ -275,7 +275,6 @@ void add_menu_look(Json& into) {
 }
 
 Json last_chart_menu_choice() { return menu_state().last_choice; }
-Json last_chart_menu_outcome() { return menu_state().last_outcome; }
 
 void reset_chart_menu() { menu_state() = MenuThreadState{}; }
 

@@ -47,13 +47,13 @@ Json chart_menu_report();
 // `into`.
 void add_menu_look(Json& into);
 Json last_chart_menu_choice();
-// How the last menu handling ended (null before one): `at_ms`, `chart_ref`,
-// `key` (the element, null for the chart) and `shown` always; `why` when
-// nothing was shown (the drawing failed: its error; no rows: the builder's
-// reason or null); once shown, `closed_ms`, `menu_id` and `chosen` (the
-// row's description, null when dismissed); for a chosen edit also `route`
-// (the menu's kind), `write_started_ms`, `write_ms` and `error`.
-Json last_chart_menu_outcome();
+// How each menu handling ends is stored with `store_chart_menu_outcome`
+// (chart_menu_outcome.h): `at_ms`, `chart_ref`, `key` (the element, null
+// for the chart) and `shown` always; `why` when nothing was shown (the
+// drawing failed: its error; no rows: the builder's reason or null); once
+// shown, `closed_ms`, `menu_id` and `chosen` (the row's description, null
+// when dismissed); for a chosen edit also `route` (the menu's kind),
+// `write_started_ms`, `write_ms` and `error`.
 // Forgets the open menu, a waiting choice and the last one (the overlay is
 // going away).
 void reset_chart_menu();

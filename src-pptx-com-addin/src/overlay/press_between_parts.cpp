@@ -1,12 +1,12 @@
 #include "src-pptx-com-addin/src/overlay/press_between_parts.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "base/numbers.h"
 #include "base/try.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 
@@ -15,7 +15,6 @@ namespace kg::addin {
 namespace {
 
 constexpr int kMsoGroup = 6;
-constexpr int kMsoShapeOval = 9;
 
 std::optional<PendingPress>& pending_press_cell() {
     thread_local std::optional<PendingPress> press;
@@ -76,7 +75,7 @@ ComResult<void> select_for_press(IDispatch* application, const PendingPress& pre
         const auto parts = chart ? chart_parts_of_shape(saturating_cast<std::int64_t>(id)) : std::nullopt;
         // A chart the map holds no part boxes for is hit in its own box.
         const bool hit = parts && !parts->empty() ? point_in_any_rect(*parts, press.x, press.y)
-                                                  : point_in_shape(shape.get(), *box, press.x, press.y);
+                                                  : shape_contains_point(shape.get(), *box, press.x, press.y);
         if (!hit) continue;
         if (chart) {
             empty_powerpoint_selection(application);
@@ -157,22 +156,6 @@ bool point_in_any_rect(const std::vector<RectPt>& boxes, double x, double y) {
     for (const RectPt& r : boxes)
         if (r.left <= x && x <= r.left + r.width && r.top <= y && y <= r.top + r.height) return true;
     return false;
-}
-
-bool point_in_shape(IDispatch* shape, const RectPt& box, double x, double y) {
-    if (!(box.width > 0) || !(box.height > 0)) return false;
-    auto rotation = dispatch_get_f64(shape, "Rotation");
-    if (!rotation) return false;
-    // The point turned back by the shape's rotation about the box's centre.
-    const double cx = box.left + box.width / 2, cy = box.top + box.height / 2;
-    const double a = -*rotation * std::numbers::pi / 180;
-    const double dx = x - cx, dy = y - cy;
-    const double u = dx * std::cos(a) - dy * std::sin(a), v = dx * std::sin(a) + dy * std::cos(a);
-    const double hw = box.width / 2, hh = box.height / 2;
-    const bool round = dispatch_get_f64(shape, "Type").value_or(0) == 1 &&
-                       dispatch_get_f64(shape, "AutoShapeType").value_or(0) == kMsoShapeOval;
-    if (round) return (u * u) / (hw * hw) + (v * v) / (hh * hh) <= 1.0;
-    return std::abs(u) <= hw && std::abs(v) <= hh;
 }
 
 }  // namespace kg::addin

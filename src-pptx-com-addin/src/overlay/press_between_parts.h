@@ -38,8 +38,5 @@ void press_between_parts(IDispatch* application);
 
 // Whether the point lies in one of the boxes, edges included.
 bool point_in_any_rect(const std::vector<RectPt>& boxes, double x, double y);
-// Whether the point lies in the shape's box turned by its rotation (inside
-// the ellipse for an oval); false for an empty box or an unreadable rotation.
-bool point_in_shape(IDispatch* shape, const RectPt& box, double x, double y);
 
 }  // namespace kg::addin

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu_outcome.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -811,7 +812,7 @@ Json overlay_state_reply(IDispatch* application) {
     }
     // The context menu, the ribbon and the module toolbar, overlay or not.
     // The Office theme and high contrast beside it: what the menus are drawn for.
-    reply["menu"] = Json{{"open", chart_menu_open()}, {"show", chart_menu_report()}, {"last", last_chart_menu_outcome()}};
+    reply["menu"] = Json{{"open", chart_menu_open()}, {"show", chart_menu_report()}, {"last", copy_chart_menu_outcome().value_or(nullptr)}};
     add_menu_look(reply["menu"]);
     reply["ribbon"] = ribbon_snapshot_cell() ? ribbon_snapshot_cell()() : Json(nullptr);
     ModuleToolbarRequest toolbar;

@@ -7,6 +7,7 @@
 #include "platform/com/variant.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/overlay/pane_rects.h"
 
 namespace kg::addin {
 
@@ -28,13 +29,6 @@ std::int64_t view_geometry_area(const pw::Rect& r) {
 }
 
 bool view_geometry_has_area(const pw::Rect& r) { return r.right > r.left && r.bottom > r.top; }
-
-// A window's client rectangle on the screen; zero when it cannot be read.
-pw::Rect view_geometry_client_on_screen(pw::Hwnd h) {
-    const pw::Rect client = pw::GetClientRect(h).value_or(pw::Rect{});
-    const pw::Point origin = pw::ClientToScreen(h, {0, 0}).value_or(pw::Point{});
-    return pw::Rect{origin.x + client.left, origin.y + client.top, origin.x + client.right, origin.y + client.bottom};
-}
 
 std::optional<DocumentPane> view_geometry_split_pane(pw::Hwnd document, const WindowSplits& splits) {
     if (!splits.horizontal || !splits.vertical) return std::nullopt;
@@ -106,11 +100,13 @@ std::optional<DocumentPane> find_document_panes(pw::Hwnd main, const std::option
                                                 const WindowSplits& splits) {
     const pw::Hwnd document = find_mdi_document_window(main);
     if (!document) return std::nullopt;
+    std::vector<pw::Hwnd> windows;
+    for (pw::Hwnd h : pw::EnumChildWindows(document))
+        if (pw::IsWindowVisible(h) && pw::GetClassName(h).substr(0, 64) == "paneClassDC") windows.push_back(h);
     std::vector<DocumentPane> panes;
-    for (pw::Hwnd h : pw::EnumChildWindows(document)) {
-        if (!pw::IsWindowVisible(h) || pw::GetClassName(h).substr(0, 64) != "paneClassDC") continue;
-        const pw::Rect r = view_geometry_client_on_screen(h);
-        if (view_geometry_has_area(r)) panes.push_back(DocumentPane{r, h, "paneClassDC"});
+    for (const PaneEntry& e : pane_screen_rects(std::move(windows))) {
+        const pw::Rect r{e.left, e.top, e.right, e.bottom};
+        if (view_geometry_has_area(r)) panes.push_back(DocumentPane{r, e.window, "paneClassDC"});
     }
     const DocumentPane* best = nullptr;
     if (point) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "src-pptx-com-addin/src/account/sign_in_ui.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -55,6 +57,10 @@ update::UpdateServices machine_update_services() {
         (void)account::post_update_check_result(std::move(result));
     };
     s.invalidate_ribbon = invalidate_ribbon;
+    s.now_seconds = [] {
+        const auto since = std::chrono::duration_cast<std::chrono::seconds>(host_clock().wall_now().time_since_epoch());
+        return since.count() < 0 ? std::uint64_t(0) : std::uint64_t(since.count());
+    };
     s.executable_path = []() -> std::optional<std::string> {
         std::error_code link_ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", link_ec);

@@ -164,22 +164,7 @@ void copy_config_snippet_to_clipboard() {
 // What the kit's UI Automation providers read: the snapshot tree, fresh at
 // every call; an item's activation (WM_APP+75) presses the button at its
 // position.
-AccessibilitySnapshot connect_ai_access_snapshot() {
-    const ConnectAiAccessTree tree = connect_ai_accessibility_tree();
-    AccessibilitySnapshot out;
-    out.name = tree.root.name;
-    out.control_type = tree.root.control_type;
-    out.focused = tree.focused;
-    for (const KitAccessibleElement& e : tree.children) {
-        AccessibilityNode node;
-        node.name = e.name;
-        node.rect = pw::Rect{e.left, e.top, e.right, e.bottom};
-        node.control_type = e.control_type;
-        node.enabled = e.enabled;
-        out.nodes.push_back(std::move(node));
-    }
-    return out;
-}
+AccessibilitySnapshot connect_ai_access_snapshot() { return kit_accessibility_snapshot(connect_ai_accessibility_tree()); }
 
 pw::LResult connect_ai_handle_message(pw::Hwnd hwnd, std::uint32_t message, pw::WParam wparam, pw::LParam lparam) {
     ConnectAiWindowPart& part = connect_ai_part();

@@ -82,11 +82,7 @@ void apply_connect_ai_results(ConnectAiWindowState& state, connect::ConnectAiRes
 // The UI Automation snapshot: the pane "Connect AI agents", the buttons in
 // layout order, then one text per client row; `focused` the focused
 // button's position.
-struct ConnectAiAccessTree {
-    KitAccessibleElement root;
-    std::vector<KitAccessibleElement> children;
-    std::optional<std::size_t> focused;
-};
+using ConnectAiAccessTree = KitAccessTree;
 ConnectAiAccessTree connect_ai_accessible_tree(const ConnectAiWindowState& state, double s, std::int32_t ox,
                                                std::int32_t oy);
 

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/window/uia.h"
+#include "src-pptx-com-addin/excel-link/excel_automation.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/server/account_host.h"
 #include "src-pptx-com-addin/src/server/window_paint.h"
@@ -74,9 +77,10 @@ pw::LResult settings_handle_message(pw::Hwnd hwnd, std::uint32_t message, pw::WP
             // The stand-in keeps no top-most band: the window stays where it is.
             return 0;
         case kSettingsWmGetObject:
-            // There is no UI Automation provider on this system; the snapshot
-            // tree (settings_accessibility_tree) is what a provider would read.
-            return 0;
+            // A screen reader asks for the window's elements: the kit's
+            // provider, which reads the snapshot afresh on every call.
+            if (std::int32_t(lparam) != pw::UiaRootObjectId) return 0;
+            return pw::UiaReturnRawElementProvider(hwnd, wparam, lparam, make_kit_root_provider(hwnd));
         case kSettingsWmWindowPosChanged:
             if (pw::IsWindowVisible(hwnd)) paint_settings_window(hwnd);
             return 0;
@@ -173,6 +177,9 @@ Result<void> open_settings_window(std::uint8_t tab) {
             part.painter = std::move(*painter);
         }
         part.hwnd = hwnd;
+        // What the kit's providers read: the tree of the window as it is
+        // now; an item's activation (WM_APP+75) carries out its action.
+        register_accessibility_source(hwnd, [] { return kit_accessibility_snapshot(settings_accessibility_tree()); });
     }
     const pw::Hwnd frame = find_main_window();
     part.ui = SettingsUiState{};
@@ -243,10 +250,11 @@ bool settings_window_key(pw::Hwnd hwnd, std::uint32_t key) {
         std::vector<SettingsAction> order;
         for (const SettingsItem& item : content.items)
             if (item.enabled) order.push_back(settings_item_action(item));
-        // The focused item's index is what the focus-changed event of UI
-        // Automation names; there are no listeners on this system.
-        (void)cycle_settings_focus(part.ui, order, pw::GetKeyState(pw::VK_SHIFT), content);
+        const std::optional<std::size_t> focused =
+            cycle_settings_focus(part.ui, order, pw::GetKeyState(pw::VK_SHIFT), content);
         paint_settings_window(hwnd);
+        // A screen reader follows the focus to the item at that index.
+        if (focused) excel::raise_uia_focus_changed(std::uintptr_t(hwnd), std::int32_t(*focused));
         return true;
     }
     if (key == kSettingsVkReturn || key == kSettingsVkSpace) {
@@ -289,7 +297,10 @@ SettingsAccessTree settings_accessibility_tree() {
 
 void destroy_settings_window() {
     SettingsWindowPart& part = settings_part();
-    if (part.hwnd != 0) pw::DestroyWindow(part.hwnd);
+    if (part.hwnd != 0) {
+        register_accessibility_source(part.hwnd, {});
+        pw::DestroyWindow(part.hwnd);
+    }
     part.hwnd = 0;
     part.painter.reset();
     part.ui = SettingsUiState{};

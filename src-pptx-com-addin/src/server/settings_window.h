@@ -122,11 +122,7 @@ kit::DrawList settings_draw_list(const SettingsContent& content, const SettingsM
 // The UI Automation snapshot: the root pane "Settings" over the window and
 // one child per item in layout order; `focused` is the child whose action
 // is the focused one.
-struct SettingsAccessTree {
-    KitAccessibleElement root;
-    std::vector<KitAccessibleElement> children;
-    std::optional<std::size_t> focused;
-};
+using SettingsAccessTree = KitAccessTree;
 SettingsAccessTree settings_access_tree_of(const SettingsContent& content, const SettingsModel& model,
                                            const SettingsUiState& state, platform::window::Rect window, double s);
 

@@ -90,7 +90,7 @@ void on_connection_body(AddinCell& cell, com::IDispatch* application, com::IDisp
     install_panic_hook();
     fail_step_when_asked("OnConnection");
     install_addin_platform();
-    note_start_and_check_updates(machine_start_context());
+    note_start_and_check_updates(ui_update_checker());
     if (!application) {
         write_log("ERROR", "OnConnection: PowerPoint passed no application object");
         return;
@@ -214,7 +214,7 @@ void on_ribbon_load_body(const com::VARIANT* ribbon) {
     }
     store_ribbon_ui(std::move(*object));
     // An installed version whose ribbon loaded is the last good one.
-    note_version_good(machine_start_context());
+    note_version_good(ui_update_checker());
 }
 
 std::optional<std::string> write_running_marker() {
@@ -238,14 +238,6 @@ void remove_running_marker() {
     if (!path) return;
     std::error_code ec;
     std::filesystem::remove(*path, ec);
-}
-
-std::optional<std::string> installed_version(const std::filesystem::path& library) {
-    const std::filesystem::path folder = library.parent_path();
-    if (folder.empty() || !ascii_iequals(folder.parent_path().filename().string(), "versions")) return std::nullopt;
-    std::string version = folder.filename().string();
-    if (version.empty()) return std::nullopt;
-    return version;
 }
 
 }  // namespace kg::addin

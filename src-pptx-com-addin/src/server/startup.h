@@ -38,9 +38,6 @@ void deferred_startup();
 std::optional<std::string> write_running_marker();
 void remove_running_marker();
 
-// The version of an installed add-in: the name of the library's folder when
-// that folder's parent is "versions" (ASCII case ignored); none elsewhere.
-std::optional<std::string> installed_version(const std::filesystem::path& library);
 
 // In the test mode only (KORVAGRAPH_EVAL "1"): fails the guarded step named
 // by KORVAGRAPH_FAIL_STEP, so that tests and scripts can see what a failure

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/src/account/account_protocol.h"
+#include "src-pptx-com-addin/src/account/request_headers.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/src/tests/account_fake_platform.h"
 
@@ -9,6 +10,11 @@ namespace {
 
 std::string start_body(const std::string& fields) {
     return R"({"transaction_id":"t","auth_url":"https://account.korvagraph.com/s")" + fields + "}";
+}
+
+TEST(AccountProtocol, HeaderBlocksJoinPairsWithCrLf) {
+    EXPECT_EQ(join_request_headers({}), "");
+    EXPECT_EQ(join_request_headers({{"Accept", "application/json"}, {"X-A", " b "}}), "Accept: application/json\r\nX-A:  b \r\n");
 }
 
 TEST(AccountProtocol, StartAnswersAreReadByTheirRules) {

@@ -59,6 +59,19 @@ protected:
     std::function<void()> on_sleep;
 };
 
+// The headers go out as one block of lines; a token holding a line break
+// would add a header of its own, so such a request never leaves.
+TEST_F(SignInFlow, AHeaderWithALineBreakIsRefusedBeforeSending) {
+    EXPECT_TRUE(revoke_token(platform, "tok-1"));
+    const auto lines = service->request_lines();
+    EXPECT_EQ(service->requests().back().headers.at("authorization"), "Bearer tok-1");
+    EXPECT_FALSE(revoke_token(platform, "tok-2\r\nX-Injected: yes"));
+    EXPECT_EQ(service->request_lines(), lines) << "the refused request reached the service";
+    auto refused = platform.http_request("GET", service->base_url() + "/api/validate-token", {{"X-A", "b\nc"}}, std::nullopt);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, "bad_header");
+}
+
 TEST_F(SignInFlow, SignsInStoresChecksAndRevokes) {
     auto state = make_state();
     state->start_sign_in(false);

@@ -11,12 +11,11 @@
 #include <filesystem>
 
 #include "src-pptx-com-addin/src/automation/accessible_elements.h"
-#include "src-pptx-com-addin/src/automation/chart_menu_outcome.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu_outcome.h"
 #include "src-pptx-com-addin/src/automation/content_helpers.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
 #include "src-pptx-com-addin/src/automation/linkable_list.h"
 #include "src-pptx-com-addin/src/automation/local_path.h"
-#include "src-pptx-com-addin/src/automation/request_headers.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/native/list_steps.h"
 #include "base/test_files.h"
@@ -259,11 +258,6 @@ TEST(AutomationShared, TheLastChartMenuOutcomeIsKeptPerThread) {
     ASSERT_TRUE(copy);
     (*copy)["shown"] = false;
     EXPECT_EQ(copy_chart_menu_outcome()->at("shown"), true);
-}
-
-TEST(AutomationShared, HeaderBlocksJoinPairsWithCrLf) {
-    EXPECT_EQ(join_request_headers({}), "");
-    EXPECT_EQ(join_request_headers({{"Accept", "application/json"}, {"X-A", " b "}}), "Accept: application/json\r\nX-A:  b \r\n");
 }
 
 TEST(AutomationShared, LinkableListsDifferWhenAnyFieldDoes) {

@@ -11,7 +11,7 @@
 
 #include "platform/window/windows.h"
 #include "sim/ppt/pptx/pptx.h"
-#include "src-pptx-com-addin/src/automation/pane_rects.h"
+#include "src-pptx-com-addin/src/overlay/pane_rects.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
 namespace kg::addin::testing {

@@ -26,6 +26,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
+#include "src-pptx-com-addin/src/overlay/chart_menu_outcome.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_targets.h"
@@ -940,7 +941,7 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
         std::sort(keys.begin(), keys.end());
         return keys;
     };
-    const Json dismissed = last_chart_menu_outcome();
+    const Json dismissed = copy_chart_menu_outcome().value_or(nullptr);
     EXPECT_EQ(keys_of(dismissed),
               (std::vector<std::string>{"at_ms", "chart_ref", "chosen", "closed_ms", "key", "menu_id", "shown"}))
         << dismissed.dump();
@@ -957,7 +958,7 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     EXPECT_EQ(choice.value("label", ""), *enabled_row) << choice.dump();
     EXPECT_TRUE(choice["error"].is_null()) << choice.dump();
     EXPECT_EQ(app->undo_entries_started, undo + 1);
-    const Json edited = last_chart_menu_outcome();
+    const Json edited = copy_chart_menu_outcome().value_or(nullptr);
     EXPECT_EQ(keys_of(edited), (std::vector<std::string>{"at_ms", "chart_ref", "chosen", "closed_ms", "error", "key",
                                                          "menu_id", "route", "shown", "write_ms", "write_started_ms"}))
         << edited.dump();

@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/server/ui_services.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/update/registry_state.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
@@ -241,10 +242,10 @@ TEST_F(Connected, WithoutAnApplicationNothingStarts) {
 }
 
 TEST(InstalledVersion, OnlyALibraryInAVersionsFolderHasOne) {
-    EXPECT_EQ(installed_version("/opt/kg/versions/1.9.16/kg_ppt_addin.so"), "1.9.16");
-    EXPECT_EQ(installed_version("/opt/kg/VERSIONS/2.0/kg_ppt_addin.so"), "2.0");
-    EXPECT_EQ(installed_version("/work/build/kg_ppt_addin.so"), std::nullopt);
-    EXPECT_EQ(installed_version("kg_ppt_addin.so"), std::nullopt);
+    EXPECT_EQ(update::version_from_dll_path("/opt/kg/versions/1.9.16/kg_ppt_addin.so"), "1.9.16");
+    EXPECT_EQ(update::version_from_dll_path("/opt/kg/VERSIONS/2.0/kg_ppt_addin.so"), "2.0");
+    EXPECT_EQ(update::version_from_dll_path("/work/build/kg_ppt_addin.so"), std::nullopt);
+    EXPECT_EQ(update::version_from_dll_path("kg_ppt_addin.so"), std::nullopt);
 }
 
 }  // namespace

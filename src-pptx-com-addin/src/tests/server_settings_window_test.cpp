@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "base/file_replace.h"
+#include "platform/window/message_loop.h"
+#include "platform/window/uia.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/src/server/settings_window.h"
 #include "toolkit/image/image_files.h"
@@ -525,6 +527,47 @@ TEST_F(SettingsWindow, TheAccessibilityTreeDescribesEachItem) {
     EXPECT_EQ(tree.children[4].control_type, 50000);
     EXPECT_EQ(tree.children[4].left, 320 + 192);
     EXPECT_EQ(tree.focused, 4u);
+}
+
+// A screen reader asks the window for its elements and gets the kit's
+// provider over the window's own tree: names, kinds and states of the items,
+// and an invoke that presses the item; moving the focus tells the reader.
+TEST_F(SettingsWindow, ScreenReadersReadTheWindowThroughTheKitProvider) {
+    make_frame({0, 0, 1280, 800}, 96);
+    fakes.update.auto_update_on = true;
+    ASSERT_TRUE(open_settings_window(1));
+    const pw::Hwnd h = settings_window_hwnd();
+    pw::SendMessage(h, 0x003D, 0, pw::LParam(pw::UiaRootObjectId));
+    const auto root = pw::UiaRootProviderOf(h);
+    ASSERT_TRUE(root) << "the window answers no UI Automation query";
+    const auto name = [](const pw::UiaProvider& p) { return std::get<std::string>(p.GetPropertyValue(pw::UIA_NamePropertyId)); };
+    const auto type = [](const pw::UiaProvider& p) {
+        return std::get<std::int32_t>(p.GetPropertyValue(pw::UIA_ControlTypePropertyId));
+    };
+    EXPECT_EQ(name(*root), "Settings");
+    EXPECT_EQ(type(*root), 50033);
+    std::vector<std::shared_ptr<pw::UiaProvider>> items;
+    for (auto child = root->Navigate(pw::UiaNavigate::first_child); child; child = child->Navigate(pw::UiaNavigate::next_sibling))
+        items.push_back(child);
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(name(*items[0]), "Account");
+    EXPECT_EQ(type(*items[1]), 50019);
+    EXPECT_FALSE(items[0]->IsSelected());
+    EXPECT_TRUE(items[1]->IsSelected()) << "the Updates tab is the current one";
+    EXPECT_EQ(name(*items[3]), "Update automatically");
+    ASSERT_TRUE(items[3]->HasPattern(pw::UIA_TogglePatternId));
+    EXPECT_EQ(items[3]->ToggleState(), 1);
+    EXPECT_EQ(name(*items[4]), "Check now");
+    ASSERT_TRUE(items[4]->HasPattern(pw::UIA_InvokePatternId));
+    fakes.calls.clear();
+    EXPECT_TRUE(items[4]->Activate());
+    pw::PumpMessages();
+    EXPECT_EQ(fakes.calls, (std::vector<std::string>{"check now"}));
+
+    pw::set_uia_clients_listening(true);
+    EXPECT_TRUE(settings_window_key(h, 0x09));
+    pw::set_uia_clients_listening(false);
+    EXPECT_EQ(pw::take_uia_events().size(), 1u);
 }
 
 // A hover that moves repaints only the region it touched, and that region

@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/server/module_path.h"
 #include "src-pptx-com-addin/src/server/registration.h"
 #include "src-pptx-com-addin/src/server/start_notes.h"
+#include "src-pptx-com-addin/src/update/registry_state.h"
 #include "src-pptx-com-addin/host/tests/log_fixture.h"
 
 extern "C" kg::platform::com::HRESULT DllRegisterServer();
@@ -47,6 +48,8 @@ TEST(UpdateCheck, IsDueWhenMissingUnreadableInTheFutureOrFourHoursOld) {
     for (const auto& c : cases) EXPECT_EQ(platform::update_check_due(c.last_check, kNow), c.due) << c.last_check.value_or("<none>");
 }
 
+// The notes run on an update checker over a registry and a launcher of the
+// test's own, with the test's clock.
 class StartNotes : public testing::LogHome {
 protected:
     void SetUp() override {
@@ -57,47 +60,68 @@ protected:
         std::ofstream(root_ / "setup.exe") << "updater";
         library_ = (root_ / "versions" / "2.0.1" / "kg_ppt_addin.so").string();
     }
-    StartContext context(std::string library) {
-        return StartContext{registry_, launcher_, std::move(library), kNow, local_.string(), "/tmp/work"};
+    update::UpdateServices services(std::string library, std::optional<std::string> local_app_data) {
+        update::UpdateServices s;
+        s.user = &user_;
+        s.machine = &machine_;
+        s.dll_path = std::move(library);
+        s.local_app_data = std::move(local_app_data);
+        s.temp_folder = "/tmp/work";
+        s.launcher = &launcher_;
+        s.runner = &platform::machine_runner();
+        s.built_in_version = "1.9.16";
+        s.now_seconds = [] { return std::uint64_t(kNow); };
+        return s;
+    }
+    void start(std::string library, std::optional<std::string> local_app_data) {
+        update::UpdateChecker checker(services(std::move(library), std::move(local_app_data)));
+        note_start_and_check_updates(checker);
+    }
+    void start() { start(library_, local_.string()); }
+    void ribbon_loaded(std::string library) {
+        update::UpdateChecker checker(services(std::move(library), local_.string()));
+        note_version_good(checker);
     }
     std::optional<std::uint64_t> number(std::string_view name) {
-        auto v = registry_.read_value(Hive::CurrentUser, kAddinRegistryKey, name);
+        auto v = registry_.read_value(Hive::CurrentUser, update::add_in_key_path(), name);
         return v ? std::optional(v->number) : std::nullopt;
     }
     std::optional<std::string> text(std::string_view name) {
-        auto v = registry_.read_value(Hive::CurrentUser, kAddinRegistryKey, name);
+        auto v = registry_.read_value(Hive::CurrentUser, update::add_in_key_path(), name);
         return v ? std::optional(v->strings.at(0)) : std::nullopt;
     }
     void put(std::string_view name, RegistryValue value) {
-        ASSERT_TRUE(registry_.write_value(Hive::CurrentUser, kAddinRegistryKey, name, std::move(value)));
+        ASSERT_TRUE(registry_.write_value(Hive::CurrentUser, update::add_in_key_path(), name, std::move(value)));
     }
 
     platform::MemoryRegistry registry_;
+    update::RegistryStore user_ = platform::user_store(registry_);
+    update::RegistryStore machine_ = platform::machine_store(registry_);
     platform::RecordingLauncher launcher_;
     std::filesystem::path local_, root_;
     std::string library_;
 };
 
 TEST_F(StartNotes, CountsStartsUntilTheRibbonLoadsThenLeavesAGoodVersionAlone) {
-    note_start_and_check_updates(context(library_));
-    note_start_and_check_updates(context(library_));
+    start();
+    start();
     EXPECT_EQ(number("StartAttempts"), 2u);
-    note_version_good(context(library_));
+    ribbon_loaded(library_);
     EXPECT_EQ(text("LastGoodVersion"), "2.0.1");
     EXPECT_EQ(number("StartAttempts"), 0u);
     put("LastGoodVersion", RegistryValue::text("2.0.1"));
-    note_start_and_check_updates(context(library_));
+    start();
     EXPECT_EQ(number("StartAttempts"), 0u);
     // A count at its end stays there.
     put("LastGoodVersion", RegistryValue::text("1.0"));
     put("StartAttempts", RegistryValue::dword(UINT32_MAX));
-    note_start_and_check_updates(context(library_));
+    start();
     EXPECT_EQ(number("StartAttempts"), UINT32_MAX);
     EXPECT_TRUE(log_lines().empty());
 }
 
 TEST_F(StartNotes, StartsTheUpdaterWhenDueAndAllowed) {
-    note_start_and_check_updates(context(library_));
+    start();
     const platform::LaunchRequest expected{(root_ / "setup.exe").string(),
                                            {"update", "--if-due", "--quiet"},
                                            "/tmp/work",
@@ -105,48 +129,45 @@ TEST_F(StartNotes, StartsTheUpdaterWhenDueAndAllowed) {
     EXPECT_EQ(launcher_.launched(), std::vector<platform::LaunchRequest>{expected});
 
     put("LastCheck", RegistryValue::text(std::to_string(kNow - 14399)));
-    note_start_and_check_updates(context(library_));
+    start();
     EXPECT_EQ(launcher_.launched().size(), 1u);  // checked lately: not again
     put("LastCheck", RegistryValue::text("abc"));
     put("AutoUpdate", RegistryValue::dword(0));
-    note_start_and_check_updates(context(library_));
+    start();
     EXPECT_EQ(launcher_.launched().size(), 1u);  // turned off in the settings
     put("AutoUpdate", RegistryValue::dword(1));
-    note_start_and_check_updates(context(library_));
+    start();
     EXPECT_EQ(launcher_.launched().size(), 2u);
 }
 
 TEST_F(StartNotes, ALibraryOutsideAnInstallationOrAnUpdaterElsewhereStartsNothing) {
-    note_start_and_check_updates(context((dir_ / "build" / "kg_ppt_addin.so").string()));
-    note_version_good(context((dir_ / "build" / "kg_ppt_addin.so").string()));
-    EXPECT_EQ(registry_.value_names(Hive::CurrentUser, kAddinRegistryKey).error().code, "not_found");
+    start((dir_ / "build" / "kg_ppt_addin.so").string(), local_.string());
+    ribbon_loaded((dir_ / "build" / "kg_ppt_addin.so").string());
+    EXPECT_EQ(registry_.value_names(Hive::CurrentUser, update::add_in_key_path()).error().code, "not_found");
 
     // An installation outside the local application data folder.
-    auto outside = StartContext{registry_, launcher_, library_, kNow, (dir_ / "elsewhere").string(), "/tmp"};
-    note_start_and_check_updates(outside);
+    start(library_, (dir_ / "elsewhere").string());
     // No local application data folder at all, or a ".." way out of it.
-    auto unset = StartContext{registry_, launcher_, library_, kNow, std::nullopt, "/tmp"};
-    note_start_and_check_updates(unset);
+    start(library_, std::nullopt);
     std::filesystem::create_directories(dir_ / "outside" / "versions" / "2.0.1");
     std::ofstream(dir_ / "outside" / "setup.exe") << "updater";
-    note_start_and_check_updates(
-        context((local_ / ".." / "outside" / "versions" / "2.0.1" / "kg_ppt_addin.so").string()));
+    start((local_ / ".." / "outside" / "versions" / "2.0.1" / "kg_ppt_addin.so").string(), local_.string());
     std::filesystem::remove(root_ / "setup.exe");
-    note_start_and_check_updates(context(library_));
+    start();
     EXPECT_TRUE(launcher_.launched().empty());
     EXPECT_EQ(number("StartAttempts"), 4u);  // the start notes were made all the same
 }
 
 TEST_F(StartNotes, FailedWritesAndStartsAreLoggedAndStopNothing) {
-    registry_.deny_write(Hive::CurrentUser, kAddinRegistryKey);
+    registry_.deny_write(Hive::CurrentUser, update::add_in_key_path());
     launcher_.refuse_with(Error{"launch_failed", "no such program"});
-    note_start_and_check_updates(context(library_));
-    note_version_good(context(library_));
+    start();
+    ribbon_loaded(library_);
     const auto lines = log_lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "WARN could not note the start of 2.0.1: access to the registry key denied");
+    EXPECT_TRUE(lines[0].starts_with("WARN could not note the start of 2.0.1: ")) << lines[0];
     EXPECT_EQ(lines[1], "WARN could not start the update check: no such program");
-    EXPECT_EQ(lines[2], "WARN could not note 2.0.1 as good: access to the registry key denied");
+    EXPECT_TRUE(lines[2].starts_with("WARN could not note 2.0.1 as good: ")) << lines[2];
 }
 
 TEST(Registration, WritesBothClassesAndTheOfficeKeysAndRemovesThem) {

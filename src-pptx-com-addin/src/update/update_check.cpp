@@ -142,7 +142,8 @@ UpdateStatus UpdateChecker::read_update_status() {
 void UpdateChecker::run_startup_check() {
     if (read_update_policy(*services_.user)) return;
     const auto last_check = services_.user->read_string(add_in_key_path(), "LastCheck");
-    if (!platform::update_check_due(last_check, seconds_since_epoch())) return;
+    const std::uint64_t now = services_.now_seconds ? services_.now_seconds() : seconds_since_epoch();
+    if (!platform::update_check_due(last_check, now)) return;
     const auto updater = updater_exe_path(services_.dll_path, services_.local_app_data);
     if (!updater) return;
     platform::LaunchRequest request{*updater, {"update", "--if-due", "--quiet"}, services_.temp_folder,

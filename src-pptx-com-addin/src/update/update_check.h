@@ -74,6 +74,8 @@ struct UpdateServices {
     // Hands the worker's result to the UI thread ("update check done").
     std::function<void(std::optional<std::string>)> post_result;
     std::function<void()> invalidate_ribbon;
+    // The clock of the four-hour rule (none: seconds_since_epoch).
+    std::function<std::uint64_t()> now_seconds;
 
     // The restart for a pending version. `ask` shows a message box and gives
     // the button pressed (the platform's box when none); `executable_path`
@@ -107,6 +109,9 @@ public:
     // The last check's state: whether one runs, and its message (written
     // by the status record's three message writers).
     const ::kg::addin::UpdateStatus& cell() const { return cell_; }
+    // What the checker runs on (the user store and the library's path the
+    // start notes write and read).
+    const UpdateServices& services() const { return services_; }
 
     // Waits for a "Check now" worker (tests, shutdown).
     void wait_for_worker();

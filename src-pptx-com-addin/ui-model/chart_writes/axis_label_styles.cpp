@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/override_pruning.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
 #include "src-pptx-com-addin/ui-model/numfmt/number_format_model.h"
@@ -141,9 +142,11 @@ std::optional<EditCommand> axis_label_style_command(const Json& document, std::s
                                                     const std::vector<AxisLabelRef>& axis_labels) {
     const auto first = parse_axis_label_selection(selected_ids, 0);
     if (!first) return std::nullopt;
+    std::vector<KeyedValueText> records;
+    for (const AxisLabelRef& label : axis_labels) records.push_back({label.side, label.text, Json(label.index)});
     std::vector<std::pair<std::string, std::uint64_t>> on_axis;
-    for (const AxisLabelRef& label : axis_labels)
-        if (label.side == first->side) on_axis.emplace_back(label.text, label.index);
+    for (auto& [text, index] : entry_values_for_key(std::move(records), first->side))
+        on_axis.emplace_back(std::move(text), index.get<std::uint64_t>());
     const auto selection = parse_axis_label_selection(selected_ids, on_axis.size());
     auto changed = apply_axis_label_style(document, selection->side, key, value, selection->scope,
                                           selection->labels, on_axis);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -26,11 +27,6 @@ Json shifted_object(const Json& object, bool entering) {
     for (auto it = object.begin(); it != object.end(); ++it)  // key order: a later old key wins
         if (auto key = shift_series_key(it.key(), entering)) out[*key] = it.value();
     return out;
-}
-
-bool changed(const Json* before, const Json* after) {
-    if (!before || !after) return before != after;
-    return !strict_equal(*before, *after);
 }
 
 void shift_barmekko_tables(Json& copy, bool entering) {
@@ -71,9 +67,10 @@ void shift_barmekko_tables(Json& copy, bool entering) {
     for (const char* path : {"mekko.overrides", "barMekko.overrides"}) {
         const Json* object = get_path_value(copy, path);
         if (!object || !object->is_object()) continue;
+        std::vector<std::pair<std::string, Json>> entries;
+        for (auto it = object->begin(); it != object->end(); ++it) entries.emplace_back(it.key(), it.value());
         Json out = Json::object();
-        for (auto it = object->begin(); it != object->end(); ++it)
-            out[it.key()] = it.value().is_object() ? shifted_object(it.value(), entering) : it.value();
+        for (auto& [key, value] : shift_index_keyed_entries(entries, entering)) out[key] = std::move(value);
         set_path_value(copy, path, std::move(out));
     }
     for (const char* side : {"bottom", "top", "left", "right"}) {
@@ -156,19 +153,11 @@ std::optional<EditCommand> chart_type_writes(const Json& document, std::string_v
     if (was != entering && data && data->is_array() && data->size() >= (entering ? 2u : 3u))
         shift_barmekko_tables(copy, entering);
 
-    std::vector<EditCommand> children;
-    for (const char* key : {"combo", "axes", "annotations"}) {
-        const Json* before = document.contains(key) ? &document[key] : nullptr;
-        const Json* after = copy.contains(key) ? &copy[key] : nullptr;
-        if (changed(before, after)) children.push_back(make_set_property_command(key, after ? *after : Json(nullptr)));
-    }
-    for (const char* path : {"seriesData", "seriesDataColors", "legend.colors", "legend.itemVisibility",
-                             "seriesVisibility.overrides", "bar.series", "mekko.overrides", "barMekko.overrides"}) {
-        if (!changed(get_path_value(document, path), get_path_value(copy, path))) continue;
-        if (auto child = set_property_command_from_document(copy, path)) children.push_back(std::move(*child));
-    }
-    children.push_back(make_change_property_command("chartType", std::string(target)));
-    return make_composite_command(std::move(children));
+    return make_composite_command(chart_type_change_commands(
+        {"combo", "axes", "annotations"}, document, copy, copy,
+        {"seriesData", "seriesDataColors", "legend.colors", "legend.itemVisibility", "seriesVisibility.overrides",
+         "bar.series", "mekko.overrides", "barMekko.overrides"},
+        document, copy, copy, make_change_property_command("chartType", std::string(target))));
 }
 
 }  // namespace kg::addin

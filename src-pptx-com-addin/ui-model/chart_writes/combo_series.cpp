@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -105,6 +107,15 @@ std::string combo_series_type(const Json& document, std::uint64_t i,
     return "bar";
 }
 
+std::vector<std::uint64_t> other_non_line_series(const Json& document, std::uint64_t begin, std::uint64_t end,
+                                                 std::uint64_t changed) {
+    std::vector<std::uint64_t> out;
+    if (end <= begin || end > 100000) return out;
+    for (std::uint64_t i = begin; i < end; ++i)
+        if (i != changed && combo_series_type(document, i) != "line") out.push_back(i);
+    return out;
+}
+
 std::string series_render_type(const Json& document, std::uint64_t i) {
     if (auto set = set_type_text(document, "combo.seriesTypes." + std::to_string(i))) return *set;
     const std::string type = combo_chart_type_text(document);
@@ -173,6 +184,19 @@ bool chart_has_line_series(const Json& document) {
 
 bool chart_allows_series_types(const Json& document) { return takes_series_types(combo_chart_type_text(document)); }
 
+DocumentWrite combo_path_write(std::string_view name, Json value) {
+    return DocumentWrite{"combo." + std::string(name), std::move(value)};
+}
+
+void axis_presence_writes(std::vector<DocumentWrite>& writes, std::string_view side, std::uint64_t before,
+                          std::uint64_t after) {
+    if ((before == 0) == (after == 0)) return;
+    const bool gained = before == 0;
+    const std::string axis = "axes." + std::string(side);
+    writes.push_back({axis + ".visible", gained});
+    writes.push_back({axis + ".enabled", gained});
+}
+
 std::vector<DocumentWrite> combo_chart_type_writes(const Json& document) {
     std::vector<DocumentWrite> writes;
     const std::string type = combo_chart_type_text(document);
@@ -195,16 +219,16 @@ std::vector<DocumentWrite> combo_chart_type_writes(const Json& document) {
         }
     if (any_line && any_other) {
         if (type == "combo") return writes;
-        writes.push_back({"combo.baseChartType", type});
-        writes.push_back({"combo.barLayout", type == "clusteredBar" ? "clustered" : layout.value_or("stacked")});
+        writes.push_back(combo_path_write("baseChartType", type));
+        writes.push_back(combo_path_write("barLayout", type == "clusteredBar" ? "clustered" : layout.value_or("stacked")));
         writes.push_back({"chartType", "combo"});
         return writes;
     }
     if (any_line) {
         if (type == "line") return writes;
         if (type == "stackedBar" || type == "clusteredBar") {
-            writes.push_back({"combo.baseChartType", type});
-            if (type == "clusteredBar") writes.push_back({"combo.barLayout", "clustered"});
+            writes.push_back(combo_path_write("baseChartType", type));
+            if (type == "clusteredBar") writes.push_back(combo_path_write("barLayout", "clustered"));
         }
         writes.push_back({"chartType", "line"});
         return writes;
@@ -212,7 +236,7 @@ std::vector<DocumentWrite> combo_chart_type_writes(const Json& document) {
     const bool clustered = layout ? *layout == "clustered" : base == "clusteredBar";
     const std::string target = clustered ? "clusteredBar" : "stackedBar";
     if (type == target) return writes;
-    if (type != "combo") writes.push_back({"combo.baseChartType", target});
+    if (type != "combo") writes.push_back(combo_path_write("baseChartType", target));
     writes.push_back({"chartType", target});
     return writes;
 }
@@ -221,16 +245,10 @@ std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::str
                                                   const std::vector<std::uint64_t>& old_bound,
                                                   const std::vector<std::uint64_t>& new_bound) {
     std::vector<DocumentWrite> writes;
-    const auto flip = [&](std::string_view side, std::uint64_t before, std::uint64_t after) {
-        if ((before == 0) == (after == 0)) return;
-        const bool shown = after > 0;
-        writes.push_back({"axes." + std::string(side) + ".visible", shown});
-        writes.push_back({"axes." + std::string(side) + ".enabled", shown});
-    };
     const auto visible_in = [&](const std::vector<std::uint64_t>& list) {
         return std::uint64_t(std::count_if(list.begin(), list.end(), [&](std::uint64_t s) { return series_visible_at(document, s); }));
     };
-    flip(secondary_side, visible_in(old_bound), visible_in(new_bound));
+    axis_presence_writes(writes, secondary_side, visible_in(old_bound), visible_in(new_bound));
     if (const auto primary = axis_side_for_id(document, "primaryRange")) {
         const std::uint64_t count = data_series_count(document);
         const auto visible_outside = [&](const std::vector<std::uint64_t>& list) {
@@ -239,7 +257,7 @@ std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::str
                 if (!listed_in(list, j) && series_visible_at(document, j)) ++n;
             return n;
         };
-        flip(*primary, visible_outside(old_bound), visible_outside(new_bound));
+        axis_presence_writes(writes, *primary, visible_outside(old_bound), visible_outside(new_bound));
     }
     return writes;
 }
@@ -247,18 +265,20 @@ std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::str
 std::optional<EditCommand> command_from_writes(const std::vector<DocumentWrite>& writes) {
     if (writes.empty()) return std::nullopt;
     if (writes.size() == 1) return make_change_property_command(writes.front().path, writes.front().value);
-    return make_writes_command(writes);
+    std::vector<std::pair<std::string, Json>> pairs;
+    for (const DocumentWrite& w : writes) pairs.emplace_back(w.path, w.value);
+    return make_composite_command(write_pairs_to_commands(std::move(pairs)));
 }
 
 EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string_view new_type,
                               std::optional<std::string_view> layout) {
     const std::string n = std::to_string(i);
-    std::vector<DocumentWrite> writes{{"combo.seriesTypes." + n, std::string(new_type)}};
+    std::vector<DocumentWrite> writes{combo_path_write("seriesTypes." + n, std::string(new_type))};
     bool layout_changed = false;
     if (new_type == "bar" && layout && (*layout == "clustered" || *layout == "stacked")) {
         const Json* present = get_path_value(document, "combo.barLayout");
         if (!(present != nullptr && present->is_string() && present->get_ref<const std::string&>() == *layout)) {
-            writes.push_back({"combo.barLayout", std::string(*layout)});
+            writes.push_back(combo_path_write("barLayout", std::string(*layout)));
             layout_changed = true;
         }
     }
@@ -268,8 +288,7 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
         const auto side = axis_side_for_id(document, "secondaryRange");
         const std::vector<std::uint64_t> bound = side ? axis_bound_series(document, *side) : std::vector<std::uint64_t>{};
         std::vector<std::uint64_t> bars{i};
-        for (std::uint64_t j = 0; j < count; ++j)
-            if (j != i && combo_series_type(document, j) != "line") bars.push_back(j);
+        for (const std::uint64_t j : other_non_line_series(document, 0, count, i)) bars.push_back(j);
         if (layout_changed)
             for (const char* kind : {"differenceArrows", "cagrs"}) {
                 const Json* arrows = get_path_value(document, std::string("annotations.") + kind);
@@ -277,9 +296,7 @@ EditCommand combo_type_change(const Json& document, std::uint64_t i, std::string
                 if (auto next = rewritten_arrows(*arrows, *layout, i, bars))
                     writes.push_back({std::string("annotations.") + kind, std::move(*next)});
             }
-        std::vector<std::uint64_t> kept;
-        for (const std::uint64_t s : bound)
-            if (!listed_in(bars, s)) kept.push_back(s);
+        const std::vector<std::uint64_t> kept = indices_not_in(bound, bars);
         if (side && kept != bound) {
             writes.push_back({"axes." + *side + ".boundSeries", series_index_array(kept)});
             for (DocumentWrite& w : axis_visibility_writes(document, *side, bound, kept)) writes.push_back(std::move(w));
@@ -310,7 +327,7 @@ std::optional<EditCommand> combo_axis_assignment(const Json& document, const std
         for (const std::uint64_t s : series)
             if (!listed_in(next, s)) next.push_back(s);
     } else {
-        std::erase_if(next, [&](std::uint64_t s) { return listed_in(series, s); });
+        remove_listed_indices(next, series);
     }
     std::vector<DocumentWrite> writes;
     if (next != bound) writes.push_back({"axes." + *side + ".boundSeries", series_index_array(next)});

@@ -22,6 +22,10 @@ std::string combo_series_type(const Json& document, std::uint64_t i,
                               const std::optional<std::pair<std::uint64_t, std::string>>& known = std::nullopt);
 // "combo.seriesTypes.<i>" when set, else the default of the chart type.
 std::string series_render_type(const Json& document, std::uint64_t i);
+// The series of [begin, end), ascending, other than `changed`, whose
+// combo_series_type is not "line" (at most 100,000 series are looked at).
+std::vector<std::uint64_t> other_non_line_series(const Json& document, std::uint64_t begin, std::uint64_t end,
+                                                 std::uint64_t changed);
 bool series_visible_at(const Json& document, std::uint64_t i);
 // True as soon as a series of first..last (last excluded) is a visible bar
 // (its type read as combo_series_type with `known`); `first` is left just
@@ -38,6 +42,13 @@ std::string combo_bar_layout_control(const Json& document, std::uint64_t i);
 std::vector<std::pair<std::string, std::string>> combo_axis_choice_control(const Json& document);
 bool chart_has_line_series(const Json& document);
 bool chart_allows_series_types(const Json& document);
+
+// The write of "combo.<name>".
+DocumentWrite combo_path_write(std::string_view name, Json value);
+// Appends "axes.<side>.visible" and ".enabled" when the axis gains its
+// first visible series (both true) or loses its last (both false).
+void axis_presence_writes(std::vector<DocumentWrite>& writes, std::string_view side, std::uint64_t before,
+                          std::uint64_t after);
 
 std::vector<DocumentWrite> combo_chart_type_writes(const Json& document);
 std::vector<DocumentWrite> axis_visibility_writes(const Json& document, std::string_view secondary_side,

@@ -1,8 +1,8 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
@@ -19,19 +19,6 @@ const Json* edit_lists_member(const Json& object, const std::string& key) {
 bool edit_lists_changed(const Json* a, const Json* b) {
     if ((a == nullptr) != (b == nullptr)) return true;
     return a != nullptr && !strict_equal(*a, *b);
-}
-
-// A key that is an unsigned decimal (optional "+") moved by one; "0" moved
-// down is dropped (none); any other key unchanged.
-std::optional<std::string> edit_lists_shifted_key(const std::string& key, bool up) {
-    std::string_view digits = key;
-    if (digits.starts_with("+")) digits.remove_prefix(1);
-    std::uint64_t n = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return key;
-    if (up) return n == UINT64_MAX ? key : std::to_string(n + 1);
-    if (n == 0) return std::nullopt;
-    return std::to_string(n - 1);
 }
 
 }  // namespace
@@ -60,7 +47,7 @@ std::vector<EditCommand> chart_type_change_commands(const std::vector<std::strin
     }
     for (const std::string& path : paths) {
         if (!edit_lists_changed(get_path_value(compared_a, path), get_path_value(compared_b, path))) continue;
-        if (const Json* value = get_path_value(source_document, path)) out.push_back(make_set_property_command(path, *value));
+        if (auto command = set_property_command_from_document(source_document, path)) out.push_back(std::move(*command));
     }
     if (prepared) out.push_back(std::move(*prepared));
     return out;
@@ -127,7 +114,7 @@ std::vector<std::pair<std::string, Json>> shift_index_keyed_entries(const std::v
         }
         Json moved = Json::object();
         for (const auto& [inner, member] : value.items())
-            if (auto k = edit_lists_shifted_key(inner, up)) moved[*k] = member;
+            if (auto k = shift_series_key(inner, up)) moved[*k] = member;
         out.emplace_back(key, std::move(moved));
     }
     return out;

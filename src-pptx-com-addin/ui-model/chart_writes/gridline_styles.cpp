@@ -4,21 +4,12 @@
 #include <string_view>
 
 #include "src-pptx-com-addin/ui-model/chart_writes/override_pruning.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
 namespace kg::addin {
 namespace {
-
-// (side, value text) of "gridLine-<side>-<value>", split at the first "-".
-std::optional<std::pair<std::string_view, std::string_view>> gridline_parts(std::string_view id) {
-    constexpr std::string_view prefix = "gridLine-";
-    if (id.size() < prefix.size() || !id.starts_with(prefix)) return std::nullopt;
-    const std::string_view rest = id.substr(prefix.size());
-    const auto dash = rest.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    return std::pair{rest.substr(0, dash), rest.substr(dash + 1)};
-}
 
 // Numbers equal by value (integers and floats alike), anything else by
 // JSON equality.
@@ -44,20 +35,16 @@ std::optional<GridlineSelection> gridline_selection_scope(const std::vector<std:
                                                           const std::vector<std::string>& all_ids) {
     std::optional<GridlineSelection> out;
     std::size_t entries = 0;
-    for (const std::string& id : selected_ids) {
-        const auto parts = gridline_parts(id);
-        if (!parts) continue;
-        if (!out) out = GridlineSelection{std::string(parts->first), GridlineScope::One, {}};
-        else if (parts->first != out->side) return std::nullopt;
-        out->value_texts.push_back(format_number_text(parse_number_text(parts->second)));
+    for (const auto& [side, value] : gridline_id_values(selected_ids)) {
+        if (!out) out = GridlineSelection{side, GridlineScope::One, {}};
+        else if (side != out->side) return std::nullopt;
+        out->value_texts.push_back(format_number_text(value));
         ++entries;
     }
     if (!out) return std::nullopt;
     std::size_t on_side = 0;
-    for (const std::string& id : all_ids) {
-        const auto parts = gridline_parts(id);
-        if (parts && parts->first == out->side) ++on_side;
-    }
+    for (const auto& [side, value] : gridline_id_values(all_ids))
+        if (side == out->side) ++on_side;
     out->scope = entries == 1 ? GridlineScope::One : entries == on_side ? GridlineScope::All : GridlineScope::Some;
     return out;
 }

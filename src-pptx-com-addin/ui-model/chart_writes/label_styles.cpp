@@ -4,15 +4,11 @@
 
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
 namespace {
-
-std::uint64_t label_piece_number(std::string_view piece) {
-    if (piece == "total") return kTotalLabelSeries;
-    return style_index_text(piece).value_or(0);
-}
 
 const Json* json_child_by_number(const Json* value, std::uint64_t n) {
     if (value == nullptr) return nullptr;
@@ -58,21 +54,11 @@ Json* mutable_override(Json& document, LabelKind kind, const StyledLabel& target
 
 std::optional<StyledLabelSelection> parse_label_selection(LabelKind kind, const std::vector<std::string>& selected_ids,
                                                     std::uint64_t category_count, std::uint64_t series_count) {
-    const std::string_view prefix = kind == LabelKind::Total ? "totalLabel-" : "dataLabel-";
     StyledLabelSelection out;
-    for (const std::string& id : selected_ids) {
-        if (!std::string_view(id).starts_with(prefix)) continue;
-        std::string_view rest = std::string_view(id).substr(prefix.size());
-        const auto dash = rest.find('-');
-        StyledLabel target{label_piece_number(rest.substr(0, dash)), std::nullopt};
-        if (dash != std::string_view::npos) {
-            rest = rest.substr(dash + 1);
-            target.second = label_piece_number(rest.substr(0, rest.find('-')));
-        } else if (kind == LabelKind::Data) {
-            target.second = 0;
-        }
-        out.targets.push_back(target);
-    }
+    const LabelIdKind id_kind = kind == LabelKind::Total ? LabelIdKind::total_label : LabelIdKind::data_label;
+    for (const std::string& id : selected_ids)
+        if (const auto numbers = label_id_indices({id}, id_kind, kind == LabelKind::Data))
+            out.targets.push_back(StyledLabel{numbers->first, numbers->second});
     if (out.targets.empty()) return std::nullopt;
     const std::uint64_t n = out.targets.size();
     std::uint64_t all = category_count;

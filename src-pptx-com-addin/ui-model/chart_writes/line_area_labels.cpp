@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -64,14 +65,9 @@ EditCommand line_area_data_label_change(const LabelSelection& selection, std::st
     Json series = non_empty_object_or_new(member_of(labels, "series"));
     Json overrides = non_empty_object_or_new(member_of(labels, "overrides"));
 
+    // (series, point) of each selected data label, in selection order.
     std::vector<std::pair<std::string, std::string>> points;
-    for (const std::string& k : selection.selected_keys) {
-        if (!std::string_view(k).starts_with("dataLabel-")) continue;
-        const std::string rest = k.substr(10);
-        const std::size_t dash = rest.find('-');
-        if (dash == std::string::npos) continue;
-        points.emplace_back(rest.substr(0, dash), rest.substr(dash + 1));
-    }
+    for (auto& [point, series] : data_label_id_parts(selection.selected_keys)) points.emplace_back(std::move(series), std::move(point));
 
     const std::uint64_t all = selection.series_count * selection.category_count;
     if (points.empty() || points.size() >= all) {

@@ -10,6 +10,8 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_override.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -17,7 +19,6 @@ namespace kg::addin {
 namespace {
 
 using Kind = StyleActionResult::Kind;
-using IndexPair = std::pair<std::uint64_t, std::uint64_t>;
 
 const StyleActionResult kNotHandled{Kind::NotHandled, std::nullopt};
 
@@ -31,15 +32,6 @@ StyleActionResult combined(std::vector<EditCommand> commands) {
 std::optional<std::uint64_t> parse_prefixed_index(std::string_view id, std::string_view prefix) {
     if (!id.starts_with(prefix)) return std::nullopt;
     return style_index_text(id.substr(prefix.size()));
-}
-
-std::optional<IndexPair> parse_index_pair(std::string_view text) {
-    const auto dash = text.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const auto first = style_index_text(text.substr(0, dash));
-    const auto second = style_index_text(text.substr(dash + 1));
-    if (!first || !second) return std::nullopt;
-    return IndexPair{*first, *second};
 }
 
 std::string chart_type(const Json& document) {
@@ -381,19 +373,18 @@ StyleActionResult multi_series_style(const Json& document, const std::vector<std
                                      std::uint64_t category_count, std::uint64_t series_count,
                                      std::string_view action_id, const Json& value) {
     std::vector<std::uint64_t> line_series, area_series, slices, connectors;
-    std::vector<IndexPair> line_points_sel, scatter_sel;
     const std::string type = chart_type(document);
     const bool scatter = type == "scatter" || type == "bubble";
     for (const std::string& id : selected_ids) {
         if (auto i = parse_prefixed_index(id, "line-series-")) line_series.push_back(*i);
         if (auto i = parse_prefixed_index(id, "area-series-")) area_series.push_back(*i);
         if (auto i = parse_prefixed_index(id, "pie-")) slices.push_back(*i);
-        if (std::string_view(id).starts_with("linePoint-"))
-            if (auto pair = parse_index_pair(std::string_view(id).substr(10))) line_points_sel.push_back(*pair);
-        if (scatter)
-            if (auto pair = parse_index_pair(id)) scatter_sel.push_back(*pair);
-        if (auto i = parse_prefixed_index(id, "waterfallConnector-")) connectors.push_back(*i);
     }
+    const std::vector<IndexPair> line_points_sel = line_point_id_indices(selected_ids);
+    const std::vector<IndexPair> scatter_sel = scatter ? index_pair_texts(selected_ids) : std::vector<IndexPair>{};
+    // A connector's index is unsigned here.
+    for (const std::int64_t i : waterfall_connector_indices(selected_ids))
+        if (i >= 0) connectors.push_back(std::uint64_t(i));
     const std::size_t sizes[] = {line_series.size(), area_series.size(),     slices.size(),
                                  line_points_sel.size(), scatter_sel.size(), connectors.size()};
     const auto kinds = std::count_if(std::begin(sizes), std::end(sizes), [](std::size_t n) { return n > 0; });

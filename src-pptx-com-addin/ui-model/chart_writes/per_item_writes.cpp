@@ -50,28 +50,35 @@ std::vector<EditCommand> legend_colour_commands(const std::vector<std::uint64_t>
     return out;
 }
 
+std::optional<Json> strip_data_label_visible(const Json& item) {
+    if (!item.is_object()) return std::nullopt;
+    Json copy = item;
+    const Json* label = json_child_by_segment(&item, "dataLabel");
+    Json stripped = label && label->is_object() ? *label : Json::object();
+    stripped.erase("visible");
+    if (stripped.empty()) copy.erase("dataLabel");
+    else copy["dataLabel"] = std::move(stripped);
+    if (copy.empty()) return std::nullopt;
+    return copy;
+}
+
+namespace {
+
 Json series_entry_without_label_visibility(const Json& entry) {
     const Json* overrides = json_child_by_segment(&entry, "overrides");
     if (!entry.is_object() || !json_is_truthy(overrides)) return entry;
     Json stripped = Json::object();
     if (overrides->is_object())
         for (const auto& [key, point] : overrides->items()) {
-            const Json* label = json_child_by_segment(&point, "dataLabel");
-            if (!point.is_object() || !json_is_truthy(label)) {
-                stripped[key] = point;
-                continue;
-            }
-            Json copy = point;
-            Json kept = label->is_object() ? *label : Json::object();
-            kept.erase("visible");
-            if (kept.empty()) copy.erase("dataLabel");
-            else copy["dataLabel"] = std::move(kept);
-            if (!copy.empty()) stripped[key] = std::move(copy);
+            if (!point.is_object() || !json_is_truthy(json_child_by_segment(&point, "dataLabel"))) stripped[key] = point;
+            else if (auto kept = strip_data_label_visible(point)) stripped[key] = std::move(*kept);
         }
     Json out = entry;
     out["overrides"] = std::move(stripped);
     return out;
 }
+
+}  // namespace
 
 std::vector<Json> series_without_label_visibility(const std::vector<Json>& entries) {
     std::vector<Json> out;

@@ -26,10 +26,13 @@ std::vector<EditCommand> series_override_commands(const std::vector<std::uint64_
 // legend.colors.<index> per index.
 std::vector<EditCommand> legend_colour_commands(const std::vector<std::uint64_t>& indices, const Json& value);
 
-// One series entry without the `visible` of its points' `dataLabel`s
+// One point's item settings without "dataLabel.visible" (an emptied
+// `dataLabel` dropped); none when nothing is left.
+std::optional<Json> strip_data_label_visible(const Json& item);
+
+// The series entries without the `visible` of their points' `dataLabel`s
 // (emptied labels and points dropped); an entry without truthy overrides
 // unchanged, truthy overrides that are no object emptied.
-Json series_entry_without_label_visibility(const Json& entry);
 std::vector<Json> series_without_label_visibility(const std::vector<Json>& entries);
 // The same over the members of an object, keys kept.
 std::vector<std::pair<std::string, Json>> strip_data_label_visibility(const std::vector<std::pair<std::string, Json>>& entries);

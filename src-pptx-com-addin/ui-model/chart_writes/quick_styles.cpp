@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -257,12 +258,8 @@ std::vector<std::pair<std::string, std::string>> rich_text_entries(const Json& d
 
 std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_view colour) {
     std::vector<DocumentWrite> writes;
-    for (const auto& [path, value] : collect_key_occurrences(document, "fontColor")) {
-        if (!value.is_string()) continue;
-        const std::string& text = value.get_ref<const std::string&>();
-        if (is_white_color(text) || text == colour) continue;
-        writes.push_back(DocumentWrite{path, Json(colour)});
-    }
+    for (auto& [path, value] : recolor_style_entries(collect_key_occurrences(document, "fontColor"), colour))
+        writes.push_back(DocumentWrite{std::move(path), std::move(value)});
     for (const auto& [path, text] : rich_text_entries(document)) {
         const std::string tagged = scan_font_tags(text, "color", [&](std::string_view value) {
             return is_white_color(value) ? std::string(value) : std::string(colour);
@@ -275,9 +272,8 @@ std::vector<DocumentWrite> font_color_writes(const Json& document, std::string_v
 
 std::vector<DocumentWrite> font_family_writes(const Json& document, std::string_view family) {
     std::vector<DocumentWrite> writes;
-    for (const auto& [path, value] : collect_key_occurrences(document, "fontFamily"))
-        if (!value.is_string() || value.get_ref<const std::string&>() != family)
-            writes.push_back(DocumentWrite{path, Json(family)});
+    for (auto& [path, value] : refamily_style_entries(collect_key_occurrences(document, "fontFamily"), family))
+        writes.push_back(DocumentWrite{std::move(path), std::move(value)});
     for (const std::string_view member : {"title", "subtitle", "footnote"}) {
         if (!document.is_object()) break;
         const auto it = document.find(member);
@@ -322,10 +318,11 @@ std::optional<EditCommand> quick_style_command(const Json& document, const std::
         const auto it = document.find("chartType");
         if (it != document.end() && it->is_string()) chart_type = it->get_ref<const std::string&>();
     }
+    std::vector<std::pair<std::string, Json>> pairs;
+    for (const DocumentWrite& write : writes) pairs.emplace_back(write.path, write.value);
     std::vector<EditCommand> children;
-    for (const DocumentWrite& write : writes)
-        if (settings_violations_for_write(write, chart_type, SettingsSurface::Ui).empty())
-            children.push_back(make_set_property_command(write.path, write.value));
+    for (auto& [path, value] : settings_passing_writes(std::move(pairs), chart_type))
+        children.push_back(make_set_property_command(std::move(path), std::move(value)));
     if (children.empty()) return std::nullopt;
     return make_composite_command(std::move(children));
 }

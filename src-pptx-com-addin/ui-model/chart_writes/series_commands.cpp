@@ -1,11 +1,11 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/format/label_texts.h"
 #include "src-pptx-com-addin/engine/model/data_label_options.h"
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
@@ -20,19 +20,6 @@ std::string chart_type_of(const Json& document) {
 }
 
 bool is_mekko_family(std::string_view type) { return type == "mekko" || type == "barMekko" || type == "waterfall"; }
-
-std::optional<std::uint32_t> parse_color_number(std::string_view piece) {
-    piece = trim_unicode_space(piece);
-    while (!piece.empty() && piece.back() == ')') piece.remove_suffix(1);
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-    if (piece.empty()) return std::nullopt;
-    for (char c : piece)
-        if (c < '0' || c > '9') return std::nullopt;
-    std::uint32_t n = 0;
-    auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), n);
-    if (ec != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
-    return n;
-}
 
 // Brings the label's override containers into the copy: for the bar family
 // an object `bar`, a `bar.series` and the series' entry with its overrides;
@@ -129,18 +116,13 @@ std::string rgb_color_to_hex(std::string_view text) {
     if (lower.starts_with("rgba(")) rest = std::string_view(lower).substr(5);
     else if (lower.starts_with("rgb(")) rest = std::string_view(lower).substr(4);
     else return std::string(text);
-    std::vector<std::string_view> pieces;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = rest.find(',');
-        pieces.push_back(rest.substr(0, comma));
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
-    if (pieces.size() < 3) return std::string(text);
+    // Exactly three numbers make a colour.
+    const std::vector<RgbComponent> components = rgb_component_values(rest);
+    if (components.size() != 3) return std::string(text);
     std::string out = "#";
-    for (std::string_view piece : pieces) {
-        auto n = parse_color_number(piece);
-        if (!n) return std::string(text);
+    for (const RgbComponent& component : components) {
+        const std::uint32_t* n = std::get_if<std::uint32_t>(&component);
+        if (n == nullptr) return std::string(text);
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned>(*n));
         out += buffer;

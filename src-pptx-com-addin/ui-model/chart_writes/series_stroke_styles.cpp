@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -290,16 +291,8 @@ std::optional<EditCommand> series_stroke_style_command(const Json& document, con
     } else {
         return std::nullopt;
     }
-    std::vector<EditCommand> children;
-    for (const char* key : {"bar", "waterfall", "mekko", "barMekko", "legend"}) {
-        const auto before = document.find(key);
-        const auto after = work.find(key);
-        const bool had = before != document.end();
-        const bool has = after != work.end();
-        if (!had && !has) continue;
-        if (had && has && strict_equal(*before, *after)) continue;
-        children.push_back(make_change_property_command(key, has ? *after : Json()));
-    }
+    std::vector<EditCommand> children =
+        changed_key_commands({"bar", "waterfall", "mekko", "barMekko", "legend"}, document, work, work);
     if (children.empty()) return std::nullopt;
     return make_composite_command(std::move(children));
 }

@@ -1,11 +1,13 @@
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 
 #include <algorithm>
-#include <charconv>
-#include <map>
+#include <set>
 
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/ui-model/delete_action/element_predicates.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
+#include "src-pptx-com-addin/ui-model/editing/list_ordering.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
@@ -27,46 +29,19 @@ Json object_copy(const Json& document, std::string_view path) {
     return v && v->is_object() ? *v : Json::object();
 }
 
-// An unsigned 32-bit decimal key: an optional "+", one to ten digits.
-std::optional<std::uint32_t> parse_u32_key(std::string_view key) {
-    if (!key.empty() && key.front() == '+') key.remove_prefix(1);
-    if (key.empty() || key.size() > 10) return std::nullopt;
-    for (char c : key)
-        if (c < '0' || c > '9') return std::nullopt;
-    std::uint64_t value = 0;
-    std::from_chars(key.data(), key.data() + key.size(), value);
-    if (value > UINT32_MAX) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
-
-bool in_list(const std::vector<std::uint32_t>& list, std::uint32_t n) {
-    return std::find(list.begin(), list.end(), n) != list.end();
-}
-
 bool id_in(const std::vector<std::string>& ids, std::string_view id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-std::vector<std::string_view> with_prefix(const std::vector<std::string>& ids, std::string_view prefix) {
-    std::vector<std::string_view> out;
-    for (const std::string& id : ids)
-        if (id.starts_with(prefix)) out.push_back(std::string_view(id).substr(prefix.size()));
+// The texts after `prefix` of the ids that begin with it.
+std::vector<std::string> rests_after(const std::vector<std::string>& ids, std::string_view prefix) {
+    std::vector<std::string> out = texts_with_prefix(ids, prefix);
+    for (std::string& id : out) id.erase(0, prefix.size());
     return out;
 }
 
-struct LabelKey {
-    std::string point;
-    std::string series;
-};
-
-// "dataLabel-<point>-<series>": exactly three pieces at "-".
-std::optional<LabelKey> parse_data_label_id(std::string_view id) {
-    const std::size_t a = id.find('-');
-    if (a == std::string_view::npos) return std::nullopt;
-    const std::size_t b = id.find('-', a + 1);
-    if (b == std::string_view::npos || id.find('-', b + 1) != std::string_view::npos) return std::nullopt;
-    return LabelKey{std::string(id.substr(a + 1, b - a - 1)), std::string(id.substr(b + 1))};
-}
+// A data label's (point, series) keys.
+using LabelKey = TextPair;
 
 class Deletion {
 public:
@@ -91,8 +66,7 @@ public:
         arrow_label_parts();
         axis_breaks();
         std::vector<std::string> by_id;
-        for (std::string_view c : with_prefix(selected_, "waterfallConnector-"))
-            by_id.push_back("waterfallConnector-" + std::string(c));
+        for (const std::string& c : texts_with_prefix(selected_, "waterfallConnector-")) by_id.push_back(c);
         by_id.insert(by_id.end(), deletable.begin(), deletable.end());
         for (const std::string& id : by_id)
             if (auto op = delete_op_for_path(doc_, id)) ops_.push_back(std::move(*op));
@@ -128,15 +102,13 @@ private:
 
     void gridlines() {
         for (std::string side : {"left", "right", "bottom", "top"}) {
-            const std::string prefix = "gridLine-" + side + "-";
-            const std::vector<std::string_view> chosen = with_prefix(selected_, prefix);
+            const std::vector<std::string> chosen = ids_with_gridline_prefix(selected_, side);
             if (chosen.empty()) continue;
-            const std::vector<std::string_view> drawn = with_prefix(ctx_.element_ids, prefix);
+            const std::vector<std::string> drawn = ids_with_gridline_prefix(ctx_.element_ids, side);
             const std::string base_path = "axes." + side + ".gridlines";
             const Json base = object_copy(doc_, base_path);
-            const bool all = !drawn.empty() && std::all_of(drawn.begin(), drawn.end(), [&](std::string_view d) {
-                return std::find(chosen.begin(), chosen.end(), d) != chosen.end();
-            });
+            const bool all = !drawn.empty() &&
+                             std::all_of(drawn.begin(), drawn.end(), [&](const std::string& d) { return id_in(chosen, d); });
             if (all) {
                 auto visible = base.find("visible");
                 set(base_path + ".visible", visible != base.end() && visible->is_boolean() ? !visible->get<bool>() : true);
@@ -144,8 +116,9 @@ private:
                 continue;
             }
             Json ov = base.contains("overrides") && base["overrides"].is_object() ? base["overrides"] : Json::object();
-            for (std::string_view key : chosen) {
-                const std::string k(key);
+            const std::size_t prefix = std::string_view("gridLine-").size() + side.size() + 1;
+            for (const std::string& id : chosen) {
+                const std::string k = id.substr(prefix);
                 hide_at_keys(ov, {k});
                 const Json& entry = ov[k];
                 bool repeats_base = true;
@@ -163,7 +136,7 @@ private:
 
     void axis_labels() {
         for (std::string side : {"left", "bottom", "right"}) {
-            const std::vector<std::string_view> chosen = with_prefix(selected_, "axisLabel-" + side + "-");
+            const std::vector<std::string> chosen = rests_after(selected_, "axisLabel-" + side + "-");
             if (chosen.empty()) continue;
             if (side == "right") {
                 const Json* right = get_path_value(doc_, "axes.right");
@@ -174,34 +147,39 @@ private:
             for (const char* mode : {"byIndex", "byValue"})
                 if (!ov.contains(mode) || !ov[mode].is_object()) ov[mode] = Json::object();
             const bool by_index = side == "bottom" && !ctx_.is_scatter;
-            for (std::string_view rest : chosen) {
+            for (const std::string& rest : chosen) {
                 const std::size_t dash = rest.find('-');
-                const std::string index(rest.substr(0, dash));
-                const std::string value(dash == std::string_view::npos ? "" : rest.substr(dash + 1));
+                const std::string index = rest.substr(0, dash);
+                const std::string value = dash == std::string::npos ? "" : rest.substr(dash + 1);
                 hide_at_keys(ov, {by_index ? "byIndex" : "byValue", by_index ? index : value});
             }
             set(path, std::move(ov));
         }
     }
 
-    // Per distinct series (ascending), the series' overrides with each
-    // label's point hidden under `dataLabel`.
-    void bar_series_labels(const std::vector<LabelKey>& labels) {
-        std::map<std::uint32_t, std::vector<const LabelKey*>> by_series;
-        for (const LabelKey& l : labels) by_series[*parse_u32_key(l.series)].push_back(&l);
-        for (const auto& [series, list] : by_series) {
-            const std::string path = "bar.series." + std::to_string(series) + ".overrides";
+    // Per distinct series (ascending by number), the series' overrides with
+    // each label's point hidden under `dataLabel`. The labels' keys are
+    // readable indices.
+    void bar_series_labels(std::vector<LabelKey> labels) {
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const LabelKey& a, const LabelKey& b) { return numeric_text_less(a.second, b.second); });
+        for (auto group = labels.begin(); group != labels.end();) {
+            const auto end = std::find_if(group, labels.end(), [&](const LabelKey& l) {
+                return numeric_text_less(group->second, l.second);
+            });
+            const std::string path = "bar.series." + group->second + ".overrides";
             Json ov = object_copy(doc_, path);
-            for (const LabelKey* l : list) hide_at_keys(ov, {l->point, "dataLabel"});
+            for (auto l = group; l != end; ++l) hide_at_keys(ov, {l->first, "dataLabel"});
             set(path, std::move(ov));
+            group = end;
         }
     }
 
     void hide_pairs(const std::string& path, const std::vector<LabelKey>& labels, bool series_only) {
         Json ov = object_copy(doc_, path);
         for (const LabelKey& l : labels) {
-            if (series_only) hide_at_keys(ov, {l.series});
-            else hide_at_keys(ov, {l.series, l.point});
+            if (series_only) hide_at_keys(ov, {l.second});
+            else hide_at_keys(ov, {l.second, l.first});
         }
         set(path, std::move(ov));
     }
@@ -210,9 +188,8 @@ private:
         std::vector<LabelKey> labels;
         for (const std::string& id : selected_)
             if (id.starts_with("dataLabel-"))
-                if (auto l = parse_data_label_id(id)) labels.push_back(std::move(*l));
+                if (auto l = split_three_part_id(id)) labels.push_back(std::move(*l));
         if (labels.empty()) return;
-        const auto numeric = [](const LabelKey& l) { return parse_u32_key(l.point) && parse_u32_key(l.series); };
         if (type_ == "pie") {
             hide_pairs("pie.dataLabels.overrides", labels, true);
         } else if (type_ == "line") {
@@ -223,7 +200,7 @@ private:
             const Json* stored = get_path_value(doc_, "scatter.dataLabels.overrides");
             Json arr = stored && stored->is_array() ? *stored : Json::array();
             for (const LabelKey& l : labels) {
-                auto index = chart::parse_path_index(l.point);
+                auto index = chart::parse_path_index(l.first);
                 if (!index || *index >= kMaxEditArrayLength) continue;
                 while (arr.size() <= *index) arr.push_back(nullptr);
                 if (!arr[*index].is_object()) arr[*index] = Json::object();
@@ -231,46 +208,38 @@ private:
             }
             set("scatter.dataLabels.overrides", std::move(arr));
         } else if (type_ == "combo") {
-            std::vector<LabelKey> line, bar;
-            for (const LabelKey& l : labels) {
-                if (!numeric(l)) continue;
-                (in_list(ctx_.combo_line_series, *parse_u32_key(l.series)) ? line : bar).push_back(l);
-            }
-            bar_series_labels(bar);
+            const std::set<std::uint32_t> lines(ctx_.combo_line_series.begin(), ctx_.combo_line_series.end());
+            auto [line, bar] = partition_pairs_by_index(labels, lines);
+            bar_series_labels(std::move(bar));
             if (!line.empty()) hide_pairs("line.dataLabels.overrides", line, false);
         } else if (type_ == "mekko" || type_ == "barMekko" || type_ == "waterfall" || type_ == "stackedBar" ||
                    type_ == "clusteredBar" || type_ == "stackedBar100") {
-            std::vector<LabelKey> rest;
-            for (const LabelKey& l : labels) {
-                if (l.series != "total") {
-                    if (numeric(l)) rest.push_back(l);
-                } else if (type_ == "waterfall") {
-                    set("waterfall.overrides." + l.point + ".total.dataLabel.visible", false);
-                }
-            }
+            const auto [totals, others] = partition_total_pairs(labels);
+            if (type_ == "waterfall")
+                for (const LabelKey& l : totals) set("waterfall.overrides." + l.first + ".total.dataLabel.visible", false);
+            // Only labels of two readable indices take part (an empty index
+            // set puts all of them second).
+            std::vector<LabelKey> rest = partition_pairs_by_index(others, {}).second;
             if (rest.empty()) return;
             if (type_ == "mekko" || type_ == "barMekko" || type_ == "waterfall") {
                 const std::string path = type_ + ".overrides";
                 Json ov = object_copy(doc_, path);
-                for (const LabelKey& l : rest) hide_at_keys(ov, {l.point, l.series, "dataLabel"});
+                for (const LabelKey& l : rest) hide_at_keys(ov, {l.first, l.second, "dataLabel"});
                 set(path, std::move(ov));
             } else {
-                bar_series_labels(rest);
+                bar_series_labels(std::move(rest));
             }
         }
     }
 
     void point_markers() {
         std::vector<LabelKey> markers;
-        for (std::string_view rest : with_prefix(selected_, "linePoint-")) {
+        for (const std::string& rest : rests_after(selected_, "linePoint-")) {
             // "linePoint-<series>-<point>": the series up to the next "-", the point after it.
             const std::size_t dash = rest.find('-');
-            if (dash == std::string_view::npos) continue;
-            LabelKey m{std::string(rest.substr(dash + 1)), std::string(rest.substr(0, dash))};
-            const bool kept = type_ == "line" || type_ == "stackedArea" || type_ == "stackedArea100" ||
-                              (type_ == "combo" && parse_u32_key(m.series) &&
-                               in_list(ctx_.combo_line_series, *parse_u32_key(m.series)));
-            if (kept) markers.push_back(std::move(m));
+            if (dash == std::string::npos) continue;
+            LabelKey m{rest.substr(dash + 1), rest.substr(0, dash)};
+            if (series_is_line_or_area(type_, ctx_.combo_line_series, m.second)) markers.push_back(std::move(m));
         }
         if (markers.empty()) return;
         const std::string x = type_ == "stackedArea" || type_ == "stackedArea100" ? "area" : "line";
@@ -278,27 +247,27 @@ private:
     }
 
     void total_labels() {
-        const std::vector<std::string_view> totals = with_prefix(selected_, "totalLabel-");
+        const std::vector<std::string> totals = rests_after(selected_, "totalLabel-");
         if (totals.empty()) return;
         Json ov = object_copy(doc_, "annotations.totals.overrides");
-        for (std::string_view rest : totals) {
+        for (const std::string& rest : totals) {
             const std::size_t dash = rest.find('-');
-            if (dash == std::string_view::npos) hide_at_keys(ov, {std::string(rest)});
-            else hide_at_keys(ov, {std::string(rest.substr(0, dash)), std::string(rest.substr(dash + 1))});
+            if (dash == std::string::npos) hide_at_keys(ov, {rest});
+            else hide_at_keys(ov, {rest.substr(0, dash), rest.substr(dash + 1)});
         }
         set("annotations.totals.overrides", std::move(ov));
     }
 
     void series_labels() {
-        const std::vector<std::string_view> keys = with_prefix(selected_, "seriesLabel-");
+        const std::vector<std::string> keys = rests_after(selected_, "seriesLabel-");
         if (keys.empty()) return;
         Json ov = object_copy(doc_, "seriesLabels.overrides");
-        for (std::string_view key : keys) hide_at_keys(ov, {std::string(key)});
+        for (const std::string& key : keys) hide_at_keys(ov, {key});
         set("seriesLabels.overrides", std::move(ov));
         if (type_ != "pie") return;
         std::vector<std::string> pie_keys;
-        for (std::string_view key : keys)
-            if (auto n = parse_u32_key(key); n && in_list(ctx_.pie_label_series, *n)) pie_keys.emplace_back(key);
+        for (const std::string& key : keys)
+            if (text_index_in_list(ctx_.pie_label_series, key)) pie_keys.push_back(key);
         if (pie_keys.empty()) return;
         Json pie = object_copy(doc_, "pie.dataLabels.overrides");
         for (const std::string& key : pie_keys) hide_at_keys(pie, {key});
@@ -306,7 +275,7 @@ private:
     }
 
     void pie_centre_label() {
-        const std::vector<std::string_view> parts = with_prefix(selected_, "pieCenterLabel-");
+        const std::vector<std::string> parts = rests_after(selected_, "pieCenterLabel-");
         if (parts.empty()) return;
         if (std::find(parts.begin(), parts.end(), "headline") != parts.end()) set("pie.centerLabel.visible", false);
         else set("pie.centerLabel.caption", "");
@@ -314,9 +283,9 @@ private:
 
     void arrow_label_parts() {
         std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-        for (std::string_view rest : with_prefix(selected_, "arrowLabelPart::")) {
+        for (const std::string& rest : rests_after(selected_, "arrowLabelPart::")) {
             const std::size_t sep = rest.find("::");
-            if (sep == std::string_view::npos || rest.find("::", sep + 2) != std::string_view::npos) continue;
+            if (sep == std::string::npos || rest.find("::", sep + 2) != std::string::npos) continue;
             const std::string arrow(rest.substr(0, sep));
             auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == arrow; });
             if (group == groups.end()) group = groups.insert(groups.end(), {arrow, {}});
@@ -339,21 +308,16 @@ private:
     }
 
     void axis_breaks() {
-        const std::vector<std::string_view> ids = with_prefix(selected_, "break-");
+        const std::vector<std::string> ids = rests_after(selected_, "break-");
         if (ids.empty()) return;
         for (std::string side : {"left", "right", "bottom", "top"}) {
             const Json* role = get_path_value(doc_, "axes." + side + ".id");
             if (!role || *role != "primaryRange") continue;
             const Json* breaks = get_path_value(doc_, "axes." + side + ".breaks");
             Json kept = Json::array();
-            if (breaks && breaks->is_array()) {
-                for (const Json& b : *breaks) {
-                    auto id = b.is_object() ? b.find("id") : b.end();
-                    const bool chosen = b.is_object() && id != b.end() && id->is_string() &&
-                                        std::find(ids.begin(), ids.end(), id->get_ref<const std::string&>()) != ids.end();
-                    if (!chosen) kept.push_back(b);
-                }
-            }
+            if (breaks && breaks->is_array())
+                for (Json& b : items_without_ids(std::vector<Json>(breaks->begin(), breaks->end()), ids))
+                    kept.push_back(std::move(b));
             set("axes." + side + ".breaks", std::move(kept));
             return;
         }

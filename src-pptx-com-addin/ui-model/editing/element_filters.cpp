@@ -4,7 +4,7 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
-#include "src-pptx-com-addin/engine/model/series_rows.h"
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -26,10 +26,6 @@ std::optional<std::pair<std::string_view, std::string_view>> parts_after(std::st
     const std::size_t dash = rest.find('-');
     if (dash == std::string_view::npos) return std::nullopt;
     return std::pair{rest.substr(0, dash), rest.substr(dash + 1)};
-}
-
-std::size_t count_label(const LabelPartCombination& c) {
-    return std::size_t(std::count(c.parts.begin(), c.parts.end(), "label"));
 }
 
 }  // namespace
@@ -120,8 +116,8 @@ std::vector<std::pair<std::string, double>> gridline_id_values(const std::vector
 std::vector<std::pair<std::string, std::string>> data_label_id_parts(const std::vector<std::string>& ids) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const std::string& id : ids)
-        if (const auto parts = parts_after(id, "dataLabel-"))
-            out.emplace_back(std::string(parts->second), std::string(parts->first));
+        if (std::string_view(id).starts_with("dataLabel-"))
+            if (auto parts = split_at_first_dash(std::string_view(id).substr(10))) out.push_back(std::move(*parts));
     return out;
 }
 
@@ -150,17 +146,6 @@ std::vector<IndexPair> index_pair_texts(const std::vector<std::string>& texts) {
 
 namespace {
 
-// An index member as text: a whole non-negative number or a text.
-std::optional<std::string> index_member_text(const Json& item, std::string_view key) {
-    if (!item.is_object()) return std::nullopt;
-    const auto it = item.find(key);
-    if (it == item.end()) return std::nullopt;
-    if (it->is_number_unsigned()) return std::to_string(it->get<std::uint64_t>());
-    if (it->is_number_integer()) return it->get<std::int64_t>() >= 0 ? std::optional(std::to_string(it->get<std::int64_t>())) : std::nullopt;
-    if (it->is_string()) return it->get<std::string>();
-    return std::nullopt;
-}
-
 bool item_of_type(const Json& item, std::string_view type) {
     if (!item.is_object()) return false;
     const auto it = item.find("type");
@@ -169,20 +154,26 @@ bool item_of_type(const Json& item, std::string_view type) {
 
 }  // namespace
 
-std::optional<IndexPair> element_index_pair(const Json& item) {
-    const auto column = index_member_text(item, "columnIndex");
-    const auto series = index_member_text(item, "seriesIndex");
-    if (!column || !series) return std::nullopt;
-    return index_pair_from_texts(*column, *series);
+std::optional<ElementSelector> element_index_pair(const Json& item) {
+    if (!item.is_object()) return std::nullopt;
+    const auto column = item.find("columnIndex");
+    if (column == item.end()) return std::nullopt;
+    std::uint64_t c = 0;
+    if (column->is_number_unsigned()) c = column->get<std::uint64_t>();
+    else if (column->is_number_integer() && column->get<std::int64_t>() >= 0) c = std::uint64_t(column->get<std::int64_t>());
+    else return std::nullopt;
+    if (c > UINT32_MAX) return std::nullopt;
+    ElementSelector out{std::uint32_t(c), std::nullopt};
+    if (const auto series = item.find("seriesIndex"); series != item.end()) out.series_index = *series;
+    return out;
 }
 
 std::optional<std::pair<std::string, std::string>> element_index_pair_b(const Json& item) {
-    const auto series = index_member_text(item, "seriesIndex");
-    const auto column = index_member_text(item, "columnIndex");
-    if (!series || !column) return std::nullopt;
-    const auto pair = index_pair_from_texts(*series, *column);
-    if (!pair) return std::nullopt;
-    return std::pair{std::to_string(pair->first), std::to_string(pair->second)};
+    if (!item.is_object()) return std::nullopt;
+    const auto series = item.find("seriesIndex");
+    const auto column = item.find("columnIndex");
+    if (series == item.end() || series->is_null() || column == item.end() || column->is_null()) return std::nullopt;
+    return std::pair{json_value_to_text(*series), json_value_to_text(*column)};
 }
 
 std::vector<std::pair<std::string, std::string>> data_label_elements(const std::vector<Json>& items) {
@@ -193,21 +184,11 @@ std::vector<std::pair<std::string, std::string>> data_label_elements(const std::
     return out;
 }
 
-std::vector<IndexPair> bar_elements(const std::vector<Json>& items) {
-    std::vector<IndexPair> out;
+std::vector<ElementSelector> bar_elements(const std::vector<Json>& items) {
+    std::vector<ElementSelector> out;
     for (const Json& item : items)
         if (item_of_type(item, "bar"))
             if (const auto pair = element_index_pair(item)) out.push_back(*pair);
-    return out;
-}
-
-std::vector<std::uint64_t> other_non_line_series(const Json& document, std::uint64_t begin, std::uint64_t end,
-                                                 std::uint64_t changed) {
-    std::vector<std::uint64_t> out;
-    if (end <= begin || end > 100000) return out;
-    const std::vector<bool> lines = chart::combo_line_series(document, std::size_t(end));
-    for (std::uint64_t i = begin; i < end; ++i)
-        if (i != changed && !lines[std::size_t(i)]) out.push_back(i);
     return out;
 }
 
@@ -259,15 +240,7 @@ std::vector<std::string> quick_style_keys(const std::vector<std::string>& keys) 
 }
 
 std::vector<LabelPartCombination> order_label_part_combinations(std::vector<LabelPartCombination> combinations) {
-    std::stable_sort(combinations.begin(), combinations.end(),
-                     [](const LabelPartCombination& a, const LabelPartCombination& b) {
-                         if (a.parts.size() != b.parts.size()) return a.parts.size() < b.parts.size();
-                         const bool a_label = !a.parts.empty() && a.parts.front() == "label";
-                         const bool b_label = !b.parts.empty() && b.parts.front() == "label";
-                         if (a_label != b_label) return !a_label;
-                         if (count_label(a) != count_label(b)) return count_label(a) < count_label(b);
-                         return a.text < b.text;
-                     });
+    std::stable_sort(combinations.begin(), combinations.end(), label_path_less);
     return combinations;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/editing/list_ordering.h"
 
 namespace kg::addin {
 
@@ -46,19 +47,23 @@ std::vector<std::pair<std::string, std::string>> data_label_id_parts(const std::
 std::optional<IndexPair> index_pair_from_texts(std::string_view first, std::string_view second);
 std::vector<IndexPair> line_point_id_indices(const std::vector<std::string>& ids);
 std::vector<IndexPair> index_pair_texts(const std::vector<std::string>& texts);
-// An item's ("columnIndex", "seriesIndex") as indices (whole numbers or
-// index texts), or none.
-std::optional<IndexPair> element_index_pair(const Json& item);
-// Its ("seriesIndex", "columnIndex") as decimal texts, or none.
+// A selected element's column and its series as the selection carried it
+// (any JSON value; absent when the member is missing).
+struct ElementSelector {
+    std::uint32_t column_index = 0;
+    std::optional<Json> series_index;
+};
+// An item's column (a non-negative whole number within 32 bits, never one
+// written with a fraction such as 2.0) and its series as it stands; none
+// otherwise.
+std::optional<ElementSelector> element_index_pair(const Json& item);
+// Its ("seriesIndex", "columnIndex") as texts (`json_value_to_text`) when
+// both are present and not null, else none.
 std::optional<std::pair<std::string, std::string>> element_index_pair_b(const Json& item);
-// The readable index pairs of the selected data labels (series, column)
-// and bars (column, series).
+// The selected data labels' (series, column) texts and the selected bars'
+// selectors, of the items whose "type" is exactly "dataLabel" or "bar".
 std::vector<std::pair<std::string, std::string>> data_label_elements(const std::vector<Json>& items);
-std::vector<IndexPair> bar_elements(const std::vector<Json>& items);
-// The series of [begin, end), ascending, other than `changed`, that a
-// combo chart does not draw as lines.
-std::vector<std::uint64_t> other_non_line_series(const Json& document, std::uint64_t begin, std::uint64_t end,
-                                                 std::uint64_t changed);
+std::vector<ElementSelector> bar_elements(const std::vector<Json>& items);
 // The chunks between separators, trimmed, empty ones dropped.
 std::vector<std::string> split_trimmed_list(std::string_view text, char separator);
 
@@ -82,13 +87,10 @@ std::vector<T> items_except_index(const std::vector<T>& items, std::size_t posit
     return out;
 }
 
-struct LabelPartCombination {
-    std::vector<std::string> parts;  // never empty
-    std::string text;
-    friend bool operator==(const LabelPartCombination&, const LabelPartCombination&) = default;
-};
-// Fewer parts first; then one not starting with "label" first; then fewer
-// "label" parts; then the text, byte-wise. Stable.
+// A combination of label parts (never empty) with its display text.
+using LabelPartCombination = PathKey;
+// Stably by `label_path_less`: fewer parts first; then one not starting
+// with "label" first; then fewer "label" parts; then the texts by bytes.
 std::vector<LabelPartCombination> order_label_part_combinations(std::vector<LabelPartCombination> combinations);
 
 void remove_items_by_id(std::vector<Json>& items, std::string_view id);

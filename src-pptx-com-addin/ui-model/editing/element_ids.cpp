@@ -37,6 +37,12 @@ std::optional<Int> read_id_decimal(std::string_view text, bool allow_minus) {
 
 }  // namespace
 
+std::optional<std::pair<std::string, std::string>> split_at_first_dash(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    return std::pair{std::string(text.substr(dash + 1)), std::string(text.substr(0, dash))};
+}
+
 std::vector<std::int64_t> waterfall_connector_indices(const std::vector<std::string>& ids) {
     constexpr std::string_view kPrefix = "waterfallConnector-";
     std::vector<std::int64_t> out;

@@ -19,6 +19,10 @@ namespace kg::addin {
 // The series key "total" of a label id, as an index.
 inline constexpr std::uint64_t kTotalLabelIndex = UINT64_MAX;
 
+// (after the first "-", before it), or none without a "-": "series-3"
+// gives ("3", "series").
+std::optional<std::pair<std::string, std::string>> split_at_first_dash(std::string_view text);
+
 // The signed decimal after "waterfallConnector-" of each such id, in order.
 std::vector<std::int64_t> waterfall_connector_indices(const std::vector<std::string>& ids);
 

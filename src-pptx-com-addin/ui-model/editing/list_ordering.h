@@ -22,6 +22,7 @@ bool numeric_text_less(std::string_view a, std::string_view b);
 struct PathKey {
     std::vector<std::string> segments;
     std::string text;
+    friend bool operator==(const PathKey&, const PathKey&) = default;
 };
 // Fewer segments first; then paths that start with "label" last; then
 // fewer "label" segments; then the texts by bytes. An empty segment list

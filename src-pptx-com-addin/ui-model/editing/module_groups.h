@@ -1,6 +1,7 @@
-// Choice items of the waterfall column controls: each with its id, label,
-// the write it makes, the action it carries and whether it is the choice in
-// force. The toolbar's own sections and items are toolbar/toolbar_item.h's.
+// Choice items of the waterfall column controls, the column table and the
+// quick style's preset colours: each with its id, label, the write it
+// makes, the action it carries and whether it is the choice in force. The
+// toolbar turns them into its own items (toolbar/toolbar_item.h).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ using ItemValue = std::variant<std::monostate, ItemWrite>;
 // What choosing an item does, with its payload.
 enum class ItemActionKind : std::uint8_t {
     plain, series_visibility, series_type, series_axis, legend_entry, series_colour, waterfall_column_type,
-    waterfall_column_display,
+    waterfall_column_display, quick_style_font,
 };
 struct ItemAction {
     ItemActionKind kind = ItemActionKind::plain;

@@ -78,18 +78,6 @@ bool series_is_line(const ChartMenuState& facts, std::uint32_t series) {
     return it != facts.combo_series_kinds->end() && it->second == "line";
 }
 
-std::optional<Json> strip_data_label_visible(const Json& item) {
-    if (!item.is_object()) return std::nullopt;
-    Json copy = item;
-    const Json* label = json_member(&item, "dataLabel");
-    Json stripped = label && label->is_object() ? *label : Json::object();
-    stripped.erase("visible");
-    if (stripped.empty()) copy.erase("dataLabel");
-    else copy["dataLabel"] = std::move(stripped);
-    if (copy.empty()) return std::nullopt;
-    return copy;
-}
-
 Json strip_item_data_labels(const Json* overrides) {
     Json out = Json::object();
     if (!overrides || !overrides->is_object()) return out;
@@ -127,43 +115,20 @@ Json strip_visible_entries(const Json* overrides) {
     return out;
 }
 
-std::optional<ElementSelector> element_index_pair(const Json& item) {
-    const Json* column = json_member(&item, "columnIndex");
-    if (!column) return std::nullopt;
-    std::uint64_t c = 0;
-    if (column->is_number_unsigned()) c = column->get<std::uint64_t>();
-    else if (column->is_number_integer() && column->get<std::int64_t>() >= 0) c = std::uint64_t(column->get<std::int64_t>());
-    else return std::nullopt;
-    if (c > UINT32_MAX) return std::nullopt;
-    ElementSelector out{std::uint32_t(c), std::nullopt};
-    if (const Json* series = json_member(&item, "seriesIndex")) out.series_index = *series;
-    return out;
-}
-
-DocumentWrite combo_path_write(std::string_view name, Json value) {
-    return DocumentWrite{"combo." + std::string(name), std::move(value)};
-}
-
-void axis_presence_writes(std::vector<DocumentWrite>& writes, std::string_view side, std::uint64_t before,
-                          std::uint64_t after) {
-    if ((before == 0) == (after == 0)) return;
-    const bool gained = before == 0;
-    const std::string axis = "axes." + std::string(side);
-    writes.push_back({axis + ".visible", gained});
-    writes.push_back({axis + ".enabled", gained});
-}
-
 std::optional<DocumentWrite> bar_series_write(const Json& document) {
     const Json* value = get_path_value(document, "bar.series");
     if (!value) return std::nullopt;
     if (value->is_array()) {
         Json out = Json::array();
-        for (const Json& item : *value) out.push_back(series_entry_without_label_visibility(item));
+        for (Json& item : series_without_label_visibility(std::vector<Json>(value->begin(), value->end())))
+            out.push_back(std::move(item));
         return DocumentWrite{"bar.series", std::move(out)};
     }
     if (value->is_object()) {
+        std::vector<std::pair<std::string, Json>> entries;
+        for (const auto& [key, item] : value->items()) entries.emplace_back(key, item);
         Json out = Json::object();
-        for (const auto& [key, item] : value->items()) out[key] = series_entry_without_label_visibility(item);
+        for (auto& [key, item] : strip_data_label_visibility(entries)) out[key] = std::move(item);
         return DocumentWrite{"bar.series", std::move(out)};
     }
     if (!json_is_truthy(value)) return std::nullopt;

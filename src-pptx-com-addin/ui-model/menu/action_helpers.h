@@ -16,16 +16,10 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menus.h"
 
 namespace kg::addin::menu {
-
-// A hit position: a column and the series as the selection carried it
-// (any JSON value; absent when the member is missing).
-struct ElementSelector {
-    std::uint32_t column_index = 0;
-    std::optional<Json> series_index;
-};
 
 // "data-series-index" or "data-column-index" of the hit: from the text it
 // backs when the hit is a text background, else its own attributes.
@@ -41,8 +35,6 @@ Json json_object_overlay(Json base, const Json& overlay);
 // The combo chart draws series `series` as a line.
 bool series_is_line(const ChartMenuState& facts, std::uint32_t series);
 
-// The item settings without "dataLabel.visible"; none when nothing is left.
-std::optional<Json> strip_data_label_visible(const Json& item);
 // Two-level item settings (waterfall, Mekko) without their data labels'
 // "visible"; emptied and non-object entries dropped.
 Json strip_item_data_labels(const Json* overrides);
@@ -55,15 +47,6 @@ std::optional<std::pair<std::string, Json>> strip_manual_placement_entry(const s
 // All members of an override object through strip_visible_entry.
 Json strip_visible_entries(const Json* overrides);
 
-// A selected element's column (a non-negative whole number, never a
-// number written with a fraction) and its series as it stands.
-std::optional<ElementSelector> element_index_pair(const Json& item);
-
-DocumentWrite combo_path_write(std::string_view name, Json value);
-// "axes.<side>.visible" and ".enabled" when the axis gains its first
-// visible series (true) or loses its last (false).
-void axis_presence_writes(std::vector<DocumentWrite>& writes, std::string_view side, std::uint64_t before,
-                          std::uint64_t after);
 
 // ("bar.series", its value with data-label visibility taken out of its
 // overrides), or none when there is nothing to reset.

@@ -28,16 +28,6 @@ std::uint32_t neighbour_column(const ChartMenuState& facts, std::uint32_t b) {
     return b == 0 ? 0 : b - 1;
 }
 
-std::vector<ElementSelector> selected_bars(const MenuContext& context) {
-    std::vector<ElementSelector> out;
-    for (const Json& item : context.targets) {
-        const Json* type = json_member(&item, "type");
-        if (!type || !type->is_string() || type->get_ref<const std::string&>() != "bar") continue;
-        if (auto pair = element_index_pair(item)) out.push_back(std::move(*pair));
-    }
-    return out;
-}
-
 // The series a clustered arrow walks: a combo's bar series, else the
 // chart's series.
 std::vector<std::uint32_t> arrow_series_order(const MenuContext& context) {
@@ -113,13 +103,9 @@ Json level_arrow_object(const MenuContext& context, bool has_hit, std::uint32_t 
     std::array<Json, 2> anchors;
     bool chosen = false;
     if (use_selection) {
-        const std::vector<ElementSelector> bars = selected_bars(context);
-        if (bars.size() == 2) {
-            for (std::size_t k = 0; k < 2; ++k) {
-                Json series = series_index_or_default(context, bars[k].series_index);
-                const std::string kind = hit_label_anchor_kind(context, series);
-                anchors[k] = element_selector_json(bars[k].column_index, std::move(series), kind);
-            }
+        if (std::vector<Json> selected = element_anchor_selectors(context, bar_elements(context.targets));
+            selected.size() == 2) {
+            anchors = {std::move(selected[0]), std::move(selected[1])};
             chosen = true;
         }
     }
@@ -194,7 +180,7 @@ std::optional<EditCommand> arrow_actions(const MenuContext& context, std::string
                 if (std::find(order.begin(), order.end(), *index) != order.end()) x = *index;
                 else if (!order.empty()) x = order[0];
             }
-            std::vector<ElementSelector> bars = selected_bars(context);
+            std::vector<ElementSelector> bars = bar_elements(context.targets);
             if (bars.size() >= 2) {
                 const std::vector<std::uint32_t>& mekko_order = context.state.mekko_column_order;
                 auto place = [&](std::uint32_t column) -> std::uint64_t {

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/arrow_label_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_number_formats.h"
+#include "src-pptx-com-addin/ui-model/menu/option_rows.h"
 #include "src-pptx-com-addin/ui-model/numfmt/custom_format.h"
 #include "src-pptx-com-addin/ui-model/numfmt/number_format_model.h"
 #include "src-pptx-com-addin/ui-model/settings/ids_and_previews.h"
@@ -84,9 +85,7 @@ void label_part_sequences(const std::vector<std::string>& prefix, const std::vec
     for (std::size_t i = 0; i < remaining.size(); ++i) {
         std::vector<std::string> next = prefix;
         next.push_back(remaining[i]);
-        std::vector<std::string> rest = remaining;
-        rest.erase(rest.begin() + std::ptrdiff_t(i));
-        label_part_sequences(next, rest, found);
+        label_part_sequences(next, items_except_index(remaining, i), found);
     }
 }
 
@@ -103,43 +102,20 @@ std::vector<Json> arrow_format_controls(const MenuBuildContext& context, const J
     }
     std::vector<std::vector<std::string>> sequences;
     label_part_sequences({}, arrow_control_allowed_parts(kind), sequences);
-    struct Keyed {
-        std::vector<std::string> parts;
-        std::string display;
-    };
-    std::vector<Keyed> keyed;
+    std::vector<LabelPartCombination> combinations;
     for (auto& parts : sequences) {
         std::vector<std::string> names;
         for (const std::string& p : parts) names.emplace_back(arrow_control_part_name(p));
-        keyed.push_back({std::move(parts), arrow_control_join(names, " / ")});
+        combinations.push_back({std::move(parts), arrow_control_join(names, " / ")});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.parts.size() != b.parts.size()) return a.parts.size() < b.parts.size();
-        const bool a_label = a.parts.front() == "label", b_label = b.parts.front() == "label";
-        if (a_label != b_label) return !a_label;
-        const auto labels = [](const Keyed& k) { return std::count(k.parts.begin(), k.parts.end(), "label"); };
-        if (labels(a) != labels(b)) return labels(a) < labels(b);
-        return a.display < b.display;
-    });
-    const auto as_view = [](const std::optional<std::string>& t) {
-        return t ? std::optional<std::string_view>(*t) : std::nullopt;
-    };
-    std::vector<Json> options;
-    for (const Keyed& k : keyed) {
-        const std::string value = arrow_control_join(k.parts, "|");
-        const std::string lines =
-            label_parts_preview_html(value, label_text, as_view(absolute_text), as_view(percentage_text), arrow);
-        std::string card = "\n" + std::string(10, ' ') +
-                           "<div style=\"display:flex;align-items:center;justify-content:center;padding:1px;\">" + "\n" +
-                           std::string(12, ' ') +
-                           "<div style=\"display:flex;flex-direction:column;align-items:center;justify-content:center;"
-                           "gap:1px;min-width:54px;min-height:38px;padding:2px 3px;border:1px solid #e5e7eb;"
-                           "border-radius:8px;background:#fff;\">" +
-                           "\n" + std::string(14, ' ') + lines + "\n" + std::string(12, ' ') + "</div>" + "\n" +
-                           std::string(10, ' ') + "</div>" + "\n" + std::string(8, ' ');
-        options.push_back(Json{{"value", value}, {"triggerLabel", k.display}, {"gridColumns", 3}, {"label", std::move(card)}});
-    }
-    return options;
+    std::vector<LabelPreset> presets;
+    for (LabelPartCombination& c : order_label_part_combinations(std::move(combinations)))
+        presets.push_back({std::move(c.segments), std::move(c.text)});
+    std::vector<PresetValue> joined;
+    for (auto& [value, trigger] : joined_preset_values(std::move(presets))) joined.push_back({std::move(value), std::move(trigger)});
+    const Json options =
+        preset_value_options(std::move(joined), ArrowPreviewContext{label_text, absolute_text, percentage_text, arrow});
+    return std::vector<Json>(options.begin(), options.end());
 }
 
 std::optional<Json> arrow_style_controls(const MenuBuildContext& context, const HitElement& hit) {

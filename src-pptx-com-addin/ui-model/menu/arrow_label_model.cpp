@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
+#include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
 namespace kg::addin::menu {
@@ -62,8 +63,6 @@ double arrow_model_column_sum(const std::vector<std::vector<Json>>& rows, std::u
     return sum;
 }
 
-bool arrow_model_is_set(const Json* value) { return value != nullptr && json_is_truthy(value); }
-
 std::string_view arrow_model_chart_type(const Json& document) {
     const Json* type = arrow_model_member(&document, "chartType");
     return type != nullptr && type->is_string() ? std::string_view(type->get_ref<const std::string&>()) : "";
@@ -83,22 +82,7 @@ std::vector<double> arrow_model_waterfall_levels(const MenuBuildContext& context
     for (const auto& row : rows) columns = std::max<std::uint64_t>(columns, row.size());
     columns = std::min<std::uint64_t>(columns, 100000);
     const Json* settings = arrow_model_member(arrow_model_member(&context.document, "waterfall"), "columns");
-    std::vector<double> levels;
-    double level = 0;
-    for (std::uint64_t i = 0; i < columns; ++i) {
-        const Json* column = arrow_model_member(settings, std::to_string(i));
-        if (i == 0) {
-            level = 0;
-        } else if (arrow_model_is_set(arrow_model_member(column, "startBar"))) {
-            level = 0;
-        } else if (arrow_model_is_set(arrow_model_member(column, "isTotal"))) {
-            levels.push_back(level);
-            continue;
-        }
-        level += arrow_model_column_sum(rows, i);
-        levels.push_back(level);
-    }
-    return levels;
+    return waterfall_column_levels(settings != nullptr ? *settings : Json(nullptr), rows, std::size_t(columns));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/ui-model/menu/chart_part_toggles.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_build_context.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::menu {
@@ -24,8 +25,7 @@ bool gridline_id(std::string_view id) {
 
 // The visibility a toggle of all labels of the side sets: on when most are hidden.
 bool labels_target(const ChartMenuState& facts, const std::string& side) {
-    auto it = facts.axes.find(side);
-    return it != facts.axes.end() && it->second.label_count > 0 && it->second.labels_mostly_hidden;
+    return side_axis_labels_hidden(facts, side).first;
 }
 
 }  // namespace
@@ -116,9 +116,7 @@ std::optional<EditCommand> axis_actions(const MenuContext& context, std::string_
         return make_composite_command(std::move(commands));
     }
     if (gridline_id(command_id)) {
-        auto it = context.state.axes.find(side);
-        const bool target = it != context.state.axes.end() && it->second.gridline_count > 0 && it->second.gridlines_mostly_hidden;
-        return gridlines_visibility_command(document, side, target);
+        return gridlines_visibility_command(document, side, side_gridlines_hidden(context.state, side).first);
     }
     // The break goes to the axis of the primary value range, whatever side was hit.
     if (command_id == "addAxisBreak") return axis_break_action(document, context.state);

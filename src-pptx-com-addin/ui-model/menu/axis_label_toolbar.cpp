@@ -5,6 +5,8 @@
 
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_format_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/icon_options.h"
+#include "src-pptx-com-addin/ui-model/menu/label_number_formats.h"
 #include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
@@ -59,16 +61,8 @@ Json axis_label_font_control(const MenuContext& context, const Json& labels, std
     const Json font_style = style("fontStyle", "normal");
     const Json decoration = style("textDecoration", "none");
     const Json colour = style("fontColor", "rgba(0,0,0,1)");
-    Json families = Json::array();
-    for (const std::string& f : context.state.font_families) families.push_back(f);
-    Json controls = json_object_with_key_order({
-        {"fontFamily", Json{{"options", std::move(families)}}},
-        {"fontSize", Json{{"type", "stepper"}, {"min", 4}, {"max", 72}, {"step", 1}}},
-        {"bold", Json::object()},
-        {"italic", Json::object()},
-        {"underline", Json::object()},
-        {"fontColor", Json::object()},
-    });
+    Json controls = json_object_with_key_order(
+        font_sub_controls({"fontFamily", "fontSize", "bold", "italic", "underline", "fontColor"}, context.state.font_families));
     Json config{{"fontFamily", set_member_or_default(labels, "fontFamily", "Arial")},
                 {"fontSize", set_member_or_default(labels, "fontSize", 12)},
                 {"fontColor", colour},
@@ -96,9 +90,7 @@ Json axis_label_overflow_control(const Json& labels, bool horizontal, std::strin
                    {"Alternating Stacked", "Alternate label positions"}};
         current = has && mechanism == "wrap" ? "Wrap" : has && mechanism == "rotation" ? "Rotation" : "Alternating Stacked";
     }
-    Json options = Json::array();
-    for (const auto& [value, tooltip] : choices)
-        options.push_back(Json{{"value", value}, {"icon", "svg"}, {"tooltip", tooltip}});
+    Json options = axis_choice_options(choices);
     return Json{{"type", "overflowStrategy"},
                 {"label", "Overflow Strategy"},
                 {"config", Json{{"currentValue", current},
@@ -109,23 +101,18 @@ Json axis_label_overflow_control(const Json& labels, bool horizontal, std::strin
 }
 
 Json axis_label_position_control(const Json& labels, std::string_view side) {
-    struct Choice {
-        std::string_view label, position, tooltip;
-    };
-    constexpr std::array<Choice, 4> choices{{{"Chart Bottom", "bottom", "Labels at the chart bottom"},
-                                              {"Below Axis Line", "auto", "Labels below the axis line"},
-                                              {"Above Axis Line", "top", "Labels above the axis line"},
-                                              {"Above Chart", "chart-top", "Labels above the chart"}}};
+    const std::vector<LabelPositionEntry> choices{{"Chart Bottom", "bottom", "Labels at the chart bottom"},
+                                                  {"Below Axis Line", "auto", "Labels below the axis line"},
+                                                  {"Above Axis Line", "top", "Labels above the axis line"},
+                                                  {"Above Chart", "chart-top", "Labels above the chart"}};
     const Json* stored = axis_label_member(&labels, "position");
     const std::string position = stored != nullptr && stored->is_string() && !stored->get_ref<const std::string&>().empty()
                                      ? stored->get<std::string>()
                                      : std::string("auto");
     std::string current = "Below Axis Line";
-    Json options = Json::array();
-    for (const Choice& c : choices) {
+    for (const LabelPositionEntry& c : choices)
         if (c.position == position) current = c.label;
-        options.push_back(Json{{"value", c.label}, {"text", c.label}, {"icon", "svg"}, {"tooltip", c.tooltip}});
-    }
+    Json options = label_position_options(choices);
     return Json{{"type", "axisLabelPosition"},
                 {"label", "Label Position"},
                 {"config", Json{{"currentValue", current},

@@ -78,14 +78,14 @@ std::vector<Json> bar_layout_controls(const MenuContext& context, bool waterfall
     return controls;
 }
 
-const Json* segment_override_value(const Json& document, std::string_view chart_type, const ColumnKey& series,
-                                   const ColumnKey& column) {
+const Json* segment_override_value(const Json& document, std::string_view chart_type, const LabelKey& series,
+                                   const LabelKey& column) {
     const std::string s = column_key_text(series), c = column_key_text(column);
     if (chart_type == "barMekko" || chart_type == "mekko") return bar_layout_steps(&document, {chart_type, "overrides", c, s});
     return bar_layout_steps(&document, {"bar", "series", s, "overrides", c});
 }
 
-const Json* label_text_override_value(const Json& document, const ColumnKey& column, const ColumnKey& series) {
+const Json* label_text_override_value(const Json& document, const LabelKey& column, const LabelKey& series) {
     const std::string c = column_key_text(column), s = column_key_text(series);
     const Json* type_value = bar_layout_member(&document, "chartType");
     const std::string type =

@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/label_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_build_context.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::menu {
@@ -140,8 +141,7 @@ std::optional<EditCommand> gridlines_toggle(const Json& document, const ChartMen
     else side = horizontal ? axis_side_for_id(document, "domain") : value_side;
     if (!side) return std::nullopt;
     bool visible = !json_is_truthy(get_path_value(document, "axes." + *side + ".gridlines.visible"));
-    if (auto it = facts.axes.find(*side); it != facts.axes.end() && it->second.gridline_count > 0)
-        visible = it->second.gridlines_mostly_hidden;
+    if (const auto [hidden, count] = side_gridlines_hidden(facts, *side); count > 0) visible = hidden;
     return gridlines_visibility_command(document, *side, visible);
 }
 

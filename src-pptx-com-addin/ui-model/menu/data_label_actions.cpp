@@ -89,14 +89,7 @@ std::optional<EditCommand> data_label_actions(const MenuContext& context, std::s
     Json map = override_map_copy(document, map_path);
     bool map_changed = false;
     std::vector<EditCommand> commands;
-    for (const Json& item : context.targets) {
-        const Json* t = json_member(&item, "type");
-        if (!t || !t->is_string() || t->get_ref<const std::string&>() != "dataLabel") continue;
-        const Json* series = json_member(&item, "seriesIndex");
-        const Json* column = json_member(&item, "columnIndex");
-        if (!series || series->is_null() || !column || column->is_null()) continue;
-        const std::string s = json_value_to_text(*series);
-        const std::string c = json_value_to_text(*column);
+    for (const auto& [s, c] : data_label_elements(context.targets)) {
         bool as_line = line_type;
         if (type == "combo") {
             const auto index = parse_index_u32(s);

@@ -308,13 +308,10 @@ std::optional<EditCommand> element_actions(const MenuContext& context, std::uint
             const std::string path = "axes." + *side + ".breaks";
             const Json* breaks = get_path_value(document, path);
             if (!breaks || !breaks->is_array()) return std::nullopt;
-            Json kept = Json::array();
-            for (const Json& b : *breaks) {
-                const Json* bid = json_member(&b, "id");
-                if (!(bid && bid->is_string() && *bid == *id)) kept.push_back(b);
-            }
+            std::vector<Json> kept(breaks->begin(), breaks->end());
+            remove_items_by_id(kept, *id);
             if (kept.size() == breaks->size()) return std::nullopt;
-            return make_change_property_command(path, std::move(kept));
+            return make_change_property_command(path, Json(std::move(kept)));
         }
         default:
             return std::nullopt;

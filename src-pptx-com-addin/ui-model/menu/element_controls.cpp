@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
+#include "src-pptx-com-addin/ui-model/menu/icon_options.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
 namespace kg::addin::menu {
@@ -93,8 +94,7 @@ Json connector_control_from_config(Json config) {
 Json segmented_toggle_control(std::string_view first_value, std::string_view first_tooltip,
                               std::string_view second_value, std::string_view second_tooltip) {
     return Json{{"type", "segmentedToggle"},
-                {"options", Json::array({Json{{"value", first_value}, {"icon", "svg"}, {"tooltip", first_tooltip}},
-                                         Json{{"value", second_value}, {"icon", "svg"}, {"tooltip", second_tooltip}}})}};
+                {"options", axis_choice_options({{first_value, first_tooltip}, {second_value, second_tooltip}})}};
 }
 
 Json first_non_null_member(const Json* override_object, const Json& settings, std::string_view key, Json fallback) {
@@ -155,10 +155,9 @@ Json axis_choice_control(const Json& document) {
     const std::string primary = axis_side_for_id(document, "primaryRange").value_or("left");
     const std::string secondary = axis_side_for_id(document, "secondaryRange").value_or("right");
     const auto rank = [](std::string_view side) { return side == "right" || side == "bottom" ? 1 : 0; };
-    Json first{{"value", "primaryRange"}, {"icon", "svg"}, {"tooltip", side_caption(primary)}};
-    Json second{{"value", "secondaryRange"}, {"icon", "svg"}, {"tooltip", side_caption(secondary)}};
-    if (rank(primary) == 1 && rank(secondary) == 0) std::swap(first, second);
-    return Json::array({std::move(first), std::move(second)});
+    const std::string_view first = side_caption(primary), second = side_caption(secondary);
+    if (rank(primary) == 1 && rank(secondary) == 0) return axis_choice_options({{"secondaryRange", second}, {"primaryRange", first}});
+    return axis_choice_options({{"primaryRange", first}, {"secondaryRange", second}});
 }
 
 std::optional<std::string> hit_axis_side(const HitElement& hit) {

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_build_context.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_sections.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -248,18 +249,16 @@ std::vector<MenuEntry> general_context_menu(const MenuBuildContext& context) {
         }
         if (value_side && type != "mekko") {
             std::optional<bool> hidden;
-            const auto tally = state.axes.find(*value_side);
-            if (tally != state.axes.end() && tally->second.gridline_count > 0)
-                hidden = tally->second.gridlines_mostly_hidden;
+            if (const auto [mostly, count] = side_gridlines_hidden(state, *value_side); count > 0)
+                hidden = mostly;
             else if (type == "combo" && truthy_at(context, "axes." + *value_side + ".gridlines"))
                 hidden = !truthy_at(context, "axes." + *value_side + ".gridlines.visible");
             if (hidden) menu.push_back(all_gridlines_item(*hidden, direction_word(*value_side)));
         }
         if (!one_of(type, {"mekko", "barMekko", "waterfall", "stackedBar", "clusteredBar", "stackedBar100"}))
             if (const auto domain = axis_side_for_id(document, "domain")) {
-                const auto tally = state.axes.find(*domain);
-                if (tally != state.axes.end() && tally->second.gridline_count > 0)
-                    menu.push_back(all_gridlines_item(tally->second.gridlines_mostly_hidden, "Vertical"));
+                if (const auto [mostly, count] = side_gridlines_hidden(state, *domain); count > 0)
+                    menu.push_back(all_gridlines_item(mostly, "Vertical"));
             }
         if (range && one_of(type, {"line", "combo", "barMekko", "waterfall", "stackedBar", "clusteredBar"}))
             menu.push_back(MenuEntry::item("Add break", "addAxisBreak"));
@@ -334,15 +333,12 @@ std::vector<MenuEntry> axes_context_menu(const MenuBuildContext& context) {
                              "Show axis title", "showAxisTitle"));
     menu.push_back(pair_item(truthy_at(context, axis + ".tickMarks.visible"), "Hide tickmarks", "hideTickMarks",
                              "Show tickmarks", "showTickMarks"));
-    const auto tally = context.state.axes.find(*side);
-    const bool labels_hidden =
-        tally != context.state.axes.end() && tally->second.label_count > 0 && tally->second.labels_mostly_hidden;
+    const bool labels_hidden = side_axis_labels_hidden(context.state, *side).first;
     append_section(menu, "Labels",
                    {pair_item(!labels_hidden, "Hide all axis labels", "hideAxisLabel", "Show all axis labels",
                               "showAxisLabel")});
-    if (type != "mekko" && tally != context.state.axes.end() && tally->second.gridline_count > 0)
-        append_section(menu, "Gridlines",
-                       {all_gridlines_item(tally->second.gridlines_mostly_hidden, direction_word(*side))});
+    if (const auto [mostly, count] = side_gridlines_hidden(context.state, *side); type != "mekko" && count > 0)
+        append_section(menu, "Gridlines", {all_gridlines_item(mostly, direction_word(*side))});
     if (primary && one_of(type, {"line", "combo", "barMekko", "waterfall", "stackedBar", "clusteredBar"}))
         append_section(menu, "Break", {MenuEntry::item("Add break", "addAxisBreak")});
     return menu;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/annotation_toolbars.h"
@@ -86,11 +87,7 @@ std::optional<std::optional<OrientationPair>> chart_type_entry(std::string_view 
 
 ToolbarSelection classify_toolbar_selection(const std::vector<Json>& selection, bool closing) {
     if (closing) return ToolbarSelection::ClosedOnRequest;
-    std::vector<const Json*> kept;
-    for (const Json& element : selection) {
-        const std::string* type = selection_type_text(element);
-        if (type == nullptr || *type != "legendIcon") kept.push_back(&element);
-    }
+    const std::vector<const Json*> kept = items_without_legend_icons(selection);
     if (kept.empty()) return ToolbarSelection::ChartLevel;
     const std::string* first = selection_type_text(*kept.front());
     if (first == nullptr ||

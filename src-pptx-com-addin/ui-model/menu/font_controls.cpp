@@ -29,21 +29,6 @@ Json font_family_options(const ChartMenuState& facts) {
     return options;
 }
 
-// The texts of the labels whose override objects `find` gives, each its
-// own value of the key, else the style's.
-std::string label_kind_style_text(LabelKind kind, const std::vector<std::string>& selected_ids, const Json& document,
-                                  const Json* style, StyleKey key) {
-    const std::string_view name = style_key_name(key);
-    std::vector<std::string> texts;
-    if (const auto selection = parse_label_selection(kind, selected_ids, 0, 0))
-        for (const StyledLabel& target : selection->targets) {
-            const Json* own = find_label_override(document, kind, target);
-            const Json* value = style_value_is_set(own) ? font_controls_member(own, name) : nullptr;
-            texts.push_back(style_text_with_fallback(key, value, font_controls_member(style, name)));
-        }
-    return common_font_style_value(font_controls_member(style, name), key, texts);
-}
-
 }  // namespace
 
 std::string_view style_key_name(StyleKey key) {
@@ -94,18 +79,12 @@ std::vector<SelectedAxisLabel> selected_axis_labels(const std::vector<Json>& sel
     for (const Json& element : selection) {
         const Json* key = font_controls_member(&element, "key");
         if (key == nullptr || !key->is_string()) continue;
-        const std::string_view id = key->get_ref<const std::string&>();
+        const std::string& id = key->get_ref<const std::string&>();
         if (!id.starts_with("axisLabel-")) continue;
-        const std::vector<std::string_view> pieces = split_path_segments(id, '-');
-        if (pieces.size() < 2 ||
-            std::find(kFontControlSides.begin(), kFontControlSides.end(), pieces[1]) == kFontControlSides.end())
-            continue;
-        SelectedAxisLabel label{std::string(pieces[1]), std::nullopt, {}};
-        if (pieces.size() > 2) label.index = style_index_text(pieces[2]);
-        for (std::size_t i = 3; i < pieces.size(); ++i) {
-            if (i > 3) label.text += '-';
-            label.text += pieces[i];
-        }
+        auto on_side = first_axis_label_on_side({id});
+        if (!on_side) continue;
+        SelectedAxisLabel label{std::move(on_side->side), std::nullopt, on_side->rest.value_or("")};
+        if (on_side->index && *on_side->index >= 0) label.index = std::uint64_t(*on_side->index);
         out.push_back(std::move(label));
     }
     return out;
@@ -131,7 +110,7 @@ Json common_label_style_value(const std::vector<std::string>& sides, const std::
 }
 
 std::string style_key_text(StyleKey key, const Json* value) {
-    if (key == StyleKey::FontColor) {
+    if (key == StyleKey::colour) {
         const std::string_view trimmed = value != nullptr && value->is_string()
                                              ? trim_unicode_space(value->get_ref<const std::string&>())
                                              : std::string_view();
@@ -154,12 +133,14 @@ std::string common_font_style_value(const Json* base, StyleKey key, const std::v
 
 std::string data_label_style_text(const std::vector<std::string>& selected_ids, const Json& document,
                                   const Json* style, StyleKey key) {
-    return label_kind_style_text(LabelKind::Data, selected_ids, document, style, key);
+    return common_font_style_value(font_controls_member(style, style_key_name(key)), key,
+                                   data_label_style_values(document, key, style, selected_ids));
 }
 
 std::string total_label_style_text(const std::vector<std::string>& selected_ids, const Json& document,
                                    const Json* style, StyleKey key) {
-    return label_kind_style_text(LabelKind::Total, selected_ids, document, style, key);
+    return common_font_style_value(font_controls_member(style, style_key_name(key)), key,
+                                   total_label_style_values(document, key, style, selected_ids));
 }
 
 Json member_from_either(const Json* first, const Json* second, std::string_view key, Json fallback) {
@@ -186,16 +167,5 @@ Json series_style_value(const Json* series_override, const Json& document, std::
     return fallback;
 }
 
-std::string column_key_text(const ColumnKey& column) {
-    switch (column.tag) {
-    case ColumnKey::Tag::Index:
-        return std::to_string(column.index);
-    case ColumnKey::Tag::Total:
-        return "total";
-    case ColumnKey::Tag::None:
-        break;
-    }
-    return "NaN";
-}
 
 }  // namespace kg::addin::menu

@@ -19,8 +19,9 @@
 
 namespace kg::addin::menu {
 
-// The four font-style keys the label toolbars compare, by number.
-enum class StyleKey : std::uint8_t { FontWeight = 0, FontStyle = 1, TextDecoration = 2, FontColor = 3 };
+// The four font-style keys the label toolbars compare, by number (0
+// fontWeight, 1 fontStyle, 2 textDecoration, 3 fontColor).
+using StyleKey = LabelFontProperty;
 // "fontWeight", "fontStyle", "textDecoration", "fontColor".
 std::string_view style_key_name(StyleKey key);
 // "normal", "normal", "none", "black".
@@ -56,8 +57,8 @@ std::string style_text_with_fallback(StyleKey key, const Json* value, const Json
 // The text all items share, else the text of the base value.
 std::string common_font_style_value(const Json* base, StyleKey key, const std::vector<std::string>& texts);
 // The common text of the selected data ("dataLabel-...") or total
-// ("totalLabel-...") labels: each label's own override value, else the
-// style object's.
+// ("totalLabel-...") labels: each label's text from data_label_style_values
+// (or total_label_style_values) shared by all, else the style object's.
 std::string data_label_style_text(const std::vector<std::string>& selected_ids, const Json& document,
                                   const Json* style, StyleKey key);
 std::string total_label_style_text(const std::vector<std::string>& selected_ids, const Json& document,
@@ -71,14 +72,5 @@ Json data_label_member_or_global(const Json* label, const Json& document, std::s
 // The override's member, else the entry of `<bag>.<map>` at the column key.
 Json series_style_value(const Json* series_override, const Json& document, std::string_view bag,
                         std::string_view column_key, std::string_view key, std::string_view map, Json fallback);
-
-// A label's column key: an index, the total column or none.
-struct ColumnKey {
-    enum class Tag : std::uint8_t { Index = 0, Total = 1, None = 2 };
-    Tag tag = Tag::None;
-    std::int64_t index = 0;
-};
-// The decimal index, "total" or "NaN".
-std::string column_key_text(const ColumnKey& column);
 
 }  // namespace kg::addin::menu

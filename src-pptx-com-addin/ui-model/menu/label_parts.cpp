@@ -46,7 +46,7 @@ LabelKey label_key_from_text(std::optional<std::string_view> text, bool total_al
     return LabelKey{LabelKey::Kind::not_a_number, 0};
 }
 
-std::string label_key_text(const LabelKey& key) {
+std::string column_key_text(const LabelKey& key) {
     switch (key.kind) {
     case LabelKey::Kind::total:
         return "total";
@@ -96,7 +96,7 @@ std::vector<std::string> label_display_type_parts(const Json& document, bool wit
 }
 
 const Json* data_label_override_at(const Json& document, const LabelKey& column, const LabelKey& series) {
-    const std::string c = label_key_text(column), s = label_key_text(series);
+    const std::string c = column_key_text(column), s = column_key_text(series);
     const std::string_view type = label_parts_chart_type(document);
     if (type == "mekko" || type == "barMekko")
         return label_parts_walk(&document, {type, "overrides", c, s, "dataLabel"});
@@ -104,11 +104,6 @@ const Json* data_label_override_at(const Json& document, const LabelKey& column,
     if (type == "stackedArea" || type == "stackedArea100")
         return label_parts_walk(&document, {"area", "dataLabels", "overrides", s, c});
     return label_parts_walk(&document, {"bar", "series", s, "overrides", c, "dataLabel"});
-}
-
-const Json* label_text_override_at(const Json& document, const LabelKey& column, const LabelKey& series) {
-    const Json* text = json_child_by_segment(data_label_override_at(document, column, series), "textLabel");
-    return json_is_truthy(text) ? text : nullptr;
 }
 
 bool has_label_text_override(const Json& document) {

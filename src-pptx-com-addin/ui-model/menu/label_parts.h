@@ -28,7 +28,7 @@ struct LabelKey {
 // "not a number" when it reads nothing.
 LabelKey label_key_from_text(std::optional<std::string_view> text, bool total_allowed);
 // The key as a path step: the index in decimal, "total" or "NaN".
-std::string label_key_text(const LabelKey& key);
+std::string column_key_text(const LabelKey& key);
 // The column and series keys of a hit label ("data-column-index",
 // "data-series-index").
 std::pair<LabelKey, LabelKey> hit_label_keys(const HitElement& hit);
@@ -45,10 +45,6 @@ std::vector<std::string> label_display_type_parts(const Json& document, bool wit
 //   any other                 bar.series.<S>.overrides.<C>.dataLabel
 // Nothing when a step is missing.
 const Json* data_label_override_at(const Json& document, const LabelKey& column, const LabelKey& series);
-
-// The label's stored text override (its `textLabel`, truthy only), by the
-// same places (the area entry's own `textLabel`).
-const Json* label_text_override_at(const Json& document, const LabelKey& column, const LabelKey& series);
 // Some data label of the chart has a non-empty text override.
 bool has_label_text_override(const Json& document);
 

@@ -22,13 +22,9 @@ namespace kg::addin::menu {
 enum class LabelFontProperty : std::uint8_t { weight = 0, style, decoration, colour };
 std::string_view label_font_property_name(LabelFontProperty property);
 
-// The own value when present and not null, else the common value when
-// present and not null, else the default; canonical ("bold", "italic",
-// "underline", the colour trimmed and lower-cased).
-std::string label_style_value_or_default(LabelFontProperty property, const Json* own, const Json* common);
-
 // One text per "dataLabel-<column>-<series>" id: the override found by the
-// chart type's place (truthy only), else the common style object's member.
+// chart type's place (truthy only), else the common style object's member,
+// in the fixed form of style_text_with_fallback.
 std::vector<std::string> data_label_style_values(const Json& document, LabelFontProperty property, const Json* common,
                                                  const std::vector<std::string>& ids);
 // One text per "totalLabel-<column>[-<second>]" id, from
@@ -36,13 +32,6 @@ std::vector<std::string> data_label_style_values(const Json& document, LabelFont
 // none).
 std::vector<std::string> total_label_style_values(const Json& document, LabelFontProperty property,
                                                   const Json* common, const std::vector<std::string>& ids);
-
-// The value all selected labels share, else (and with none selected) the
-// common value's canonical form.
-std::string selected_labels_font_value(const Json& document, const std::vector<std::string>& data_label_ids,
-                                       const Json* common, LabelFontProperty property);
-std::string selected_label_style_value(const Json& document, const std::vector<std::string>& total_label_ids,
-                                       const Json* common, LabelFontProperty property);
 
 // One text per label of a kind: the label's own override member (canonical,
 // "black" for a missing or blank colour) when its override counts and has

@@ -8,9 +8,12 @@
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
+#include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/font_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_number_formats.h"
 #include "src-pptx-com-addin/ui-model/menu/label_style_values.h"
 #include "src-pptx-com-addin/ui-model/numfmt/custom_format.h"
+#include "src-pptx-com-addin/ui-model/numfmt/format_input_config.h"
 #include "src-pptx-com-addin/ui-model/numfmt/number_format_model.h"
 #include "src-pptx-com-addin/ui-model/settings/ids_and_previews.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
@@ -26,14 +29,6 @@ const Json* lt_walk(const Json* at, std::initializer_list<std::string_view> step
 }
 
 Json lt_truthy_or(const Json* value, Json fallback) { return json_is_truthy(value) ? *value : fallback; }
-
-// The override's member when it has one (null: the default), else the
-// fallback object's member (null or missing: the default).
-Json lt_own_or(const Json* own_object, const Json* fallback_object, std::string_view key, Json fallback) {
-    if (const Json* own = lt_member(own_object, key)) return own->is_null() ? fallback : *own;
-    const Json* other = lt_member(fallback_object, key);
-    return other != nullptr && !other->is_null() ? *other : fallback;
-}
 
 // An optional sign and decimal digits only; anything else 0.
 std::int64_t lt_strict_int(const std::string* text) {
@@ -89,23 +84,13 @@ const LabelPartFormat& lt_part_format(std::string_view part) {
 
 // The effective custom format of the absolute or percentage part.
 Json lt_part_custom_format(const Json& document, std::string_view part) {
-    const LabelPartFormat& f = lt_part_format(part);
-    const Json* stored = lt_walk(&document, {"annotations", "dataLabels", f.member});
-    Json format;
-    if (json_is_truthy(stored)) {
-        format = lt_link_spelling(*stored);
-    } else if (part == "percentage") {
-        format = Json{{"mode", "custom"},
-                      {"customFormat", Json{{"prefix", ""},
-                                            {"postfix", "%"},
-                                            {"thousandSeparator", ","},
-                                            {"decimalSeparator", "."},
-                                            {"decimalPlaces", 0},
-                                            {"scaleDown", 0}}}};
-    } else {
-        format = Json{{"mode", "linked"}, {"source", "dataLabels"}};
-    }
-    return numfmt::resolve_number_format_for_menu(document, &format, f.target).custom_format;
+    return part == "percentage" ? numfmt::percentage_label_format(document) : numfmt::absolute_label_format(document);
+}
+
+// The percentage a label of the column shows for its value.
+double lt_share_percent(const MenuBuildContext& context, double value, const LabelKey& column) {
+    const std::uint8_t tag = column.kind == LabelKey::Kind::index ? 0 : column.kind == LabelKey::Kind::total ? 1 : 2;
+    return numfmt::label_percentage_value(context.document, context.state.series_value_rows, value, tag, column.index);
 }
 
 std::string lt_part_name(std::string_view part) {
@@ -124,18 +109,12 @@ std::string lt_join(const std::vector<std::string>& parts) {
     return out;
 }
 
-double lt_cell_number(const Json& cell) {
-    if (cell.is_boolean()) return cell.get<bool>() ? 1 : 0;
-    if (cell.is_number()) return cell.get<double>();
-    if (cell.is_string()) return parse_number_text(cell.get_ref<const std::string&>());
-    return std::nan("");
-}
 
 std::vector<Json> lt_pie_variant(const MenuBuildContext& context, const Json* labels) {
     const auto [column, series] = hit_label_keys(context.hit);
     std::vector<std::pair<std::string, Json>> controls{{"labelText", lt_text_input()}};
     lt_add_fonts(controls, {"fontFamily", "fontSize"}, context);
-    const Json* text = label_text_override_at(context.document, column, series);
+    const Json* text = label_text_override_value(context.document, column, series);
     Json config{{"fontFamily", lt_truthy_or(lt_member(labels, "fontFamily"), "Arial")},
                 {"fontSize", lt_truthy_or(lt_member(labels, "fontSize"), 11)},
                 {"labelText", text != nullptr ? *text : Json("")},
@@ -158,16 +137,16 @@ std::vector<Json> lt_line_variant(const MenuBuildContext& context) {
     std::vector<std::pair<std::string, Json>> controls;
     lt_add_fonts(controls, {"fontFamily", "fontSize", "fontColor"}, context);
     controls.emplace_back("resetFontColor", Json::object());
-    Json config{{"fontFamily", lt_own_or(own, style, "fontFamily", "Arial")},
-                {"fontSize", lt_own_or(own, style, "fontSize", 11)},
-                {"fontColor", lt_own_or(own, style, "fontColor", "rgba(0,0,0,1)")},
+    Json config{{"fontFamily", member_from_either(own, style, "fontFamily", "Arial")},
+                {"fontSize", member_from_either(own, style, "fontSize", 11)},
+                {"fontColor", member_from_either(own, style, "fontColor", "rgba(0,0,0,1)")},
                 {"identity", "dataLabel"},
                 {"controls", json_object_with_key_order(std::move(controls))}};
     return {Json{{"type", "text"}, {"label", "Text"}, {"config", std::move(config)}},
             lt_number_format_control(data_labels_format_toolbar(context.document, context.hit))};
 }
 
-std::vector<Json> lt_scatter_variant(const MenuBuildContext& context, const Json* labels) {
+std::vector<Json> lt_scatter_variant(const MenuBuildContext& context) {
     const auto positive = [&](std::string_view name) -> std::int64_t {
         const std::string* text = context.hit.attribute(name);
         const auto n = text != nullptr ? parse_int_text(std::string_view(*text)) : std::nullopt;
@@ -188,9 +167,9 @@ std::vector<Json> lt_scatter_variant(const MenuBuildContext& context, const Json
                            {"label", "Reset All"},
                            {"tooltip", "Clear style and position overrides for this data label"},
                            {"disabled", own == nullptr || own->empty()}}}});
-    Json config{{"fontFamily", lt_own_or(own, labels, "fontFamily", "Arial")},
-                {"fontSize", lt_own_or(own, labels, "fontSize", 11)},
-                {"fontColor", lt_own_or(own, labels, "fontColor", "rgba(0,0,0,1)")},
+    Json config{{"fontFamily", data_label_member_or_global(own, context.document, "fontFamily", "Arial")},
+                {"fontSize", data_label_member_or_global(own, context.document, "fontSize", 11)},
+                {"fontColor", data_label_member_or_global(own, context.document, "fontColor", "rgba(0,0,0,1)")},
                 {"pointIndex", point},
                 {"seriesIndex", series},
                 {"labelContent", content != nullptr && content->is_array() ? *content : Json::array({"name"})},
@@ -202,15 +181,14 @@ std::vector<Json> lt_scatter_variant(const MenuBuildContext& context, const Json
 
 std::vector<Json> lt_general_variant(const MenuBuildContext& context, const Json* labels) {
     const auto [column, series] = hit_label_keys(context.hit);
-    const std::vector<std::string> parts =
-        label_display_type_parts(context.document, has_label_text_override(context.document));
+    const std::vector<std::string> parts = document_label_parts(context.document);
     const std::vector<std::string> selected = control_keys_with_prefix(context.targets, "dataLabel-");
-    const Json* text = label_text_override_at(context.document, column, series);
+    const Json* text = label_text_override_value(context.document, column, series);
     std::vector<std::pair<std::string, Json>> controls{{"labelText", lt_text_input()}};
     lt_add_fonts(controls, {"fontFamily", "fontSize", "bold", "italic", "underline"}, context);
     controls.emplace_back("displayType", Json{{"options", label_content_options(context, text, column)}});
     const auto shared = [&](LabelFontProperty p) {
-        return selected_labels_font_value(context.document, selected, labels, p);
+        return data_label_style_text(selected, context.document, labels, p);
     };
     Json config{{"fontFamily", lt_truthy_or(lt_member(labels, "fontFamily"), "Arial")},
                 {"fontSize", lt_truthy_or(lt_member(labels, "fontSize"), 11)},
@@ -261,29 +239,6 @@ std::vector<std::vector<std::string>> parts_with_text_first(const std::vector<st
     return out;
 }
 
-double label_share_percent(const Json& document, double value, const LabelKey& column) {
-    const Json* type_value = lt_member(&document, "chartType");
-    const std::string_view type =
-        type_value != nullptr && type_value->is_string() ? std::string_view(type_value->get_ref<const std::string&>()) : "";
-    if (type == "stackedBar100" || type == "stackedArea100") return value;
-    constexpr std::array<std::string_view, 6> kShared{"mekko", "barMekko", "waterfall", "stackedBar", "stackedArea",
-                                                      "clusteredBar"};
-    if (std::find(kShared.begin(), kShared.end(), type) == kShared.end()) return 0;
-    if (column.kind != LabelKey::Kind::index || column.index < 0) return 0;
-    const Json* rows = lt_member(&document, "seriesData");
-    double sum = 0;
-    if (rows != nullptr && rows->is_array())
-        for (std::size_t r = 1; r < rows->size(); ++r) {
-            const Json& row = (*rows)[r];
-            const auto cell = static_cast<std::size_t>(column.index) + 1;
-            if (!row.is_array() || cell >= row.size()) continue;
-            const double v = lt_cell_number(row[cell]);
-            if (std::isfinite(v)) sum += std::fabs(v);
-        }
-    if (sum == 0 || !std::isfinite(sum)) return 0;
-    return std::fabs(value) / sum * 100;
-}
-
 Json label_content_options(const MenuBuildContext& context, const Json* text_override, const LabelKey& column) {
     LabelPreviewContext preview;
     if (text_override != nullptr)
@@ -292,7 +247,7 @@ Json label_content_options(const MenuBuildContext& context, const Json* text_ove
     preview.absolute_text =
         numfmt::format_with_custom_format(sample, lt_part_custom_format(context.document, "absolute"));
     preview.percentage_text = numfmt::format_with_custom_format(
-        label_share_percent(context.document, sample, column), lt_part_custom_format(context.document, "percentage"));
+        lt_share_percent(context, sample, column), lt_part_custom_format(context.document, "percentage"));
     std::vector<std::vector<std::string>> lists{
         {"text"}, {"absolute"}, {"absolute", "percentage"}, {"percentage"}, {"percentage", "absolute"}};
     const auto with_text = parts_with_text_first({lists.begin() + 1, lists.end()});
@@ -311,7 +266,7 @@ Json part_format_control(const MenuBuildContext& context, std::string_view part,
     double sample = value.value_or(1234.56);
     if (part == "percentage") {
         if (auto share = hit_label_value(context.hit, "data-value-original-percentage")) sample = *share;
-        else if (value) sample = label_share_percent(context.document, *value, column);
+        else if (value) sample = lt_share_percent(context, *value, column);
         else sample = 12.3;
     }
     const Json effective = lt_part_custom_format(context.document, part);
@@ -343,7 +298,7 @@ std::vector<Json> data_label_toolbar(const MenuBuildContext& context) {
     const std::string_view type = ctx_chart_type(context);
     if (type == "pie") return lt_pie_variant(context, labels);
     if (lt_is_line_series(context)) return lt_line_variant(context);
-    if (type == "scatter") return lt_scatter_variant(context, labels);
+    if (type == "scatter") return lt_scatter_variant(context);
     return lt_general_variant(context, labels);
 }
 
@@ -351,7 +306,7 @@ std::vector<Json> total_labels_toolbar(const MenuBuildContext& context) {
     const Json* totals = lt_walk(&context.document, {"annotations", "totals"});
     const std::vector<std::string> selected = control_keys_with_prefix(context.targets, "totalLabel-");
     const auto shared = [&](LabelFontProperty p) {
-        return selected_label_style_value(context.document, selected, totals, p);
+        return total_label_style_text(selected, context.document, totals, p);
     };
     std::vector<std::pair<std::string, Json>> controls;
     lt_add_fonts(controls, {"fontFamily", "fontSize", "fontColor", "bold", "italic", "underline"}, context);

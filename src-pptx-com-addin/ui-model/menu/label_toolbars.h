@@ -44,11 +44,6 @@ std::vector<std::vector<std::string>> parts_with_text_first(const std::vector<st
 Json label_content_options(const MenuBuildContext& context, const Json* text_override, const LabelKey& column);
 // The "Absolute Format" or "Percentage Format" control of a label part.
 Json part_format_control(const MenuBuildContext& context, std::string_view part, const LabelKey& column);
-// |value| over the column's sum of absolute values, in percent, for the
-// stacking and clustered types; the value itself for the 100 % types; 0
-// otherwise.
-double label_share_percent(const Json& document, double value, const LabelKey& column);
-
 // "Text" and "Number Format" of the total labels.
 std::vector<Json> total_labels_toolbar(const MenuBuildContext& context);
 // "Label" and "Number Format" of the level line under

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/menu/icon_options.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
 namespace kg::addin::menu {
@@ -105,9 +106,7 @@ std::vector<Json> scatter_marker_controls(const Json& document, const HitElement
     const Json dash = dash_value != nullptr ? *dash_value : Json("");
     const std::string_view display = shape_display(Json(shape));
 
-    Json shapes = Json::array();
-    for (std::string_view name : {"Circle", "Square", "Triangle", "Diamond", "Cross"})
-        shapes.push_back(Json{{"value", name}, {"label", "svg"}});
+    Json shapes = marker_shape_options({"Circle", "Square", "Triangle", "Diamond", "Cross"});
     const Json reset{{"type", "button"}, {"label", "Reset"}, {"icon", "svg"}};
     Json controls = json_object_with_key_order(
         {{"fillColor", Json{{"type", "colorPicker"}, {"label", "Fill"}}},
@@ -172,9 +171,7 @@ std::vector<Json> area_marker_controls(const Json& document, const HitElement& h
     const std::string stroke_style = stroke_style_current_value(Json(width), &dash);
     const std::string_view display = shape_display(shape);
 
-    Json shapes = Json::array();
-    for (std::string_view name : {"Circle", "Triangle", "Diamond", "Square", "Cross"})
-        shapes.push_back(Json{{"value", name}, {"label", "svg"}});
+    Json shapes = marker_shape_options({"Circle", "Triangle", "Diamond", "Square", "Cross"});
     Json controls = json_object_with_key_order(
         {{"fillColor", Json::object()},
          {"resetColor", Json::object()},

@@ -43,7 +43,7 @@ Json preset_value_options(std::vector<PresetValue> presets, const ArrowPreviewCo
             preview.absolute_text ? std::optional<std::string_view>(*preview.absolute_text) : std::nullopt;
         const std::optional<std::string_view> percentage =
             preview.percentage_text ? std::optional<std::string_view>(*preview.percentage_text) : std::nullopt;
-        const std::string html = label_parts_preview_html(p.value, preview.label_text, absolute, percentage, Json::object());
+        const std::string html = label_parts_preview_html(p.value, preview.label_text, absolute, percentage, preview.style);
         out.push_back(Json{{"value", std::move(p.value)},
                            {"triggerLabel", std::move(p.trigger)},
                            {"gridColumns", 3},

@@ -24,11 +24,13 @@ struct PresetValue {
     std::string value;
     std::string trigger;
 };
-// What the arrow label previews show: the label's text and the samples
-// (a part without a sample is left out).
+// What the arrow label previews show: the label's text, the samples (a
+// part without a sample is left out) and the arrow whose label colours the
+// parts take.
 struct ArrowPreviewContext {
     std::string label_text;
     std::optional<std::string> absolute_text, percentage_text;
+    Json style = Json::object();
 };
 Json preset_value_options(std::vector<PresetValue> presets, const ArrowPreviewContext& preview);
 

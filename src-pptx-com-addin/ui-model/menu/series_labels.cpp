@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 
@@ -47,12 +48,8 @@ std::optional<EditCommand> reset_direct_label_positions_command(const Json& docu
 Json overrides_without_manual_places(const Json& overrides) {
     Json kept = Json::object();
     if (!overrides.is_object()) return kept;
-    for (const auto& [key, value] : overrides.items()) {
-        if (!value.is_object()) continue;
-        Json copy = value;
-        copy.erase("manualPlacement");
-        if (!copy.empty()) kept[key] = std::move(copy);
-    }
+    for (const auto& [key, value] : overrides.items())
+        if (auto entry = strip_manual_placement_entry(key, value)) kept[entry->first] = std::move(entry->second);
     return kept;
 }
 

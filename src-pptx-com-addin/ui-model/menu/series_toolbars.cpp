@@ -8,7 +8,9 @@
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/action_helpers.h"
 #include "src-pptx-com-addin/ui-model/menu/arrow_actions.h"
+#include "src-pptx-com-addin/ui-model/menu/bar_layout_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
+#include "src-pptx-com-addin/ui-model/menu/font_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_parts.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 
@@ -49,22 +51,6 @@ bool st_is_bar_family(std::string_view type) {
 }
 
 // The per-segment override of a bar-family or Mekko chart.
-const Json* st_bar_override(const Json& document, std::string_view type, const std::string& series,
-                            const std::string& column) {
-    if (type == "mekko" || type == "barMekko") return st_walk(&document, {type, "overrides", column, series});
-    return st_walk(&document, {"bar", "series", series, "overrides", column});
-}
-
-// The override's member when present and not null, else the per-series
-// array's entry, else the default.
-Json st_stroke_value(const Json* own, const Json& document, std::string_view prefix, const std::string& series,
-                     std::string_view member, std::string_view array, Json fallback) {
-    const Json* value = json_child_by_segment(own, member);
-    if (value != nullptr && !value->is_null()) return *value;
-    value = st_walk(&document, {prefix, array, series});
-    return value != nullptr && !value->is_null() ? *value : fallback;
-}
-
 bool st_colour_text(const Json& value) {
     if (!value.is_string()) return false;
     const std::string& t = value.get_ref<const std::string&>();
@@ -98,13 +84,13 @@ double st_cell_value(const Json& cell) {
 Json series_color_toolbar(const Json& document, const AttributeMap& attributes, std::string_view chart_type) {
     const LabelKey series = st_key(attributes, "data-series-index", true);
     const LabelKey column = st_key(attributes, "data-column-index", false);
-    const std::string s = label_key_text(series), c = label_key_text(column);
+    const std::string s = column_key_text(series), c = column_key_text(column);
     const bool waterfall = chart_type == "waterfall";
     const bool bar_family = st_is_bar_family(chart_type);
     const bool total = series.kind == LabelKey::Kind::total;
 
     const Json* own = waterfall ? st_walk(&document, {"waterfall", "overrides", c, s})
-                                : st_bar_override(document, chart_type, s, c);
+                                : segment_override_value(document, chart_type, series, column);
     const Json* base_setting = waterfall && total ? st_walk(&document, {"waterfall", "totalBarColor"})
                                                   : st_walk(&document, {"legend", "colors", s});
     Json colour = json_is_truthy(base_setting) ? *base_setting : Json(waterfall && total ? "#808080" : "#4a90e2");
@@ -125,18 +111,16 @@ Json series_color_toolbar(const Json& document, const AttributeMap& attributes, 
     const bool spreadsheet_active = setting != nullptr && *setting == "spreadsheet";
 
     // Strokes: outside waterfalls and Mekkos the total series has no key.
-    const std::string stroke_series = total && !waterfall ? "NaN" : s;
-    const Json* stroke_own = waterfall ? own
-                                       : st_bar_override(document, chart_type,
-                                                         chart_type == "mekko" || chart_type == "barMekko" ? s
-                                                                                                            : stroke_series,
-                                                         c);
+    const LabelKey stroke_key = total && !waterfall ? LabelKey{LabelKey::Kind::not_a_number, 0} : series;
+    const std::string stroke_series = column_key_text(stroke_key);
+    const bool mekko = chart_type == "mekko" || chart_type == "barMekko";
+    const Json* stroke_own = waterfall ? own : segment_override_value(document, chart_type, mekko ? series : stroke_key, column);
     const std::string_view prefix = waterfall ? "waterfall" : "bar";
-    const Json stroke = st_stroke_value(stroke_own, document, prefix, stroke_series, "stroke", "seriesStrokes", "#ffffff");
+    const Json stroke = series_style_value(stroke_own, document, prefix, stroke_series, "stroke", "seriesStrokes", "#ffffff");
     const Json width =
-        st_stroke_value(stroke_own, document, prefix, stroke_series, "strokeWidth", "seriesStrokeWidths", 0.5);
+        series_style_value(stroke_own, document, prefix, stroke_series, "strokeWidth", "seriesStrokeWidths", 0.5);
     const Json dash =
-        st_stroke_value(stroke_own, document, prefix, stroke_series, "strokeDashArray", "seriesStrokeDashArrays", "");
+        series_style_value(stroke_own, document, prefix, stroke_series, "strokeDashArray", "seriesStrokeDashArrays", "");
 
     std::vector<std::pair<std::string, Json>> controls{
         {"fillColor", Json{{"type", "colorPicker"},
@@ -288,14 +272,12 @@ std::array<Json, 2> anchor_point_selectors(const MenuContext& context, const Jso
     return out;
 }
 
-std::vector<Json> element_anchor_selectors(const MenuContext& context, const std::vector<Json>& items) {
+std::vector<Json> element_anchor_selectors(const MenuContext& context, const std::vector<ElementSelector>& items) {
     std::vector<Json> out;
-    for (const Json& item : items) {
-        const std::optional<ElementSelector> pair = element_index_pair(item);
-        if (!pair) continue;
-        Json series = series_index_or_default(context, pair->series_index);
+    for (const ElementSelector& item : items) {
+        Json series = series_index_or_default(context, item.series_index);
         const std::string kind = hit_label_anchor_kind(context, series);
-        out.push_back(element_selector_json(pair->column_index, std::move(series), kind));
+        out.push_back(element_selector_json(item.column_index, std::move(series), kind));
     }
     return out;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/module_groups.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menus.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
@@ -57,8 +58,8 @@ std::vector<ModuleItem> column_row_type_items(std::string_view prefix, std::int6
 // totals and the "total" series, else null; the anchor kind by the chart.
 std::array<Json, 2> anchor_point_selectors(const MenuContext& context, const Json& series, std::uint32_t first,
                                            std::uint32_t second);
-// One selector per selected element ({"columnIndex", "seriesIndex"} items),
-// an item without series taking the chart's default.
-std::vector<Json> element_anchor_selectors(const MenuContext& context, const std::vector<Json>& items);
+// One selector per selected element (its column and series), an element
+// without series taking the chart's default.
+std::vector<Json> element_anchor_selectors(const MenuContext& context, const std::vector<ElementSelector>& items);
 
 }  // namespace kg::addin::menu

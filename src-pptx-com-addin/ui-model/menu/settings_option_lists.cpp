@@ -8,26 +8,6 @@
 
 namespace kg::addin::menu {
 
-std::vector<SettingOptionItem> waterfall_type_options(std::int64_t column, std::string_view prefix,
-                                                      std::string_view current_type) {
-    const std::string c = std::to_string(column);
-    const std::string group = std::string(prefix) + "." + c + ".type";
-    std::vector<SettingOptionItem> out;
-    for (const auto& [value, label] : std::array<std::pair<std::string_view, std::string_view>, 3>{
-             {{"start", "Start"}, {"contribution", "Contribution"}, {"total", "Total"}}}) {
-        SettingOptionItem item;
-        item.option_id = group + "." + std::string(value);
-        item.label = label;
-        item.group_id = group;
-        item.selected = value == current_type;
-        if (!item.selected && column != 0) item.action = SettingOptionAction{"waterfall.columns", Json(value)};
-        item.kind = SettingOptionKind::WaterfallColumnType;
-        item.kind_args = {column};
-        out.push_back(std::move(item));
-    }
-    return out;
-}
-
 std::vector<SettingOptionRow> waterfall_column_rows(const Json& document, const std::vector<std::string>& names,
                                                     std::int64_t first_column, std::string_view prefix) {
     std::vector<SettingOptionRow> rows;
@@ -40,20 +20,18 @@ std::vector<SettingOptionRow> waterfall_column_rows(const Json& document, const 
         const std::string_view type = waterfall_column_toggle_state(document, c);
         SettingOptionRow row;
         row.title = trim_unicode_space(name).empty() ? "Column " + std::to_string(c + 1) : name;
-        row.options = waterfall_type_options(c, prefix, type);
+        row.options = column_row_type_items(prefix, c, type);
         const std::string group = std::string(prefix) + "." + std::to_string(c) + ".display";
         const std::string_view current = flags.show_segments ? "segmented" : "solid";
         for (const auto& [value, label] : std::array<std::pair<std::string_view, std::string_view>, 2>{
                  {{"solid", "Solid total bar"}, {"segmented", "Segmented (stacked series)"}}}) {
-            SettingOptionItem item;
-            item.option_id = group + "." + std::string(value);
+            ModuleItem item;
+            item.id = group + "." + std::string(value);
             item.label = label;
-            item.group_id = group;
-            item.selected = value == current;
-            if (!item.selected && type != "contribution")
-                item.action = SettingOptionAction{"waterfall.columns", Json(value == "segmented")};
-            item.kind = SettingOptionKind::WaterfallColumnDisplay;
-            item.kind_args = {c};
+            item.action_id = group;
+            item.checked = value == current;
+            if (!item.checked && type != "contribution") item.value = ItemWrite{"waterfall.columns", Json(value == "segmented")};
+            item.action = ItemAction{ItemActionKind::waterfall_column_display, 0, {c}};
             row.options.push_back(std::move(item));
         }
         rows.push_back(std::move(row));
@@ -62,19 +40,19 @@ std::vector<SettingOptionRow> waterfall_column_rows(const Json& document, const 
     return rows;
 }
 
-std::vector<SettingOptionItem> font_color_preset_options(std::string_view prefix, std::int64_t first_index,
-                                                         std::optional<std::int64_t> current) {
+std::vector<ModuleItem> font_color_preset_options(std::string_view prefix, std::int64_t first_index,
+                                                  std::optional<std::int64_t> current) {
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> presets{
         {{"Black", "#000000"}, {"Dark grey", "#333333"}, {"Grey", "#595959"}, {"Navy", "#1f3864"}}};
-    std::vector<SettingOptionItem> out;
+    std::vector<ModuleItem> out;
     std::int64_t i = first_index;
     for (const auto& [label, colour] : presets) {
-        SettingOptionItem item;
-        item.option_id = std::string(prefix) + ".colour." + std::to_string(i);
+        ModuleItem item;
+        item.id = std::string(prefix) + ".colour." + std::to_string(i);
         item.label = label;
-        item.action = SettingOptionAction{"quickStyle.fontColor", Json(colour)};
-        item.kind = SettingOptionKind::FontColor;
-        item.selected = current && *current == i;
+        item.value = ItemWrite{"quickStyle.fontColor", Json(colour)};
+        item.action = ItemAction{ItemActionKind::quick_style_font, 0, {}};
+        item.checked = current && *current == i;
         out.push_back(std::move(item));
         ++i;
     }

@@ -13,45 +13,28 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/editing/module_groups.h"
 
 namespace kg::addin::menu {
 
-// Which control an option belongs to; the column kinds carry [column].
-enum class SettingOptionKind : std::uint8_t { WaterfallColumnType = 0, WaterfallColumnDisplay, FontColor };
-
-struct SettingOptionAction {
-    std::string id;
-    Json value;
-};
-
-struct SettingOptionItem {
-    std::string option_id;
-    std::string label;
-    std::optional<std::string> group_id;
-    std::optional<SettingOptionAction> action;
-    SettingOptionKind kind = SettingOptionKind::FontColor;
-    std::vector<std::int64_t> kind_args;
-    bool selected = false;
-};
-
+// One row of the "Column types" table: its title and its option items.
 struct SettingOptionRow {
     std::string title;
-    std::vector<SettingOptionItem> options;
+    std::vector<ModuleItem> options;
 };
 
-// The "Start", "Contribution", "Total" options of one column: the current
-// type selected; an action only on the others and never for column 0.
-std::vector<SettingOptionItem> waterfall_type_options(std::int64_t column, std::string_view prefix,
-                                                      std::string_view current_type);
-
 // One row per column name: its title ("Column <c + 1>" for a blank name),
-// three type options and two display options.
+// the three type items of `column_row_type_items` and the two display
+// items ("<prefix>.<c>.display.solid" and ".segmented", writing
+// "waterfall.columns" with the boolean; only a start bar or a total
+// offers the change).
 std::vector<SettingOptionRow> waterfall_column_rows(const Json& document, const std::vector<std::string>& names,
                                                     std::int64_t first_column, std::string_view prefix);
 
-// "Black", "Dark grey", "Grey", "Navy" as "<prefix>.colour.<i>".
-std::vector<SettingOptionItem> font_color_preset_options(std::string_view prefix, std::int64_t first_index,
-                                                         std::optional<std::int64_t> current);
+// "Black", "Dark grey", "Grey", "Navy" as "<prefix>.colour.<i>", each
+// writing "quickStyle.fontColor"; the current preset checked.
+std::vector<ModuleItem> font_color_preset_options(std::string_view prefix, std::int64_t first_index,
+                                                  std::optional<std::int64_t> current);
 
 // ("<v> px", v) for v from first to last.
 std::vector<std::pair<std::string, Json>> pixel_width_options(std::int32_t first, std::int32_t last);

@@ -22,7 +22,10 @@ const Json* format_input_member(const Json* object, std::string_view key) {
 Json format_input_part_format(const Json& document, std::string_view member, const Json& fallback,
                               std::string_view target) {
     const Json* stored = json_child_by_path(&document, "annotations.dataLabels." + std::string(member));
-    const Json format = json_is_truthy(stored) ? *stored : fallback;
+    Json format = json_is_truthy(stored) ? *stored : fallback;
+    // Stored formats spell the linked mode "link" as well.
+    if (format.is_object())
+        if (const auto mode = format.find("mode"); mode != format.end() && *mode == Json("link")) *mode = "linked";
     std::vector<std::string> visited;
     return resolve_linked_number_format(document, &format, target, visited).custom_format;
 }

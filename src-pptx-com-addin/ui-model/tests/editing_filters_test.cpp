@@ -5,6 +5,7 @@
 
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
+#include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 
 namespace kg::addin {
@@ -112,9 +113,14 @@ TEST(ElementFilters, SelectedLabelAndBarPairs) {
         J(R"({"type": "bar", "seriesIndex": 0})"),
         J(R"({"type": "Bar", "seriesIndex": 0, "columnIndex": 1})"),
     };
+    // Labels keep their keys as texts ("total" of a waterfall's total
+    // labels among them); bars need a whole column and keep their series.
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(data_label_elements(items), (Pairs{{"1", "2"}, {"3", "4"}}));
-    EXPECT_EQ(bar_elements(items), (std::vector<IndexPair>{{5, 0}}));
+    EXPECT_EQ(data_label_elements(items), (Pairs{{"1", "2"}, {"+3", "04"}, {"total", "0"}, {"-1", "0"}, {"1.5", "0"}}));
+    const std::vector<ElementSelector> bars = bar_elements(items);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].column_index, 5u);
+    EXPECT_EQ(bars[0].series_index, Json(0));
 }
 
 TEST(ElementFilters, OtherNonLineSeriesOfACombo) {
@@ -122,7 +128,7 @@ TEST(ElementFilters, OtherNonLineSeriesOfACombo) {
     EXPECT_EQ(other_non_line_series(combo, 0, 3, 1), (std::vector<std::uint64_t>{0}));
     EXPECT_EQ(other_non_line_series(combo, 0, 4, 0), (std::vector<std::uint64_t>{1, 3}));
     EXPECT_TRUE(other_non_line_series(combo, 2, 2, 0).empty());
-    EXPECT_TRUE(other_non_line_series(J(R"({"chartType": "line"})"), 0, 3, 9).empty());
+    EXPECT_TRUE(other_non_line_series(J(R"({"chartType": "combo", "combo": {"baseChartType": "line"}})"), 0, 3, 9).empty());
 }
 
 }  // namespace

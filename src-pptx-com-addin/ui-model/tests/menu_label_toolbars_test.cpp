@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/menu/label_number_formats.h"
+#include "src-pptx-com-addin/ui-model/menu/font_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/label_parts.h"
 #include "src-pptx-com-addin/ui-model/menu/label_style_values.h"
 #include "src-pptx-com-addin/ui-model/menu/label_toolbars.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
@@ -25,6 +27,9 @@ Request label_request(const char* document, AttributeMap attributes, std::vector
     r.hit.attributes = std::move(attributes);
     for (std::string& key : selected) r.targets.push_back(Json{{"key", std::move(key)}});
     r.state.font_families = {"Arial", "Calibri"};
+    // The series' value rows, as the menu state reads them from the data.
+    if (const auto rows = r.document.find("seriesData"); rows != r.document.end() && rows->is_array())
+        r.state.series_value_rows = series_value_rows(std::vector<Json>(rows->begin(), rows->end()), 1);
     return r;
 }
 
@@ -66,10 +71,10 @@ TEST(LabelParts, OverridePlacesByChartType) {
     // The total label of a bar chart: bar.series.total is normally missing.
     EXPECT_EQ(data_label_override_at(doc, column, LabelKey{LabelKey::Kind::total, 0}), nullptr);
     // Keys read from attributes: missing "0", "total", unreadable "NaN".
-    EXPECT_EQ(label_key_text(label_key_from_text(std::nullopt, true)), "0");
-    EXPECT_EQ(label_key_text(label_key_from_text("total", true)), "total");
-    EXPECT_EQ(label_key_text(label_key_from_text("total", false)), "NaN");
-    EXPECT_EQ(label_key_text(label_key_from_text("+07", false)), "7");
+    EXPECT_EQ(column_key_text(label_key_from_text(std::nullopt, true)), "0");
+    EXPECT_EQ(column_key_text(label_key_from_text("total", true)), "total");
+    EXPECT_EQ(column_key_text(label_key_from_text("total", false)), "NaN");
+    EXPECT_EQ(column_key_text(label_key_from_text("+07", false)), "7");
 }
 
 TEST(LabelStyleValues, DataAndTotalLabels) {
@@ -91,10 +96,10 @@ TEST(LabelStyleValues, DataAndTotalLabels) {
               std::vector<std::string>{"italic"});
     // Disagreeing labels show the common value.
     const Json normal = J(R"({"fontWeight": "normal"})");
-    EXPECT_EQ(selected_labels_font_value(doc, {"dataLabel-2-0", "dataLabel-0-0"}, &normal, LabelFontProperty::weight),
+    EXPECT_EQ(data_label_style_text({"dataLabel-2-0", "dataLabel-0-0"}, doc, &normal, LabelFontProperty::weight),
               "normal");
-    EXPECT_EQ(selected_labels_font_value(doc, {"dataLabel-2-0"}, &normal, LabelFontProperty::weight), "bold");
-    EXPECT_EQ(selected_labels_font_value(doc, {}, &bold, LabelFontProperty::weight), "bold");
+    EXPECT_EQ(data_label_style_text({"dataLabel-2-0"}, doc, &normal, LabelFontProperty::weight), "bold");
+    EXPECT_EQ(data_label_style_text({}, doc, &bold, LabelFontProperty::weight), "bold");
 }
 
 TEST(LabelStyleValues, LabelKindOverridesOrTheCommonValue) {

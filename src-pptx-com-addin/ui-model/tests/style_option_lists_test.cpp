@@ -19,14 +19,14 @@ namespace {
 using testing::J;
 
 // "id:label" with "*" when selected and "->value" when it carries an action.
-std::string option_text(const menu::SettingOptionItem& item) {
-    std::string out = item.option_id + ":" + item.label;
-    if (item.selected) out += "*";
-    if (item.action) out += "->" + item.action->value.dump();
+std::string option_text(const ModuleItem& item) {
+    std::string out = item.id + ":" + item.label;
+    if (item.checked) out += "*";
+    if (const auto* write = std::get_if<ItemWrite>(&item.value)) out += "->" + write->value.dump();
     return out;
 }
 
-std::vector<std::string> option_texts(const std::vector<menu::SettingOptionItem>& items) {
+std::vector<std::string> option_texts(const std::vector<ModuleItem>& items) {
     std::vector<std::string> out;
     for (const auto& item : items) out.push_back(option_text(item));
     return out;
@@ -48,9 +48,9 @@ TEST(SettingOptionLists, WaterfallColumnRows) {
                                         "p.1.display.segmented:Segmented (stacked series)"}));
     EXPECT_EQ(option_texts(rows[2].options)[2], "p.2.type.total:Total*");
     EXPECT_EQ(option_texts(rows[2].options)[3], "p.2.display.solid:Solid total bar->false");
-    EXPECT_EQ(rows[2].options[4].group_id, std::optional<std::string>("p.2.display"));
-    EXPECT_EQ(rows[2].options[4].kind, menu::SettingOptionKind::WaterfallColumnDisplay);
-    EXPECT_EQ(rows[2].options[4].kind_args, (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(rows[2].options[4].action_id, std::optional<std::string>("p.2.display"));
+    EXPECT_EQ(rows[2].options[4].action.kind, ItemActionKind::waterfall_column_display);
+    EXPECT_EQ(rows[2].options[4].action.columns, (std::vector<std::int64_t>{2}));
     EXPECT_EQ(menu::waterfall_column_rows(document, {" Q1 "}, 3, "p")[0].title, " Q1 ");
     EXPECT_EQ(menu::waterfall_column_rows(document, {""}, 3, "p")[0].title, "Column 4");
     EXPECT_TRUE(menu::waterfall_column_rows(document, {}, 0, "p").empty());
@@ -69,9 +69,10 @@ TEST(SettingOptionLists, FontColoursAndPixelWidths) {
                                         "generalChart.quickStyle.colour.1:Dark grey*->\"#333333\"",
                                         "generalChart.quickStyle.colour.2:Grey->\"#595959\"",
                                         "generalChart.quickStyle.colour.3:Navy->\"#1f3864\""}));
-    EXPECT_EQ(colours[0].action->id, "quickStyle.fontColor");
-    EXPECT_FALSE(colours[0].group_id);
-    for (const auto& item : menu::font_color_preset_options("q", 0, std::nullopt)) EXPECT_FALSE(item.selected);
+    EXPECT_EQ(std::get<ItemWrite>(colours[0].value).path, "quickStyle.fontColor");
+    EXPECT_EQ(colours[0].action.kind, ItemActionKind::quick_style_font);
+    EXPECT_FALSE(colours[0].action_id);
+    for (const auto& item : menu::font_color_preset_options("q", 0, std::nullopt)) EXPECT_FALSE(item.checked);
     const auto widths = menu::pixel_width_options(1, 4);
     ASSERT_EQ(widths.size(), 4u);
     EXPECT_EQ(widths[3].first, "4 px");

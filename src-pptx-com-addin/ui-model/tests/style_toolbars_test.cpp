@@ -72,25 +72,25 @@ TEST(FontControls, StyleKeyTexts) {
         const char* value;  // JSON, or nullptr for none
         const char* text;
     } cases[] = {
-        {StyleKey::FontWeight, R"("700")", "bold"},       {StyleKey::FontWeight, "700", "bold"},
-        {StyleKey::FontWeight, R"("Bold")", "normal"},    {StyleKey::FontStyle, R"("oblique")", "italic"},
-        {StyleKey::TextDecoration, R"("line-through underline")", "underline"},
-        {StyleKey::TextDecoration, R"("Underline")", "none"},
-        {StyleKey::FontColor, R"("  #FF0000 ")", "#ff0000"}, {StyleKey::FontColor, R"("   ")", "black"},
-        {StyleKey::FontColor, "255", "black"},           {StyleKey::FontColor, R"("ÄBC")", "äbc"},
-        {StyleKey::FontStyle, nullptr, "normal"},
+        {StyleKey::weight, R"("700")", "bold"},       {StyleKey::weight, "700", "bold"},
+        {StyleKey::weight, R"("Bold")", "normal"},    {StyleKey::style, R"("oblique")", "italic"},
+        {StyleKey::decoration, R"("line-through underline")", "underline"},
+        {StyleKey::decoration, R"("Underline")", "none"},
+        {StyleKey::colour, R"("  #FF0000 ")", "#ff0000"}, {StyleKey::colour, R"("   ")", "black"},
+        {StyleKey::colour, "255", "black"},           {StyleKey::colour, R"("ÄBC")", "äbc"},
+        {StyleKey::style, nullptr, "normal"},
     };
     for (const Case& c : cases) {
         const Json value = c.value ? J(c.value) : Json();
         EXPECT_EQ(style_key_text(c.key, c.value ? &value : nullptr), c.text) << (c.value ? c.value : "none");
     }
     const Json null_value, italic = "italic";
-    EXPECT_EQ(style_text_with_fallback(StyleKey::FontStyle, &null_value, &italic), "italic");
-    EXPECT_EQ(style_text_with_fallback(StyleKey::TextDecoration, nullptr, nullptr), "none");
+    EXPECT_EQ(style_text_with_fallback(StyleKey::style, &null_value, &italic), "italic");
+    EXPECT_EQ(style_text_with_fallback(StyleKey::decoration, nullptr, nullptr), "none");
     const Json base = "bold";
-    EXPECT_EQ(common_font_style_value(&base, StyleKey::FontWeight, {"bold", "bold"}), "bold");
-    EXPECT_EQ(common_font_style_value(nullptr, StyleKey::FontWeight, {"bold", "normal"}), "normal");
-    EXPECT_EQ(common_font_style_value(&base, StyleKey::FontWeight, {}), "bold");
+    EXPECT_EQ(common_font_style_value(&base, StyleKey::weight, {"bold", "bold"}), "bold");
+    EXPECT_EQ(common_font_style_value(nullptr, StyleKey::weight, {"bold", "normal"}), "normal");
+    EXPECT_EQ(common_font_style_value(&base, StyleKey::weight, {}), "bold");
 }
 
 TEST(FontControls, LookupsWithFallbacks) {
@@ -103,9 +103,9 @@ TEST(FontControls, LookupsWithFallbacks) {
     EXPECT_EQ(data_label_member_or_global(&first, document, "a", 9), 9);
     EXPECT_EQ(series_style_value(nullptr, document, "bar", "1", "stroke", "seriesStrokes", "#fff"), "#222");
     EXPECT_EQ(series_style_value(&second, document, "bar", "1", "a", "seriesStrokes", "#fff"), 5);
-    EXPECT_EQ(column_key_text({ColumnKey::Tag::Total, 0}), "total");
-    EXPECT_EQ(column_key_text({}), "NaN");
-    EXPECT_EQ(column_key_text({ColumnKey::Tag::Index, -1}), "-1");
+    EXPECT_EQ(column_key_text({LabelKey::Kind::total, 0}), "total");
+    EXPECT_EQ(column_key_text({LabelKey::Kind::not_a_number, 0}), "NaN");
+    EXPECT_EQ(column_key_text({LabelKey::Kind::index, -1}), "-1");
     const Json key = J(R"({"titleText":{"fontSize":14},"labelText":5})");
     const Json base = J(R"({"fontSize":11,"fontColor":"black"})");
     EXPECT_EQ(overlay_style_object(base, &key, "titleText"), J(R"({"fontSize":14,"fontColor":"black"})"));
@@ -120,12 +120,12 @@ TEST(FontControls, SelectedLabelStyles) {
         "1":{"dataLabel":{"fontWeight":"bold"}}}},{"overrides":{"0":{"dataLabel":{"fontWeight":"normal"}}}}]},
         "annotations":{"totals":{"overrides":{"2":{"fontStyle":"italic"}}}}})");
     const Json style = J(R"({"fontWeight":"normal"})");
-    EXPECT_EQ(data_label_style_text({"dataLabel-0-0", "dataLabel-1-0"}, document, &style, StyleKey::FontWeight), "bold");
-    EXPECT_EQ(data_label_style_text({"dataLabel-0-0", "dataLabel-0-1"}, document, &style, StyleKey::FontWeight),
+    EXPECT_EQ(data_label_style_text({"dataLabel-0-0", "dataLabel-1-0"}, document, &style, StyleKey::weight), "bold");
+    EXPECT_EQ(data_label_style_text({"dataLabel-0-0", "dataLabel-0-1"}, document, &style, StyleKey::weight),
               "normal");
-    EXPECT_EQ(data_label_style_text({}, document, &style, StyleKey::FontWeight), "normal");
-    EXPECT_EQ(total_label_style_text({"totalLabel-2"}, document, nullptr, StyleKey::FontStyle), "italic");
-    EXPECT_EQ(total_label_style_text({"totalLabel-2", "totalLabel-1"}, document, nullptr, StyleKey::FontStyle), "normal");
+    EXPECT_EQ(data_label_style_text({}, document, &style, StyleKey::weight), "normal");
+    EXPECT_EQ(total_label_style_text({"totalLabel-2"}, document, nullptr, StyleKey::style), "italic");
+    EXPECT_EQ(total_label_style_text({"totalLabel-2", "totalLabel-1"}, document, nullptr, StyleKey::style), "normal");
 }
 
 TEST(AxisLabelToolbar, ControlsBySideOrientationAndScale) {
@@ -444,7 +444,7 @@ TEST(BarLayoutControls, WaterfallColumnAndCategoryPosition) {
 TEST(BarLayoutControls, SegmentOverridesAndLabelParts) {
     const Json document = J(R"({"chartType":"barMekko","barMekko":{"overrides":{"1":{"0":{"color":"#abc",
         "dataLabel":{"textLabel":"Mine"}}}}},"bar":{"series":[{"overrides":{"2":{"dataLabel":{"textLabel":"   "}}}}]}})");
-    const ColumnKey s0{ColumnKey::Tag::Index, 0}, c1{ColumnKey::Tag::Index, 1}, c2{ColumnKey::Tag::Index, 2};
+    const LabelKey s0{LabelKey::Kind::index, 0}, c1{LabelKey::Kind::index, 1}, c2{LabelKey::Kind::index, 2};
     ASSERT_NE(segment_override_value(document, "barMekko", s0, c1), nullptr);
     EXPECT_EQ(segment_override_value(document, "barMekko", s0, c1)->at("color"), "#abc");
     EXPECT_EQ(*label_text_override_value(document, c1, s0), "Mine");
@@ -452,7 +452,7 @@ TEST(BarLayoutControls, SegmentOverridesAndLabelParts) {
     EXPECT_EQ(*label_text_override_value(J(R"({"bar":{"series":[{"overrides":{"2":{"dataLabel":{"textLabel":"   "}}}}]}})"),
                                          c2, s0),
               "   ");
-    EXPECT_EQ(segment_override_value(document, "stackedBar", {ColumnKey::Tag::Total, 0}, c2), nullptr);
+    EXPECT_EQ(segment_override_value(document, "stackedBar", {LabelKey::Kind::total, 0}, c2), nullptr);
     EXPECT_EQ(document_label_parts(J(R"({"annotations":{"dataLabels":{"displayType":"percentageWithAbsolute"}},
         "waterfall":{"overrides":{"0":{"0":{"dataLabel":{"textLabel":"x"}}}}}})")),
               (std::vector<std::string>{"text", "percentage", "absolute"}));

@@ -112,6 +112,7 @@ TEST(ToolbarAction, PairedTextsSplitAtTheBar) {
         {ItemActionForm::BreakStyle, "zigzag|8.5", std::nullopt},
         {ItemActionForm::BreakStyle, "zigzag|+-8", std::nullopt},
         {ItemActionForm::LabelPartsList, "value|category", Writes{{"p.labelParts", J(R"(["value", "category"])")}}},
+        {ItemActionForm::LabelPartsList, " value | | percentage", Writes{{"p.labelParts", J(R"(["value", "percentage"])")}}},
     };
     for (const Case& c : cases) EXPECT_EQ(pick(c.form, c.text), c.expected) << c.text;
 

@@ -255,15 +255,27 @@ TEST(ChartSettings, SeriesNamesAndColumnRows) {
                           "waterfall": {"columns": {"2": {"isTotal": true, "showSegments": true}}}})");
     const GridValue grid = grid_of(settings_of(doc, R"(["columnProperties"])"), "generalChart.columnProperties");
     ASSERT_EQ(grid.rows.size(), 3u);
-    EXPECT_EQ(grid.rows[0].label, "Q1");
+    EXPECT_EQ(grid.rows[0].label, " Q1 ") << "a name is shown as it stands";
     EXPECT_EQ(grid.rows[1].label, "Column 2");
-    EXPECT_EQ(grid.rows[0].items.at(0).label, "Start ▾") << "the first column is a start bar";
-    EXPECT_EQ(grid.rows[2].items.at(0).label, "Total ▾");
-    EXPECT_EQ(grid.rows[2].items.at(1).label, "Segmented (stacked series) ▾");
+    // Per row: the three type buttons, then the two display buttons.
+    const auto buttons = [](const ItemSection& row) {
+        std::vector<std::string> out;
+        for (const ToolbarItem& item : row.items)
+            out.push_back(item.label + (item.active ? "*" : "") + (std::holds_alternative<FixedValue>(item.value) ? "+" : ""));
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(buttons(grid.rows[0]), (Texts{"Start*", "Contribution", "Total", "Solid total bar*", "Segmented (stacked series)+"}))
+        << "the first column is a start bar whose type stays";
+    EXPECT_EQ(buttons(grid.rows[1]), (Texts{"Start+", "Contribution*", "Total+", "Solid total bar*", "Segmented (stacked series)"}))
+        << "a contribution offers no display change";
+    EXPECT_EQ(buttons(grid.rows[2]), (Texts{"Start+", "Contribution+", "Total*", "Solid total bar+", "Segmented (stacked series)*"}));
+    EXPECT_EQ(grid.rows[2].items.at(3).id, "generalChart.columnProperties.2.display.solid");
+    EXPECT_EQ(grid.rows[2].items.at(3).group, std::optional<std::string>("generalChart.columnProperties.2.display"));
     // Making the second column a total goes through the waterfall-column action.
     ToolbarViewContext context;
     context.document = &doc;
-    const auto command = apply_toolbar_action(grid.rows[1].items.at(0), true, 2, std::nullopt, context);
+    const auto command = apply_toolbar_action(grid.rows[1].items.at(2), false, 0, std::nullopt, context);
     ASSERT_TRUE(command);
     EXPECT_EQ(command->ops.at(0).value, J(R"({"isTotal": true})"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"

@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/ui-model/chart_writes/edit_lists.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
+#include "src-pptx-com-addin/ui-model/menu/icon_options.h"
 #include "src-pptx-com-addin/ui-model/menu/option_rows.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
@@ -58,8 +59,8 @@ TEST(OptionLists, Tables) {
     const auto types = toolbar::chart_type_options({"stackedBar100", "pie"});
     EXPECT_EQ(types[0].label, "100% Stacked Bar");
     EXPECT_EQ(types[1].label, "pie");
-    EXPECT_EQ(toolbar::marker_shape_options({"circle"}), J(R"([{"value": "circle", "label": "svg"}])"));
-    EXPECT_EQ(toolbar::label_position_options({{"Chart Bottom", "bottom", "Labels at the chart bottom"}}),
+    EXPECT_EQ(menu::marker_shape_options({"circle"}), J(R"([{"value": "circle", "label": "svg"}])"));
+    EXPECT_EQ(menu::label_position_options({{"Chart Bottom", "bottom", "Labels at the chart bottom"}}),
               J(R"([{"value": "Chart Bottom", "text": "Chart Bottom", "icon": "svg", "tooltip": "Labels at the chart bottom"}])"));
     const auto specs = toolbar::overflow_strategy_specs({{"shown", "wrap", "Wrap labels"}, {"x", "rotate", ""}});
     EXPECT_EQ(specs[0].text, "wrap");
@@ -90,7 +91,7 @@ TEST(PerItemWrites, SeriesWithoutLabelVisibility) {
         {R"({"overrides": "x"})", R"({"overrides": {}})"},
     };
     for (const auto& [entry, expected] : cases)
-        EXPECT_EQ(series_entry_without_label_visibility(J(entry)), J(expected)) << entry;
+        EXPECT_EQ(series_without_label_visibility({J(entry)}).at(0), J(expected)) << entry;
     const auto keyed = strip_data_label_visibility({{"0", J(R"({"overrides": true})")}});
     EXPECT_EQ(keyed[0].first, "0");
     EXPECT_EQ(keyed[0].second, J(R"({"overrides": {}})"));
@@ -223,7 +224,7 @@ TEST(WaterfallColumnItems, AnchorPoints) {
     EXPECT_EQ(segmented[0]["seriesIndex"], 2);
     EXPECT_EQ(segmented[0]["type"], "waterfallSegment");
     EXPECT_EQ(segmented[1]["seriesIndex"], "total");  // column 0 is a solid start bar
-    const auto selectors = menu::element_anchor_selectors(r.context(), {J(R"({"columnIndex": 3})")});
+    const auto selectors = menu::element_anchor_selectors(r.context(), bar_elements({J(R"({"type": "bar", "columnIndex": 3})")}));
     ASSERT_EQ(selectors.size(), 1u);
     EXPECT_TRUE(selectors[0]["seriesIndex"].is_null());
 }

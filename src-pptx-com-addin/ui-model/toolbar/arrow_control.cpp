@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
+#include "src-pptx-com-addin/ui-model/menu/option_rows.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
@@ -59,24 +60,19 @@ ItemSection arrow_control(const Json& module, const ToolbarViewContext& context)
     std::vector<TooltipOption> shapes;
     std::optional<std::size_t> shape_at;
     const Json current_shape = arrow_control_value_or_null(module_member(config, "labelShape"));
-    if (const Json* options = arrow_control_options(config, "labelShape"); options != nullptr && options->is_array())
-        for (const Json& option : *options) {
-            const Json value = arrow_control_value_or_null(module_member(option, "value"));
-            if (!shape_at && json_value_eq_model(value, current_shape)) shape_at = shapes.size();
-            shapes.push_back({value.is_string() ? value.get<std::string>() : std::string(), text_member_or(option, "tooltip"),
-                              value});
-        }
+    for (auto& [text, tooltip, value] : menu::option_tooltip_rows({arrow_control_options(config, "labelShape")})) {
+        if (!shape_at && json_value_eq_model(value, current_shape)) shape_at = shapes.size();
+        shapes.push_back({std::move(text), std::move(tooltip), std::move(value)});
+    }
     for (ToolbarItem& button : option_items_from_specs(shapes, shape_at, member_path("labelShape"), "arrow.labelShape", ItemAction{}))
         section.items.push_back(std::move(button));
 
     ListValue content{std::nullopt, member_path("labelParts"), {}};
     const Json current_content = arrow_control_value_or_null(module_member(config, "displayMode"));
-    if (const Json* options = arrow_control_options(config, "displayType"); options != nullptr && options->is_array())
-        for (const Json& option : *options) {
-            const Json value = arrow_control_value_or_null(module_member(option, "value"));
-            if (!content.current && json_value_eq_model(value, current_content)) content.current = content.options.size();
-            content.options.push_back({text_member_or(option, "triggerLabel"), value});
-        }
+    for (auto& [trigger, value] : menu::option_trigger_rows({arrow_control_options(config, "displayType")})) {
+        if (!content.current && json_value_eq_model(value, current_content)) content.current = content.options.size();
+        content.options.push_back({std::move(trigger), std::move(value)});
+    }
     const std::string content_label = content.current ? content.options[*content.current].label : "Display";
     ItemAction parts;
     parts.form = ItemActionForm::LabelPartsList;

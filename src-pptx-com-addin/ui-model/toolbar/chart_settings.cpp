@@ -6,10 +6,13 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/menu/settings_option_lists.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
@@ -33,12 +36,6 @@ ItemAction action_of(ItemActionForm form, std::int64_t index = 0) {
     action.form = form;
     action.index = index;
     return action;
-}
-
-std::vector<ToolbarOption> text_options(const std::vector<std::string>& texts) {
-    std::vector<ToolbarOption> options;
-    for (const std::string& t : texts) options.push_back({t, Json(t)});
-    return options;
 }
 
 std::optional<std::size_t> first_equal_ignoring_case(const std::vector<std::string>& texts, std::string_view wanted) {
@@ -73,7 +70,7 @@ ItemSection waterfall_total_row(const Json& document, const std::vector<std::str
                     break;
                 }
     }
-    std::vector<ToolbarOption> options = text_options(swatches);
+    std::vector<ToolbarOption> options = options_from_texts(swatches);
     std::optional<std::size_t> current = first_equal_ignoring_case(swatches, colour);
     const auto [found, at] = add_current_colour_option(options, current.has_value(), current, colour);
     ItemValue value = EmptyValue{};
@@ -112,7 +109,8 @@ ToolbarItem column_types_item(const Json& document) {
     std::vector<ItemSection> rows = column_type_rows(cells, document, id);
     if (rows.empty()) return make_toolbar_item(id, "Column types", EmptyValue{});
     GridValue grid;
-    grid.columns = {{"Column", kCaptionColumn}, {"Type", kSegmentColumn}, {"Segments", kChoiceColumn}};
+    // One button per option: three types, then the two displays.
+    grid.columns = {{"Column", kCaptionColumn}, {"Type", kSegmentColumn}, {"Segments", kSegmentColumn}};
     grid.rows = std::move(rows);
     return make_toolbar_item(id, "Column types", std::move(grid));
 }
@@ -134,7 +132,7 @@ ToolbarItem quick_style_item(const Json& document) {
     const auto family_at = std::size_t(std::find(families.begin(), families.end(), family) - families.begin());
     ItemSection font_row{"Font", {}};
     font_row.items.push_back(make_toolbar_item(prefix + ".fontFamily", family + " ▾",
-                                       ListValue{family_at, "quickStyle.fontFamily", text_options(families)}, font));
+                                       ListValue{family_at, "quickStyle.fontFamily", options_from_texts(families)}, font));
 
     const std::optional<std::string> colour = quick_style_current_value(document, "fontColor");
     std::optional<std::size_t> matched;
@@ -142,12 +140,10 @@ ToolbarItem quick_style_item(const Json& document) {
         if (colour && colour->size() == 7 && ascii_iequals(*colour, kTextColours[i].second)) matched = i;
     ItemSection colour_row{"Text colour", {}};
     std::vector<ToolbarOption> colour_options;
-    for (std::size_t i = 0; i < kTextColours.size(); ++i) {
-        const auto& [label, value] = kTextColours[i];
-        colour_row.items.push_back(make_toolbar_item(prefix + ".colour." + std::to_string(i), std::string(label),
-                                             FixedValue{"quickStyle.fontColor", Json(value)}, font, matched == i));
-        colour_options.push_back({std::string(label), Json(value)});
-    }
+    for (const ModuleItem& preset : menu::font_color_preset_options(
+             prefix, 0, matched ? std::optional<std::int64_t>(std::int64_t(*matched)) : std::nullopt))
+        colour_row.items.push_back(toolbar_item_of(preset));
+    for (const auto& [label, value] : kTextColours) colour_options.push_back({std::string(label), Json(value)});
     const auto [found, at] = add_current_colour_option(colour_options, matched.has_value(), matched, colour.value_or(""));
     colour_row.items.push_back(make_toolbar_item(prefix + ".fontColor", matched ? "+" : "Other colour ▾",
                                          ListValue{found ? at : std::nullopt, "quickStyle.fontColor", std::move(colour_options)},
@@ -280,27 +276,10 @@ std::vector<ItemSection> quick_style_series_rows(const Json& document, const std
 std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells, const Json& document,
                                           std::string_view item_id) {
     std::vector<ItemSection> rows;
-    const std::string id(item_id);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::string n = std::to_string(i);
-        const std::string_view trimmed = trim_unicode_space(cells[i]);
-        ItemSection row{trimmed.empty() ? "Column " + std::to_string(i + 1) : std::string(trimmed), {}};
-        const WaterfallColumnFlags flags = waterfall_column_flags(document, std::int64_t(i));
-        ItemAction kind = action_of(ItemActionForm::WaterfallColumnKind);
-        kind.indices = {std::uint32_t(i)};
-        const std::vector<ToolbarOption> kinds{
-            {"Start", Json("start")}, {"Contribution", Json("contribution")}, {"Total", Json("total")}};
-        const std::size_t kind_at = flags.start_bar ? 0 : flags.is_total ? 2 : 1;
-        row.items.push_back(make_toolbar_item(id + ".type." + n, kinds[kind_at].label + " ▾",
-                                      ListValue{kind_at, "waterfall.columns." + n, kinds}, kind));
-        ItemAction segments = action_of(ItemActionForm::WaterfallSegments);
-        segments.indices = {std::uint32_t(i)};
-        const std::vector<ToolbarOption> choices{{"Solid total bar", Json(false)},
-                                                 {"Segmented (stacked series)", Json(true)}};
-        const std::size_t segment_at = flags.show_segments ? 1 : 0;
-        row.items.push_back(make_toolbar_item(id + ".segments." + n, choices[segment_at].label + " ▾",
-                                      ListValue{segment_at, "waterfall.columns." + n, choices}, segments));
-        rows.push_back(std::move(row));
+    for (const menu::SettingOptionRow& row : menu::waterfall_column_rows(document, cells, 0, item_id)) {
+        ItemSection section{row.title, {}};
+        for (const ModuleItem& option : row.options) section.items.push_back(toolbar_item_of(option));
+        rows.push_back(std::move(section));
     }
     return rows;
 }
@@ -320,22 +299,22 @@ std::vector<ItemSection> quick_style_control(const Json& module, const ToolbarVi
     std::vector<std::string> ordered;
     for (const std::string_view first : kFirst)
         if (std::find(keys.begin(), keys.end(), first) != keys.end()) ordered.emplace_back(first);
-    for (const std::string& key : keys)
-        if (key != "orientation" && std::find(kFirst.begin(), kFirst.end(), key) == kFirst.end()) ordered.push_back(key);
+    for (std::string& key : quick_style_keys(keys)) ordered.push_back(std::move(key));
 
     for (const std::string& key : ordered) {
         if (key == "chartType") {
             const Json* control = module_member(*controls, "chartType");
             const std::string current = control != nullptr ? settings_text(module_member(*control, "currentValue")) : "";
             const Json* offered = control != nullptr ? module_member(*control, "options") : nullptr;
-            std::vector<ToolbarOption> options;
+            std::vector<std::string_view> keys;
             std::optional<std::size_t> at;
             if (offered != nullptr && offered->is_array())
                 for (const Json& type : *offered)
                     if (type.is_string()) {
-                        if (!at && type.get_ref<const std::string&>() == current) at = options.size();
-                        options.push_back({std::string(chart_type_names(type.get_ref<const std::string&>())), type});
+                        if (!at && type.get_ref<const std::string&>() == current) at = keys.size();
+                        keys.push_back(type.get_ref<const std::string&>());
                     }
+            std::vector<ToolbarOption> options = chart_type_options(keys);
             ItemValue value = EmptyValue{};
             if (options.size() >= 2) value = ListValue{at, "chartType", std::move(options)};
             section.items.push_back(make_toolbar_item("generalChart.chartType", std::string(chart_type_names(current)) + " ▾",

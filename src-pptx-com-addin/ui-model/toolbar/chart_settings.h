@@ -41,8 +41,9 @@ ItemSection series_row(std::uint64_t index, const Json& document, const Json& le
 std::vector<ItemSection> quick_style_series_rows(const Json& document, const std::vector<std::string>& palette,
                                                  std::string_view item_id, std::uint64_t first, std::uint64_t count,
                                                  const SeriesRowFacts& facts);
-// One row per header cell of a waterfall's seriesData: the column's type
-// ("Start", "Contribution", "Total") and its segments.
+// One row per header cell of a waterfall's seriesData: the column's three
+// type buttons ("Start", "Contribution", "Total") and its two display
+// buttons, the waterfall's column rows as toolbar items.
 std::vector<ItemSection> column_type_rows(const std::vector<std::string>& cells, const Json& document,
                                           std::string_view item_id);
 

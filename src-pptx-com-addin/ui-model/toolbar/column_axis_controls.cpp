@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
+#include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
@@ -26,24 +28,6 @@ struct ColumnDisplayRow {
 constexpr ColumnDisplayRow kColumnDisplayRows[] = {{"solid", "Solid total bar", false},
                                                    {"segmented", "Segmented (stacked series)", true}};
 
-// A decimal with an optional sign; none for a lone sign, an empty text, any
-// other character or an overflow.
-std::optional<std::int64_t> column_axis_signed_decimal(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    constexpr std::uint64_t kMax = std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    if (!negative) return magnitude <= kMax ? std::optional<std::int64_t>(std::int64_t(magnitude)) : std::nullopt;
-    if (magnitude > kMax + 1) return std::nullopt;
-    return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -std::int64_t(magnitude);
-}
-
 // A whole signed number; 0 for a fraction, a number beyond the signed range
 // or anything else.
 std::int64_t column_axis_whole(const Json* value) {
@@ -54,15 +38,6 @@ std::int64_t column_axis_whole(const Json* value) {
     }
     if (value->is_number_integer()) return value->get<std::int64_t>();
     return 0;
-}
-
-// The indices the waterfall column walk takes: columns are whole and
-// unsigned 32-bit in the document; others cannot name a column.
-std::vector<std::uint32_t> column_axis_payload(const std::vector<std::int64_t>& indices) {
-    std::vector<std::uint32_t> out;
-    for (const std::int64_t i : indices)
-        if (i >= 0 && i <= std::int64_t(std::numeric_limits<std::uint32_t>::max())) out.push_back(std::uint32_t(i));
-    return out;
 }
 
 bool column_axis_disabled(const Json* controls, std::string_view control) {
@@ -82,13 +57,7 @@ std::string column_axis_side(const Json& config, std::string_view prefix, std::s
 
 std::vector<std::int64_t> waterfall_column_indices(const std::vector<std::string>& selected_keys,
                                                    std::int64_t column_index, bool positive_only) {
-    std::vector<std::int64_t> out;
-    for (const std::string& key : selected_keys) {
-        const std::size_t dash = key.rfind('-');
-        const std::optional<std::int64_t> index =
-            column_axis_signed_decimal(dash == std::string::npos ? std::string_view(key) : std::string_view(key).substr(dash + 1));
-        if (index && (!positive_only || *index > 0)) out.push_back(*index);
-    }
+    std::vector<std::int64_t> out = id_number_suffixes(selected_keys, positive_only);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     if (out.empty() && (column_index > 0 || !positive_only)) out.push_back(column_index);
@@ -103,32 +72,22 @@ std::vector<ItemSection> column_type_control(const Json& module, const ToolbarVi
     const bool segmented = segments_member != nullptr && segments_member->is_boolean() && segments_member->get<bool>();
     const Json* controls = module_member(config, "controls");
 
-    ItemAction kind_action;
-    kind_action.form = ItemActionForm::WaterfallColumnKind;
-    kind_action.indices = column_axis_payload(waterfall_column_indices(context.selected_keys, column, true));
-    const bool kind_disabled = column_axis_disabled(controls, "columnType");
+    std::vector<menu::ColumnTypeOption> kind_options;
+    for (const ColumnKindRow& row : kColumnKindRows) kind_options.push_back({std::string(row.value), std::string(row.caption)});
     std::vector<ToolbarItem> kinds;
-    for (const ColumnKindRow& row : kColumnKindRows) {
-        ToolbarItem item = make_toolbar_item("waterfallColumn.type." + std::string(row.value), std::string(row.caption),
-                                             EmptyValue{}, kind_action, row.value == current_kind);
-        item.group = "waterfallColumn.type";
-        if (!item.active && !kind_disabled) item.value = FixedValue{"waterfall.columns", Json(row.value)};
-        kinds.push_back(std::move(item));
-    }
+    for (const ModuleItem& item :
+         menu::column_type_items(kind_options, current_kind, column_axis_disabled(controls, "columnType"),
+                                 waterfall_column_indices(context.selected_keys, column, true)))
+        kinds.push_back(toolbar_item_of(item));
 
-    ItemAction display_action;
-    display_action.form = ItemActionForm::WaterfallSegments;
-    display_action.indices = column_axis_payload(waterfall_column_indices(context.selected_keys, column, false));
-    const bool display_disabled = column_axis_disabled(controls, "showSegments");
+    std::vector<menu::ColumnDisplayOption> display_options;
+    for (const ColumnDisplayRow& row : kColumnDisplayRows)
+        display_options.push_back({std::string(row.value), std::string(row.caption), row.segmented});
     std::vector<ToolbarItem> displays;
-    for (const ColumnDisplayRow& row : kColumnDisplayRows) {
-        ToolbarItem item = make_toolbar_item("waterfallColumn.display." + std::string(row.value),
-                                             std::string(row.caption), EmptyValue{}, display_action,
-                                             row.segmented == segmented);
-        item.group = "waterfallColumn.display";
-        if (row.segmented != segmented && !display_disabled) item.value = FixedValue{"waterfall.columns", Json(row.segmented)};
-        displays.push_back(std::move(item));
-    }
+    for (const ModuleItem& item :
+         menu::column_display_items(display_options, segmented, column_axis_disabled(controls, "showSegments"),
+                                    waterfall_column_indices(context.selected_keys, column, false)))
+        displays.push_back(toolbar_item_of(item));
 
     const auto control_label = [&](std::string_view control, std::string fallback) {
         const Json* object = controls != nullptr ? module_member(*controls, control) : nullptr;

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 
+#include <limits>
+
 #include "base/unicode_text.h"
 
 namespace kg::addin::toolbar {
@@ -90,6 +92,25 @@ std::optional<std::string> arrow_path_for_identity(const Json& document, std::st
         if (arrow != c->end() && arrow->is_object()) return "annotations." + std::string(collection) + "." + std::string(id);
     }
     return std::nullopt;
+}
+
+ToolbarItem toolbar_item_of(const ::kg::addin::ModuleItem& item) {
+    ToolbarItem out;
+    out.id = item.id;
+    out.label = item.label;
+    out.group = item.action_id;
+    if (const auto* write = std::get_if<::kg::addin::ItemWrite>(&item.value)) out.value = FixedValue{write->path, write->value};
+    out.active = item.checked;
+    switch (item.action.kind) {
+        case ::kg::addin::ItemActionKind::waterfall_column_type: out.action.form = ItemActionForm::WaterfallColumnKind; break;
+        case ::kg::addin::ItemActionKind::waterfall_column_display: out.action.form = ItemActionForm::WaterfallSegments; break;
+        case ::kg::addin::ItemActionKind::quick_style_font: out.action.form = ItemActionForm::QuickStyleFont; break;
+        default: break;
+    }
+    // Columns are unsigned 32-bit in the document; others name none.
+    for (const std::int64_t c : item.action.columns)
+        if (c >= 0 && c <= std::int64_t(std::numeric_limits<std::uint32_t>::max())) out.action.indices.push_back(std::uint32_t(c));
+    return out;
 }
 
 }  // namespace kg::addin::toolbar

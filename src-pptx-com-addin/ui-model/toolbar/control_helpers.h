@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/ui-model/editing/module_groups.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 
 namespace kg::addin::toolbar {
@@ -42,5 +43,12 @@ Json json_object_with_key_set(const Json& object, std::string_view key, Json val
 // "annotations.<differenceArrows|levelArrows|cagrs>.<id>" for an identity
 // "arrowLabelPart-<id>[-absolute-format|-percentage-format]".
 std::optional<std::string> arrow_path_for_identity(const Json& document, std::string_view identity);
+
+// An option item of the menus as a toolbar item: its id and label, its
+// action id as the group, its write as a fixed value (none: the item is
+// shown but inert), checked as active, and the action its kind names
+// (the waterfall column kinds carry their columns; other kinds apply the
+// write).
+ToolbarItem toolbar_item_of(const ::kg::addin::ModuleItem& item);
 
 }  // namespace kg::addin::toolbar

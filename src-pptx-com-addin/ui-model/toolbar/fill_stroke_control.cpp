@@ -9,10 +9,13 @@
 
 #include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_stroke_styles.h"
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/editing/menu_predicates.h"
+#include "src-pptx-com-addin/ui-model/menu/option_rows.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
 
 namespace kg::addin::toolbar {
 
@@ -58,9 +61,8 @@ std::vector<std::pair<std::string, std::string>> fill_stroke_selected_line_point
     std::vector<std::pair<std::string, std::string>> out;
     for (const std::string& key : keys) {
         if (key.size() < 10 || !key.starts_with(kPrefix)) continue;
-        const std::size_t dash = key.find('-', kPrefix.size());
-        if (dash == std::string::npos) continue;
-        out.emplace_back(key.substr(kPrefix.size(), dash - kPrefix.size()), key.substr(dash + 1));
+        if (auto split = split_at_first_dash(std::string_view(key).substr(kPrefix.size())))
+            out.emplace_back(std::move(split->second), std::move(split->first));
     }
     return out;
 }
@@ -70,27 +72,9 @@ std::vector<std::pair<std::string, std::string>> fill_stroke_selected_line_point
 std::vector<ToolbarOption> fill_stroke_shape_options(const Json& config) {
     const Json* controls = module_member(config, "controls");
     const Json* shape = controls != nullptr ? module_member(*controls, "shape") : nullptr;
-    const Json* options = shape != nullptr ? module_member(*shape, "options") : nullptr;
     std::vector<ToolbarOption> out;
-    if (options == nullptr || !options->is_array()) return out;
-    for (const Json& option : *options) {
-        const Json* value = module_member(option, "value");
-        if (value == nullptr || !value->is_string()) continue;
-        out.push_back({value->get<std::string>(), Json(ascii_lower(value->get<std::string>()))});
-    }
-    return out;
-}
-
-// 0.2 to 6.0 in steps of 0.2: labelled with one decimal, valued rounded to
-// one decimal.
-std::vector<ToolbarOption> fill_stroke_marker_sizes() {
-    std::vector<ToolbarOption> out;
-    for (int i = 1; i <= 30; ++i) {
-        const double size = i * 0.2;
-        char text[16];
-        const auto written = std::to_chars(text, text + sizeof text, size, std::chars_format::fixed, 1);
-        out.push_back({std::string(text, written.ptr), Json(std::round(size * 10) / 10)});
-    }
+    for (auto& [label, value] : menu::color_option_values({shape != nullptr ? module_member(*shape, "options") : nullptr}))
+        out.push_back({std::move(label), std::move(value)});
     return out;
 }
 
@@ -130,12 +114,10 @@ const Json* fill_stroke_override(const Json& document, std::string_view chart_ke
 }
 
 void fill_stroke_line_point(ItemSection& section, const Json& config, const ToolbarViewContext& context,
-                            const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke, std::string_view rest) {
-    std::string series = "0", point = "0";
-    if (const std::size_t dash = rest.find('-'); dash != std::string_view::npos) {
-        series = std::string(rest.substr(0, dash));
-        point = std::string(rest.substr(dash + 1));
-    }
+                            const FillStrokeSwatches& fill, const FillStrokeSwatches& stroke,
+                            const std::string& identity) {
+    // The point of "linePoint-<series>-<point>"; series and point 0 without one.
+    const auto [series, point] = line_point_id_parts({identity}).value_or(std::pair{std::string("0"), std::string("0")});
     const std::string type_key(line_or_area_type_key(*context.document).value_or("line"));
     std::vector<std::pair<std::string, std::string>> points = fill_stroke_selected_line_points(context.selected_keys);
     if (points.empty()) points.emplace_back(series, point);
@@ -144,7 +126,7 @@ void fill_stroke_line_point(ItemSection& section, const Json& config, const Tool
     const Json* size_member = module_member(config, "size");
     const double size = size_member != nullptr && size_member->is_number() ? size_member->get<double>() : 3;
 
-    ListValue sizes{std::nullopt, base + ".radius", fill_stroke_marker_sizes()};
+    ListValue sizes{std::nullopt, base + ".radius", stroke_width_options(1, 30)};
     for (std::size_t i = 0; i < sizes.options.size() && !sizes.current; ++i)
         if (std::fabs(sizes.options[i].value.get<double>() - size) < 0.1) sizes.current = i;
 
@@ -267,7 +249,7 @@ ItemSection fill_and_stroke_control(const Json& module, const ToolbarViewContext
     bool line_point = false;
     if (identity.size() >= 10 && identity.starts_with("linePoint-")) {
         line_point = true;
-        fill_stroke_line_point(section, config, context, fill, colour_of("strokeColor"), std::string_view(identity).substr(10));
+        fill_stroke_line_point(section, config, context, fill, colour_of("strokeColor"), identity);
     } else if (identity.size() >= 4 && identity.starts_with("pie-")) {
         fill_stroke_pie_slice(section, config, context, fill, colour_of("strokeColor"), identity.substr(4));
     } else if (point_index && identity.size() >= 6 && identity.starts_with("point-")) {

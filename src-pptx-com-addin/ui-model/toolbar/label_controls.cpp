@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
 #include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
 
 namespace kg::addin::toolbar {
@@ -68,9 +70,10 @@ ItemSection pie_label_parts_control(const Json& module, const Json& document) {
         at(key) = on;
         if (on && key == "showValues") at("showPercentages") = false;
         if (on && key == "showPercentages") at("showValues") = false;
+        std::vector<std::string> words;
+        for (const auto& part : kPieParts) words.emplace_back(part.second);
         Json parts = Json::array();
-        for (std::size_t i = 0; i < kPieParts.size(); ++i)
-            if (next[i]) parts.push_back(kPieParts[i].second);
+        for (std::string& word : selected_part_names(words, std::vector<bool>(next.begin(), next.end()))) parts.push_back(std::move(word));
         if (parts.empty()) parts.push_back("text");
         const auto has = [&](std::string_view part) { return std::find(parts.begin(), parts.end(), Json(part)) != parts.end(); };
         std::string display;
@@ -93,25 +96,21 @@ ItemSection scatter_label_content_control(const Json& module, const ToolbarViewC
     const std::string prefix = "scatter.dataLabels.overrides." + i;
     ItemSection section{module_section_label(module, "Data Label"), {}};
 
-    std::vector<std::string> content;
     const Json* stored = module_member(config, "labelContent");
-    if (stored != nullptr && stored->is_array()) {
-        for (const Json& part : *stored)
-            if (part.is_string()) content.push_back(part.get<std::string>());
-    } else {
-        content = {"name"};
-    }
+    const std::vector<std::string> content =
+        stored != nullptr && stored->is_array() ? collect_json_strs(std::vector<Json>(stored->begin(), stored->end()))
+                                                : std::vector<std::string>{"name"};
     std::vector<Pair> rows{{"name", "Name"}, {"x", "X"}, {"y", "Y"}};
     const Json* has_size = module_member(config, "hasSize");
     if (has_size != nullptr && *has_size == Json(true)) rows.emplace_back("size", "Size");
-    const auto shown = [&](std::string_view v) { return std::find(content.begin(), content.end(), v) != content.end(); };
+    std::vector<std::string> candidates;
+    for (const auto& row : rows) candidates.emplace_back(row.first);
     for (const auto& [value, caption] : rows) {
-        const bool present = shown(value);
+        const bool present = std::find(content.begin(), content.end(), value) != content.end();
         ItemValue item_value = EmptyValue{};
         if (!(present && content.size() == 1)) {
             Json next = Json::array();
-            for (const auto& [other, unused] : rows)
-                if (other == value ? !present : shown(other)) next.push_back(other);
+            for (std::string& part : toggle_part_list(candidates, content, value, present)) next.push_back(std::move(part));
             item_value = FixedValue{"scatter.labelContent", std::move(next)};
         }
         section.items.push_back(make_toolbar_item("scatterDataLabel.labelContent." + std::string(value), std::string(caption),
@@ -171,11 +170,11 @@ ItemSection scatter_label_content_control(const Json& module, const ToolbarViewC
 }
 
 std::vector<ItemSection> direct_label_font_color_control(const Json& document, const std::vector<std::uint32_t>& series) {
-    const Json* current = nullptr;
-    if (!series.empty())
-        current = get_path_value(document, "directLabels.overrides." + std::to_string(series.front()) + ".text.fontColor");
-    if (current == nullptr) current = get_path_value(document, "directLabels.text.fontColor");
-    const std::string colour = current != nullptr && current->is_string() ? current->get<std::string>() : "";
+    std::optional<Json> current;
+    if (!series.empty()) current = value_at_indexed_path(document, "directLabels.overrides", series.front(), "text.fontColor");
+    if (!current)
+        if (const Json* all = get_path_value(document, "directLabels.text.fontColor")) current = *all;
+    const std::string colour = current && current->is_string() ? current->get<std::string>() : "";
     std::vector<ToolbarOption> options = label_colour_options();
     const std::optional<std::size_t> at = current_colour(options, colour);
     ItemAction action;
@@ -185,9 +184,7 @@ std::vector<ItemSection> direct_label_font_color_control(const Json& document, c
     section.items.push_back(
         make_toolbar_item("directLabel.fontColor", "Colour ▾", ListValue{at, "directLabels.text.fontColor", std::move(options)}, action));
     const bool own_colour = std::any_of(series.begin(), series.end(), [&](std::uint32_t i) {
-        const Json* by_series =
-            get_path_value(document, "directLabels.overrides." + std::to_string(i) + ".text.colorBySeries");
-        return by_series != nullptr && *by_series == Json(false);
+        return value_at_indexed_path(document, "directLabels.overrides", i, "text.colorBySeries") == Json(false);
     });
     ItemValue reset = EmptyValue{};
     if (own_colour) reset = FixedValue{"directLabels.text.colorBySeries", Json(nullptr)};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ascii_text.h"
+#include "src-pptx-com-addin/ui-model/menu/settings_option_lists.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
@@ -165,14 +166,13 @@ ItemSection axis_line_control(const Json& module) {
         position_value != nullptr && position_value->is_string() ? position_value->get<std::string>() : "left";
     ItemSection section{module_section_label(module, "Axis Line"), {}};
 
-    constexpr std::array<std::string_view, 5> kColours{"#666666", "#000000", "#333333", "#bfbfbf", "#ffffff"};
-    std::vector<ToolbarOption> colours;
-    for (const std::string_view c : kColours) colours.push_back({std::string(c), Json(c)});
+    std::vector<ToolbarOption> colours = options_from_str_pairs(
+        {{"Grey", "#666666"}, {"Black", "#000000"}, {"Dark grey", "#333333"}, {"Light grey", "#bfbfbf"}, {"White", "#ffffff"}});
     const Json* colour = module_member(config, "lineColor");
     const std::string colour_text = colour != nullptr && colour->is_string() ? ascii_lower(colour->get<std::string>()) : "";
     std::optional<std::size_t> current;
-    for (std::size_t i = 0; i < kColours.size() && !current && colour != nullptr && colour->is_string(); ++i)
-        if (kColours[i] == colour_text) current = i;
+    for (std::size_t i = 0; i < colours.size() && !current && colour != nullptr && colour->is_string(); ++i)
+        if (colours[i].value == Json(colour_text)) current = i;
     const auto [found, at] = add_current_colour_option(colours, current.has_value(), current, colour_text);
     ToolbarItem colour_item;
     colour_item.id = "axisLine.lineColor";
@@ -184,9 +184,9 @@ ItemSection axis_line_control(const Json& module) {
     const double width = width_value != nullptr && width_value->is_number() ? width_value->get<double>() : 1.0;
     std::vector<ToolbarOption> widths;
     std::optional<std::size_t> width_index;
-    for (int w = 1; w <= 4; ++w) {
-        widths.push_back({std::to_string(w) + " px", Json(w)});
-        if (!width_index && double(w) == width) width_index = std::size_t(w - 1);
+    for (auto& [label, value] : menu::pixel_width_options(1, 4)) {
+        if (!width_index && value.get<double>() == width) width_index = widths.size();
+        widths.push_back({std::move(label), std::move(value)});
     }
     ToolbarItem width_item;
     width_item.id = "axisLine.lineWidth";
@@ -305,14 +305,15 @@ ItemSection overflow_strategy_control(const Json& module, const Json& document) 
     const Json* strategy = controls != nullptr ? module_member(*controls, "overflowStrategy") : nullptr;
     const Json* options = strategy != nullptr ? module_member(*strategy, "options") : nullptr;
     const std::string current = text_or_empty(module_member(config, "currentValue"));
-    std::vector<TooltipOption> records;
+    std::vector<OverflowStrategyEntry> offered;
     std::optional<std::size_t> at;
     if (options != nullptr && options->is_array())
         for (const Json& option : *options)
             if (auto fit = axis_label_fit_options(option, horizontal, wrap_allowed)) {
-                if (!at && fit->label == current) at = records.size();
-                records.push_back(TooltipOption{fit->key, fit->tooltip, Json(fit->key)});
+                if (!at && fit->label == current) at = offered.size();
+                offered.push_back(OverflowStrategyEntry{fit->label, fit->key, fit->tooltip});
             }
+    const std::vector<TooltipOption> records = overflow_strategy_specs(offered);
     ItemSection section{module_section_label(module, "Overflow Strategy"), {}};
     section.items = option_items_from_specs(records, at, "axes." + side + ".labels.fitMechanism",
                                    "overflowStrategy.overflowStrategy", ItemAction{});

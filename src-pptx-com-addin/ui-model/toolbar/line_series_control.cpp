@@ -8,6 +8,7 @@
 
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
+#include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
 
 namespace kg::addin::toolbar {
 
@@ -92,8 +93,7 @@ ItemSection line_series_control(const Json& module, const ToolbarViewContext& co
 
     if (area) {
         const std::int64_t step = line_series_step(line_series_control_member(config, "fillOpacity", "currentValue"));
-        ListValue opacity{std::nullopt, base + ".fillOpacity", {}};
-        for (int i = 0; i <= 20; ++i) opacity.options.push_back({std::to_string(i), Json(i / 20.0)});
+        ListValue opacity{std::nullopt, base + ".fillOpacity", twentieths_options(0, 20)};
         // A stored opacity above 1 gives a step past the last option: none is current.
         if (step >= 0 && step < std::int64_t(opacity.options.size())) opacity.current = std::size_t(step);
         section.items.push_back(

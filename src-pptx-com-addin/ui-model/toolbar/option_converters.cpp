@@ -72,12 +72,6 @@ std::optional<ToolbarOption> label_parts_option(const Json& option) {
     return ToolbarOption{text_member(option, "triggerLabel").value_or(*value), std::move(parts)};
 }
 
-std::optional<std::pair<std::string, std::string>> split_at_first_dash(std::string_view text) {
-    const std::size_t dash = text.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    return std::pair{std::string(text.substr(dash + 1)), std::string(text.substr(0, dash))};
-}
-
 std::optional<Json> value_at_indexed_path(const Json& base, std::string_view first, std::uint64_t index,
                                           std::string_view second) {
     const std::string path = std::string(first) + "." + std::to_string(index) + "." + std::string(second);

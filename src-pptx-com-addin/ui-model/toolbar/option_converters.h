@@ -41,8 +41,6 @@ std::optional<ToolbarOption> date_format_options(const Json& option, const Json&
 std::optional<TooltipOption> axis_label_position_options(const Json& option);
 // The value text split at every "|" into a JSON array of texts.
 std::optional<ToolbarOption> label_parts_option(const Json& option);
-// (after the first "-", before it), or none without a "-".
-std::optional<std::pair<std::string, std::string>> split_at_first_dash(std::string_view text);
 // A copy of the value at "<first>.<index>.<second>" in `base`.
 std::optional<Json> value_at_indexed_path(const Json& base, std::string_view first, std::uint64_t index,
                                           std::string_view second);

@@ -1,8 +1,8 @@
 // The lists toolbar controls offer their choices from: stepped values
 // (opacities, point sizes, twentieths, stroke widths, line limits) over an
 // inclusive range (empty when first > last), options made from fixed
-// tables of texts, chart types, icon-drawn shapes, axis choices and label
-// positions, and the overflow strategies as tooltip options. Pure makers.
+// tables of texts and chart types, and the overflow strategies as tooltip
+// options (the icon-drawn choices are menu/icon_options.h's). Pure makers.
 #pragma once
 
 #include <cstdint>
@@ -37,15 +37,6 @@ std::vector<ToolbarOption> options_from_value_label_pairs(
     const std::vector<std::pair<std::string_view, std::string_view>>& pairs);
 // Each key labelled by its chart type's display name.
 std::vector<ToolbarOption> chart_type_options(const std::vector<std::string_view>& keys);
-// {"value": name, "label": "svg"} per shape name.
-Json marker_shape_options(const std::vector<std::string_view>& names);
-// {"value", "icon": "svg", "tooltip"} per (value, tooltip).
-Json axis_choice_options(const std::vector<std::pair<std::string_view, std::string_view>>& entries);
-struct LabelPositionEntry {
-    std::string_view label, position, tooltip;
-};
-// {"value": label, "text": label, "icon": "svg", "tooltip"} per entry.
-Json label_position_options(const std::vector<LabelPositionEntry>& entries);
 struct OverflowStrategyEntry {
     std::string value, strategy, tooltip;
 };

@@ -15,11 +15,12 @@ namespace kg::addin::toolbar {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kBarOrders = {{{"Value descending", "heightDesc"},
-                                                                                     {"Value ascending", "heightAsc"},
-                                                                                     {"Band width descending", "widthDesc"},
-                                                                                     {"Band width ascending", "widthAsc"},
-                                                                                     {"Spreadsheet order", "dataOrder"}}};
+// (value, label), as the bar order is stored.
+const std::vector<std::pair<std::string_view, std::string_view>> kBarOrders{{"heightDesc", "Value descending"},
+                                                                           {"heightAsc", "Value ascending"},
+                                                                           {"widthDesc", "Band width descending"},
+                                                                           {"widthAsc", "Band width ascending"},
+                                                                           {"dataOrder", "Spreadsheet order"}};
 
 ListValue swatch_list(const ToolbarViewContext& context, const Json* colour, std::string path) {
     auto [options, current] = colour_swatch_options(context.swatch_colors, colour != nullptr ? *colour : Json());
@@ -92,11 +93,9 @@ ItemSection shaded_region_control(const Json& module, const ToolbarViewContext& 
 
 ItemSection bar_order_control(const Json& module) {
     const std::string current = text_member_or(module_config(module), "currentValue", "heightDesc");
-    ListValue list{std::nullopt, "barMekko.sort", {}};
-    for (std::size_t i = 0; i < kBarOrders.size(); ++i) {
-        list.options.push_back({std::string(kBarOrders[i].first), Json(kBarOrders[i].second)});
-        if (!list.current && kBarOrders[i].second == current) list.current = i;
-    }
+    ListValue list{std::nullopt, "barMekko.sort", options_from_value_label_pairs(kBarOrders)};
+    for (std::size_t i = 0; i < kBarOrders.size() && !list.current; ++i)
+        if (kBarOrders[i].first == current) list.current = i;
     ToolbarItem item;
     item.id = "barMekkoOrder.sort";
     item.label = (list.current ? list.options[*list.current].label : current) + " ▾";

@@ -8,10 +8,12 @@
 #include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/axis_label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/toolbar/control_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/label_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/option_converters.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 
 namespace kg::addin::toolbar {
 
@@ -54,11 +56,10 @@ std::optional<std::string> text_label_data_label_text_path(const Json& document,
     constexpr std::string_view kPrefix = "dataLabel-";
     for (const std::string& key : keys) {
         if (!key.starts_with(kPrefix)) continue;
-        const std::string_view rest = std::string_view(key).substr(kPrefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == std::string_view::npos) return std::nullopt;
-        const std::optional<std::uint64_t> column = text_label_index(rest.substr(0, dash));
-        const std::string_view series_text = rest.substr(dash + 1);
+        const auto split = split_at_first_dash(std::string_view(key).substr(kPrefix.size()));
+        if (!split) return std::nullopt;
+        const std::optional<std::uint64_t> column = text_label_index(split->second);
+        const std::string_view series_text = split->first;
         std::optional<std::uint64_t> series;
         if (series_text != "total") {
             series = text_label_index(series_text);
@@ -262,7 +263,7 @@ ItemSection text_label_toolbar(const Json& module, const ToolbarViewContext& con
     }
     if (target.series_type)
         for (ToolbarItem& item : section.items)
-            if (!std::holds_alternative<EmptyValue>(item.value)) {
+            if (toolbar_action_has_value(item)) {
                 item.action = ItemAction{};
                 item.action.form = ItemActionForm::LineAreaDataLabel;
                 item.action.text = *target.series_type;

@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/quick_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/series_stroke_styles.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/numfmt/format_input.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -427,9 +428,9 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
     }
     case Form::LabelPartsList: {
         if (!value.is_string()) return std::nullopt;
+        // Pieces trimmed, empty ones dropped: " value | | percentage" is two parts.
         Json parts = Json::array();
-        for (const std::string_view part : split_path_segments(value.get_ref<const std::string&>(), '|'))
-            parts.push_back(std::string(part));
+        for (std::string& part : split_trimmed_list(value.get_ref<const std::string&>(), '|')) parts.push_back(std::move(part));
         return change(action.text + ".labelParts", std::move(parts));
     }
     case Form::BreakStyle: {

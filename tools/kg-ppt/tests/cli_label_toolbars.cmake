@@ -43,7 +43,7 @@ file(WRITE toolbars.jsonl [=[
 {"action": "slide", "index": 2}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
-{"action": "toolbar", "control": "generalChart.columnProperties.type.1", "choose": "Total"}
+{"action": "toolbar", "control": "generalChart.columnProperties.1.type.total"}
 {"action": "wait", "ms": 50}
 {"action": "toolbar", "control": "generalChart.seriesVisibility.total.label"}
 {"action": "type", "text": "Dropped"}
@@ -151,7 +151,7 @@ file(WRITE undo.jsonl [=[
 {"action": "slide", "index": 2}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
-{"action": "toolbar", "control": "generalChart.columnProperties.type.1", "choose": "Total"}
+{"action": "toolbar", "control": "generalChart.columnProperties.1.type.total"}
 {"action": "wait", "ms": 50}
 {"action": "undo"}
 ]=])

@@ -12,7 +12,7 @@ file(REMOVE text_field.png text_field_selection.png)
 file(WRITE text_field.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
-{"action": "toolbar", "control": "generalChart.columnProperties.type.1", "choose": "Total"}
+{"action": "toolbar", "control": "generalChart.columnProperties.1.type.total"}
 {"action": "wait", "ms": 50}
 {"action": "toolbar", "control": "generalChart.seriesVisibility.total.label"}
 {"action": "wait", "ms": 50, "state": true}

@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/src/automation/pane_rects.h"
+#include "src-pptx-com-addin/src/overlay/pane_rects.h"
 
 namespace kg::addin {
 

@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/src/automation/request_headers.h"
+#include "src-pptx-com-addin/src/account/request_headers.h"
 
 namespace kg::addin {
 
