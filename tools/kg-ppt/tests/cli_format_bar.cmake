@@ -11,13 +11,16 @@ execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RE
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
 
-file(WRITE bar.jsonl [=[
+# The title's edit opened by a double-click on it.
+set(_edit_title [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111, "state": true}
 {"action": "wait", "ms": 400}
+]=])
+file(WRITE bar.jsonl "${_edit_title}" [=[
 {"action": "format_bar", "button": "Bold"}
 {"action": "format_bar", "button": "Colour(12582912)"}
 {"action": "format_bar", "button": "Align(2)", "state": true}
@@ -86,13 +89,7 @@ endforeach()
 # A chart text that PowerPoint shows formatted in part when its edit ends
 # (here the first three letters of the title made bold meanwhile) is given
 # one format again, the chart's, and the chart is drawn anew.
-file(WRITE mixed.jsonl [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111}
-{"action": "double_click", "x": 220, "y": 111}
-{"action": "wait", "ms": 400}
+file(WRITE mixed.jsonl "${_edit_title}" [=[
 {"action": "call", "method": "ObjectModel", "request": {"action": "set", "path": "ActivePresentation.Slides(1).Shapes(\"Korvagraph chart\").GroupItems(\"title\").TextFrame.TextRange.Characters(1,3).Font.Bold", "value": -1}}
 {"action": "call", "method": "ObjectModel", "request": {"path": "ActivePresentation.Slides(1).Shapes(\"Korvagraph chart\").GroupItems(\"title\").TextFrame.TextRange.Font.Bold"}}
 {"action": "key", "key": "Escape"}

@@ -20,21 +20,28 @@ file(WRITE several.jsonl [=[
 {"action": "wait", "ms": 300, "state": true}
 {"action": "save"}
 ]=])
-execute_process(COMMAND ${KG_TOOL} script deck.pptx several.jsonl --out several.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
-  message(FATAL_ERROR "move script failed (${rc}):\n${out}\n${err}")
-endif()
+# Runs several.jsonl on a deck (saved to out_pptx) and checks that the
+# Ctrl-press held both charts; the replies in `out` and `replies`. Replies:
+# start, click, wait, drag, wait (both held), mouse_down, two pointers,
+# snapshot, mouse_up, wait (the move), save, quit.
+function(move_both deck out_pptx)
+  execute_process(COMMAND ${KG_TOOL} script ${deck} several.jsonl --out ${out_pptx}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "move script on ${deck} failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" replies "${out}")
+  list(GET replies 4 both)
+  string(JSON held LENGTH "${both}" state overlay selected_charts)
+  if(NOT held EQUAL 2)
+    message(FATAL_ERROR "the Ctrl-press did not hold both charts: ${both}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(replies "${replies}" PARENT_SCOPE)
+endfunction()
+move_both(deck.pptx several.pptx)
 if(NOT EXISTS several-mid.png)
   message(FATAL_ERROR "several-mid.png was not written")
-endif()
-# Replies: start, click, wait, drag, wait (both held), mouse_down, two
-# pointers, snapshot, mouse_up, wait (the move), save, quit.
-string(REGEX MATCHALL "[^\n]+" replies "${out}")
-list(GET replies 4 both)
-string(JSON held LENGTH "${both}" state overlay selected_charts)
-if(NOT held EQUAL 2)
-  message(FATAL_ERROR "the Ctrl-press did not hold both charts: ${both}")
 endif()
 list(GET replies 10 moved)
 string(JSON charts GET "${moved}" state overlay last_move charts)
@@ -215,17 +222,7 @@ if(newer_ref STREQUAL "pptcom:")
 endif()
 # The first script: the left (newer) chart clicked, the right one added,
 # the right one dragged with the left one along.
-execute_process(COMMAND ${KG_TOOL} script newer2.pptx several.jsonl --out newer_moved.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
-  message(FATAL_ERROR "script with a newer chart failed (${rc}):\n${out}\n${err}")
-endif()
-string(REGEX MATCHALL "[^\n]+" replies "${out}")
-list(GET replies 4 both)
-string(JSON held LENGTH "${both}" state overlay selected_charts)
-if(NOT held EQUAL 2)
-  message(FATAL_ERROR "the Ctrl-press did not hold both charts: ${both}")
-endif()
+move_both(newer2.pptx newer_moved.pptx)
 if(NOT out MATCHES "INFO overlay: ${newer_ref} has no preview: the chart has no editable document \\(not_editable\\)")
   message(FATAL_ERROR "the newer chart's preview was not refused:\n${out}")
 endif()
