@@ -46,6 +46,11 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
                 copy[i].value = value_to_scalar(array_get_broadcast(args[i].value.as_array(), r, c));
             Value result = descriptor.implementation(copy, context);
             if (result.is_array()) result = value_to_scalar(result);
+            // A text no argument shares is new: a million of them are
+            // gigabytes, which the caller's budget refuses as they come.
+            if (result.is_text() && result.shared_text().use_count() == 1 &&
+                !context.charge_text_bytes(result.as_text().size()))
+                return Value::error(CellError::Calc);
             results.push_back(std::move(result));
         }
     }

@@ -30,6 +30,10 @@ public:
     // position outside it, or no formula there). Callers treat only 1 as a match.
     virtual std::uint8_t criterion_formula_matches(std::size_t row, std::size_t column,
                                                    const Array& database, std::size_t record) = 0;
+    // Charges the bytes of a text built into an array (by a call lifted over
+    // an array argument) to the caller's memory budget; false once it is
+    // spent, and the call then stops with #CALC!. Unbounded by default.
+    virtual bool charge_text_bytes(std::uint64_t /*bytes*/) { return true; }
 };
 
 // The context of calls outside a recalculation (the solver, tools, tests):

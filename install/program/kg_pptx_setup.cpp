@@ -2,7 +2,10 @@
 // registry stand-in is read from the user's stand-in folder at the start and
 // written back whole at the end (a temporary file renamed over the old one),
 // so a run that dies midway leaves the registry as it was.
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,18 @@ namespace {
 // The update key: a minisign public key file, base64, a setting of the
 // build (the CMake cache value KG_SETUP_UPDATE_KEY; empty refuses updates).
 constexpr const char* built_in_update_key = KG_SETUP_UPDATE_KEY;
+
+// The carried images lie in the program's own mapped file: a piece read
+// (hashed, compared, written) leaves its whole pages resident unless they
+// are let go, and the kernel reads them from the file again if asked.
+void release_carried_pages(std::string_view piece) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (page == 0 || piece.empty()) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(piece.data());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + piece.size()) / page * page;
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
 
 std::optional<std::string> env_value(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
@@ -77,6 +92,7 @@ int main(int argc, char** argv) {
             kg::setup::carried_mcp_image(),
             kg::setup::carried_data_sheet_image(),
         };
+        system.release_carried = release_carried_pages;
         system.settings.update_key = built_in_update_key;
         system.settings.feed_url = KG_SETUP_FEED_URL;
         const std::vector<std::string> args(argv + 1, argv + argc);

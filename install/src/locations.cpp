@@ -3,7 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "base/file_replace.h"
 #include "install/src/registry_store.h"
@@ -58,27 +63,64 @@ Result<std::string> mcp_server_path(const System& system) {
     return u;
 }
 
+namespace {
+
+// Carried images and files are read a piece at a time, so that an install
+// holds a few megabytes beside the program whatever it carries.
+constexpr std::size_t kPiece = std::size_t{4} << 20;
+
+void release(const System& system, std::string_view piece) {
+    if (system.release_carried) system.release_carried(piece);
+}
+
+}  // namespace
+
 std::string carried_build_tag(const System& system) {
-    return std::string(version_text) + "-" + sha256_hex(system.carried_addin).substr(0, 8);
+    return std::string(version_text) + "-" +
+           sha256_hex(system.carried_addin, [&](std::string_view piece) { release(system, piece); }).substr(0, 8);
 }
 
 namespace {
 
-bool holds_bytes(const std::string& path, std::string_view bytes) {
+// Whether the file holds exactly the carried bytes, compared a piece at a time.
+bool holds_bytes(const System& system, const std::string& path, std::string_view bytes) {
     std::error_code ec;
     if (!is_file(path) || fs::file_size(path, ec) != bytes.size() || ec) return false;
-    auto read = read_file(path, ec);
-    return read.ok() && *read == bytes;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<char> buffer(std::min(kPiece, bytes.size()));
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::string_view piece = bytes.substr(at, kPiece);
+        in.read(buffer.data(), static_cast<std::streamsize>(piece.size()));
+        const bool same = in.gcount() == static_cast<std::streamsize>(piece.size()) &&
+                          std::memcmp(buffer.data(), piece.data(), piece.size()) == 0;
+        release(system, piece);
+        if (!same) return false;
+    }
+    return true;
 }
 
 // A program file written whole through a temporary file renamed over it:
 // a process that has the old file loaded keeps its bytes, and a failed
-// write leaves the old file.
-Result<void> write_bytes(const std::string& path, std::string_view bytes) {
-    if (replace_file(path, bytes, 0755).ok()) return {};
-    const int e = errno;
+// write leaves the old file. The bytes go a piece at a time.
+Result<void> write_bytes(const System& system, const std::string& path, std::string_view bytes) {
+    auto replacement = FileReplacement::begin(path, 0755);
+    int e = errno;
+    if (replacement.ok()) {
+        bool written = true;
+        for (std::size_t at = 0; written && at < bytes.size(); at += kPiece) {
+            const std::string_view piece = bytes.substr(at, kPiece);
+            written = replacement->write(piece).ok();
+            e = errno;
+            release(system, piece);
+        }
+        if (written && replacement->commit().ok()) return {};
+        e = errno;
+    }
     return failure(path + ": " + error_text(e));
 }
+
+
 
 // A program file that may be running is renamed aside when it cannot be
 // opened for writing (Linux lets a running program's file be written only
@@ -97,17 +139,46 @@ void rename_aside(const System& system, const std::string& target, const std::st
 
 }  // namespace
 
+Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error) {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        os_error = errno ? errno : ENOENT;
+        return failure(source + ": " + error_text(os_error));
+    }
+    auto replacement = FileReplacement::begin(target, 0755);
+    if (!replacement.ok()) {
+        os_error = errno;
+        return replacement.error();
+    }
+    std::vector<char> buffer(kPiece);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        if (!replacement->write(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount()))).ok()) {
+            os_error = errno;
+            return failure(target + ": " + error_text(os_error));
+        }
+    }
+    if (in.bad()) {
+        os_error = EIO;
+        return failure(source + ": " + error_text(os_error));
+    }
+    if (auto committed = replacement->commit(); !committed.ok()) {
+        os_error = errno;
+        return committed;
+    }
+    return {};
+}
+
 Result<void> install_carried_addin(const System& system, const std::string& build_folder) {
     std::error_code ec;
     fs::create_directories(build_folder, ec);
     if (ec) return failure(build_folder + ": " + error_text(ec));
     const std::string dll = build_folder + "/kg_ppt_addin.dll";
-    if (!holds_bytes(dll, system.carried_addin))
-        if (auto written = write_bytes(dll, system.carried_addin); !written.ok()) return written;
+    if (!holds_bytes(system, dll, system.carried_addin))
+        if (auto written = write_bytes(system, dll, system.carried_addin); !written.ok()) return written;
     // The data-sheet program the add-in starts from its own folder.
     const std::string data = build_folder + "/" + std::string(kDataSheetProgramFile);
-    if (system.carried_data_sheet.empty() || holds_bytes(data, system.carried_data_sheet)) return {};
-    return write_bytes(data, system.carried_data_sheet);
+    if (system.carried_data_sheet.empty() || holds_bytes(system, data, system.carried_data_sheet)) return {};
+    return write_bytes(system, data, system.carried_data_sheet);
 }
 
 void delete_leftovers(const std::string& install_folder, std::string_view prefix) {
@@ -126,14 +197,11 @@ Result<void> place_setup_copy(const System& system, const std::string& running_p
     delete_leftovers(install_folder, "setup.old-");
     if (same_file(running_program, target)) return {};
     rename_aside(system, target, install_folder, "setup");
-    std::error_code ec;
-    auto program = read_file(running_program, ec);
-    if (!program.ok()) return failure("could not copy setup to " + target + ": " + error_text(ec));
-    if (!replace_file(target, *program, 0755).ok()) {
-        const int e = errno;
-        std::error_code rb;
-        auto b = read_file(target, rb);
-        if (b.ok() && *b == *program) return {};
+    // Copied a piece at a time: the program carries the add-in and the data
+    // sheet, and read whole it would be held twice over.
+    int e = 0;
+    if (!copy_file_replacing(running_program, target, e).ok()) {
+        if (same_bytes(running_program, target)) return {};
         return failure("could not copy setup to " + target + ": " + error_text(e));
     }
     return {};
@@ -142,9 +210,9 @@ Result<void> place_setup_copy(const System& system, const std::string& running_p
 Result<std::string> install_mcp_server(const System& system, const std::string& install_folder) {
     delete_leftovers(install_folder, "kg-pptx-mcp.old-");
     const std::string target = install_folder + "/kg-pptx-mcp.exe";
-    if (holds_bytes(target, system.carried_mcp)) return target;
+    if (holds_bytes(system, target, system.carried_mcp)) return target;
     rename_aside(system, target, install_folder, "kg-pptx-mcp");
-    auto written = write_bytes(target, system.carried_mcp);
+    auto written = write_bytes(system, target, system.carried_mcp);
     if (!written.ok()) return written.error();
     return target;
 }

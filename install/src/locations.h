@@ -36,6 +36,9 @@ inline constexpr std::string_view kDataSheetProgramFile = "korvagraph-data.exe";
 Result<void> install_carried_addin(const System& system, const std::string& build_folder);
 Result<void> place_setup_copy(const System& system, const std::string& running_program,
                               const std::string& install_folder);
+// `source` copied to `target` a piece at a time, through a temporary file
+// renamed over it; `os_error` holds the system's reason on a failure.
+Result<void> copy_file_replacing(const std::string& source, const std::string& target, int& os_error);
 Result<std::string> install_mcp_server(const System& system, const std::string& install_folder);
 // Deletes the files of the folder whose names begin with the prefix;
 // silently passes over what it cannot delete.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/file_replace.h"
+#include "install/src/locations.h"
 #include "install/src/update_task.h"
 
 namespace kg::setup {
@@ -11,19 +12,30 @@ namespace fs = std::filesystem;
 
 Rollback::Rollback(System& system) : system_(system), registry_text_(system.registry.save_text()) {}
 
+Rollback::~Rollback() {
+    for (const Noted& n : paths_) {
+        std::error_code ec;
+        if (!n.kept.empty()) fs::remove(n.kept, ec);
+    }
+}
+
 void Rollback::note_path(const std::string& path) {
     for (const Noted& n : paths_)
         if (n.path == path) return;
-    Noted noted{path, std::nullopt, false};
+    Noted noted{path, false, false, {}};
     std::error_code ec;
     const auto status = fs::symlink_status(path, ec);
     if (fs::is_directory(status)) {
+        noted.existed = true;
         noted.folder = true;
-        noted.bytes = std::string();
     } else if (fs::exists(status)) {
-        auto bytes = read_file(path, ec);
-        if (!bytes.ok()) return;  // cannot be put back; leave it as the run leaves it
-        noted.bytes = std::move(*bytes);
+        noted.existed = true;
+        noted.kept = path + ".rollback-" + std::to_string(system_.pid);
+        int e = 0;
+        if (!copy_file_replacing(path, noted.kept, e).ok()) {
+            fs::remove(noted.kept, ec);
+            return;  // cannot be put back; leave it as the run leaves it
+        }
     }
     paths_.push_back(std::move(noted));
 }
@@ -38,10 +50,14 @@ void Rollback::undo() {
     // Newest notes first: a file inside a folder noted earlier.
     for (auto it = paths_.rbegin(); it != paths_.rend(); ++it) {
         std::error_code ec;
-        if (!it->bytes) {
+        if (!it->existed) {
             fs::remove_all(it->path, ec);
         } else if (!it->folder) {
-            (void)replace_file(it->path, *it->bytes);
+            // The copy goes back in one rename; where that cannot be (the
+            // old file is gone from a busy folder), it is copied back.
+            fs::rename(it->kept, it->path, ec);
+            int e = 0;
+            if (ec) (void)copy_file_replacing(it->kept, it->path, e);
         }
     }
     if (task_existed_) {

@@ -15,8 +15,14 @@ namespace kg::setup {
 class Rollback {
 public:
     explicit Rollback(System& system);
-    // Before the run changes the path: a file's bytes are kept, and a path
-    // that does not exist yet is removed (with everything below it) by undo.
+    // The copies kept beside the noted files go (undo puts them back first).
+    ~Rollback();
+    Rollback(const Rollback&) = delete;
+    Rollback& operator=(const Rollback&) = delete;
+    // Before the run changes the path: a file is copied beside itself (a
+    // piece at a time: a program file may be hundreds of megabytes), and a
+    // path that does not exist yet is removed (with everything below it) by
+    // undo.
     void note_path(const std::string& path);
     // The update task existed before the run (undo deletes one the run made,
     // and makes it again when the run deleted it).
@@ -26,8 +32,9 @@ public:
 private:
     struct Noted {
         std::string path;
-        std::optional<std::string> bytes;  // none: did not exist
+        bool existed = false;
         bool folder = false;
+        std::string kept;  // a file's copy beside it
     };
     System& system_;
     std::string registry_text_;

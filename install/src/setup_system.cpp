@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "base/ascii_text.h"
 #include "platform/registry/registry_store.h"
@@ -47,13 +48,35 @@ Result<std::string> read_file(const std::string& path, std::error_code& error) {
         error = std::error_code(errno ? errno : ENOENT, std::system_category());
         return failure(path + ": " + error_text(error));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read into a string of the file's size, not through a stream that
+    // doubles its buffer and copies it out.
+    std::string text;
+    std::error_code size_error;
+    const auto size = fs::file_size(path, size_error);
+    if (!size_error) text.reserve(static_cast<std::size_t>(size));
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         error = std::error_code(EIO, std::system_category());
         return failure(path + ": " + error_text(error));
     }
-    return text.str();
+    return text;
+}
+
+bool same_bytes(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    const auto size_a = fs::file_size(a, ea), size_b = fs::file_size(b, eb);
+    if (ea || eb || size_a != size_b) return false;
+    std::ifstream in_a(a, std::ios::binary), in_b(b, std::ios::binary);
+    if (!in_a || !in_b) return false;
+    std::vector<char> piece_a(1 << 20), piece_b(1 << 20);
+    while (true) {
+        in_a.read(piece_a.data(), static_cast<std::streamsize>(piece_a.size()));
+        in_b.read(piece_b.data(), static_cast<std::streamsize>(piece_b.size()));
+        const std::streamsize n = in_a.gcount();
+        if (n != in_b.gcount() || std::memcmp(piece_a.data(), piece_b.data(), static_cast<std::size_t>(n)) != 0) return false;
+        if (n == 0) return !in_a.bad() && !in_b.bad();
+    }
 }
 
 std::uint64_t unix_now(const System& system) {

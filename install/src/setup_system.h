@@ -61,6 +61,11 @@ struct System {
     std::string_view carried_addin;  // the add-in library, byte for byte
     std::string_view carried_mcp;    // the MCP server program
     std::string_view carried_data_sheet;  // korvagraph-data, which the add-in starts
+    // Lets the pages of a piece of a carried image go once it has been read
+    // (the program's images lie in its mapped file, hundreds of megabytes of
+    // an optimised build; read whole they would all stay resident). None
+    // where the images are held in memory, as a test's are.
+    std::function<void(std::string_view piece)> release_carried;
 };
 
 // An operating-system error as the user reads it: the system's message
@@ -84,6 +89,9 @@ bool is_file(const std::string& path);
 
 // The whole file, or the system's error.
 Result<std::string> read_file(const std::string& path, std::error_code& error);
+// Whether two files hold the same bytes, read a piece at a time; no when
+// either cannot be read.
+bool same_bytes(const std::string& a, const std::string& b);
 
 // Whole seconds since 1970, 0 before it.
 std::uint64_t unix_now(const System& system);

@@ -199,6 +199,9 @@ TEST(InstallCommand, AFaultAtAnyStepRollsBackToTheInstallBefore) {
         EXPECT_FALSE(fs::exists(home.folder() + "/versions/" + build_tag(home) + "/kg_ppt_addin.dll"));
         EXPECT_EQ(slurp(home.folder() + "/versions/" + older + "/kg_ppt_addin.dll"),
                   "add-in library image of release 1.9.15");
+        // The copies the rollback kept of the files it could put back are gone.
+        for (const auto& entry : fs::recursive_directory_iterator(home.folder()))
+            EXPECT_EQ(entry.path().filename().string().find(".rollback-"), std::string::npos) << entry.path();
     }
     // On a clean profile a failed install leaves no folder behind.
     SetupHome home;

@@ -3,6 +3,8 @@
 // verified (with revocation checks when asked).
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,5 +49,9 @@ SignerCheck& machine_signer_check();
 // The SHA-256 of the bytes in lower-case hex (the key of the signer list;
 // the setup program also names and checks its files by it).
 std::string sha256_hex(std::string_view bytes);
+// The same digest taken over the bytes in pieces of at most 4 MiB, each
+// handed to `after_piece` once hashed (a caller whose bytes lie in a mapped
+// file lets their pages go as it goes).
+std::string sha256_hex(std::string_view bytes, const std::function<void(std::string_view)>& after_piece);
 
 }  // namespace kg::platform

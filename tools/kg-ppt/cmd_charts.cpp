@@ -190,10 +190,10 @@ int cmd_charts(Args args) {
     };
     for (const auto& slide : deck->presentation->slides) {
         auto slide_obj = deck->app->object_of(slide);
-        auto records = addin::read_slide_chart_records(slide_obj.get());
-        if (!records) return fail(Error{"powerpoint", records.error().message});
-        for (const auto& r : *records) {
-            const std::string ref = addin::chart_ref_of_id(r.id);
+        auto ids = addin::read_slide_chart_ids(slide_obj.get());
+        if (!ids) return fail(Error{"powerpoint", ids.error().message});
+        for (const std::string& id : *ids) {
+            const std::string ref = addin::chart_ref_of_id(id);
             auto listing = addin::read_native_chart_listing(app.get(), ref);
             if (!listing) {
                 report_failure(ref, Json::object(), listing.error());

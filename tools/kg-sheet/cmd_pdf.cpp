@@ -3,7 +3,8 @@
 // the named one) as PDF through the `file.exportPdf` command, honouring the
 // sheet's page setup. Prints {"pages", "bytes", "path"}; for OUT "-" the
 // document goes to standard output (never to a terminal) and that report to
-// standard error.
+// standard error. A PDF cut at the page limit is written, its report holds
+// "cut", the cut is said on standard error and the exit status is 1.
 #include <string>
 
 #include "base/base64.h"
@@ -18,6 +19,14 @@ namespace kg::cli {
 namespace {
 
 using namespace kg::sheet;
+
+// A document cut short is no success: the cut is said on standard error.
+bool report_cut(const Json& result) {
+    const auto cut = result.find("cut");
+    if (cut == result.end() || !cut->is_object()) return false;
+    warn(Error{"output_cut", cut->value("message", std::string("the output was cut"))});
+    return true;
+}
 
 int cmd_pdf(Args args) {
     std::string book_path, out_path;
@@ -50,7 +59,8 @@ int cmd_pdf(Args args) {
     if (!is_standard_output(out_path)) {
         const CmdResult result = execute_command(engine, "file.exportPdf", Json{{"path", out_path}});
         if (!result.ok()) return fail(Error{"command_failed", result.error().text()});
-        return print_json(*result);
+        const int printed = print_json(*result);
+        return report_cut(*result) ? 1 : printed;
     }
     // Without a path the command answers with the document's bytes.
     CmdResult result = execute_command(engine, "file.exportPdf", Json::object());
@@ -60,7 +70,8 @@ int cmd_pdf(Args args) {
     if (auto written = write_output(out_path, *pdf, OutputKind::binary); !written) return fail(written.error());
     result->erase("base64");
     (*result)["path"] = out_path;
-    return print_json(*result, report_stream(out_path));
+    const int printed = print_json(*result, report_stream(out_path));
+    return report_cut(*result) ? 1 : printed;
 }
 
 }  // namespace

@@ -70,6 +70,23 @@ ask "{\"method\":\"command\",\"params\":{\"command\":\"edit.paste\",\"params\":{
 ask '{"method":"cell.get","params":{"cell":"C3"}}' | holds "\"input\":\"${long:0:32767}\"" || fail "the long paste was not cut to 32,767"
 grep -q "accept failed" "$work/err.txt" && ! grep -q "Too many open files" "$work/err.txt" && fail "no reason given"
 
+# A formula whose text grows to gigabytes ends in #CALC! under the
+# evaluation's budget; the program and its work stay.
+run cell.set '{"cell":"E2","input":"=ROWS(REPT(\"a\",32767)&SEQUENCE(1000000))"}'
+holds '"value":"#CALC!"' "$work/reply.txt" || fail "the gigabyte text formula: $(cat "$work/reply.txt")"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the gigabyte text formula"
+
+# A PDF past the page limit is written cut, and the answer and the notice
+# bar say so and where: 1,100 rows and three columns, a page each.
+run pageLayout.pageSetup "{\"rowBreaks\":[$(seq -s, 1 1099)],\"colBreaks\":[1,2]}"
+run cell.set '{"cell":"A1","input":"first"}'
+run cell.set '{"cell":"C1100","input":"last"}'
+ask "{\"method\":\"command\",\"params\":{\"command\":\"file.exportPdf\",\"params\":{\"path\":\"$work/cut.pdf\"}}}" |
+    holds '"cut":{"atPage":2000' || fail "the cut PDF's answer"
+[ -s "$work/cut.pdf" ] || fail "the cut PDF was not written"
+ask '{"method":"command","params":{"command":"ui.notice","params":{}}}' |
+    holds '"text":"The output was cut at page 2000' || fail "the notice bar does not say the PDF was cut"
+
 quit_program
 
 # 3. A file-size limit fails the save, which says why; the program, its

@@ -70,6 +70,7 @@ bool EvalFunctionContext::uses_1904_dates() const {
 }
 double EvalFunctionContext::now() { return context_.host.now_serial(); }
 double EvalFunctionContext::random() { return context_.host.next_random(); }
+bool EvalFunctionContext::charge_text_bytes(std::uint64_t bytes) { return kg::sheet::charge_text_bytes(context_, bytes); }
 
 // A formula criterion of a database function, written for the first record
 // and moved down to `record`, evaluated with each database column's header
@@ -93,6 +94,8 @@ std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std
     inner.depth = context_.depth;
     inner.steps = context_.steps;
     inner.step_budget = context_.step_budget;
+    inner.text_bytes = context_.text_bytes;
+    inner.text_byte_budget = context_.text_byte_budget;
     inner.flat_steps = context_.flat_steps;
     for (std::uint64_t col = 0; col < database.cols; ++col) {
         const Value header = array_get_broadcast(database, 0, col);
@@ -105,6 +108,7 @@ std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std
     }
     const Value result = value_to_scalar(eval_to_value(inner, tree));
     context_.steps = inner.steps;
+    context_.text_bytes = inner.text_bytes;
     const ValueOr<bool> b = value_to_bool(result);
     return b.ok() && b.value() ? 1 : 0;
 }
@@ -492,6 +496,7 @@ EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescript
         // A recursive lambda that reaches the nesting limit while its name is
         // looked up reports the limit, not an unknown name.
         if (callee.is_error() && callee.value().as_error() == CellError::Calc) return callee;
+        context.unknown_function = true;
         return EvalResult::error(CellError::Name);
     }
     if (args.size() < fn->min_args || args.size() > fn->max_args || args.size() > kMaxFunctionArgs) {

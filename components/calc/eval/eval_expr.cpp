@@ -234,6 +234,7 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         for (std::uint64_t r = 0; r < rows; ++r) {
             for (std::uint64_t c = 0; c < cols; ++c) {
                 out.data.push_back(combine_scalars(context, op, array_get_broadcast(a, r, c), array_get_broadcast(b, r, c)));
+                if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
             }
         }
         return Value::array(std::move(out));
@@ -245,6 +246,7 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         out.data.reserve(a.data.size());
         for (const Value& e : a.data) {
             out.data.push_back(left.is_array() ? combine_scalars(context, op, e, right) : combine_scalars(context, op, left, e));
+            if (!charge_built_text(context, out.data.back())) return Value::error(CellError::Calc);
         }
         return Value::array(std::move(out));
     }

@@ -84,6 +84,11 @@ EvalResult eval_name(EvalContext& context, std::string_view name) {
     }
     const std::uint32_t scope_sheet = static_cast<std::uint32_t>(std::min<std::uint64_t>(lookup_sheet, UINT32_MAX));
     if (const DefinedName* defined = find_defined_name(wb, name, scope_sheet)) {
+        // A name holding a LAMBDA is the same function at every call of this
+        // evaluation: made once, so that a recursion through the name costs
+        // what the same recursion through LET costs.
+        for (const auto& [known, lambda] : context.name_lambdas)
+            if (known == defined) return lambda;
         ParseResult<Expr> parsed = parse_formula(defined->formula, false);
         Expr* parsed_tree = (parsed.ok() ? &parsed.value() : nullptr);
         if (parsed_tree == nullptr) return EvalResult::error(CellError::Name);
@@ -92,10 +97,16 @@ EvalResult eval_name(EvalContext& context, std::string_view name) {
             tree = offset_relative_refs_wrapping(std::move(tree), static_cast<std::int32_t>(context.row),
                                                  static_cast<std::int32_t>(context.col));
         }
+        // The name's formula sees no LET variable or parameter of the
+        // formula that uses it.
+        std::vector<Binding> caller_scope = std::move(context.scope);
+        context.scope.clear();
         const std::uint64_t saved = context.sheet;
         if (defined->scope) context.sheet = *defined->scope;
         EvalResult result = eval_expr(context, tree);
         context.sheet = saved;
+        context.scope = std::move(caller_scope);
+        if (result.is_lambda()) context.name_lambdas.emplace_back(defined, result.lambda());
         return result;
     }
     if (const auto table = find_table_by_name(wb, name)) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,7 @@
 namespace kg::sheet {
 
 struct Workbook;
+struct DefinedName;
 struct EvalContext;
 
 // Limits of one evaluation.
@@ -36,6 +38,13 @@ inline constexpr std::size_t kMaxConcatBytes = 131'068;          // "&" results 
 // ends in #CALC! (as one nested too deeply does), whatever catches errors on
 // the way: once the budget is spent every further node gives #CALC!.
 inline constexpr std::uint64_t kMaxEvalSteps = 10'000'000;
+// The texts an evaluation builds into arrays (an "&" over an array, a
+// lifted REPT, a MAP whose lambda returns texts) count against a second
+// budget: each text is bounded by kMaxConcatBytes, but a million of them
+// are gigabytes. Spending it spends the step budget too, so the evaluation
+// ends in #CALC! the same way. Texts an array shares with cells or other
+// values are not counted again.
+inline constexpr std::uint64_t kMaxEvalTextBytes = std::uint64_t{64} << 20;
 
 // One rectangle on one sheet; row1 <= row2 and col1 <= col2.
 struct Area {
@@ -223,6 +232,13 @@ struct EvalContext {
     std::uint64_t depth = 0;      // nesting counter
     std::uint64_t steps = 0;      // steps charged so far
     std::uint64_t step_budget = kMaxEvalSteps;
+    std::uint64_t text_bytes = 0; // bytes of texts built into arrays so far
+    std::uint64_t text_byte_budget = kMaxEvalTextBytes;
+    // A call of a function the engine does not know (a workbook's own macro
+    // function) was met: its #NAME? says nothing of the value the file holds.
+    bool unknown_function = false;
+    // The LAMBDA of each defined name this evaluation has called, made once.
+    std::vector<std::pair<const DefinedName*, SharedLambda>> name_lambdas;
     // eval_formula_value's direct steps for common scalar nodes; off, every
     // node goes through eval_expr (the reference those steps are held to).
     bool flat_steps = true;

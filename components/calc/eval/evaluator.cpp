@@ -10,7 +10,10 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
+#include "base/ascii_text.h"
 #include "components/calc/eval/eval_internal.h"
 #include "components/calc/eval/workbook_host.h"
 #include "components/model/formula/parser.h"
@@ -37,8 +40,20 @@ Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint3
                        const Expr& expr) {
     WorkbookEvalHost host(workbook, clock_now_serial());
     EvalContext context(host, sheet, row, col);
-    Value value = eval_formula_value(context, expr);
+    Value value = eval_value_or_calc(context, expr);
     return budget_spent(context) ? Value::error(CellError::Calc) : value;
+}
+
+Value eval_value_or_calc(EvalContext& context, const Expr& expr) {
+    try {
+        return eval_formula_value(context, expr);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // What the evaluation held is freed on the way here; the cell gets the
+    // budget's answer and the program goes on.
+    charge_steps(context, context.step_budget + 1);
+    return Value::error(CellError::Calc);
 }
 
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
@@ -153,7 +168,10 @@ private:
         }
         if (std::find(std::begin(kVolatileCalls), std::end(kVolatileCalls), name) != std::end(kVolatileCalls)) {
             is_volatile = true;
-        } else if (find_function_descriptor(name) == nullptr && !is_special_form(name)) {
+        } else if (find_function_descriptor(name) == nullptr && !is_special_form(name) && names_a_defined_name(name)) {
+            // A LAMBDA held by a defined name reads what its own formula
+            // reads. A function the engine does not know at all (a macro
+            // function) runs only when what it reads changes.
             is_volatile = true;
         }
         if ((name == "SUMIF" || name == "AVERAGEIF") && f.args.size() == 3) {
@@ -175,6 +193,11 @@ private:
                 if (!literal) is_volatile = true;
             }
         }
+    }
+
+    bool names_a_defined_name(std::string_view name) const {
+        return std::any_of(wb_.names.begin(), wb_.names.end(),
+                           [&](const DefinedName& d) { return ascii_iequals(d.name, name); });
     }
 
     const Workbook& wb_;

@@ -36,6 +36,10 @@ Value eval_to_value(EvalContext& context, const Expr& expr);
 // deref_result(eval_expr(...)) with numbers, value operators, IF, ROW() and
 // MOD taken in direct steps: the same value, reads and step charges.
 Value eval_formula_value(EvalContext& context, const Expr& expr);
+// eval_formula_value of a whole formula: an allocation that fails inside it
+// (memory the budgets did not foresee) gives #CALC! with the budget spent,
+// never an exception out of the evaluation.
+Value eval_value_or_calc(EvalContext& context, const Expr& expr);
 // A value stays; a lambda gives #CALC!; a reference with one area its value,
 // with zero or several areas #VALUE!.
 Value deref_result(EvalContext& context, const EvalResult& result);
@@ -65,6 +69,24 @@ inline bool charge_steps(EvalContext& context, std::uint64_t n) {
     const std::uint64_t left = budget - std::min(context.steps, budget);
     context.steps = n > left ? budget + 1 : context.steps + n;
     return !budget_spent(context);
+}
+// Charges the bytes of a text built into an array; once past the text
+// budget the step budget is spent as well. False once spent.
+inline bool charge_text_bytes(EvalContext& context, std::uint64_t n) {
+    const std::uint64_t left = context.text_byte_budget - std::min(context.text_bytes, context.text_byte_budget);
+    if (n > left) {
+        context.text_bytes = context.text_byte_budget;
+        context.steps = context.step_budget + 1;
+        return false;
+    }
+    context.text_bytes += n;
+    return !budget_spent(context);
+}
+// charge_text_bytes of a value just built: a text no other value shares
+// (one this evaluation made), nothing for any other value.
+inline bool charge_built_text(EvalContext& context, const Value& v) {
+    if (!v.is_text() || v.shared_text().use_count() > 1) return !budget_spent(context);
+    return charge_text_bytes(context, v.as_text().size());
 }
 
 // ---- dependencies

@@ -60,7 +60,12 @@ EvalResult eval_lambda(EvalContext& context, std::span<const Expr> args) {
     return SharedLambda(std::move(lambda));
 }
 
+// Every road into a lambda (a call in a formula, through a defined name or a
+// LET variable, and the lambda array functions) comes here, and each call
+// costs the bindings it sets up: a recursion spends its budget the same way
+// whichever road it takes.
 EvalResult invoke_lambda(EvalContext& context, const LambdaValue& lambda, std::vector<Binding> bindings) {
+    if (!charge_steps(context, 1 + lambda.captured.size() + bindings.size())) return EvalResult::error(CellError::Calc);
     std::vector<Binding> saved = std::move(context.scope);
     context.scope = lambda.captured;
     for (Binding& b : bindings) context.scope.push_back(std::move(b));
@@ -137,6 +142,7 @@ EvalResult eval_map(EvalContext& context, std::span<const Expr> args) {
                 bindings.push_back(Binding{lambda->params[i], array_get_broadcast(*arrays[i], r, c)});
             }
             const Value v = deref_result(context, invoke_lambda(context, *lambda, std::move(bindings)));
+            if (!charge_built_text(context, v)) return EvalResult::error(CellError::Calc);
             out.data.push_back(v.is_error() ? v : value_to_scalar(v));
         }
     }
@@ -155,7 +161,10 @@ EvalResult eval_reduce_scan(EvalContext& context, std::span<const Expr> args, bo
         if (budget_spent(context)) return EvalResult::error(CellError::Calc);
         acc = deref_result(context, invoke_lambda(context, *lambda, {Binding{lambda->params[0], acc},
                                                                      Binding{lambda->params[1], e}}));
-        if (scan) out.data.push_back(value_to_scalar(acc));
+        if (scan) {
+            if (!charge_built_text(context, acc)) return EvalResult::error(CellError::Calc);
+            out.data.push_back(value_to_scalar(acc));
+        }
     }
     if (!scan) return acc;
     return finish_array(std::move(out));
@@ -179,6 +188,7 @@ EvalResult eval_by_line(EvalContext& context, std::span<const Expr> args, bool b
         const Value arg = Value::array(by_row ? row_array_from_values(std::move(line))
                                               : column_array_from_values(std::move(line)));
         results.push_back(invoke_with_values(context, *lambda, {arg}));
+        if (!charge_built_text(context, results.back())) return EvalResult::error(CellError::Calc);
     }
     const std::uint64_t n = results.size();
     return finish_array(by_row ? Array{n, 1, std::move(results)} : Array{1, n, std::move(results)});
@@ -208,6 +218,7 @@ EvalResult eval_makearray(EvalContext& context, std::span<const Expr> args) {
             if (budget_spent(context)) return EvalResult::error(CellError::Calc);
             out.data.push_back(invoke_with_values(context, *lambda, {Value::number(static_cast<double>(i)),
                                                                       Value::number(static_cast<double>(j))}));
+            if (!charge_built_text(context, out.data.back())) return EvalResult::error(CellError::Calc);
         }
     }
     return finish_array(std::move(out));

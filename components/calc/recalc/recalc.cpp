@@ -339,7 +339,7 @@ namespace {
 // `first`, when given, is the first pass's formulas, `cells` then empty.
 void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells, bool sorted,
                        bool graph_pending = false, bool graph_kept = true,
-                       std::optional<PassFormulas> first = std::nullopt) {
+                       std::optional<PassFormulas> first = std::nullopt, bool keep_unknown_function_values = false) {
     bool volatile_seeded = false;
     for (int pass = 1; pass <= kMaxPasses && (!cells.empty() || (pass == 1 && first)); ++pass) {
         const double started = now_unix_millis();
@@ -355,6 +355,7 @@ void write_back_passes(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         std::optional<RecalcHost> pass_host;
         RecalcHost& host = pass_host.emplace(workbook, std::move(formulas), engine.random_state, clock_now_serial());
         host.set_iterative(workbook.calc.iterative);
+        host.set_keep_unknown_function_values(keep_unknown_function_values);
         run_with_eval_stack([&] {
             // Each formula's tree lies apart from the others, its nodes
             // near one another (made one after another): the trees of the
@@ -468,7 +469,7 @@ void recalc_every_formula(CalcEngine& engine, Workbook& workbook, bool graph_kep
         if (graph_kept) rebuild_dependency_graph(engine.graph, workbook);
         return;
     }
-    write_back_passes(engine, workbook, {}, true, true, graph_kept, std::move(formulas));
+    write_back_passes(engine, workbook, {}, true, true, graph_kept, std::move(formulas), true);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool is_groupby_call(const Expr& tree) {
 // out of the common path's way.
 [[gnu::noinline]] Value eval_shared_follower(EvalContext& context, const Formula& formula) {
     const std::shared_ptr<const Expr> tree = formula.ast_shared();
-    return eval_formula_value(context, *tree);
+    return eval_value_or_calc(context, *tree);
 }
 
 }  // namespace
@@ -216,9 +216,10 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 
     const PassFormula& pf = formulas_[i];
     EvalContext context(*this, cell.sheet, cell.row, cell.col);
-    Value v = pf.tree != nullptr ? eval_formula_value(context, *pf.tree) : eval_shared_follower(context, pf.formula());
+    Value v = pf.tree != nullptr ? eval_value_or_calc(context, *pf.tree) : eval_shared_follower(context, pf.formula());
     steps_spent_ += context.steps;
-    if (pf.formula().array) v = shape_array_formula(pf.formula(), std::move(v));
+    if (context.unknown_function && keep_unknown_function_values_) v = pf.stored->value;
+    else if (pf.formula().array) v = shape_array_formula(pf.formula(), std::move(v));
 
     --depth_;
     if (iterative_) {

@@ -80,6 +80,12 @@ public:
     // `formulas` sorted by cell, without repeats; empty for a one-off evaluation.
     RecalcHost(const Workbook& workbook, PassFormulas formulas, std::uint64_t& random_state, double now);
     void set_iterative(bool on) { iterative_ = on; }
+    // A formula that calls a function the engine does not know (a macro
+    // function of the file) keeps the value stored in its cell: a full
+    // recalculation (an open, a convert) knows no changed input, so the
+    // file's value stands. A pass for edits runs such a formula only when
+    // what it reads changed, and then gives #NAME?.
+    void set_keep_unknown_function_values(bool on) { keep_unknown_function_values_ = on; }
 
     // The value of a cell for this pass (see the class comment).
     Value evaluate_cell(const CellKey& cell);
@@ -246,6 +252,7 @@ private:
     double now_;
     std::uint64_t depth_ = 0;
     bool iterative_ = false;
+    bool keep_unknown_function_values_ = false;
 
     // iterative mode
     bool tainted_ = false;

@@ -14,13 +14,15 @@ namespace {
 
 using test::show;
 
-// Evaluates at A1 with the given budget, as evaluate_expr_at does.
-std::string eval_with_budget(const Workbook& wb, std::string_view formula, std::uint64_t budget) {
+// Evaluates at A1 with the given budgets, as evaluate_expr_at does.
+std::string eval_with_budget(const Workbook& wb, std::string_view formula, std::uint64_t budget,
+                             std::uint64_t text_budget = kMaxEvalTextBytes) {
     auto parsed = parse_formula(formula, false);
     if (!parsed.ok()) return "parse error";
     WorkbookEvalHost host(wb, 46000);
     EvalContext context(host, 0, 0, 0);
     context.step_budget = budget;
+    context.text_byte_budget = text_budget;
     const Value v = deref_result(context, eval_expr(context, parsed.value()));
     return show(budget_spent(context) ? Value::error(CellError::Calc) : v);
 }
@@ -64,6 +66,76 @@ TEST(EvalBudget, ArraysOverTheBudgetAreRefusedBeforeTheyAreBuilt) {
         {"=ROWS(SCAN(0,A1:A900,LAMBDA(a,x,a+x)))", "#CALC!"},
     };
     for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, 1'000 * 3), c.expected) << c.formula;
+}
+
+// The steps an evaluation at A1 spends.
+std::uint64_t steps_of(const Workbook& wb, std::string_view formula) {
+    auto parsed = parse_formula(formula, false);
+    if (!parsed.ok()) return 0;
+    WorkbookEvalHost host(wb, 46000);
+    EvalContext context(host, 0, 0, 0);
+    (void)deref_result(context, eval_expr(context, parsed.value()));
+    return context.steps;
+}
+
+// Every road into a lambda costs the same: the calls of a LAMBDA held by a
+// defined name spend what the calls of the same LAMBDA held by a LET
+// variable spend (the name's function is made once per evaluation, not at
+// every call), so a recursion through a name ends as soon as through LET.
+TEST(EvalBudget, CallsThroughADefinedNameCostWhatTheyCostThroughLet) {
+    Workbook wb = new_workbook();
+    wb.names.push_back(DefinedName{"Inc", std::nullopt, "=LAMBDA(x,x+1)", "", false});
+    wb.names.push_back(DefinedName{"Dbl", std::nullopt, "=LAMBDA(n,IF(n=0,0,Dbl(n-1)+Dbl(n-1)))", "", false});
+    std::string calls;
+    for (int i = 0; i < 50; ++i) calls += (i ? "+" : "") + std::string("Inc(") + std::to_string(i) + ")";
+    // The LET road spends one step more: the LET node itself.
+    EXPECT_EQ(steps_of(wb, "=" + calls) + 1, steps_of(wb, "=LET(Inc,LAMBDA(x,x+1)," + calls + ")"));
+    EXPECT_EQ(eval_with_budget(wb, "=Dbl(6)", 20'000), "0");
+    EXPECT_EQ(eval_with_budget(wb, "=Dbl(40)", 20'000), "#CALC!");
+}
+
+// A defined name's formula runs in its own scope: the LET variables and
+// lambda parameters of the formula using it are not its own.
+TEST(EvalBudget, ANameSeesNoVariableOfItsCaller) {
+    Workbook wb = new_workbook();
+    wb.names.push_back(DefinedName{"Outer", std::nullopt, "=x", "", false});
+    EXPECT_EQ(test::eval_text(wb, "=LET(x,5,Outer)"), "#NAME?");
+    EXPECT_EQ(test::eval_text(wb, "=LAMBDA(x,Outer)(5)"), "#NAME?");
+}
+
+// Texts built into arrays count their bytes: each is at most 131,068
+// bytes, but an array of them could be gigabytes. Texts shared with other
+// values (one text placed in every cell) are not counted again.
+TEST(EvalBudget, TextsBuiltIntoArraysEndInCalcPastTheTextBudget) {
+    Workbook wb = new_workbook();
+    test::put(wb, "A1", "abc");
+    constexpr std::uint64_t kTextBudget = 1'000'000;
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"=ROWS(REPT(\"a\",1000)&SEQUENCE(900))", "900"},
+        {"=ROWS(REPT(\"a\",1000)&SEQUENCE(1100))", "#CALC!"},                      // "&" over an array
+        {"=ROWS(REPT(\"a\",1000+0*SEQUENCE(1100)))", "#CALC!"},                    // a lifted call
+        {"=ROWS(MAP(SEQUENCE(1100),LAMBDA(x,REPT(\"a\",1000))))", "#CALC!"},      // lambda results
+        {"=ROWS(MAKEARRAY(1100,1,LAMBDA(r,c,REPT(\"a\",1000))))", "#CALC!"},
+        {"=ROWS(SCAN(\"\",SEQUENCE(1100),LAMBDA(a,x,REPT(\"a\",1000))))", "#CALC!"},
+        {"=ROWS(TEXT(SEQUENCE(5000),REPT(\"0\",250)))", "#CALC!"},  // formats are at most 255 long
+        {"=IFERROR(ROWS(REPT(\"a\",1000)&SEQUENCE(1100)),1)", "#CALC!"},           // not caught on the way
+        // One text in every cell, or the cells' own texts, are shared.
+        {"=ROWS(IF(SEQUENCE(5000),REPT(\"a\",1000)))", "5000"},
+        {"=ROWS(MAP(SEQUENCE(5000),LAMBDA(x,A1)))", "5000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eval_with_budget(wb, c.formula, kMaxEvalSteps, kTextBudget), c.expected) << c.formula;
+}
+
+// The gigabyte formulas stop early under the real budget, with the error.
+TEST(EvalBudget, GigabyteTextArraysAreRefusedUnderTheRealBudget) {
+    const Workbook wb = new_workbook();
+    for (const char* formula : {"=ROWS(REPT(\"a\",32767)&SEQUENCE(1000000))",
+                                "=ROWS(LET(t,REPT(\"b\",32767),MAP(SEQUENCE(1000000),LAMBDA(x,t&x))))"})
+        EXPECT_EQ(test::eval_text(wb, formula), "#CALC!") << formula;
 }
 
 // The real budget refuses the 16-million-cell MAKEARRAY at once.

@@ -23,6 +23,7 @@ TEST(EvalDependencies, CollectedAreasAndVolatility) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Sheet2"));
     wb.push_sheet(new_sheet("Sheet3"));
+    wb.names.push_back(DefinedName{"Twice", std::nullopt, "=LAMBDA(x,x*Z9)", "", false});
     struct Case {
         const char* formula;
         const char* expected;
@@ -41,7 +42,10 @@ TEST(EvalDependencies, CollectedAreasAndVolatility) {
         {"=Sales[Qty]", " volatile"},
         {"=NOW()", " volatile"},
         {"=INDIRECT(\"A1\")", " volatile"},
-        {"=FOO(1)", " volatile"},
+        // A LAMBDA held by a defined name reads what its formula reads; a
+        // function the engine does not know reads its arguments.
+        {"=Twice(1)", " volatile"},
+        {"=FOO(A1)", "0!A1"},
         {"=IF(A1,B1,C1)", "0!A1 0!B1 0!C1"},
     };
     for (const auto& c : cases) {

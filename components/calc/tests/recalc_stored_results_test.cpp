@@ -168,5 +168,31 @@ TEST(RecalcStoredResults, OnlyResultsThatDifferAreWritten) {
     EXPECT_EQ(b.shows({"B19", "B20", "B21", "C1"}), "38 40 42 82");
 }
 
+// A formula calling a function the engine does not know (a macro function
+// of an .xlsm) keeps the value the file stored: a full recalculation knows
+// of no changed input, and readers compute from that value. It runs again,
+// and shows #NAME?, only when what it reads changes; edits elsewhere leave
+// it alone.
+TEST(RecalcStoredResults, UnknownFunctionsKeepTheirStoredValuesUntilTheirInputsChange) {
+    test::Book b;
+    b.type("A1", "5");
+    test::put(b.wb, "B1", "=MYMACRO(A1)", Value::number(42));
+    test::put(b.wb, "C1", "=B1*2", Value::number(0));
+    test::put(b.wb, "D1", "=IFERROR(MYMACRO(A1),-1)+1", Value::text("cached"));
+    test::put(b.wb, "E1", "=UNKNOWNFN()", Value());
+    b.full();
+    EXPECT_EQ(b.shows({"B1", "C1", "D1", "E1"}), "42 84 \"cached\" 0");  // no stored value: as empty, 0
+    b.full();
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "42 84 \"cached\"");
+    b.edit("F1", "7");  // not read by them
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "42 84 \"cached\"");
+    b.edit("A1", "6");  // their input
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "#NAME? #NAME? 0");
+    // A call of a LAMBDA held by a defined name is no unknown function.
+    b.wb.names.push_back(DefinedName{"MYMACRO", std::nullopt, "=LAMBDA(x,x*10)", "", false});
+    b.full();
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "60 120 61");
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -73,20 +73,6 @@ std::optional<bool> arg_bool(const kg::Json& args, std::string_view key) {
     return v->get<bool>();
 }
 
-std::pair<std::optional<std::string>, std::string_view> split_sheet_qualified_ref(std::string_view text) {
-    const std::size_t bang = text.rfind('!');
-    if (bang == std::string_view::npos) return {std::nullopt, text};
-    std::string_view sheet = text.substr(0, bang);
-    while (!sheet.empty() && sheet.front() == '\'') sheet.remove_prefix(1);
-    while (!sheet.empty() && sheet.back() == '\'') sheet.remove_suffix(1);
-    std::string name;
-    for (std::size_t i = 0; i < sheet.size(); ++i) {
-        name += sheet[i];
-        if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'') ++i;
-    }
-    return {std::move(name), text.substr(bang + 1)};
-}
-
 kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const kg::Json& args) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();

@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/model/formula/printer.h"  // split_sheet_qualified_ref
 #include "components/model/workbook/sheet_anchor.h"
 
 namespace kg::sheet {
@@ -31,9 +32,6 @@ std::optional<bool> arg_bool(const kg::Json& args, std::string_view key);
 // The sheet a command works on: "sheet" (index or name), else the sheet part
 // of "range" or "cell", else the active sheet.
 kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const kg::Json& args);
-// (sheet name, address): split at the last "!", outer apostrophes removed
-// and doubled ones made single.
-std::pair<std::optional<std::string>, std::string_view> split_sheet_qualified_ref(std::string_view text);
 kg::Result<std::optional<CellRef>, CmdError> arg_cell_ref(const Engine& engine, const kg::Json& args,
                                                           std::string_view key, std::uint32_t expected_sheet);
 kg::Result<std::optional<CellRef>, CmdError> arg_cell_or_active(const Engine& engine, const kg::Json& args,

@@ -62,9 +62,8 @@ TEST(XlsxChartWrite, WritesTitlesStyleAndGroups) {
     c.style = 1;
     c.title = "Sales\nEast";
     part = write_chart_part(wb, 0, c);
-    // The first style is the default look in colour, never the file's
-    // monochrome style 1; the series carry the colours.
-    EXPECT_FALSE(has(part, "<c:style"));
+    // Style 1 is written as it is, and read back; the series carry their colours.
+    EXPECT_TRUE(has(part, "<c:style val=\"1\"/>"));
     EXPECT_TRUE(has(part, "<c:spPr><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></c:spPr>")) << part;
     EXPECT_FALSE(has(part, "<c:overlap"));
     c.style = 7;
@@ -72,7 +71,7 @@ TEST(XlsxChartWrite, WritesTitlesStyleAndGroups) {
     auto back = reread(part);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->title, std::optional<std::string>("Sales\nEast"));
-    EXPECT_EQ(back->style, 2u);
+    EXPECT_EQ(back->style, 1u);
     EXPECT_EQ(back->series[0].color, std::nullopt) << "the palette's colour is no colour of its own";
     EXPECT_EQ(back->x_title, std::nullopt);  // one empty paragraph reads as no title
 }

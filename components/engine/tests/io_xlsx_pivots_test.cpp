@@ -204,6 +204,18 @@ TEST(XlsxPivotRead, BrokenCachesAndTablesKeepThePlainCells) {
         {"<pivotTableDefinition name=\"Q\"><location ref=\"nowhere\"/></pivotTableDefinition>"},
         {table_rels(1, "../pivotCache/def.xml"), {"xl/pivotCache/def.xml", kCache}});
     EXPECT_TRUE(bad_location.warned("PivotTable \"Q\" has no valid location; kept as plain cells"));
+
+    // A cache whose source names a sheet the workbook lacks: the table could
+    // be neither refreshed nor saved, so it is kept as plain cells, and said.
+    std::string gone_cache = kCache;
+    gone_cache.replace(gone_cache.find("ref="), 4, "sheet=\"Gone\" ref=");
+    const PivotRead gone = read_with_pivots(
+        {"<pivotTableDefinition name=\"Q\"><location ref=\"E1\"/></pivotTableDefinition>"},
+        {table_rels(1, "../pivotCache/gone.xml"), {"xl/pivotCache/gone.xml", gone_cache}});
+    EXPECT_TRUE(gone.workbook.sheet(0).pivots.empty());
+    EXPECT_TRUE(gone.warned("PivotTable \"Q\" on sheet \"My Data\" was kept as plain cells: its source "
+                            "\"Gone!$A$1:$C$9\" names no cells of this workbook"))
+        << ::testing::PrintToString(gone.warnings);
 }
 
 // ---- writing

@@ -325,6 +325,75 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
 }
 
+// A sheet name the model cannot hold (a character no sheet name may have, or
+// more than 31 characters, or the name a renamed sheet took) is renamed as it
+// is read, with a warning, and the file's formulas, defined names and rules
+// follow every renamed sheet at once.
+TEST(XlsxWorkbook, RenamedSheetsKeepWhatReferredToThem) {
+    const std::string long_name(40, 'L');
+    auto read = read_xlsx_workbook(package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml",
+          "<workbook><sheets><sheet name=\"Q1/Q2\" r:id=\"rId1\"/><sheet name=\"" + long_name +
+              "\" r:id=\"rId1\"/><sheet name=\"Data\" r:id=\"rId2\"/><sheet name=\"Q1Q2\" r:id=\"rId1\"/></sheets>"
+              "<definedNames><definedName name=\"Totals\">'Q1/Q2'!$A$1:$A$2</definedName>"
+              "<definedName name=\"Local\" localSheetId=\"2\">'Q1/Q2'!$A$2</definedName></definedNames></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/q.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/worksheet\" Target=\"worksheets/d.xml\"/></Relationships>"},
+         {"xl/worksheets/q.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>3</v></c></row>"
+                                 "<row r=\"2\"><c r=\"A2\"><v>4</v></c></row></sheetData></worksheet>"},
+         {"xl/worksheets/d.xml",
+          "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><f>'Q1/Q2'!A1*2</f><v>6</v></c>"
+          "<c r=\"B1\"><f>SUM(" + long_name + "!A1:A2)</f><v>7</v></c><c r=\"C1\"><f>Q1Q2!A2</f><v>4</v></c></row>"
+          "</sheetData><conditionalFormatting sqref=\"A1\"><cfRule type=\"expression\" priority=\"1\">"
+          "<formula>'Q1/Q2'!$A$1&gt;2</formula></cfRule></conditionalFormatting>"
+          "<dataValidations count=\"1\"><dataValidation type=\"list\" sqref=\"D1\"><formula1>'Q1/Q2'!$A$1:$A$2</formula1>"
+          "</dataValidation></dataValidations></worksheet>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    ASSERT_EQ(wb.sheet_count(), 4u);
+    const std::string cut(31, 'L');
+    EXPECT_EQ(wb.sheet(0).name, "Q1Q2");
+    EXPECT_EQ(wb.sheet(1).name, cut);
+    EXPECT_EQ(wb.sheet(3).name, "Q1Q2 (2)");
+    const auto& w = read->warnings.texts;
+    for (const std::string& text :
+         {std::string("sheet \"Q1/Q2\" was renamed \"Q1Q2\": a sheet name cannot hold * / : ? [ \\ ]"),
+          "sheet \"" + long_name + "\" was renamed \"" + cut + "\": a sheet name holds at most 31 characters",
+          std::string("sheet \"Q1Q2\" was renamed \"Q1Q2 (2)\": another sheet has that name")})
+        EXPECT_NE(std::find(w.begin(), w.end(), text), w.end()) << text;
+    const Sheet& data = wb.sheet(2);
+    EXPECT_EQ(data.cells.get(0, 0)->formula->text(), "Q1Q2!A1*2");
+    EXPECT_EQ(data.cells.get(0, 1)->formula->text(), "SUM(" + cut + "!A1:A2)");
+    EXPECT_EQ(data.cells.get(0, 2)->formula->text(), "'Q1Q2 (2)'!A2");  // the sheet the file named so
+    ASSERT_EQ(wb.names.size(), 2u);
+    EXPECT_EQ(wb.names[0].formula, "Q1Q2!$A$1:$A$2");
+    EXPECT_EQ(wb.names[1].formula, "Q1Q2!$A$2");
+    ASSERT_EQ(data.cond_formats.size(), 1u);
+    EXPECT_EQ(data.cond_formats[0].rule.formula, "Q1Q2!$A$1>2");
+    ASSERT_EQ(data.validations.size(), 1u);
+    EXPECT_EQ(data.validations[0].f1, "=Q1Q2!$A$1:$A$2");
+}
+
+// A name scoped to a sheet is written with that sheet in its references, as
+// it means in the model and as every reader then takes it; a workbook name
+// keeps meaning the sheet it is used on.
+TEST(XlsxWorkbook, SheetScopedNamesAreWrittenWithTheirSheet) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Rates 2"));
+    wb.names.push_back(DefinedName{"Rate", 1u, "=A1", "", false});
+    wb.names.push_back(DefinedName{"Span", 1u, "=SUM($A$1:B2)+Sheet1!C3", "", false});
+    wb.names.push_back(DefinedName{"Here", std::nullopt, "=A1", "", false});
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string part = zip_entry(*bytes, "xl/workbook.xml");
+    for (const char* written : {"<definedName name=\"Rate\" localSheetId=\"1\">'Rates 2'!A1</definedName>",
+                                "<definedName name=\"Span\" localSheetId=\"1\">SUM('Rates 2'!$A$1:B2)+Sheet1!C3</definedName>",
+                                "<definedName name=\"Here\">A1</definedName>"})
+        EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
+}
+
 // Formulas written before dynamic arrays (no cm mark) intersect a range or
 // array where they take one value: read, they hold that "@"; written, they
 // go back as they came, without the dynamic-array mark, so other programs

@@ -42,7 +42,11 @@ Value fn_text(FunctionArgs args, FunctionContext& context) {
     Array out{rows, cols, {}};
     out.data.reserve(rows * cols);
     for (std::uint64_t r = 0; r < rows; ++r) {
-        for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(text_of_pair(at(value, r, c), at(format, r, c), ds));
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            out.data.push_back(text_of_pair(at(value, r, c), at(format, r, c), ds));
+            const Value& made = out.data.back();
+            if (made.is_text() && !context.charge_text_bytes(made.as_text().size())) return Value::error(CellError::Calc);
+        }
     }
     return Value::array(std::move(out));
 }

@@ -1044,6 +1044,20 @@ bool sheet_name_needs_quotes(std::string_view name) {
     return !reads_as_one_word(name);
 }
 
+std::pair<std::optional<std::string>, std::string_view> split_sheet_qualified_ref(std::string_view text) {
+    const std::size_t bang = text.rfind('!');
+    if (bang == std::string_view::npos) return {std::nullopt, text};
+    std::string_view sheet = text.substr(0, bang);
+    while (!sheet.empty() && sheet.front() == '\'') sheet.remove_prefix(1);
+    while (!sheet.empty() && sheet.back() == '\'') sheet.remove_suffix(1);
+    std::string name;
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        name += sheet[i];
+        if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'') ++i;
+    }
+    return {std::move(name), text.substr(bang + 1)};
+}
+
 std::string quote_sheet_name(std::string_view name) {
     if (!sheet_name_needs_quotes(name)) return std::string(name);
     // A linked workbook's sheet, "[1]Data", is bare when its sheet name is.

@@ -3,8 +3,10 @@
 // spaces around operators except the one-space intersection.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "components/model/formula/expr.h"
 
@@ -28,6 +30,10 @@ PrintedFormBound printed_form_bound(const Expr& expr);
 // "2024", "A1", "TRUE", "Sales-EU"), inner apostrophes doubled.
 std::string quote_sheet_name(std::string_view name);
 bool sheet_name_needs_quotes(std::string_view name);
+// The other way: (sheet name, address) of a text split at the last "!",
+// outer apostrophes removed and doubled ones made single; no sheet without
+// a "!".
+std::pair<std::optional<std::string>, std::string_view> split_sheet_qualified_ref(std::string_view text);
 // A reference with its sheet prefix; `separator` replaces ":" (trim texts).
 std::string reference_to_text(const Reference& ref, std::string_view separator = ":");
 // The same text appended to `out`.

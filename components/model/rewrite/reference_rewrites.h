@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,13 @@ Expr rename_table_in_reference(Expr node, std::string_view old_name, const std::
 
 // References and sheet-prefixed names of `old_name` take `new_name`.
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name);
+// Several sheets renamed at once (names compared ASCII case-insensitively,
+// the first match taken): one sheet's new name may be another's old one.
+struct SheetRename {
+    std::string old_name;
+    std::string new_name;
+};
+Expr rename_sheet_refs(Expr expr, std::span<const SheetRename> renames);
 // References to the deleted sheet become #REF!; a 3-D span losing an end
 // sheet shrinks by one sheet. `sheet_names` is the tab order before deletion.
 Expr retarget_deleted_sheet_refs(Expr expr, std::string_view deleted_name,

@@ -25,21 +25,38 @@ Expr rename_table_in_reference(Expr node, std::string_view old_name, const std::
 }
 
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name) {
+    const SheetRename one{std::string(old_name), std::string(new_name)};
+    return rename_sheet_refs(std::move(expr), std::span<const SheetRename>(&one, 1));
+}
+
+Expr rename_sheet_refs(Expr expr, std::span<const SheetRename> renames) {
+    auto renamed = [&](std::string& sheet) {
+        for (const SheetRename& r : renames)
+            if (ascii_iequals(sheet, r.old_name)) {
+                sheet = r.new_name;
+                return;
+            }
+    };
     return map_expr_refs(std::move(expr), [&](Expr node) {
         if (auto* ref = node.get_if<Reference>()) {
             if (auto* single = ref->sheet.get_if<SheetSingle>()) {
-                if (ascii_iequals(single->name, old_name)) single->name = std::string(new_name);
+                renamed(single->name);
             } else if (auto* span = ref->sheet.get_if<SheetSpan>()) {
-                if (ascii_iequals(span->first, old_name)) span->first = std::string(new_name);
-                if (ascii_iequals(span->last, old_name)) span->last = std::string(new_name);
+                renamed(span->first);
+                renamed(span->last);
             }
         } else if (auto* name = std::get_if<ExprName>(&node.node)) {
             // "Sheet!Name": the sheet part is everything before the "!" that
             // directly follows the old name.
             const std::string& text = name->name;
-            if (text.size() > old_name.size() && text[old_name.size()] == '!' &&
-                ascii_iequals(std::string_view(text).substr(0, old_name.size()), old_name))
-                name->name = std::string(new_name) + text.substr(old_name.size());
+            for (const SheetRename& r : renames) {
+                const std::string_view old_name = r.old_name;
+                if (text.size() > old_name.size() && text[old_name.size()] == '!' &&
+                    ascii_iequals(std::string_view(text).substr(0, old_name.size()), old_name)) {
+                    name->name = r.new_name + text.substr(old_name.size());
+                    break;
+                }
+            }
         }
         return node;
     });

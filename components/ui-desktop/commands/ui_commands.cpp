@@ -368,6 +368,11 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
     }
     auto result = execute_command_text_error(ui.engine, id, std::move(args));
     if (!result) return result.error();
+    // A PDF or print job cut short at the page limit says so in the notice
+    // bar, whichever road asked for it.
+    if (const Json* cut = member(*result, "cut"); cut && cut->is_object() && cut->contains("message") &&
+                                                   (*cut)["message"].is_string())
+        ui.notice = Notice{(*cut)["message"].get<std::string>(), std::nullopt, true};
     if (id == "insert.chart")
         if (const auto chart = inserted_chart_id(*result)) ui.selected_object = chart;
     // The grid draws the last trace until Remove Arrows or the next trace.

@@ -21,10 +21,9 @@ std::string read_all(const std::string& path, bool& ok) {
 
 }  // namespace
 
-std::string sha256_hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+namespace {
+
+std::string hex_digest(const unsigned char* digest, unsigned int length) {
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {
@@ -32,6 +31,32 @@ std::string sha256_hex(std::string_view bytes) {
         out += hex[digest[i] & 15];
     }
     return out;
+}
+
+}  // namespace
+
+std::string sha256_hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    return hex_digest(digest, length);
+}
+
+std::string sha256_hex(std::string_view bytes, const std::function<void(std::string_view)>& after_piece) {
+    constexpr std::size_t kPiece = std::size_t{4} << 20;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    if (context == nullptr) return sha256_hex(bytes);
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::string_view piece = bytes.substr(at, kPiece);
+        EVP_DigestUpdate(context, piece.data(), piece.size());
+        if (after_piece) after_piece(piece);
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context, digest, &length);
+    EVP_MD_CTX_free(context);
+    return hex_digest(digest, length);
 }
 
 SignerAnswer ListedSignerCheck::read_signer(const std::string& path, bool) {

@@ -106,9 +106,12 @@ Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasure
         if (Result<void> size = check_chart_data_size(document); !size.ok()) return size.error();
         if (is_horizontal_scatter(document))
             return Error{std::string(kChartNotDrawnCode), std::string(kHorizontalScatterMessage)};
-        // A chart type that is drawn, given an empty data grid, has nothing to draw.
-        if (chart_type_is_modelled(document) && has_empty_data_grid(document))
-            return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
+        // A chart type that is drawn, given no data grid, is refused for its
+        // data; given an empty one, it has nothing to draw.
+        if (chart_type_is_modelled(document)) {
+            if (Result<void> form = check_chart_data_form(document); !form.ok()) return form.error();
+            if (has_empty_data_grid(document)) return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
+        }
         return Error{std::string(kChartNotDrawnCode), chart_not_drawn_message(document)};
     }
     return build_laid_out_chart(chart_id, *layout, measurements, measurer);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+
 namespace kg::chart {
 
 namespace {
@@ -12,6 +14,20 @@ Error too_large(std::size_t count, const char* what, std::size_t bound) {
 }
 
 }  // namespace
+
+Result<void> check_chart_data_form(const Json& document) {
+    if (!document.is_object()) return {};
+    auto data = document.find("seriesData");
+    if (data == document.end()) return Error{"invalid_data", "the document has no seriesData (its data grid)"};
+    // Worded as a checked write words a value of the wrong kind.
+    if (!data->is_array())
+        return Error{"invalid_data", "seriesData takes an array of rows (the first the header), not " +
+                                         std::string(document_kind_name(*data))};
+    if (!data->empty() && !(*data)[0].is_array())
+        return Error{"invalid_data", "seriesData's first row (the header) takes an array, not " +
+                                         std::string(document_kind_name((*data)[0]))};
+    return {};
+}
 
 Result<void> check_chart_data_size(const Json& document) {
     if (!document.is_object()) return {};

@@ -32,4 +32,10 @@ inline constexpr std::size_t kMaxChartPointCells = 4 * kMaxChartSeries;
 // Anything that is no data grid passes (the readers treat it as no data).
 Result<void> check_chart_data_size(const Json& document);
 
+// An "invalid_data" error naming `seriesData` when the document has none or
+// holds something else than a data grid (an array whose first row, the
+// header, is an array): the chart cannot be drawn, and the field is to
+// blame, not the chart type.
+Result<void> check_chart_data_form(const Json& document);
+
 }  // namespace kg::chart

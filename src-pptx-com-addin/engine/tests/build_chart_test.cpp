@@ -48,6 +48,10 @@ TEST(BuildChart, ErrorTexts) {
     numbered["chartType"] = 7;
     Json flat_data = build_default_of("line");
     flat_data["seriesData"] = "A,B";
+    Json no_data = build_default_of("stackedBar");
+    no_data.erase("seriesData");
+    Json flat_header = build_default_of("clusteredBar");
+    flat_header["seriesData"] = Json::array({1, Json::array({"A", 2})});
     Json sideways_scatter = build_default_of("scatter");
     sideways_scatter["orientation"] = "horizontal";
     Json no_categories = build_default_of("clusteredBar");
@@ -65,7 +69,11 @@ TEST(BuildChart, ErrorTexts) {
         {"unknown type", unknown, "chart_not_drawn", "chart type \"radar\" is not drawn yet"},
         {"missing type", untyped, "chart_not_drawn", "chart type null is not drawn yet"},
         {"number type", numbered, "chart_not_drawn", "chart type 7 is not drawn yet"},
-        {"data not an array", flat_data, "chart_not_drawn", "chart type \"line\" is not drawn yet"},
+        // A chart type that is drawn, refused for its data: the field is named.
+        {"data not an array", flat_data, "invalid_data",
+         "seriesData takes an array of rows (the first the header), not string"},
+        {"no data", no_data, "invalid_data", "the document has no seriesData (its data grid)"},
+        {"header not a row", flat_header, "invalid_data", "seriesData's first row (the header) takes an array, not integer"},
         {"horizontal scatter", sideways_scatter, "chart_not_drawn",
          "a scatter chart is drawn vertically only: remove orientation \"horizontal\""},
         {"no categories", no_categories, "no_values", "the chart has no values to draw"},
@@ -326,6 +334,10 @@ TEST(BuildChart, EntryVariants) {
     Json untyped = document;
     untyped.erase("chartType");
     EXPECT_FALSE(is_cartesian_chart(untyped));
+    Json no_data = build_default_of("stackedBar");
+    no_data.erase("seriesData");
+    Json flat_header = build_default_of("clusteredBar");
+    flat_header["seriesData"] = Json::array({1, Json::array({"A", 2})});
     Json sideways_scatter = build_default_of("scatter");
     sideways_scatter["orientation"] = "horizontal";
     EXPECT_FALSE(is_cartesian_chart(sideways_scatter));

@@ -6,6 +6,8 @@
 #include "base/numbers.h"
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -54,22 +56,41 @@ OpResult<std::string> renew_chart_id(IDispatch* group) {
     return *id;
 }
 
-ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
-    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted) {
+namespace {
+
+// Each native chart of format 1 on the slide, in shape order, with its tags.
+ComResult<void> for_each_slide_chart(IDispatch* slide,
+                                     const std::function<void(ComPtr<IDispatch> shape, NativeTags tags)>& visit) {
     KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     KG_TRY_ASSIGN(auto count, dispatch_get_f64(shapes.get(), "Count"));
-    std::vector<SlideChartRecord> out;
     for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(count); ++i) {
         Variant idx(make_i4(i));
         KG_TRY_ASSIGN(auto shape, dispatch_call_object(shapes.get(), "Item", {*idx}));
         if (!native_chart_id_of_shape(shape.get())) continue;
         KG_TRY_ASSIGN(auto tags, read_native_tags(shape.get()));
         if (!std::holds_alternative<TagOne>(parse_native_tag_value(tags.marker))) continue;
-        if (wanted && !wanted(tags.document)) continue;
-        auto doc = parse_stored_document(tags.document);
-        if (!doc) continue;
-        out.push_back({std::move(shape), tags.id, tags.document, std::move(*doc)});
+        visit(std::move(shape), std::move(tags));
     }
+    return {};
+}
+
+}  // namespace
+
+ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
+    IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted) {
+    std::vector<SlideChartRecord> out;
+    KG_TRY(for_each_slide_chart(slide, [&](ComPtr<IDispatch> shape, NativeTags tags) {
+        if (wanted && !wanted(tags.document)) return;
+        auto doc = parse_stored_document(tags.document);
+        if (!doc) return;
+        out.push_back({std::move(shape), tags.id, tags.document, std::move(*doc)});
+    }));
+    return out;
+}
+
+ComResult<std::vector<std::string>> read_slide_chart_ids(IDispatch* slide) {
+    std::vector<std::string> out;
+    KG_TRY(for_each_slide_chart(slide, [&](ComPtr<IDispatch>, NativeTags tags) { out.push_back(std::move(tags.id)); }));
     return out;
 }
 

@@ -41,6 +41,9 @@ struct SlideChartRecord {
 // are passed over without parsing their documents.
 ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(
     IDispatch* slide, const std::function<bool(std::string_view document_text)>& wanted = {});
+// The ids of the same charts, damaged documents included (a listing names
+// the charts it cannot read).
+ComResult<std::vector<std::string>> read_slide_chart_ids(IDispatch* slide);
 
 // {chart_ref, format_version, format, doc_bytes, slide_id, shape_id, duplicates, document}.
 OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref);

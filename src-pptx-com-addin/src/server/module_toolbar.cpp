@@ -867,16 +867,31 @@ AccessibilitySnapshot toolbar_accessibility() {
 
 }  // namespace
 
-Result<void> install_module_toolbar() {
+Result<ModuleToolbarPainters> make_module_toolbar_painters() {
+    ModuleToolbarPainters made;
+    made.layout = kit::ModuleToolbarPainter::create();
+    if (!made.layout) return Error{"no_fonts", "no fonts to lay the toolbar out with"};
+    auto surface = kit::KitPainter::create();
+    if (!surface) return surface.error();
+    made.surface = std::move(*surface);
+    return made;
+}
+
+Result<void> install_module_toolbar(const std::function<Result<ModuleToolbarPainters>()>& make_painters) {
     ToolbarWindow& w = toolbar_window();
     if (w.hwnd) return {};
-    w.painter = kit::ModuleToolbarPainter::create();
-    auto surface_painter = kit::KitPainter::create();
-    if (!w.painter || !surface_painter) {
-        w.painter.reset();
-        return Error{"no_painter", "the module toolbar has no fonts to paint with"};
+    if (auto painters = make_painters()) {
+        w.painter = std::move(painters->layout);
+        w.surface.painter = std::move(painters->surface);
+    } else {
+        // The window is still made: the overlay hands it its requests, and
+        // each one hides it ("no_direct2d").
+        write_log("WARN", "module toolbar: Direct2D is not available (" + painters.error().message + "); it will not show");
     }
-    w.surface.painter = std::move(*surface_painter);
+    if (!w.painter || !w.surface.painter) {
+        w.painter.reset();
+        w.surface.painter.reset();
+    }
     pw::WindowDesc desc;
     desc.class_name = kToolbarClass;
     desc.style = pw::WS_POPUP;

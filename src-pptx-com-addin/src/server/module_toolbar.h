@@ -4,14 +4,30 @@
 // hides when the request does.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "base/result.h"
+#include "src-pptx-com-addin/ui/kit/kit_painter.h"
+#include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 #include "src-pptx-com-addin/ui/kit/paint_regions.h"
 
 namespace kg::addin {
 
-// Creates the window (hidden) and hands the overlay its sink. Errors:
-// "no_window", "no_painter".
-Result<void> install_module_toolbar();
+// What the toolbar paints with: its layout and the window's surface, both
+// from the machine's fonts.
+struct ModuleToolbarPainters {
+    std::unique_ptr<kit::ModuleToolbarPainter> layout;
+    std::unique_ptr<kit::KitPainter> surface;
+};
+Result<ModuleToolbarPainters> make_module_toolbar_painters();
+
+// Creates the window (hidden) and hands the overlay its sink. Without its
+// painters (`make_painters` fails) the window is made all the same and
+// stays hidden: the failure is logged at WARN and every request hides it
+// with the reason "no_direct2d". Errors: "no_window".
+Result<void> install_module_toolbar(
+    const std::function<Result<ModuleToolbarPainters>()>& make_painters = make_module_toolbar_painters);
 void destroy_module_toolbar();
 
 // The region of the window its last paint painted, from the window's

@@ -457,6 +457,27 @@ TEST_F(ModuleToolbar, ARequestWithoutModulesHidesTheToolbar) {
     EXPECT_FALSE(pw::IsWindowVisible(toolbar_window()));
 }
 
+// A machine without the toolbar's fonts: the toolbar is installed all the
+// same, says why in the log, and stays hidden whatever is selected.
+TEST_F(ModuleToolbar, WithoutItsPaintersTheToolbarLogsAndStaysHidden) {
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), InsertOptions{}).ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const auto no_fonts = []() -> Result<ModuleToolbarPainters> { return Error{"no_fonts", "no fonts found"}; };
+    ASSERT_TRUE(install_module_toolbar(no_fonts));
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "WARN module toolbar: Direct2D is not available (no fonts found); it will not show"),
+              lines.end());
+    ASSERT_NE(toolbar_window(), 0u);
+    app->user_select(*pres, {chart});
+    settle();
+    const Json state = overlay_state_reply(app_obj.get())["module_toolbar"];
+    EXPECT_EQ(state["visible"], false) << state;
+    EXPECT_EQ(state["hidden_reason"], "no_direct2d") << state;
+    EXPECT_FALSE(pw::IsWindowVisible(toolbar_window()));
+}
+
 // The title of a chart selected in the overlay: its element toolbar shows.
 class ToolbarView : public ModuleToolbar {
 protected:

@@ -97,6 +97,29 @@ expect_run(ARGS charts radar.pptx EXIT 0
            STDERR "unsupported_chart: chart pptcom:[0-9a-f-]+: chart type \"radar\" is not drawn yet"
            STDOUT "\"charts\": \\[\n.*\"chartType\": \"line\".*\"failed\": \\[\n.*\"code\": \"unsupported_chart\"")
 
+# A chart whose stored document is damaged (not JSON, nested too deep, past
+# the reader's size limit, a data grid of the wrong kind) is listed under
+# "failed" with its error, and said on standard error; the other chart is
+# listed as it is.
+# (No "[" in what stderr must show: an unbalanced one joins the arguments.)
+foreach(_damage IN ITEMS "not-json|damaged_document|is not JSON: .json.exception.parse_error"
+                         "too-deep|damaged_document|nesting exceeds the limit of 64 levels"
+                         "huge-title|damaged_document|exceeds the limit of 4194304 bytes"
+                         "series-data-text|unsupported_chart|seriesData takes an array of rows \\(the first the header\\), not string")
+  string(REPLACE "|" ";" _parts "${_damage}")
+  list(GET _parts 0 _how)
+  list(GET _parts 1 _code)
+  list(GET _parts 2 _says)
+  execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/damage_chart_document.py" two.pptx
+                          "${_how}.pptx" stackedBar "${_how}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not damage the deck (${_how}): ${err}")
+  endif()
+  expect_run(ARGS charts "${_how}.pptx" EXIT 0
+             STDERR "${_code}: chart pptcom:[0-9a-f-]+: .*${_says}"
+             STDOUT "\"charts\": \\[\n.*\"chartType\": \"line\".*\"failed\": \\[\n.*\"code\": \"${_code}\"")
+endforeach()
+
 # A document without a canvas size is drawn at the default 800 x 450 px
 # (600 x 337.5 pt), not as an empty chart.
 execute_process(COMMAND ${KG_TOOL} charts two.pptx OUTPUT_VARIABLE two_charts)

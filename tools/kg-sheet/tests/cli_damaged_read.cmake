@@ -34,3 +34,25 @@ file(WRITE steps.jsonl "{\"command\":\"cell.set\",\"args\":{\"cell\":\"B1\",\"in
 expect_run(ARGS exec script/damaged-sheet-nul-char-ref.xlsx --script steps.jsonl EXIT 1 STDERR "damaged_workbook")
 expect_run(ARGS exec script/damaged-sheet-nul-char-ref.xlsx --script steps.jsonl --repair EXIT 0
            STDOUT "\\{\"saved\":true,\"warnings\":\\[\"sheet")
+
+# A workbook's own macro functions: a convert keeps the values the file
+# stored for their cells (and for what reads them), and writes them back.
+file(REMOVE macro.json macro.xlsx)
+expect_run(ARGS convert "${_seeds}/seed-macro-function-cached.xlsx" macro.json EXIT 0)
+expect_run(ARGS cells macro.json "B1:D1" EXIT 0
+           STDOUT "\"cell\": \"B1\",\n *\"display\": \"42\".*\"cell\": \"C1\",\n *\"display\": \"84\".*\"display\": \"cached\"")
+expect_run(ARGS convert macro.json macro.xlsx EXIT 0)
+file(ARCHIVE_EXTRACT INPUT macro.xlsx DESTINATION macro_parts)
+file(READ macro_parts/xl/worksheets/sheet1.xml _macro_sheet)
+foreach(_kept "<f>MYMACRO(A1)</f><v>42</v>" "<f>B1*2</f><v>84</v>")
+  string(FIND "${_macro_sheet}" "${_kept}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "the saved book lost ${_kept}:\n${_macro_sheet}")
+  endif()
+endforeach()
+
+# Sheet names the model cannot hold are renamed with a warning, and what
+# named them follows: calculated again, no cell changes.
+expect_run(ARGS calc "${_seeds}/seed-sheet-names-renamed.xlsx" EXIT 0
+           STDERR "kg-sheet: warning: sheet \"Q1/Q2\" was renamed \"Q1Q2\""
+           STDOUT "\"changed\": \\[\\]")

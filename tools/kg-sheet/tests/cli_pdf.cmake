@@ -13,6 +13,28 @@ expect_run(ARGS pdf print.json x.pdf --sheet Nope EXIT 1 STDERR "no sheet named 
 expect_run(ARGS pdf print.json EXIT 2 STDERR "pdf takes")
 expect_run(ARGS pdf print.json /no/such/dir/x.pdf EXIT 1 STDERR "/no/such/dir/.*No such file or directory")
 
+# A sheet of more pages than a PDF holds (1,100 rows and three columns, a
+# page each) is written cut at the limit: the report and standard error say
+# so and where, and the exit status is no success.
+file(REMOVE pages.json)
+expect_run(ARGS new pages.json EXIT 0)
+set(_breaks "1")
+foreach(_row RANGE 2 1099)
+  string(APPEND _breaks ",${_row}")
+endforeach()
+file(WRITE pages.jsonl
+"{\"command\": \"cell.set\", \"args\": {\"cell\": \"A1\", \"value\": \"first\"}}
+{\"command\": \"cell.set\", \"args\": {\"cell\": \"C1100\", \"value\": \"last\"}}
+{\"command\": \"pageLayout.pageSetup\", \"args\": {\"rowBreaks\": [${_breaks}], \"colBreaks\": [1, 2]}}
+")
+expect_run(ARGS exec pages.json --script pages.jsonl EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS pdf pages.json cut.pdf EXIT 1
+           STDERR "kg-sheet: output_cut: The output was cut at page 2000: a PDF holds at most 2000 pages"
+           STDOUT "\"cut\": {\n    \"atPage\": 2000,")
+if(NOT EXISTS "${CMAKE_CURRENT_BINARY_DIR}/cut.pdf")
+  message(FATAL_ERROR "the cut PDF was not written")
+endif()
+
 file(READ "${CMAKE_CURRENT_BINARY_DIR}/out.pdf" _head LIMIT 8)
 if(NOT _head MATCHES "^%PDF-1.7")
   message(FATAL_ERROR "out.pdf does not start with a PDF header: ${_head}")

@@ -161,14 +161,29 @@ kg::Result<PrintJobOutput, CmdError> render_print_job(const Engine& engine, cons
     const Workbook& workbook = *doc->workbook;
     const auto plans = plan_print_job(workbook, *scope);
     PrintedPdf printed = render_print_pages(workbook, plans, doc->path.value_or(""), doc->title);
-    return PrintJobOutput{std::move(printed.bytes), printed.pages};
+    return PrintJobOutput{std::move(printed.bytes), printed.pages, print_job_cut(plans)};
 }
+
+namespace {
+
+// The result's pages, and where the job was cut short, the page it stopped
+// at and the words for the person who asked for it.
+void put_job_pages(kg::Json& result, const PrintJobOutput& job) {
+    result["pages"] = job.pages;
+    if (!job.cut) return;
+    result["cut"] = kg::Json{{"atPage", job.pages},
+                             {"message", "The output was cut at page " + std::to_string(job.pages) +
+                                             ": a PDF holds at most " + std::to_string(kMaxPrintPages) +
+                                             " pages, and the sheets have more."}};
+}
+
+}  // namespace
 
 CmdResult cmd_file_export_pdf(Engine& engine, kg::Json args) {
     auto job = render_print_job(engine, args, "file.exportPdf");
     if (!job.ok()) return job.error();
     kg::Json result = kg::Json::object();
-    result["pages"] = job->pages;
+    put_job_pages(result, *job);
     result["bytes"] = job->pdf.size();
     const auto path = arg_str(args, "path");
     if (path && !path->empty()) {
@@ -184,7 +199,7 @@ CmdResult cmd_file_print(Engine& engine, kg::Json args) {
     auto job = render_print_job(engine, args, "file.print");
     if (!job.ok()) return job.error();
     kg::Json result = kg::Json::object();
-    result["pages"] = job->pages;
+    put_job_pages(result, *job);
     result["bytes"] = job->pdf.size();
     result["base64"] = kg::base64_encode(job->pdf);
     const auto path = arg_str(args, "path");

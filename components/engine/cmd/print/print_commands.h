@@ -29,6 +29,7 @@ kg::Result<RangeRef, CmdError> print_area_or_error(const std::optional<RangeRef>
 struct PrintJobOutput {
     std::string pdf;
     std::uint64_t pages = 0;
+    bool cut = false;  // the sheets hold more pages than the job's limit
 };
 // The scope arguments read (errors name `command_id`), the plans made and
 // drawn for the active workbook.

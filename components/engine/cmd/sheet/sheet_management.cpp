@@ -11,8 +11,8 @@
 
 #include "components/core/value.h"
 #include "components/engine/cmd/sheet/sheet_commands.h"
-#include "components/engine/cmd/support/edits/sheet_references.h"
 #include "components/engine/cmd/support/names/default_names.h"
+#include "components/engine/io/formula_rewrites.h"
 #include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
 #include "components/model/formula/printer.h"
@@ -106,13 +106,6 @@ CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     return kg::Json(nullptr);
 }
 
-// The sheet part of a "Sheet!PivotTable1" text takes the new name.
-std::string renamed_pivot_text(const std::string& text, std::string_view old_name, std::string_view new_name) {
-    const auto [sheet, rest] = split_sheet_qualified_ref(text);
-    if (!sheet || !ascii_iequals(*sheet, old_name)) return text;
-    return quote_sheet_name(new_name) + "!" + std::string(rest);
-}
-
 }  // namespace
 
 CmdResult cmd_sheet_hide(Engine& engine, kg::Json args) {
@@ -169,16 +162,9 @@ CmdResult cmd_sheet_rename(Engine& engine, kg::Json args) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto writable = sheet_by_index_or_err(ctx.workbook, index);
         if (!writable.ok()) return std::move(writable).error();
-        const std::string old_name = (*writable)->name;
+        const SheetRename rename{(*writable)->name, name};
         (*writable)->name = name;
-        rewrite_all_formula_texts(ctx.workbook, [&](std::string_view, Expr tree) {
-            return rename_sheet_refs(std::move(tree), old_name, name);
-        });
-        for (std::size_t s = 0; s < ctx.workbook.sheet_count(); ++s) {
-            if (ctx.workbook.sheet(s).charts.empty()) continue;
-            for (Chart& chart : ctx.workbook.sheet_mut(s)->charts)
-                if (chart.pivot) chart.pivot = renamed_pivot_text(*chart.pivot, old_name, name);
-        }
+        io::rename_sheet_references(ctx.workbook, std::span<const SheetRename>(&rename, 1));
         ctx.full_recalc = true;
         return kg::Json(nullptr);
     });
@@ -259,7 +245,7 @@ CmdResult cmd_home_delete_sheet(Engine& engine, kg::Json args) {
         remove_names_scoped_to_sheet(w.names, i);
         for (DefinedName& n : w.names)
             if (n.scope && *n.scope > i) *n.scope -= 1;
-        rewrite_all_formula_texts(w, [&](std::string_view, Expr tree) {
+        io::rewrite_all_formula_texts(w, [&](std::string_view, Expr tree) {
             return retarget_deleted_sheet_refs(std::move(tree), deleted, order);
         });
         const std::int64_t count = static_cast<std::int64_t>(w.sheet_count());

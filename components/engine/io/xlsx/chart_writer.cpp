@@ -523,9 +523,9 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
     out += "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><c:roundedCorners val=\"0\"/>";
-    // Style 1 is the monochrome one in the file's numbering; the model's
-    // first style is the default look, whose colours the series carry.
-    if (chart.style >= 2 && chart.style <= 48) out += "<c:style val=\"" + num(chart.style) + "\"/>";
+    // The style number as the chart has it (1 to 48; the series carry their
+    // own colours whatever the style gives); others are no style of the file.
+    if (chart.style >= 1 && chart.style <= 48) out += "<c:style val=\"" + num(chart.style) + "\"/>";
     if (chart.pivot && !trim_ascii_space(*chart.pivot).empty())
         out += "<c:pivotSource><c:name>" + x::escape_xml_text(trim_ascii_space(*chart.pivot)) +
                "</c:name><c:fmtId val=\"0\"/></c:pivotSource>";

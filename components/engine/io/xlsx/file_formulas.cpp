@@ -8,6 +8,8 @@
 
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
+#include "components/model/rewrite/map_expr_refs.h"
+#include "components/model/rewrite/reference_rewrites.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 
 namespace kg::sheet::io {
@@ -178,6 +180,15 @@ std::string formula_text_for_file(std::string_view text) {
     auto tree = parse_formula(text, false);
     if (!tree.ok()) return std::string(text);
     return tree_for_file(std::move(tree.value()));
+}
+
+std::string name_formula_for_file(std::string_view text, const std::string* scope_sheet) {
+    if (scope_sheet == nullptr) return formula_text_for_file(text);
+    text = strip_equals(text);
+    auto tree = parse_formula(text, false);
+    if (!tree.ok()) return std::string(text);
+    return tree_for_file(map_expr_refs(std::move(tree.value()),
+                                       [&](Expr node) { return qualify_unsheeted_reference(std::move(node), *scope_sheet); }));
 }
 
 const std::string* formula_text_for_file_as_stored(const Formula& formula) {

@@ -14,6 +14,10 @@
 namespace kg::sheet::io {
 
 std::string formula_text_for_file(std::string_view text);
+// A defined name's formula for the file: a name scoped to a sheet has its
+// references without a sheet written with that sheet's name, as every
+// reader takes them (in the model they mean the name's own sheet).
+std::string name_formula_for_file(std::string_view text, const std::string* scope_sheet);
 // A cell formula from its kept tree (its text parsed when it has none).
 std::string formula_text_for_file(const Formula& formula);
 // The formula's own text where it is also the file's (no call, "@", "#" or

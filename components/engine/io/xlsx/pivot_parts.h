@@ -107,9 +107,13 @@ struct PivotWriteState {
     PivotWriteState& operator=(const PivotWriteState&) = delete;
 };
 
+// Why a save cannot write the pivot `pivot` of sheet `sheet` (its source
+// names no cells of the workbook: a sheet, table or name it lacks; or more
+// than 10,000,000 of them); none when it can.
+std::optional<std::string> pivot_unwritable_reason(const Workbook& workbook, std::size_t sheet, std::size_t pivot);
 // The caches of sheet `sheet`'s pivots, with the pivotTable relationships of
-// the sheet part `sheet_part`. Pivots whose source cannot be resolved are
-// left out silently (their cells stay).
+// the sheet part `sheet_part`. Pivots that pivot_unwritable_reason refuses
+// are left out (their cells stay); the reader warns of them as it reads.
 void write_pivot_caches(PivotWriteState& state, const Workbook& workbook, std::size_t sheet,
                         formats::xlsx::PackageWriter& package, std::string_view sheet_part);
 // The workbook part's pivotCaches element (empty without caches), adding the

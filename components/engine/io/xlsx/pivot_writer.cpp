@@ -354,6 +354,10 @@ std::string cache_field_xml(const Workbook& wb, const CacheFieldBuild& f) {
     return out + "</cacheField>";
 }
 
+std::uint64_t source_cells(const RangeRef& r) {
+    return (static_cast<std::uint64_t>(r.end.row) - r.start.row + 1) * (static_cast<std::uint64_t>(r.end.col) - r.start.col + 1);
+}
+
 // Builds the cache of one pivot and writes its parts; false when the pivot
 // cannot be written.
 bool write_one_cache(PivotWriteState& state, const Workbook& wb, std::size_t sheet_index, std::size_t pivot_index,
@@ -362,9 +366,8 @@ bool write_one_cache(PivotWriteState& state, const Workbook& wb, std::size_t she
     auto src = resolve_pivot_source(wb, p.source, sheet_index, 0);
     if (!src || src->sheet >= wb.sheet_count()) return false;
     const RangeRef r = src->range;
-    const std::uint64_t rows = static_cast<std::uint64_t>(r.end.row) - r.start.row + 1;
     const std::uint64_t cols = static_cast<std::uint64_t>(r.end.col) - r.start.col + 1;
-    if (rows * cols > kMaxSourceCells) return false;
+    if (source_cells(r) > kMaxSourceCells) return false;
     const Sheet& sheet = wb.sheet(src->sheet);
 
     std::vector<CacheFieldBuild> fields;
@@ -790,6 +793,16 @@ std::string pivot_table_xml(const PendingPivotTable& pending, const PivotTable& 
 }
 
 }  // namespace
+
+std::optional<std::string> pivot_unwritable_reason(const Workbook& workbook, std::size_t sheet, std::size_t pivot) {
+    if (sheet >= workbook.sheet_count() || pivot >= workbook.sheet(sheet).pivots.size()) return "it is not in the workbook";
+    const std::string& source = workbook.sheet(sheet).pivots[pivot].source;
+    auto src = resolve_pivot_source(workbook, source, sheet, 0);
+    if (!src || src->sheet >= workbook.sheet_count())
+        return "its source \"" + trimmed_text(source) + "\" names no cells of this workbook";
+    if (source_cells(src->range) > kMaxSourceCells) return "its source has more than 10,000,000 cells";
+    return std::nullopt;
+}
 
 void write_pivot_caches(PivotWriteState& state, const Workbook& workbook, std::size_t sheet, x::PackageWriter& package,
                         std::string_view sheet_part) {

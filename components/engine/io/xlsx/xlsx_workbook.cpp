@@ -9,6 +9,7 @@
 #include "base/usable_cores.h"
 #include "base/utf8.h"
 #include "components/model/formula/printer.h"
+#include "components/engine/io/formula_rewrites.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
@@ -149,6 +150,18 @@ std::string fix_sheet_name(std::string_view name, std::size_t position, const Wo
     }
 }
 
+namespace {
+
+// Why fix_sheet_name changed the name, in words for the warning.
+std::string renamed_sheet_reason(std::string_view name) {
+    if (trim_ascii_space(name).empty()) return "a sheet needs a name";
+    if (clean_sheet_name_chars(name, SIZE_MAX) != name) return "a sheet name cannot hold * / : ? [ \\ ]";
+    if (clean_sheet_name_chars(name, 31) != name) return "a sheet name holds at most 31 characters";
+    return "another sheet has that name";
+}
+
+}  // namespace
+
 std::string format_range_a1(const RangeRef& r) {
     const bool whole_cols = r.start.row == 0 && r.end.row == kLastRow;
     const bool whole_rows = r.start.col == 0 && r.end.col == kLastCol;
@@ -281,6 +294,10 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
 
     // Sheets; positions map `sheet` elements to model sheets.
     std::vector<std::optional<std::uint32_t>> positions;
+    // The sheets' names as the file gives them, and the sheets the model
+    // holds under other names.
+    std::vector<std::string> file_names;
+    std::vector<SheetRename> renames;
     std::map<std::string, std::string> persons;
     if (const auto* rel = x::find_relationship(*rels, "person")) {
         auto part = read_related_part_or_warn(package, target_of(*rel), warnings);
@@ -369,6 +386,17 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                 continue;
             }
             const std::string sheet_name = fix_sheet_name(name, p, wb);
+            // The file's references to a name mean the first sheet that had
+            // it: they follow that sheet where the model renames it.
+            const bool first_of_its_name = std::none_of(file_names.begin(), file_names.end(), [&](const std::string& n) {
+                return kg::ascii_iequals(n, name);
+            });
+            file_names.push_back(name);
+            if (sheet_name != name) {
+                x::push_import_warning_owned(warnings, "sheet \"" + name + "\" was renamed \"" + sheet_name +
+                                                           "\": " + renamed_sheet_reason(name));
+                if (first_of_its_name) renames.push_back({name, sheet_name});
+            }
             const std::string_view state = x::xml_attr(*entry, "state").value_or("");
             const SheetVisibility visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
                                              : state == "hidden"     ? SheetVisibility::Hidden
@@ -463,6 +491,25 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
                     if (series.name) resolve(*series.name);
                     if (series.categories) resolve(*series.categories);
                 }
+    // The formulas, names and rules of the file follow its renamed sheets.
+    rename_sheet_references(wb, renames);
+    // A PivotTable whose source is not in the file (a sheet it lacks) can be
+    // neither refreshed nor saved: it is kept as plain cells, and said so.
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        if (wb.sheet(i).pivots.empty()) continue;
+        std::vector<PivotTable> kept;
+        bool dropped = false;
+        for (std::size_t k = 0; k < wb.sheet(i).pivots.size(); ++k) {
+            if (auto why = pivot_unwritable_reason(wb, i, k)) {
+                x::push_import_warning_owned(warnings, "PivotTable \"" + wb.sheet(i).pivots[k].name + "\" on sheet \"" +
+                                                           wb.sheet(i).name + "\" was kept as plain cells: " + *why);
+                dropped = true;
+            } else {
+                kept.push_back(wb.sheet(i).pivots[k]);
+            }
+        }
+        if (dropped) wb.sheet_mut(i)->pivots = std::move(kept);
+    }
     add_legacy_intersections(wb);
     if (first_screen) return result;
     read_doc_props(package, *package_rels, wb.props);
@@ -589,7 +636,8 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
         if (n.scope) names += " localSheetId=\"" + tab(*n.scope) + "\"";
         if (n.hidden) names += " hidden=\"1\"";
         if (!n.comment.empty()) names += " comment=\"" + x::escape_xml_attr(n.comment) + "\"";
-        names += ">" + x::escape_xml_text(formula_text_for_file(n.formula)) + "</definedName>";
+        names += ">" + x::escape_xml_text(name_formula_for_file(n.formula, n.scope ? &wb.sheet(*n.scope).name : nullptr)) +
+                 "</definedName>";
     }
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const PrintSettings& p = wb.sheet(i).print;

@@ -21,6 +21,8 @@ namespace {
 constexpr std::string_view kId = "insert.picture";
 constexpr std::size_t kMaxFloatingPictureBytes = 64u << 20;  // 64 MiB
 constexpr float kMaxDefaultWidth = 640.0f;                    // wider pictures are shrunk to this
+constexpr std::string_view kNotAPictureMessage =
+    "the file is not a picture: its bytes are none of PNG, JPEG, GIF, BMP, WebP, TIFF or ICO";
 
 // The media type of a picture format's bytes.
 std::string_view mime_of(PictureFormat format) {
@@ -39,14 +41,15 @@ std::string_view mime_of(PictureFormat format) {
 
 CmdResult insert_floating(Engine& engine, const kg::Json& args, std::vector<std::uint8_t> bytes) {
     if (bytes.size() > kMaxFloatingPictureBytes) return CmdError::invalid_params(kId, "image larger than 64 MB");
-    // The bytes are kept as given: a format the signature does not name is
-    // taken as JPEG (the picture's size then unknown, 320 x 240), as the
-    // user's picture may be one whose header we do not read; a named format
-    // keeps its own media type.
+    // Bytes that begin as no picture format (a text file, a document) are
+    // refused by what they hold, whatever media type is claimed for them: a
+    // slide or sheet would keep a picture nothing can show. A format the
+    // signature names keeps its own media type unless one is given.
     const PictureFormat format = sniff_picture_format(bytes);
+    if (format == PictureFormat::Unknown) return CmdError::invalid_params(kId, kNotAPictureMessage);
     std::string mime;
     if (auto given = arg_str(args, "mime")) mime = std::string(*given);
-    else mime = format == PictureFormat::Unknown ? std::string("image/jpeg") : std::string(mime_of(format));
+    else mime = std::string(mime_of(format));
     const PixelSize pixels = image_pixel_size(bytes).value_or(PixelSize{320, 240});
 
     const OpenWorkbook* doc = engine.active_document();

@@ -64,12 +64,22 @@ TEST(InsertPicture, RefusalsLeaveTheWorkbook) {
         {{{"base64", b64(whole_png(2, 2))}, {"placement", "cell"}, {"at", "Sheet2!B2"}}, "invalid parameters for `insert.picture`: invalid cell address"},
         {{{"base64", b64(whole_png(2, 2))}, {"at", "Sheet2!B2"}}, "invalid parameters for `cell`: `Sheet2!B2` for `at` names a sheet other than the one this command works on"},
         {{{"path", "/nonexistent/kg/picture.png"}}, "/nonexistent/kg/picture.png: No such file or directory"},
+        // A text file is no picture, whatever media type is claimed for it.
+        {{{"base64", b64(bytes_of("hello world"))}}, "invalid parameters for `insert.picture`: the file is not a picture: its bytes are none of PNG, JPEG, GIF, BMP, WebP, TIFF or ICO"},
+        {{{"base64", b64(bytes_of("hello world"))}, {"mime", "image/png"}}, "invalid parameters for `insert.picture`: the file is not a picture: its bytes are none of PNG, JPEG, GIF, BMP, WebP, TIFF or ICO"},
     };
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Sheet2"));
     Engine engine = engine_with(std::move(wb));
     const SharedWorkbook before = engine.active_document()->workbook;
     for (const Case& c : cases) EXPECT_EQ(error_text(insert(engine, c.args)), c.error) << c.args.dump();
+    // A text file chosen by its path is refused the same way.
+    const std::string notes = ::testing::TempDir() + "kg-insert-picture-notes.txt";
+    std::ofstream(notes) << "Meeting notes\nnot a picture\n";
+    EXPECT_EQ(error_text(insert(engine, kg::Json{{"path", notes}})),
+              "invalid parameters for `insert.picture`: the file is not a picture: its bytes are none of PNG, JPEG, "
+              "GIF, BMP, WebP, TIFF or ICO");
+    std::filesystem::remove(notes);
     EXPECT_EQ(engine.active_document()->workbook, before);
 }
 
@@ -86,9 +96,6 @@ TEST(InsertPicture, FloatingSizeComesFromTheHeader) {
         {whole_jpeg(33, 17), kg::Json::object(), 33, 17, "image/jpeg"},
         {bytes_of("GIF89a\x01\x00\x01\x00"), kg::Json::object(), 320, 240, "image/gif"},  // no size read: the default
         {bytes_of("BM not read further"), {{"mime", "image/x-ms-bmp"}}, 320, 240, "image/x-ms-bmp"},
-        // Bytes of no format the signature names are kept, as JPEG of unknown size.
-        {bytes_of("hello world"), kg::Json::object(), 320, 240, "image/jpeg"},
-        {bytes_of("hello world"), {{"mime", "image/png"}}, 320, 240, "image/png"},
         {png_header(1280, 960), {{"width", 100}}, 100, 480, "image/png"},  // the height is not fitted to it
         {png_header(1280, 960), {{"width", 5}, {"height", 7.5}}, 5, 7.5f, "image/png"},
     };

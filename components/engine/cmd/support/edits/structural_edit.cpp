@@ -9,7 +9,7 @@
 #include "components/core/value.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/cells/validation_cells.h"
-#include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/io/formula_rewrites.h"
 #include "components/engine/io/xlsx/kept_controls.h"
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
@@ -499,23 +499,10 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
 
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         const Sheet& sheet = workbook.sheet(s);
-        if (sheet.charts.empty() && sheet.sparklines.empty() && sheet.pivots.empty() && !has_rule_formulas(sheet)) continue;
+        if (!io::has_object_formulas(sheet)) continue;
         const std::string host = sheet.name;
-        auto rewrite = [&](const std::string& text) {
-            return rewrite_formula_text(
-                text, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
-        };
-        Sheet* writable = workbook.sheet_mut(s);
-        for (Chart& chart : writable->charts) {
-            for (Series& series : chart.series) {
-                series.values = rewrite(series.values);
-                if (series.categories) series.categories = rewrite(*series.categories);
-                if (series.name) series.name = rewrite(*series.name);
-            }
-        }
-        for (Sparkline& sparkline : writable->sparklines) sparkline.source = rewrite(sparkline.source);
-        for (PivotTable& pivot : writable->pivots) pivot.source = rewrite(pivot.source);
-        rewrite_rule_formulas(*writable, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
+        io::rewrite_object_formulas(*workbook.sheet_mut(s),
+                                    [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
     }
 
     // The cells the kept controls link to, as the file writes them.

@@ -97,9 +97,15 @@ std::vector<PageSpan> cut_bands(std::uint32_t first, std::uint32_t last, double 
 
 void order_pages(PagePlan& plan) {
     plan.pages.clear();
+    // Bands that end before the area does were stopped at their limit.
+    plan.cut = (!plan.row_bands.empty() && plan.row_bands.back().last < plan.area.end.row) ||
+               (!plan.col_bands.empty() && plan.col_bands.back().last < plan.area.end.col);
     for (std::uint32_t c = 0; c < plan.col_bands.size(); ++c) {
         for (std::uint32_t r = 0; r < plan.row_bands.size(); ++r) {
-            if (plan.pages.size() >= kMaxPrintPages) return;
+            if (plan.pages.size() >= kMaxPrintPages) {
+                plan.cut = true;
+                return;
+            }
             plan.pages.emplace_back(r, c);
         }
     }
@@ -269,12 +275,19 @@ std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope&
     }
     std::size_t pages = 0;
     for (const std::uint32_t index : sheets) {
-        if (pages > kMaxPrintPages - 1) break;
         const std::optional<RangeRef> range = index == active ? scope.range : std::nullopt;
         if (scope.all_sheets && !range && !default_print_area(workbook.sheet(index))) continue;
+        if (pages > kMaxPrintPages - 1) {
+            // A sheet with something to print is left out.
+            if (!plans.empty()) plans.back().cut = true;
+            break;
+        }
         auto plan = paginate_sheet(workbook, index, scope, range);
         if (!plan) continue;
-        if (plan->pages.size() > kMaxPrintPages - pages) plan->pages.resize(kMaxPrintPages - pages);
+        if (plan->pages.size() > kMaxPrintPages - pages) {
+            plan->pages.resize(kMaxPrintPages - pages);
+            plan->cut = true;
+        }
         pages += plan->pages.size();
         plans.push_back(std::move(*plan));
     }
@@ -282,6 +295,10 @@ std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope&
         if (auto plan = paginate_sheet(workbook, active, scope, std::nullopt)) plans.push_back(std::move(*plan));
     }
     return plans;
+}
+
+bool print_job_cut(const std::vector<PagePlan>& plans) {
+    return std::any_of(plans.begin(), plans.end(), [](const PagePlan& p) { return p.cut; });
 }
 
 std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook, std::uint32_t sheet_index,

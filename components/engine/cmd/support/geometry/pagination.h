@@ -45,6 +45,9 @@ struct PagePlan {
     std::vector<PageSpan> row_bands;
     std::vector<PageSpan> col_bands;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pages;  // (row band, column band), printing order
+    // The sheet holds more than the plan: its bands or pages stopped at
+    // kMaxPageBands or kMaxPrintPages, or the print job's limit took pages.
+    bool cut = false;
 };
 
 inline constexpr std::size_t kMaxPageBands = 2000;
@@ -67,8 +70,12 @@ std::optional<RangeRef> default_print_area(const Sheet& sheet);
 void extend_range_by_object(const Sheet& sheet, const Anchor& anchor, std::optional<RangeRef>& box);
 // A whole-row or whole-column range cut to the used cells.
 RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range);
-// Every printed sheet's plan, at most 2000 pages in all.
+// Every printed sheet's plan, at most 2000 pages in all; a plan that lost
+// pages to the limits is marked `cut` (the last plan, when further sheets
+// were left out).
 std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope& scope);
+// Whether a job's plans lost pages to the limits.
+bool print_job_cut(const std::vector<PagePlan>& plans);
 // The page-layout view's pagination: the sheet's plan (its own fitting, no
 // range) with the bands cut over the printed area widened to `shown` (the
 // part of the sheet the view shows), without the print job's band limit;

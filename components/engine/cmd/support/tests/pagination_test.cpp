@@ -195,6 +195,23 @@ TEST(Pagination, JobsStopAtTwoThousandPages) {
     ASSERT_EQ(plans.size(), 1u);
     EXPECT_EQ(plans[0].row_bands.size(), kMaxPageBands);
     EXPECT_EQ(plans[0].pages.size(), kMaxPrintPages);
+    EXPECT_TRUE(plans[0].cut);  // the job says it lost pages
+    EXPECT_TRUE(print_job_cut(plans));
+
+    // Exactly the limit is no cut; a sheet left out past it is.
+    Workbook full = book_with("A1:A2");
+    for (std::uint32_t r = 1; r < 2000; ++r) full.sheet_mut(0)->print.row_breaks.push_back(r);
+    set_value_keep_style(*full.sheet_mut(0), 1999, 0, Value::number(1));
+    const auto at_limit = plan_print_job(full, PrintScope{});
+    ASSERT_EQ(at_limit[0].pages.size(), kMaxPrintPages);
+    EXPECT_FALSE(print_job_cut(at_limit));
+    full.push_sheet(new_sheet("Two"));
+    set_value_keep_style(*full.sheet_mut(1), 0, 0, Value::number(2));
+    PrintScope all;
+    all.all_sheets = true;
+    const auto past = plan_print_job(full, all);
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_TRUE(past[0].cut);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/io/formula_rewrites.h"
 
 #include <string>
 #include <utility>
@@ -12,7 +12,7 @@
 #include "components/model/workbook/pivots.h"
 #include "components/model/workbook/validations_cond_formats.h"
 
-namespace kg::sheet {
+namespace kg::sheet::io {
 namespace {
 
 std::string rewrite_if_changed(const std::string& text, const std::function<Expr(Expr)>& rewrite) {
@@ -25,6 +25,24 @@ std::string rewrite_if_changed(const std::string& text, const std::function<Expr
 }  // namespace
 
 bool has_rule_formulas(const Sheet& sheet) { return !sheet.cond_formats.empty() || !sheet.validations.empty(); }
+
+bool has_object_formulas(const Sheet& sheet) {
+    return !sheet.charts.empty() || !sheet.sparklines.empty() || !sheet.pivots.empty() || has_rule_formulas(sheet);
+}
+
+void rewrite_object_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite) {
+    auto text = [&](const std::string& t) { return rewrite_formula_text(t, rewrite); };
+    for (Chart& chart : sheet.charts) {
+        for (Series& series : chart.series) {
+            series.values = text(series.values);
+            if (series.categories) series.categories = text(*series.categories);
+            if (series.name) series.name = text(*series.name);
+        }
+    }
+    for (Sparkline& sparkline : sheet.sparklines) sparkline.source = text(sparkline.source);
+    for (PivotTable& pivot : sheet.pivots) pivot.source = text(pivot.source);
+    rewrite_rule_formulas(sheet, rewrite);
+}
 
 void rewrite_rule_formulas(Sheet& sheet, const std::function<Expr(Expr)>& rewrite) {
     for (CondFormat& cf : sheet.cond_formats) {
@@ -53,26 +71,12 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
             next.array = cell.formula->array;
             replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));
         });
-        const bool has_texts = !sheet.charts.empty() || !sheet.sparklines.empty() || !sheet.pivots.empty() ||
-                               has_rule_formulas(sheet);
-        if (replaced.empty() && !has_texts) continue;
+        if (replaced.empty() && !has_object_formulas(sheet)) continue;
         Sheet* writable = workbook.sheet_mut(s);
         for (auto& [at, formula] : replaced) {
             if (Cell* cell = writable->cells.get_mut(at.row, at.col)) cell->formula = std::move(formula);
         }
-        auto text = [&](const std::string& t) {
-            return rewrite_formula_text(t, [&](Expr tree) { return rewrite(host, std::move(tree)); });
-        };
-        for (Chart& chart : writable->charts) {
-            for (Series& series : chart.series) {
-                series.values = text(series.values);
-                if (series.categories) series.categories = text(*series.categories);
-                if (series.name) series.name = text(*series.name);
-            }
-        }
-        for (Sparkline& sparkline : writable->sparklines) sparkline.source = text(sparkline.source);
-        for (PivotTable& pivot : writable->pivots) pivot.source = text(pivot.source);
-        rewrite_rule_formulas(*writable, [&](Expr tree) { return rewrite(host, std::move(tree)); });
+        rewrite_object_formulas(*writable, [&](Expr tree) { return rewrite(host, std::move(tree)); });
     }
     for (DefinedName& name : workbook.names) {
         name.formula = rewrite_formula_text(name.formula, [&](Expr tree) { return rewrite("", std::move(tree)); });
@@ -82,11 +86,29 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
         const Sheet& sheet = workbook.sheet(s);
         if (!sheet.package_parts) continue;
         const std::string host = sheet.name;
-        SharedPackageParts linked = io::kept_parts_with_links(sheet, [&](const std::string& t) {
+        SharedPackageParts linked = kept_parts_with_links(sheet, [&](const std::string& t) {
             return rewrite_if_changed(t, [&](Expr tree) { return rewrite(host, std::move(tree)); });
         });
         if (linked) workbook.sheet_mut(s)->package_parts = std::move(linked);
     }
 }
 
-}  // namespace kg::sheet
+void rename_sheet_references(Workbook& workbook, std::span<const SheetRename> renames) {
+    if (renames.empty()) return;
+    rewrite_all_formula_texts(workbook, [&](std::string_view, Expr tree) { return rename_sheet_refs(std::move(tree), renames); });
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        if (workbook.sheet(s).charts.empty()) continue;
+        for (Chart& chart : workbook.sheet_mut(s)->charts) {
+            if (!chart.pivot) continue;
+            const auto [sheet, rest] = split_sheet_qualified_ref(*chart.pivot);
+            if (!sheet) continue;
+            for (const SheetRename& r : renames)
+                if (ascii_iequals(*sheet, r.old_name)) {
+                    chart.pivot = quote_sheet_name(r.new_name) + "!" + std::string(rest);
+                    break;
+                }
+        }
+    }
+}
+
+}  // namespace kg::sheet::io
