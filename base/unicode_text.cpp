@@ -54,4 +54,14 @@ std::vector<std::string_view> split_at(std::string_view text, char separator) {
     }
 }
 
+std::vector<std::string> trimmed_lines(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::string_view line : split_at(text, '\n')) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = trim_unicode_space(line);
+        if (!line.empty()) out.emplace_back(line);
+    }
+    return out;
+}
+
 }  // namespace kg

@@ -24,4 +24,8 @@ std::string_view trim_unicode_space(std::string_view text);
 // "a", "", "b"; the empty text gives one empty piece. The pieces view `text`.
 std::vector<std::string_view> split_at(std::string_view text, char separator);
 
+// The lines of a text (split at line feeds, a carriage return before one
+// dropped), trimmed of Unicode white space, the empty ones left out.
+std::vector<std::string> trimmed_lines(std::string_view text);
+
 }  // namespace kg

@@ -48,7 +48,7 @@ KG_FUZZ_TARGET(account_answers) {
     AnswerPlatform exchanged(200, text);
     const ExchangeRound round = exchange_sign_in(exchanged, StartAnswer{});
     if (const auto* session = std::get_if<Session>(&round)) KG_FUZZ_EXPECT(!session->token.empty());
-    for (const std::string& line : split_text_lines(text)) KG_FUZZ_EXPECT(!line.empty());
+    for (const std::string& line : kg::trimmed_lines(text)) KG_FUZZ_EXPECT(!line.empty());
     (void)backend_base_url_from_settings(text);
     return 0;
 }

@@ -113,14 +113,23 @@ std::vector<PixelBox> rect_minus_hole(const PixelBox& r, const std::optional<Pix
     return out;
 }
 
+std::vector<kg::PointF> arc_points(double cx, double cy, double s, std::uint32_t n, std::uint32_t i0, std::uint32_t i1) {
+    std::vector<kg::PointF> out;
+    if (n == 0 || i0 > i1) return out;
+    constexpr double kQuarter = std::numbers::pi / 2;
+    out.reserve(std::size_t(i1 - i0) + 1);
+    for (std::uint64_t i = i0; i <= i1; ++i) {
+        const double phi = double(i) * kQuarter / n - kQuarter;
+        out.push_back({float(cx + std::cos(phi) * 16 * s), float(cy + std::sin(phi) * 16 * s)});
+    }
+    return out;
+}
+
 OrientationArrow orientation_arrow_geometry(double x, double y, double u, bool arrow_at_start) {
     constexpr double pi = std::numbers::pi;
     const double r = 16 * u;
     OrientationArrow out;
-    for (int i = 0; i <= 12; ++i) {
-        const double a = i * (pi / 2) / 12 - pi / 2;
-        out.arc.push_back({x + r * std::cos(a), y + r * std::sin(a)});
-    }
+    for (const kg::PointF& p : arc_points(x, y, u, 12, 0, 12)) out.arc.push_back({p.x, p.y});
     if (!arrow_at_start) out.head = {{x + r - 4 * u, y - 5 * u}, {x + r, y}, {x + r + 4 * u, y - 5 * u}};
     else out.head = {{x + 5 * u, y - r - 4 * u}, {x + r * std::cos(pi / 2), y - r}, {x + 5 * u, y - r + 4 * u}};
     return out;

@@ -69,6 +69,11 @@ std::vector<PixelBox> rect_minus_hole(const PixelBox& rect, const std::optional<
 struct OrientationArrow {
     std::vector<PixelPoint> arc, head;
 };
+// Points i0 ..= i1 of a quarter circle of radius 16 s about the centre,
+// from straight above it (φ = i × (π/2) / n − π/2; screen y grows
+// downwards), as 32-bit floats; nothing for n = 0 or an empty range. The
+// orientation arrow's arc is the 13 points of n = 12.
+std::vector<kg::PointF> arc_points(double cx, double cy, double s, std::uint32_t n, std::uint32_t i0, std::uint32_t i1);
 OrientationArrow orientation_arrow_geometry(double x, double y, double u, bool arrow_at_start);
 // Whether a chart type can be turned between upright and lying bars.
 bool has_orientation_arrow(std::string_view chart_type);

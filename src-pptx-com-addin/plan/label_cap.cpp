@@ -25,38 +25,59 @@ std::optional<std::pair<std::size_t, std::size_t>> engine_label_cap_counts(const
     return std::nullopt;
 }
 
-std::optional<LabelCapOutcome> label_cap_of_ids(const std::vector<std::string_view>& ids) {
-    std::vector<chart::DataLabelKey> keys;
-    std::vector<std::size_t> positions;
+std::vector<DataLabelReading> data_label_readings(const std::vector<std::string_view>& ids) {
+    std::vector<DataLabelReading> out;
     for (std::size_t i = 0; i < ids.size(); ++i)
-        if (const auto key = chart::parse_data_label_id(ids[i])) {
-            keys.push_back(*key);
-            positions.push_back(i);
-        }
+        if (const std::optional<chart::DataLabelKey> key = chart::parse_data_label_id(ids[i]))
+            out.push_back(DataLabelReading{i, std::string(ids[i]), *key});
+    return out;
+}
+
+void add_data_label_companions(std::unordered_set<std::string>& set, const std::vector<std::string>* leading,
+                               const std::vector<std::string>& label_ids, const std::vector<bool>& flags,
+                               const std::vector<std::string>* trailing) {
+    constexpr std::size_t kLabelPrefix = std::string_view("dataLabel-").size();
+    if (leading) set.insert(leading->begin(), leading->end());
+    const std::size_t n = std::min(label_ids.size(), flags.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (flags[i]) continue;
+        const std::string rest = label_ids[i].size() > kLabelPrefix ? label_ids[i].substr(kLabelPrefix) : std::string();
+        set.insert("dataLabel-" + rest);
+        set.insert("dataLabelBackground-" + rest);
+        set.insert("leadline-" + rest);
+    }
+    if (trailing) set.insert(trailing->begin(), trailing->end());
+}
+
+std::vector<std::string_view> names_of_kind_3(const RenderPlan& records) {
+    std::vector<std::string_view> out;
+    for (const ShapeSpec& r : records)
+        if (r.kind == ShapeKind::TextBox) out.push_back(r.id);
+    return out;
+}
+
+std::optional<LabelCapOutcome> label_cap_of_ids(const std::vector<std::string_view>& ids) {
+    const std::vector<DataLabelReading> labels = data_label_readings(ids);
+    std::vector<chart::DataLabelKey> keys;
+    std::vector<std::string> label_ids;
+    keys.reserve(labels.size());
+    label_ids.reserve(labels.size());
+    for (const DataLabelReading& label : labels) {
+        keys.push_back(label.key);
+        label_ids.push_back(label.id);
+    }
     const std::optional<std::vector<bool>> mask = chart::label_cap_select(keys);
     if (!mask) return std::nullopt;
-    std::vector<bool> keep(ids.size(), true);
-    for (std::size_t k = 0; k < positions.size(); ++k) keep[positions[k]] = (*mask)[k];
     LabelCapOutcome out;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (is_data_label_id(ids[i])) {
-            ++out.total;
-            out.kept += keep[i];
-        }
-        if (keep[i]) continue;
-        const std::string key(ids[i].substr(std::min<std::size_t>(10, ids[i].size())));
-        out.hidden.insert("dataLabel-" + key);
-        out.hidden.insert("dataLabelBackground-" + key);
-        out.hidden.insert("leadline-" + key);
-    }
+    out.total = labels.size();
+    out.kept = static_cast<std::size_t>(std::count(mask->begin(), mask->end(), true));
+    // Each dropped label hides with its background and lead line.
+    add_data_label_companions(out.hidden, nullptr, label_ids, *mask, nullptr);
     return out;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> cap_plan_labels(RenderPlan& plan) {
-    std::vector<std::string_view> ids;
-    for (const ShapeSpec& s : plan)
-        if (s.kind == ShapeKind::TextBox) ids.push_back(s.id);
-    std::optional<LabelCapOutcome> outcome = label_cap_of_ids(ids);
+    std::optional<LabelCapOutcome> outcome = label_cap_of_ids(names_of_kind_3(plan));
     if (!outcome) return std::nullopt;
     remove_plan_entries_in_set(plan, outcome->hidden);
     return std::make_pair(outcome->kept, outcome->total);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
 #include "src-pptx-com-addin/plan/render_plan.h"
 
 namespace kg::addin::plan {
@@ -22,6 +23,27 @@ struct LabelCapOutcome {
     std::size_t total = 0;
     std::unordered_set<std::string> hidden;
 };
+
+// A data-label id read with its place in the list it came from.
+struct DataLabelReading {
+    std::size_t position = 0;
+    std::string id;
+    chart::DataLabelKey key;
+    friend bool operator==(const DataLabelReading&, const DataLabelReading&) = default;
+};
+// The data-label ids among `ids` ("dataLabel-" and its numbers), each read
+// with its position in `ids`, counted over every id.
+std::vector<DataLabelReading> data_label_readings(const std::vector<std::string_view>& ids);
+
+// Adds the leading ids, then for each label id whose flag is clear (as many
+// as the shorter list) "dataLabel-R", "dataLabelBackground-R" and
+// "leadline-R" with R the id after "dataLabel-", then the trailing ids.
+void add_data_label_companions(std::unordered_set<std::string>& set, const std::vector<std::string>* leading,
+                               const std::vector<std::string>& label_ids, const std::vector<bool>& flags,
+                               const std::vector<std::string>* trailing);
+
+// The names of the plan's records of kind 3 (text boxes), in plan order.
+std::vector<std::string_view> names_of_kind_3(const RenderPlan& records);
 
 // (kept, total) when the drawing lists more than 200 data labels and shows
 // fewer than all: the engine capped them already.

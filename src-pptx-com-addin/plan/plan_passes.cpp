@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "src-pptx-com-addin/plan/plan_entries.h"
+#include "src-pptx-com-addin/plan/plan_matching.h"
 
 namespace kg::addin::plan {
 
@@ -176,16 +178,13 @@ void merge_segment_rectangles(RenderPlan& plan) {
             break;
         }
     std::unordered_map<std::string, int> counter;
-    std::vector<std::optional<ShapeSpec>> replacement(plan.size());
-    std::vector<bool> dropped(plan.size(), false);
+    std::unordered_map<std::size_t, ShapeSpec> replacement;
+    std::unordered_set<std::size_t> dropped;
     for (const Group& g : groups) {
         if (g.members.size() < 2) continue;
-        std::vector<PlanBox> rects;
-        for (std::size_t i : g.members) {
-            const ShapeSpec& m = plan[i];
-            const double d = m.line_present ? m.line_weight / 2 : 0;
-            rects.push_back({m.x + d, m.y + d, std::fmax(m.w - 2 * d, 0.0), std::fmax(m.h - 2 * d, 0.0)});
-        }
+        // The segments inside their outlines, so that the merged path
+        // covers what their fills cover.
+        const std::vector<PlanBox> rects = inner_boxes_of_specs(plan, g.members);
         std::vector<PathSegment> path = {{0, rects[0].x, rects[0].y, 0, 0}};
         for (std::size_t k = 0; k < rects.size(); ++k) {
             const PlanBox& r = rects[k];
@@ -220,21 +219,11 @@ void merge_segment_rectangles(RenderPlan& plan) {
         merged.h = b - t;
         merged.line_present = false;
         merged.kind = ShapeKind::Freeform;
-        replacement[g.members[0]] = std::move(merged);
-        for (std::size_t k = 1; k < g.members.size(); ++k) dropped[g.members[k]] = true;
+        replacement.insert_or_assign(g.members[0], std::move(merged));
+        for (std::size_t k = 1; k < g.members.size(); ++k) dropped.insert(g.members[k]);
     }
-    rebuild_plan_after_merge(plan, replacement, dropped);
-}
-
-void rebuild_plan_after_merge(RenderPlan& plan, std::vector<std::optional<ShapeSpec>>& replacement,
-                              const std::vector<bool>& dropped) {
-    RenderPlan rebuilt;
-    rebuilt.reserve(plan.size());
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (dropped[i]) continue;
-        rebuilt.push_back(replacement[i] ? std::move(*replacement[i]) : std::move(plan[i]));
-    }
-    plan = std::move(rebuilt);
+    // The first segment of each group becomes the merged path, the others go.
+    plan = replace_by_index(std::move(plan), dropped, std::move(replacement));
 }
 
 void clean_up_render_plan(RenderPlan& plan, const RenderPlanOptions& options) {

@@ -35,11 +35,6 @@ void pair_label_backgrounds(RenderPlan& plan);
 std::vector<PlanBox> inner_boxes_of_specs(const RenderPlan& plan, const std::vector<std::size_t>& indices);
 void widen_centered_data_labels(RenderPlan& plan);
 void merge_segment_rectangles(RenderPlan& plan);
-// The plan in order with each merged spec in its group's first member's
-// place (`replacement`, one slot per position) and the other members
-// (`dropped`) left out.
-void rebuild_plan_after_merge(RenderPlan& plan, std::vector<std::optional<ShapeSpec>>& replacement,
-                              const std::vector<bool>& dropped);
 
 // The passes the options ask for, in their order.
 void clean_up_render_plan(RenderPlan& plan, const RenderPlanOptions& options);

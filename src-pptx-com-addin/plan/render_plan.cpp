@@ -73,15 +73,15 @@ std::string hex6(std::uint32_t v) {
     return buf;
 }
 
-std::vector<PathSegment> segments_of(const std::vector<chart::PathCommand>& path, double dx, double dy) {
+std::vector<PathSegment> segments_of(const std::vector<chart::PathCommand>& path) {
     std::vector<PathSegment> out;
     out.reserve(path.size());
     for (const chart::PathCommand& c : path) {
         const auto kind = static_cast<std::uint64_t>(c.verb);
         switch (c.verb) {
             case chart::PathVerb::MoveTo:
-            case chart::PathVerb::LineTo: out.push_back({kind, c.a + dx, c.b + dy, 0, 0}); break;
-            case chart::PathVerb::QuadTo: out.push_back({kind, c.a + dx, c.b + dy, c.c + dx, c.d + dy}); break;
+            case chart::PathVerb::LineTo: out.push_back({kind, c.a, c.b, 0, 0}); break;
+            case chart::PathVerb::QuadTo: out.push_back({kind, c.a, c.b, c.c, c.d}); break;
             default: out.push_back({kind, 0, 0, 0, 0}); break;
         }
     }
@@ -126,6 +126,20 @@ void set_text(ShapeSpec& s, const DrawElement& e, const RenderPlanOptions& optio
 }
 
 }  // namespace
+
+std::vector<PathSegment> offset_path_segments(const std::vector<PathSegment>& segments, double dx, double dy) {
+    std::vector<PathSegment> out = segments;
+    for (PathSegment& s : out) {
+        if (s.kind == kPathClose) continue;
+        s.x += dx;
+        s.y += dy;
+        if (s.kind == kPathCurve) {
+            s.x2 += dx;
+            s.y2 += dy;
+        }
+    }
+    return out;
+}
 
 std::uint32_t path_geometry_hash(const std::vector<PathSegment>& segments, std::uint32_t dash) {
     std::uint32_t h = 2166136261u;
@@ -280,7 +294,7 @@ void render_plan_element_specs(const DrawElement& e, double dx, double dy, const
         switch (chart::element_shape(e)) {
             case chart::ElementShape::Path:
                 s.kind = ShapeKind::Freeform;
-                s.path = segments_of(*e.path, dx, dy);
+                s.path = offset_path_segments(segments_of(*e.path), dx, dy);
                 break;
             case chart::ElementShape::Line:
                 s.kind = ShapeKind::Line;
@@ -296,7 +310,7 @@ void render_plan_element_specs(const DrawElement& e, double dx, double dy, const
         bool may_be_line = false;
         if (e.path) {
             s.kind = ShapeKind::Freeform;
-            s.path = segments_of(*e.path, dx, dy);
+            s.path = offset_path_segments(segments_of(*e.path), dx, dy);
         } else if (e.corner_radius && !e.text) {
             s.kind = ShapeKind::RoundedRectangle;
             s.rounding_present = true;
@@ -326,7 +340,7 @@ void render_plan_element_specs(const DrawElement& e, double dx, double dy, const
         }
         if (e.path) {
             char buf[16];
-            std::snprintf(buf, sizeof buf, "#%08x", path_geometry_hash(segments_of(*e.path, 0, 0), s.dash));
+            std::snprintf(buf, sizeof buf, "#%08x", path_geometry_hash(segments_of(*e.path), s.dash));
             s.id += buf;
         }
     }

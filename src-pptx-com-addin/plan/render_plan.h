@@ -34,6 +34,10 @@ struct PathSegment {
 };
 inline constexpr std::uint64_t kPathMove = 0, kPathLine = 1, kPathCurve = 2, kPathClose = 3;
 
+// The segments with the points their kind uses moved by (dx, dy): a move's
+// or line's (x, y), a curve's two points, nothing of a close.
+std::vector<PathSegment> offset_path_segments(const std::vector<PathSegment>& segments, double dx, double dy);
+
 enum class ShapeKind : std::uint8_t {
     Rectangle = 0,             // auto shape 1
     SideRoundedRectangle = 1,  // auto shape 152, turned by the rounding angle

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/plan/plan_matching.h"
+
 namespace kg::addin::plan {
 
 namespace {
@@ -39,8 +41,7 @@ std::vector<ZOrderMove> zorder_moves_between(const std::vector<std::size_t>& wan
     };
     // The first longest run of consecutive wanted entries whose current
     // positions increase stays where it is.
-    std::vector<std::size_t> pos(wanted.size());
-    for (std::size_t i = 0; i < wanted.size(); ++i) pos[i] = position(wanted[i]);
+    const std::vector<std::ptrdiff_t> pos = positions_in(current, wanted);
     std::size_t best_start = 0, best_len = 1, start = 0;
     for (std::size_t i = 1; i <= wanted.size(); ++i) {
         if (i < wanted.size() && pos[i] > pos[i - 1]) continue;

@@ -88,10 +88,10 @@ TEST(FrameResize, ARectangleWithoutItsHole) {
 TEST(OrientationArrow, AQuarterArcWithItsHeadAndTheTypesThatTurn) {
     const OrientationArrow a = orientation_arrow_geometry(10, 20, 1, false);
     ASSERT_EQ(a.arc.size(), 13u);
-    EXPECT_NEAR(a.arc.front().x, 10, 1e-12);
-    EXPECT_NEAR(a.arc.front().y, 4, 1e-12);
-    EXPECT_NEAR(a.arc.back().x, 26, 1e-12);
-    EXPECT_NEAR(a.arc.back().y, 20, 1e-12);
+    EXPECT_NEAR(a.arc.front().x, 10, 1e-5);  // the arc's points are 32-bit floats
+    EXPECT_NEAR(a.arc.front().y, 4, 1e-5);
+    EXPECT_NEAR(a.arc.back().x, 26, 1e-5);
+    EXPECT_NEAR(a.arc.back().y, 20, 1e-5);
     EXPECT_EQ(a.head, (std::vector<PixelPoint>{{22, 15}, {26, 20}, {30, 15}}));
     const OrientationArrow b = orientation_arrow_geometry(10, 20, 1, true);
     EXPECT_EQ(b.head[0], (PixelPoint{15, 0}));

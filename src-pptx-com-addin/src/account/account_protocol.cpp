@@ -204,13 +204,6 @@ bool revoke_token(AuthPlatform& platform, const std::string& token) {
     return (answer->status >= 200 && answer->status <= 299) || answer->status == 401;
 }
 
-std::vector<std::string> revoke_tokens(AuthPlatform& platform, const std::vector<std::string>& tokens) {
-    std::vector<std::string> left;
-    for (const std::string& token : tokens)
-        if (!revoke_token(platform, token)) left.push_back(token);
-    return left;
-}
-
 std::string MachineAuthPlatform::base_url() { return fixed_base_url ? *fixed_base_url : read_backend_base_url(); }
 
 Result<HttpAnswer> MachineAuthPlatform::http_request(const std::string& method, const std::string& url,

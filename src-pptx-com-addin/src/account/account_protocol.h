@@ -85,7 +85,6 @@ Result<Session, std::string> poll_sign_in_exchange(AuthPlatform& platform, const
 void cancel_sign_in_request(AuthPlatform& platform, const StartAnswer& start);
 TokenCheck validate_token(AuthPlatform& platform, const std::string& token);
 bool revoke_token(AuthPlatform& platform, const std::string& token);
-std::vector<std::string> revoke_tokens(AuthPlatform& platform, const std::vector<std::string>& tokens);
 
 HttpHeaders account_request_headers(AuthPlatform& platform, const std::optional<std::string>& bearer);
 // The PKCE verifier and challenge are written in the URL alphabet, unpadded.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <thread>
 
+#include "base/unicode_text.h"
 #include "platform/process/process.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/account/notify_window.h"
@@ -16,13 +17,15 @@ namespace kg::addin::account {
 
 namespace {
 
-std::string_view status_name(SignInStatus status) {
+// The state as its JSON form names it (a waiting sign-in's texts are its
+// address and code, not a user).
+::kg::addin::SignInState state_of(SignInStatus status, const std::string& name, const std::string& email) {
     switch (status) {
-        case SignInStatus::signed_out: return "signed_out";
-        case SignInStatus::waiting: return "waiting";
-        case SignInStatus::signed_in: return "signed_in";
+        case SignInStatus::signed_in: return SignedIn{name, email};
+        case SignInStatus::waiting: return SignInWaiting{};
+        case SignInStatus::signed_out: break;
     }
-    return "signed_out";
+    return SignedOut{};
 }
 
 }  // namespace
@@ -178,7 +181,7 @@ void SignInState::sign_out() {
     {
         std::lock_guard lock(revoke_lock_);
         const std::string queue = queue_token_for_revoke(read_revoke_queue(*services_.store), *token);
-        write_revoke_queue(*services_.store, split_text_lines(queue));
+        write_revoke_queue(*services_.store, kg::trimmed_lines(queue));
     }
     // Logged before the revocation starts: its worker logs its outcome,
     // which comes after the sign-out.
@@ -204,14 +207,10 @@ std::string SignInState::last_sign_in_error() {
 }
 
 Json SignInState::auth_state_json() {
-    Json out = Json::object();
+    Json out;
     {
         std::lock_guard lock(state_lock_);
-        out["state"] = std::string(status_name(status_));
-        if (status_ == SignInStatus::signed_in) {
-            out["name"] = text_a_;
-            out["email"] = text_b_;
-        }
+        out = auth_state_object(state_of(status_, text_a_, text_b_));
         out["error"] = last_error_;
     }
     out["backend"] = services_.platform->base_url();
@@ -222,7 +221,8 @@ void SignInState::revoke_stored_tokens() {
     std::lock_guard lock(revoke_lock_);
     const std::vector<std::string> queue = read_revoke_queue(*services_.store);
     if (queue.empty()) return;
-    const std::vector<std::string> left = revoke_tokens(*services_.platform, queue);
+    const std::vector<std::string> left = tokens_left_after_revoke(
+        [this](const std::string& token) { return revoke_token(*services_.platform, token); }, queue);
     write_log("INFO", "sign-out: " + std::to_string(queue.size() - left.size()) + " of " + std::to_string(queue.size()) +
                           " token(s) revoked");
     write_revoke_queue(*services_.store, left);

@@ -53,20 +53,10 @@ std::optional<Session> read_stored_session(platform::CredentialStore& store) {
 
 Result<void> delete_stored_session(platform::CredentialStore& store) { return store.remove(session_target_name()); }
 
-std::vector<std::string> split_text_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::string_view line : split_at(text, '\n')) {
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        std::string_view trimmed = kg::trim_unicode_space(line);
-        if (!trimmed.empty()) lines.emplace_back(trimmed);
-    }
-    return lines;
-}
-
 std::vector<std::string> read_revoke_queue(platform::CredentialStore& store) {
     auto credential = store.read(revoke_target_name());
     if (!credential) return {};
-    return split_text_lines(valid_text(credential->blob));
+    return kg::trimmed_lines(valid_text(credential->blob));
 }
 
 void write_revoke_queue(platform::CredentialStore& store, const std::vector<std::string>& tokens) {

@@ -27,7 +27,6 @@ std::vector<std::string> read_revoke_queue(platform::CredentialStore& store);
 void write_revoke_queue(platform::CredentialStore& store, const std::vector<std::string>& tokens);
 std::string queue_token_for_revoke(const std::vector<std::string>& queue, const std::string& token);
 
-std::vector<std::string> split_text_lines(std::string_view text);
 // The credential's payload is the stored session record.
 using kg::addin::session_from_json;
 using kg::addin::session_to_json;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/click_selection.h"
 
 namespace kg::addin {
@@ -99,9 +100,7 @@ OverlaySelection overlay_selection_record(const std::string& chart_ref, overlay:
 
 overlay::ElementSelection overlay_selection_model_spec(const OverlaySelection& selection) {
     if (selection.spec) return *selection.spec;
-    std::vector<overlay::ElementSelection> entries;
-    for (const std::string& id : selection.ids()) entries.push_back(overlay::ElementSelection::element(id));
-    return *overlay::selection_from_list(std::move(entries));  // ids() is never empty
+    return *overlay::selection_from_list(overlay::element_selections_of_ids(selection.ids()));  // ids() is never empty
 }
 
 std::optional<OverlaySelection> overlay_selection_of_press(const overlay::OverlayController& c,

@@ -27,6 +27,7 @@
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/series_label_button.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "toolkit/paint/renderer.h"

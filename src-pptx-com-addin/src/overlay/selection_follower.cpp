@@ -2,7 +2,9 @@
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "base/numbers.h"
 #include "platform/com/variant.h"
@@ -13,6 +15,7 @@
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/ui-model/account/account_state.h"
 
 namespace kg::addin {
 
@@ -43,6 +46,33 @@ std::string ids_text(const std::vector<ChartKey>& charts) {
         out += std::to_string(k.shape_id);
     }
     return out;
+}
+
+// A read's charts as the reading's keys (slide and shape words; a read
+// holds the charts of one presentation), and back.
+std::vector<ReadChartKey> reading_keys(const std::vector<ChartKey>& charts, std::string_view presentation) {
+    std::vector<ReadChartKey> out;
+    for (const ChartKey& k : charts)
+        if (k.presentation == presentation)
+            out.emplace_back(static_cast<std::uint64_t>(k.slide_id), static_cast<std::uint64_t>(k.shape_id));
+    return out;
+}
+
+std::vector<ChartKey> chart_keys_of(const std::vector<ReadChartKey>& keys, const std::string& presentation) {
+    std::vector<ChartKey> out;
+    for (const auto& [slide, shape] : keys)
+        out.push_back({presentation, static_cast<std::int64_t>(slide), static_cast<std::int64_t>(shape)});
+    return out;
+}
+
+// The follower's reading of a read: nothing, other shapes only, charts
+// only, or charts with the other shapes' ids.
+SelectionReading reading_of(const SelectionRead& read, std::string_view presentation) {
+    if (read.kind == SelectionKind::no_charts) return OtherShapesRead{};
+    if (read.kind == SelectionKind::no_shapes) return NothingRead{};
+    std::vector<std::uint64_t> others;
+    for (const std::int64_t id : read.others) others.push_back(static_cast<std::uint64_t>(id));
+    return reading_from_lists(reading_keys(read.charts, presentation), std::move(others));
 }
 
 // Only the shapes that belong to no chart stay selected.
@@ -193,10 +223,11 @@ bool follow_selection(IDispatch* application, bool self_check) {
     if (read.signature == f.signature) {
         if (!self_check || f.mixed_pending || f.text_edit) return false;
         return run_timed_step("follow.self_check", [&] {
-            if (read.kind != SelectionKind::charts_only) return false;
-            const auto held = cell().selected_charts;
-            for (const ChartKey& k : read.charts)
-                if (std::find(held.begin(), held.end(), k) == held.end()) return false;
+            const std::string presentation = read.charts.empty() ? std::string() : read.charts.front().presentation;
+            const SelectionReading reading = reading_of(read, presentation);
+            if (!std::holds_alternative<ChartsRead>(reading) ||
+                reading_has_new_chart(reading, reading_keys(cell().selected_charts, presentation)))
+                return false;
             run_timed_step("follow.take_over", [&] {
                 if (const auto& prewarm = data_sheet_steps().prewarm) run_timed_step("follow.prewarm", prewarm);
                 empty_powerpoint_selection(application);
@@ -214,22 +245,25 @@ bool follow_selection(IDispatch* application, bool self_check) {
     const bool select_all = f.select_all_pending && host_clock().now_ms() - f.select_all_at_ms < kSelectAllWindowMs;
     f.select_all_pending = false;
 
-    SelectionKind kind = read.kind;
+    // Charts selected right after the add-in's own select-all are taken out
+    // of the host's selection as in a mixed one (step 1), with nothing kept.
+    const std::string presentation = read.charts.empty() ? std::string() : read.charts.front().presentation;
+    const auto [reading, step] = reading_follow_step(reading_of(read, presentation), select_all);
+    const std::optional<std::vector<ReadChartKey>> keys = reading_chart_keys(reading);
+    if (!keys) return false;
+    const auto* full = std::get_if<FullRead>(&reading);
     std::optional<std::string> cause;
-    std::vector<std::int64_t> others = read.others;
-    if (kind == SelectionKind::charts_only && select_all) {
-        kind = SelectionKind::mixed;
-        others.clear();
-        cause = "select_all_charts";
-    } else if (kind == SelectionKind::mixed) {
-        cause = "mixed_selection";
-    }
-    if (kind == SelectionKind::no_shapes) return false;
-    std::vector<ChartKey> charts = kind == SelectionKind::charts_only ? read.charts : std::vector<ChartKey>{};
-    f.mixed_pending = kind == SelectionKind::mixed;
+    if (step == 1) cause = "select_all_charts";
+    else if (full) cause = "mixed_selection";
+    std::vector<ChartKey> charts = chart_keys_of(*keys, presentation);
+    f.mixed_pending = full != nullptr;
 
-    if (kind == SelectionKind::mixed) run_timed_step("follow.keep_only", [&] { keep_only(application, others); });
-    if (kind == SelectionKind::charts_only) {
+    if (full) {
+        std::vector<std::int64_t> others;
+        for (const std::uint64_t id : full->others) others.push_back(static_cast<std::int64_t>(id));
+        run_timed_step("follow.keep_only", [&] { keep_only(application, others); });
+    }
+    if (std::holds_alternative<ChartsRead>(reading)) {
         if (cell().skip_next_take_over) {
             cell().skip_next_take_over = false;
             return false;

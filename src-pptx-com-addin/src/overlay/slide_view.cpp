@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/ui-model/menu/label_handle_steps.h"
 
 namespace kg::addin {
 
@@ -36,6 +37,7 @@ std::variant<std::string, ShownChart> shown_chart_of_group(IDispatch* group, con
     }
     auto model = overlay::new_overlay_model(tags->id, tags->document, frame.left, frame.top);
     if (!model) return std::string("no_document");
+    model->series_label_records = [](const Json& document) { return menu::series_label_handle_records(document); };
     out.model = std::make_shared<const overlay::OverlayModel>(std::move(*model));
     return out;
 }

@@ -115,7 +115,8 @@ TEST(AccountProtocol, TokenChecksAndRevocations) {
     }
     ScriptedPlatform platform;
     platform.answers = {{204, ""}, {403, ""}, {0, ""}};
-    EXPECT_EQ(revoke_tokens(platform, {"a", "b", "c"}), (std::vector<std::string>{"b", "c"}));
+    const auto revoke = [&platform](const std::string& token) { return revoke_token(platform, token); };
+    EXPECT_EQ(tokens_left_after_revoke(revoke, {"a", "b", "c"}), (std::vector<std::string>{"b", "c"}));
 }
 
 TEST(AccountProtocol, BackendUrlAndEncodings) {
@@ -167,7 +168,7 @@ TEST(StoredSession, RecordsAndQueue) {
         {"[]", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(session_from_json(c.text), c.session) << c.text;
-    EXPECT_EQ(split_text_lines("  a \r\n\n b\r\n\r\nc"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(kg::trimmed_lines("  a \r\n\n b\r\n\r\nc"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(queue_token_for_revoke({"a", "b"}, "b"), "a\nb");
     EXPECT_EQ(queue_token_for_revoke({"a"}, "c"), "a\nc");
     platform::MemoryCredentialStore store;

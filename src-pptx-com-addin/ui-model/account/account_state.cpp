@@ -106,9 +106,9 @@ std::optional<std::vector<ReadChartKey>> reading_chart_keys(const SelectionReadi
     return std::vector<ReadChartKey>{};
 }
 
-SelectionReading reading_from_lists(std::vector<ReadChartKey> keys, std::vector<std::uint64_t> slides) {
+SelectionReading reading_from_lists(std::vector<ReadChartKey> keys, std::vector<std::uint64_t> others) {
     if (keys.empty()) return NothingRead{};
-    if (!slides.empty()) return FullRead{std::move(keys), std::move(slides)};
+    if (!others.empty()) return FullRead{std::move(keys), std::move(others)};
     return ChartsRead{std::move(keys)};
 }
 

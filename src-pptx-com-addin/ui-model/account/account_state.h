@@ -96,9 +96,9 @@ struct OtherShapesRead {
 struct TextRead {
     friend bool operator==(const TextRead&, const TextRead&) = default;
 };
-struct FullRead {  // the charts with the slides of the selection
+struct FullRead {  // the charts with the selected shapes of no chart
     std::vector<ReadChartKey> keys;
-    std::vector<std::uint64_t> slides;
+    std::vector<std::uint64_t> others;
     friend bool operator==(const FullRead&, const FullRead&) = default;
 };
 using SelectionReading = std::variant<ChartsRead, NothingRead, OtherShapesRead, TextRead, FullRead>;
@@ -111,7 +111,8 @@ bool reading_has_new_chart(const SelectionReading& reading, const std::vector<Re
 std::pair<SelectionReading, std::uint8_t> reading_follow_step(const SelectionReading& reading, bool take_over);
 // The chart list's keys; none for nothing read; empty for the rest.
 std::optional<std::vector<ReadChartKey>> reading_chart_keys(const SelectionReading& reading);
-// Nothing read without keys, full with a second list, else a chart list.
-SelectionReading reading_from_lists(std::vector<ReadChartKey> keys, std::vector<std::uint64_t> slides);
+// Nothing read without keys, full with a second list (the other shapes),
+// else a chart list.
+SelectionReading reading_from_lists(std::vector<ReadChartKey> keys, std::vector<std::uint64_t> others);
 
 }  // namespace kg::addin

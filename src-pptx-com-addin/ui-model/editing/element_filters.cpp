@@ -244,13 +244,7 @@ std::vector<LabelPartCombination> order_label_part_combinations(std::vector<Labe
     return combinations;
 }
 
-void remove_items_by_id(std::vector<Json>& items, std::string_view id) {
-    std::erase_if(items, [&](const Json& item) {
-        if (!item.is_object()) return false;
-        const auto it = item.find("id");
-        return it != item.end() && it->is_string() && it->get_ref<const std::string&>() == id;
-    });
-}
+void remove_items_by_id(std::vector<Json>& items, std::string_view id) { items = items_other_than_id(items, id); }
 
 void remove_listed_indices(std::vector<std::uint64_t>& indices, const std::vector<std::uint64_t>& listed) {
     std::erase_if(indices, [&](std::uint64_t i) { return std::find(listed.begin(), listed.end(), i) != listed.end(); });

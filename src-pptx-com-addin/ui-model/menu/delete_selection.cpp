@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/ui-model/menu/delete_selection.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "src-pptx-com-addin/engine/pie/pie_slices.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
@@ -50,14 +51,10 @@ std::optional<EditCommand> delete_selection(const Json& document, const chart::C
     DeletionContext context;
     for (const chart::DrawElement& e : drawing.elements) context.element_ids.push_back(e.id);
     const std::string_view type = chart_type_of(document);
-    if (type == "combo") {
-        const Json* data = json_member(&document, "seriesData");
-        const std::size_t series = data && data->is_array() && !data->empty() ? data->size() - 1 : 0;
-        for (std::uint32_t s = 0; s < series; ++s) {
-            const Json* kind = json_at_pointer(document, "/combo/seriesTypes/" + std::to_string(s));
-            if (kind && kind->is_string() && *kind == "line") context.combo_line_series.push_back(s);
-        }
-    }
+    const Json* data = json_member(&document, "seriesData");
+    const std::size_t series = data && data->is_array() && !data->empty() ? data->size() - 1 : 0;
+    context.combo_line_series =
+        combo_line_series_indices(document, 0, static_cast<std::uint32_t>(std::min<std::size_t>(series, UINT32_MAX)));
     // A pie's data label that does not fit its slice is drawn outside as the
     // slice's series label: deleting that label hides the data label too.
     if (type == "pie") context.pie_label_series = chart::remaining_pie_data_labels(document, context.element_ids);

@@ -57,16 +57,10 @@ std::optional<std::string> mekko_column_total_text(const Json& document, std::ui
                                                   ? document["seriesData"]
                                                   : Json());
     const std::size_t skip = chart_type_of(document) == "barMekko" ? 2 : 1;
+    const std::vector<double> numbers = column_numbers(rows, skip, column);
+    if (numbers.empty()) return std::nullopt;
     double sum = 0;
-    bool any = false;
-    for (std::size_t r = skip; r < rows.size(); ++r) {
-        if (column + 1 >= rows[r].size()) continue;
-        const Json& cell = rows[r][column + 1];
-        if (!cell.is_number()) continue;
-        sum += cell.get<double>();
-        any = true;
-    }
-    if (!any) return std::nullopt;
+    for (const double v : numbers) sum += v;
     return number_text(sum);
 }
 
@@ -74,14 +68,9 @@ std::optional<std::pair<double, double>> pie_slice_angles(const Json& document, 
     const std::vector<Json> rows = array_rows(document.is_object() && document.contains("seriesData")
                                                   ? document["seriesData"]
                                                   : Json());
-    std::vector<double> values;
+    const std::vector<double> values = first_series_values(rows, 1);
     double total = 0;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        double v = 0;
-        if (rows[r].size() >= 2 && rows[r][1].is_number()) v = std::fmax(rows[r][1].get<double>(), 0.0);
-        values.push_back(v);
-        total += v;
-    }
+    for (const double v : values) total += v;
     if (slice >= values.size()) return std::nullopt;
     const double factor = 6.283185307179586 / total;
     double start = 0;

@@ -18,8 +18,6 @@ Json label_handle_ratio(double d, double size) {
 
 }  // namespace
 
-bool label_handle_is_direct_label(std::string_view id) { return parse_direct_label_id(id).has_value(); }
-
 std::vector<DocumentWrite> label_placement_writes(handles::HandleWrites writes, double plot_width,
                                                   double plot_height) {
     std::vector<DocumentWrite> out;

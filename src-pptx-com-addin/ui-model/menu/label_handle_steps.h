@@ -50,23 +50,4 @@ std::vector<overlay::LabelOffsetHandle> series_label_handle_records(const chart:
 // drawing); empty when it cannot be laid out or drawn.
 std::vector<overlay::LabelOffsetHandle> series_label_handle_records(const Json& document);
 
-// The handles `build` makes of the elements that are neither excluded nor
-// direct labels, in element order.
-template <class Handle, class Build>
-std::vector<Handle> label_offset_handle_list(const std::vector<overlay::OverlayElement>& elements,
-                                             const std::unordered_set<std::string>& excluded, Build build);
-
-bool label_handle_is_direct_label(std::string_view id);
-
-template <class Handle, class Build>
-std::vector<Handle> label_offset_handle_list(const std::vector<overlay::OverlayElement>& elements,
-                                             const std::unordered_set<std::string>& excluded, Build build) {
-    std::vector<Handle> out;
-    for (const overlay::OverlayElement& e : elements) {
-        if (excluded.contains(e.id) || label_handle_is_direct_label(e.id)) continue;
-        if (auto h = build(e)) out.push_back(std::move(*h));
-    }
-    return out;
-}
-
 }  // namespace kg::addin::menu

@@ -71,31 +71,10 @@ std::vector<std::string> texts_recorded_under(const std::vector<std::pair<std::s
     return out;
 }
 
-std::vector<std::string> category_labels_in_range(const std::vector<double>& positions, std::size_t first_index,
-                                                  const std::optional<std::pair<double, double>>& range,
-                                                  const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    if (!range) return out;
-    const auto [min, max] = *range;
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        const double p = positions[k];
-        if (!(p >= min - 0.5 && p <= max + 0.5)) continue;
-        const std::size_t i = first_index + k;
-        out.push_back(i < names.size() ? names[i] : "Category " + std::to_string(i + 1));
-    }
-    return out;
-}
-
 std::vector<std::string> index_texts(std::uint64_t count) {
     std::vector<std::string> out;
     for (std::uint64_t i = 0; i < count; ++i) out.push_back(std::to_string(i));
     return out;
-}
-
-std::optional<std::uint32_t> parse_direct_label_id(std::string_view id) {
-    constexpr std::string_view kPrefix = "directLabel-";
-    if (!id.starts_with(kPrefix)) return std::nullopt;
-    return parse_index_u32(id.substr(kPrefix.size()));
 }
 
 std::vector<std::uint32_t> direct_label_indices_of_ids(const std::vector<std::string>& ids) {

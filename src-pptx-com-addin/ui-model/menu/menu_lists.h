@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/named_entries.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::menu {
 
@@ -37,15 +39,9 @@ std::vector<std::string> texts_recorded_under(const std::vector<std::pair<std::s
                                               std::string_view key);
 // "0" .. "n-1".
 std::vector<std::string> index_texts(std::uint64_t count);
-// The names of the categories whose positions (the first at index
-// `first_index`) lie within half a category of the range min..max: name i,
-// or "Category i+1" past the names; nothing without a range.
-std::vector<std::string> category_labels_in_range(const std::vector<double>& positions, std::size_t first_index,
-                                                  const std::optional<std::pair<double, double>>& range,
-                                                  const std::vector<std::string>& names);
 
 // n of a "directLabel-<n>" id.
-std::optional<std::uint32_t> parse_direct_label_id(std::string_view id);
+using overlay::parse_direct_label_id;
 // The series of the direct-label ids among `ids`, in order.
 std::vector<std::uint32_t> direct_label_indices_of_ids(const std::vector<std::string>& ids);
 // The series of the drawn (visible) direct labels, in drawing order.
@@ -67,18 +63,8 @@ std::vector<DirectLabelOffsetEntry> direct_label_offset_entries(const std::vecto
 // Owned copies of fixed texts.
 std::vector<std::string> strings_from_strs(std::initializer_list<std::string_view> texts);
 
-// The entries, in order, whose `name` equals one of `names` byte for byte.
-template <class Entry>
-std::vector<const Entry*> entries_named_in(const std::vector<Entry>& entries, const std::vector<std::string>& names) {
-    std::vector<const Entry*> out;
-    for (const Entry& entry : entries)
-        for (const std::string& name : names)
-            if (entry.name == name) {
-                out.push_back(&entry);
-                break;
-            }
-    return out;
-}
+// The entries whose name is one of a list of names (`entries_named_in`).
+using kg::entries_named_in;
 
 // The value an axis label shows: its text without line feeds and ","
 // read as a decimal number; none when it does not read.

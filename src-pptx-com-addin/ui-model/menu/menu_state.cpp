@@ -326,7 +326,8 @@ ChartMenuState build_menu_state(const Json& document, const chart::ChartDrawing&
         if (bound && bound->is_array()) state.secondary_axis_series = array_rows(*bound);
         break;
     }
-    state.font_families = {"Arial", "Calibri", "Courier New", "Helvetica", "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana"};
+    state.font_families = strings_from_strs(
+        {"Arial", "Calibri", "Courier New", "Helvetica", "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana"});
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     state.today = utc_date_text(now.count());
     state.text_styles = title_text_styles(document);

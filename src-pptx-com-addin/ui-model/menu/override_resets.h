@@ -13,9 +13,6 @@
 
 namespace kg::addin::menu {
 
-// The positions in [from, to) whose side text equals `side`.
-std::vector<std::size_t> docked_parts_on_side(const std::vector<std::string>& part_sides, std::string_view side,
-                                              std::size_t from, std::size_t to);
 // A set-property command writing null at "directLabels.overrides.<key>.visible"
 // for each member (in key order) whose `visible` is present and not null.
 std::vector<EditCommand> label_visibility_reset_commands(const Json* overrides);

@@ -17,14 +17,14 @@ namespace {
 
 double one_decimal(double v) { return std::round(v * 10) / 10; }
 
+}  // namespace
+
 std::vector<const overlay::OverlayElement*> direct_label_elements(const std::vector<overlay::OverlayElement>& elements) {
     std::vector<const overlay::OverlayElement*> out;
     for (const overlay::OverlayElement& e : elements)
         if (parse_direct_label_id(e.id)) out.push_back(&e);
     return out;
 }
-
-}  // namespace
 
 bool is_direct_label_override_path(std::string_view path) {
     constexpr std::string_view kHead = "directLabels.overrides.", kTail = ".manualPlacement";
@@ -112,8 +112,9 @@ std::optional<std::vector<const overlay::OverlayElement*>> direct_label_range(
     return std::vector<const overlay::OverlayElement*>(a, b + 1);
 }
 
-std::optional<Box> direct_label_side_button_box(const Json& document, const std::vector<overlay::OverlayElement>& elements,
-                                                const Box& bounds) {
+std::optional<chart::Rect> direct_label_side_button_box(const Json& document,
+                                                        const std::vector<overlay::OverlayElement>& elements,
+                                                        const chart::Rect& bounds) {
     const std::vector<const overlay::OverlayElement*> labels = direct_label_elements(elements);
     if (labels.empty()) return std::nullopt;
     double left = labels[0]->x, right = labels[0]->x + labels[0]->width;
@@ -139,7 +140,7 @@ std::optional<Box> direct_label_side_button_box(const Json& document, const std:
     auto at_least = [](double v, double limit) { return limit > v ? limit : v; };
     x = at_least(at_most(x, bounds.x + bounds.width - kSize), bounds.x);
     y = at_least(at_most(y, bounds.y + bounds.height - kSize), bounds.y);
-    return Box{x, y, kSize, kSize};
+    return chart::Rect{x, y, kSize, kSize};
 }
 
 }  // namespace kg::addin::menu

@@ -16,6 +16,9 @@
 
 namespace kg::addin::menu {
 
+// The elements whose id is a direct-label id ("directLabel-<n>"), in order.
+std::vector<const overlay::OverlayElement*> direct_label_elements(const std::vector<overlay::OverlayElement>& elements);
+
 // "directLabels.overrides.<digits>.manualPlacement".
 bool is_direct_label_override_path(std::string_view path);
 // A copy of an overrides object keeping, of its object members, what is
@@ -46,12 +49,11 @@ Json direct_label_offset_value(double dx, double dy);
 std::optional<std::vector<const overlay::OverlayElement*>> direct_label_range(
     const std::vector<overlay::OverlayElement>& elements, bool horizontal, std::string_view first, std::string_view second);
 
-struct Box {
-    double x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const Box&, const Box&) = default;
-};
-// The 13.5-unit side button beside the drawn direct labels, kept inside the bounds.
-std::optional<Box> direct_label_side_button_box(const Json& document, const std::vector<overlay::OverlayElement>& elements,
-                                                const Box& bounds);
+// The 13.5-unit button that flips the labels' side: right of the drawn
+// direct labels when they are placed above or below the plot, else above
+// them, kept inside the bounds; none without a drawn direct label.
+std::optional<chart::Rect> direct_label_side_button_box(const Json& document,
+                                                        const std::vector<overlay::OverlayElement>& elements,
+                                                        const chart::Rect& bounds);
 
 }  // namespace kg::addin::menu

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
@@ -60,14 +61,14 @@ TEST(MenuSeriesLabels, RunsAndTheSideButton) {
     EXPECT_FALSE(direct_label_range(elements, false, "directLabel-0", "line-0"));
 
     // Labels on the right of a vertical chart: the button above their middle.
-    auto button = direct_label_side_button_box(J("{}"), elements, Box{0, 0, 400, 300});
+    auto button = direct_label_side_button_box(J("{}"), elements, chart::Rect{0, 0, 400, 300});
     ASSERT_TRUE(button);
-    EXPECT_EQ(*button, (Box{110 - 6.75, 0, 13.5, 13.5}));  // 10 - 4.5 - 13.5 clamped to the top
-    EXPECT_FALSE(direct_label_side_button_box(J("{}"), {box("line-0", 0, 0, 5, 5)}, Box{0, 0, 400, 300}));
+    EXPECT_EQ(*button, (chart::Rect{110 - 6.75, 0, 13.5, 13.5}));  // 10 - 4.5 - 13.5 clamped to the top
+    EXPECT_FALSE(direct_label_side_button_box(J("{}"), {box("line-0", 0, 0, 5, 5)}, chart::Rect{0, 0, 400, 300}));
 }
 
 TEST(MenuOverrideResets, DockedPartsAndLabelVisibility) {
-    EXPECT_EQ(docked_parts_on_side({"top", "left", "top", "top"}, "top", 1, 4), (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(overlay::docked_parts_on_side({"top", "left", "top", "top"}, "top", 1, 4), (std::vector<std::size_t>{2, 3}));
 
     const Json overrides = J(R"({"2": {"visible": false}, "10": {"visible": true}, "3": {"offset": 1}, "4": {"visible": null}})");
     const std::vector<EditCommand> resets = label_visibility_reset_commands(&overrides);

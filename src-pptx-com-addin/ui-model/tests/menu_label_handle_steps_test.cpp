@@ -41,9 +41,9 @@ TEST(LabelHandleSteps, DirectLabelSpecsAndOffsetHandles) {
     elements[1].id = "directLabel-2";
     elements[2].id = "dataLabel-0-1";
     const auto build = [](const overlay::OverlayElement& e) { return std::optional<std::string>(e.id); };
-    EXPECT_EQ(label_offset_handle_list<std::string>(elements, {}, build), (std::vector<std::string>{"dataLabel-0-0", "dataLabel-0-1"}))
+    EXPECT_EQ(overlay::label_offset_handle_list<std::string>(elements, {}, build), (std::vector<std::string>{"dataLabel-0-0", "dataLabel-0-1"}))
         << "direct labels are left out even with nothing excluded";
-    EXPECT_EQ(label_offset_handle_list<std::string>(elements, {"dataLabel-0-0"}, build),
+    EXPECT_EQ(overlay::label_offset_handle_list<std::string>(elements, {"dataLabel-0-0"}, build),
               (std::vector<std::string>{"dataLabel-0-1"}));
 }
 

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::menu {
@@ -154,12 +155,13 @@ TEST(MenuLookups, ListSteps) {
     EXPECT_EQ(step_value_texts(100.0 / 3, 0), V({"0", "33.333333333333336", "66.66666666666667", "100"}));
     EXPECT_TRUE(step_value_texts(0, 0).empty());
     EXPECT_EQ(value_texts_after({0, 0.5, 1}, 1), V({"0.5", "1"}));
-    // Categories within half a category of the range; past the names, a
-    // numbered one; nothing without a range.
-    EXPECT_EQ(category_labels_in_range({0, 1, 1.5, 2.6}, 0, std::pair{1.0, 2.0}, V({"N0", "N1"})),
+    // Categories within half a category of the range; past the names, or
+    // with an empty name, a numbered one; nothing without a range.
+    EXPECT_EQ(overlay::category_labels_in_range({0, 1, 1.5, 2.6}, 0, std::pair{1.0, 2.0}, V({"N0", "N1"})),
               V({"N1", "Category 3"}));
-    EXPECT_EQ(category_labels_in_range({0.5, 3}, 4, std::pair{0.0, 1.0}, V({"a"})), V({"Category 5"}));
-    EXPECT_TRUE(category_labels_in_range({0, 1}, 0, std::nullopt, V({"a", "b"})).empty());
+    EXPECT_EQ(overlay::category_labels_in_range({0.5, 3}, 4, std::pair{0.0, 1.0}, V({"a"})), V({"Category 5"}));
+    EXPECT_EQ(overlay::category_labels_in_range({0, 1}, 0, std::pair{0.0, 1.0}, V({"", "b"})), V({"Category 1", "b"}));
+    EXPECT_TRUE(overlay::category_labels_in_range({0, 1}, 0, std::nullopt, V({"a", "b"})).empty());
     EXPECT_EQ(direct_label_indices_of_ids(V({"directLabel-3", "directLabel-", "directLabel-+2", "directLabel--1", "x"})),
               (std::vector<std::uint32_t>{3, 2}));
     EXPECT_EQ(utc_date_text(1709164800), "2024-02-29");

@@ -112,12 +112,15 @@ TEST(AxisDragReport, AnnotationSnapCandidates) {
     EXPECT_EQ(points(snap_candidates_for_drag(drag_of(anchor, false, {}), 0, 0)), (Rows{{6, 9, 0}, {15, 3, 1}}));
 
     // A label's stops run across the value axis through the handle: along x
-    // for a vertical value axis, along y for a horizontal one.
+    // for a vertical value axis, along y for a horizontal one; the stop the
+    // handle stands on is left out.
     handles::StopHandle stops;
-    stops.stops = {{20, handles::StopKind::Ordinary}, {60, handles::StopKind::Ordinary}};
+    stops.stops = {{20, handles::StopKind::Ordinary}, {60, handles::StopKind::Ordinary}, {100, handles::StopKind::Ordinary}};
     stops.current = 0;
-    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(stops, false, {}), 0, 0)), (Rows{{15, 60, 1}, {45, 60, 0}}));
-    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(stops, true, {}), 0, 0)), (Rows{{30, 15, 1}, {30, 45, 0}}));
+    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(stops, false, {}), 0, 0)), (Rows{{45, 60, 0}, {75, 60, 0}}));
+    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(stops, true, {}), 0, 0)), (Rows{{30, 45, 0}, {30, 75, 0}}));
+    stops.current.reset();
+    EXPECT_EQ(points(snap_candidates_for_drag(drag_of(stops, true, {}), 0, 0)).size(), 3u);
 
     // An offset handle (a CAGR end) has no places.
     EXPECT_TRUE(snap_candidates_for_drag(drag_of(handles::OffsetHandle{}, false, {}), 0, 0).empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/click_selection.h"
 
 namespace kg::addin::overlay {
@@ -168,8 +169,9 @@ TEST(OverlayClickSelection, ExtendOverTheGridAndDirectLabels) {
         const Sel label = Sel::element("directLabel-0");
         c = extend_selection(&label, Sel::element("directLabel-1"), chart, horizontal);
         EXPECT_EQ(show(c.selection), "[E:directLabel-1 E:directLabel-0]") << horizontal;
-        EXPECT_EQ(direct_label_range(chart, "directLabel-2", "directLabel-0", horizontal).size(), 3u);
-        EXPECT_TRUE(direct_label_range(chart, "directLabel-2", "directLabel-9", horizontal).empty());
+        ASSERT_TRUE(menu::direct_label_range(chart, horizontal, "directLabel-2", "directLabel-0"));
+        EXPECT_EQ(menu::direct_label_range(chart, horizontal, "directLabel-2", "directLabel-0")->size(), 3u);
+        EXPECT_FALSE(menu::direct_label_range(chart, horizontal, "directLabel-2", "directLabel-9"));
     }
 }
 

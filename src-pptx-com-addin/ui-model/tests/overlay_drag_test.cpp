@@ -279,7 +279,7 @@ TEST_F(ValueHandles, TheLegendDocksWhereItIsDropped) {
     EXPECT_TRUE(drag_handle_writes(*drag).empty());
     EXPECT_TRUE(drag_handle_move(*drag, 700, 10));
     EXPECT_EQ(legend_drag_dock_name(*drag), "topRight");
-    const auto marks = legend_dock_marks(*drag);
+    const auto marks = legend_dock_marks(*drag, {model->left_pt, model->top_pt});
     ASSERT_EQ(marks.size(), 12u);
     EXPECT_TRUE(marks[5].current);
     const auto writes = drag_handle_writes(*drag);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/unicode_text.h"
+#include "src-pptx-com-addin/handles/frame_handles.h"
+#include "src-pptx-com-addin/plan/render_plan.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 
 namespace kg::addin::overlay {
@@ -25,11 +28,8 @@ TEST(OverlayGeometrySteps, SpacesAndRuns) {
     EXPECT_TRUE(finite_runs_to_screen({}, view).empty());
     EXPECT_EQ(layout_polylines_to_overlay({{{100, 40}}}, {10, 20}), (std::vector<Polyline>{{{85, 50}}}));
     // A curve moves both points, a move its first, a close nothing.
-    const auto moved = offset_path_segments({{0, {1, 1}, {2, 2}}, {2, {1, 1}, {2, 2}}, {3, {1, 1}, {2, 2}}}, 1, -1);
-    EXPECT_EQ(moved[0].a, (OverlayPoint{2, 0}));
-    EXPECT_EQ(moved[0].b, (OverlayPoint{2, 2}));
-    EXPECT_EQ(moved[1].b, (OverlayPoint{3, 1}));
-    EXPECT_EQ(moved[2].a, (OverlayPoint{1, 1}));
+    EXPECT_EQ(plan::offset_path_segments({{0, 1, 1, 2, 2}, {2, 1, 1, 2, 2}, {3, 1, 1, 2, 2}}, 1, -1),
+              (std::vector<plan::PathSegment>{{0, 2, 0, 2, 2}, {2, 2, 0, 3, 1}, {3, 1, 1, 2, 2}}));
     EXPECT_EQ(offset_anchor_pairs({{{1, 2}, {3, 4}, {5, 6}}}, {10, 10})[0],
               (AnchorPair{{11, 12}, {3, 4}, {5, 6}}));
 }
@@ -47,13 +47,13 @@ TEST(OverlayGeometrySteps, BoxesArcsMarkersTextsAndRows) {
     EXPECT_EQ(half[0].width, 15);
     EXPECT_TRUE(interpolate_element_boxes({a}, {b}, 1, 1, 0.5).empty());
 
-    const auto arc = arc_points(100, 100, 1, 12, 0, 12);
+    const auto arc = handles::arc_points(100, 100, 1, 12, 0, 12);
     ASSERT_EQ(arc.size(), 13u);
     EXPECT_NEAR(arc.front().x, 100, 1e-4);
     EXPECT_NEAR(arc.front().y, 84, 1e-4);  // straight above
     EXPECT_NEAR(arc.back().x, 116, 1e-4);  // straight right
     EXPECT_NEAR(arc.back().y, 100, 1e-4);
-    EXPECT_TRUE(arc_points(0, 0, 1, 12, 3, 2).empty());
+    EXPECT_TRUE(handles::arc_points(0, 0, 1, 12, 3, 2).empty());
 
     EXPECT_EQ(list_marker_boxes({7, 8}, 10, 20, 2, 6, 4, 1),
               (std::vector<MarkerBox>{{7, 32, 12, 38, 18}, {8, 42, 12, 48, 18}}));
@@ -63,8 +63,8 @@ TEST(OverlayGeometrySteps, BoxesArcsMarkersTextsAndRows) {
     };
     EXPECT_EQ(text_widths({{"a", 12, 400}, {"b", 5, 700}}, 2, measure), (std::vector<double>{11, 10}));
 
-    EXPECT_EQ(trimmed_lines(" One \r\n\n \u00A0\nTwo\u2003"), (std::vector<std::string>{"One", "Two"}));
-    EXPECT_TRUE(trimmed_lines("").empty());
+    EXPECT_EQ(kg::trimmed_lines(" One \r\n\n \u00A0\nTwo\u2003"), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_TRUE(kg::trimmed_lines("").empty());
 
     // Items on two rows (centres 10 and 30); the first row position with
     // enabled items wins, the nearest centre in it, the earlier on a tie.

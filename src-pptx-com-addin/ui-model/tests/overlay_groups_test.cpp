@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 
 namespace kg::addin::overlay {
@@ -50,13 +51,11 @@ TEST(OverlayGroups, RelatedElementIds) {
 
 TEST(OverlayGroups, PartsAndOwners) {
     const std::vector<OverlayElement> list = elements_of({"axisBreak-1-mask", "axisBreak-1-gap", "axisBreak-1", "p"});
-    EXPECT_TRUE(is_axis_break_part("axisBreak-1", list[0]));
-    EXPECT_FALSE(is_axis_break_part("axisBreak-1", list[1]));
-    EXPECT_FALSE(is_axis_break_part("axisBreak-1", list[2]));
+    EXPECT_EQ(ids_of(base_part_elements(list, "axisBreak-1")), Ids{"axisBreak-1-mask"});
     const LinkedIds linked = {{"p", "owner"}};
-    EXPECT_TRUE(shares_owner(linked, "owner", list[3]));
-    EXPECT_FALSE(shares_owner(linked, "other", list[3]));
-    EXPECT_FALSE(shares_owner(linked, "owner", list[2]));
+    EXPECT_EQ(ids_of(elements_mapped_to(list, linked, "owner")), Ids{"p"});
+    EXPECT_TRUE(elements_mapped_to(list, linked, "other").empty());
+    EXPECT_TRUE(elements_mapped_to(list, {}, "owner").empty());
 }
 
 TEST(OverlayGroups, AxisOrLegendParts) {

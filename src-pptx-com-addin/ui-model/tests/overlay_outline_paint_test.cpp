@@ -48,11 +48,11 @@ TEST(OverlayOutlinePaint, StylesPaddingsAndMargins) {
     };
     // Box 10, 20, 30, 40 points → 20, 40, 80, 120 pixels.
     const Case cases[] = {
-        {outline_element("legend", 11), 6, {18, 38, 82, 122}, "docked legend: border, margin 1.5"},
-        {outline_element("sizeKey", 18), 6, {18, 38, 82, 122}, "docked size key: border inside its box"},
+        {outline_element("legend", 11), 0, {18, 38, 82, 122}, "docked legend: border, margin 1.5"},
+        {outline_element("sizeKey", 18), 0, {18, 38, 82, 122}, "docked size key: border inside its box"},
         {outline_element("waterfallConnector-1", 9), 0, {18, 38, 82, 122}, "connector without shape: box"},
         {outline_element("shaded-region-r1-body", 9), 5, {18, 38, 82, 122}, "region body: inward"},
-        {outline_element("frame", 5), 6, {17, 37, 83, 123}, "frame: margin 1.5 + 0.75 × 2"},
+        {outline_element("frame", 5), 0, {17, 37, 83, 123}, "frame: margin 1.5 + 0.75 × 2"},
         {outline_element("segment-0-0", 1), 5, {18, 38, 82, 122}, "bar: inward"},
     };
     for (const Case& c : cases) {
@@ -67,8 +67,8 @@ TEST(OverlayOutlinePaint, StylesPaddingsAndMargins) {
     DirtyRect dirty;
     std::vector<PaintItem> items;
     paint_element_outline({model, view, dirty, items}, outline_element("sizeKey", 18), false);
-    const auto& key = std::get<RoundRectItem>(items[0]);
-    EXPECT_EQ(key.rect, (PaintRect{30, 50, 70, 110}));
+    const auto& key = std::get<RectItem>(items[0]);
+    EXPECT_EQ(key.rect, (PaintRect{27.5f, 47.5f, 72.5f, 112.5f}));
     EXPECT_EQ(key.stroke_colour, paint_colour(kNeutralGrey));
     // A free legend: paddings 5, 6, 6, 6 and margin 1.5 + 4.5 × 2.
     model.document["legend"]["position"] = "free";
@@ -76,10 +76,51 @@ TEST(OverlayOutlinePaint, StylesPaddingsAndMargins) {
     items.clear();
     dirty = {};
     paint_element_outline({model, view, dirty, items}, outline_element("legend", 11), true);
-    EXPECT_EQ(std::get<RoundRectItem>(items[0]).rect, (PaintRect{10, 28, 92, 132}));
+    EXPECT_EQ(std::get<RectItem>(items[0]).rect, (PaintRect{12.5f, 31, 89, 129}));  // inside its dirty rectangle
     EXPECT_EQ(dirty, (DirtyRect{9, 29, 91, 131}));
     EXPECT_EQ(outline_paddings(outline_element("axisLine-left", 14), model.document),
               (OutlinePaddings{1, -1, 1, -1, 0.75}));
+}
+
+TEST(OverlayOutlinePaint, FourStylesOfMark) {
+    ElementMark m;
+    m.rect = PaintRect{10, 20, 30, 30};
+    m.style = OutlineStyle::LabelRect;  // a tinted box
+    const auto tinted = std::get<RectItem>(element_highlight(m).at(0));
+    EXPECT_TRUE(tinted.fill);
+    EXPECT_EQ(tinted.fill_colour, (PaintColour{0, 91 / 255.0f, 1, 0.175f}));
+    EXPECT_EQ(tinted.stroke_colour, (PaintColour{0, 91 / 255.0f, 1, 0.5f}));
+    EXPECT_EQ(tinted.stroke_width, 1.5f);
+
+    // A plain box reaches 0.75 × zoom × inset beyond the box; grey without emphasis.
+    m.style = OutlineStyle::Border;
+    EXPECT_EQ(std::get<RectItem>(element_highlight(m).at(0)).rect, m.rect);
+    m.scale = 2;
+    m.insets = {1, 2, 3, 4};
+    m.emphasis = false;
+    const auto plain = std::get<RectItem>(element_highlight(m).at(0));
+    EXPECT_EQ(plain.rect, (PaintRect{8.5f, 17, 34.5f, 36}));
+    EXPECT_FALSE(plain.fill);
+    EXPECT_EQ(plain.stroke_colour, paint_colour(0x616161));
+    m.emphasis = true;
+
+    const ElementOutline line{ElementOutline::Form::Polylines, {{{0, 0}, {5, 5}}}, 4, 0};
+    m.outline = &line;
+    m.style = OutlineStyle::Line;
+    const auto halo = std::get<PolylineItem>(element_highlight(m).at(0));
+    EXPECT_EQ(halo.stroke_width, 10);  // 2 u + zoom × hit width
+    EXPECT_FALSE(halo.closed);
+    EXPECT_TRUE(halo.glow);
+
+    m.style = OutlineStyle::Inward;
+    const auto boxed = std::get<InsetPolygonItem>(element_highlight(m).at(0));  // a polyline: the box outline instead
+    ASSERT_EQ(boxed.polygons.size(), 1u);
+    EXPECT_EQ(boxed.polygons[0].size(), 4u);
+    m.circle_marker = true;
+    const auto circle = std::get<InsetPolygonItem>(element_highlight(m).at(0));
+    ASSERT_EQ(circle.polygons[0].size(), 32u);
+    EXPECT_FLOAT_EQ(circle.polygons[0][0].x, 20 + 5);  // radius half the box's smaller side
+    EXPECT_FLOAT_EQ(circle.polygons[0][8].y, 25 + 5);
 }
 
 TEST(OverlayOutlinePaint, LinesGlowAlongTheirShape) {

@@ -294,7 +294,7 @@ TEST(OverlayPaintListHandles, LegendDragVeilsTheChartUnderItsDockZones) {
     const OverlayPoint at = slide_pt_to_chart_px(*f.model, {legend->box.x + legend->box.width / 2, legend->box.y + 2});
     std::optional<HandleDrag> drag = begin_drag(*f.model, targets.front(), at.x, at.y);
     ASSERT_TRUE(drag);
-    const std::vector<DockZoneMark> marks = legend_dock_marks(*drag);
+    const std::vector<DockZoneMark> marks = legend_dock_marks(*drag, {f.model->left_pt, f.model->top_pt});
     ASSERT_FALSE(marks.empty());
     f.c.handle_drag.emplace();
     f.c.handle_drag->target = targets.back();

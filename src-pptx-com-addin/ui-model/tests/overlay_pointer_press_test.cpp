@@ -69,8 +69,9 @@ TEST(OverlayPointerPress, SeriesLabelKnobFlipsTheLabelsSide) {
     PressFixture f(true);
     f.c.model = model;
     f.c.selection = ControllerSelection{"c1", ElementSelection::element("directLabel-0")};
-    // Right of the labels by 4 points: the knob runs from 344 to 356 across.
-    EXPECT_TRUE(f.press(350, 156));
+    // Above the label's middle: the knob runs from 313.25 to 326.75 across
+    // and from 132 to 145.5 down.
+    EXPECT_TRUE(f.press(320, 139));
     ASSERT_TRUE(f.c.pending_command);
     ASSERT_EQ(f.c.pending_command->writes.size(), 1u);
     EXPECT_EQ(f.c.pending_command->writes[0].path, "directLabels.side");
@@ -79,11 +80,11 @@ TEST(OverlayPointerPress, SeriesLabelKnobFlipsTheLabelsSide) {
     EXPECT_TRUE(f.host.slide_presses.empty());
     // Its edges count; a point beyond does not (and a right press never).
     f.c.pending_command.reset();
-    EXPECT_TRUE(f.press(356, 162));
+    EXPECT_TRUE(f.press(326, 132));
     EXPECT_TRUE(f.c.pending_command);
     f.c.pending_command.reset();
-    (void)f.press(357, 156);
-    (void)f.press(350, 156, true);
+    (void)f.press(327, 139);
+    (void)f.press(320, 139, true);
     EXPECT_FALSE(f.c.pending_command);
 }
 

@@ -59,8 +59,10 @@ TEST(SelectionLists, RangeBetweenClicksAndIdLists) {
     const std::map<std::string, chart::Rect, std::less<>> boxes{{"A", {1, 0, 0, 0}}, {"B", {2, 0, 0, 0}}, {"C", {3, 0, 0, 0}}};
     EXPECT_EQ(boxes_of_names({"A", "B", "C"}, "B", boxes), (std::vector<chart::Rect>{{1, 0, 0, 0}, {3, 0, 0, 0}}));
 
-    EXPECT_TRUE(chart_id_list(std::nullopt, {}).empty());
-    EXPECT_EQ(chart_id_list("c1", {"c2", "c3"}), (std::vector<std::string>{"c1", "c2", "c3"}));
+    const auto id_of = [](const SelectedChart& c) { return c.chart_id; };
+    EXPECT_TRUE(chart_id_list(std::nullopt, std::vector<SelectedChart>{}, id_of).empty());
+    EXPECT_EQ(chart_id_list("c1", std::vector<SelectedChart>{{"c2", {}}, {"c3", {}}}, id_of),
+              (std::vector<std::string>{"c1", "c2", "c3"}));
 }
 
 }  // namespace

@@ -1,37 +1,41 @@
-// The knob that moves the selected series' direct labels to the other side.
+// The button that flips the direct labels to the other side: shown for a
+// selection naming a series with a drawn label, beside all the labels.
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/series_label_button.h"
+#include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
 
 namespace kg::addin::overlay {
 namespace {
 
-OverlayElement label(std::string id, double x, double y) {
-    OverlayElement e;
-    e.id = std::move(id);
-    e.x = x, e.y = y, e.width = 30, e.height = 10;
-    return e;
-}
+using controller_fixture::controller_element;
 
-TEST(SeriesLabelKnob, BesideTheSeriesLabelsOnTheirSide) {
-    const std::vector<OverlayElement> elements{label("directLabel-0", 200, 40), label("directLabel-1", 200, 80),
-                                               label("directLabel-10", 200, 120)};
-    const chart::Rect frame{0, 0, 300, 200};
-    struct Case {
-        const char* document;
-        std::vector<std::uint32_t> series;
+TEST(SeriesLabelKnob, ShownForASeriesWithADrawnLabelBesideAllTheLabels) {
+    auto model = controller_fixture::controller_model();
+    model->elements.push_back(controller_element("directLabel-0", 2, {200, 40, 30, 10}));
+    model->elements.push_back(controller_element("directLabel-1", 2, {200, 80, 30, 10}));
+    OverlayController c = controller_fixture::controller_for(model);
+    // Above the middle of the whole column: the side toggle moves them all.
+    const std::optional<chart::Rect> above = chart::Rect{215 - 6.75, 40 - 4.5 - 13.5, 13.5, 13.5};
+    const struct {
+        ElementSelection selection;
         std::optional<chart::Rect> want;
     } cases[] = {
-        {"{}", {0, 1}, chart::Rect{234, 59, 12, 12}},                        // right of both labels
-        {R"({"directLabels": {"side": "left"}})", {1}, chart::Rect{184, 79, 12, 12}},
-        {R"({"orientation": "horizontal"})", {0}, chart::Rect{209, 54, 12, 12}},  // below
-        {"{}", {2}, std::nullopt},                                           // no label of series 2
-        {"{}", {}, std::nullopt},
+        {ElementSelection::element("directLabel-1"), above},
+        {ElementSelection::of_series(0), above},                       // a series' segments
+        {ElementSelection::element("segment-0-0"), above},             // series 0 by its segment
+        {ElementSelection::of_series(2), std::nullopt},                // no label of series 2
+        {ElementSelection::element("legend"), std::nullopt},
+        {ElementSelection::list({ElementSelection::element("title"), ElementSelection::of_series(1)}), above},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(place_series_label_knob(Json::parse(c.document), elements, c.series, frame), c.want) << c.document;
-    // Kept inside the frame.
-    EXPECT_EQ(place_series_label_knob(Json::object(), elements, {10}, {0, 0, 235, 200}), (chart::Rect{223, 119, 12, 12}));
+    for (const auto& k : cases) {
+        c.selection = ControllerSelection{"c1", k.selection};
+        EXPECT_EQ(series_label_knob_box(c), k.want) << k.selection.text;
+    }
+    // Not on a chart that is not engaged.
+    c.selection = ControllerSelection{"c1", ElementSelection::element("directLabel-0")};
+    c.placement.view.engaged = false;
+    EXPECT_FALSE(series_label_knob_box(c));
 }
 
 }  // namespace

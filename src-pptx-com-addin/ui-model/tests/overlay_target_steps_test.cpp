@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "src-pptx-com-addin/plan/label_cap.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/chart_frames.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/plan_selection_steps.h"
@@ -231,20 +232,16 @@ TEST(OverlayTargetLists, SmallLists) {
 
     EXPECT_EQ(collect_shaded_region_ids({"shaded-region-a-body", "title", "shaded-region-a-border#3"}),
               (std::vector<std::string>{"a", "a"}));
-    // The third id is read at position 2 although the second yields nothing.
-    const auto readings = gather_readings(std::vector<std::string>{"x", "", "y"}, [](std::size_t i, const std::string& s) {
-        return s.empty() ? std::nullopt : std::optional<std::string>(s + std::to_string(i));
-    });
-    EXPECT_EQ(readings, (std::vector<std::string>{"x0", "y2"}));
-    // Data-label ids keep their positions among all ids; an id with one
+    // Data-label ids keep their positions among all ids (the third is read
+    // at position 2 although the second yields nothing); an id with one
     // number has no second.
-    const auto labels = data_label_readings({"dataLabel-0-1", "title", "dataLabel-2", "dataLabelBackground-1-1"});
+    const auto labels = plan::data_label_readings({"dataLabel-0-1", "title", "dataLabel-2", "dataLabelBackground-1-1"});
     ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(labels[0], (DataLabelReading{0, "dataLabel-0-1", {0, 1}}));
+    EXPECT_EQ(labels[0], (plan::DataLabelReading{0, "dataLabel-0-1", {0, 1}}));
     EXPECT_EQ(labels[1].position, 2u);
     EXPECT_EQ(labels[1].key.first, 2u);
     EXPECT_EQ(labels[1].key.second, chart::kNoLabelNumber);
-    EXPECT_TRUE(data_label_readings({}).empty());
+    EXPECT_TRUE(plan::data_label_readings({}).empty());
 }
 
 TEST(OverlayTargetLists, OutermostStackedBarReadsTheSeriesData) {
@@ -266,15 +263,23 @@ TEST(OverlayPlanSteps, GroupOrderCompanionsAndTheElementBetween) {
 
     std::unordered_set<std::string> set;
     const std::vector<std::string> lead{"x"};
-    add_data_label_companions(set, &lead, {"dataLabel-s1-3", "dataLabel-s2-0"}, {false, true}, nullptr);
+    plan::add_data_label_companions(set, &lead, {"dataLabel-s1-3", "dataLabel-s2-0"}, {false, true}, nullptr);
     EXPECT_EQ(set, (std::unordered_set<std::string>{"x", "dataLabel-s1-3", "dataLabelBackground-s1-3", "leadline-s1-3"}));
 
     const OverlayElement p = element("p", 0, 0, 1, 1, 1, 2, 4), e = element("e", 0, 0, 1, 1, 1, 0, 1);
     const OverlayElement in = element("in", 0, 0, 1, 1, 1, 1, 3), no_point = element("np", 0, 0, 1, 1, 1, 1);
-    EXPECT_EQ(element_between({&no_point, &in}, p, e), &in);
+    EXPECT_EQ(element_between(std::vector<const OverlayElement*>{&no_point, &in}, p, e), &in);
     const auto between = selections_between({&no_point, &in, &p}, p, e);
     ASSERT_EQ(between.size(), 2u);
     EXPECT_EQ(between[0].text, "in");
+    // An axis label without a category index lies between by the number of
+    // its id.
+    const OverlayElement l1 = element("axisLabel-left-1", 0, 0, 1, 1, 5), l2 = element("axisLabel-left-2", 0, 0, 1, 1, 5),
+                         l4 = element("axisLabel-left-4", 0, 0, 1, 1, 5);
+    const auto labels = selections_between({&l4, &l2, &l1}, l1, l2);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "axisLabel-left-2");
+    EXPECT_EQ(labels[1].text, "axisLabel-left-1");
 }
 
 TEST(OverlaySelectionLists, IdRefsFlagPairsAndChartPairs) {
@@ -325,7 +330,7 @@ TEST(OverlayQueries, NamesOfKind3AndColourLists) {
     text.kind = plan::ShapeKind::TextBox;
     line.id = "axisLine-left";
     line.kind = plan::ShapeKind::Line;
-    EXPECT_EQ(names_of_kind_3({line, text}), (std::vector<std::string_view>{"dataLabel-0-0"}));
+    EXPECT_EQ(plan::names_of_kind_3({line, text}), (std::vector<std::string_view>{"dataLabel-0-0"}));
 
     using Entries = std::vector<std::pair<std::string, Json>>;
     EXPECT_EQ(popups::color_texts_all(Entries{{"a", "#abc"}, {"b", "#00ff00"}}),

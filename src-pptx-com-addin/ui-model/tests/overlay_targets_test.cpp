@@ -85,15 +85,18 @@ TEST(OverlayTargets, FirstHitWinsAndShadedBodies) {
     const OverlayView view;
     const std::vector<HandleTarget> targets = {SpacingTarget{{10, 10}, "legend", "left"},
                                                BarGapTarget{{10, 10}, "left", 1}};
-    EXPECT_EQ(target_kind(*first_target_hit(targets, view, 1, 2, 12, 12)), 5u);
-    EXPECT_FALSE(first_target_hit(targets, view, 1, 2, 40, 40));
+    EXPECT_EQ(target_kind(*target_at_point(targets, 12, 12, view, {}, 2)), 5u);
+    EXPECT_FALSE(target_at_point(targets, 40, 40, view, {}, 2));
 
+    // A region's body takes the press only over its own element.
     const std::vector<HandleTarget> regions = {ShadedRegionTarget{{0, 0, 20, 20}, "r1", "body"},
                                                ShadedRegionTarget{{0, 0, 20, 20}, "r1", "x-to"}};
-    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 1, 2, 5, 5)).part, "x-to");
-    const ShadedBodyTest over_body = [](const ShadedRegionTarget&, double x, double) { return x < 10; };
-    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 1, 2, 5, 5, over_body)).part, "body");
-    EXPECT_EQ(std::get<ShadedRegionTarget>(*first_target_hit(regions, view, 1, 2, 15, 5, over_body)).part, "x-to");
+    EXPECT_EQ(std::get<ShadedRegionTarget>(*target_at_point(regions, 5, 5, view, {}, 2)).part, "x-to");
+    OverlayElement body;
+    body.id = "shaded-region-r1-body";
+    body.width = 10, body.height = 20;
+    EXPECT_EQ(std::get<ShadedRegionTarget>(*target_at_point(regions, 5, 5, view, {body}, 2)).part, "body");
+    EXPECT_EQ(std::get<ShadedRegionTarget>(*target_at_point(regions, 15, 5, view, {body}, 2)).part, "x-to");
 }
 
 TEST(OverlayTargets, Extent) {

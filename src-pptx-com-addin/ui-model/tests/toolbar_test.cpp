@@ -245,6 +245,13 @@ TEST(PopupNavigation, PanelsWrapAndMoveDownToTheNearestButtonOfTheNextRow) {
     EXPECT_EQ(panel_nav(selectable, buttons, std::nullopt, PanelNav::Up), (MenuNavResult{Kind::Highlight, 5}));
     EXPECT_EQ(next_selectable_wrapping({false, true, false}, 1, +1), 1u);
     EXPECT_EQ(next_selectable_wrapping({false, false}, std::nullopt, -1), std::nullopt);
+    // Going down from a row centred at 50 with quarter height 5: a row
+    // centred at 56 is beyond it, one at 55 is not.
+    EXPECT_EQ(row_centres_beyond({ButtonRect{0, 51, 10, 61}, ButtonRect{0, 50, 10, 60}, ButtonRect{0, 0, 10, 10}}, 50, 5,
+                                 true),
+              (std::vector<double>{56}));
+    EXPECT_EQ(row_centres_beyond({ButtonRect{0, 0, 10, 10}, ButtonRect{0, 51, 10, 61}}, 50, 5, false),
+              (std::vector<double>{5}));
 }
 
 TEST(SameScale, StatusTexts) {

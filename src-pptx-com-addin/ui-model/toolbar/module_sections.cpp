@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/hit_element.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
+#include "src-pptx-com-addin/ui-model/menu/menu_sections.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_state.h"
 #include "src-pptx-com-addin/ui-model/menu/selection_targets.h"
 #include "src-pptx-com-addin/ui-model/toolbar/arrow_control.h"
@@ -91,10 +92,12 @@ std::optional<std::string> line_limit_text_target(const Json& reply, const Json&
         constexpr std::string_view prefix = "lineLimit-";
         if (text.size() < 10 || !text.starts_with(prefix)) continue;
         const Json id(text.substr(prefix.size()));
-        for (const std::string_view candidate : {"title", "subtitle", "footnote", "axes.left.axisTitle",
-                                                 "axes.right.axisTitle", "axes.top.axisTitle", "axes.bottom.axisTitle"}) {
-            const Json* found = get_path_value(document, std::string(candidate) + ".id");
-            if (found != nullptr && json_value_eq_model(*found, id)) return std::string(candidate);
+        std::vector<std::string> candidates{"title", "subtitle", "footnote"};
+        for (std::string& path : menu::axis_title_paths({"left", "right", "top", "bottom"}))
+            candidates.push_back(std::move(path));
+        for (const std::string& candidate : candidates) {
+            const Json* found = get_path_value(document, candidate + ".id");
+            if (found != nullptr && json_value_eq_model(*found, id)) return candidate;
         }
         const Json* multilines = module_member(document, "multilines");
         if (multilines != nullptr && multilines->is_array())

@@ -145,11 +145,7 @@ std::optional<std::size_t> panel_vertical_move(const std::vector<ButtonRect>& bu
     if (current >= buttons.size()) return std::nullopt;
     const ButtonRect& c = buttons[current];
     const double cx = centre_x(c), cy = centre_y(c), q = (c.bottom - c.top) / 4;
-    std::vector<double> ys;
-    for (const ButtonRect& b : buttons) {
-        const double y = centre_y(b);
-        if (down ? y > cy + q : y < cy - q) ys.push_back(y);
-    }
+    std::vector<double> ys = row_centres_beyond(buttons, cy, q, down);
     std::stable_sort(ys.begin(), ys.end());
     if (!down) std::reverse(ys.begin(), ys.end());
     std::vector<double> rows;
@@ -159,6 +155,16 @@ std::optional<std::size_t> panel_vertical_move(const std::vector<ButtonRect>& bu
     for (std::size_t i = 0; i < buttons.size() && i < selectable.size(); ++i)
         items.push_back({buttons[i].left, buttons[i].top, buttons[i].right, buttons[i].bottom, bool(selectable[i])});
     return overlay::nearest_in_next_row(rows, items, q, cx);
+}
+
+std::vector<double> row_centres_beyond(const std::vector<ButtonRect>& rows, double current_centre, double quarter,
+                                       bool down) {
+    std::vector<double> out;
+    for (const ButtonRect& b : rows) {
+        const double m = (b.top + b.bottom) / 2;
+        if (down ? m > current_centre + quarter : m < current_centre - quarter) out.push_back(m);
+    }
+    return out;
 }
 
 MenuNavResult panel_nav(const std::vector<bool>& selectable, const std::vector<ButtonRect>& buttons,

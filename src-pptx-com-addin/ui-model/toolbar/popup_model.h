@@ -48,6 +48,11 @@ MenuNavResult panel_nav(const std::vector<bool>& selectable, const std::vector<B
                         std::optional<std::size_t> current, PanelNav code);
 std::optional<std::size_t> panel_vertical_move(const std::vector<ButtonRect>& buttons, const std::vector<bool>& selectable,
                                                std::size_t current, bool down);
+// The vertical centres of the rows (button boxes) beyond the current row's
+// centre by more than its quarter height `quarter` (below when `down`), in
+// box order.
+std::vector<double> row_centres_beyond(const std::vector<ButtonRect>& rows, double current_centre, double quarter,
+                                       bool down);
 std::optional<std::size_t> next_selectable_wrapping(const std::vector<bool>& selectable,
                                                     std::optional<std::size_t> current, int step);
 

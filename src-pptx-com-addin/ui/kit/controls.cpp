@@ -1,5 +1,6 @@
 // Control widths, strip and column layouts, sliders.
 #include "src-pptx-com-addin/ui/kit/controls.h"
+#include "src-pptx-com-addin/ui/kit/layout_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,9 +82,8 @@ PanelLayout layout_toolbar_strip(const std::vector<ToolbarGroup>& groups, double
     double x = grid(13, s);
     bool first_group = true;
     for (const ToolbarGroup& group : groups) {
-        const bool empty = std::all_of(group.sections.begin(), group.sections.end(),
-                                       [](const ToolbarSection& sec) { return sec.controls.empty(); });
-        if (empty) continue;
+        const std::vector<const ToolbarSection*> sections = non_empty_groups(group.sections);
+        if (sections.empty()) continue;
         if (!first_group) {
             x += grid(12, s);
             const double m = (t + d) / 2;
@@ -93,8 +93,8 @@ PanelLayout layout_toolbar_strip(const std::vector<ToolbarGroup>& groups, double
         }
         first_group = false;
         bool first_section = true;
-        for (const ToolbarSection& section : group.sections) {
-            if (section.controls.empty()) continue;
+        for (const ToolbarSection* held : sections) {
+            const ToolbarSection& section = *held;
             if (!first_section) {
                 out.separators.push_back(PanelSeparator{Box{x + grid(8, s), c, x + grid(8, s) + h, d}, 0});
                 x += grid(8, s) + h + grid(8, s);

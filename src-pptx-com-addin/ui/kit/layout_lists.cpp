@@ -19,15 +19,6 @@ std::vector<std::pair<double, double>> menu_row_positions(const std::vector<Menu
     return out;
 }
 
-std::vector<double> row_centres_beyond(const std::vector<Box>& rows, double current_centre, double quarter, bool down) {
-    std::vector<double> out;
-    for (const Box& b : rows) {
-        const double m = (b.y0 + b.y1) / 2;
-        if (down ? m > current_centre + quarter : m < current_centre - quarter) out.push_back(m);
-    }
-    return out;
-}
-
 std::vector<double> widen_columns(std::vector<double> widths, const std::optional<std::vector<ControlSize>>& sizes,
                                   std::size_t first, double s, double inner_margin) {
     if (!sizes) return widths;
@@ -39,25 +30,24 @@ std::vector<double> widen_columns(std::vector<double> widths, const std::optiona
     return widths;
 }
 
-std::vector<const KitControl*> flatten_group_controls(const std::vector<std::vector<KitControl>>& groups) {
+std::vector<const KitControl*> flatten_group_controls(const std::vector<ToolbarSection>& groups) {
     std::vector<const KitControl*> out;
-    for (const auto& g : groups)
-        for (const KitControl& c : g) out.push_back(&c);
+    for (const ToolbarSection& g : groups)
+        for (const KitControl& c : g.controls) out.push_back(&c);
     return out;
 }
 
-std::vector<std::vector<const KitControl*>> controls_per_row(
-    const std::vector<std::vector<std::vector<KitControl>>>& rows) {
+std::vector<std::vector<const KitControl*>> controls_per_row(const std::vector<ToolbarGroup>& rows) {
     std::vector<std::vector<const KitControl*>> out;
     out.reserve(rows.size());
-    for (const auto& row : rows) out.push_back(flatten_group_controls(row));
+    for (const ToolbarGroup& row : rows) out.push_back(flatten_group_controls(row.sections));
     return out;
 }
 
-std::vector<const std::vector<KitControl>*> non_empty_groups(const std::vector<std::vector<KitControl>>& groups) {
-    std::vector<const std::vector<KitControl>*> out;
-    for (const auto& g : groups)
-        if (!g.empty()) out.push_back(&g);
+std::vector<const ToolbarSection*> non_empty_groups(const std::vector<ToolbarSection>& groups) {
+    std::vector<const ToolbarSection*> out;
+    for (const ToolbarSection& g : groups)
+        if (!g.controls.empty()) out.push_back(&g);
     return out;
 }
 

@@ -1,6 +1,7 @@
-// List steps of the kit's layouts: the vertical places of menu rows, the
-// row centres an up or down key can move to, column widths raised to their
-// controls, and flat lists of a toolbar's controls.
+// List steps of the kit's layouts: the vertical places of menu rows, column
+// widths raised to their controls, and flat lists of a toolbar's controls
+// (the row centres an up or down key can move to: `row_centres_beyond`,
+// ui-model/toolbar/popup_model.h).
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,6 @@ enum class MenuRowKind : std::uint8_t { Heading, Icon, Plain };
 // tall else 28.
 std::vector<std::pair<double, double>> menu_row_positions(const std::vector<MenuRowKind>& rows, double s, bool tall,
                                                           double bottom_trim, double start);
-// The centres of the rows beyond the current one (below when `down`), in
-// box order.
-std::vector<double> row_centres_beyond(const std::vector<Box>& rows, double current_centre, double quarter, bool down);
 
 struct ControlSize {
     bool present = false;
@@ -30,9 +28,11 @@ struct ControlSize {
 std::vector<double> widen_columns(std::vector<double> widths, const std::optional<std::vector<ControlSize>>& sizes,
                                   std::size_t first, double s, double inner_margin);
 
-std::vector<const KitControl*> flatten_group_controls(const std::vector<std::vector<KitControl>>& groups);
-std::vector<std::vector<const KitControl*>> controls_per_row(
-    const std::vector<std::vector<std::vector<KitControl>>>& rows);
-std::vector<const std::vector<KitControl>*> non_empty_groups(const std::vector<std::vector<KitControl>>& groups);
+// The controls of the groups (a toolbar row's sections), group after group.
+std::vector<const KitControl*> flatten_group_controls(const std::vector<ToolbarSection>& groups);
+// Per row, the controls of its sections.
+std::vector<std::vector<const KitControl*>> controls_per_row(const std::vector<ToolbarGroup>& rows);
+// The sections that hold a control.
+std::vector<const ToolbarSection*> non_empty_groups(const std::vector<ToolbarSection>& groups);
 
 }  // namespace kg::addin::kit

@@ -6,6 +6,7 @@
 //   |   control line       | round(8·s) below, round(26·s) high      |
 //   |   bottom space       | round(12·s)                             |
 #include "src-pptx-com-addin/ui/kit/panel_layout.h"
+#include "src-pptx-com-addin/ui/kit/layout_lists.h"
 #include "base/ascii_text.h"
 #include "base/utf8.h"
 
@@ -35,13 +36,6 @@ namespace {
 
 double char_count(std::string_view text) { return static_cast<double>(kg::count_scalars(text)); }
 
-std::vector<const KitControl*> row_controls(const ToolbarGroup& row) {
-    std::vector<const KitControl*> out;
-    for (const ToolbarSection& sec : row.sections)
-        for (const KitControl& c : sec.controls) out.push_back(&c);
-    return out;
-}
-
 // Table panel: a label column and value columns holding each row's controls.
 PanelLayout layout_table_panel(const std::optional<std::string>& title, const std::vector<PanelColumn>& columns,
                                const std::vector<ToolbarGroup>& rows, double s, const MeasureText& measure) {
@@ -56,8 +50,9 @@ PanelLayout layout_table_panel(const std::optional<std::string>& title, const st
     // Each row's controls dealt to the columns: (column, control) pairs.
     std::vector<std::vector<std::vector<const KitControl*>>> dealt(rows.size(), std::vector<std::vector<const KitControl*>>(columns.size()));
     std::vector<const KitControl*> entry(rows.size(), nullptr);
+    const std::vector<std::vector<const KitControl*>> row_controls = controls_per_row(rows);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto controls = row_controls(rows[r]);
+        const std::vector<const KitControl*>& controls = row_controls[r];
         std::size_t next = 0;
         if (!controls.empty() && controls[0]->kind == KitControlKind::TextEntry) entry[r] = controls[next++];
         for (std::size_t c = 1; c < columns.size(); ++c)
@@ -83,13 +78,15 @@ PanelLayout layout_table_panel(const std::optional<std::string>& title, const st
     const auto presets = column_width_presets(columns);
     const bool any_preset = std::any_of(presets.begin(), presets.end(), [](const auto& v) { return v.has_value(); });
     const bool all_presets = std::all_of(presets.begin(), presets.end(), [](const auto& v) { return v.has_value(); });
-    std::vector<double> preferred = natural;
+    // A preset widens its column to the preset plus the cell margins.
+    std::vector<ControlSize> preset_sizes;
+    preset_sizes.reserve(presets.size());
     double preset_total = 0;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (presets[c]) {
-            preferred[c] = std::max(natural[c], grid(*presets[c], s) + 2 * p);
-            preset_total += *presets[c];
-        }
+    for (const std::optional<double>& preset : presets) {
+        preset_sizes.push_back({preset.has_value(), preset.value_or(0)});
+        preset_total += preset.value_or(0);
+    }
+    const std::vector<double> preferred = widen_columns(natural, preset_sizes, 0, s, p);
     if (series) preset_total = 400;
     if (!series && any_preset) preset_total = 380;
     const double target = any_preset ? std::round(preset_total * s) + 2 * b : grid(200, s);
@@ -154,7 +151,7 @@ PanelLayout layout_table_panel(const std::optional<std::string>& title, const st
             out.controls.push_back(Box{b + p, top, lefts[0] + widths[0] - p, top + ch});
             out.surfaces.push_back(band);
         } else {
-            const auto controls = row_controls(rows[r]);
+            const std::vector<const KitControl*>& controls = row_controls[r];
             const bool muted = !controls.empty() && controls[0]->kind == KitControlKind::CheckBox && !controls[0]->pressed;
             out.text_runs.push_back(run(rows[r].title, Box{lefts[0] + p, y, lefts[0] + widths[0] - p, y + row_h}, 13, 0,
                                         label_weight, false, muted ? 2 : 0));
@@ -217,9 +214,7 @@ PanelLayout layout_kit_panel(const std::optional<std::string>& title, const std:
                 run(*row.hint, Box{right - w, title_top, right, title_top + title_h}, 11, 0, 400, false, 2, KitColor::rgb(0x9ca3af)));
         }
         const double line = title_top + title_h + grid(8, s);
-        std::vector<const KitControl*> controls;
-        for (const ToolbarSection& sec : row.sections)
-            for (const KitControl& c : sec.controls) controls.push_back(&c);
+        const std::vector<const KitControl*> controls = flatten_group_controls(row.sections);
         double line_h = grid(26, s);
         if (!controls.empty()) {
             const KitControlKind first = controls[0]->kind;

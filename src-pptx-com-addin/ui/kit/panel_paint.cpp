@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
+#include "src-pptx-com-addin/ui-model/toolbar/kit_records.h"
 #include "src-pptx-com-addin/ui/kit/controls.h"
+#include "src-pptx-com-addin/ui/kit/layout_lists.h"
 
 namespace kg::addin::kit {
 
@@ -111,9 +113,8 @@ DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLay
     const bool soft = theme.soft_shadows;
 
     std::vector<const KitControl*> controls;
-    for (const ToolbarGroup& g : groups)
-        for (const ToolbarSection& sec : g.sections)
-            for (const KitControl& c : sec.controls) controls.push_back(&c);
+    for (const std::vector<const KitControl*>& row : controls_per_row(groups))
+        controls.insert(controls.end(), row.begin(), row.end());
     const std::size_t count = std::min(controls.size(), layout.controls.size());
 
     const Box whole{0, 0, layout.width, layout.height};
@@ -158,8 +159,10 @@ DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLay
         }
         out.push_back(std::move(shape));
     };
+    // The glyphs and labels of the font-size steps go over their buttons.
+    const std::vector<Box> step_boxes = toolbar::kind18_control_rects(groups, layout.controls);
     auto in_some_box = [&](const PanelTextRun& run) {
-        return std::any_of(layout.controls.begin(), layout.controls.end(), [&](const Box& b) { return inside(run.box, b); });
+        return std::any_of(step_boxes.begin(), step_boxes.end(), [&](const Box& b) { return inside(run.box, b); });
     };
     for (const PanelTextRun& run : layout.text_runs)
         if (!in_some_box(run)) push_run(run);

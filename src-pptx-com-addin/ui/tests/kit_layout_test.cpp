@@ -301,15 +301,18 @@ TEST(KitLayoutLists, MenuRowsCentresColumnsAndFlatLists) {
     EXPECT_EQ(menu_row_positions({K::Plain, K::Plain, K::Plain}, 1.0, false, 2, 0),
               (std::vector<std::pair<double, double>>{{0, 29}, {29, 29}, {58, 27}}));
     EXPECT_EQ(menu_row_positions({K::Heading}, 1.5, false, 0, 0)[0].second, 40);  // round(37.995) + 2
-    EXPECT_EQ(row_centres_beyond({Box{0, 51, 10, 61}, Box{0, 50, 10, 60}, Box{0, 0, 10, 10}}, 50, 5, true),
-              (std::vector<double>{56}));
     const double nan = std::nan("");
     EXPECT_EQ(widen_columns({10, nan, 50}, std::vector<ControlSize>{{false, 0}, {true, 20}, {true, 20}, {true, 20}}, 1,
                             1.0, 3),
               (std::vector<double>{26, 26, 50}));
-    const std::vector<std::vector<KitControl>> groups = {std::vector<KitControl>(2), {}, std::vector<KitControl>(1)};
+    const std::vector<ToolbarSection> groups = {{"a", std::vector<KitControl>(2)}, {"b", {}}, {"c", std::vector<KitControl>(1)}};
     EXPECT_EQ(flatten_group_controls(groups).size(), 3u);
     EXPECT_EQ(non_empty_groups(groups).size(), 2u);
+    const std::vector<ToolbarGroup> rows = {{"row", groups, std::nullopt}, {"empty", {}, std::nullopt}};
+    const auto per_row = controls_per_row(rows);
+    ASSERT_EQ(per_row.size(), 2u);
+    EXPECT_EQ(per_row[0], flatten_group_controls(rows[0].sections));
+    EXPECT_TRUE(per_row[1].empty());
 }
 
 TEST(KitArrowGuide, AttachesToColumnTopsWithinTheTolerance) {
@@ -381,46 +384,6 @@ TEST(KitPanelLayout, ListPanelRowsTitlesRulesAndControlLines) {
               (std::vector<std::optional<double>>{180, 60, 60, 60}));
     EXPECT_EQ(column_width_presets({{"Column", 0}, {"a", 1}, {"b", 1}}),
               (std::vector<std::optional<double>>{std::nullopt, 120, 110}));
-}
-
-}  // namespace
-}  // namespace kg::addin::kit
-
-#include "src-pptx-com-addin/ui/kit/element_highlight.h"
-
-namespace kg::addin::kit {
-namespace {
-
-TEST(KitElementHighlight, FourStylesOfMark) {
-    ElementMark m;
-    m.rect = KitRect{10, 20, 30, 30};
-    m.style = HighlightStyle::TintedBox;
-    const auto tinted = std::get<RectShape>(element_highlight(m));
-    EXPECT_EQ(tinted.fill, (KitColor{0, 91 / 255.0f, 1, 0.175f}));
-    EXPECT_EQ(tinted.stroke, (KitColor{0, 91 / 255.0f, 1, 0.5f}));
-    EXPECT_EQ(tinted.stroke_width, 1.5f);
-
-    m.style = HighlightStyle::PlainBox;
-    EXPECT_EQ(std::get<RectShape>(element_highlight(m)).rect, m.rect);
-
-    const std::optional<overlay::ElementOutline> line =
-        overlay::ElementOutline{overlay::ElementOutline::Form::Polylines, {{{0, 0}, {5, 5}}}, 4, 0};
-    m.outline = &line;
-    m.style = HighlightStyle::HaloLine;
-    m.scale = 2;
-    const auto halo = std::get<PathShape>(element_highlight(m));
-    EXPECT_EQ(halo.stroke_width, 10);
-    EXPECT_FALSE(halo.closed);
-
-    m.style = HighlightStyle::HaloShape;
-    const auto boxed = std::get<InnerOutlineShape>(element_highlight(m));  // a polyline: the box outline instead
-    ASSERT_EQ(boxed.figures.size(), 1u);
-    EXPECT_EQ(boxed.figures[0].size(), 4u);
-    m.circle_marker = true;
-    const auto circle = std::get<InnerOutlineShape>(element_highlight(m));
-    ASSERT_EQ(circle.figures[0].size(), 32u);
-    EXPECT_FLOAT_EQ(circle.figures[0][0].x, 20 + 5);  // radius half the box's smaller side
-    EXPECT_FLOAT_EQ(circle.figures[0][8].y, 25 + 5);
 }
 
 }  // namespace

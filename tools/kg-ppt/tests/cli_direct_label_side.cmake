@@ -1,7 +1,7 @@
 # kg-ppt script with the side button of direct series labels: on the line
 # chart of the chart deck (slide 6) with its series labels shown on the
-# right, selecting a label shows the series-label knob beside them (12 x 12
-# points, its arrow pointing left); a click on it moves the labels to the left side: the
+# right, selecting a label shows the series-label knob above them (13.5 x
+# 13.5 points, its arrow pointing left); a click on it moves the labels to the left side: the
 # saved document holds directLabels.side "left", and the label stays
 # selected.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
@@ -27,7 +27,7 @@ string(JSON _angle GET "${_click}" state overlay direct_label_side_button angle)
 string(JSON _left GET "${_click}" state overlay direct_label_side_button pt left)
 string(JSON _top GET "${_click}" state overlay direct_label_side_button pt top)
 string(JSON _width GET "${_click}" state overlay direct_label_side_button pt width)
-if(NOT _angle EQUAL 180 OR NOT _width EQUAL 12)
+if(NOT _angle EQUAL 180 OR NOT _width STREQUAL "13.5")
   message(FATAL_ERROR "no side button pointing left: ${_click}")
 endif()
 # The button's middle, to the whole point.

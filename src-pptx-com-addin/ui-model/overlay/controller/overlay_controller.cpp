@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/target_builders.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/overlay_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 
 namespace kg::addin::overlay {
@@ -179,14 +180,8 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
 
 std::optional<HandleTarget> handle_target_at(const OverlayController& c, std::int32_t x, std::int32_t y) {
     if (!c.model || !c.enabled || !c.placement.box.contains(x, y)) return std::nullopt;
-    const double s = controller_dpi_scale(c);
-    const OverlayView& view = c.placement.view;
-    const ShadedBodyTest body = [&](const ShadedRegionTarget& region, double px, double py) {
-        const OverlayPoint pt = view.to_pt({px, py});
-        const OverlayElement* under = element_at_point(c.model->elements, pt.x, pt.y);
-        return under && shaded_region_id_of_element(under->id) == region.region_id;
-    };
-    return first_target_hit(collect_handle_targets(c), view, s, 2 * s, x, y, body);
+    return target_at_point(collect_handle_targets(c), x, y, c.placement.view, c.model->elements,
+                           2 * controller_dpi_scale(c));
 }
 
 std::optional<HandleTarget> value_target_at(const OverlayController& c, std::int32_t x, std::int32_t y) {

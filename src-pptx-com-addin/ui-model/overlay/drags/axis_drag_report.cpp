@@ -59,9 +59,6 @@ std::vector<SnapPoint> snap_candidates_for_drag(const HandleDrag& drag, double o
     std::vector<SnapPoint> out;
     const auto* a = std::get_if<AnnotationDrag>(&drag.state);
     if (!a) return out;
-    const auto add = [&](OverlayPoint p, bool marked) {
-        out.push_back({origin_x + p.x * chart::kPointsPerPixel, origin_y + p.y * chart::kPointsPerPixel, marked});
-    };
     if (const auto* d = std::get_if<handles::ArrowEndDrag>(&a->maths)) {
         // Every place but the one the arrow's other end sits on.
         std::vector<ArrowPointKey> keys;
@@ -75,14 +72,25 @@ std::vector<SnapPoint> snap_candidates_for_drag(const HandleDrag& drag, double o
                                      {origin_x, origin_y});
     }
     if (const auto* d = std::get_if<handles::LevelAnchorDrag>(&a->maths)) {
-        for (const handles::AnchorCandidate& c : d->candidates) add({c.x, c.y}, c.anchor == d->current[d->end]);
-    } else if (const auto* d = std::get_if<handles::StopHandle>(&a->maths)) {
-        // The stops lie across the value axis, through the handle's own place.
-        for (std::size_t i = 0; i < d->stops.size(); ++i) {
-            OverlayPoint p = a->press_point;
-            (a->follow_x ? p.y : p.x) = d->stops[i].position;
-            add(p, d->current == i);
-        }
+        // A data point by its column and series, a level line by its id and place.
+        const auto key_of = [](const handles::LevelAnchor& anchor) -> SnapCandidateKey {
+            if (const auto* p = std::get_if<handles::DataPointAnchor>(&anchor)) return {std::nullopt, p->column, p->series};
+            const auto& line = std::get<handles::LevelLineAnchor>(anchor);
+            return {line.line_id, line.position, 0};
+        };
+        std::vector<HandleSnapCandidate> candidates;
+        candidates.reserve(d->candidates.size());
+        for (const handles::AnchorCandidate& c : d->candidates) candidates.push_back({key_of(c.anchor), {c.x, c.y}});
+        return snap_candidate_points(candidates, {origin_x, origin_y}, {key_of(d->current[0]), key_of(d->current[1])},
+                                     d->end);
+    }
+    if (const auto* d = std::get_if<handles::StopHandle>(&a->maths)) {
+        // The stops lie across the value axis, through the handle's own
+        // place; the stop the handle stands on is no place to go.
+        std::vector<double> positions;
+        positions.reserve(d->stops.size());
+        for (const handles::Stop& stop : d->stops) positions.push_back(stop.position);
+        return arrow_line_snap_points(positions, d->current, a->follow_x, a->press_point, {origin_x, origin_y});
     }
     return out;
 }

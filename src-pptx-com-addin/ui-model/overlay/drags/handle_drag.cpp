@@ -21,6 +21,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/model/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_geometry.h"
 #include "src-pptx-com-addin/handles/readouts.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
@@ -345,9 +346,10 @@ std::optional<std::string> label_path(const Json& document, std::string_view id)
 std::vector<HandleTarget> label_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out;
     for (const std::string& id : selected_ids) {
-        const OverlayElement* e = element_by_id(model.elements, id);
-        if (!e || !(e->width > 0) || !(e->height > 0) || !label_path(model.document, id)) continue;
-        out.push_back(LabelTarget{{e->x, e->y, e->width, e->height}, id});
+        if (!label_path(model.document, id)) continue;
+        for (HandleTarget& t : label_placement_targets(model.elements, id))
+            if (const chart::Rect& box = std::get<LabelTarget>(t).box; box.width > 0 && box.height > 0)
+                out.push_back(std::move(t));
     }
     return out;
 }
@@ -457,7 +459,8 @@ std::optional<LabelOffsetHandles> overlay_label_offset_handles(const OverlayMode
                                            Result<chart::ChartDrawing> drawing = drawing_from_document_value(document);
                                            if (!drawing.ok()) return std::nullopt;
                                            return std::move(drawing.value());
-                                       });
+                                       },
+                                       model.series_label_records);
     };
     if (!model.label_offset_cache) return find();
     LabelOffsetCache& cache = *model.label_offset_cache;
@@ -1058,15 +1061,19 @@ std::optional<std::string> legend_drag_dock_name(const HandleDrag& drag) {
     return std::string(handles::legend_anchor_name(d->dock.current.anchor));
 }
 
-std::vector<DockZoneMark> legend_dock_marks(const HandleDrag& drag) {
+std::vector<DockZoneMark> legend_dock_marks(const HandleDrag& drag, OverlayPoint origin) {
     std::vector<DockZoneMark> out;
     const auto* d = std::get_if<LegendDrag>(&drag.state);
     if (!d) return out;
+    // The current zone is shown by the wider box that keeps the legend there.
+    std::vector<CandidateBox> zones;
+    zones.reserve(d->zones.size());
     for (const handles::DockZone& z : d->zones) {
-        const bool current = z.anchor == d->dock.current.anchor;
-        const handles::ZoneRect& r = current ? z.sticky : z.entry;
-        out.push_back({{r.x, r.y, r.width, r.height}, current});
+        const handles::ZoneRect& r = z.anchor == d->dock.current.anchor ? z.sticky : z.entry;
+        zones.push_back({{r.x, r.y, r.width, r.height}, z.anchor});
     }
+    for (const auto& [box, current] : candidate_boxes_to_overlay(zones, origin, d->dock.current.anchor))
+        out.push_back({box, current});
     return out;
 }
 

@@ -267,12 +267,13 @@ std::optional<std::string> drag_handle_readout(const HandleDrag& drag);
 // A legend drag's dock name now ("leftCenter", "free"); none for other drags.
 std::optional<std::string> legend_drag_dock_name(const HandleDrag& drag);
 
-// A legend drag's dock zones as drawn (chart pixels): the rect a pointer
-// enters them by, the current dock's sticky rect.
+// A legend drag's dock zones as drawn (slide points, the chart's pixels
+// placed from `origin`): the rect a pointer enters them by, the current
+// dock's sticky rect.
 struct DockZoneMark {
     chart::Rect rect;
     bool current = false;
 };
-std::vector<DockZoneMark> legend_dock_marks(const HandleDrag& drag);
+std::vector<DockZoneMark> legend_dock_marks(const HandleDrag& drag, OverlayPoint origin);
 
 }  // namespace kg::addin::overlay

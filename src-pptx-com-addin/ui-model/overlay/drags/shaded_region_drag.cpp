@@ -193,14 +193,10 @@ std::string shaded_region_drag_readout(const ShadedRegionDrag& drag, const sr::R
     const std::size_t n = p.category_bands->centres.size();
     const double a = category_position(drag.working.x->from, n), b = category_position(drag.working.x->to, n);
     if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a - b) < 0.5) return edge_label();
-    const double low = std::fmin(a, b), high = std::fmax(a, b);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double pos = static_cast<double>(i);
-        if (pos < low - 0.5 || pos > high + 0.5) continue;
-        const bool named = i < p.category_labels.size() && !p.category_labels[i].empty();
-        names.push_back(named ? p.category_labels[i] : "Category " + std::to_string(i + 1));
-    }
+    std::vector<double> positions(n);
+    for (std::size_t i = 0; i < n; ++i) positions[i] = static_cast<double>(i);
+    const std::vector<std::string> names =
+        category_labels_in_range(positions, 0, std::pair{std::fmin(a, b), std::fmax(a, b)}, p.category_labels);
     if (names.empty()) return edge_label();
     if (names.size() == 1) return names.front();
     return names.front() + std::string(kDash) + names.back();

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
 
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
+
 namespace kg::addin::overlay {
 
 namespace {
@@ -12,42 +14,15 @@ std::string_view axis_break_base(std::string_view id) {
 
 }  // namespace
 
-bool is_axis_break_part(std::string_view base, const OverlayElement& element) {
-    const std::string_view id = element.id;
-    if (id.size() <= base.size() || !id.starts_with(base)) return false;
-    const std::string_view rest = id.substr(base.size());
-    return rest == "-mask" || rest == "-top" || rest == "-bottom";
-}
-
-bool shares_owner(const LinkedIds& linked_ids, std::string_view owner, const OverlayElement& element) {
-    const auto it = linked_ids.find(element.id);
-    return it != linked_ids.end() && it->second == owner;
-}
-
 std::vector<const OverlayElement*> related_element_ids(const LinkedIds& linked_ids,
                                                        const std::vector<OverlayElement>& elements,
                                                        std::string_view id) {
-    std::vector<const OverlayElement*> out;
-    auto take_if = [&](auto&& wanted) {
-        for (const OverlayElement& e : elements)
-            if (wanted(e)) out.push_back(&e);
-        return out;
-    };
-    if (axis_break_number_of_id(id)) {
-        const std::string_view base = axis_break_base(id);
-        return take_if([&](const OverlayElement& e) { return is_axis_break_part(base, e); });
-    }
-    if (const auto region = shaded_region_id_of_element(id)) {
-        const std::string body = "shaded-region-" + *region + "-body";
-        return take_if([&](const OverlayElement& e) { return e.id == body; });
-    }
-    if (!linked_ids.empty()) {
-        if (const auto it = linked_ids.find(std::string(id)); it != linked_ids.end()) {
-            const std::string& owner = it->second;
-            return take_if([&](const OverlayElement& e) { return shares_owner(linked_ids, owner, e); });
-        }
-    }
-    return take_if([&](const OverlayElement& e) { return e.id == id; });
+    if (axis_break_number_of_id(id)) return base_part_elements(elements, axis_break_base(id));
+    if (const auto region = shaded_region_id_of_element(id))
+        return elements_with_id(elements, "shaded-region-" + *region + "-body");
+    if (const auto it = linked_ids.find(std::string(id)); it != linked_ids.end())
+        return elements_mapped_to(elements, linked_ids, it->second);
+    return elements_with_id(elements, id);
 }
 
 bool hit_axis_or_legend_part(const ElementSelection* entry, std::string_view element_id) {

@@ -25,10 +25,6 @@ using LinkedIds = std::unordered_map<std::string, std::string>;
 std::vector<const OverlayElement*> related_element_ids(const LinkedIds& linked_ids,
                                                        const std::vector<OverlayElement>& elements,
                                                        std::string_view id);
-// The element's id is base + "-mask", "-top" or "-bottom".
-bool is_axis_break_part(std::string_view base, const OverlayElement& element);
-// The element's id is linked to `owner`.
-bool shares_owner(const LinkedIds& linked_ids, std::string_view owner, const OverlayElement& element);
 // Whether `element_id` takes part in the outline of the selection entry
 // (null: no selection): the legend alone for "legend", the axis line alone for
 // an axis; otherwise everything but axis breaks and shaded regions.

@@ -98,13 +98,6 @@ std::vector<std::string_view> ids_of_kind_3(const std::vector<OverlayElement>& e
     return out;
 }
 
-std::vector<std::string_view> names_of_kind_3(const plan::RenderPlan& records) {
-    std::vector<std::string_view> out;
-    for (const plan::ShapeSpec& r : records)
-        if (r.kind == plan::ShapeKind::TextBox) out.push_back(r.id);
-    return out;
-}
-
 ElementRefs segments_at_point(const std::vector<OverlayElement>& elements, std::uint32_t n) {
     return refs_where(elements, [&](const OverlayElement& e) {
         return e.series_index && e.column_index == n && e.id.starts_with("segment-");

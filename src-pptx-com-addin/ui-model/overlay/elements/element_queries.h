@@ -47,8 +47,6 @@ using ElementRefs = std::vector<const OverlayElement*>;
 
 // The ids of the data labels (kind 3).
 std::vector<std::string_view> ids_of_kind_3(const std::vector<OverlayElement>& elements);
-// The names of the plan's records of kind 3 (text boxes).
-std::vector<std::string_view> names_of_kind_3(const plan::RenderPlan& records);
 // "segment-…" elements with a series index at category (column) n.
 ElementRefs segments_at_point(const std::vector<OverlayElement>& elements, std::uint32_t n);
 // Bar segments (kind 1) at category (column) n.

@@ -58,16 +58,6 @@ std::vector<Polyline> layout_polylines_to_overlay(const std::vector<Polyline>& l
     return out;
 }
 
-std::vector<PathSegment> offset_path_segments(const std::vector<PathSegment>& segments, double dx, double dy) {
-    std::vector<PathSegment> out = segments;
-    for (PathSegment& s : out) {
-        if (s.kind == 3) continue;
-        s.a = {s.a.x + dx, s.a.y + dy};
-        if (s.kind == 2) s.b = {s.b.x + dx, s.b.y + dy};
-    }
-    return out;
-}
-
 std::vector<AnchorPair> offset_anchor_pairs(const std::vector<AnchorPair>& items, OverlayPoint origin) {
     std::vector<AnchorPair> out = items;
     for (AnchorPair& item : out) item.anchor = {item.anchor.x + origin.x, item.anchor.y + origin.y};
@@ -92,18 +82,6 @@ std::vector<OverlayElement> interpolate_element_boxes(const std::vector<OverlayE
     return out;
 }
 
-std::vector<ScreenPoint> arc_points(double cx, double cy, double s, std::uint32_t n, std::uint32_t i0, std::uint32_t i1) {
-    std::vector<ScreenPoint> out;
-    if (n == 0 || i0 > i1) return out;
-    constexpr double kQuarter = 1.57079632679489661923;
-    out.reserve(std::size_t(i1 - i0) + 1);
-    for (std::uint64_t i = i0; i <= i1; ++i) {
-        const double phi = double(i) * kQuarter / n - kQuarter;
-        out.push_back({float(cx + std::cos(phi) * 16 * s), float(cy + std::sin(phi) * 16 * s)});
-    }
-    return out;
-}
-
 std::vector<MarkerBox> list_marker_boxes(const std::vector<std::uint64_t>& payloads, double x0, double y0, double p,
                                          double m, double g, std::uint64_t k0) {
     std::vector<MarkerBox> out;
@@ -119,20 +97,6 @@ std::vector<double> text_widths(const std::vector<SizedText>& texts, double scal
     std::vector<double> out;
     out.reserve(texts.size());
     for (const SizedText& t : texts) out.push_back(measure ? std::ceil(measure(t.text, t.size * scale, t.weight)) : 0.0);
-    return out;
-}
-
-std::vector<std::string> trimmed_lines(std::string_view text) {
-    std::vector<std::string> out;
-    while (!text.empty()) {
-        const std::size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = trim_unicode_space(line);
-        if (!line.empty()) out.emplace_back(line);
-        if (lf == std::string_view::npos) break;
-        text.remove_prefix(lf + 1);
-    }
     return out;
 }
 

@@ -31,16 +31,7 @@ std::vector<std::vector<ScreenPoint>> finite_runs_to_screen(const Polyline& poin
 // Layout pixels to overlay units.
 std::vector<Polyline> layout_polylines_to_overlay(const std::vector<Polyline>& lists, OverlayPoint origin);
 
-// A path segment: 0 move-to and 1 line-to use `a`, 2 a quadratic curve
-// (control `a`, end `b`), 3 close none.
-struct PathSegment {
-    std::uint8_t kind = 0;
-    OverlayPoint a, b;
-    friend bool operator==(const PathSegment&, const PathSegment&) = default;
-};
-// The segments with the points their kind uses moved by (dx, dy).
-std::vector<PathSegment> offset_path_segments(const std::vector<PathSegment>& segments, double dx, double dy);
-
+// (Path segments moved by an origin: `offset_path_segments`, plan/render_plan.h.)
 struct AnchorPair {
     OverlayPoint anchor;
     OverlayPoint first, second;
@@ -55,10 +46,7 @@ std::vector<OverlayElement> interpolate_element_boxes(const std::vector<OverlayE
                                                       const std::vector<OverlayElement>& b, std::size_t from,
                                                       std::size_t to, double t);
 
-// Points i0 ..= i1 of a quarter circle of radius 16 s about the centre,
-// from straight above it (φ = i × (π/2) / n − π/2); nothing for n = 0 or
-// an empty range.
-std::vector<ScreenPoint> arc_points(double cx, double cy, double s, std::uint32_t n, std::uint32_t i0, std::uint32_t i1);
+// (The quarter arc of the orientation glyph: `arc_points`, handles/frame_handles.h.)
 
 struct MarkerBox {
     std::uint64_t payload = 0;
@@ -79,9 +67,6 @@ using TextMeasurer = std::function<double(std::string_view, double size, std::ui
 // ceil(measure(text, size × scale, weight)) per text.
 std::vector<double> text_widths(const std::vector<SizedText>& texts, double scale, const TextMeasurer& measure);
 
-// The lines of a text (split at LF, a CR before it dropped), trimmed of
-// Unicode white space, the empty ones left out.
-std::vector<std::string> trimmed_lines(std::string_view text);
 
 struct RowItem {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

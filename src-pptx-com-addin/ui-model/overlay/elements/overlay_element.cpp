@@ -6,6 +6,8 @@
 
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/plan/label_cap.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
 
 namespace kg::addin::overlay {
@@ -131,27 +133,26 @@ std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
     return v;
 }
 
+std::optional<std::uint32_t> parse_direct_label_id(std::string_view id) {
+    constexpr std::string_view kPrefix = "directLabel-";
+    if (!id.starts_with(kPrefix)) return std::nullopt;
+    return parse_u32_text(id.substr(kPrefix.size()));
+}
+
 void remove_names_in_set(std::vector<OverlayElement>& elements, const std::unordered_set<std::string>& hidden) {
     if (elements.empty() || hidden.empty()) return;
     std::erase_if(elements, [&](const OverlayElement& e) { return plan::id_hidden_by_cap(hidden, e.id); });
 }
 
-namespace {
-std::optional<plan::LabelCapOutcome> overlay_label_cap(const std::vector<OverlayElement>& elements, bool text_only) {
-    std::vector<std::string_view> ids;
-    ids.reserve(elements.size());
-    for (const OverlayElement& e : elements)
-        if (!text_only || e.kind == 3) ids.push_back(e.id);
-    return plan::label_cap_of_ids(ids);
-}
-}  // namespace
-
 std::optional<plan::LabelCapOutcome> cap_overlay_text_labels(const std::vector<OverlayElement>& elements) {
-    return overlay_label_cap(elements, true);
+    return plan::label_cap_of_ids(ids_of_kind_3(elements));
 }
 
 std::optional<plan::LabelCapOutcome> cap_overlay_labels(const std::vector<OverlayElement>& elements) {
-    return overlay_label_cap(elements, false);
+    std::vector<std::string_view> ids;
+    ids.reserve(elements.size());
+    for (const OverlayElement& e : elements) ids.push_back(e.id);
+    return plan::label_cap_of_ids(ids);
 }
 
 std::optional<std::string> shaded_region_id_of_element(std::string_view id) {
@@ -219,15 +220,7 @@ std::optional<std::uint32_t> selection_series_index(const ElementSelection& s) {
 }
 
 std::vector<std::uint32_t> selection_series_indices(const ElementSelection& s) {
-    std::vector<std::uint32_t> out;
-    auto take = [&](const ElementSelection& entry) {
-        if (const auto i = selection_series_index(entry)) out.push_back(*i);
-    };
-    if (s.form == Form::List) {
-        for (const ElementSelection& entry : s.entries) take(entry);
-    } else {
-        take(s);
-    }
+    std::vector<std::uint32_t> out = selection_indices(s.form == Form::List ? s.entries : std::vector<ElementSelection>{s});
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

@@ -68,6 +68,9 @@ struct ElementSelection {
 std::optional<std::string> shaded_region_id_of_element(std::string_view id);
 // An unsigned 32-bit decimal: an optional "+" and digits only.
 std::optional<std::uint32_t> parse_u32_text(std::string_view text);
+// n of a direct series label's id "directLabel-<n>" (n as parse_u32_text
+// reads it); none for any other id.
+std::optional<std::uint32_t> parse_direct_label_id(std::string_view id);
 // Removes the elements the data-label cap hides (look suffixes ignored).
 void remove_names_in_set(std::vector<OverlayElement>& elements, const std::unordered_set<std::string>& hidden);
 // The data-label cap over the elements' ids in list order: over the text

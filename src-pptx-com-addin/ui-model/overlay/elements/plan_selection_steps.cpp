@@ -32,34 +32,34 @@ bool group_order(std::uint32_t a, std::uint32_t b, const ElementGroups& groups, 
     return c != 0 ? c < 0 : a < b;
 }
 
-void add_data_label_companions(std::unordered_set<std::string>& set, const std::vector<std::string>* leading,
-                               const std::vector<std::string>& label_ids, const std::vector<bool>& flags,
-                               const std::vector<std::string>* trailing) {
-    constexpr std::size_t kLabelPrefix = std::string_view("dataLabel-").size();
-    if (leading) set.insert(leading->begin(), leading->end());
-    const std::size_t n = std::min(label_ids.size(), flags.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (flags[i]) continue;
-        const std::string rest = label_ids[i].size() > kLabelPrefix ? label_ids[i].substr(kLabelPrefix) : std::string();
-        set.insert("dataLabel-" + rest);
-        set.insert("dataLabelBackground-" + rest);
-        set.insert("leadline-" + rest);
-    }
-    if (trailing) set.insert(trailing->begin(), trailing->end());
-}
-
 bool index_between(std::optional<std::uint32_t> x, std::optional<std::uint32_t> p, std::optional<std::uint32_t> e) {
     if (!p && !e) return true;
     if (!x || !p || !e) return false;
     return std::min(*p, *e) <= *x && *x <= std::max(*p, *e);
 }
 
-bool element_lies_between(const OverlayElement& x, const OverlayElement& p, const OverlayElement& e) {
-    return index_between(x.series_index, p.series_index, e.series_index) &&
-           index_between(x.column_index, p.column_index, e.column_index);
+std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>> element_series_and_column(
+    const OverlayElement& e) {
+    std::optional<std::uint32_t> column = e.column_index;
+    if (!column && e.id.size() >= 10 && e.id.starts_with("axisLabel-")) {
+        const std::string_view rest = std::string_view(e.id).substr(10);
+        const std::size_t dash = rest.find('-');
+        if (dash != std::string_view::npos) {
+            const std::string_view number_text = rest.substr(dash + 1);
+            column = parse_u32_text(number_text.substr(0, number_text.find('-')));
+        }
+    }
+    return {e.series_index, column};
 }
 
-const OverlayElement* element_between(const std::vector<const OverlayElement*>& elements, const OverlayElement& first,
+bool element_lies_between(const OverlayElement& x, const OverlayElement& p, const OverlayElement& e) {
+    const auto [xs, xc] = element_series_and_column(x);
+    const auto [ps, pc] = element_series_and_column(p);
+    const auto [es, ec] = element_series_and_column(e);
+    return index_between(xs, ps, es) && index_between(xc, pc, ec);
+}
+
+const OverlayElement* element_between(std::span<const OverlayElement* const> elements, const OverlayElement& first,
                                       const OverlayElement& second) {
     for (const OverlayElement* x : elements)
         if (element_lies_between(*x, first, second)) return x;

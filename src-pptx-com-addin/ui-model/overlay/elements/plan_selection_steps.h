@@ -1,13 +1,13 @@
-// Steps of a range selection and of the plan that walk the chart's
-// elements: the order of element groups along an axis, the companions of
-// data labels (their backgrounds and lead lines), and the first element
-// whose series and category lie between those of two clicked elements.
+// Steps of a range selection that walk the chart's elements: the order of
+// element groups along an axis, and the first element whose series and
+// category lie between those of two clicked elements (the companions of
+// data labels the cap hides: plan/label_cap.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <unordered_set>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
@@ -22,21 +22,20 @@ enum class SelectionAxis : std::uint8_t { X = 0, Y = 1 };
 // Both groups are keys of `groups`.
 bool group_order(std::uint32_t a, std::uint32_t b, const ElementGroups& groups, SelectionAxis axis);
 
-// Adds the leading ids, then for each label id whose flag is clear (as many
-// as the shorter list) "dataLabel-R", "dataLabelBackground-R" and
-// "leadline-R" with R the id after "dataLabel-", then the trailing ids.
-void add_data_label_companions(std::unordered_set<std::string>& set, const std::vector<std::string>* leading,
-                               const std::vector<std::string>& label_ids, const std::vector<bool>& flags,
-                               const std::vector<std::string>* trailing);
+// The element's series, and its column: its category index, or an axis
+// label's number read from its id ("axisLabel-<side>-<n>") when it has none.
+std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>> element_series_and_column(
+    const OverlayElement& element);
 
 // x lies between p and e (inclusive, either order) when all three are
 // present; anything passes when p and e are both absent; otherwise not.
 bool index_between(std::optional<std::uint32_t> x, std::optional<std::uint32_t> p, std::optional<std::uint32_t> e);
-// Both of x's indices lie between the two references' (`index_between`).
+// Both of x's indices (`element_series_and_column`) lie between the two
+// references' (`index_between`).
 bool element_lies_between(const OverlayElement& x, const OverlayElement& first, const OverlayElement& second);
 // The first element whose series index and category index both lie
 // between those of the two reference elements.
-const OverlayElement* element_between(const std::vector<const OverlayElement*>& elements, const OverlayElement& first,
+const OverlayElement* element_between(std::span<const OverlayElement* const> elements, const OverlayElement& first,
                                       const OverlayElement& second);
 
 }  // namespace kg::addin::overlay

@@ -102,15 +102,6 @@ std::vector<chart::Rect> boxes_of_names(const std::vector<std::string>& names, s
     return out;
 }
 
-std::vector<std::string> chart_id_list(const std::optional<std::string>& leading, const std::vector<std::string>& ids) {
-    std::vector<std::string> out;
-    if (!leading && ids.empty()) return out;
-    out.reserve(ids.size() + (leading ? 1 : 0));
-    if (leading) out.push_back(*leading);
-    out.insert(out.end(), ids.begin(), ids.end());
-    return out;
-}
-
 std::vector<ChartIdPair> chart_id_pair_list(const std::optional<ChartIdPair>& leading,
                                             const std::vector<ChartIdPair>& entries) {
     std::vector<ChartIdPair> out;

@@ -55,8 +55,17 @@ std::vector<const OverlayElement*> elements_in_key_and_position_range(const Elem
 std::vector<chart::Rect> boxes_of_names(const std::vector<std::string>& names, std::string_view excluded,
                                         const std::map<std::string, chart::Rect, std::less<>>& boxes);
 
-// The leading chart id (when present), then each entry's.
-std::vector<std::string> chart_id_list(const std::optional<std::string>& leading, const std::vector<std::string>& ids);
+// The leading chart id (when present), then each entry's (`id_of`).
+template <class Entry, class IdOf>
+std::vector<std::string> chart_id_list(const std::optional<std::string>& leading, const std::vector<Entry>& entries,
+                                       IdOf id_of) {
+    std::vector<std::string> out;
+    if (!leading && entries.empty()) return out;
+    out.reserve(entries.size() + (leading ? 1 : 0));
+    if (leading) out.push_back(*leading);
+    for (const Entry& e : entries) out.emplace_back(id_of(e));
+    return out;
+}
 // A chart id with the pair of numbers a gesture keeps for that chart (its
 // start offset, say).
 struct ChartIdPair {

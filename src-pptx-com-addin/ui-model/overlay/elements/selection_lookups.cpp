@@ -1,5 +1,8 @@
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
 
+#include <algorithm>
+#include <span>
+
 #include "src-pptx-com-addin/ui-model/overlay/elements/plan_selection_steps.h"
 
 namespace kg::addin::overlay {
@@ -75,8 +78,12 @@ std::vector<const OverlayElement*> elements_of_selection_group(const std::vector
 std::vector<ElementSelection> selections_between(std::vector<const OverlayElement*> elements,
                                                  const OverlayElement& first, const OverlayElement& second) {
     std::vector<ElementSelection> out;
-    for (const OverlayElement* x : elements)
-        if (element_lies_between(*x, first, second)) out.push_back(ElementSelection::element(x->id));
+    // The walk goes on after each element found with the rest of the list.
+    std::span<const OverlayElement* const> rest(elements);
+    while (const OverlayElement* x = element_between(rest, first, second)) {
+        out.push_back(ElementSelection::element(x->id));
+        rest = rest.subspan(std::size_t(std::find(rest.begin(), rest.end(), x) - rest.begin()) + 1);
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_line_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -162,10 +163,7 @@ std::vector<OverlayPoint> axis_break_glyph(std::string_view style, double c, dou
     }
     const std::size_t n = std::min(saturating_cast<std::size_t>(std::fmax(std::ceil(b / 2), 20)),
                                    kMaxAxisBreakGlyphSegments);
-    for (std::size_t i = 0; i <= n; ++i) {
-        const double t = double(i) / double(n) * b;
-        put(c + t, x + 2 * std::sin(-std::numbers::pi * t / 7));
-    }
+    for (const OverlayPoint& p : break_wave_points(n, c, b, x, 2)) put(p.x, p.y);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "src-pptx-com-addin/engine/model/series_rows.h"
 #include "src-pptx-com-addin/plan/label_cap.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/label_placement_path.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
@@ -92,51 +93,52 @@ std::vector<LabelOffsetHandle> label_offset_probed_handles(const Json& document,
                                                            const std::vector<OverlayElement>& elements, double dx,
                                                            double dy, const LabelLayoutService& layout) {
     const std::vector<bool> combo = chart::combo_line_series(document, kLabelOffsetMaxSeries);
-    // The labels the data-label cap hides are no candidates.
+    // The data and total labels with a placement path; the labels the
+    // data-label cap hides are no candidates.
     const std::optional<plan::LabelCapOutcome> cap = cap_overlay_labels(elements);
-    std::vector<LabelOffsetCandidate> candidates;
-    for (const OverlayElement& e : elements) {
-        if (!e.id.starts_with("dataLabel-") && !e.id.starts_with("totalLabel-")) continue;
-        if (cap && plan::id_hidden_by_cap(cap->hidden, e.id)) continue;
-        if (std::optional<std::string> path = label_placement_path_for_id(document, combo, e.id))
-            candidates.push_back({e.id, std::move(*path), e.x, e.y});
-    }
+    const std::vector<LabelOffsetCandidate> candidates = label_offset_handle_list<LabelOffsetCandidate>(
+        elements, cap ? cap->hidden : std::unordered_set<std::string>{},
+        [&](const OverlayElement& e) -> std::optional<LabelOffsetCandidate> {
+            if (!e.id.starts_with("dataLabel-") && !e.id.starts_with("totalLabel-")) return std::nullopt;
+            std::optional<std::string> path = label_placement_path_for_id(document, combo, e.id);
+            if (!path) return std::nullopt;
+            return LabelOffsetCandidate{e.id, std::move(*path), e.x, e.y};
+        });
     if (candidates.empty()) return {};
 
     // One probe per group: the label moves when an offset is written for it.
-    std::map<std::string, bool> responds;
-    std::vector<const LabelOffsetCandidate*> kept;
+    std::vector<LabelPathPrefix> responds;
     for (const LabelOffsetCandidate& c : candidates) {
         const std::string key = label_offset_group_key(c.path);
-        auto known = responds.find(key);
-        if (known == responds.end()) {
-            const Json* now = get_path_value(document, c.path);
-            const bool at_probe = label_offset_number(now, "dxRatio") == kLabelOffsetProbe &&
-                                  label_offset_number(now, "dyRatio") == kLabelOffsetProbe;
-            const double ratio = at_probe ? kLabelOffsetProbeAgain : kLabelOffsetProbe;
-            const std::optional<LabelPoint> probed = label_offset_point_with(
-                document, c.path, Json{{"dxRatio", ratio}, {"dyRatio", ratio}}, c.id, dx, dy, layout);
-            known = responds.emplace(key, probed && (probed->x != c.x || probed->y != c.y)).first;
-        }
-        if (known->second) kept.push_back(&c);
+        if (std::any_of(responds.begin(), responds.end(), [&](const LabelPathPrefix& p) { return p.text == key; }))
+            continue;
+        const Json* now = get_path_value(document, c.path);
+        const bool at_probe = label_offset_number(now, "dxRatio") == kLabelOffsetProbe &&
+                              label_offset_number(now, "dyRatio") == kLabelOffsetProbe;
+        const double ratio = at_probe ? kLabelOffsetProbeAgain : kLabelOffsetProbe;
+        const std::optional<LabelPoint> probed = label_offset_point_with(
+            document, c.path, Json{{"dxRatio", ratio}, {"dyRatio", ratio}}, c.id, dx, dy, layout);
+        responds.push_back({key, probed && (probed->x != c.x || probed->y != c.y)});
     }
+    const std::vector<LabelOffsetCandidate> kept = keep_label_items_with_prefix(
+        candidates, responds, [](const LabelOffsetCandidate& c) { return std::string_view(c.path); });
     if (kept.empty()) return {};
 
     // Every kept label at a zero offset, in one copy.
     Json zero = document;
-    for (const LabelOffsetCandidate* c : kept)
-        if (write_label_placement(zero, c->path, Json{{"dx", 0}, {"dy", 0}})) return {};
+    for (const LabelOffsetCandidate& c : kept)
+        if (write_label_placement(zero, c.path, Json{{"dx", 0}, {"dy", 0}})) return {};
     const std::optional<chart::ChartDrawing> drawn = layout(zero);
     if (!drawn) return {};
     // The kept labels where they are now (the candidates came from the
     // elements in list order) against the zero-offset layout; a label that
     // copy no longer draws gets no handle.
     std::vector<LabelPoint> now;
-    for (const LabelOffsetCandidate* c : kept) now.push_back({c->id, c->x, c->y});
+    for (const LabelOffsetCandidate& c : kept) now.push_back({c.id, c.x, c.y});
     const std::vector<LabelPoint> at_zero = collect_label_points(*drawn, dx, dy);
     std::vector<LabelOffsetHandle> out;
-    for (const LabelOffsetCandidate* c : kept)
-        if (std::optional<LabelOffsetHandle> h = element_shift_between_layouts(now, at_zero, c->id, c->path))
+    for (const LabelOffsetCandidate& c : kept)
+        if (std::optional<LabelOffsetHandle> h = element_shift_between_layouts(now, at_zero, c.id, c.path))
             out.push_back(std::move(*h));
     return out;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,19 @@ struct LabelOffsetHandles {
     // What ratio offsets are multiplied by (the plot's size).
     double reference_width = 0, reference_height = 0;
 };
+
+// The handles `build` makes of the elements that are neither excluded nor
+// direct series labels (those have handles of their own), in element order.
+template <class Handle, class Build>
+std::vector<Handle> label_offset_handle_list(const std::vector<OverlayElement>& elements,
+                                             const std::unordered_set<std::string>& excluded, Build build) {
+    std::vector<Handle> out;
+    for (const OverlayElement& e : elements) {
+        if (excluded.contains(e.id) || parse_direct_label_id(e.id)) continue;
+        if (auto h = build(e)) out.push_back(std::move(*h));
+    }
+    return out;
+}
 
 // One drawn element reduced to its id and place.
 struct LabelPoint {

@@ -136,6 +136,10 @@ struct OverlayModel {
     std::shared_ptr<TrialCache> trial_cache = std::make_shared<TrialCache>();
     std::shared_ptr<AxisProbeCache> axis_probe_cache = std::make_shared<AxisProbeCache>();
     std::shared_ptr<LabelOffsetCache> label_offset_cache = std::make_shared<LabelOffsetCache>();
+    // The records the series-label placement derives for the label offset
+    // handles (the menu model's, set by the add-in when it shows the chart;
+    // none without one).
+    SeriesLabelRecordService series_label_records;
 };
 
 // Errors: "damaged_document" when the text is no JSON value (trailing text

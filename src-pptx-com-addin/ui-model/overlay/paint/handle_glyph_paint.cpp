@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
+
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_geometry.h"
 
 namespace kg::addin::overlay {
 
@@ -74,11 +77,12 @@ PolygonItem arrow_glyph(PaintPoint at, double s, bool horizontal, PaintRect* bou
                                                                       {-0.5, 6.5},  {-3.5, 3},   {-1, 3},
                                                                       {-1, -3},     {-3.5, -3}}};
     const double k = 1.3 * s;
+    std::vector<GlyphPoint> shape;
+    shape.reserve(kShape.size());
+    for (const auto& [x, y] : kShape) shape.push_back({float(x), float(y)});
     PolygonItem p;
-    for (const auto& [x, y] : kShape) {
-        const double px = horizontal ? -y : x, py = horizontal ? x : y;
-        p.points.push_back(glyph_point(at.x + px * k, at.y + py * k));
-    }
+    // Upright across a horizontal line, turned a quarter along a vertical one.
+    p.points = place_glyph_points(shape, !horizontal, float(s), at);
     p.fill = true;
     p.fill_colour = paint_colour(0xFFFFFF);
     p.stroke_colour = paint_colour(kGlyphBlue);

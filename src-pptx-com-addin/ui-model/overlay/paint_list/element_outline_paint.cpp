@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/arrow_outline.h"
 
 namespace kg::addin::overlay {
@@ -39,19 +41,9 @@ PaintPoint to_paint(const OverlayView& view, OverlayPoint pt) {
 
 std::vector<PaintPath> paths_px(const OverlayView& view, const ElementOutline& shape) {
     std::vector<PaintPath> out;
-    for (const Polyline& line : shape.subpaths) {
-        PaintPath path;
-        for (const OverlayPoint& p : line) {
-            // A NaN point separates two runs of one line.
-            if (std::isnan(p.x) || std::isnan(p.y)) {
-                if (path.size() >= 2) out.push_back(std::move(path));
-                path.clear();
-                continue;
-            }
-            path.push_back(to_paint(view, p));
-        }
-        if (path.size() >= 2) out.push_back(std::move(path));
-    }
+    // A NaN point separates two runs of one line.
+    for (const Polyline& line : shape.subpaths)
+        for (PaintPath& run : finite_runs_to_screen(line, view)) out.push_back(std::move(run));
     return out;
 }
 
@@ -82,47 +74,68 @@ OutlineStyle element_outline_style(const OverlayModel& model, const OverlayEleme
     return outline_style(shape, e.kind, e.id);
 }
 
-std::vector<PaintItem> paint_outline_items(const ElementOutline* shape, OutlineStyle style, const PaintRect& box,
-                                           const OverlayView& view, const OutlinePaddings& pad, bool selected) {
-    const float s = static_cast<float>(overlay_dpi_scale(view));
-    const PaintColour colour = paint_colour(selected ? kSelectionBlue : kNeutralGrey);
-    const PaintColour glow = paint_colour(selected ? kSelectionBlue : kNeutralGrey, 0.35f);
-    std::vector<PaintItem> out;
-    switch (style) {
-        case OutlineStyle::Inward: {
-            InsetPolygonItem item{{}, colour, glow, 3 * s, 1.5f * s, 1.5f * s};
-            if (shape && shape->form == ElementOutline::Form::Polygons) item.polygons = paths_px(view, *shape);
-            if (item.polygons.empty()) item.polygons.push_back(box_path(box));
-            out.emplace_back(std::move(item));
-            break;
+std::vector<PaintItem> element_highlight(const ElementMark& m) {
+    const float u = static_cast<float>(m.unit);
+    const PaintColour line = paint_colour(m.emphasis ? 0x005BFF : 0x616161);      // C
+    const PaintColour box_line = paint_colour(m.emphasis ? 0x0063FF : 0x616161);  // C3
+    const PaintColour halo = paint_colour(m.emphasis ? 0x007BFF : 0x7F80FF);      // G
+    const auto with_alpha = [](PaintColour c, float a) {
+        c.a = a;
+        return c;
+    };
+    const OverlayView view = m.view ? *m.view : OverlayView{};
+    const ElementOutline* outline = m.outline;
+    const bool polyline = outline && outline->form == ElementOutline::Form::Polylines;
+    const bool closed = outline && outline->form == ElementOutline::Form::Polygons;
+    const std::vector<PaintPath> box_outline = {box_path(m.rect)};
+    switch (m.style) {
+        case OutlineStyle::LabelRect:
+            return {RectItem{true, with_alpha(line, 0.175f), with_alpha(line, 0.5f), m.rect, 1.5f * u}};
+        case OutlineStyle::Border: {
+            const double k = 0.75 * m.scale;
+            const PaintRect r{float(m.rect.left - k * m.insets[0]), float(m.rect.top - k * m.insets[1]),
+                              float(m.rect.right + k * m.insets[2]), float(m.rect.bottom + k * m.insets[3])};
+            return {RectItem{false, {}, box_line, r, 1.5f * u}};
         }
         case OutlineStyle::Line: {
-            PolylineItem item{{}, true, glow, 1.5f * s, colour, 2 * s, false};
-            if (shape) {
-                item.paths = paths_px(view, *shape);
-                item.closed = shape->form == ElementOutline::Form::Polygons;
-            }
-            if (item.paths.empty()) {
-                item.paths.push_back(box_path(box));
+            PolylineItem item;
+            double w = 0;
+            if (polyline) {
+                item.paths = points_to_screen(outline->subpaths, view);
+                w = outline->line_width;
+            } else {
+                item.paths = closed ? points_to_screen(outline->subpaths, view) : box_outline;
                 item.closed = true;
             }
-            out.emplace_back(std::move(item));
-            break;
+            item.glow = true;
+            item.glow_colour = with_alpha(halo, m.emphasis ? 0.3f : 0.4f);
+            item.glow_spread = (m.emphasis ? 2.0f : 2.5f) * u;
+            item.stroke_colour = with_alpha(line, 0.5f);
+            item.stroke_width = float(2 * m.unit + m.scale * w);
+            return {std::move(item)};
         }
-        case OutlineStyle::LabelRect:
-            out.emplace_back(RectItem{true, paint_colour(selected ? kSelectionBlue : kNeutralGrey, 0.12f), colour, box,
-                                      1.5f * s});
-            break;
-        case OutlineStyle::Border: {
-            const auto px = static_cast<float>(view.per_point_x), py = static_cast<float>(view.per_point_y);
-            const PaintRect grown{box.left - static_cast<float>(pad.left) * px, box.top - static_cast<float>(pad.top) * py,
-                                  box.right + static_cast<float>(pad.right) * px,
-                                  box.bottom + static_cast<float>(pad.bottom) * py};
-            out.emplace_back(RoundRectItem{false, {}, true, colour, 1.5f * s, grown, 2 * s});
-            break;
-        }
+        case OutlineStyle::Inward: break;
     }
-    return out;
+    InsetPolygonItem item;
+    if (m.circle_marker) {
+        const double cx = (double(m.rect.left) + m.rect.right) / 2, cy = (double(m.rect.top) + m.rect.bottom) / 2;
+        const double radius = std::min(double(m.rect.right) - m.rect.left, double(m.rect.bottom) - m.rect.top) / 2;
+        PaintPath circle;
+        for (int k = 0; k < 32; ++k) {
+            const double a = 2 * std::numbers::pi * k / 32;
+            circle.push_back({float(cx + radius * std::cos(a)), float(cy + radius * std::sin(a))});
+        }
+        item.polygons = {std::move(circle)};
+    } else {
+        item.polygons = closed ? paths_px(view, *outline) : box_outline;
+        if (item.polygons.empty()) item.polygons = box_outline;
+    }
+    item.stroke_colour = with_alpha(line, 0.5f);
+    item.glow_colour = with_alpha(halo, 0.2975f);
+    item.glow_width = 10 * u;
+    item.glow_spread = 2.5f * u;
+    item.stroke_width = 2.5f * u;
+    return {std::move(item)};
 }
 
 namespace {
@@ -150,11 +163,7 @@ std::optional<ArrowOutline> arrow_line_outline(const OutlinePaintContext& contex
     }
     if (!named) return std::nullopt;
     const OverlayView& view = context.view;
-    std::vector<PaintPath> lines;
-    for (const Polyline& run : shape.subpaths) {
-        PaintPath& line = lines.emplace_back();
-        for (const OverlayPoint& p : run) line.push_back(to_paint(view, p));
-    }
+    const std::vector<PaintPath> lines = points_to_screen(shape.subpaths, view);
     const std::string own = std::string(kPrefix) + key + "-";
     std::vector<PaintRect> boxes;
     for (const OverlayElement& other : context.model.elements) {
@@ -194,8 +203,17 @@ void paint_element_outline(const OutlinePaintContext& context, const OverlayElem
             for (PaintItem& item : arrow->items) context.items.push_back(std::move(item));
             return;
         }
-    for (PaintItem& item : paint_outline_items(shape ? &*shape : nullptr, style, box, view, pad, selected))
-        context.items.push_back(std::move(item));
+    ElementMark mark;
+    mark.outline = shape ? &*shape : nullptr;
+    mark.circle_marker = !shape && e.kind == 15;
+    mark.style = style;
+    mark.rect = box;
+    mark.view = &view;
+    mark.scale = view.per_point_x;
+    mark.unit = s;
+    mark.insets = {pad.left, pad.top, pad.right, pad.bottom};
+    mark.emphasis = selected;
+    for (PaintItem& item : element_highlight(mark)) context.items.push_back(std::move(item));
 }
 
 const OverlayElement* find_annotation_line(const std::vector<OverlayElement>& elements, std::string_view key) {

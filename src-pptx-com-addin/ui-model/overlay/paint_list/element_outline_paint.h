@@ -8,6 +8,7 @@
 //   3 border   the element's box, widened by per-side paddings
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -43,9 +44,26 @@ OutlineStyle element_outline_style(const OverlayModel& model, const OverlayEleme
 // Appends the outline of one element (blue when selected, grey when
 // hovered) and grows the dirty rectangle by its box and the style's margin.
 void paint_element_outline(const OutlinePaintContext& context, const OverlayElement& element, bool selected);
-// The items of one outline from its shape, style, pixel box and paddings.
-std::vector<PaintItem> paint_outline_items(const ElementOutline* shape, OutlineStyle style, const PaintRect& box,
-                                           const OverlayView& view, const OutlinePaddings& paddings, bool selected);
+// One element's mark: its outline (chart coordinates; none for no shape),
+// whether it is a round marker, the style (0 haloed shape, 1 haloed line, 2
+// tinted box, 3 plain box), its box in overlay pixels, the view that places
+// outline points, the zoom from chart units to pixels, the line unit, how
+// far a plain box reaches beyond the box (left, top, right, bottom) and
+// blue (emphasis) or grey.
+struct ElementMark {
+    const ElementOutline* outline = nullptr;
+    bool circle_marker = false;
+    OutlineStyle style = OutlineStyle::LabelRect;
+    PaintRect rect;
+    const OverlayView* view = nullptr;
+    double scale = 1, unit = 1;
+    std::array<double, 4> insets{};
+    bool emphasis = true;
+};
+// Exactly one paint item: the tinted box, the plain box, the line with its
+// halo, or the haloed shape (a marker's 32-point circle, a closed outline's
+// figures, else the box).
+std::vector<PaintItem> element_highlight(const ElementMark& mark);
 
 // The first element whose id is exactly "annotation-{key}-line".
 const OverlayElement* find_annotation_line(const std::vector<OverlayElement>& elements, std::string_view key);

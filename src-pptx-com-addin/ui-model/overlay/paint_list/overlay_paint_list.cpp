@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/spacing_hint.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/plan/label_cap.h"
 
 namespace kg::addin::overlay {
@@ -213,18 +214,17 @@ void paint_list_break_veils(const OverlayController& c, PaintListBuild& b) {
     const double lo = std::min(p0, p1), hi = std::max(p0, p1);
     const chart::Rect plot = trial->layout->plot_frame();
     const double width = chart_box->width / chart::kPointsPerPixel, height = chart_box->height / chart::kPointsPerPixel;
-    std::vector<chart::Rect> veils;  // chart pixels
+    std::vector<handles::PixelBox> veils;  // chart pixels: before and beyond the break's range
     if (g.horizontal) {
-        veils.push_back({0, plot.y, lo, plot.height});
-        veils.push_back({hi, plot.y, width - hi, plot.height});
+        veils.push_back({0, plot.y, lo, plot.bottom()});
+        veils.push_back({hi, plot.y, width, plot.bottom()});
     } else {
-        veils.push_back({plot.x, 0, plot.width, lo});
-        veils.push_back({plot.x, hi, plot.width, height - hi});
+        veils.push_back({plot.x, 0, plot.right(), lo});
+        veils.push_back({plot.x, hi, plot.right(), height});
     }
-    for (const chart::Rect& v : veils) {
-        if (!(v.width > 0) || !(v.height > 0)) continue;
-        const chart::Rect pt{v.x * chart::kPointsPerPixel + m.left_pt, v.y * chart::kPointsPerPixel + m.top_pt,
-                             v.width * chart::kPointsPerPixel, v.height * chart::kPointsPerPixel};
+    for (const handles::PixelBox& v : non_empty_rects(veils)) {
+        const chart::Rect pt{v.left * chart::kPointsPerPixel + m.left_pt, v.top * chart::kPointsPerPixel + m.top_pt,
+                             (v.right - v.left) * chart::kPointsPerPixel, (v.bottom - v.top) * chart::kPointsPerPixel};
         const PaintRect r = b.px(pt);
         b.fill_box(r, paint_colour(0xFFFFFF, 0.7f));
         b.grow(r, 1);

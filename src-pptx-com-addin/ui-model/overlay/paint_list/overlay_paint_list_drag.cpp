@@ -9,6 +9,8 @@
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
@@ -17,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
 
 namespace kg::addin::overlay {
@@ -132,8 +135,8 @@ void paint_ghosts(const OverlayController& c, PaintListBuild& b, const HandleDra
     }
     const auto open_lines = [&](const std::vector<Polyline>& lines, float w) {
         PolylineItem item;
-        for (const Polyline& line : lines)
-            if (line.size() >= 2) item.paths.push_back(path_px(b, line));
+        for (PaintPath& line : points_to_screen(lines, b.view))
+            if (line.size() >= 2) item.paths.push_back(std::move(line));
         if (item.paths.empty()) return;
         item.stroke_colour = blue;
         item.stroke_width = w;
@@ -196,7 +199,7 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
     const HandleDrag* drag = running_drag(c);
     if (!drag || c.handle_drag->keyboard) return;
     const OverlayModel& m = *c.model;
-    const std::vector<DockZoneMark> zones = legend_dock_marks(*drag);
+    const std::vector<DockZoneMark> zones = legend_dock_marks(*drag, {m.left_pt, m.top_pt});
     // A legend docked by dragging: the chart veiled so that its zones stand out.
     if (drag->kind == DragKind::LegendDock && !zones.empty())
         if (const std::optional<chart::Rect> chart = overlay_chart_rect(m)) {
@@ -233,7 +236,7 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
         r.stroke_colour = paint_colour(kDockZoneBlue, 0.5f);
         r.stroke_width = float(2 * b.s);
         r.radius = float(7.5 * b.view.per_point_x);
-        r.rect = b.px(chart_box_pt(m, zone.rect.x, zone.rect.y, zone.rect.width, zone.rect.height));
+        r.rect = b.px(zone.rect);
         b.out.items.emplace_back(r);
         b.grow(r.rect, b.s);
     }
@@ -274,9 +277,13 @@ void paint_list_target_boxes(const OverlayController& c, PaintListBuild& b, cons
             soft_box(b, b.px(spacing->band), kSelectionBlue);
         return;
     }
+    // The gaps' bands (the spacing handles lead the list), then the boxes of
+    // the dragged elements.
+    for (const SpacingBandGeometry& gap : docked_spacing_geometries(targets))
+        if (gap.band.width > 0 && gap.band.height > 0) soft_box(b, b.px(gap.band), kSelectionBlue);
     for (const HandleTarget& t : targets) {
-        std::optional<chart::Rect> box = target_box(t);
-        if (const auto* spacing = std::get_if<SpacingTarget>(&t)) box = spacing->band;
+        if (std::holds_alternative<SpacingTarget>(t)) continue;
+        const std::optional<chart::Rect> box = target_box(t);
         if (!box || !(box->width > 0) || !(box->height > 0)) continue;
         soft_box(b, b.px(*box), kSelectionBlue);
     }
@@ -314,16 +321,17 @@ void paint_list_break_lines(const OverlayController& c, PaintListBuild& b) {
         const Json& entry = (*axes)[trial->key];
         if (entry.is_object() && entry.contains("style") && entry["style"].is_string()) style = entry["style"].get<std::string>();
     }
-    PolylineItem dark, glow;
+    // The glyphs at both ends in chart pixels, placed on the slide, then on the screen.
+    std::vector<Polyline> glyphs;
     for (const double value : {span->start, span->end}) {
         const double along = break_value_to_pixel(g, value);
-        if (!std::isfinite(along)) continue;
-        PaintPath path;
-        for (const OverlayPoint& p : axis_break_glyph(style, g.cross_origin, g.cross_extent, g.horizontal, along))
-            path.push_back(b.chart_px(m, p.x, p.y));
+        if (std::isfinite(along)) glyphs.push_back(axis_break_glyph(style, g.cross_origin, g.cross_extent, g.horizontal, along));
+    }
+    PolylineItem dark, glow;
+    for (PaintPath& path : points_to_screen(layout_polylines_to_overlay(glyphs, {m.left_pt, m.top_pt}), b.view)) {
         if (path.size() < 2) continue;
         for (const PaintPoint& p : path) grow_dirty_rect(b.out.dirty_rect, p.x, p.y, p.x, p.y, 3 * b.s + 4 * 4 * b.s / 2);
-        dark.paths.push_back(path);
+        dark.paths.push_back(std::move(path));
     }
     if (dark.paths.empty()) return;
     glow.paths = dark.paths;
@@ -355,15 +363,10 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
         return;
     }
     if (!c.selection || c.handle_drag) return;
+    // The regions the selection's elements belong to.
     std::unordered_set<std::string> regions;
-    const auto add = [&](const ElementSelection& entry) {
-        if (entry.form != ElementSelection::Form::Element) return;
-        if (std::optional<std::string> id = shaded_region_id_of_element(entry.text)) regions.insert(std::move(*id));
-    };
-    if (c.selection->spec.form == ElementSelection::Form::List)
-        for (const ElementSelection& entry : c.selection->spec.entries) add(entry);
-    else
-        add(c.selection->spec);
+    for (std::string& id : collect_shaded_region_ids(selection_element_texts(c.selection->spec)))
+        regions.insert(std::move(id));
     if (regions.empty()) return;
     for (const HandleTarget& t : targets) {
         const auto* region = std::get_if<ShadedRegionTarget>(&t);

@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/series_label_button.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/shaded_region_drag.h"
 
 namespace kg::addin::overlay {

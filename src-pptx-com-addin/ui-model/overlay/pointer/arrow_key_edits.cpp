@@ -9,9 +9,11 @@
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
 #include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/overlay_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
@@ -26,16 +28,7 @@ int key_direction(std::uint32_t key) { return key == kKeyUp || key == kKeyLeft ?
 
 // The ids of the selection's element entries (all of a list's, or the one).
 std::vector<std::string> selected_element_entry_ids(const OverlayController& c) {
-    std::vector<std::string> ids;
-    if (!c.selection) return ids;
-    const ElementSelection& s = c.selection->spec;
-    if (s.form == ElementSelection::Form::List) {
-        for (const ElementSelection& e : s.entries)
-            if (e.form == ElementSelection::Form::Element) ids.push_back(e.text);
-    } else if (s.form == ElementSelection::Form::Element) {
-        ids.push_back(s.text);
-    }
-    return ids;
+    return c.selection ? selection_element_texts(c.selection->spec) : std::vector<std::string>{};
 }
 
 std::int32_t rounded_px(double v) { return saturating_cast<std::int32_t>(std::round(v)); }
@@ -59,12 +52,7 @@ ArrowKeyEdit nudge_pressed_spacing(OverlayController& c, std::uint32_t key, bool
     // or bottom gap (drawn across), a left or right key only a side one.
     if (std::get<SpacingTarget>(records.front()).across != vertical_key(key)) return ArrowKeyEdit::consumed;
     if (!c.handle_drag) {
-        std::optional<HandleTarget> target;
-        for (HandleTarget& t : collect_handle_targets(c))
-            if (const auto* s = std::get_if<SpacingTarget>(&t); s && s->element_id == id && s->side == pressed_band) {
-                target = std::move(t);
-                break;
-            }
+        const std::optional<HandleTarget> target = find_docked_spacing_target(collect_handle_targets(c), id, pressed_band);
         if (!target) return ArrowKeyEdit::consumed;
         const OverlayPoint at = c.placement.view.to_px(target_anchor_point(*target));
         if (!begin_handle_drag(c, *target, rounded_px(at.x), rounded_px(at.y), true)) return ArrowKeyEdit::consumed;

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 
 namespace kg::addin::overlay {
@@ -51,9 +52,7 @@ Json pair_json(double a, double b) { return Json::array({a, b}); }
 }  // namespace
 
 std::vector<std::string> moved_chart_keys(const ChartMove& move) {
-    std::vector<std::string> keys{move.chart_key};
-    for (const SelectedChart& other : move.moved) keys.push_back(other.chart_id);
-    return keys;
+    return chart_id_list(move.chart_key, move.moved, [](const SelectedChart& other) { return other.chart_id; });
 }
 
 bool drag_pressed_chart(OverlayController& c, std::int32_t x, std::int32_t y) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/gap_anchors.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/plan_selection_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
@@ -34,6 +36,14 @@ bool one_family(const ElementSelection& a, const ElementSelection& b) {
 }
 
 bool id_ends_with_total(std::string_view id) { return id.size() >= 6 && id.ends_with("-total"); }
+
+// The ids of elements the list borrows from the chart's list.
+std::vector<std::string_view> ids_of(const std::vector<const OverlayElement*>& elements) {
+    std::vector<std::string_view> out;
+    out.reserve(elements.size());
+    for (const OverlayElement* e : elements) out.emplace_back(e->id);
+    return out;
+}
 
 // The entries a legend icon's series pick puts before the icon itself.
 std::vector<ElementSelection> series_pick(std::string_view icon_id, const std::vector<OverlayElement>& elements) {
@@ -104,20 +114,6 @@ SelectionChange toggle_in_selection(const ElementSelection* current, const Eleme
     return {selection_from_list(std::move(entries)), false};
 }
 
-std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>> element_series_and_column(
-    const OverlayElement& e) {
-    std::optional<std::uint32_t> column = e.column_index;
-    if (!column && e.id.size() >= 10 && e.id.starts_with("axisLabel-")) {
-        const std::string_view rest = std::string_view(e.id).substr(10);
-        const std::size_t dash = rest.find('-');
-        if (dash != std::string_view::npos) {
-            const std::string_view number_text = rest.substr(dash + 1);
-            column = parse_u32_text(number_text.substr(0, number_text.find('-')));
-        }
-    }
-    return {e.series_index, column};
-}
-
 namespace {
 
 const OverlayElement* first_with_id(const std::vector<OverlayElement>& elements, std::string_view id) {
@@ -128,44 +124,18 @@ const OverlayElement* first_with_id(const std::vector<OverlayElement>& elements,
 
 }  // namespace
 
-std::vector<const OverlayElement*> direct_label_range(const std::vector<OverlayElement>& elements,
-                                                     std::string_view from_id, std::string_view to_id, bool horizontal) {
-    std::vector<const OverlayElement*> labels;
-    for (const OverlayElement& e : elements)
-        if (e.id.starts_with("directLabel-") && parse_u32_text(std::string_view(e.id).substr(12)))
-            labels.push_back(&e);
-    // Along the chart's orientation: the labels beside upright columns are
-    // stacked in y, those of horizontal bars in x.
-    const auto centre = [horizontal](const OverlayElement* e) {
-        return horizontal ? e->x + e->width / 2 : e->y + e->height / 2;
-    };
-    std::stable_sort(labels.begin(), labels.end(), [&](const OverlayElement* a, const OverlayElement* b) {
-        const double ca = centre(a), cb = centre(b);
-        return std::isnan(cb) ? !std::isnan(ca) : ca < cb;
-    });
-    std::optional<std::size_t> from, to;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (!from && labels[i]->id == from_id) from = i;
-        if (!to && labels[i]->id == to_id) to = i;
-    }
-    if (!from || !to) return {};
-    return {labels.begin() + static_cast<std::ptrdiff_t>(std::min(*from, *to)),
-            labels.begin() + static_cast<std::ptrdiff_t>(std::max(*from, *to)) + 1};
-}
-
 SelectionChange extend_selection(const ElementSelection* current, const ElementSelection& clicked,
                                  const std::vector<OverlayElement>& elements, bool horizontal) {
     if (!current || !one_family(*current, clicked)) return {clicked, true};
     const OverlayElement* p = current->form == Form::Element ? first_with_id(elements, current->text) : nullptr;
     const OverlayElement* e = clicked.form == Form::Element ? first_with_id(elements, clicked.text) : nullptr;
     if (p && e) {
-        const auto is_direct_label = [](std::string_view id) {
-            return id.starts_with("directLabel-") && parse_u32_text(id.substr(12)).has_value();
-        };
         std::vector<ElementSelection> entries;
-        if (is_direct_label(p->id) && is_direct_label(e->id)) {
-            for (const OverlayElement* x : direct_label_range(elements, p->id, e->id, horizontal))
-                entries.push_back(ElementSelection::element(x->id));
+        if (parse_direct_label_id(p->id) && parse_direct_label_id(e->id)) {
+            // Along the chart's orientation: the labels beside upright
+            // columns are stacked in y, those of horizontal bars in x.
+            if (const auto run = menu::direct_label_range(elements, horizontal, p->id, e->id))
+                entries = element_selections_of_id_refs(ids_of(*run));
             std::optional<ElementSelection> out = selection_from_list(std::move(entries));
             return {out ? std::move(out) : std::optional<ElementSelection>(clicked), false};
         }
@@ -183,20 +153,12 @@ SelectionChange extend_selection(const ElementSelection* current, const ElementS
             const auto b = std::find_if(grid.begin(), grid.end(), [&](const OverlayElement& x) { return x.id == e->id; });
             if (a != grid.end() && b != grid.end())
                 if (const auto range = grid_range(grid, *a, *b, horizontal)) {
-                    for (const OverlayElement* x : *range) entries.push_back(ElementSelection::element(x->id));
+                    entries = element_selections_of_id_refs(ids_of(*range));
                     std::optional<ElementSelection> out = selection_from_list(std::move(entries));
                     return {out ? std::move(out) : std::optional<ElementSelection>(clicked), false};
                 }
         }
-        const auto [ps, pc] = element_series_and_column(*p);
-        const auto [es, ec] = element_series_and_column(*e);
-        for (const OverlayElement* x : candidates) {
-            const auto [xs, xc] = element_series_and_column(*x);
-            if ((ps || es) && !index_between(xs, ps, es)) continue;
-            if ((pc || ec) && !index_between(xc, pc, ec)) continue;
-            entries.push_back(ElementSelection::element(x->id));
-        }
-        std::optional<ElementSelection> out = selection_from_list(std::move(entries));
+        std::optional<ElementSelection> out = selection_from_list(selections_between(candidates, *p, *e));
         return {out ? std::move(out) : std::optional<ElementSelection>(clicked), false};
     }
     const std::vector<std::uint32_t> a = selection_series_indices(*current);
@@ -239,18 +201,11 @@ ElementSelection expand_selection(const ElementSelection& selection, const std::
             std::sort(then.begin(), then.end());
             if (now != then) return widened;
         }
-        std::vector<std::uint32_t> all;
-        bool total_marks = false;
-        for (const OverlayElement& e : elements) {
-            if (e.kind != 1) continue;
-            if (e.series_index) all.push_back(*e.series_index);
-            else if (id_ends_with_total(e.id)) total_marks = true;
-        }
+        std::vector<std::uint32_t> all = series_indices_of_bar_elements(elements);
         std::sort(all.begin(), all.end());
         all.erase(std::unique(all.begin(), all.end()), all.end());
-        std::vector<ElementSelection> every;
-        for (std::uint32_t i : all) every.push_back(ElementSelection::of_series(i));
-        if (total_marks) every.push_back(ElementSelection::totals());
+        std::vector<ElementSelection> every = series_selections_of_indices(all);
+        if (!total_element_ids(elements).empty()) every.push_back(ElementSelection::totals());
         if (std::optional<ElementSelection> out = selection_from_list(std::move(every))) return *out;
         return selection;
     }
@@ -258,18 +213,11 @@ ElementSelection expand_selection(const ElementSelection& selection, const std::
         const std::vector<const OverlayElement*> f = elements_of_selection_group(elements, family);
         const std::vector<std::string> t = selected_overlay_elements(selection, elements);
         auto in_t = [&](const OverlayElement* e) { return std::find(t.begin(), t.end(), e->id) != t.end(); };
-        std::vector<const OverlayElement*> h;
-        for (const OverlayElement* e : f) {
-            if (!e->series_index) continue;
-            const bool shares = std::any_of(f.begin(), f.end(), [&](const OverlayElement* o) {
-                return in_t(o) && o->series_index == e->series_index;
-            });
-            if (shares) h.push_back(e);
-        }
+        // The family's elements of the series the selected ones belong to.
+        const std::vector<const OverlayElement*> h = elements_of_series_list(f, series_of_ids(f, t));
         const bool h_grows = !h.empty() && std::any_of(h.begin(), h.end(), [&](const OverlayElement* e) { return !in_t(e); });
-        std::vector<ElementSelection> out;
-        for (const OverlayElement* e : h_grows ? h : f) out.push_back(ElementSelection::element(e->id));
-        if (std::optional<ElementSelection> s = selection_from_list(std::move(out))) return *s;
+        if (std::optional<ElementSelection> s = selection_from_list(element_selections_of_id_refs(ids_of(h_grows ? h : f))))
+            return *s;
         return selection;
     }
     return selection;

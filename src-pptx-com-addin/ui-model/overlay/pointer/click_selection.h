@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/plan_selection_steps.h"
 
 namespace kg::addin::overlay {
 
@@ -46,11 +47,6 @@ SelectionChange toggle_in_selection(const ElementSelection* current, const Eleme
 // horizontally (categories run along y).
 SelectionChange extend_selection(const ElementSelection* current, const ElementSelection& clicked,
                                  const std::vector<OverlayElement>& elements, bool horizontal = false);
-// The direct labels ("directLabel-<n>") from one to the other inclusive,
-// ordered by their centre in y (in x on a horizontal chart); empty when
-// either is missing.
-std::vector<const OverlayElement*> direct_label_range(const std::vector<OverlayElement>& elements,
-                                                     std::string_view from_id, std::string_view to_id, bool horizontal);
 // For a legend-icon series pick: the pick, or with `additive` the current
 // selection of its family grown by the pick's new entries. None otherwise.
 std::optional<ElementSelection> add_legend_series_selection(const ElementSelection* current,
@@ -58,8 +54,5 @@ std::optional<ElementSelection> add_legend_series_selection(const ElementSelecti
 // Everything of the selection's kind: marks → their whole series → all
 // series; labels → the labels of their series → all labels of that kind.
 ElementSelection expand_selection(const ElementSelection& selection, const std::vector<OverlayElement>& elements);
-// The element's series, and its column (an axis label's number counts).
-std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>> element_series_and_column(
-    const OverlayElement& element);
 
 }  // namespace kg::addin::overlay

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/controller/chart_move.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_targets.h"
 
 namespace kg::addin::overlay {
@@ -24,9 +25,7 @@ Json resize_box_object(const chart::Rect& r) {
 }
 
 std::vector<std::string> resized_chart_keys(const CornerResizeState& r) {
-    std::vector<std::string> keys{r.chart_key};
-    for (const ResizeCompanion& o : r.others) keys.push_back(o.chart_key);
-    return keys;
+    return chart_id_list(r.chart_key, r.others, [](const ResizeCompanion& o) { return o.chart_key; });
 }
 
 // A companion's box after the pressed chart's size changed by (dw, dh).

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/snapshot_records.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/overlay_targets.h"
 
 namespace kg::addin::overlay {
 
@@ -37,6 +38,7 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
     const Json changed = apply_drag_writes_to_document(drag, m.document);
     Result<OverlayModel> built = new_overlay_model(m.chart_id, changed.dump(), m.left_pt, m.top_pt);
     if (!built.ok()) return;
+    built->series_label_records = m.series_label_records;
     d.preview_model = std::make_shared<const OverlayModel>(std::move(*built));
     d.preview_elements = d.preview_model->elements;
     d.preview_drawing = d.preview_model->drawing;
@@ -48,10 +50,10 @@ void refresh_preview(OverlayController& c, HandleDragState& d, const OverlayPoin
     if (std::holds_alternative<AxisBoundTarget>(d.target) && d.preview_model->layout)
         refresh_axis_geometry(drag, *d.preview_model->layout);
     if (auto* spacing = std::get_if<SpacingTarget>(&d.target))
-        for (const HandleTarget& t :
-             spacing_handles_for_selection(*d.preview_model, {spacing->element_id}, controller_dpi_scale(c)))
-            if (const auto* now = std::get_if<SpacingTarget>(&t); now && now->side == spacing->side)
-                spacing->band = now->band;
+        if (const std::optional<HandleTarget> now = find_docked_spacing_target(
+                spacing_handles_for_selection(*d.preview_model, {spacing->element_id}, controller_dpi_scale(c)),
+                spacing->element_id, spacing->side))
+            spacing->band = std::get<SpacingTarget>(*now).band;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/series_label_button.h"
 
 namespace kg::addin::overlay {
 

@@ -33,7 +33,7 @@ const std::uint8_t kAllGrips[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // ---- Grips and boxes ----
 
-std::vector<ChartFrame> selected_chart_frames(const OverlayController& c) {
+std::vector<BoxHandle> selected_chart_handles(const OverlayController& c) {
     if (!c.model || !c.enabled) return {};
     const bool editing = c.mode_text == "editing";
     if (!editing && !c.placement.view.engaged) return {};
@@ -42,7 +42,11 @@ std::vector<ChartFrame> selected_chart_frames(const OverlayController& c) {
     if (const std::optional<chart::Rect> frame = selected_chart_frame(*c.model))
         charts.push_back({c.model->chart_id, *frame});
     for (const SelectedChart& other : c.companions) charts.push_back(other);
-    return chart_frames_of(chart_frame_handles(charts, c.model.get(), c.placement.view));
+    return chart_frame_handles(charts, c.model.get(), c.placement.view);
+}
+
+std::vector<ChartFrame> selected_chart_frames(const OverlayController& c) {
+    return chart_frames_of(selected_chart_handles(c));
 }
 
 bool plot_area_selected(const OverlayController& c) {
@@ -145,8 +149,9 @@ std::optional<OrientationKnob> orientation_knob(const OverlayController& c) {
     if (c.handle_drag || c.corner_resize || !chart_move_idle_or_pressed(c) || !c.companions.empty() || !c.model)
         return std::nullopt;
     if (!chart_type_can_switch_orientation(document_text(c.model->document, "chartType"))) return std::nullopt;
-    if (const std::optional<ChartFrame> g = current_chart_frame(selected_chart_frames(c), c.model->chart_id))
-        return OrientationKnob{g->point(1), controller_dpi_scale(c),
+    // At the top-right corner of the shown chart's frame.
+    if (const std::optional<BoxHandle> h = current_chart_top_right_handle(selected_chart_handles(c), c.model->chart_id))
+        return OrientationKnob{{h->x, h->y}, controller_dpi_scale(c),
                                document_text(c.model->document, "orientation") == "horizontal"};
     return std::nullopt;
 }

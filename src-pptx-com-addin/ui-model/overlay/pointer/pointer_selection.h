@@ -26,7 +26,9 @@ inline constexpr std::uint32_t kAlt = 1u << 16;
 
 // The charts selected as a whole: the model's chart and its companions,
 // while the chart is engaged (or text is edited in it) and, outside
-// editing, no element is selected.
+// editing, no element is selected. Their frames' box handles, eight a
+// chart (the shown chart first), and those handles as frames.
+std::vector<BoxHandle> selected_chart_handles(const OverlayController& c);
 std::vector<ChartFrame> selected_chart_frames(const OverlayController& c);
 
 struct PlotAreaBox {

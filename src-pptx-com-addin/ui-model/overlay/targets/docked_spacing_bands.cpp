@@ -97,18 +97,19 @@ const chart::EdgeBand& bands_of_side(const SpacingDockLayout& layout, std::strin
     return layout.bands.right;
 }
 
-// Both the edge and the inner padding names of every target on the side.
-bool bands_padding_of_side(const std::vector<DockedSpacingTarget>& targets, std::string_view side,
+// Both the edge and the inner padding names of every target on the side
+// (`on_side`: their positions).
+bool bands_padding_of_side(const std::vector<DockedSpacingTarget>& targets, const std::vector<std::size_t>& on_side,
                            std::string_view name) {
-    for (const DockedSpacingTarget& t : targets)
-        if (t.side == side && (t.edge_padding == name || t.inner_padding == name)) return true;
+    for (const std::size_t i : on_side)
+        if (targets[i].edge_padding == name || targets[i].inner_padding == name) return true;
     return false;
 }
 
-DockedSpacingTarget* bands_target_of_group(std::vector<DockedSpacingTarget>& targets, std::string_view side,
-                                           std::string_view group) {
-    for (DockedSpacingTarget& t : targets)
-        if (t.side == side && t.group_key == group) return &t;
+DockedSpacingTarget* bands_target_of_group(std::vector<DockedSpacingTarget>& targets,
+                                           const std::vector<std::size_t>& on_side, std::string_view group) {
+    for (const std::size_t i : on_side)
+        if (targets[i].group_key == group) return &targets[i];
     return nullptr;
 }
 
@@ -124,6 +125,14 @@ void bands_merge(DockedSpacingTarget& outer, DockedSpacingTarget& inner) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> docked_parts_on_side(const std::vector<std::string>& part_sides, std::string_view side,
+                                              std::size_t from, std::size_t to) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = from; i < to && i < part_sides.size(); ++i)
+        if (part_sides[i] == side) out.push_back(i);
+    return out;
+}
 
 SpacingDockLayout spacing_dock_layout(const chart::ChartLayout& layout) {
     return {layout.paddings.bands, layout.plot_frame(), layout.context.model.canvas_width,
@@ -184,18 +193,22 @@ std::vector<DockedSpacingTarget> build_spacing_targets(const Json& document, con
     std::vector<DockedSpacingTarget> out;
     for (std::string_view name : kSpacingTargetNames)
         if (auto t = build_spacing_target(document, layout, name)) out.push_back(std::move(*t));
+    std::vector<std::string> docked_sides;
+    docked_sides.reserve(out.size());
+    for (const DockedSpacingTarget& t : out) docked_sides.push_back(t.side);
     for (std::string_view side : {"top", "bottom", "left", "right"}) {
+        const std::vector<std::size_t> on_side = docked_parts_on_side(docked_sides, side, 0, out.size());
         const std::vector<chart::BandPart>& parts = bands_of_side(layout, side).parts;
         DockedSpacingTarget* previous = nullptr;
         std::size_t previous_at = 0;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (!parts[i].counts) continue;
-            DockedSpacingTarget* match = bands_target_of_group(out, side, parts[i].name);
+            DockedSpacingTarget* match = bands_target_of_group(out, on_side, parts[i].name);
             if (!match) continue;
             bool joins = previous != nullptr;
             for (std::size_t j = previous_at + 1; joins && j < i; ++j) {
                 const chart::BandPart& between = parts[j];
-                if (between.amount > 0 && between.counts && !bands_padding_of_side(out, side, between.name)) joins = false;
+                if (between.amount > 0 && between.counts && !bands_padding_of_side(out, on_side, between.name)) joins = false;
             }
             if (joins && previous != match) bands_merge(*previous, *match);
             previous = match;

@@ -36,6 +36,13 @@ struct SpacingDockLayout {
     chart::Rect plot;
     double width = 0, height = 0;
 };
+
+// The positions in [from, to) of the docked parts whose side text equals
+// `side` byte for byte (the targets docked on one side, as the merge of
+// shared gaps walks them).
+std::vector<std::size_t> docked_parts_on_side(const std::vector<std::string>& part_sides, std::string_view side,
+                                              std::size_t from, std::size_t to);
+
 SpacingDockLayout spacing_dock_layout(const chart::ChartLayout& layout);
 
 // The gap two docked elements stacked on one side share; the outer one is

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/plan_selection_steps.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
+
 namespace kg::addin::overlay {
 
 namespace {
@@ -19,12 +23,6 @@ bool is_selected(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-struct Column {
-    std::uint32_t index = 0;
-    std::vector<const OverlayElement*> marks;
-    double mean = 0;
-};
-
 // Marks within a column from the lowest up (columns) or left to right (bars).
 bool mark_before(const OverlayElement* a, const OverlayElement* b, bool horizontal) {
     const double da = along(*a, horizontal), db = along(*b, horizontal);
@@ -32,40 +30,16 @@ bool mark_before(const OverlayElement* a, const OverlayElement* b, bool horizont
     return horizontal ? centre_x(*a) < centre_x(*b) : centre_y(*a) > centre_y(*b);
 }
 
-std::vector<Column> grid_columns(const std::vector<OverlayElement>& candidates, bool horizontal) {
-    std::map<std::uint32_t, Column> by_index;
-    for (const OverlayElement& e : candidates) {
-        if (!e.column_index) continue;
-        Column& c = by_index[*e.column_index];
-        c.index = *e.column_index;
-        c.marks.push_back(&e);
-    }
-    std::vector<Column> out;
-    for (auto& [index, c] : by_index) {
-        std::stable_sort(c.marks.begin(), c.marks.end(),
-                         [horizontal](const OverlayElement* a, const OverlayElement* b) { return mark_before(a, b, horizontal); });
-        double sum = 0;
-        for (const OverlayElement* e : c.marks) sum += along(*e, horizontal);
-        c.mean = sum / double(c.marks.size());
-        out.push_back(std::move(c));
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Column& a, const Column& b) {
-        if (a.mean != b.mean) return a.mean < b.mean;
-        return a.index < b.index;
-    });
-    return out;
-}
-
 // (column position, position in the column) of the mark with e's id.
-std::optional<std::pair<std::size_t, std::size_t>> grid_position(const std::vector<Column>& columns,
+std::optional<std::pair<std::size_t, std::size_t>> grid_position(const ElementGroups& columns,
+                                                                 const std::vector<std::uint32_t>& order,
                                                                  const OverlayElement& e) {
     if (!e.column_index) return std::nullopt;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].index != *e.column_index) continue;
-        for (std::size_t k = 0; k < columns[i].marks.size(); ++k)
-            if (columns[i].marks[k]->id == e.id) return std::pair{i, k};
-        return std::nullopt;
-    }
+    const auto at = std::find(order.begin(), order.end(), *e.column_index);
+    if (at == order.end()) return std::nullopt;
+    const std::vector<const OverlayElement*>& marks = columns.at(*at);
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        if (marks[k]->id == e.id) return std::pair{std::size_t(at - order.begin()), k};
     return std::nullopt;
 }
 
@@ -86,21 +60,30 @@ void push_pair(std::vector<GapAnchor>& out, const std::string& id, std::uint32_t
 std::optional<std::vector<const OverlayElement*>> grid_range(const std::vector<OverlayElement>& candidates,
                                                              const OverlayElement& a, const OverlayElement& b,
                                                              bool horizontal) {
-    const std::vector<Column> columns = grid_columns(candidates, horizontal);
-    const auto pa = grid_position(columns, a), pb = grid_position(columns, b);
+    // The columns (grouped by category), each's marks in stacking order,
+    // and the columns in their order along the category axis.
+    ElementGroups columns;
+    for (const OverlayElement& e : candidates)
+        if (e.column_index) columns[*e.column_index].push_back(&e);
+    std::vector<std::uint32_t> order;
+    for (auto& [index, marks] : columns) {
+        std::stable_sort(marks.begin(), marks.end(),
+                         [horizontal](const OverlayElement* x, const OverlayElement* y) { return mark_before(x, y, horizontal); });
+        order.push_back(index);
+    }
+    const SelectionAxis axis = horizontal ? SelectionAxis::Y : SelectionAxis::X;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t x, std::uint32_t y) { return group_order(x, y, columns, axis); });
+    const auto pa = grid_position(columns, order, a), pb = grid_position(columns, order, b);
     if (!pa || !pb) return std::nullopt;
-    std::vector<const OverlayElement*> out;
+    const auto [c0, c1] = std::minmax(pa->first, pb->first);
     const auto [k0, k1] = std::minmax(pa->second, pb->second);
-    for (std::size_t i = std::min(pa->first, pb->first); i <= std::max(pa->first, pb->first); ++i)
-        for (std::size_t k = k0; k <= k1 && k < columns[i].marks.size(); ++k) out.push_back(columns[i].marks[k]);
-    return out;
+    return elements_in_key_and_position_range(columns, order, c0, c1, k0, k1);
 }
 
 std::vector<GapAnchor> column_gap_anchors(const std::vector<OverlayElement>& elements,
                                           const std::vector<std::string>& selected_ids, bool horizontal) {
-    std::vector<std::uint32_t> columns;
-    for (const OverlayElement& e : elements)
-        if (e.kind == kSegmentKind && e.column_index && is_selected(selected_ids, e.id)) columns.push_back(*e.column_index);
+    std::vector<std::uint32_t> columns = point_indices_of_listed_bars(elements, selected_ids);
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     std::vector<GapAnchor> out;
@@ -108,14 +91,13 @@ std::vector<GapAnchor> column_gap_anchors(const std::vector<OverlayElement>& ele
         double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         const OverlayElement* first = nullptr;
         const OverlayElement* first_selected = nullptr;
-        for (const OverlayElement& e : elements) {
-            if (e.kind != kSegmentKind || e.column_index != c) continue;
-            x0 = std::fmin(x0, e.x);
-            y0 = std::fmin(y0, e.y);
-            x1 = std::fmax(x1, e.x + e.width);
-            y1 = std::fmax(y1, e.y + e.height);
-            if (!first) first = &e;
-            if (!first_selected && is_selected(selected_ids, e.id)) first_selected = &e;
+        for (const OverlayElement* e : kind1_at_point(elements, c)) {
+            x0 = std::fmin(x0, e->x);
+            y0 = std::fmin(y0, e->y);
+            x1 = std::fmax(x1, e->x + e->width);
+            y1 = std::fmax(y1, e->y + e->height);
+            if (!first) first = e;
+            if (!first_selected && is_selected(selected_ids, e->id)) first_selected = e;
         }
         if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
         push_pair(out, (first_selected ? first_selected : first)->id, c, x0, y0, x1, y1, horizontal);

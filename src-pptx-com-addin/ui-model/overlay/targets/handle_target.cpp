@@ -91,18 +91,6 @@ bool target_hit(const HandleTarget& t, const OverlayView& view, double s, double
     return std::hypot(x - c.x, y - c.y) <= target_circle_radius(t, s) + tolerance;
 }
 
-std::optional<HandleTarget> first_target_hit(const std::vector<HandleTarget>& targets, const OverlayView& view,
-                                             double s, double tolerance, double x, double y,
-                                             const ShadedBodyTest& body_hit) {
-    for (const HandleTarget& t : targets) {
-        if (!target_hit(t, view, s, tolerance, x, y)) continue;
-        if (const auto* region = std::get_if<ShadedRegionTarget>(&t); region && region->part == "body")
-            if (!body_hit || !body_hit(*region, x, y)) continue;
-        return t;
-    }
-    return std::nullopt;
-}
-
 chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const OverlayView& view, double s,
                                   chart::Rect rect) {
     const double grow = 12 * s;

@@ -192,15 +192,9 @@ chart::Size target_half_extent(const OverlayView& view, const HandleTarget& t, d
 // Whether the pixel point hits the target: an object target's own box,
 // edges included, no tolerance; a sized value handle's box of half-size
 // size × s × factor / 2 + tolerance; a circle of 4 s (kind 7) or 6 s plus
-// the tolerance around a point handle. `s` is the DPI scale.
+// the tolerance around a point handle. `s` is the DPI scale (the first
+// hit of a list: `target_at_point`, overlay_targets.h).
 bool target_hit(const HandleTarget& t, const OverlayView& view, double s, double tolerance, double x, double y);
-// The first target of the list the pixel point hits. A shaded region's
-// body is hit only where `body_hit` says its own element lies (never
-// without the test).
-using ShadedBodyTest = std::function<bool(const ShadedRegionTarget& target, double x, double y)>;
-std::optional<HandleTarget> first_target_hit(const std::vector<HandleTarget>& targets, const OverlayView& view,
-                                             double s, double tolerance, double x, double y,
-                                             const ShadedBodyTest& body_hit = {});
 // The pixel box (x, y, width, height) grown by the drawn box of every value
 // handle that overlaps it widened by 12 s on every side.
 chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const OverlayView& view, double s,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/named_entries.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/shaded_regions.h"
 
 namespace kg::addin::overlay {
@@ -165,17 +166,16 @@ std::pair<sr::RegionXEdge, sr::RegionXEdge> shift_numeric_category_bounds(const 
 RegionNudge nudge_shaded_regions_command(const Json& document, const chart::ChartLayout& layout,
                                          const std::vector<std::string>& selected_ids, std::uint32_t key_code,
                                          bool large_step) {
-    std::vector<std::pair<std::string, sr::ShadedRegion>> regions;
-    for (auto& entry : sr::shaded_regions_list(document))
-        if (std::find(selected_ids.begin(), selected_ids.end(), entry.first) != selected_ids.end())
-            regions.push_back(std::move(entry));
+    const auto listed = sr::shaded_regions_list(document);
+    const auto regions = entries_named_in(listed, selected_ids);
     if (regions.empty()) return NotHandled{};
     const auto ctx = sr::shaded_region_context(layout);
     if (!ctx) return std::monostate{};
     const Steps steps = steps_for_key(key_code, ctx->horizontal);
     std::vector<EditCommand> commands;
-    for (const auto& [id, region] : regions)
-        if (auto c = nudge_on(document, *ctx, steps, large_step, id, region)) commands.push_back(std::move(*c));
+    for (const auto* entry : regions)
+        if (auto c = nudge_on(document, *ctx, steps, large_step, entry->first, entry->second))
+            commands.push_back(std::move(*c));
     if (commands.empty()) return std::monostate{};
     if (commands.size() == 1) return std::move(commands.front());
     return make_composite_command(std::move(commands));
@@ -187,6 +187,22 @@ std::optional<EditCommand> shaded_region_nudge_command(const Json& document, con
     const auto ctx = sr::shaded_region_context(layout);
     if (!ctx) return std::nullopt;
     return nudge_on(document, *ctx, {category_steps, value_steps}, large_step, region_id, region);
+}
+
+std::vector<std::string> category_labels_in_range(const std::vector<double>& positions, std::size_t first_index,
+                                                  const std::optional<std::pair<double, double>>& range,
+                                                  const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    if (!range) return out;
+    const auto [min, max] = *range;
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        const double p = positions[k];
+        if (!(p >= min - 0.5 && p <= max + 0.5)) continue;
+        const std::size_t i = first_index + k;
+        // An unnamed category (no name, or an empty one) reads by its number.
+        out.push_back(i < names.size() && !names[i].empty() ? names[i] : "Category " + std::to_string(i + 1));
+    }
+    return out;
 }
 
 std::string shaded_region_bound_label(const sr::RegionXEdge& bound,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,13 @@ std::optional<EditCommand> shaded_region_nudge_command(const Json& document, con
 // matching choice's label (empty when none matches).
 std::string shaded_region_bound_label(const sr::RegionXEdge& bound,
                                       const std::optional<std::vector<sr::CategoryAnchor>>& choices);
+// The names of the categories whose positions (the first at index
+// `first_index`) lie within half a category of the range min..max: name i,
+// or "Category i+1" past the names and for an empty name; nothing without
+// a range.
+std::vector<std::string> category_labels_in_range(const std::vector<double>& positions, std::size_t first_index,
+                                                  const std::optional<std::pair<double, double>>& range,
+                                                  const std::vector<std::string>& names);
 // The bound's choice, else the choice nearest where it lies.
 std::optional<std::size_t> shaded_region_bound_index(const std::vector<sr::CategoryAnchor>& choices,
                                                      const sr::RegionXEdge& bound, const chart::ChartLayout& layout);

@@ -192,12 +192,4 @@ std::vector<std::string> distinct_shaded_region_ids(const std::vector<std::strin
     return out;
 }
 
-std::vector<DataLabelReading> data_label_readings(const std::vector<std::string>& ids) {
-    return gather_readings(ids, [](std::size_t i, const std::string& id) -> std::optional<DataLabelReading> {
-        const std::optional<chart::DataLabelKey> key = chart::parse_data_label_id(id);
-        if (!key) return std::nullopt;
-        return DataLabelReading{i, id, *key};
-    });
-}
-
 }  // namespace kg::addin::overlay

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/engine/placement/label_cap.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/gap_anchors.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
@@ -180,27 +179,6 @@ std::vector<std::string> collect_shaded_region_ids(const std::vector<std::string
 // The same, each region once where its parts follow one another (a
 // region selected by its body and its border).
 std::vector<std::string> distinct_shaded_region_ids(const std::vector<std::string>& ids);
-
-// The readings that exist, each read with its position in the list.
-template <class Item, class Read>
-auto gather_readings(const std::vector<Item>& items, Read read) {
-    using Reading = typename decltype(read(std::size_t{0}, items.front()))::value_type;
-    std::vector<Reading> out;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (auto r = read(i, items[i])) out.push_back(std::move(*r));
-    return out;
-}
-
-// A data-label id read with its place in the list it came from.
-struct DataLabelReading {
-    std::size_t position = 0;
-    std::string id;
-    chart::DataLabelKey key;
-    friend bool operator==(const DataLabelReading&, const DataLabelReading&) = default;
-};
-// The data-label ids among `ids` ("dataLabel-" and its numbers), each read
-// with its position in `ids`, counted over every id.
-std::vector<DataLabelReading> data_label_readings(const std::vector<std::string>& ids);
 
 // The record's name, then each of its items' names.
 template <class Record>
