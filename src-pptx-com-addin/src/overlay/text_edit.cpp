@@ -432,12 +432,9 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
         write_log("WARN", "text edit: the edited text could not be read to lay it out: " + style.error().message);
         return;
     }
-    char tail[160];
-    std::snprintf(tail, sizeof tail, "|%lld|%d|%d|%d|%d", static_cast<long long>(std::llround(style->size * 100)),
-                  int(style->bold), int(style->italic), int(style->underline), int(style->rgb));
     std::string signature = style->text;
     signature.push_back('\0');
-    signature += style->font_name + tail;
+    signature += shown_format_signature(e.key, style->format);
     TextBoxTypingLayout& t = e.text_box;
     const double now = pw::message_clock_now_ms();
     const bool baseline = !t.signature;
