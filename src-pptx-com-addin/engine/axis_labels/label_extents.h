@@ -17,6 +17,7 @@
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
@@ -69,6 +70,14 @@ struct CategoryLabelKey {
     std::string value;
     friend bool operator==(const CategoryLabelKey&, const CategoryLabelKey&) = default;
 };
+// The Mekko columns of a chart (none on other charts) and their starts in
+// ascending order, read once for all its labels.
+struct MekkoLabelColumns {
+    std::optional<std::vector<MekkoColumn>> columns;
+    std::vector<double> sorted_starts;
+};
+CategoryLabelKey mekko_label_key(const MekkoLabelColumns& columns, std::size_t i, const std::string& label);
+// The key of every category label, in category order.
 std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model);
 
 }  // namespace kg::chart
