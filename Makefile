@@ -30,6 +30,8 @@ run: build
 	@SDL_VIDEODRIVER=dummy CELLFORGE_NO_PREFS= KORVAGRAPH_DATA_SCREENSHOT=build/out/korvagraph-data-sample.png ./build/run/apps/korvagraph-data/korvagraph-data --sample 2>/dev/null && echo "build/out/korvagraph-data-sample.png: the spreadsheet program's first frame on its sample workbook"
 	@for s in widgets menu dialog virtual-table tabs submenu panel moved scripts; do SDL_VIDEODRIVER=dummy ./build/run/tools/kg-ui-demo/kg-ui-demo --screenshot build/out/toolkit-ui-demo-$$s.png --scene $$s >/dev/null || exit 1; done && echo "build/out/toolkit-ui-demo-*.png: the window toolkit's widget gallery (kg-ui-demo) in nine scenes"
 
+# With CI set, warnings are errors even in a test folder configured
+# before without it (the option is cached).
 # Tests build with line tables only (-g1): sanitizer reports keep file and
 # line, and the build takes half the time of full debug information. The
 # benchmarks are checked to compile (no code, not run), so a change that
@@ -46,7 +48,7 @@ LAZY_GC := $(shell [ $$(( $(MEM_GB) / $(JOBS) )) -ge 3 ] && echo ON || echo OFF)
 TEST_DIR := build/test$(if $(filter g++,$(TEST_CXX)),,-$(notdir $(TEST_CXX)))
 test: deps
 	@t0=$(NOW); \
-	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(if $(filter g++,$(TEST_CXX)),,-DCMAKE_CXX_COMPILER=$(TEST_CXX)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON -DKG_GCC_LAZY_GC=$(LAZY_GC) >/dev/null || exit 1; \
+	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) $(if $(filter g++,$(TEST_CXX)),,-DCMAKE_CXX_COMPILER=$(TEST_CXX)) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON -DKG_GCC_LAZY_GC=$(LAZY_GC) $(if $(CI),-DKG_WERROR=ON) >/dev/null || exit 1; \
 	configure=$(call SECONDS_SINCE,$$t0); t1=$(NOW); \
 	cmake --build $(TEST_DIR) -j $(JOBS) || exit 1; \
 	build=$(call SECONDS_SINCE,$$t1); t2=$(NOW); \

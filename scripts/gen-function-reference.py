@@ -16,6 +16,7 @@ digits), error literals, or arrays in the same form. Where this system
 deliberately differs from Calc, the expected column holds our result and the
 note says why; otherwise it repeats Calc's result.
 """
+import math
 import re
 import subprocess
 import sys
@@ -145,6 +146,43 @@ STATISTICS = [
     ('GROWTH', '{33100|47300|69000|102000|150000|220000};{11|12|13|14|15|16};{17|18}', (2, 1)),
     ('GROWTH', '{1;2;4}', (1, 3)),
 ]
+
+# Spreads of numbers far from zero, where a plain sum of the values or of the
+# squared deviations loses digits: each spread statistic of each list. Their
+# expected column is the exact result for the doubles the texts give
+# (rational arithmetic, EXACT_SPREADS), to within a few units in the last
+# place; the note says where Calc's answer is further off.
+ILL_CONDITIONED = [
+    '1000000004;1000000007;1000000013;1000000016',
+    '1000000000000000.125;1000000000000000.25;1000000000000000.375;1000000000000000.625;1000000000000001;'
+    '1000000000000001.625',
+    '10000000.1;10000000.2;10000000.3;10000000.4;10000000.5;10000000.7',
+    '123456788.514;123456789.802;123456788.297;123456789.356;123456788.649;123456789.974;123456789.513;'
+    '123456788.079;123456789.237;123456788.912;123456789.661;123456788.386;123456789.048;123456788.725;'
+    '123456789.119;123456789.903',
+    '0.1;0.1000000000001;0.1000000000002;0.1000000000003;0.1000000000004;0.1000000000005;0.1000000000006',
+    '1000000000000.1;1000000000000.3;999999999999.8;1000000000000.05;999999999999.85',
+]
+SPREADS = ['VAR.P', 'VAR.S', 'STDEV.P', 'STDEV.S', 'VAR', 'VARP', 'STDEV', 'STDEVP', 'VARA', 'VARPA', 'STDEVA',
+           'STDEVPA', 'DEVSQ']
+EXACT_SPREADS = {(f, '{%s}' % values) for values in ILL_CONDITIONED for f in SPREADS}
+STATISTICS += [(f, '{%s}' % values) for values in ILL_CONDITIONED for f in SPREADS]
+
+
+def exact_spread(name, args):
+    """The statistic of the list's doubles worked in rational arithmetic,
+    rounded once at the end (a square root taken of the rounded variance)."""
+    import math
+    from fractions import Fraction
+    xs = [Fraction(float(t)) for t in args.strip('{}').split(';')]
+    n = len(xs)
+    mean = sum(xs) / n
+    squares = sum((x - mean) ** 2 for x in xs)
+    if name == 'DEVSQ':
+        return float(squares)
+    population = name in ('VAR.P', 'VARP', 'VARPA', 'STDEV.P', 'STDEVP', 'STDEVPA')
+    variance = squares / (n if population else n - 1)
+    return math.sqrt(variance) if name.startswith('STDEV') else float(variance)
 
 FINANCIAL = [
     # Time value of money.
@@ -674,6 +712,12 @@ def main():
                                       for r in range(rows)) + '}'
             expected, note = DIFFERENCES.get((name, args), (calc, ''))
             tolerance, why = TOLERANCES.get((name, args), ('1e-12', ''))
+            if (name, args) in EXACT_SPREADS:
+                exact = exact_spread(name, args)
+                expected, tolerance = number_text(exact), '1e-15'
+                off = abs(float(calc) - exact) if calc[0].isdigit() else math.inf
+                if off > 1e-15 * abs(exact):
+                    why = "Calc's answer is further off, relatively %.1e" % (off / abs(exact))
             note = '; '.join(x for x in (note, why) if x)
             out.write('\t'.join([name, args, calc, expected, tolerance, note]) + '\n')
         doc.close(True)

@@ -65,7 +65,7 @@ struct System {
     // (the program's images lie in its mapped file, hundreds of megabytes of
     // an optimised build; read whole they would all stay resident). None
     // where the images are held in memory, as a test's are.
-    std::function<void(std::string_view piece)> release_carried;
+    std::function<void(std::string_view piece)> release_carried = {};
 };
 
 // An operating-system error as the user reads it: the system's message

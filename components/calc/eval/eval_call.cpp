@@ -142,7 +142,27 @@ enum class Accumulate { Sum, Count, Average };
 
 std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
+// What SUM, COUNT and AVERAGE have taken so far: the sum, the count and the
+// first error.
+struct Totals {
+    double sum = 0;
+    std::uint64_t count = 0;
+    std::optional<CellError> error;
+
+    void note_error(CellError e) {
+        if (!error) error = e;
+    }
+    void add(const Totals& other) {
+        sum += other.sum;
+        count = add_saturating(count, other.count);
+        if (other.error) note_error(*other.error);
+    }
+};
+
 // `first`, when given, is the first argument's result, already evaluated.
+// An argument that is an array of references (INDIRECT of several texts)
+// makes the result an array: each element the totals of the other
+// arguments and of that element's area (several such arrays in step).
 EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Expr> args,
                       const EvalResult* first = nullptr) {
     // The registry never changes once made: its entries are looked up once.
@@ -153,53 +173,63 @@ EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Exp
     if ((what != Accumulate::Count && sum_fn == nullptr) || (what != Accumulate::Sum && count_fn == nullptr)) {
         return EvalResult::error(CellError::Name);
     }
-    double sum = 0;
-    std::uint64_t count = 0;
-    std::optional<CellError> first_error;
     EvalFunctionContext fctx(context, std::nullopt);
-    auto note_error = [&](CellError e) {
-        if (!first_error) first_error = e;
-    };
-    auto feed = [&](const Value& v, bool from_reference) {
+    auto feed = [&](const Value& v, bool from_reference, Totals& t) {
         const EvalArg arg{v, from_reference};
         if (sum_fn != nullptr) {
             const Value r = lift_scalar_args(*sum_fn, std::span<const EvalArg>(&arg, 1), fctx);
-            if (r.is_number()) sum += r.as_number();
-            else note_error(r.is_error() ? r.as_error() : CellError::Value);
+            if (r.is_number()) t.sum += r.as_number();
+            else t.note_error(r.is_error() ? r.as_error() : CellError::Value);
         }
         if (count_fn != nullptr) {
             const Value r = lift_scalar_args(*count_fn, std::span<const EvalArg>(&arg, 1), fctx);
-            if (r.is_number()) count = add_saturating(count, kg::saturating_cast<std::uint64_t>(std::trunc(r.as_number())));
-            else note_error(r.is_error() ? r.as_error() : CellError::Value);
+            if (r.is_number())
+                t.count = add_saturating(t.count, kg::saturating_cast<std::uint64_t>(std::trunc(r.as_number())));
+            else t.note_error(r.is_error() ? r.as_error() : CellError::Value);
         }
     };
-    const auto add = [&](const EvalResult& r) {
-        if (!r.is_reference()) {
-            feed(deref_result(context, r), false);
+    const auto add_area = [&](const Area& area, Totals& t) {
+        if (area.is_cell()) {
+            feed(context.host.cell_value(area.sheet, area.row1, area.col1), true, t);
             return;
         }
-        for (const Area& area : r.areas()) {
-            if (area.is_cell()) {
-                feed(context.host.cell_value(area.sheet, area.row1, area.col1), true);
-                continue;
-            }
-            if (area.col1 == area.col2) {
-                if (const auto totals = context.host.column_totals(area.sheet, area.rect(), what != Accumulate::Count)) {
-                    if (totals->error) note_error(*totals->error);
-                    sum += totals->sum;
-                    count = add_saturating(count, totals->count);
-                    continue;
-                }
-            }
-            SumCountVisitor visitor(what != Accumulate::Count);
-            if (context.host.visit_area(area.sheet, area.rect(), visitor)) {
-                if (visitor.error) note_error(*visitor.error);
-                sum += visitor.sum;
-                count = add_saturating(count, visitor.count);
-            } else {
-                feed(read_area_value(context, area), true);
+        if (area.col1 == area.col2) {
+            if (const auto totals = context.host.column_totals(area.sheet, area.rect(), what != Accumulate::Count)) {
+                if (totals->error) t.note_error(*totals->error);
+                t.sum += totals->sum;
+                t.count = add_saturating(t.count, totals->count);
+                return;
             }
         }
+        SumCountVisitor visitor(what != Accumulate::Count);
+        if (context.host.visit_area(area.sheet, area.rect(), visitor)) {
+            if (visitor.error) t.note_error(*visitor.error);
+            t.sum += visitor.sum;
+            t.count = add_saturating(t.count, visitor.count);
+        } else {
+            feed(read_area_value(context, area), true, t);
+        }
+    };
+    Totals totals;
+    // The arrays of references met, each as its shape and its elements' totals.
+    struct ElementTotals {
+        std::uint64_t rows = 0, cols = 0;
+        std::vector<Totals> elements;
+    };
+    std::vector<ElementTotals> arrays;
+    const auto add = [&](const EvalResult& r) {
+        if (!r.is_reference()) {
+            feed(deref_result(context, r), false, totals);
+            return;
+        }
+        if (!r.is_reference_array()) {
+            for (const Area& area : r.areas()) add_area(area, totals);
+            return;
+        }
+        ElementTotals& each = arrays.emplace_back();
+        each.rows = r.array_rows();
+        each.cols = r.array_cols();
+        for (const Area& area : r.areas()) add_area(area, each.elements.emplace_back());
     };
     std::size_t k = 0;
     if (first != nullptr) {
@@ -207,12 +237,37 @@ EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Exp
         k = 1;
     }
     for (; k < args.size(); ++k) add(eval_expr(context, args[k]));
-    if (first_error) return Value::error(*first_error);
-    switch (what) {
-    case Accumulate::Sum: return numeric_result(sum);
-    case Accumulate::Count: return Value::number(static_cast<double>(count));
-    default: return count == 0 ? Value::error(CellError::Div0) : numeric_result(sum / static_cast<double>(count));
+    const auto result = [&](const Totals& t) -> Value {
+        if (t.error) return Value::error(*t.error);
+        switch (what) {
+        case Accumulate::Sum: return numeric_result(t.sum);
+        case Accumulate::Count: return Value::number(static_cast<double>(t.count));
+        default: return t.count == 0 ? Value::error(CellError::Div0) : numeric_result(t.sum / static_cast<double>(t.count));
+        }
+    };
+    if (arrays.empty()) return result(totals);
+    std::uint64_t rows = 0, cols = 0;
+    for (const ElementTotals& a : arrays) {
+        rows = std::max(rows, a.rows);
+        cols = std::max(cols, a.cols);
     }
+    if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
+    if (!charge_steps(context, rows * cols)) return EvalResult::error(CellError::Calc);
+    std::vector<Value> out;
+    out.reserve(static_cast<std::size_t>(rows * cols));
+    for (std::uint64_t r = 0; r < rows; ++r)
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            Totals t = totals;
+            bool beyond = false;
+            for (const ElementTotals& a : arrays) {
+                const std::uint64_t er = a.rows == 1 ? 0 : r, ec = a.cols == 1 ? 0 : c;
+                if (er >= a.rows || ec >= a.cols) beyond = true;
+                else t.add(a.elements[er * a.cols + ec]);
+            }
+            out.push_back(beyond ? Value::error(CellError::NA) : result(t));
+        }
+    if (out.size() == 1) return std::move(out.front());
+    return Value::array(Array{rows, cols, std::move(out)});
 }
 
 // ---- argument records -------------------------------------------------------------------
@@ -436,43 +491,47 @@ private:
     std::vector<EvalArg>& list_;
 };
 
-// The arguments of a registry call from the first one not yet in `evaluated`
-// (those before it are already there, in order), then the call.
-EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor& fn, RegistryForm form,
-                                  std::span<const Expr> args, std::vector<EvalArg>& evaluated) {
-    const bool sized_criteria = form == RegistryForm::SizedCriteria && args.size() == 3;
+// What building one call's arguments remembers from one argument to the
+// next: the first argument's size (SUMIF and AVERAGEIF size their third by
+// it) and a database function's criteria area.
+struct ArgumentState {
+    bool sized_criteria = false;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
     std::optional<Area> criteria;
-    for (std::size_t i = evaluated.size(); i < args.size(); ++i) {
-        if (context.flat_steps && flat_scalar_node(args[i])) {
-            EvalArg arg{eval_formula_value(context, args[i]), false};
-            if (sized_criteria && i == 0) first_size = value_shape(arg.value);
-            evaluated.push_back(std::move(arg));
-            continue;
-        }
-        EvalResult r = eval_expr(context, args[i]);
-        if (r.is_reference()) {
-            AreaList areas = r.take_areas();
-            if (sized_criteria && i == 0 && areas.size() == 1) first_size = {areas[0].rows(), areas[0].cols()};
-            if (sized_criteria && i == 2 && first_size && areas.size() == 1) {
-                Area& a = areas[0];
-                a.row2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row1 + first_size->first - 1, kLastRow));
-                a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
-            }
-            if (fn.category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
-            if (i == 1 && form == RegistryForm::VLookup && areas.size() == 1 && !evaluated.empty()) {
-                if (std::optional<ExactLookup> found = exact_lookup(context, evaluated[0].value, areas[0], args)) {
-                    if (found->answer) return EvalResult(std::move(*found->answer));
-                    evaluated.push_back(std::move(found->table));
-                    continue;
-                }
-            }
-            evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas))));
-        } else {
-            if (sized_criteria && i == 0 && r.is_value()) first_size = value_shape(r.value());
-            evaluated.push_back(to_eval_arg(context, r));
+};
+
+// Appends argument i, already evaluated, to `evaluated`; an answer when the
+// call needs to go no further (VLOOKUP's found cell).
+std::optional<EvalResult> push_argument(EvalContext& context, const FunctionDescriptor& fn, RegistryForm form,
+                                        std::span<const Expr> args, std::size_t i, EvalResult r,
+                                        std::vector<EvalArg>& evaluated, ArgumentState& state) {
+    if (!r.is_reference()) {
+        if (state.sized_criteria && i == 0 && r.is_value()) state.first_size = value_shape(r.value());
+        evaluated.push_back(to_eval_arg(context, r));
+        return std::nullopt;
+    }
+    AreaList areas = r.take_areas();
+    if (state.sized_criteria && i == 0 && areas.size() == 1) state.first_size = {areas[0].rows(), areas[0].cols()};
+    if (state.sized_criteria && i == 2 && state.first_size && areas.size() == 1) {
+        Area& a = areas[0];
+        a.row2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row1 + state.first_size->first - 1, kLastRow));
+        a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + state.first_size->second - 1, kLastCol));
+    }
+    if (fn.category == FunctionCategory::Database && i == 2 && areas.size() == 1) state.criteria = areas[0];
+    if (i == 1 && form == RegistryForm::VLookup && areas.size() == 1 && !evaluated.empty()) {
+        if (std::optional<ExactLookup> found = exact_lookup(context, evaluated[0].value, areas[0], args)) {
+            if (found->answer) return EvalResult(std::move(*found->answer));
+            evaluated.push_back(std::move(found->table));
+            return std::nullopt;
         }
     }
+    evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas))));
+    return std::nullopt;
+}
+
+// The call on arguments built, with the array it built charged.
+EvalResult call_with_arguments(EvalContext& context, const FunctionDescriptor& fn, std::span<const EvalArg> evaluated,
+                               const std::optional<Area>& criteria) {
     EvalFunctionContext fctx(context, criteria);
     EvalResult result = call_worksheet_function(fn, evaluated, fctx);
     // An array a function built costs its cells.
@@ -480,6 +539,110 @@ EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor
         return EvalResult::error(CellError::Calc);
     }
     return result;
+}
+
+// A registry function given an array of references (INDIRECT of a list of
+// sheet names: SUMIF, COUNTIF and the other conditional aggregates over it
+// are the usual sum across sheets) is called once for each element, on
+// that element's area, and gives the array of the results (SUMPRODUCT adds
+// it up). Arrays at the arguments that take one value (a list of criteria)
+// are read in step with them, as lifting reads them: a one-row or
+// one-column array repeated, an element beyond a smaller array #N/A; an
+// element's own array result gives its first value. `evaluated` holds the
+// arguments before `first` as built (their state in `state`), `array` is
+// argument `first`.
+EvalResult call_over_reference_arrays(EvalContext& context, const FunctionDescriptor& fn, RegistryForm form,
+                                      std::span<const Expr> args, std::size_t first, EvalResult array,
+                                      std::vector<EvalArg>& evaluated, const ArgumentState& state) {
+    std::vector<EvalResult> results;
+    results.reserve(args.size() - first);
+    results.push_back(std::move(array));
+    for (std::size_t i = first + 1; i < args.size(); ++i) results.push_back(eval_expr(context, args[i]));
+    const std::vector<EvalArg> before(evaluated.begin(), evaluated.end());
+    // The values each lifted argument gives, by its index; an array of
+    // references gives areas instead.
+    std::vector<std::optional<Value>> lifted(args.size());
+    std::uint64_t rows = 0, cols = 0;
+    auto widen = [&](std::uint64_t r, std::uint64_t c) {
+        rows = std::max(rows, r);
+        cols = std::max(cols, c);
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i >= first && results[i - first].is_reference_array()) {
+            widen(results[i - first].array_rows(), results[i - first].array_cols());
+            continue;
+        }
+        if (fn.arg_kind(i) != ArgKind::Scalar) continue;
+        Value v = i < first ? before[i].value : deref_result(context, results[i - first]);
+        if (!v.is_array()) continue;
+        widen(v.as_array().rows, v.as_array().cols);
+        lifted[i] = std::move(v);
+    }
+    if (rows == 0 || cols == 0) return EvalResult::error(CellError::Calc);
+    if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
+    if (!charge_steps(context, rows * cols)) return EvalResult::error(CellError::Calc);
+    std::vector<Value> out;
+    out.reserve(static_cast<std::size_t>(rows * cols));
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            evaluated.clear();
+            ArgumentState element_state = state;
+            std::optional<Value> answer;
+            for (std::size_t i = 0; i < args.size() && !answer; ++i) {
+                if (i < first && !lifted[i]) {
+                    evaluated.push_back(before[i]);
+                    continue;
+                }
+                EvalResult element;
+                if (lifted[i]) {
+                    element = array_get_broadcast(lifted[i]->as_array(), r, c);
+                } else if (const EvalResult& whole = results[i - first]; whole.is_reference_array()) {
+                    const std::uint64_t er = whole.array_rows() == 1 ? 0 : r;
+                    const std::uint64_t ec = whole.array_cols() == 1 ? 0 : c;
+                    if (er >= whole.array_rows() || ec >= whole.array_cols()) {
+                        answer = Value::error(CellError::NA);
+                        break;
+                    }
+                    element = EvalResult::reference(whole.areas()[er * whole.array_cols() + ec]);
+                } else {
+                    element = whole;
+                }
+                if (i < first) {
+                    evaluated.push_back(EvalArg{deref_result(context, element), before[i].from_reference});
+                    continue;
+                }
+                if (auto early = push_argument(context, fn, form, args, i, std::move(element), evaluated, element_state))
+                    answer = deref_result(context, *early);
+            }
+            if (!answer)
+                answer = deref_result(context, call_with_arguments(context, fn, evaluated, element_state.criteria));
+            out.push_back(answer->is_array() ? value_to_scalar(*answer) : std::move(*answer));
+        }
+    }
+    if (out.size() == 1) return std::move(out.front());
+    return Value::array(Array{rows, cols, std::move(out)});
+}
+
+// The arguments of a registry call from the first one not yet in `evaluated`
+// (those before it are already there, in order), then the call.
+EvalResult registry_args_and_call(EvalContext& context, const FunctionDescriptor& fn, RegistryForm form,
+                                  std::span<const Expr> args, std::vector<EvalArg>& evaluated) {
+    ArgumentState state;
+    state.sized_criteria = form == RegistryForm::SizedCriteria && args.size() == 3;
+    for (std::size_t i = evaluated.size(); i < args.size(); ++i) {
+        if (context.flat_steps && flat_scalar_node(args[i])) {
+            EvalArg arg{eval_formula_value(context, args[i]), false};
+            if (state.sized_criteria && i == 0) state.first_size = value_shape(arg.value);
+            evaluated.push_back(std::move(arg));
+            continue;
+        }
+        EvalResult r = eval_expr(context, args[i]);
+        if (r.is_reference_array())
+            return call_over_reference_arrays(context, fn, form, args, i, std::move(r), evaluated, state);
+        if (auto answer = push_argument(context, fn, form, args, i, std::move(r), evaluated, state))
+            return std::move(*answer);
+    }
+    return call_with_arguments(context, fn, evaluated, state.criteria);
 }
 
 EvalResult call_registry_descriptor(EvalContext& context, const FunctionDescriptor* fn, RegistryForm form,

@@ -23,10 +23,11 @@ namespace {
 
 // A linked workbook's cells as its cache holds them: one value, or an array
 // for a range (cells the cache lacks are empty); #REF! when the book or sheet
-// is not cached or the range is too large to copy.
+// is not known, the file kept no values of the sheet, or the range is too
+// large to copy.
 EvalResult external_values(const Workbook& wb, const ExternalSheetName& name, const RangeRef& rect) {
     const ExternalSheetCache* sheet = find_external_sheet(wb.external_books, name);
-    if (sheet == nullptr) return EvalResult::error(CellError::Ref);
+    if (sheet == nullptr || !sheet->cached) return EvalResult::error(CellError::Ref);
     const std::uint64_t rows = std::uint64_t{rect.end.row} - rect.start.row + 1;
     const std::uint64_t cols = std::uint64_t{rect.end.col} - rect.start.col + 1;
     auto at = [&](std::uint32_t r, std::uint32_t c) {
@@ -207,7 +208,11 @@ Value read_area_value(EvalContext& context, const Area& area) {
 Value deref_result(EvalContext& context, const EvalResult& result) {
     if (result.is_value()) return result.value();
     if (result.is_lambda()) return Value::error(CellError::Calc);
-    if (result.areas().size() != 1) return Value::error(CellError::Value);
+    if (result.areas().size() != 1) {
+        // An array of references read as one value is its first element's.
+        if (result.is_reference_array()) return read_area_value(context, result.areas()[0]);
+        return Value::error(CellError::Value);
+    }
     return read_area_value(context, result.areas()[0]);
 }
 

@@ -132,6 +132,16 @@ public:
     EvalResult(SharedLambda lambda) : v_(std::move(lambda)) {}
     static EvalResult error(CellError e) { return EvalResult(Value::error(e)); }
     static EvalResult reference(Area a) { return EvalResult(AreaList{a}); }
+    // An array of references (INDIRECT of several texts): one area per
+    // element, the elements of a rows x cols array in row-major order.
+    // Wherever no function takes it element by element, it is a reference
+    // with those areas.
+    static EvalResult reference_array(AreaList areas, std::uint32_t rows, std::uint32_t cols) {
+        EvalResult r(std::move(areas));
+        r.array_rows_ = rows;
+        r.array_cols_ = cols;
+        return r;
+    }
 
     bool is_value() const { return v_.index() == 0; }
     bool is_reference() const { return v_.index() == 1; }
@@ -144,9 +154,15 @@ public:
     const SharedLambda& lambda() const { return std::get<2>(v_); }
     // True for a Value that is an error.
     bool is_error() const { return is_value() && value().is_error(); }
+    // The shape of an array of references: rows, columns; 0 x 0 otherwise.
+    bool is_reference_array() const { return array_rows_ != 0 && is_reference(); }
+    std::uint32_t array_rows() const { return array_rows_; }
+    std::uint32_t array_cols() const { return array_cols_; }
 
 private:
     std::variant<Value, AreaList, SharedLambda> v_;
+    std::uint32_t array_rows_ = 0;
+    std::uint32_t array_cols_ = 0;
 };
 
 // A LET variable or LAMBDA parameter.

@@ -218,21 +218,17 @@ EvalResult eval_index(EvalContext& context, std::span<const Expr> args) {
                       kg::saturating_cast<std::int64_t>(std::trunc(cn.value())), area.value(), two_args);
 }
 
-EvalResult eval_indirect(EvalContext& context, std::span<const Expr> args) {
-    if (args.empty() || args.size() > 2) return EvalResult::error(CellError::Value);
-    context.host.note_volatile(context, "INDIRECT");
-    const ValueOr<std::string> text = value_to_text_or_error(value_to_scalar(eval_to_value(context, args[0])));
+// The reference one text of INDIRECT names (`a1` false: R1C1 text).
+EvalResult indirect_reference(EvalContext& context, const Value& text_value, bool a1) {
+    const ValueOr<std::string> text = value_to_text_or_error(text_value);
     if (!text.ok()) return EvalResult::error(text.error());
     std::string ref_text = text.value();
     bool cells_allowed = true;
-    if (given(args, 1)) {
-        const ValueOr<bool> a1 = value_to_bool(value_to_scalar(eval_to_value(context, args[1])));
-        if (a1.ok() && !a1.value()) {
-            const R1C1Conversion converted = r1c1_to_a1(ref_text, context.row, context.col);
-            if (converted.error) return EvalResult::error(CellError::Ref);
-            if (converted.text) ref_text = *converted.text;
-            else cells_allowed = false;
-        }
+    if (!a1) {
+        const R1C1Conversion converted = r1c1_to_a1(ref_text, context.row, context.col);
+        if (converted.error) return EvalResult::error(CellError::Ref);
+        if (converted.text) ref_text = *converted.text;
+        else cells_allowed = false;
     }
     ParseResult<Expr> parsed = parse_formula(ref_text, false);
     const Expr* tree = (parsed.ok() ? &parsed.value() : nullptr);
@@ -241,6 +237,32 @@ EvalResult eval_indirect(EvalContext& context, std::span<const Expr> args) {
     if (!single) return EvalResult::error(CellError::Ref);
     const EvalResult r = eval_expr(context, *tree);
     return r.is_reference() ? r : EvalResult::error(CellError::Ref);
+}
+
+// INDIRECT of an array of texts (the sum across sheets: a list of sheet
+// names joined to an address) is an array of references, one area for each
+// text; a text that names no single area makes the whole #REF!.
+EvalResult eval_indirect(EvalContext& context, std::span<const Expr> args) {
+    if (args.empty() || args.size() > 2) return EvalResult::error(CellError::Value);
+    context.host.note_volatile(context, "INDIRECT");
+    const Value texts = eval_to_value(context, args[0]);
+    bool a1 = true;
+    if (given(args, 1)) {
+        const ValueOr<bool> read = value_to_bool(value_to_scalar(eval_to_value(context, args[1])));
+        a1 = !read.ok() || read.value();
+    }
+    if (!texts.is_array() || texts.as_array().data.size() < 2) return indirect_reference(context, value_to_scalar(texts), a1);
+    const Array& all = texts.as_array();
+    if (all.rows > UINT32_MAX || all.cols > UINT32_MAX) return EvalResult::error(CellError::Num);
+    AreaList areas;
+    for (const Value& text : all.data) {
+        EvalResult one = indirect_reference(context, text, a1);
+        if (!one.is_reference()) return one;
+        if (one.areas().size() != 1) return EvalResult::error(CellError::Ref);
+        areas.push_back(one.areas().front());
+    }
+    return EvalResult::reference_array(std::move(areas), static_cast<std::uint32_t>(all.rows),
+                                       static_cast<std::uint32_t>(all.cols));
 }
 
 EvalResult eval_trimrange(EvalContext& context, std::span<const Expr> args) {

@@ -234,6 +234,41 @@ TEST(EvalSpecialForms, XlookupReturnsAReference) {
     for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E1"), c.expected) << c.formula;
 }
 
+// INDIRECT of several texts is an array of references: a function taking
+// it is called once for each element (the sum across sheets), arrays of
+// single values beside it are read in step, and read as one value it is
+// its first element.
+TEST(EvalSpecialForms, IndirectOfSeveralTextsIsAnArrayOfReferences) {
+    Workbook wb = new_workbook();
+    for (const char* name : {"Jan", "Feb"}) wb.push_sheet(new_sheet(name));
+    for (std::size_t s = 1; s <= 2; ++s) {
+        put(wb, "A1", "x", Value(), s);
+        put(wb, "A2", "y", Value(), s);
+        put(wb, "A3", "x", Value(), s);
+        put(wb, "B1", std::to_string(s), Value(), s);
+        put(wb, "B2", std::to_string(10 * s), Value(), s);
+        put(wb, "B3", std::to_string(100 * s), Value(), s);
+    }
+    put(wb, "D1", "Jan");
+    put(wb, "D2", "Feb");
+    const std::string items = "INDIRECT(D1:D2&\"!A1:A3\")", amounts = "INDIRECT(D1:D2&\"!B1:B3\")";
+    const struct {
+        std::string formula, expected;
+    } cases[] = {
+        {"=SUMIF(" + items + ",\"x\"," + amounts + ")", "{101;202}"},
+        {"=SUMPRODUCT(SUMIF(" + items + ",\"x\"," + amounts + "))", "303"},
+        {"=SUMPRODUCT(COUNTIFS(" + items + ",\"x\"," + amounts + ",\">5\"))", "2"},
+        {"=SUMPRODUCT(SUMIFS(" + amounts + "," + items + ",{\"x\";\"y\"}))", "121"},
+        {"=SUMIF(" + items + ",{\"x\",\"y\"}," + amounts + ")", "{101,10;202,20}"},
+        {"=SUM(" + amounts + ",1)", "{112;223}"},
+        {"=SUMPRODUCT(N(INDIRECT(D1:D2&\"!B2\")))", "30"},
+        {"=INDIRECT(D1:D2&\"!B2\")", "10"},
+        {"=INDIRECT({\"Jan!B2\",\"Nope!B2\"})", "#REF!"},
+        {"=SUMIF(INDIRECT(\"Feb!A1:A3\"),\"x\",INDIRECT(\"Feb!B1:B3\"))", "202"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E1"), c.expected) << c.formula;
+}
+
 TEST(EvalSpecialForms, ReferenceFunctions) {
     Workbook wb = column_workbook();
     wb.push_sheet(new_sheet("Sheet2"));

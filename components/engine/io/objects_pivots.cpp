@@ -11,13 +11,21 @@ using PK = FieldKind;
 
 bool read_pivot_field(JsonReader& r, PivotField& f) {
     static constexpr FieldSpec k[] = {{"source_col", PK::Defaulted}, {"sort", PK::Defaulted},
-                                      {"date_group", PK::Defaulted}, {"collapsed_items", PK::Defaulted}};
+                                      {"date_group", PK::Defaulted}, {"collapsed_items", PK::Defaulted},
+                                      {"name", PK::Defaulted},       {"item_order", PK::Defaulted},
+                                      {"subtotals", PK::Defaulted},  {"subtotal_funcs", PK::Defaulted}};
     return r.read_record("PivotField", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0: return r.read_string(f.source_col);
         case 1: return read_enum(r, kPivotSortNames, f.sort);
         case 2: return read_enum(r, kPivotDateGroupNames, f.date_group);
-        default: return read_text_list(r, f.collapsed_items);
+        case 3: return read_text_list(r, f.collapsed_items);
+        case 4: return r.read_string(f.name);
+        case 5: return read_text_list(r, f.item_order);
+        case 6: return read_optional(r, f.subtotals, [&](bool& on) { return r.read_bool(on); });
+        default:
+            return read_object_list(r, f.subtotal_funcs,
+                                    [&](PivotFunc& func) { return read_enum(r, kPivotFuncNames, func); });
         }
     });
 }
@@ -37,9 +45,12 @@ bool read_pivot_value(JsonReader& r, PivotValue& v) {
 }
 
 bool read_pivot_filter(JsonReader& r, PivotFilter& f) {
-    static constexpr FieldSpec k[] = {{"source_col", PK::Defaulted}, {"selected", PK::Defaulted}};
+    static constexpr FieldSpec k[] = {{"source_col", PK::Defaulted}, {"selected", PK::Defaulted},
+                                      {"name", PK::Defaulted}};
     return r.read_record("PivotFilter", k, [&](std::size_t i) -> bool {
-        return i == 0 ? r.read_string(f.source_col) : read_optional_text_list(r, f.selected);
+        if (i == 0) return r.read_string(f.source_col);
+        if (i == 1) return read_optional_text_list(r, f.selected);
+        return r.read_string(f.name);
     });
 }
 
@@ -71,6 +82,25 @@ void write_pivot_fields(JsonWriter& w, const std::vector<PivotField>& fields) {
         w.string(enum_name(kPivotDateGroupNames, f.date_group));
         w.key("collapsed_items");
         write_text_list(w, f.collapsed_items);
+        // The field's own settings, written only where it has them.
+        if (!f.name.empty()) {
+            w.key("name");
+            w.string(f.name);
+        }
+        if (!f.item_order.empty()) {
+            w.key("item_order");
+            write_text_list(w, f.item_order);
+        }
+        if (f.subtotals) {
+            w.key("subtotals");
+            w.boolean(*f.subtotals);
+        }
+        if (!f.subtotal_funcs.empty()) {
+            w.key("subtotal_funcs");
+            w.begin_array();
+            for (PivotFunc func : f.subtotal_funcs) w.string(enum_name(kPivotFuncNames, func));
+            w.end_array();
+        }
         w.end_object();
     }
     w.end_array();
@@ -156,6 +186,10 @@ void write_pivot_table(JsonWriter& w, const PivotTable& p) {
         w.string(f.source_col);
         w.key("selected");
         if (f.selected) write_text_list(w, *f.selected); else w.null();
+        if (!f.name.empty()) {
+            w.key("name");
+            w.string(f.name);
+        }
         w.end_object();
     }
     w.end_array();

@@ -443,7 +443,7 @@ kg::Result<std::string> save_workbook(const Workbook& workbook, const std::strin
     const bool active_exists = workbook.active_sheet < workbook.sheet_count();
     switch (kind) {
     case K::Xls:
-        return kg::Error{"unsupported_format", "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or "
+        return kg::Error{"unsupported_format", "Excel 97-2003 (.xls) workbooks are neither opened nor saved. Save as .xlsx or "
                                                "another supported export format."};
     case K::Xlsb:
         return kg::Error{"unsupported_format",

@@ -199,12 +199,45 @@ bool read_props(JsonReader& r, DocProps& p) {
     return r.read_record("DocProps", k, [&](std::size_t i) { return r.read_string(*fields[i]); });
 }
 
+
+// A linked workbook's last values: the file it names, and per sheet
+// whether the values were kept and the cells that hold one.
+bool read_external_book(JsonReader& r, ExternalBook& book) {
+    using K = FieldKind;
+    static constexpr FieldSpec k[] = {{"target", K::Defaulted}, {"sheets"}};
+    return r.read_record("ExternalBook", k, [&](std::size_t i) -> bool {
+        if (i == 0) return r.read_string(book.target);
+        return r.read_list([&] {
+            ExternalSheetCache& sheet = book.sheets.emplace_back();
+            static constexpr FieldSpec s[] = {{"name"}, {"cached", K::Defaulted}, {"cells", K::Defaulted}};
+            return r.read_record("ExternalSheet", s, [&](std::size_t j) -> bool {
+                if (j == 0) return r.read_string(sheet.name);
+                if (j == 1) return r.read_bool(sheet.cached);
+                return r.read_list([&] {
+                    static constexpr FieldSpec c[] = {{"row"}, {"col"}, {"value"}};
+                    std::uint32_t row = 0, col = 0;
+                    Value v;
+                    if (!r.read_record("ExternalCell", c, [&](std::size_t m) -> bool {
+                            if (m == 0) return r.read_uint(row, "u32");
+                            if (m == 1) return r.read_uint(col, "u32");
+                            return read_value(r, v);
+                        }))
+                        return false;
+                    sheet.cells[{row, col}] = std::move(v);
+                    return true;
+                });
+            });
+        });
+    });
+}
+
 bool read_workbook(JsonReader& r, Workbook& wb) {
     using K = FieldKind;
     static constexpr FieldSpec k[] = {{"sheets"}, {"names"}, {"styles"}, {"theme"}, {"date_system"}, {"calc"},
                                       {"active_sheet"}, {"props"}, {"protected_structure"},
                                       {"structure_password", K::Defaulted}, {"custom_lists"}, {"cell_styles"},
-                                      {"vba_project", K::Defaulted}, {"csv_delimiter", K::Defaulted}};
+                                      {"vba_project", K::Defaulted}, {"csv_delimiter", K::Defaulted},
+                                      {"external_books", K::Defaulted}};
     return r.read_record("Workbook", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0:
@@ -263,12 +296,18 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
             wb.vba_project = std::move(bytes);
             return true;
         }
-        default: {
+        case 13: {
             if (r.take_null()) return true;
             if (r.failed()) return false;
             std::uint8_t d = 0;
             if (!r.read_uint(d, "u8")) return false;
             wb.csv_delimiter = d;
+            return true;
+        }
+        default: {
+            auto books = std::make_shared<std::vector<ExternalBook>>();
+            if (!r.read_list([&] { return read_external_book(r, books->emplace_back()); })) return false;
+            if (!books->empty()) wb.external_books = std::move(books);
             return true;
         }
         }

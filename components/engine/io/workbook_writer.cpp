@@ -453,6 +453,41 @@ public:
         w_.end_object();
     }
 
+    void external_books(const std::vector<ExternalBook>& books) {
+        w_.begin_array();
+        for (const ExternalBook& book : books) {
+            w_.begin_object();
+            w_.key("target");
+            w_.string(book.target);
+            w_.key("sheets");
+            w_.begin_array();
+            for (const ExternalSheetCache& sheet : book.sheets) {
+                w_.begin_object();
+                w_.key("name");
+                w_.string(sheet.name);
+                w_.key("cached");
+                w_.boolean(sheet.cached);
+                w_.key("cells");
+                w_.begin_array();
+                for (const auto& [at, v] : sheet.cells) {
+                    w_.begin_object();
+                    w_.key("row");
+                    w_.u64(at.first);
+                    w_.key("col");
+                    w_.u64(at.second);
+                    w_.key("value");
+                    value(v);
+                    w_.end_object();
+                }
+                w_.end_array();
+                w_.end_object();
+            }
+            w_.end_array();
+            w_.end_object();
+        }
+        w_.end_array();
+    }
+
     void workbook(const Workbook& wb) {
         w_.begin_object();
         w_.key("sheets");
@@ -551,6 +586,10 @@ public:
         if (wb.csv_delimiter) {
             w_.key("csv_delimiter");
             w_.u64(*wb.csv_delimiter);
+        }
+        if (wb.external_books && !wb.external_books->empty()) {
+            w_.key("external_books");
+            external_books(*wb.external_books);
         }
         w_.end_object();
     }

@@ -217,7 +217,7 @@ TEST(IoWorkbookSave, FormatByExtension) {
         {"book.ods", "ODS is supported for data import only. Save as .xlsx or another supported export format.", false},
         {"book.xlsb", "XLSB is supported for data import only. Save as .xlsx or another supported export format.", false},
         {"book.xls",
-         "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or another supported export format.", false},
+         "Excel 97-2003 (.xls) workbooks are neither opened nor saved. Save as .xlsx or another supported export format.", false},
         {"dir/book.pdf", "book.pdf: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.", false},
         {"dir/", "dir/: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.", false},
     };

@@ -41,19 +41,36 @@ void expect_cached_values(const Engine& engine) {
     EXPECT_TRUE(values_equal(value_at(engine, 0, 0, 6), Value::number(31))) << "through a defined name";
 }
 
+// A saved package names the second link's file and, read again, gives the
+// same values.
+void expect_links_read_back(const std::string& bytes) {
+    EXPECT_NE(linked_part(bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
+                  .find("Target=\"more/second.xlsx\" TargetMode=\"External\""),
+              std::string::npos);
+    auto again = read_xlsx_workbook(bytes);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->warnings.texts.empty());
+    expect_cached_values(cmdtest::engine_with(std::move(again->workbook)));
+}
+
 TEST(XlsxLinkedBooks, OpeningCalculatesFromTheCachedValues) {
     auto read = read_xlsx_workbook(linked_book_fixture());
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
     Engine engine = cmdtest::engine_with(std::move(read->workbook));  // opening recalculates everything
     expect_cached_values(engine);
-    // A cell the cache lacks is empty; a book or sheet it lacks is #REF!.
+    // A cell the cache lacks is empty; a book or sheet it lacks is #REF!, and
+    // so is a sheet the link names but kept no values of.
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"=[1]Data!Z9+1"})").ok());
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B2","input":"=[3]Data!A1"})").ok());
     ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C2","input":"=[1]Nope!A1"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"D2","input":"=[2]Other!A1"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"j({"cell":"E2","input":"=SUM([2]Other!A1:B3)"})j").ok());
     EXPECT_TRUE(values_equal(value_at(engine, 0, 1, 0), Value::number(1)));
     EXPECT_TRUE(values_equal(value_at(engine, 0, 1, 1), Value::error(CellError::Ref)));
     EXPECT_TRUE(values_equal(value_at(engine, 0, 1, 2), Value::error(CellError::Ref)));
+    EXPECT_TRUE(values_equal(value_at(engine, 0, 1, 3), Value::error(CellError::Ref)));
+    EXPECT_TRUE(values_equal(value_at(engine, 0, 1, 4), Value::error(CellError::Ref)));
     expect_cached_values(engine);
 }
 
@@ -80,14 +97,36 @@ TEST(XlsxLinkedBooks, SavingKeepsTheLinksTheirValuesAndTheirOrder) {
               std::string::npos)
         << rels;
     EXPECT_NE(linked_part(*bytes, "xl/externalLinks/externalLink1.xml").find("<v>Hello!</v>"), std::string::npos);
-    EXPECT_NE(linked_part(*bytes, "xl/externalLinks/_rels/externalLink2.xml.rels")
-                  .find("Target=\"more/second.xlsx\" TargetMode=\"External\""),
+    expect_links_read_back(*bytes);
+}
+
+// The native JSON workbook keeps the links' last values and files: read
+// back, the formulas calculate the same, and a package written from it
+// holds the links again (with no kept parts to copy them from).
+TEST(XlsxLinkedBooks, TheNativeFileKeepsTheLinksAndAPackageWrittenFromItToo) {
+    auto read = read_xlsx_workbook(linked_book_fixture());
+    ASSERT_TRUE(read);
+    auto text = write_workbook_json(read->workbook);
+    ASSERT_TRUE(text.ok());
+    auto native = read_workbook_json(*text);
+    ASSERT_TRUE(native.ok()) << native.error().text();
+    ASSERT_TRUE(native->external_books);
+    EXPECT_EQ((*native->external_books)[0].target, "source.xlsx");
+    EXPECT_FALSE((*native->external_books)[1].sheets[0].cached) << "a sheet the link only names";
+    EXPECT_TRUE((*native->external_books)[1].sheets[1].cached);
+    Engine engine = cmdtest::engine_with(std::move(*native));
+    expect_cached_values(engine);
+    auto bytes = write_xlsx_workbook(*engine.active_document()->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    EXPECT_NE(linked_part(*bytes, "xl/workbook.xml").find("<externalReferences><externalReference r:id=\""),
               std::string::npos);
-    // Read again, the same values come back.
-    auto again = read_xlsx_workbook(*bytes);
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(again->warnings.texts.empty());
-    expect_cached_values(cmdtest::engine_with(std::move(again->workbook)));
+    const std::string second = linked_part(*bytes, "xl/externalLinks/externalLink2.xml");
+    EXPECT_NE(second.find("<sheetNames><sheetName val=\"Other\"/><sheetName val=\"My Data\"/></sheetNames>"
+                          "<sheetDataSet><sheetData sheetId=\"1\"><row r=\"2\"><cell r=\"B2\"><v>7</v></cell></row>"
+                          "</sheetData></sheetDataSet>"),
+              std::string::npos)
+        << second;
+    expect_links_read_back(*bytes);
 }
 
 // Saved into another folder, the links still reach the same files.

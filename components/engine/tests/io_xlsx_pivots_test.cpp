@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/pivot_parts.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
@@ -433,6 +434,36 @@ TEST(XlsxPivotWrite, DateColumnsGroupByMonthsAndYears) {
     EXPECT_EQ(rows[1].date_group, PivotDateGroup::Years);
 }
 
+// A date column that cannot be grouped (a text among its dates) leaves
+// both groupings on the ungrouped column: the field is written once.
+TEST(XlsxPivotWrite, AFieldStandsOnceAmongTheRowsWhenItsGroupingCannotBeWritten) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    put_value(s, 0, 0, Value::text("Day"));
+    put_value(s, 0, 1, Value::text("Amount"));
+    put_value(s, 1, 0, Value::number(45306));
+    put_value(s, 2, 0, Value::text("later"));
+    put_value(s, 1, 1, Value::number(1));
+    put_value(s, 2, 1, Value::number(2));
+    PivotTable p = new_pivot_table();
+    p.source = "Sheet1!A1:B3";
+    p.values_on_rows = true;
+    for (PivotDateGroup g : {PivotDateGroup::Years, PivotDateGroup::Months}) {
+        PivotField f;
+        f.source_col = "Day";
+        f.date_group = g;
+        p.rows.push_back(f);
+    }
+    p.values.push_back(PivotValue{"Amount", PivotFunc::Sum, "", PivotShowAs::Normal, std::nullopt});
+    p.values.push_back(PivotValue{"Amount", PivotFunc::Count, "", PivotShowAs::Normal, std::nullopt});
+    s.pivots.push_back(p);
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string table = pivot_zip_part(*bytes, "xl/pivotTables/pivotTable1.xml");
+    EXPECT_NE(table.find("<rowFields count=\"2\"><field x=\"0\"/><field x=\"-2\"/></rowFields>"), std::string::npos)
+        << table;
+}
+
 TEST(XlsxPivotWrite, SourcesResolveThroughTablesAndNames) {
     Workbook wb = sales_workbook();
     Table t;
@@ -498,6 +529,89 @@ TEST(XlsxPivotCalcFiles, OpenWithTheirFieldsAndValues) {
     EXPECT_EQ(products.values[1].source_col, "Sales");
     EXPECT_EQ(products.values[1].func, PivotFunc::Average);
     EXPECT_EQ(products.values[1].name, "Average - Sales");
+}
+
+// Pivot fields with settings of their own, as Excel writes them
+// (scripts/gen-xlsx-pivot-settings-fixture.py): read into the model, and
+// written back into the package and through the native JSON workbook.
+std::string pivot_settings_book() {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/xlsx/pivot_field_settings.xlsx", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void expect_sales_settings(const PivotTable& sales) {
+    ASSERT_EQ(sales.rows.size(), 2u);
+    const PivotField& region = sales.rows[0];
+    EXPECT_EQ(region.name, "Sales region");
+    EXPECT_EQ(region.sort, PivotSort::None);
+    EXPECT_EQ(region.item_order, (std::vector<std::string>{"West", "North", "East", "South"}));
+    EXPECT_EQ(region.subtotal_funcs, (std::vector<PivotFunc>{PivotFunc::Sum, PivotFunc::Count}));
+    const PivotField& channel = sales.rows[1];
+    EXPECT_TRUE(channel.subtotal_funcs.empty());
+    EXPECT_FALSE(pivot_field_has_subtotals(sales, channel));
+    ASSERT_EQ(sales.filters.size(), 1u);
+    EXPECT_EQ(sales.filters[0].source_col, "Product");
+    EXPECT_EQ(sales.filters[0].selected, (std::vector<std::string>{"A", "C"}));
+}
+
+TEST(XlsxPivotSettings, ReadAndWrittenBack) {
+    auto read = read_xlsx_workbook(pivot_settings_book());
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty());
+    const auto& pivots = read->workbook.sheet(1).pivots;
+    ASSERT_EQ(pivots.size(), 2u);
+    expect_sales_settings(pivots[0]);
+    const auto& months = pivots[1].rows;
+    ASSERT_EQ(months.size(), 2u);
+    EXPECT_EQ(months[0].date_group, PivotDateGroup::Years);
+    EXPECT_EQ(months[1].date_group, PivotDateGroup::Months);
+
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    const std::string sales = pivot_zip_part(*bytes, "xl/pivotTables/pivotTable1.xml");
+    // Region's items in the cache: North 0, South 1, East 2, West 3.
+    EXPECT_NE(sales.find("<pivotField axis=\"axisRow\" name=\"Sales region\" showAll=\"0\" defaultSubtotal=\"0\" "
+                         "sumSubtotal=\"1\" countASubtotal=\"1\"><items count=\"6\"><item x=\"3\"/><item x=\"0\"/>"
+                         "<item x=\"2\"/><item x=\"1\"/><item t=\"sum\"/><item t=\"countA\"/></items></pivotField>"),
+              std::string::npos)
+        << sales;
+    EXPECT_NE(sales.find("<pivotField axis=\"axisPage\" multipleItemSelectionAllowed=\"1\" showAll=\"0\"><items "
+                         "count=\"4\"><item x=\"0\"/><item x=\"1\" h=\"1\"/><item x=\"2\"/><item t=\"default\"/>"),
+              std::string::npos)
+        << sales;
+    EXPECT_NE(sales.find("<pivotField axis=\"axisRow\" showAll=\"0\" defaultSubtotal=\"0\"><items count=\"2\"><item "
+                         "x=\"0\"/><item x=\"1\"/></items></pivotField>"),
+              std::string::npos)
+        << sales;
+    const std::string dates = pivot_zip_part(*bytes, "xl/pivotTables/pivotTable2.xml");
+    EXPECT_NE(dates.find("<rowFields count=\"2\"><field x=\"5\"/><field x=\"0\"/></rowFields>"), std::string::npos)
+        << dates;
+
+    // Read again, and through the native file, the same settings.
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    expect_sales_settings(again->workbook.sheet(1).pivots[0]);
+    auto text = write_workbook_json(again->workbook);
+    ASSERT_TRUE(text.ok());
+    auto native = read_workbook_json(*text);
+    ASSERT_TRUE(native.ok()) << native.error().text();
+    expect_sales_settings(native->sheet(1).pivots[0]);
+}
+
+// A page field that allows several items selects those it does not hide,
+// even when it also names one item.
+TEST(XlsxPivotSettings, SeveralSelectedPageItemsWinOverTheNamedOne) {
+    auto entries = formats::opc::read_zip(pivot_settings_book());
+    ASSERT_TRUE(entries);
+    for (ZipEntry& e : *entries)
+        if (e.name == "xl/pivotTables/pivotTable1.xml") {
+            const std::string page = "<pageField fld=\"1\" hier=\"-1\"/>";
+            ASSERT_NE(e.data.find(page), std::string::npos);
+            e.data.replace(e.data.find(page), page.size(), "<pageField fld=\"1\" item=\"2\" hier=\"-1\"/>");
+        }
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(*entries));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->workbook.sheet(1).pivots[0].filters[0].selected, (std::vector<std::string>{"A", "C"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "components/functions/criteria/database_criteria.h"
+#include "components/functions/statistics/list_stats.h"
 #include "components/functions/util/args.h"
 
 namespace kg::sheet {
@@ -70,10 +71,7 @@ ValueOr<std::vector<double>> database_field_numbers(FunctionArgs args, FunctionC
 ValueOr<double> sample_or_population_variance(const std::vector<double>& numbers, bool sample) {
     const std::size_t n = numbers.size();
     if (n < (sample ? 2u : 1u)) return CellError::Div0;
-    const double mean = sum_of(numbers).value() / static_cast<double>(n);
-    double squares = 0;
-    for (const double x : numbers) squares += (x - mean) * (x - mean);
-    return squares / static_cast<double>(sample ? n - 1 : n);
+    return squared_deviations(numbers) / static_cast<double>(sample ? n - 1 : n);
 }
 
 Value fn_dsum(FunctionArgs args, FunctionContext& context) { return with_numbers(args, context, sum_of); }

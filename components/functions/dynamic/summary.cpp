@@ -8,6 +8,7 @@
 
 #include "components/functions/dynamic/dynamic_functions.h"
 #include "components/functions/dynamic/dynamic_support.h"
+#include "components/functions/statistics/list_stats.h"
 #include "components/functions/util/unicode_text.h"
 
 namespace kg::sheet {
@@ -71,12 +72,6 @@ Value group_aggregate(int code, const Array& values, std::uint64_t column, const
     const double n = static_cast<double>(xs.size());
     double sum = -0.0;
     for (const double x : xs) sum += x;
-    const auto squares = [&] {
-        const double mean = sum / n;
-        double s = 0;
-        for (const double x : xs) s += (x - mean) * (x - mean);
-        return s;
-    };
     switch (code) {
         case kSum: return finish_result(Value::number(sum));
         case kAverage: return xs.empty() ? Value::error(CellError::Div0) : finish_result(Value::number(sum / n));
@@ -97,13 +92,13 @@ Value group_aggregate(int code, const Array& values, std::uint64_t column, const
         case kStdevS:
         case kVarS: {
             if (xs.size() <= 1) return Value::error(CellError::Div0);
-            const double var = squares() / (n - 1);
+            const double var = squared_deviations(xs) / (n - 1);
             return finish_result(Value::number(code == kVarS ? var : std::sqrt(var)));
         }
         case kStdevP:
         case kVarP: {
             if (xs.empty()) return Value::error(CellError::Div0);
-            const double var = squares() / n;
+            const double var = squared_deviations(xs) / n;
             return finish_result(Value::number(code == kVarP ? var : std::sqrt(var)));
         }
     }

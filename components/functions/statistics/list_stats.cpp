@@ -43,11 +43,42 @@ double mean_of(std::span<const double> x) {
     return sum / static_cast<double>(x.size());
 }
 
+namespace {
+
+// Neumaier's compensated sum: the running sum and what its additions lost
+// to rounding, added back at the end.
+struct CompensatedSum {
+    double sum = 0;
+    double lost = 0;
+    void add(double v) {
+        const double t = sum + v;
+        lost += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + lost; }
+};
+
+}  // namespace
+
+// Two passes over the numbers, every sum compensated: the mean, then the
+// squared deviations from it. The mean itself is rounded, and on numbers
+// far from zero with a small spread that error weighs: it is taken away
+// again by the square of the deviations' own sum (zero for an exact mean)
+// over n, so the result keeps its digits where a plain sum loses them.
 double squared_deviations(std::span<const double> x) {
-    const double mean = mean_of(x);
-    double s = 0;
-    for (double v : x) s += (v - mean) * (v - mean);
-    return x.empty() ? std::nan("") : s;
+    if (x.empty()) return std::nan("");
+    CompensatedSum total;
+    for (double v : x) total.add(v);
+    const double n = static_cast<double>(x.size());
+    const double mean = total.value() / n;
+    CompensatedSum squares, deviations;
+    for (double v : x) {
+        const double d = v - mean;
+        squares.add(d * d);
+        deviations.add(d);
+    }
+    const double drift = deviations.value();
+    return std::fmax(0.0, squares.value() - drift * drift / n);
 }
 
 ValueOr<double> median_of(std::span<const double> x) {

@@ -89,5 +89,19 @@ TEST(DatabaseFunctions, BadArguments) {
     });
 }
 
+// The variance of the matched records keeps its digits for numbers far from
+// zero (the exact values of these doubles, by rational arithmetic).
+TEST(DatabaseFunctions, VarianceOfLargeNumbersWithASmallSpread) {
+    const Value database = arr(6, 1, {txt("Qty"), num(1000000000000.1), num(1000000000000.3), num(999999999999.8),
+                                      num(1000000000000.05), num(999999999999.85)});
+    const Value all = arr(1, 1, {txt("Qty")});
+    for (const auto& [name, expected] : {std::pair{"DVARP", 0.03260263800621033}, std::pair{"DVAR", 0.04075329750776291},
+                                         std::pair{"DSTDEVP", 0.18056200598744557}}) {
+        const Value got = call(name, {ref(database), typed(txt("Qty")), ref(all)});
+        ASSERT_TRUE(got.is_number()) << name;
+        EXPECT_NEAR(got.as_number(), expected, 1e-15 * expected) << name;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

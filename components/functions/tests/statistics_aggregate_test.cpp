@@ -40,5 +40,23 @@ TEST(AggregateByNumber, EmptyListsMissingKAndErrors) {
     EXPECT_EQ(show(subtotal_values(9, std::vector<Value>{num(1e308), num(1e308)})), "#NUM!");
 }
 
+// Numbers far from zero with a small spread (Calc's answers for this list are
+// off in their seventh digit; these are the exact ones, by rational arithmetic).
+TEST(AggregateByNumber, SpreadsKeepTheirDigitsFarFromZero) {
+    const std::vector<Value> values = {column({num(1000000000000.1), num(1000000000000.3), num(999999999999.8)}),
+                                       num(1000000000000.05), num(999999999999.85)};
+    const struct {
+        std::uint32_t code;
+        double expected;
+    } cases[] = {{7, 0.20187445977082616}, {8, 0.18056200598744557}, {10, 0.04075329750776291},
+                 {11, 0.03260263800621033}};
+    for (const auto& c : cases) {
+        for (const Value& got : {subtotal_values(c.code, values), aggregate_values(c.code, values, nullptr)}) {
+            ASSERT_TRUE(got.is_number()) << c.code;
+            EXPECT_NEAR(got.as_number(), c.expected, 1e-15 * c.expected) << c.code;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -18,10 +18,16 @@ namespace kg::sheet {
 
 struct ExternalSheetCache {
     std::string name;
+    // False for a sheet the link only names: the file kept none of its
+    // values, so no cell of it is known (not even as empty).
+    bool cached = false;
     std::map<std::pair<std::uint32_t, std::uint32_t>, Value> cells;  // (row, column) -> last value
 };
 
 struct ExternalBook {
+    // The linked file as the link names it ("source.xlsx", a path or an
+    // address); empty for a link that names no file (DDE, OLE).
+    std::string target;
     std::vector<ExternalSheetCache> sheets;
 };
 
@@ -36,8 +42,9 @@ struct ExternalSheetName {
 };
 std::optional<ExternalSheetName> split_external_sheet_name(std::string_view name);
 
-// The cached sheet that a "[N]Sheet" name names (sheet names compared ASCII
-// case-insensitively); null when the book or sheet is not cached.
+// The sheet that a "[N]Sheet" name names (sheet names compared ASCII
+// case-insensitively); null when the book or sheet is not known. A sheet
+// found may still hold no values (`cached` false).
 const ExternalSheetCache* find_external_sheet(const SharedExternalBooks& books, const ExternalSheetName& name);
 
 }  // namespace kg::sheet

@@ -25,6 +25,16 @@ struct PivotField {
     PivotSort sort = PivotSort::Asc;
     PivotDateGroup date_group = PivotDateGroup::None;
     std::vector<std::string> collapsed_items;
+    // The name the report shows for the field; empty: its source column's.
+    std::string name = {};
+    // Item labels in the order the user put them (a manual order, with no
+    // sort): they come first, in this order, the other items after them.
+    std::vector<std::string> item_order = {};
+    // The field's own subtotals where the table's setting does not hold:
+    // automatic ones on or off, or (when `subtotal_funcs` is not empty) one
+    // subtotal for each function listed, in place of the automatic one.
+    std::optional<bool> subtotals = std::nullopt;
+    std::vector<PivotFunc> subtotal_funcs = {};
 };
 
 struct PivotValue {
@@ -38,6 +48,9 @@ struct PivotValue {
 struct PivotFilter {
     std::string source_col;
     std::optional<std::vector<std::string>> selected;
+    // The name the report shows for a filter field; empty: its source
+    // column's.
+    std::string name = {};
 };
 
 struct PivotCalcField {
@@ -68,5 +81,9 @@ struct PivotTable {
 
 // A pivot table with the defaults of a new one.
 PivotTable new_pivot_table();
+
+// Whether a row or column field shows subtotals, by its own setting or
+// else the table's; with functions listed, those.
+bool pivot_field_has_subtotals(const PivotTable& pivot, const PivotField& field);
 
 }  // namespace kg::sheet

@@ -174,6 +174,10 @@ std::optional<std::size_t> Table::column_index_by_name(std::string_view wanted) 
 
 PivotTable new_pivot_table() { return PivotTable{}; }
 
+bool pivot_field_has_subtotals(const PivotTable& pivot, const PivotField& field) {
+    return !field.subtotal_funcs.empty() || field.subtotals.value_or(pivot.subtotals);
+}
+
 PrintSettings default_print_settings() { return PrintSettings{}; }
 
 std::optional<int> header_footer_kind(std::string_view text) {

@@ -92,6 +92,12 @@ std::string chart_not_drawn_message(const Json& document) {
     return "chart type " + chart_type_as_written(document) + " is not drawn yet";
 }
 
+std::string chart_refusal_message(const Json& document) {
+    if (chart_type_is_modelled(document))
+        if (Result<void> form = check_chart_data_form(document); !form.ok()) return form.error().message;
+    return chart_not_drawn_message(document);
+}
+
 Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasurements& measurements,
                                  text::TextMeasurer* measurer) {
     const std::string chart_id = drawing_id_for_document(document);

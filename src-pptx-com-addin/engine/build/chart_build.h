@@ -64,5 +64,10 @@ bool is_cartesian_chart(const Json& document);
 // "chart type {chartType} is not drawn yet" for the document's `chartType`.
 std::string chart_not_drawn_message(const Json& document);
 
+// Why a document has no chart model: a chart type the engine draws is
+// refused for its broken data grid (the data check's message), any other
+// with chart_not_drawn_message.
+std::string chart_refusal_message(const Json& document);
+
 
 }  // namespace kg::chart

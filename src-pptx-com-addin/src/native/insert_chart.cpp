@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 
 #include "base/try.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/com/om_args.h"
@@ -44,8 +45,8 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
     auto id = new_guid_id();
     if (!id) return powerpoint_error(std::move(id).error());
     Json doc = options.document ? *options.document : chart::default_fixture_document();
-    if (!doc.is_object() || !chart::build_chart_model(doc))
-        return op_error_new("unsupported_chart", "this add-in draws vertical stacked and 100 % stacked column charts so far");
+    if (!doc.is_object()) return op_error_new("unsupported_chart", "the chart document is not a JSON object");
+    if (!chart::build_chart_model(doc)) return op_error_new("unsupported_chart", chart::chart_refusal_message(doc));
     doc["id"] = *id;
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     auto setup = dispatch_get_object(pres->get(), "PageSetup");

@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "base/try.h"
-#include "src-pptx-com-addin/engine/document/data_size.h"
-#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 
@@ -17,10 +16,8 @@ OpResult<overlay::ChartBlueprint> load_chart_for_overlay(IDispatch* application,
     if (classify_format(tags->marker) != FormatClass::editable)
         return op_error_new("not_editable", "the chart has no editable document");
     KG_TRY_ASSIGN(auto document, parse_stored_document(tags->document));
-    // A chart type the engine draws, with a broken data grid, is refused for its data.
-    if (chart::chart_type_is_modelled(document))
-        if (auto form = chart::check_chart_data_form(document); !form.ok())
-            return op_error_new("unsupported_chart", form.error().message);
+    if (!chart::is_cartesian_chart(document))
+        return op_error_new("unsupported_chart", chart::chart_refusal_message(document));
     auto loaded = overlay::load_chart_document(document);
     if (!loaded) return op_error_new("unsupported_chart", loaded.error().message);
     return std::move(*loaded);

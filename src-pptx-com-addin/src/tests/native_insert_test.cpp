@@ -82,7 +82,7 @@ TEST_F(InsertChart, RefusalsChangeNothing) {
     const Case cases[] = {
         {"slide show", 1, bar_document(), {"slide_show", "a slide show is running; charts are not changed during a slide show"}},
         {"not a chart", 0, Json{{"chartType", "radar"}},
-         {"unsupported_chart", "this add-in draws vertical stacked and 100 % stacked column charts so far"}},
+         {"unsupported_chart", "chart type \"radar\" is not drawn yet"}},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -14,7 +14,7 @@ file(WRITE bad.xlsx "${_zip_signature} not a zip")
 expect_run(ARGS cells bad.xlsx "A!A1:A1" EXIT 1 STDERR "We can't open 'bad.xlsx': the file is not a valid zip package")
 file(WRITE text.xlsx "Region,Sales\nEast,5\n")
 expect_run(ARGS cells text.xlsx "text!B2:B2" EXIT 0 STDOUT "\"display\": \"5\"")
-expect_run(ARGS convert book.xlsx out.xls EXIT 1 STDERR "supported for import only")
+expect_run(ARGS convert book.xlsx out.xls EXIT 1 STDERR "are neither opened nor saved")
 expect_run(ARGS convert book.xlsx EXIT 2)
 
 # A JSON workbook keeps no spilled arrays: converted to a package, a spilling

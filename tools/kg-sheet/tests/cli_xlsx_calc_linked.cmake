@@ -1,22 +1,26 @@
 # Values linked from other workbooks survive kg-sheet and open in Calc: the
 # book of linked_book.xlsx (scripts/gen-xlsx-linked-fixtures.py: formulas
 # reading "[1]Data!…" and "'[2]My Data'!…" with the links' cached values)
-# is converted, and edited and saved as the window's engine saves it; Calc
-# finds the links in both and shows the cached values as opened and after
-# calculating every formula itself (the linked files are not at hand).
+# is converted, edited and saved as the window's engine saves it, and
+# converted to the native JSON workbook and from it to a package again (the
+# links then written from the values the JSON holds); Calc finds the links
+# in all three and shows the cached values as opened and after calculating
+# every formula itself (the linked files are not at hand).
 require_calc_bridge("the Calc check of linked workbooks")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/xlsx")
-file(REMOVE ours.xlsx edited.xlsx ours.json edited.json)
+file(REMOVE ours.xlsx edited.xlsx native.xlsx ours.json edited.json native.json book.json)
 
 expect_run(ARGS convert "${_data}/linked_book.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 file(WRITE edit.jsonl "{\"command\": \"cell.set\", \"args\": {\"cell\": \"A3\", \"input\": \"5\"}}\n")
 expect_run(ARGS exec ours.xlsx --script edit.jsonl --out edited.xlsx EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS convert "${_data}/linked_book.xlsx" book.json EXIT 0 STDOUT "\"sheets\": 1")
+expect_run(ARGS convert book.json native.xlsx EXIT 0 STDOUT "\"sheets\": 1")
 
 # cell -> the text Calc shows (A1..G1 of Sheet1)
 set(_expected "A1=30" "B1=Hello!" "C1=142" "D1=1" "E1=60" "F1=14" "G1=31")
-foreach(_book ours edited)
+foreach(_book ours edited native)
   execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_cells.py" ${_book}.xlsx ${_book}.json
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${_book}.json)

@@ -198,6 +198,20 @@ void sort_pivot_item_indices(std::vector<std::uint32_t>& indices, const PivotIte
     }
 }
 
+void order_pivot_item_indices(std::vector<std::uint32_t>& indices, const PivotItemTable& table, const PivotField& field) {
+    sort_pivot_item_indices(indices, table, field.sort);
+    if (field.sort != PivotSort::None || field.item_order.empty()) return;
+    const auto rank = [&](std::uint32_t item) {
+        const std::string& label = table.items[item].label_text;
+        for (std::size_t k = 0; k < field.item_order.size(); ++k)
+            if (ascii_iequals(field.item_order[k], label)) return k;
+        return field.item_order.size();
+    };
+    std::stable_sort(indices.begin(), indices.end(), [&](std::uint32_t a, std::uint32_t b) { return rank(a) < rank(b); });
+}
+
+const std::string& pivot_field_caption(const PivotField& field) { return field.name.empty() ? field.source_col : field.name; }
+
 std::string source_column_format(std::size_t column, std::span<const std::string> formats) {
     return column < formats.size() && !formats[column].empty() ? formats[column] : std::string("General");
 }

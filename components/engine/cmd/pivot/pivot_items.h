@@ -64,6 +64,12 @@ std::uint32_t intern_pivot_item(PivotItemTable& table, const Workbook& workbook,
 Ordering compare_pivot_items(const PivotItem& a, const PivotItem& b);
 // Item indices of `table` ordered by the field's sort (stable).
 void sort_pivot_item_indices(std::vector<std::uint32_t>& indices, const PivotItemTable& table, PivotSort sort);
+// The items of a row or column field in the order it shows them: by its
+// sort, and without one the labels of its manual order first, in that
+// order (letter case ignored), the others after them as first met.
+void order_pivot_item_indices(std::vector<std::uint32_t>& indices, const PivotItemTable& table, const PivotField& field);
+// The name a field shows in the report: its own, else its source column's.
+const std::string& pivot_field_caption(const PivotField& field);
 
 // A copy of a source column's number-format code; "General" when the
 // index is beyond the list or the column has none.

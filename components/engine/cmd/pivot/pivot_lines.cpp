@@ -31,11 +31,11 @@ public:
             } else if (pending) {
                 push({std::nullopt, path_, {cell}, false, false, LabelLineKind::Parent});
                 walk_compact_lines(node.children, level + 1, std::nullopt);
-                if (def().subtotals) push_value_subtotal_lines(cell.level, cell.indent, label_text(level, node.item));
+                if (subtotals_at(level)) push_value_subtotal_lines(cell.level, cell.indent, label_text(level, node.item));
             } else {
-                push({value_index, path_, {cell}, false, def().subtotals && def().subtotals_top, LabelLineKind::Parent});
+                push({value_index, path_, {cell}, false, subtotals_at(level) && def().subtotals_top, LabelLineKind::Parent});
                 walk_compact_lines(node.children, level + 1, value_index);
-                if (def().subtotals && !def().subtotals_top) {
+                if (subtotals_at(level) && !def().subtotals_top) {
                     LabelCell total{Value::text(label_text(level, node.item) + " Total"), cell.level, cell.indent, {}};
                     push({value_index, path_, {total}, false, true, LabelLineKind::Total});
                 }
@@ -65,7 +65,7 @@ public:
                 }
             } else {
                 walk_tabular_lines(node.children, level + 1, value_index, cells);
-                if (def().subtotals) {
+                if (subtotals_at(level)) {
                     if (pending) {
                         push_value_subtotal_lines(depth, 0, label_text(level, node.item));
                     } else {
@@ -82,6 +82,11 @@ public:
 
 private:
     const PivotTable& def() const { return *layout_.definition; }
+    // Whether the items of a row level have subtotals: its field's own
+    // setting, else the table's.
+    bool subtotals_at(std::size_t level) const {
+        return level < layout_.fields.size() ? pivot_field_has_subtotals(def(), layout_.fields[level]) : def().subtotals;
+    }
     bool compact_layout() const { return def().layout == PivotLayout::Compact; }
 
     std::size_t depth_of(std::size_t level, const std::optional<std::size_t>& value_index) const {

@@ -69,7 +69,7 @@ std::vector<PivotTreeNode> ordered_nodes(const KeyTrie& trie, const std::vector<
     std::vector<std::uint32_t> order;
     for (const auto& [item, child] : trie.children) order.push_back(item);
     std::sort(order.begin(), order.end());  // a fixed start, whatever the map's order
-    if (level < fields.size()) sort_pivot_item_indices(order, fields[level].items, fields[level].field.sort);
+    if (level < fields.size()) order_pivot_item_indices(order, fields[level].items, fields[level].field);
     std::vector<PivotTreeNode> nodes;
     for (std::uint32_t item : order) {
         nodes.push_back(PivotTreeNode{item, ordered_nodes(trie.children.at(item), fields, level + 1)});
@@ -94,14 +94,14 @@ struct DataColumn {
 };
 
 void collect_visible_paths(const std::vector<PivotTreeNode>& nodes, const std::vector<AxisField>& fields,
-                           std::size_t level, bool subtotals, Path& path, std::vector<ColumnEntry>& out) {
+                           std::size_t level, const PivotTable& definition, Path& path, std::vector<ColumnEntry>& out) {
     for (const PivotTreeNode& node : nodes) {
         path.push_back(node.item);
         if (level + 1 >= fields.size() || node.children.empty() || item_is_collapsed(fields[level], node.item)) {
             out.push_back({path, EntryKind::Leaf});
         } else {
-            collect_visible_paths(node.children, fields, level + 1, subtotals, path, out);
-            if (subtotals) out.push_back({path, EntryKind::Subtotal});
+            collect_visible_paths(node.children, fields, level + 1, definition, path, out);
+            if (pivot_field_has_subtotals(definition, fields[level].field)) out.push_back({path, EntryKind::Subtotal});
         }
         path.pop_back();
     }
@@ -358,7 +358,7 @@ private:
         std::vector<ColumnEntry> entries;
         if (!cols_.empty()) {
             Path path;
-            collect_visible_paths(col_roots, cols_, 0, def_.subtotals, path, entries);
+            collect_visible_paths(col_roots, cols_, 0, def_, path, entries);
             if (def_.grand_totals_rows) entries.push_back({{}, EntryKind::GrandTotal});
         } else {
             entries.push_back({{}, EntryKind::Leaf});
@@ -386,7 +386,8 @@ private:
         for (const FilterField& f : filters_) {
             auto r = push_row(kPivotRowFilter);
             if (!r.ok()) return std::move(r).error();
-            set(*r, 0, Value::text(source_.names[f.source]), std::nullopt, kPivotCellFilter);
+            set(*r, 0, Value::text(f.filter.name.empty() ? source_.names[f.source] : f.filter.name), std::nullopt,
+                kPivotCellFilter);
             std::string shown = "(All)";
             if (f.filter.selected) shown = f.filter.selected->size() == 1 ? f.filter.selected->front() : "(Multiple Items)";
             set(*r, 1, Value::text(shown), std::nullopt, kPivotCellFilter);
@@ -410,7 +411,8 @@ private:
         if (!cols_.empty()) {
             if (label_cols > 0 && values_.size() == 1) set(last_header, 0, Value::text(caption(0)), std::nullopt, kPivotCellCaption);
             if (def_.show_headers) {
-                const std::string text = def_.layout == PivotLayout::Compact ? "Column Labels" : cols_[0].field.source_col;
+                const std::string text =
+                    def_.layout == PivotLayout::Compact ? "Column Labels" : pivot_field_caption(cols_[0].field);
                 set(last_header, label_cols, Value::text(text), std::nullopt, kPivotCellCaption);
             }
             const bool captions_row = values_.size() >= 2 && !values_on_rows_;
@@ -526,7 +528,7 @@ private:
             return;
         }
         std::vector<std::string> names;
-        for (const AxisField& f : rows_) names.push_back(f.field.source_col);
+        for (const AxisField& f : rows_) names.push_back(pivot_field_caption(f.field));
         if (values_on_rows_) names.insert(names.begin() + static_cast<std::ptrdiff_t>(values_level_), "Values");
         for (std::size_t i = 0; i < names.size(); ++i) set(row, i, Value::text(names[i]), std::nullopt, kPivotCellCaption);
     }

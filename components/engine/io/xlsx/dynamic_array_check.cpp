@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/unicode_text.h"
+#include "components/functions/function_registry.h"
 #include "components/model/formula/parser.h"
 #include "components/model/workbook/sheet_access.h"
 
@@ -27,36 +28,28 @@ bool in(std::string_view name, std::initializer_list<std::string_view> list) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-// Functions whose every argument is taken whole.
-bool takes_all_whole(std::string_view f) {
-    return in(f, {"SUM", "MIN", "MAX", "VAR", "AND", "XOR", "RSQ", "ROW", "OR", "COUNT", "STDEV", "VAR.S", "VAR.P",
-                  "SUMSQ", "DEVSQ", "COVAR", "SLOPE", "STEYX", "AREAS", "ISREF", "MMULT", "MINA", "MAXA", "MODE",
-                  "VARP", "KURT", "SKEW", "ROWS", "COUNTA", "MEDIAN", "STDEVP", "AVEDEV", "SKEW.P", "CORREL", "COLUMN",
-                  "CONCAT", "VSTACK", "HSTACK", "AVERAGE", "PRODUCT", "STDEV.S", "STDEV.P", "GEOMEAN", "HARMEAN",
-                  "SUMXMY2", "PEARSON", "COLUMNS", "MDETERM", "AVERAGEA", "SUMX2MY2", "SUMX2PY2", "MINVERSE",
-                  "MODE.SNGL", "INTERCEPT", "TRANSPOSE", "FREQUENCY", "COUNTBLANK", "SUMPRODUCT", "COVARIANCE.P",
-                  "COVARIANCE.S", "ANCHORARRAY"});
-}
-
-// Whether argument j of function f is taken whole (an array there does not
-// make the call an array). Functions not listed lift on every argument.
+// Whether argument j of a call of f is taken whole (a range or array there is
+// handed over as it is and does not make the call an array). A registry
+// function takes whole exactly the arguments its registry row passes whole:
+// the kinds the evaluator lifts by. The evaluator's own forms follow their
+// own rules: the arguments they return or read as references are whole (the
+// branches of IF and CHOOSE, the references of ROW ... TRIMRANGE, INDEX's
+// and OFFSET's first, SUBTOTAL's and AGGREGATE's references); the others,
+// and every argument of an unknown function, take one value.
 bool argument_whole(std::string_view f, std::size_t j) {
-    if (takes_all_whole(f)) return true;
-    if (in(f, {"IRR", "MIRR", "INDEX", "LARGE", "SMALL", "QUARTILE", "QUARTILE.INC", "QUARTILE.EXC", "PERCENTILE",
-               "PERCENTILE.INC", "PERCENTILE.EXC", "SORT", "TAKE", "DROP", "TOROW", "TOCOL", "OFFSET", "UNIQUE",
-               "EXPAND", "WRAPROWS", "WRAPCOLS", "CHOOSEROWS", "CHOOSECOLS", "COUNTIF"}))
-        return j == 0;
-    if (in(f, {"RANK", "RANK.EQ", "RANK.AVG", "MATCH", "XMATCH", "VLOOKUP", "HLOOKUP"})) return j == 1;
-    if (in(f, {"NPV", "XNPV", "SUBTOTAL", "LOOKUP", "FORECAST", "FORECAST.LINEAR"})) return j != 0;
-    if (in(f, {"SUMIF", "AVERAGEIF"})) return j != 1;
-    if (in(f, {"XIRR", "FILTER", "SORTBY", "LINEST", "LOGEST", "TREND", "GROWTH", "FORECAST.ETS.STAT",
-               "FORECAST.ETS.SEASONALITY"}))
-        return j == 0 || j == 1;
-    if (in(f, {"XLOOKUP", "FORECAST.ETS", "FORECAST.ETS.CONFINT"})) return j == 1 || j == 2;
-    if (in(f, {"TEXTJOIN", "AGGREGATE"})) return j >= 2;
-    if (f == "COUNTIFS") return j % 2 == 0;
-    if (in(f, {"SUMIFS", "MINIFS", "MAXIFS", "AVERAGEIFS"})) return j == 0 || j % 2 == 1;
-    return false;
+    if (in(f, {"ROW", "COLUMN", "ROWS", "COLUMNS", "AREAS", "ISREF", "SHEET", "SHEETS", "ISFORMULA", "FORMULATEXT",
+               "ANCHORARRAY"}))
+        return true;
+    if (in(f, {"INDEX", "OFFSET", "TRIMRANGE"})) return j == 0;
+    if (in(f, {"IF", "CHOOSE", "SUBTOTAL"})) return j != 0;
+    if (f == "IFS") return j % 2 == 1;
+    if (f == "CELL") return j == 1;
+    if (f == "AGGREGATE") return j >= 2;
+    if (in(f, {"IFERROR", "IFNA", "SWITCH", "INDIRECT", "TEXT", "LET", "LAMBDA", "MAP", "REDUCE", "SCAN", "BYROW",
+               "BYCOL", "MAKEARRAY", "ISOMITTED"}))
+        return false;
+    const FunctionDescriptor* fn = find_function_descriptor(f);
+    return fn != nullptr && fn->arg_kind(j) == ArgKind::Whole;
 }
 
 const Expr& strip_parens(const Expr& e) {
@@ -281,7 +274,7 @@ struct Checker {
             may = lifted ||
                   in(name, {"MMULT", "TREND", "BYROW", "BYCOL", "EXPAND", "LINEST", "LOGEST", "GROWTH", "GROUPBY",
                             "PIVOTBY", "TRANSPOSE", "FREQUENCY", "MAKEARRAY", "MINVERSE", "MAP", "SCAN", "CHOOSEROWS",
-                            "CHOOSECOLS", "ANCHORARRAY"}) ||
+                            "CHOOSECOLS", "ANCHORARRAY", "MODE.MULT", "MUNIT"}) ||
                   find_defined_name(workbook, name, static_cast<std::uint32_t>(sheet)) != nullptr;
         }
         return {may, lift};

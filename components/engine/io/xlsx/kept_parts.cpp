@@ -940,6 +940,61 @@ std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workboo
     return out;
 }
 
+std::vector<std::string> write_external_links_from_books(const Workbook& workbook, std::string_view workbook_part,
+                                                         x::PackageWriter& writer) {
+    std::vector<std::string> ids;
+    if (!workbook.external_books || workbook.external_books->empty()) return ids;
+    if (workbook.package_parts && !workbook.package_parts->external_links.empty()) return ids;
+    const std::vector<ExternalBook>& books = *workbook.external_books;
+    // Formulas number the links by place: all of them or none.
+    if (std::any_of(books.begin(), books.end(), [](const ExternalBook& b) { return b.target.empty(); })) return ids;
+    const std::string folder(workbook_part.substr(0, workbook_part.rfind('/') + 1));
+    for (std::size_t n = 1; n <= books.size(); ++n) {
+        const ExternalBook& book = books[n - 1];
+        const std::string part = folder + "externalLinks/externalLink" + std::to_string(n) + ".xml";
+        const std::string file = writer.add_relationship(part, "externalLinkPath", book.target, true);
+        std::string xml(x::kXmlDeclaration);
+        xml += "<externalLink xmlns=\"";
+        xml += x::kMainNamespace;
+        xml += "\" xmlns:r=\"";
+        xml += x::kRelationshipsNamespace;
+        xml += "\"><externalBook r:id=\"" + file + "\"><sheetNames>";
+        for (const ExternalSheetCache& sheet : book.sheets) xml += "<sheetName val=\"" + x::escape_xml_attr(sheet.name) + "\"/>";
+        xml += "</sheetNames><sheetDataSet>";
+        for (std::size_t id = 0; id < book.sheets.size(); ++id) {
+            const ExternalSheetCache& sheet = book.sheets[id];
+            if (!sheet.cached) continue;
+            xml += "<sheetData sheetId=\"" + std::to_string(id) + "\">";
+            std::optional<std::uint32_t> open_row;
+            for (const auto& [at, v] : sheet.cells) {
+                if (open_row != at.first) {
+                    if (open_row) xml += "</row>";
+                    xml += "<row r=\"" + std::to_string(at.first + 1) + "\">";
+                    open_row = at.first;
+                }
+                xml += "<cell r=\"" + cell_ref_to_a1(CellRef{at.first, at.second}) + "\"";
+                switch (v.kind()) {
+                    case ValueKind::Number: xml += "><v>" + x::format_xml_number(v.as_number()) + "</v></cell>"; break;
+                    case ValueKind::Text: xml += " t=\"str\"><v>" + x::escape_xml_text(v.as_text()) + "</v></cell>"; break;
+                    case ValueKind::Bool: xml += std::string(" t=\"b\"><v>") + (v.as_bool() ? "1" : "0") + "</v></cell>"; break;
+                    case ValueKind::Error:
+                        xml += " t=\"e\"><v>" + std::string(cell_error_text(v.as_error())) + "</v></cell>";
+                        break;
+                    default: xml += "/>"; break;
+                }
+            }
+            if (open_row) xml += "</row>";
+            xml += "</sheetData>";
+        }
+        xml += "</sheetDataSet></externalBook></externalLink>";
+        writer.add_part(part, "application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml",
+                        std::move(xml));
+        ids.push_back(writer.add_relationship(workbook_part, "externalLink",
+                                              "externalLinks/externalLink" + std::to_string(n) + ".xml"));
+    }
+    return ids;
+}
+
 std::string external_references_xml(const Workbook&, const std::vector<std::string>& ids) {
     if (ids.empty()) return "";
     std::string out = "<externalReferences>";
@@ -1001,16 +1056,25 @@ SharedExternalBooks read_external_books(const x::ZipPackage& package, std::strin
         }
         const XmlNode* external = x::xml_child(*root, "externalBook");
         if (external == nullptr) continue;  // a DDE or OLE link: no cells
+        if (auto link_rels = x::read_part_relationships(package, name))
+            if (const x::Relationship* file =
+                    x::find_relationship_by_id(*link_rels, x::xml_attr(*external, "id").value_or(""));
+                file != nullptr && file->external)
+                book.target = file->target;
         if (const XmlNode* names = x::xml_child(*external, "sheetNames"))
             for (const XmlNode* sheet : x::xml_children(*names, "sheetName"))
-                book.sheets.push_back({std::string(x::xml_attr(*sheet, "val").value_or("")), {}});
+                book.sheets.push_back({std::string(x::xml_attr(*sheet, "val").value_or("")), false, {}});
         const XmlNode* data = x::xml_child(*external, "sheetDataSet");
         if (data == nullptr) continue;
         for (const XmlNode* sheet_data : x::xml_children(*data, "sheetData")) {
             const auto id = x::xml_attr_u32(*sheet_data, "sheetId");
             if (!id || *id >= book.sheets.size()) continue;
+            // A sheet the last refresh could not find keeps no values.
+            const auto rows = x::xml_children(*sheet_data, "row");
+            if (!rows.empty() || !x::xml_attr_bool(*sheet_data, "refreshError").value_or(false))
+                book.sheets[*id].cached = true;
             auto& cells = book.sheets[*id].cells;
-            for (const XmlNode* row : x::xml_children(*sheet_data, "row"))
+            for (const XmlNode* row : rows)
                 for (const XmlNode* cell : x::xml_children(*row, "cell")) {
                     const auto at = parse_cell_ref(x::xml_attr(*cell, "r").value_or(""));
                     if (!at || cells_left == 0) continue;
@@ -1123,6 +1187,21 @@ std::optional<Workbook> rebase_external_link_paths(const Workbook& workbook, std
         if (auto kept = rebase_kept_parts(workbook.sheet(i).package_parts, from_dir, to_dir)) {
             if (!copy) copy.emplace(workbook);
             copy->sheet_mut(i)->package_parts = std::move(kept);
+        }
+    }
+    // The files of links the model holds without kept parts (written from
+    // the model on saving) move the same way.
+    if (workbook.external_books) {
+        std::vector<ExternalBook> books = *workbook.external_books;
+        bool moved = false;
+        for (ExternalBook& book : books)
+            if (auto target = rebase_link_target(from_dir, to_dir, book.target)) {
+                book.target = std::move(*target);
+                moved = true;
+            }
+        if (moved) {
+            if (!copy) copy.emplace(workbook);
+            copy->external_books = std::make_shared<const std::vector<ExternalBook>>(std::move(books));
         }
     }
     return copy;

@@ -160,6 +160,15 @@ std::vector<WrittenChartSheet> write_kept_workbook_parts(const Workbook& workboo
                                                          formats::xlsx::RelationshipList& package_relationships,
                                                          std::vector<std::string>* external_link_ids = nullptr);
 
+// The links of a workbook that kept no link parts (one read from the
+// native file): each linked book written as an external-link part naming
+// its file, with the last values of the sheets it kept, in the books'
+// order; their new workbook relationship ids, in that order. None when the
+// workbook kept link parts, has no books, or a book names no file (the
+// formulas number the links by place: all of them or none).
+std::vector<std::string> write_external_links_from_books(const Workbook& workbook, std::string_view workbook_part,
+                                                         formats::xlsx::PackageWriter& writer);
+
 // The `externalReferences` element for the kept external links (their new
 // ids in `ids`, as write_kept_workbook_parts returned them), or "".
 std::string external_references_xml(const Workbook& workbook, const std::vector<std::string>& ids);

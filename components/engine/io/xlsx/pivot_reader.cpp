@@ -233,14 +233,36 @@ bool lists_items_sorted_ascending(const CacheFieldDef& def, const std::vector<co
     return true;
 }
 
+// The subtotal functions a pivotField switches on of its own
+// (sumSubtotal="1", countASubtotal="1" ...), in the order of the switches.
+std::vector<PivotFunc> custom_subtotals(const XmlNode& pivot_field) {
+    static constexpr std::pair<std::string_view, PivotFunc> kSwitches[] = {
+        {"sumSubtotal", PivotFunc::Sum},         {"countASubtotal", PivotFunc::Count},
+        {"avgSubtotal", PivotFunc::Average},     {"maxSubtotal", PivotFunc::Max},
+        {"minSubtotal", PivotFunc::Min},         {"productSubtotal", PivotFunc::Product},
+        {"countSubtotal", PivotFunc::CountNumbers}, {"stdDevSubtotal", PivotFunc::StdDev},
+        {"stdDevPSubtotal", PivotFunc::StdDevP}, {"varSubtotal", PivotFunc::Var},
+        {"varPSubtotal", PivotFunc::VarP}};
+    std::vector<PivotFunc> out;
+    for (const auto& [attr, func] : kSwitches)
+        if (x::xml_attr_bool(pivot_field, attr).value_or(false)) out.push_back(func);
+    return out;
+}
+
+// Whether a pivotField shows subtotals: automatic ones, or functions of its own.
+bool field_shows_subtotals(const XmlNode& pivot_field) {
+    return x::xml_attr_bool(pivot_field, "defaultSubtotal").value_or(true) || !custom_subtotals(pivot_field).empty();
+}
+
 struct AxisRead {
     std::vector<PivotField> fields;
     std::optional<std::size_t> values_at;
 };
 
+// `table_subtotals`: the table's setting, which a field's own overrides.
 AxisRead read_axis_fields(const ParsedPivotCache& cache, const std::vector<const XmlNode*>& pivot_fields,
                           const std::vector<std::int64_t>& xs, std::vector<PivotFilter>& hidden_filters,
-                          const PivotReadContext& ctx) {
+                          bool table_subtotals, const PivotReadContext& ctx) {
     AxisRead out;
     for (const std::int64_t index : xs) {
         if (index == -2) {
@@ -260,18 +282,33 @@ AxisRead read_axis_fields(const ParsedPivotCache& cache, const std::vector<const
             const std::string_view sort = x::xml_attr(pf, "sortType").value_or("");
             field.sort = sort == "ascending" ? PivotSort::Asc : sort == "descending" ? PivotSort::Desc : PivotSort::None;
             const CacheFieldDef& def = cache.fields[i];
-            if (field.sort == PivotSort::None && lists_items_sorted_ascending(def, data_items(&pf)))
-                field.sort = PivotSort::Asc;
+            const std::vector<const XmlNode*> items = data_items(&pf);
+            if (field.sort == PivotSort::None && lists_items_sorted_ascending(def, items)) field.sort = PivotSort::Asc;
+            if (auto name = x::xml_attr(pf, "name")) field.name = std::string(*name);
+            field.subtotal_funcs = custom_subtotals(pf);
+            if (field.subtotal_funcs.empty()) {
+                const bool on = x::xml_attr_bool(pf, "defaultSubtotal").value_or(true);
+                if (on != table_subtotals) field.subtotals = on;
+            }
             bool any_hidden = false;
-            std::vector<std::string> shown;
-            for (const XmlNode* item : data_items(&pf)) {
+            // A field without a sort shows its items as it lists them: where
+            // that is not the cache's order, it is a manual order, kept.
+            bool cache_order = true;
+            std::optional<std::uint32_t> last_x;
+            std::vector<std::string> shown, listed;
+            for (const XmlNode* item : items) {
                 const auto label = label_at(def, *item);
                 const bool hidden = x::xml_attr_bool(*item, "h").value_or(false);
                 any_hidden = any_hidden || hidden;
                 if (!label) continue;
+                const std::uint32_t xi = *x::xml_attr_u32(*item, "x");
+                if (last_x && xi < *last_x) cache_order = false;
+                last_x = xi;
+                listed.push_back(*label);
                 if (x::xml_attr_bool(*item, "sd") == false) field.collapsed_items.push_back(*label);
                 if (!hidden) shown.push_back(*label);
             }
+            if (field.sort == PivotSort::None && !cache_order) field.item_order = std::move(listed);
             const bool seen = std::any_of(hidden_filters.begin(), hidden_filters.end(),
                                           [&](const PivotFilter& f) { return pivot_names_equal(f.source_col, field.source_col); });
             if (any_hidden && !seen) hidden_filters.push_back(PivotFilter{field.source_col, std::move(shown)});
@@ -377,7 +414,7 @@ Result<std::optional<PivotTable>, SpreadsheetFileError> read_one_pivot(const Piv
         p.layout = x::xml_attr_bool(pf, "compact").value_or(true)   ? PivotLayout::Compact
                  : x::xml_attr_bool(pf, "outline").value_or(true)   ? PivotLayout::Outline
                                                                     : PivotLayout::Tabular;
-        p.subtotals = x::xml_attr_bool(pf, "defaultSubtotal").value_or(true);
+        p.subtotals = field_shows_subtotals(pf);
         p.subtotals_top = x::xml_attr_bool(pf, "subtotalTop").value_or(true);
     } else {
         p.layout = x::xml_attr_bool(root, "compact").value_or(true)    ? PivotLayout::Compact
@@ -402,28 +439,33 @@ Result<std::optional<PivotTable>, SpreadsheetFileError> read_one_pivot(const Piv
         const auto i = static_cast<std::size_t>(*fld);
         const CacheFieldDef& def = cache.fields[i];
         PivotFilter filter{named->name, std::nullopt};
-        if (x::xml_attr(*page, "item")) {
+        const XmlNode* pf = i < pivot_fields.size() ? pivot_fields[i] : nullptr;
+        if (pf != nullptr)
+            if (auto name = x::xml_attr(*pf, "name")) filter.name = std::string(*name);
+        const auto items = data_items(pf);
+        const bool any_hidden = std::any_of(items.begin(), items.end(), [](const XmlNode* it) {
+            return x::xml_attr_bool(*it, "h").value_or(false);
+        });
+        // A field that allows several items selects those it does not hide,
+        // whatever single item the page field also names.
+        const bool several = pf != nullptr && any_hidden &&
+                             x::xml_attr_bool(*pf, "multipleItemSelectionAllowed").value_or(false);
+        if (x::xml_attr(*page, "item") && !several) {
             const auto item = x::xml_attr_u32(*page, "item");
             const auto& labels = field_item_labels(def);
             if (item && *item < labels.size()) filter.selected = std::vector<std::string>{labels[*item]};
-        } else if (i < pivot_fields.size()) {
-            const auto items = data_items(pivot_fields[i]);
-            const bool any_hidden = std::any_of(items.begin(), items.end(), [](const XmlNode* it) {
-                return x::xml_attr_bool(*it, "h").value_or(false);
-            });
-            if (any_hidden) {
-                std::vector<std::string> shown;
-                for (const XmlNode* it : items)
-                    if (!x::xml_attr_bool(*it, "h").value_or(false))
-                        if (auto label = label_at(def, *it)) shown.push_back(*label);
-                filter.selected = std::move(shown);
-            }
+        } else if (any_hidden) {
+            std::vector<std::string> shown;
+            for (const XmlNode* it : items)
+                if (!x::xml_attr_bool(*it, "h").value_or(false))
+                    if (auto label = label_at(def, *it)) shown.push_back(*label);
+            filter.selected = std::move(shown);
         }
         page_filters.push_back(std::move(filter));
     }
     std::vector<PivotFilter> hidden_filters;
-    AxisRead rows = read_axis_fields(cache, pivot_fields, row_xs, hidden_filters, ctx);
-    AxisRead cols = read_axis_fields(cache, pivot_fields, col_xs, hidden_filters, ctx);
+    AxisRead rows = read_axis_fields(cache, pivot_fields, row_xs, hidden_filters, p.subtotals, ctx);
+    AxisRead cols = read_axis_fields(cache, pivot_fields, col_xs, hidden_filters, p.subtotals, ctx);
     p.rows = std::move(rows.fields);
     p.columns = std::move(cols.fields);
     if (rows.values_at) {

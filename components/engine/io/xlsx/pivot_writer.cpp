@@ -451,6 +451,12 @@ bool write_one_cache(PivotWriteState& state, const Workbook& wb, std::size_t she
                     break;
                 }
         }
+        // A field stands once among the rows and columns: a second entry for
+        // it (a grouping that could not be written, say) is left out.
+        if (std::find(axis.begin(), axis.end(), std::optional<std::size_t>(chosen)) != axis.end()) {
+            axis.emplace_back();
+            continue;
+        }
         if (!fields[chosen].group) fields[chosen].writes_items = true;
         axis.push_back(chosen);
     }
@@ -540,6 +546,42 @@ bool write_one_cache(PivotWriteState& state, const Workbook& wb, std::size_t she
                         "../pivotCache/pivotCacheDefinition" + std::to_string(n) + ".xml");
     state.pending.push_back(PendingPivotTable{table_path, std::move(fields), std::move(axis), sheet_index, pivot_index, n});
     return true;
+}
+
+// The pivotField switch and the item type of a subtotal function.
+std::pair<const char*, const char*> subtotal_switch(PivotFunc f) {
+    switch (f) {
+        case PivotFunc::Sum: return {"sumSubtotal", "sum"};
+        case PivotFunc::Count: return {"countASubtotal", "countA"};
+        case PivotFunc::Average: return {"avgSubtotal", "avg"};
+        case PivotFunc::Max: return {"maxSubtotal", "max"};
+        case PivotFunc::Min: return {"minSubtotal", "min"};
+        case PivotFunc::Product: return {"productSubtotal", "product"};
+        case PivotFunc::CountNumbers: return {"countSubtotal", "count"};
+        case PivotFunc::StdDev: return {"stdDevSubtotal", "stdDev"};
+        case PivotFunc::StdDevP: return {"stdDevPSubtotal", "stdDevP"};
+        case PivotFunc::Var: return {"varSubtotal", "var"};
+        case PivotFunc::VarP: return {"varPSubtotal", "varP"};
+    }
+    return {"sumSubtotal", "sum"};
+}
+
+// The positions of a field's item labels in the order it shows them: those
+// of a manual order first, in that order, then the others as they stand.
+std::vector<std::size_t> item_positions(const std::vector<std::string>& labels, const PivotField* model) {
+    std::vector<std::size_t> out;
+    std::vector<bool> placed(labels.size(), false);
+    if (model != nullptr)
+        for (const std::string& wanted : model->item_order)
+            for (std::size_t k = 0; k < labels.size(); ++k)
+                if (!placed[k] && pivot_names_equal(labels[k], wanted)) {
+                    placed[k] = true;
+                    out.push_back(k);
+                    break;
+                }
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        if (!placed[k]) out.push_back(k);
+    return out;
 }
 
 const char* subtotal_text(PivotFunc f) {
@@ -684,10 +726,14 @@ std::string pivot_table_xml(const PendingPivotTable& pending, const PivotTable& 
         const bool in_cols = !in_rows && std::find(col_fields.begin(), col_fields.end(), i) != col_fields.end();
         const bool page = !in_rows && !in_cols && is_page(i);
         const bool is_data = std::any_of(data.begin(), data.end(), [&](const auto& d) { return d.second == i; });
+        const PivotField* model = axis_model(i);
+        const std::string* shown_name = model != nullptr && !model->name.empty() ? &model->name : nullptr;
+        if (page && filter_of[i] != nullptr && !filter_of[i]->name.empty()) shown_name = &filter_of[i]->name;
         out += "<pivotField";
         if (in_rows) out += " axis=\"axisRow\"";
         if (in_cols) out += " axis=\"axisCol\"";
         if (page) out += " axis=\"axisPage\"";
+        if (shown_name != nullptr) out += " name=\"" + x::escape_xml_attr(*shown_name) + "\"";
         if (is_data) out += " dataField=\"1\"";
         if (fields[i].formula) out += " dragToRow=\"0\" dragToCol=\"0\" dragToPage=\"0\"";
         if (p.layout == PivotLayout::Tabular) out += " compact=\"0\" outline=\"0\"";
@@ -697,18 +743,23 @@ std::string pivot_table_xml(const PendingPivotTable& pending, const PivotTable& 
         const bool any_hidden = std::find(hidden.begin(), hidden.end(), true) != hidden.end();
         if (page && any_hidden) out += " multipleItemSelectionAllowed=\"1\"";
         out += " showAll=\"0\"";
-        const PivotField* model = axis_model(i);
         if (model != nullptr && model->sort == PivotSort::Asc) out += " sortType=\"ascending\"";
         if (model != nullptr && model->sort == PivotSort::Desc) out += " sortType=\"descending\"";
-        if (!p.subtotals) out += " defaultSubtotal=\"0\"";
+        // Subtotals: a row or column field's own, else the table's.
+        const std::vector<PivotFunc> no_functions;
+        const std::vector<PivotFunc>& functions = model != nullptr ? model->subtotal_funcs : no_functions;
+        const bool automatic = functions.empty() && (model != nullptr ? pivot_field_has_subtotals(p, *model) : p.subtotals);
+        if (!automatic) out += " defaultSubtotal=\"0\"";
+        for (PivotFunc f : functions) out += std::string(" ") + subtotal_switch(f).first + "=\"1\"";
         if (!p.subtotals_top) out += " subtotalTop=\"0\"";
         if (!(in_rows || in_cols || page)) {
             out += "/>";
             continue;
         }
         const auto labels = fields[i].item_labels();
-        out += "><items count=\"" + std::to_string(labels.size() + (p.subtotals ? 1 : 0)) + "\">";
-        for (std::size_t k = 0; k < labels.size(); ++k) {
+        const std::size_t totals = automatic ? 1 : functions.size();
+        out += "><items count=\"" + std::to_string(labels.size() + totals) + "\">";
+        for (std::size_t k : item_positions(labels, model)) {
             out += "<item x=\"" + std::to_string(k) + "\"";
             if (hidden[k]) out += " h=\"1\"";
             if (model != nullptr && std::any_of(model->collapsed_items.begin(), model->collapsed_items.end(),
@@ -716,7 +767,8 @@ std::string pivot_table_xml(const PendingPivotTable& pending, const PivotTable& 
                 out += " sd=\"0\"";
             out += "/>";
         }
-        if (p.subtotals) out += "<item t=\"default\"/>";
+        if (automatic) out += "<item t=\"default\"/>";
+        for (PivotFunc f : functions) out += std::string("<item t=\"") + subtotal_switch(f).second + "\"/>";
         out += "</items></pivotField>";
     }
     out += "</pivotFields>";

@@ -764,6 +764,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     std::vector<std::string> external_links;
     const std::vector<WrittenChartSheet> chart_sheets =
         write_kept_workbook_parts(wb, "xl/workbook.xml", pw, state.kept_names, kept_package_rels, &external_links);
+    if (external_links.empty()) external_links = write_external_links_from_books(wb, "xl/workbook.xml", pw);
     const std::string workbook_xml =
         workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references, chart_sheets,
                           state.slicer_caches, write_slicer_cache_list(state, "xl/workbook.xml", pw), external_links);

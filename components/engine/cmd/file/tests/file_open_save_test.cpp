@@ -184,7 +184,7 @@ TEST_F(FileCommands, SaveFormatsByExtension) {
     EXPECT_EQ(error_text(run(engine, "file.save", arg_path("path", path("out.pdfx")))),
               "out.pdfx: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
     EXPECT_EQ(error_text(run(engine, "file.save", arg_path("path", path("old.xls")))),
-              "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or another supported export format.");
+              "Excel 97-2003 (.xls) workbooks are neither opened nor saved. Save as .xlsx or another supported export format.");
     EXPECT_FALSE(std::filesystem::exists(path("old.xls")));
 
     // A PDF name goes through the PDF export and leaves the document alone.

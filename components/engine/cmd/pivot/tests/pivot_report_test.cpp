@@ -1,6 +1,7 @@
 // Report builds: the grid a definition gives over a small sales list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "components/engine/cmd/pivot/pivot_report.h"
@@ -138,6 +139,30 @@ TEST(PivotReport, RowsInEachLayout) {
     p.rows[0].sort = PivotSort::Desc;
     EXPECT_EQ(built(p), (Grid{"4:region|City|Sum of Sales", "0:West|Kiel|20", "6:West Total||20", "0:East|Aue|20",
                               "0:|Bonn|40", "6:East Total||60", "7:Grand Total||80"}));
+}
+
+// A field's own settings: its name in the headers and the filter rows, its
+// items in a manual order (items it does not list after them), and its
+// subtotals switched off while the table's are on.
+TEST(PivotReport, FieldsNamesManualOrderAndOwnSubtotals) {
+    PivotTable p = definition();
+    p.layout = PivotLayout::Tabular;
+    p.rows = {report_field("Region"), report_field("City")};
+    p.rows[0].sort = PivotSort::None;
+    p.rows[0].name = "Area";
+    p.rows[0].item_order = {"west"};
+    p.rows[0].subtotals = false;
+    p.rows[1].sort = PivotSort::None;
+    p.rows[1].item_order = {"Kiel", "Bonn", "Aue"};
+    p.values = {value_field("Sales", PivotFunc::Sum, "Sum of Sales")};
+    p.filters = {PivotFilter{"Year", std::nullopt, "When"}};
+    EXPECT_EQ(built(p), (Grid{"2:When|(All)|", "3:||", "4:Area|City|Sum of Sales", "0:West|Kiel|20", "0:East|Bonn|40",
+                              "0:|Aue|20", "7:Grand Total||80"}));
+    p.rows[0].subtotals.reset();
+    p.subtotals = false;
+    p.rows[0].subtotal_funcs = {PivotFunc::Count};  // its own functions: it has subtotals
+    const Grid with = built(p);
+    EXPECT_NE(std::find(with.begin(), with.end(), "6:West Total||20"), with.end());
 }
 
 TEST(PivotReport, ColumnsWithSubtotalsAndGrandTotals) {
