@@ -55,11 +55,7 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
         }
     }
     if (rows == 1 && cols == 1) return std::move(results.front());
-    Array out;
-    out.rows = rows;
-    out.cols = cols;
-    out.data = std::move(results);
-    return Value::array(std::move(out));
+    return value_from_array(Array{rows, cols, std::move(results)});
 }
 
 Value call_function_by_name(std::string_view name, std::span<const Value> args, FunctionContext& context) {

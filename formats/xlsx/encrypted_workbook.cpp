@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,27 @@ Bytes digest(Hash h, std::string_view a, std::string_view b = {}) {
     EVP_DigestFinal_ex(ctx, out, &len);
     EVP_MD_CTX_free(ctx);
     return Bytes(reinterpret_cast<char*>(out), len);
+}
+
+// The key derivation's rounds: H = hash(i as 4 bytes little-endian, H) for
+// i from 0, with one context and one buffer for all of them (a header may
+// ask for millions).
+Bytes spin_hash(Hash h, Bytes hash, std::uint32_t rounds) {
+    unsigned char buffer[4 + EVP_MAX_MD_SIZE];
+    const std::size_t size = hash.size();
+    if (size > EVP_MAX_MD_SIZE) return hash;
+    std::memcpy(buffer + 4, hash.data(), size);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const EVP_MD* md = md_of(h);
+    unsigned int len = 0;
+    for (std::uint32_t i = 0; i < rounds; ++i) {
+        for (int k = 0; k < 4; ++k) buffer[k] = static_cast<unsigned char>((i >> (8 * k)) & 0xFF);
+        EVP_DigestInit_ex(ctx, md, nullptr);
+        EVP_DigestUpdate(ctx, buffer, 4 + size);
+        EVP_DigestFinal_ex(ctx, buffer + 4, &len);
+    }
+    EVP_MD_CTX_free(ctx);
+    return Bytes(reinterpret_cast<char*>(buffer + 4), size);
 }
 
 // Cut to `n` bytes or padded to it with 0x36.
@@ -267,8 +289,7 @@ Result<std::pair<std::uint64_t, std::string_view>, EncryptionError> package_body
 
 Result<std::string, EncryptionError> decrypt_standard(const Standard& st, std::string_view password,
                                                       std::string_view package) {
-    Bytes h = digest(Hash::Sha1, st.salt, utf16le(password));
-    for (std::uint32_t i = 0; i < 50000; ++i) h = digest(Hash::Sha1, le32_bytes(i), h);
+    Bytes h = spin_hash(Hash::Sha1, digest(Hash::Sha1, st.salt, utf16le(password)), kStandardSpinCount);
     h = digest(Hash::Sha1, h, le32_bytes(0));
     Bytes x1(64, '\x36'), x2(64, '\x5C');
     for (std::size_t i = 0; i < h.size(); ++i) {
@@ -293,8 +314,7 @@ Result<std::string, EncryptionError> decrypt_standard(const Standard& st, std::s
 
 Result<std::string, EncryptionError> decrypt_agile(const Agile& a, std::string_view password, std::string_view package) {
     const Hash h = a.key.hash;
-    Bytes hash = digest(h, a.key.salt, utf16le(password));
-    for (std::uint32_t i = 0; i < a.spin; ++i) hash = digest(h, le32_bytes(i), hash);
+    const Bytes hash = spin_hash(h, digest(h, a.key.salt, utf16le(password)), a.spin);
     const Bytes iv = fit(a.key.salt, 16);
     auto decrypt_value = [&](std::string_view block_key, const Bytes& value) {
         return aes_decrypt(fit(digest(h, hash, block_key), a.key.key_bytes), std::string_view(iv), value);
@@ -328,10 +348,11 @@ Result<std::string, EncryptionError> decrypt_agile(const Agile& a, std::string_v
 
 }  // namespace
 
-Result<void, EncryptionError> read_encryption_info(std::string_view bytes) {
+Result<EncryptionHeader, EncryptionError> read_encryption_info(std::string_view bytes) {
     auto info = read_info(bytes);
     if (!info) return info.error();
-    return {};
+    const Info& what = info->first;
+    return EncryptionHeader{what.standard ? kStandardSpinCount : what.agile->spin};
 }
 
 Result<std::string, EncryptionError> decrypt_encrypted_package(std::string_view bytes, std::string_view password) {

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
             kg::setup::carried_addin_image(),
             kg::setup::carried_mcp_image(),
             kg::setup::carried_data_sheet_image(),
+            release_carried_pages,
         };
-        system.release_carried = release_carried_pages;
         system.settings.update_key = built_in_update_key;
         system.settings.feed_url = KG_SETUP_FEED_URL;
         const std::vector<std::string> args(argv + 1, argv + argc);

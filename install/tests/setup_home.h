@@ -186,6 +186,7 @@ public:
                   {},
                   {},
                   {},
+                  {},
                   {}} {
         env["LOCALAPPDATA"] = (root_ / "local").string();
         env["USERPROFILE"] = (root_ / "home").string();

@@ -7,6 +7,7 @@
 
 #include "tools/cli/cli.h"
 #include "components/core/cell_input.h"
+#include "components/engine/io/command_json.h"
 #include "tools/kg-sheet/value_json.h"
 
 namespace kg::cli {
@@ -31,7 +32,7 @@ int cmd_sheet_input(Args args) {
     if (positional.size() != 1) return usage_error("input takes one TEXT");
     const kg::sheet::CellInput in = kg::sheet::parse_cell_input(positional[0], system);
     Json out = value_json(in.value);
-    out["format"] = in.format ? Json(std::string(*in.format)) : Json(nullptr);
+    out["format"] = kg::sheet::io::json_from_opt_str(in.format);
     return print_json(out);
 }
 

@@ -72,17 +72,9 @@ CfDataBar data_bar(const CfRuleInput& in, double v) {
     return bar;
 }
 
-std::uint32_t icon_count(std::string_view set) {
-    if (set.empty()) return 3;
-    const char c = set.front();
-    if (c == '4') return 4;
-    if (c >= '5' && c <= '9') return 5;
-    return 3;
-}
-
 CfIcon icon(const CfRuleInput& in, double v) {
     const CfRule& rule = in.format.rule;
-    const std::uint32_t n = icon_count(rule.set);
+    const auto n = static_cast<std::uint32_t>(icon_set_size(rule.set));
     std::vector<CfValue> thresholds;
     if (rule.thresholds.size() == n) {
         thresholds.assign(rule.thresholds.begin() + 1, rule.thresholds.end());
@@ -119,9 +111,7 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
 
     std::vector<std::size_t> rules;
     for (std::size_t i = 0; i < s.cond_formats.size(); ++i) {
-        const auto& ranges = s.cond_formats[i].ranges;
-        if (std::any_of(ranges.begin(), ranges.end(), [&](const RangeRef& r) { return r.contains({row, col}); }))
-            rules.push_back(i);
+        if (rule_covers_cell(s.cond_formats[i], row, col)) rules.push_back(i);
     }
     std::stable_sort(rules.begin(), rules.end(), [&](std::size_t a, std::size_t b) {
         return s.cond_formats[a].priority < s.cond_formats[b].priority;

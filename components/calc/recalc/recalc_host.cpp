@@ -313,10 +313,10 @@ Value RecalcHost::shape_array_formula(const Formula& formula, Value v) const {
         for (std::uint64_t r = 0; r < rows; ++r) {
             for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(array_get_broadcast(a, r, c));
         }
-        return Value::array(std::move(out));
+        return value_from_array(std::move(out));
     }
     if (rows * cols == 1) return v;
-    return Value::array(Array{rows, cols, std::vector<Value>(rows * cols, v)});
+    return value_from_array(Array{rows, cols, value_vec_repeat(v, static_cast<std::size_t>(rows * cols))});
 }
 
 Value RecalcHost::normalise_result(std::size_t i, Value v) {

@@ -43,8 +43,27 @@ kg::Json json_object_from_map(const std::map<std::string, kg::Json>& members) {
 }
 
 kg::Result<kg::Json> json_value_to_value(const kg::Json& value) {
-    // nlohmann's copy keeps each number's kind (unsigned, signed, real) and
-    // the object's key order; nothing in a well-formed value can fail.
+    // Member by member: an object's members (converted first) through
+    // json_object_from_map, an array's elements in order; a scalar is copied
+    // as it is, a number in its own kind (unsigned, signed, real).
+    if (value.is_object()) {
+        std::map<std::string, kg::Json> members;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            auto member = json_value_to_value(it.value());
+            if (!member.ok()) return member.error();
+            members.emplace(it.key(), std::move(*member));
+        }
+        return json_object_from_map(members);
+    }
+    if (value.is_array()) {
+        kg::Json out = kg::Json::array();
+        for (const kg::Json& element : value) {
+            auto copy = json_value_to_value(element);
+            if (!copy.ok()) return copy.error();
+            out.push_back(std::move(*copy));
+        }
+        return out;
+    }
     return kg::Json(value);
 }
 

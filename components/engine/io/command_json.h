@@ -16,6 +16,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "components/model/workbook/pivots.h"
 
 namespace kg::sheet::io {
 
@@ -40,6 +41,14 @@ kg::Json json_from_f64(double x);
 kg::Json json_from_signed(std::int64_t n);  // negative: signed; otherwise unsigned
 kg::Json json_from_unsigned(std::uint64_t n);
 
+// The name an entry is known by: its `name`; a pivot field's is its source
+// column's.
+template <class Entry>
+std::string_view entry_name(const Entry& entry) {
+    return entry.name;
+}
+inline std::string_view entry_name(const PivotField& field) { return field.source_col; }
+
 // Whether an entry of either list has the name, ASCII case ignored (lengths
 // must match).
 template <class Entry>
@@ -51,10 +60,10 @@ bool any_non_finite(std::span<const double> first, std::span<const double> secon
 template <class Entry>
 bool names_contain_ci(std::span<const Entry> first, std::span<const Entry> second, std::string_view name) {
     for (const Entry& e : first) {
-        if (names_equal_ci(e.name, name)) return true;
+        if (names_equal_ci(entry_name(e), name)) return true;
     }
     for (const Entry& e : second) {
-        if (names_equal_ci(e.name, name)) return true;
+        if (names_equal_ci(entry_name(e), name)) return true;
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #include "components/engine/io/json_values.h"
 
-#include <cmath>
 
+#include "components/engine/io/command_json.h"
 #include "components/engine/io/json_names.h"
 #include "components/engine/io/json_writer.h"
 
@@ -10,17 +10,9 @@ namespace {
 
 using kg::Json;
 
-Json real(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr); }
-
 template <std::size_t N, class E>
 Json name_of(const std::array<std::string_view, N>& names, E e) {
     return std::string(names[static_cast<std::size_t>(e)]);
-}
-
-template <class T>
-Json opt_pair(const std::optional<std::pair<T, T>>& p) {
-    if (!p) return nullptr;
-    return Json::array({p->first, p->second});
 }
 
 Json border_line_json(const BorderLine& b) {
@@ -65,8 +57,8 @@ Json color_to_json(const Color& color) {
 }
 
 Json style_to_json(const Style& s) {
-    Json font{{"name", s.font.name},
-              {"size", real(static_cast<double>(s.font.size))},
+    Json font{{"name", json_string_value(s.font.name)},
+              {"size", json_from_f32(s.font.size)},
               {"bold", s.font.bold},
               {"italic", s.font.italic},
               {"underline", name_of(kUnderlineNames, s.font.underline)},
@@ -83,8 +75,8 @@ Json style_to_json(const Style& s) {
                {"v", name_of(kVAlignNames, s.align.v)},
                {"wrap", s.align.wrap},
                {"shrink", s.align.shrink},
-               {"indent", s.align.indent},
-               {"rotation", s.align.rotation}};
+               {"indent", json_from_unsigned(s.align.indent)},
+               {"rotation", json_from_signed(s.align.rotation)}};
     return Json{{"font", std::move(font)},       {"fill", std::move(fill)},
                 {"borders", std::move(borders)}, {"align", std::move(align)},
                 {"num_fmt", s.number_format()},  {"protection", Json{{"locked", s.protection.locked},
@@ -93,16 +85,14 @@ Json style_to_json(const Style& s) {
 
 Json print_settings_to_json(const PrintSettings& p) {
     const PageMargins& m = p.margins;
-    Json margins = Json::array();
-    for (float f : {m.left, m.right, m.top, m.bottom, m.header, m.footer}) margins.push_back(real(f));
     return Json{{"orientation", page_orientation_to_json(p.orientation)},
-                {"paper", p.paper},
-                {"margins", std::move(margins)},
+                {"paper", json_string_value(p.paper)},
+                {"margins", json_from_six_reals({m.left, m.right, m.top, m.bottom, m.header, m.footer})},
                 {"print_area", p.print_area ? range_ref_to_json(*p.print_area) : Json(nullptr)},
-                {"title_rows", opt_pair(p.title_rows)},
-                {"title_cols", opt_pair(p.title_cols)},
-                {"scale", p.scale},
-                {"fit_to", opt_pair(p.fit_to)},
+                {"title_rows", json_from_opt_u32_pair(p.title_rows)},
+                {"title_cols", json_from_opt_u32_pair(p.title_cols)},
+                {"scale", json_from_unsigned(p.scale)},
+                {"fit_to", json_from_opt_u16_pair(p.fit_to)},
                 {"gridlines", p.gridlines},
                 {"headings", p.headings},
                 {"center_h", p.center_h},

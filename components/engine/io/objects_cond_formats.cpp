@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "components/engine/io/cond_format_values.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/io/json_values.h"
 #include "components/engine/io/sheet_object_names.h"
 #include "components/engine/io/sheet_objects.h"
@@ -305,7 +306,7 @@ kg::Json cf_value_kind_to_json(const CfValue& value) {
     const std::string name(enum_name(kCfValueKindNames, value.kind));
     if (value.kind == CfValue::Kind::Min || value.kind == CfValue::Kind::Max) return name;
     if (value.kind == CfValue::Kind::Formula) return kg::Json{{name, value.formula}};
-    return kg::Json{{name, std::isfinite(value.number) ? kg::Json(value.number) : kg::Json(nullptr)}};
+    return kg::Json{{name, json_from_f64(value.number)}};
 }
 
 kg::Json cf_rule_to_json(const CfRule& rule) {

@@ -262,16 +262,26 @@ kg::Result<OpenedWorkbook> open_workbook_file(const std::string& name, std::stri
         return opened;
     }
     const std::string file = file_name_of(name);
-    // Excel encrypts a write-protected workbook with its default password,
-    // and opens it without asking: so do we, with nothing to remove.
+    const kg::Error asks_password{"password_protected",
+                                  "'" + file + "' is password-protected. Enter its password to open it."};
     bool default_password = false;
-    auto plain = formats::xlsx::decrypt_encrypted_package(bytes, password ? *password : kExcelDefaultPassword);
+    Result<std::string, formats::cfb::EncryptionError> plain = std::string();
     if (!password) {
-        if (!plain.ok() && plain.error().kind != formats::cfb::EncryptionError::Kind::WrongPassword)
-            return encryption_error(plain.error(), file);
-        if (!plain.ok())
-            return kg::Error{"password_protected", "'" + file + "' is password-protected. Enter its password to open it."};
+        // Without a password the header decides: a file no password could
+        // open is refused at once, before any key is derived.
+        auto header = formats::xlsx::read_encryption_info(bytes);
+        if (!header.ok()) return encryption_error(header.error(), file);
+        // Excel encrypts a workbook that is only write-protected with its
+        // default password and opens it without asking: so do we, with
+        // nothing to remove. The attempt costs a key derivation, so it is
+        // made only for a header asking no more rounds than Excel and Calc
+        // write; any other file asks for its password straight away.
+        if (header->spin_count > kDefaultPasswordMaxSpinCount) return asks_password;
+        plain = formats::xlsx::decrypt_encrypted_package(bytes, kExcelDefaultPassword);
+        if (!plain.ok() && plain.error().kind == formats::cfb::EncryptionError::Kind::WrongPassword) return asks_password;
         default_password = true;
+    } else {
+        plain = formats::xlsx::decrypt_encrypted_package(bytes, *password);
     }
     if (!plain.ok()) return encryption_error(plain.error(), file);
     if (formats::xlsx::sniff_file_kind(*plain) == FileKind::Encrypted)

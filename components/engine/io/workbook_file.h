@@ -93,6 +93,10 @@ struct OpenedWorkbook {
 // The password Excel encrypts a workbook with when only writing is
 // protected; such a file opens without a password being asked.
 inline constexpr const char* kExcelDefaultPassword = "VelvetSweatshop";
+// The most key-derivation rounds a file opened without a password is tried
+// with the default password at: the rounds Excel and Calc write (Standard
+// encryption has 50,000).
+inline constexpr std::uint32_t kDefaultPasswordMaxSpinCount = 100'000;
 inline constexpr std::string_view kPasswordRemovedNotice =
     "This workbook was password-protected. Spreadsheet editor saves it without the password.";
 

@@ -13,6 +13,7 @@
 #include "components/model/formula/expr.h"
 #include "components/engine/lib/cell_text_measure.h"
 #include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/rewrite/map_expr_refs.h"
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
@@ -144,16 +145,19 @@ void sync_table_headers(EditContext& ctx) {
     for (const SharedSheet& s : wb.sheets) any_table = any_table || !s->tables.empty();
     if (!any_table) return;
 
+    // The header rows of the tables that show one: every cell of them after
+    // a full recalculation, else the changed cells among them.
+    std::vector<std::pair<std::uint32_t, RangeRef>> headers;
+    for (const HeaderRow& h : table_header_ranges(wb)) headers.emplace_back(h.sheet, RangeRef{{h.row, h.first_col}, {h.row, h.last_col}});
     std::set<ChangedCell> cells;
     if (ctx.full_recalc) {
-        for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
-            for (const Table& t : wb.sheet(s).tables) {
-                if (!t.header_row) continue;
-                for (std::uint32_t c = t.range.start.col; c <= t.range.end.col; ++c) cells.insert({s, t.range.start.row, c});
-            }
+        for (const auto& [sheet, header] : headers) {
+            for (const CellRef& at : range_list_cells({header})) cells.insert({sheet, at.row, at.col});
         }
     } else {
-        cells.insert(ctx.changed_cells.begin(), ctx.changed_cells.end());
+        for (const ChangedCell& at : ctx.changed_cells) {
+            if (cell_in_sheet_ranges(at.sheet, at.row, at.col, headers)) cells.insert(at);
+        }
     }
 
     std::map<std::pair<std::uint32_t, std::size_t>, TableNames> names;
@@ -181,7 +185,7 @@ void sync_table_headers(EditContext& ctx) {
 
         TableNames& used = names[{at.sheet, ti}];
         if (used.in_use.empty()) {
-            for (std::size_t i = 0; i < table.columns.size(); ++i) used.in_use.emplace(kg::ascii_lower(table.columns[i].name), i);
+            for (const auto& [name, i] : table_column_index_map(table.columns)) used.in_use.emplace(kg::ascii_lower(name), i);
         }
         if (auto it = used.in_use.find(kg::ascii_lower(old_name)); it != used.in_use.end() && it->second == k)
             used.in_use.erase(it);
@@ -214,19 +218,19 @@ void sync_table_headers(EditContext& ctx) {
 
     for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
         std::vector<std::pair<CellRef, Formula>> rewritten;
-        wb.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-            if (!cell.formula) return;
-            std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
-            if (!tree) return;
+        const Sheet& sheet = wb.sheet(s);
+        for (auto f = next_formula_cell(sheet, std::nullopt); f; f = next_formula_cell(sheet, f->at)) {
+            std::shared_ptr<const Expr> tree = f->formula->ast_shared();
+            if (!tree) continue;
             bool changed = false;
             Expr next = map_expr_refs(*tree, [&](Expr node) {
-                return rename_structured_ref_columns(renames, s, row, col, changed, std::move(node));
+                return rename_structured_ref_columns(renames, s, f->at.row, f->at.col, changed, std::move(node));
             });
-            if (!changed) return;
-            Formula f = formula_from_expr(std::move(next));
-            f.array = cell.formula->array;
-            rewritten.emplace_back(CellRef{row, col}, std::move(f));
-        });
+            if (!changed) continue;
+            Formula formula = formula_from_expr(std::move(next));
+            formula.array = f->formula->array;
+            rewritten.emplace_back(f->at, std::move(formula));
+        }
         if (rewritten.empty()) continue;
         Sheet* writable = wb.sheet_mut(s);
         for (auto& [at, formula] : rewritten) {

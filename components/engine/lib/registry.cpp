@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/engine.h"
 
 namespace kg::sheet {
@@ -65,7 +66,7 @@ kg::Json serialize_command_info(const CommandInfo& info) {
     out["id"] = info.id;
     out["label"] = info.label;
     out["menu"] = info.menu;
-    out["shortcut"] = info.shortcut ? kg::Json(*info.shortcut) : kg::Json(nullptr);
+    out["shortcut"] = io::json_from_opt_string(info.shortcut);
     out["params"] = info.params;
     out["enabled"] = info.enabled;
     if (!info.enabled) out["disabled_reason"] = info.disabled_reason.value_or(std::string());

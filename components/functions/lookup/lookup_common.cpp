@@ -7,8 +7,7 @@ ValueOr<Value> lookup_value(FunctionArgs args) {
     if (args.empty()) return CellError::Value;
     Value value = value_to_scalar(args[0].value);
     if (value.is_error()) return value.as_error();
-    if (value.is_empty()) return Value::number(0.0);
-    return value;
+    return *empty_to_zero(std::move(value));
 }
 
 ValueOr<SharedArray> table_arg(const Value& value) {
@@ -33,7 +32,7 @@ const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {
 }
 
 Value found_cell(const Value& cell) {
-    return finish_result(cell.is_empty() ? Value::number(0.0) : cell);
+    return finish_result(*empty_to_zero(cell));
 }
 
 }  // namespace kg::sheet::lookup_detail

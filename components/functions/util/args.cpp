@@ -196,12 +196,9 @@ Value finish_result(const ValueOr<double>& result) {
 
 Value array_result(std::uint64_t rows, std::uint64_t cols, std::vector<Value> values) {
     if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
-    if (rows == 0 || cols == 0 || values.size() != rows * cols) return Value::error(CellError::Calc);
-    Array array;
-    array.rows = rows;
-    array.cols = cols;
-    array.data = std::move(values);
-    return Value::array(std::move(array));
+    if (rows == 0 || cols == 0) return Value::error(CellError::Calc);
+    std::optional<Value> array = value_from_array(std::move(values), rows, cols);
+    return array ? std::move(*array) : Value::error(CellError::Calc);
 }
 
 ValueOr<ArrayDims> array_dims(double rows, double cols) {

@@ -377,7 +377,7 @@ TEST(PageViewModel, CacheReusedUntilTheSheetChangesOrTheViewPassesIt) {
     // Far down the sheet the layout grows once, to a multiple of 512 rows.
     const auto grown = page_layout_for_view(cache, doc, 0, 1000, 600, 0, 20 * 3000);
     EXPECT_EQ(cache.paginations, 3u);
-    EXPECT_TRUE(layout_covers(grown->pages, 3072, 1));  // past row 3,000 + a view, rounded up
+    EXPECT_TRUE(cell_in_pages(grown->pages, 3071, 0));  // past row 3,000 + a view, rounded up
     (void)page_layout_for_view(cache, doc, 0, 1000, 600, 0, 20 * 3000 + 10);
     EXPECT_EQ(cache.paginations, 3u);
     // Only the printed page is numbered; the shown ones past it are not.
@@ -397,10 +397,10 @@ TEST(PageViewModel, ActiveCellReached) {
     PageLayoutCache cache;
     (void)page_layout_for_view(cache, doc, 0, 1000, 600, 0, 0);
     const std::uint32_t before = cache.paginations;
-    ensure_page_layout_covers(cache, doc, 0, 5000, 3);  // row 5000, column C
+    ensure_page_layout_covers(cache, doc, 0, CellRef{4999, 2});  // row 5000, column C
     EXPECT_EQ(cache.paginations, before + 1);
-    EXPECT_TRUE(layout_covers(cache.layout->pages, 5064, 11));
-    ensure_page_layout_covers(cache, doc, 0, 4000, 3);  // covered already
+    EXPECT_TRUE(cell_in_pages(cache.layout->pages, 5063, 10));
+    ensure_page_layout_covers(cache, doc, 0, CellRef{3999, 2});  // covered already
     EXPECT_EQ(cache.paginations, before + 1);
     // Row 200 below a view of 750 units: scrolled until it shows, 20 to spare;
     // a cell in view leaves the scroll alone.

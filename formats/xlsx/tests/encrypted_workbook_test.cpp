@@ -39,6 +39,7 @@ TEST(XlsxEncryptedWorkbook, StandardDecryptsWithItsPasswordOnly) {
     ASSERT_TRUE(decrypted) << decrypted.error().text;
     EXPECT_EQ(*decrypted, plain);
     EXPECT_EQ(decrypt_encrypted_package(file, "PW").error().kind, Kind::WrongPassword);
+    EXPECT_EQ(read_encryption_info(file)->spin_count, kStandardSpinCount);
 }
 
 TEST(XlsxEncryptedWorkbook, RefusesWhatItCannotOpen) {
@@ -60,7 +61,8 @@ TEST(XlsxEncryptedWorkbook, RefusesWhatItCannotOpen) {
                              "encryptedVerifierHashValue=\"AAAA\" encryptedKeyValue=\"AAAA\"/></keyEncryptor>";
         return agile_file("x", "pw", o);
     };
-    EXPECT_TRUE(read_encryption_info(with_spin("10000000")).ok());
+    // The header tells the rounds a password would cost, read without one.
+    EXPECT_EQ(read_encryption_info(with_spin("10000000"))->spin_count, 10'000'000u);
     EXPECT_EQ(read_encryption_info(with_spin("10000001")).error(),
               (EncryptionError{Kind::Damaged, "a spin count of 10000001, more than the 10000000 allowed"}));
     auto version = [](std::string v) {

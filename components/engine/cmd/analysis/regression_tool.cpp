@@ -1,13 +1,15 @@
-// The regression tool: the least-squares fit (the worksheet functions' own
-// solver, so the tool and LINEST agree) and its summary report.
+// The regression tool: the least-squares fit of the centred normal
+// equations, inverted by Gauss-Jordan elimination with row exchanges, and
+// its summary report.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "base/number_text.h"
 #include "components/engine/cmd/analysis/analysis_tools.h"
 #include "components/engine/cmd/analysis/tool_cores.h"
-#include "components/functions/regression/least_squares.h"
 
 namespace kg::sheet {
 
@@ -21,38 +23,97 @@ std::string percent_header(std::string_view side, double level) {
 
 }  // namespace
 
+namespace {
+
+// The inverse of the symmetric matrix by Gauss-Jordan elimination with row
+// exchanges: the pivot of each column is its largest entry at or below the
+// diagonal (NaN counting as largest, the last of equal ones); a pivot that
+// is NaN or not above the tolerance makes the system singular.
+std::optional<std::vector<std::vector<double>>> gauss_jordan_inverse(std::vector<std::vector<double>> a, double tolerance) {
+    const std::size_t p = a.size();
+    std::vector<std::vector<double>> b(p, std::vector<double>(p, 0.0));
+    for (std::size_t j = 0; j < p; ++j) b[j][j] = 1.0;
+    for (std::size_t j = 0; j < p; ++j) {
+        std::size_t r = j;
+        for (std::size_t i = j + 1; i < p; ++i) {
+            const double m = std::fabs(a[i][j]), best = std::fabs(a[r][j]);
+            if (std::isnan(m) || (!std::isnan(best) && m >= best)) r = i;
+        }
+        const double pivot = a[r][j];
+        if (std::isnan(pivot) || !(std::fabs(pivot) > tolerance)) return std::nullopt;
+        std::swap(a[j], a[r]);
+        std::swap(b[j], b[r]);
+        for (std::size_t c = 0; c < p; ++c) {
+            a[j][c] /= pivot;
+            b[j][c] /= pivot;
+        }
+        for (std::size_t k = 0; k < p; ++k) {
+            const double f = a[k][j];
+            if (k == j || f == 0) continue;
+            for (std::size_t c = 0; c < p; ++c) {
+                a[k][c] -= f * a[j][c];
+                b[k][c] -= f * b[j][c];
+            }
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
 kg::Result<LeastSquaresFit, CmdError> solve_least_squares(const std::vector<double>& y,
                                                           const std::vector<std::vector<double>>& x,
                                                           bool with_intercept) {
     const std::size_t n = y.size(), p = x.size();
-    std::vector<std::vector<double>> observations(n, std::vector<double>(p));
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < p; ++j) observations[i][j] = x[j][i];
-    const ValueOr<RegressionFit> solved = least_squares(y, observations, p, with_intercept);
+    // The centred normal equations: A = X'X and g = X'y over the columns less
+    // their means (no centring without an intercept).
+    const double y_mean = with_intercept ? column_means({y})[0] : 0.0;
+    const std::vector<double> x_mean = with_intercept ? column_means(x) : std::vector<double>(p, 0.0);
+    std::vector<std::vector<double>> centred(p, std::vector<double>(n, 0.0));
+    for (std::size_t j = 0; j < p; ++j)
+        for (std::size_t i = 0; i < n && i < x[j].size(); ++i) centred[j][i] = x[j][i] - x_mean[j];
+    std::vector<double> y_centred(n);
+    for (std::size_t i = 0; i < n; ++i) y_centred[i] = y[i] - y_mean;
+    std::vector<std::vector<double>> a;
+    a.reserve(p);
+    double largest = 0;
+    for (std::size_t j = 0; j < p; ++j) {
+        a.push_back(regression_xty(centred, centred[j]));
+        largest = std::fmax(largest, std::fabs(a[j][j]));
+    }
+    const std::vector<double> g = regression_xty(centred, y_centred);
+    const double tolerance = std::fmax(largest, std::numeric_limits<double>::min()) * 1e-12;
+    const auto inverse = gauss_jordan_inverse(std::move(a), tolerance);
+    if (!inverse) return CmdError::msg(std::string(kCollinearText));
+    const std::vector<std::vector<double>>& b = *inverse;
+
     const double count = static_cast<double>(n), vars = static_cast<double>(p);
     LeastSquaresFit fit;
     fit.df_regression = vars;
     fit.df_residual = with_intercept ? count - vars - 1 : count - vars;
     fit.df_total = with_intercept ? count - 1 : count;
-    // The solver drops a predictor whose pivot vanishes, which lowers its
-    // residual degrees of freedom: here that is a singular system.
-    if (!solved.ok() || solved.value().df != fit.df_residual) return CmdError::msg(std::string(kCollinearText));
-    const RegressionFit& r = solved.value();
-    fit.coefficients.push_back(with_intercept ? r.b : 0.0);
-    fit.standard_errors.push_back(with_intercept ? r.se_b : std::nan(""));
-    for (std::size_t j = 0; j < p; ++j) {
-        fit.coefficients.push_back(r.m[j]);
-        fit.standard_errors.push_back(r.se[j]);
+    std::vector<double> slopes(p, 0.0);
+    for (std::size_t j = 0; j < p; ++j)
+        for (std::size_t k = 0; k < p; ++k) slopes[j] += b[j][k] * g[k];
+    double intercept = 0;
+    if (with_intercept) {
+        intercept = y_mean;
+        for (std::size_t j = 0; j < p; ++j) intercept -= slopes[j] * x_mean[j];
     }
-    const double y_mean = with_intercept ? series_mean(y) : 0.0;
+    fit.coefficients.push_back(intercept);
+    fit.coefficients.insert(fit.coefficients.end(), slopes.begin(), slopes.end());
+    fit.fitted = regression_fitted_values(intercept, slopes, x, n);
     fit.sse = -0.0;
     fit.ssr = -0.0;
-    fit.fitted = regression_fitted_values(fit.coefficients[0], std::span<const double>(fit.coefficients).subspan(1), x, n);
     for (std::size_t i = 0; i < n; ++i) {
         const double yhat = fit.fitted[i];
         fit.sse += (y[i] - yhat) * (y[i] - yhat);
         fit.ssr += (yhat - y_mean) * (yhat - y_mean);
     }
+    const double mse = fit.sse / fit.df_residual;
+    fit.standard_errors.push_back(
+        with_intercept ? std::sqrt((1 / count + regression_quadratic_form(x_mean, b)) * mse) : std::nan(""));
+    for (std::size_t j = 0; j < p; ++j) fit.standard_errors.push_back(std::sqrt(b[j][j] * mse));
     return fit;
 }
 

@@ -1,10 +1,13 @@
 // data.filter, data.filterBy, data.clearFilter and data.reapply: the sheet's
 // one AutoFilter turned on and off, a column's criterion set, and the
 // criteria applied again. The filtered state of a row is its hidden flag.
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "components/engine/cmd/data/data_commands.h"
 #include "components/engine/cmd/data/data_range.h"
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/data/autofilter.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
@@ -94,9 +97,13 @@ std::optional<FilterCriterion> criterion_from_args(const kg::Json& args) {
 
 // The sheet's AutoFilter taken away, the rows it hid shown.
 void remove_autofilter(Sheet& s) {
+    std::vector<std::uint32_t> rows;
+    rows.reserve(s.rows.size());
+    for (const auto& [row, info] : s.rows) rows.push_back(row);
     std::vector<std::uint32_t> shown;
-    for (const auto& [row, info] : s.rows) {
-        if (info.hidden && row_filtered_out(s, row)) shown.push_back(row);
+    for (std::span<const std::uint32_t> rest(rows); const auto row = first_filtered_out_row(s, rest);) {
+        shown.push_back(*row);
+        rest = rest.subspan(static_cast<std::size_t>(std::upper_bound(rest.begin(), rest.end(), *row) - rest.begin()));
     }
     for (std::uint32_t row : shown) s.rows[row].hidden = false;
     s.autofilter.reset();

@@ -574,12 +574,15 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
         if (a.rank[k] == 1 && a.short_text[k] && b.short_text[k]) return Ordering::Equal;
         return slow(a, b, k);
     };
+    const std::span<const SortKey> rest = std::span<const SortKey>(keys).subspan(packed);
     std::stable_sort(entries.begin(), entries.end(), [&](const SortPackedLine& a, const SortPackedLine& b) {
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-            const Ordering o = k < packed && fast[k] ? packed_order(a, b, k) : slow(a, b, k);
+        for (std::size_t k = 0; k < packed; ++k) {
+            const Ordering o = fast[k] ? packed_order(a, b, k) : slow(a, b, k);
             if (o != Ordering::Equal) return o == Ordering::Less;
         }
-        return false;
+        // The keys past the packed ones decide from the lines' records.
+        return compare_sort_lines(rest, match_case, records[a.line].subspan(packed), records[b.line].subspan(packed)) ==
+               Ordering::Less;
     });
     std::vector<std::uint32_t> perm(n);
     for (std::size_t i = 0; i < n; ++i) perm[i] = entries[i].line;
@@ -624,7 +627,7 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         direct_radix_line_order(ctx.workbook.sheet(sheet_index), req.keys, first, last, columns, req.match_case);
     const std::vector<std::uint32_t> perm =
         direct ? std::move(*direct)
-               : stable_line_order(req.keys, sort_line_keys(ctx.workbook, sheet_index, req.keys, first, last, columns),
+               : stable_line_order(req.keys, sort_row_keys(ctx.workbook, sheet_index, req.keys, first, last, columns),
                                    req.match_case);
     bool identity = true;
     for (std::size_t k = 0; k < perm.size() && identity; ++k) identity = perm[k] == k;

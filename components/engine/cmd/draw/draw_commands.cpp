@@ -1,13 +1,13 @@
 #include "components/engine/cmd/draw/draw_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "components/engine/cmd/support/drawings/shape_bodies.h"
+#include "components/engine/cmd/support/geometry/print_geometry.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -43,20 +43,6 @@ std::string switch_tool(const std::string& current, std::string_view tool, std::
     return turn_on ? std::string(tool) : std::string();
 }
 
-std::optional<float> parse_float(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string one_decimal(double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", value);
-    return buf;
-}
 
 std::vector<InkPoint> stroke_points(const kg::Json& args) {
     std::vector<InkPoint> points;
@@ -74,21 +60,11 @@ std::vector<InkPoint> stroke_points(const kg::Json& args) {
 
 }  // namespace
 
-std::optional<std::pair<float, float>> parse_float_pair(std::string_view text) {
-    const auto comma = text.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const auto x = parse_float(text.substr(0, comma));
-    const auto y = parse_float(text.substr(comma + 1));
-    if (!x || !y) return std::nullopt;
-    return std::pair{*x, *y};
-}
-
 CmdResult cmd_draw_pen(Engine& engine, kg::Json args) {
     engine.ink_tool = switch_tool(engine.ink_tool, "pen", arg_flag(args, "on"));
     if (const auto color = arg_str(args, "color")) engine.ink_color = std::string(*color);
     if (const auto width = arg_number(args, "width")) engine.ink_width = static_cast<float>(std::clamp(*width, 0.5, 40.0));
-    kg::Json width = std::isfinite(engine.ink_width) ? kg::Json(engine.ink_width) : kg::Json(nullptr);
-    return kg::Json{{"color", engine.ink_color}, {"tool", engine.ink_tool}, {"width", std::move(width)}};
+    return kg::Json{{"color", engine.ink_color}, {"tool", engine.ink_tool}, {"width", io::json_from_f32(engine.ink_width)}};
 }
 
 CmdResult cmd_draw_eraser(Engine& engine, kg::Json args) {
@@ -141,55 +117,23 @@ CmdResult cmd_draw_stroke(Engine& engine, kg::Json args) {
     shape.anchor.mode = AnchorMode::Absolute;
     shape.fill = Color::from_rgb(pen << 16);
     shape.line = Color::from_rgb(rgb);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0) shape.text += ';';
-        shape.text += one_decimal(points[i].x - min_x) + "," + one_decimal(points[i].y - min_y);
+    std::vector<std::pair<double, double>> relative;
+    relative.reserve(points.size());
+    for (const InkPoint& p : points) relative.emplace_back(p.x, p.y);
+    for (const std::string& text : stroke_point_texts(relative, min_x, min_y)) {
+        if (!shape.text.empty()) shape.text += ';';
+        shape.text += text;
     }
-    const std::uint32_t id = shape.id;
-    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        ctx.workbook.sheet_mut(ctx.workbook.active_sheet)->shapes.push_back(shape);
-        return kg::Json(nullptr);
-    });
-    if (!done.ok()) return done;
-    return kg::Json{{"shape", id}};
+    const std::uint32_t sheet_index = doc->workbook->active_sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return add_shape_body(ctx, sheet_index, shape); });
 }
 
 CmdResult cmd_draw_ink_to_shape(Engine& engine, kg::Json args) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
     const std::optional<std::uint32_t> id = arg_u32(args, "id");
-    const std::vector<Shape>& shapes = doc->workbook->sheet(doc->workbook->active_sheet).shapes;
-    std::optional<std::size_t> index;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        if (shapes[i].kind != ShapeKind::Ink || (id && shapes[i].id != *id)) continue;
-        index = i;
-        if (id) break;  // the first with that id; without one, the last stroke
-    }
-    if (!index) return CmdError::invalid_params("draw.inkToShape", "no ink stroke to convert");
-
-    const Shape& stroke = shapes[*index];
-    std::vector<InkPoint> points;
-    std::string_view text = stroke.text;
-    while (!text.empty()) {
-        const auto semi = text.find(';');
-        const std::string_view item = text.substr(0, semi);
-        if (const auto pair = parse_float_pair(item)) points.push_back(InkPoint{pair->first, pair->second});
-        if (semi == std::string_view::npos) break;
-        text.remove_prefix(semi + 1);
-    }
-    const double w = std::max<double>(stroke.anchor.width, 1.0);
-    const double h = std::max<double>(stroke.anchor.height, 1.0);
-    const ShapeKind kind = ink_outline_kind(points, w, h);
-
-    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        Shape& shape = ctx.workbook.sheet_mut(ctx.workbook.active_sheet)->shapes[*index];
-        shape.kind = kind;
-        shape.text.clear();
-        shape.fill = kind == ShapeKind::Line ? shape.line : Color::automatic();
-        return kg::Json(nullptr);
-    });
-    if (!done.ok()) return done;
-    return kg::Json{{"kind", shape_kind_name(kind)}};
+    const std::uint32_t sheet_index = doc->workbook->active_sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return classify_ink_stroke(ctx, sheet_index, id); });
 }
 
 }  // namespace kg::sheet

@@ -27,8 +27,4 @@ CmdResult cmd_draw_stroke(Engine& engine, kg::Json args);
 // rectangle, ellipse, triangle or line in its own box.
 CmdResult cmd_draw_ink_to_shape(Engine& engine, kg::Json args);
 
-// "x,y" split at the first comma, each part a whole 32-bit float (an
-// optional sign; inf and nan accepted); none otherwise.
-std::optional<std::pair<float, float>> parse_float_pair(std::string_view text);
-
 }  // namespace kg::sheet

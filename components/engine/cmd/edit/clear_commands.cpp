@@ -100,10 +100,10 @@ CmdResult clear_ranges(Engine& engine, const kg::Json& args, ClearKind kind) {
             if (kind == ClearKind::Formats || kind == ClearKind::All) {
                 const std::size_t before = sheet.merges.size();
                 std::erase_if(sheet.merges, [&](const RangeRef& m) { return RangeRef::contains_range(area, m); });
-                if (sheet.merges.size() != before) {
-                    // Unmerged cells show their own content again: recalculate
-                    // everything that may read them.
-                    const RangeRef upto{{0, 0}, area.end};
+                // A formula from A1 to the area's corner showing #SPILL! may
+                // have been blocked by a merge removed: recalculate them all.
+                const RangeRef upto{{0, 0}, area.end};
+                if (sheet.merges.size() != before && first_spill_error_cell(sheet, upto)) {
                     sheet.cells.for_each_in_range(upto, [&](std::uint32_t row, std::uint32_t col, const Cell&) {
                         ctx.changed_cells.push_back(ChangedCell{s, row, col});
                         return true;

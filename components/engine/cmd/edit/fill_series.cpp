@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "components/engine/cmd/support/cells/cell_tests.h"
+#include "components/model/workbook/name_starts.h"
 #include "components/numfmt/number_format.h"
 
 namespace kg::sheet {
@@ -143,9 +143,8 @@ Value numbered_value(const NumberedSeries& s, std::int64_t base, std::int64_t of
     } else if (suffix.size() >= 2) {
         const std::string two = ascii_lower(suffix.substr(0, 2));
         const bool ordinal = two == "st" || two == "nd" || two == "rd" || two == "th";
-        const unsigned char next = suffix.size() > 2 ? static_cast<unsigned char>(suffix[2]) : 0;
-        const bool ends = suffix.size() == 2 || !(std::isalnum(next) || next >= 0x80);
-        if (ordinal && ends) {
+        // The ending is the whole word: nothing alphanumeric follows it.
+        if (ordinal && !starts_alphanumeric(std::string_view(suffix).substr(2))) {
             const bool upper = is_ascii_upper(suffix[0]) && is_ascii_upper(suffix[1]);
             suffix = ordinal_ending(printed, upper) + suffix.substr(2);
         }
@@ -217,7 +216,7 @@ std::vector<FillLineCell> fill_line_cells(const Sheet& sheet, bool horizontal, s
         const auto along = static_cast<std::uint32_t>(k);
         const CellRef at = horizontal ? CellRef{line, along} : CellRef{along, line};
         const Cell* cell = sheet.cells.get(at.row, at.col);
-        out.push_back(FillLineCell{at, cell ? std::optional<Cell>(*cell) : std::nullopt});
+        out.push_back(FillLineCell{at, clone_cell_opt(cell)});
     }
     return out;
 }

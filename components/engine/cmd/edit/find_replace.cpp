@@ -122,13 +122,17 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
             };
             std::vector<Hit> hits;
             const Sheet& sheet = ctx.workbook.sheet(s);
-            const bool on_active_sheet = s == ctx.workbook.active_sheet;
-            sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell&) {
-                if (!every_cell && !(on_active_sheet && CellRef{row, col} == active)) return true;
-                std::string text = cell_input_text_at(sheet, row, col);
-                if (matcher.matches(text)) hits.push_back(Hit{row, col, std::move(text)});
-                return true;
-            });
+            if (every_cell) {
+                sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell&) {
+                    std::string text = cell_input_text_at(sheet, row, col);
+                    if (matcher.matches(text)) hits.push_back(Hit{row, col, std::move(text)});
+                    return true;
+                });
+            } else if (s == ctx.workbook.active_sheet && sheet.cells.get(active.row, active.col) != nullptr) {
+                // Only the active cell, when it holds something.
+                std::string text = cell_input_text_at(sheet, active.row, active.col);
+                if (find_text_match(text, what, match_case, whole_cell)) hits.push_back(Hit{active.row, active.col, std::move(text)});
+            }
             for (const Hit& hit : hits) {
                 std::string new_text = whole_cell   ? with
                                        : match_case ? replace_all_exact(hit.text, what, with)

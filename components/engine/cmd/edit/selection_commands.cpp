@@ -319,8 +319,8 @@ CmdResult cmd_edit_go_to_special(Engine& engine, kg::Json args) {
                                                   "dataValidation"};
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
         return CmdError::invalid_params("edit.goToSpecial", "unknown kind `" + kind + "`");
-    auto in_any = [](const auto& rules, CellRef at) {
-        return std::any_of(rules.begin(), rules.end(), [&](const auto& rule) {
+    auto validated = [&](CellRef at) {
+        return std::any_of(sheet.validations.begin(), sheet.validations.end(), [&](const Validation& rule) {
             return std::any_of(rule.ranges.begin(), rule.ranges.end(), [&](const RangeRef& r) { return r.contains(at); });
         });
     };
@@ -335,8 +335,11 @@ CmdResult cmd_edit_go_to_special(Engine& engine, kg::Json args) {
         if (kind == "errors") return value.is_error();
         if (kind == "comments" || kind == "notes") return sheet.comments.contains(at);
         if (kind == "visible") return !line_hidden(sheet.rows, at.row) && !line_hidden(sheet.cols, at.col);
-        if (kind == "conditionalFormats") return in_any(sheet.cond_formats, at);
-        return in_any(sheet.validations, at);
+        if (kind == "conditionalFormats") {
+            return std::any_of(sheet.cond_formats.begin(), sheet.cond_formats.end(),
+                               [&](const CondFormat& rule) { return rule_covers_cell(rule, at.row, at.col); });
+        }
+        return validated(at);
     };
     std::vector<CellRef> found;
     for (std::uint32_t r = area.start.row;; ++r) {

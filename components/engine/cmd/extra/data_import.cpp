@@ -11,7 +11,9 @@
 #include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/cmd/extra/listings.h"
 #include "components/engine/cmd/support/cells/region.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/cmd/support/records/command_records.h"
+#include "components/engine/io/command_json.h"
 #include "components/model/display/clipboard_text.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/workbook_file.h"
@@ -99,9 +101,8 @@ CmdResult import_table_data(Engine& engine, const kg::Json& args) {
         queue_dialog(engine, "open");
         return kg::Json();
     }
-    std::optional<std::string> sheet_name;
-    if (const auto given = arg_str(args, "sheet")) sheet_name = std::string(*given);
-    else if (path) sheet_name = sheet_name_from_path(*path);
+    std::optional<std::string> sheet_name = opt_str_to_owned(arg_str(args, "sheet"));
+    if (!sheet_name && path) sheet_name = sheet_name_from_path(*path);
 
     std::string text;
     for (std::size_t pos = 0; pos < bytes.size();) kg::append_utf8(text, kg::next_scalar(bytes, pos));
@@ -118,7 +119,7 @@ CmdResult import_table_data(Engine& engine, const kg::Json& args) {
     std::size_t width = 0;
     for (const auto& row : *rows) width = std::max(width, row.size());
 
-    auto inserted = execute_command(engine, "home.insertSheet", kg::Json{{"name", sheet_name ? kg::Json(*sheet_name) : kg::Json(nullptr)}});
+    auto inserted = execute_command(engine, "home.insertSheet", kg::Json{{"name", io::json_from_opt_string(sheet_name)}});
     if (!inserted.ok()) inserted = execute_command(engine, "home.insertSheet", kg::Json::object());
     if (!inserted.ok()) return inserted.error();
     kg::Json values = kg::Json::array();

@@ -2,6 +2,7 @@
 // name) and removing duplicate rows through the data command.
 #include "base/unicode_text.h"
 #include "components/engine/cmd/extra/extra_commands.h"
+#include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -37,9 +38,9 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
         }
         std::vector<TableColumn> columns;
         std::uint64_t k = 1;
-        for (std::uint32_t c = range->start.col;; ++c, ++k) {
-            std::string header = value_display_text(cell_value_at(s, range->start.row, c));
+        for (std::string& header : table_header_texts(s, range->start.row, range->start.col, range->end.col)) {
             if (header.empty()) header = "Column" + std::to_string(k);
+            ++k;
             if (const auto kept = t.column_index_by_name(header)) {
                 columns.push_back(t.columns[*kept]);
             } else {
@@ -47,7 +48,6 @@ CmdResult cmd_table_resize(Engine& engine, kg::Json args) {
                 fresh.name = std::move(header);
                 columns.push_back(std::move(fresh));
             }
-            if (c == range->end.col) break;
         }
         t.columns = std::move(columns);
         t.range = *range;

@@ -10,6 +10,7 @@
 #include "components/engine/cmd/extra/view_commands.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/support/names/hidden_stores.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/execute.h"
@@ -106,7 +107,7 @@ CmdResult cmd_view_custom_views(Engine& engine, kg::Json args) {
             {"sheet", wb.active_sheet},
             {"selection", selection_text(doc->selection)},
             {"zoom", sheet.zoom},
-            {"freeze", sheet.freeze ? kg::Json::array({sheet.freeze->first, sheet.freeze->second}) : kg::Json(nullptr)}};
+            {"freeze", io::json_from_opt_u32_pair(sheet.freeze)}};
         auto done = write_views(engine, store);
         if (!done.ok()) return done;
     } else if (const auto show = arg_str(args, "show")) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/engine/cmd/file/sample_workbooks.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/io/json_values.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -79,7 +80,7 @@ CmdResult cmd_file_options(Engine& engine, kg::Json) {
                        : calc.mode == CalcMode::AutomaticExceptTables ? "automaticExceptTables"
                                                                       : "automatic";
     kg::Json settings{{"mode", mode}, {"iterative", calc.iterative}, {"maxIterations", calc.max_iterations}};
-    settings["maxChange"] = std::isfinite(calc.max_change) ? kg::Json(calc.max_change) : kg::Json(nullptr);
+    settings["maxChange"] = io::json_from_f64(calc.max_change);
     return kg::Json{{"calculation", std::move(settings)}};
 }
 

@@ -15,6 +15,7 @@
 #include "base/base64.h"
 #include "base/file_replace.h"
 #include "components/engine/cmd/file/file_commands.h"
+#include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/lib/args.h"
@@ -65,14 +66,12 @@ bool is_pristine_window(const Engine& engine) {
 }
 
 void queue_import_notice(Engine& engine, const std::vector<std::string>& warnings) {
-    std::vector<const std::string*> notices;
-    for (const std::string& warning : warnings)
-        if (warning != io::kPasswordRemovedNotice) notices.push_back(&warning);
+    const std::vector<std::string> notices = drop_password_notice(warnings);
     if (notices.empty()) return;
     std::string text;
     for (std::size_t i = 0; i < notices.size() && i < 5; ++i) {
         if (i > 0) text += "\n\n";
-        text += *notices[i];
+        text += notices[i];
     }
     if (notices.size() > 5) text += "\n\n" + std::to_string(notices.size() - 5) + " additional import warnings.";
     UiRequest request;
@@ -175,8 +174,8 @@ CmdResult open_first_screen(Engine& engine, const std::string& path, std::string
         if (!index) return CmdError::msg(read->refusal.value_or("the file could not be read"));
         OpenWorkbook& document = engine.workbooks[*index];
         if (!name_kind && read->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
-        for (const std::string& warning : read->warnings)
-            if (warning != io::kPasswordRemovedNotice) document.read_damaged = true;
+        // Any notice but the removed password's says content was lost.
+        if (!drop_password_notice(read->warnings).empty()) document.read_damaged = true;
         queue_import_notice(engine, read->warnings);
         return opened_reply(engine, *index, read->warnings);
     };
@@ -204,8 +203,14 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
         if (!decoded) return CmdError::invalid_params("file.open", "invalid base64");
         bytes = std::move(*decoded);
     } else if (path) {
+        // The file of an open document, however its path is written ("./b.xlsx",
+        // a link to it): a second document over one file would let the save of
+        // either write over the other's work.
+        const std::optional<std::string> wanted = io::canonical_path_text(*path);
         for (std::size_t i = 0; i < engine.workbooks.size(); ++i) {
-            if (engine.workbooks[i].path == *path) {
+            const std::optional<std::string>& open_path = engine.workbooks[i].path;
+            if (!open_path) continue;
+            if (*open_path == *path || (wanted && io::canonical_path_text(*open_path) == wanted)) {
                 engine.active = i;
                 return kg::Json{{"alreadyOpen", true}, {"index", i}};
             }
@@ -251,8 +256,7 @@ CmdResult cmd_file_open(Engine& engine, kg::Json args) {
                                 ? OpenWorkbook(std::move(opened->workbook), doc_path, title, engine.open_recalc_worker)
                                 : OpenWorkbook(std::move(opened->workbook), doc_path, title);
     if (!name_kind && opened->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
-    for (const std::string& warning : opened->warnings)
-        if (warning != io::kPasswordRemovedNotice) document.read_damaged = true;
+    if (!drop_password_notice(opened->warnings).empty()) document.read_damaged = true;
     if (doc_path) document.disk_stamp = disk_stamp_of(*doc_path);
     const std::size_t index = engine.push_workbook(std::move(document));
     queue_import_notice(engine, opened->warnings);

@@ -8,6 +8,7 @@
 
 #include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/cmd/format/style_application.h"
+#include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -44,6 +45,7 @@ bool empties_part_of_array(const Sheet& sheet, const RangeRef& rect) {
 std::optional<CmdError> empty_rectangle(Sheet& sheet, std::uint32_t s, const RangeRef& rect,
                                         std::vector<ChangedCell>& pending) {
     if (empties_part_of_array(sheet, rect)) return CmdError::msg("You can't change part of an array.");
+    if (!first_other_cell(sheet, rect, rect.start)) return std::nullopt;  // only the anchor is stored
     std::vector<PlacedCell> stored;
     sheet.cells.for_each_in_range(rect, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (row != rect.start.row || col != rect.start.col) stored.push_back(PlacedCell{row, col, Cell{Value(), nullptr, cell.style}});
@@ -88,14 +90,18 @@ CmdResult edit_txn_merge_cells(Engine& engine, const std::vector<RangeRef>& rang
             }
         }
         // The cells of every affected rectangle and the spilled arrays over
-        // them are recalculated.
+        // them are recalculated; so is every cell from A1 to the rectangle's
+        // corner when one there shows #SPILL!, as a merge changed may have
+        // blocked or freed its array's place.
         if (s < ctx.workbook.sheet_count()) {
             const Sheet& sheet = ctx.workbook.sheet(s);
             for (const RangeRef& rect : affected) {
                 for (const auto& [anchor, extent] : sheet.spill_anchors) {
                     if (range_intersection(extent, rect)) pending.push_back(ChangedCell{s, anchor.row, anchor.col});
                 }
-                sheet.cells.for_each_in_range(rect, [&](std::uint32_t row, std::uint32_t col, const Cell&) {
+                const RangeRef upto{{0, 0}, rect.end};
+                const RangeRef& recalculated = first_spill_error_cell(sheet, upto) ? upto : rect;
+                sheet.cells.for_each_in_range(recalculated, [&](std::uint32_t row, std::uint32_t col, const Cell&) {
                     pending.push_back(ChangedCell{s, row, col});
                     return true;
                 });

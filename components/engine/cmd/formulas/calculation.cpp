@@ -6,6 +6,7 @@
 
 #include "components/calc/recalc/recalc.h"
 #include "components/engine/cmd/formulas/formulas_commands.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 
@@ -34,7 +35,7 @@ kg::Json calc_settings_json(const CalcSettings& s) {
     return kg::Json{{"mode", calc_mode_text(s.mode)},
                     {"iterative", s.iterative},
                     {"maxIterations", s.max_iterations},
-                    {"maxChange", std::isfinite(s.max_change) ? kg::Json(s.max_change) : kg::Json(nullptr)}};
+                    {"maxChange", io::json_from_f64(s.max_change)}};
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "components/engine/cmd/support/cells/region.h"
 #include "components/engine/cmd/support/names/defined_name_lists.h"
 #include "components/engine/cmd/support/names/name_text.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/lib/args.h"
@@ -61,16 +62,16 @@ Expr rename_name_refs(Expr tree, std::string_view old_name, const std::string& n
 void rename_in_sheet_cells(Workbook& workbook, std::size_t sheet, std::string_view old_name,
                            const std::string& new_name) {
     std::vector<std::pair<CellRef, SharedFormula>> replaced;
-    workbook.sheet(sheet).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-        if (!cell.formula) return;
-        const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
-        if (!tree) return;
+    const Sheet& walked = workbook.sheet(sheet);
+    for (auto f = next_formula_cell(walked, std::nullopt); f; f = next_formula_cell(walked, f->at)) {
+        const std::shared_ptr<const Expr> tree = f->formula->ast_shared();
+        if (!tree) continue;
         Expr rewritten = rename_name_refs(*tree, old_name, new_name);
-        if (rewritten == *tree) return;
+        if (rewritten == *tree) continue;
         Formula next = formula_from_expr(std::move(rewritten));
-        next.array = cell.formula->array;
-        replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));
-    });
+        next.array = f->formula->array;
+        replaced.emplace_back(f->at, std::make_shared<const Formula>(std::move(next)));
+    }
     if (replaced.empty()) return;
     Sheet* writable = workbook.sheet_mut(sheet);
     for (auto& [at, formula] : replaced) {

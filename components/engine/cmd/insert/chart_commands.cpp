@@ -11,6 +11,7 @@
 #include "components/engine/cmd/insert/insert_commands.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/model/formula/expr.h"
 #include "components/model/formula/parser.h"
 #include "components/model/formula/printer.h"
@@ -112,7 +113,7 @@ kg::Result<std::vector<Recommendation>, CmdError> chart_recommendations(const En
 
 std::optional<std::string> default_chart_title(std::optional<std::string_view> title, const std::vector<Series>& series,
                                                const Workbook& wb, std::uint32_t sheet, CellRef at) {
-    if (title) return std::string(*title);
+    if (title) return opt_str_to_owned(title);
     if (series.size() != 1) return "Chart Title";
     if (!series.front().name) return std::nullopt;
     return value_display_text(evaluate_formula_text_at(wb, sheet, at.row, at.col, *series.front().name));

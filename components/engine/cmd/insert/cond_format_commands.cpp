@@ -9,6 +9,7 @@
 
 #include "components/core/cell_input.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
+#include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/cmd/support/edits/object_lists.h"
 #include "components/engine/cmd/support/styles/style_args.h"
 #include "components/engine/io/cond_format_values.h"
@@ -289,13 +290,7 @@ CmdResult rules_of_sheet(const Engine& engine, std::size_t sheet) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     if (sheet >= doc->workbook->sheet_count()) return CmdError::no_such_sheet();
-    kg::Json rules = kg::Json::array();
-    for (const CondFormat& cf : doc->workbook->sheet(sheet).cond_formats) {
-        kg::Json texts = kg::Json::array();
-        for (const RangeRef& r : cf.ranges) texts.push_back(range_ref_to_a1(r));
-        rules.push_back(kg::Json{{"ranges", std::move(texts)}, {"rule", io::cf_rule_to_json(cf.rule)}});
-    }
-    return kg::Json{{"rules", std::move(rules)}};
+    return kg::Json{{"rules", cf_rules_json(doc->workbook->sheet(sheet).cond_formats)}};
 }
 
 }  // namespace

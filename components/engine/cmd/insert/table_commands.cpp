@@ -8,6 +8,7 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/insert/insert_commands.h"
+#include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/data/table_columns.h"
@@ -19,6 +20,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/rewrite/map_expr_refs.h"
 #include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/sheet_access.h"
@@ -256,7 +258,9 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
     for (const Table& t : sheet.tables) {
         if (range_intersection(t.range, range)) return CmdError::msg("A table can't overlap another table.");
     }
-    if (multi_cell_array_meets(sheet, range)) return CmdError::msg("Multi-cell array formulas aren't allowed in tables.");
+    // An array formula over several cells, or a spilled array, in the way.
+    if (multi_cell_array_meets(sheet, range) || any_spill_overlaps(sheet, range))
+        return CmdError::msg("Multi-cell array formulas aren't allowed in tables.");
     if (range.row_count() * range.col_count() > kMaxTableCells) return CmdError::invalid_params("insert.table", "range too large");
     const bool header = detect_table_headers(arg_bool(args, "header"), &sheet, range);
     const std::string name = table_name_or_default(arg_str(args, "name"), wb);
@@ -274,12 +278,7 @@ CmdResult cmd_insert_table(Engine& engine, kg::Json args) {
         if (!target.ok()) return target.error();
         Sheet* s = *target;
         if (!header) {
-            bool blocked = false;
-            s->cells.for_each_in_row(kLastRow, range.start.col, range.end.col, [&](std::uint32_t, const Cell& cell) {
-                blocked = cell.formula != nullptr || !cell.value.is_empty();
-                return !blocked;
-            });
-            if (blocked) return CmdError::msg("To prevent possible loss of data, cells can't be pushed off the end of the worksheet.");
+            if (any_content(*s, RangeRef{{kLastRow, range.start.col}, {kLastRow, range.end.col}})) return CmdError::msg("To prevent possible loss of data, cells can't be pushed off the end of the worksheet.");
             // The header row goes in as inserted cells: the columns' cells,
             // what is anchored to them and every reference to them move down
             // one row, so formulas keep reading the values they read.
@@ -351,16 +350,14 @@ CmdResult cmd_table_rename(Engine& engine, kg::Json args) {
         for (std::uint32_t s = 0; s < ctx.workbook.sheet_count(); ++s) {
             const bool rename_names = !sheet_has_local_name(ctx.workbook, s, old_name);
             std::vector<std::pair<CellRef, Formula>> rewritten;
-            ctx.workbook.sheet(s).cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}},
-                                                          [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-                if (!cell.formula) return true;
-                const auto tree = cell.formula->ast_shared();  // parsed now when the file kept only the text
-                if (!tree) return true;
+            const Sheet& walked = ctx.workbook.sheet(s);
+            for (auto at = next_formula_cell(walked, std::nullopt); at; at = next_formula_cell(walked, at->at)) {
+                const auto tree = at->formula->ast_shared();  // parsed now when the file kept only the text
+                if (!tree) continue;
                 Formula f = formula_from_expr(renamed_in_tree(*tree, old_name, name, rename_names));
-                f.array = cell.formula->array;
-                rewritten.emplace_back(CellRef{r, c}, std::move(f));
-                return true;
-            });
+                f.array = at->formula->array;
+                rewritten.emplace_back(at->at, std::move(f));
+            }
             if (rewritten.empty()) continue;
             Sheet* target_sheet = ctx.workbook.sheet_mut(s);
             for (auto& [at, formula] : rewritten) {

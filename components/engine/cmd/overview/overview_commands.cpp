@@ -7,6 +7,7 @@
 #include "components/engine/cmd/overview/overview_json.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/cmd/support/records/command_records.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/model/display/cell_text.h"
@@ -59,7 +60,7 @@ CmdResult cmd_document_inspect(Engine& engine, kg::Json) {
     std::string selection;
     for (const std::string& a1 : ranges_to_a1_texts(doc->selection.ranges)) selection += (selection.empty() ? "" : ",") + a1;
     return kg::Json{{"title", document_title(*doc)},
-                    {"path", doc->path ? kg::Json(*doc->path) : kg::Json(nullptr)},
+                    {"path", io::json_from_opt_string(doc->path)},
                     {"dirty", doc->modified()},
                     {"activeSheet", wb.active_sheet},
                     {"sheets", std::move(sheets)},

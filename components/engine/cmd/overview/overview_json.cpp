@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "components/engine/io/command_json.h"
 #include "components/engine/io/json_values.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -18,11 +19,6 @@ constexpr const char* kChartKindNames[] = {
     "Bubble", "Radar", "Histogram", "Waterfall", "Funnel", "Treemap", "Sunburst", "BoxWhisker", "Stock", "Combo"};
 constexpr const char* kTrendlineNames[] = {"Linear", "Exponential", "Logarithmic", "Polynomial", "Power",
                                            "MovingAverage"};
-
-template <class T>
-kg::Json inspect_opt_json(const std::optional<T>& v) {
-    return v ? kg::Json(*v) : kg::Json(nullptr);
-}
 
 }  // namespace
 
@@ -50,7 +46,7 @@ kg::Json chart_inspect_json(const Chart& chart) {
     }
     return kg::Json{{"id", chart.id},
                     {"kind", kChartKindNames[static_cast<int>(chart.kind)]},
-                    {"title", inspect_opt_json(chart.title)},
+                    {"title", io::json_from_opt_string(chart.title)},
                     {"at", cell_ref_to_a1(chart.anchor.cell)},
                     {"series", chart.series.size()},
                     {"trendlines", std::move(trendlines)}};
@@ -60,7 +56,7 @@ kg::Json defined_names_inspect_json(const DefinedName& name) {
     const bool has_eq = !name.formula.empty() && name.formula.front() == '=';
     return kg::Json{{"name", name.name},
                     {"refersTo", has_eq ? name.formula : "=" + name.formula},
-                    {"scope", inspect_opt_json(name.scope)}};
+                    {"scope", name.scope ? io::json_from_unsigned(*name.scope) : kg::Json(nullptr)}};
 }
 
 kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme) {
@@ -69,8 +65,6 @@ kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme) {
     kg::Json charts = kg::Json::array();
     for (const Chart& c : sheet.charts) charts.push_back(chart_inspect_json(c));
     const std::optional<RangeRef> used = sheet_used_range(sheet);
-    kg::Json freeze = nullptr;
-    if (sheet.freeze) freeze = kg::Json::array({sheet.freeze->first, sheet.freeze->second});
     kg::Json tab = nullptr;
     if (sheet.tab_color) {
         if (auto hex = color_to_hex(*sheet.tab_color, theme)) tab = *hex;
@@ -79,7 +73,7 @@ kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme) {
                     {"visibility", kVisibilityNames[static_cast<int>(sheet.visibility)]},
                     {"usedRange", used ? kg::Json(range_ref_to_a1(*used)) : kg::Json(nullptr)},
                     {"cells", sheet.cells.size()},
-                    {"freeze", std::move(freeze)},
+                    {"freeze", io::json_from_opt_u32_pair(sheet.freeze)},
                     {"merges", ranges_to_a1_texts(sheet.merges)},
                     {"tables", std::move(tables)},
                     {"charts", std::move(charts)},
@@ -96,14 +90,14 @@ kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme) {
 
 kg::Json comment_to_json(const Comment& c) {
     kg::Json replies = kg::Json::array();
-    for (const auto& [author, text] : c.replies) replies.push_back(kg::Json::array({author, text}));
+    for (const auto& [author, text] : c.replies) replies.push_back(io::json_from_text_pair(author, text));
     return kg::Json{{"author", c.author},   {"text", c.text},       {"replies", std::move(replies)},
                     {"threaded", c.threaded}, {"resolved", c.resolved}, {"visible", c.visible},
                     {"dates", c.dates}};
 }
 
 kg::Json hyperlink_to_json(const Hyperlink& link) {
-    return kg::Json{{"target", link.target}, {"tooltip", inspect_opt_json(link.tooltip)}, {"external", link.external}};
+    return kg::Json{{"target", link.target}, {"tooltip", io::json_from_opt_string(link.tooltip)}, {"external", link.external}};
 }
 
 }  // namespace kg::sheet

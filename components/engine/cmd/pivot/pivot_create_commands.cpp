@@ -15,6 +15,7 @@
 #include "components/engine/cmd/pivot/pivot_source.h"
 #include "components/engine/cmd/support/charts/chart_series.h"
 #include "components/engine/cmd/support/names/default_names.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -122,7 +123,7 @@ CmdResult cmd_insert_pivot_table(Engine& engine, kg::Json args) {
         ctx.selection = Selection::one_cell(placed.anchor);
         ctx.full_recalc = true;
         kg::Json names = kg::Json::array();
-        for (const std::string& n : source->names) names.push_back(n);
+        for (const std::string& n : source->names) names.push_back(io::json_string_value_from_ref(n));
         return kg::Json{{"id", placed.id},
                         {"name", placed.name},
                         {"sheet", w.sheet(target).name},
@@ -233,12 +234,21 @@ CmdResult cmd_insert_recommended_pivot_tables(Engine& engine, kg::Json args) {
     if (chosen >= suggestions.size())
         return CmdError::invalid_params("insert.recommendedPivotTables", "no suggestion with that index");
     const kg::Json& suggestion = suggestions[static_cast<std::size_t>(chosen)];
-    kg::Json forwarded{{"source", *source_text},
-                       {"rows", suggestion["rows"]},
-                       {"columns", suggestion["columns"]},
-                       {"values", suggestion["values"]}};
+    // The suggestion's fields and the call's own destination, copied.
+    kg::Json forwarded{{"source", *source_text}};
+    const auto copy_into = [&](const char* key, const kg::Json& value) -> std::optional<CmdError> {
+        auto copy = io::json_value_to_value(value);
+        if (!copy.ok()) return CmdError::internal("insert.recommendedPivotTables", copy.error().message);
+        forwarded[key] = std::move(*copy);
+        return std::nullopt;
+    };
+    for (const char* key : {"rows", "columns", "values"}) {
+        if (auto failed = copy_into(key, suggestion[key])) return std::move(*failed);
+    }
     for (const char* key : {"destination", "replace"}) {
-        if (const auto it = args.find(key); it != args.end()) forwarded[key] = *it;
+        const auto it = args.find(key);
+        if (it == args.end()) continue;
+        if (auto failed = copy_into(key, *it)) return std::move(*failed);
     }
     CmdResult created = cmd_insert_pivot_table(engine, std::move(forwarded));
     if (!created) return created;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/unicode_text.h"
+#include "components/engine/cmd/pivot/pivot_commands.h"
 
 namespace kg::sheet {
 namespace {
@@ -106,7 +107,7 @@ std::optional<PivotFunc> parse_pivot_func(std::string_view text) {
         {"var", PivotFunc::Var},         {"varp", PivotFunc::VarP},
     };
     for (const Row& r : kPivotFuncNames) {
-        if (r.name == t) return r.func;
+        if (name_equals(r.name, t)) return r.func;
     }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/pivot/pivot_commands.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/cmd/pivot/pivot_fields.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
@@ -49,12 +50,7 @@ kg::Result<std::pair<std::size_t, std::string>, CmdError> canonical_source_field
 }
 
 bool on_row_or_column_axis(const PivotTable& pivot, std::string_view name) {
-    for (const std::vector<PivotField>* axis : {&pivot.rows, &pivot.columns}) {
-        for (const PivotField& f : *axis) {
-            if (ascii_iequals(f.source_col, name)) return true;
-        }
-    }
-    return false;
+    return io::names_contain_ci<PivotField>(pivot.rows, pivot.columns, name);
 }
 
 // The edit every item command runs: change the field, rewrite the report,
@@ -219,7 +215,7 @@ CmdResult cmd_pivot_collapse(Engine& engine, kg::Json args) {
         },
         [&] {
             kg::Json list = kg::Json::array();
-            for (const std::string& label : collapsed) list.push_back(label);
+            for (const std::string& label : collapsed) list.push_back(io::json_string_value_from_ref(label));
             return kg::Json{{"collapsed", std::move(list)}};
         });
 }

@@ -7,6 +7,7 @@
 #include "components/engine/cmd/pivot/pivot_commands.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/engine.h"
 
 namespace kg::sheet {
@@ -31,7 +32,7 @@ kg::Json axis_fields_json(const std::vector<PivotField>& fields) {
     kg::Json list = kg::Json::array();
     for (const PivotField& f : fields) {
         kg::Json collapsed = kg::Json::array();
-        for (const std::string& item : f.collapsed_items) collapsed.push_back(item);
+        for (const std::string& item : f.collapsed_items) collapsed.push_back(io::json_string_value_from_ref(item));
         list.push_back(kg::Json{{"field", f.source_col},
                                 {"sort", enum_name(kSortNames, f.sort)},
                                 {"group", enum_name(kGroupNames, f.date_group)},
@@ -83,7 +84,7 @@ kg::Json pivot_value_fields_json(const std::vector<PivotValue>& values) {
                                 {"func", enum_name(kFuncNames, v.func)},
                                 {"name", v.name},
                                 {"showAs", enum_name(kShowAsNames, v.show_as)},
-                                {"numberFormat", v.number_format ? kg::Json(*v.number_format) : kg::Json(nullptr)}});
+                                {"numberFormat", io::json_from_opt_string(v.number_format)}});
     }
     return list;
 }

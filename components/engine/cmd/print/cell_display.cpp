@@ -90,22 +90,21 @@ bool cell_display_is_drawable(const CellPrintRecord& record) {
            print_border_drawn(b.diag_down) || print_border_drawn(b.diag_up);
 }
 
-std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
-                                            const std::vector<CellRef>& cells, const PrintRecordTest& test) {
-    CfStatsCache cache;
-    std::vector<CellPrintRecord> out;
-    for (const CellRef& at : cells) {
-        CellPrintRecord record = render_cell_display(workbook, sheet, at.row, at.col, cache);
-        if (test(record)) out.push_back(std::move(record));
-    }
-    return out;
-}
-
 std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::uint32_t sheet, CellRef at,
                                                  const std::set<CellRef>& always_drawn, CfStatsCache& cache) {
     CellPrintRecord record = render_cell_display(workbook, sheet, at.row, at.col, cache);
     if (always_drawn.contains(at) || cell_display_is_drawable(record)) return record;
     return std::nullopt;
+}
+
+std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
+                                            const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn) {
+    CfStatsCache cache;
+    std::vector<CellPrintRecord> out;
+    for (const CellRef& at : cells) {
+        if (auto record = page_cell_display(workbook, sheet, at, always_drawn, cache)) out.push_back(std::move(*record));
+    }
+    return out;
 }
 
 }  // namespace kg::sheet

@@ -42,14 +42,14 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
 // data bar to draw.
 bool cell_display_is_drawable(const CellPrintRecord& record);
 
-using PrintRecordTest = std::function<bool(const CellPrintRecord&)>;
-// The records of the listed cells, in list order, that the test keeps.
-std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
-                                            const std::vector<CellRef>& cells, const PrintRecordTest& test);
 // The record of one position of a page, when there is something to draw for
 // it or the position is on the page's list of positions always drawn.
 std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::uint32_t sheet, CellRef at,
                                                  const std::set<CellRef>& always_drawn, CfStatsCache& cache);
+// The records of the listed cells, in list order, that the page renderer's
+// test (`page_cell_display`) keeps; one conditional-format cache for all.
+std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
+                                            const std::vector<CellRef>& cells, const std::set<CellRef>& always_drawn);
 
 // The flat colour of a fill: none without a pattern, fg for solid, else per
 // channel (fg + 3 x bg) / 4 with a missing fg black and a missing bg white.

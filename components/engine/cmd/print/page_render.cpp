@@ -13,8 +13,10 @@
 #include "components/engine/cmd/print/cell_display.h"
 #include "components/engine/cmd/print/print_charts.h"
 #include "components/engine/cmd/print/print_drawing.h"
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
+#include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/model/display/cell_text.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
@@ -343,18 +345,9 @@ std::vector<CellRef> visit_list(const Sheet& sheet, const PrintedPage& area, con
     std::vector<CellRef> out;
     for (const RangeRef& m : merges) out.push_back(m.start);
     const RangeRef box{{area.first_row, area.first_col}, {area.last_row, area.last_col}};
-    const auto in_merge = [&](CellRef at) {
-        return std::any_of(merges.begin(), merges.end(), [&](const RangeRef& m) {
-            return at.row >= m.start.row && at.row <= m.end.row && at.col >= m.start.col && at.col <= m.end.col;
-        });
-    };
     const std::uint64_t cells = (std::uint64_t{box.end.row} - box.start.row + 1) * (std::uint64_t{box.end.col} - box.start.col + 1);
     if (cells < kAllPositionsBelow) {
-        for (std::uint32_t r = box.start.row; r <= box.end.row; ++r) {
-            for (std::uint32_t c = box.start.col; c <= box.end.col; ++c) {
-                if (!in_merge({r, c})) out.push_back({r, c});
-            }
-        }
+        for (const CellRef& at : uncovered_cells(box, merges)) out.push_back(at);
         return out;
     }
     std::set<CellRef> found;
@@ -364,7 +357,7 @@ std::vector<CellRef> visit_list(const Sheet& sheet, const PrintedPage& area, con
             found.insert(at);
     }
     for (const CellRef& at : found) {
-        if (!in_merge(at)) out.push_back(at);
+        if (cell_outside_ranges(at, merges)) out.push_back(at);
     }
     return out;
 }
@@ -401,10 +394,7 @@ void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, floa
     } else {
         std::vector<pdf::PdfPoint> points;
         if (shape.kind == ShapeKind::Ellipse) {
-            for (int i = 0; i < 72; ++i) {
-                const float a = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 72;
-                points.push_back({X + W / 2 + W / 2 * std::cos(a), Y + H / 2 + H / 2 * std::sin(a)});
-            }
+            points = ellipse_points(X, Y, W, H, 0, 72);
         } else if (shape.kind == ShapeKind::Triangle) {
             points = {{X + W / 2, Y}, {X + W, Y + H}, {X, Y + H}};
         } else {
@@ -451,18 +441,6 @@ PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float 
     return area;
 }
 
-double spans_width(const Sheet& sheet, const std::vector<PageSpan>& spans) {
-    double total = 0;
-    for (const PageSpan& span : spans) total += column_span_sum(sheet, span.first, span.last, 0);
-    return total;
-}
-
-double spans_height(const Sheet& sheet, const std::vector<PageSpan>& spans) {
-    double total = 0;
-    for (const PageSpan& span : spans) total += row_span_sum(sheet, span.first, span.last, 0);
-    return total;
-}
-
 void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_view text, bool header,
                         const HeaderFooterContext& context) {
     if (text.empty()) return;
@@ -504,10 +482,10 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
     const auto row_spans = title_and_page_spans(plan.title_rows, plan.row_bands[rb]);
     const auto col_spans = title_and_page_spans(plan.title_cols, plan.col_bands[cb]);
     const float off_x = plan.settings.center_h
-                            ? std::max(0.0f, (printable_w - static_cast<float>(spans_width(sheet, col_spans) + plan.heading_width) * s) * 0.5f)
+                            ? std::max(0.0f, (printable_w - static_cast<float>(spans_total_width(sheet, col_spans) + plan.heading_width) * s) * 0.5f)
                             : 0.0f;
     const float off_y = plan.settings.center_v
-                            ? std::max(0.0f, (printable_h - static_cast<float>(spans_height(sheet, row_spans) + plan.heading_height) * s) * 0.5f)
+                            ? std::max(0.0f, (printable_h - static_cast<float>(spans_total_height(sheet, row_spans) + plan.heading_height) * s) * 0.5f)
                             : 0.0f;
     const float x0 = m[0] + off_x, y0 = m[2] + off_y;
     const float hw = plan.heading_width * s, hh = plan.heading_height * s;
@@ -605,19 +583,29 @@ void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook
     }
     const float s = pt_per_px(area);
     const CellJob job{workbook, sheet, sheet_index, area, merges, s};
-    CfStatsCache cache;
+    std::vector<CellRef> positions;
+    for (const CellRef& at : visit_list(sheet, area, merges)) {
+        if (!position_visited(sheet, at)) continue;
+        const PageRect rect = range_rect(area, merge_at(merges, at).value_or(RangeRef::cell(at)));
+        if (rect.width > 0 && rect.height > 0) positions.push_back(at);
+    }
+    // Drawn whatever their records hold: a merged range's top-left cell
+    // (its outline covers the gridlines) and a cell with a picture.
+    std::set<CellRef> always_drawn;
+    for (const RangeRef& m : merges) always_drawn.insert(m.start);
+    for (const auto& [at, picture] : sheet.cell_pictures) {
+        if (box.contains(at)) always_drawn.insert(at);
+    }
     struct Visited {
         CellPrintRecord record;
         PageRect rect;
         std::optional<RangeRef> merge;
     };
     std::vector<Visited> cells;
-    for (const CellRef& at : visit_list(sheet, area, merges)) {
-        if (!position_visited(sheet, at)) continue;
-        const auto merge = merge_at(merges, at);
-        const PageRect rect = range_rect(area, merge.value_or(RangeRef::cell(at)));
-        if (!(rect.width > 0) || !(rect.height > 0)) continue;
-        cells.push_back({render_cell_display(workbook, sheet_index, at.row, at.col, cache), rect, merge});
+    for (CellPrintRecord& record : rendered_cells(workbook, sheet_index, positions, always_drawn)) {
+        const auto merge = merge_at(merges, record.at);
+        const PageRect rect = range_rect(area, merge.value_or(RangeRef::cell(record.at)));
+        cells.push_back({std::move(record), rect, merge});
     }
     // Fills and data bars.
     for (const Visited& v : cells) {

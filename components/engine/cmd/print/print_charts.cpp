@@ -11,6 +11,8 @@
 #include "components/chart/draw_chart.h"
 #include "components/chart/series_resolve.h"
 #include "components/chart/sparkline.h"
+#include "components/engine/cmd/print/print_drawing.h"
+#include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_geometry.h"
 
@@ -23,7 +25,14 @@ using namespace kg::sheet::chart;
 // A sparkline whose colour does not resolve.
 constexpr std::uint32_t kSparklineDefault = 0x0261B2;
 
-pdf::PdfColor pdf_color(ChartColor c) { return pdf::pdf_rgb(red_of(c), green_of(c), blue_of(c)); }
+// Paper is white: a colour with alpha prints as it shows over white.
+pdf::PdfColor pdf_color(ChartColor c) {
+    const std::uint32_t argb = std::uint32_t{alpha_of(c)} << 24 | std::uint32_t{red_of(c)} << 16 |
+                               std::uint32_t{green_of(c)} << 8 | blue_of(c);
+    const std::uint32_t rgb = compose_over_white(argb);
+    return pdf::pdf_rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                        static_cast<std::uint8_t>(rgb));
+}
 
 pdf::PdfStroke pdf_stroke(const std::optional<ChartStroke>& s, float k) {
     if (!s) return {};
@@ -46,6 +55,13 @@ public:
 
 void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& shapes, float ox, float oy, float k) {
     const auto at = [&](float x, float y) { return pdf::PdfPoint{ox + k * x, oy + k * y}; };
+    // A drawn outline placed on the page, as the shapes' outlines are.
+    const auto placed = [&](const std::vector<ChartPoint>& outline) {
+        std::vector<PagePoint> points;
+        points.reserve(outline.size());
+        for (const ChartPoint& q : outline) points.push_back({q.x, q.y});
+        return place_shape_points(points, ox, oy, k);
+    };
     for (const ChartShape& shape : shapes) {
         if (const auto* r = std::get_if<RectShape>(&shape)) {
             const pdf::PdfPoint p = at(r->x, r->y);
@@ -54,14 +70,11 @@ void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& 
                 page.stroke_rect(p.x, p.y, k * r->w, k * r->h, std::max(k * r->stroke->width, 0.1f),
                                  pdf_color(r->stroke->color));
         } else if (const auto* l = std::get_if<PolylineShape>(&shape)) {
-            std::vector<pdf::PdfPoint> points;
-            for (const ChartPoint& q : l->points) points.push_back(at(q.x, q.y));
+            const std::vector<pdf::PdfPoint> points = placed(l->points);
             const std::vector<float> dash = l->dashed ? std::vector<float>{3 * k, 2 * k} : std::vector<float>{};
             page.draw_polyline(points, std::max(k * l->width, 0.1f), pdf_color(l->color), dash);
         } else if (const auto* g = std::get_if<PolygonShape>(&shape)) {
-            std::vector<pdf::PdfPoint> points;
-            for (const ChartPoint& q : g->points) points.push_back(at(q.x, q.y));
-            page.draw_polygon(points, pdf_color(g->fill), pdf_stroke(g->stroke, k));
+            page.draw_polygon(placed(g->points), pdf_color(g->fill), pdf_stroke(g->stroke, k));
         } else if (const auto* s = std::get_if<SectorShape>(&shape)) {
             const double sweep = std::min<double>(std::fabs(s->end - s->start), 2 * std::numbers::pi);
             // 5° a segment; the tolerance keeps a quarter turn held as a float

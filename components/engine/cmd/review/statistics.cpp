@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/engine/cmd/review/statistics_commands.h"
+#include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/lib/engine.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
@@ -17,11 +18,7 @@ CmdResult cmd_review_workbook_statistics(Engine& engine, kg::Json) {
     if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
     const Workbook& wb = *doc->workbook;
     const Sheet& active = wb.sheet(wb.active_sheet);
-    std::uint64_t with_data = 0, formulas = 0;
-    active.cells.for_each([&](std::uint32_t, std::uint32_t, const Cell& cell) {
-        if (!cell.value.is_empty()) ++with_data;
-        if (cell.formula) ++formulas;
-    });
+    const std::uint64_t with_data = count_value_cells(active), formulas = count_formula_cells(active);
     const auto used = sheet_used_range(active);
     std::uint64_t stored = 0, tables = 0, charts = 0;
     for (const SharedSheet& s : wb.sheets) {

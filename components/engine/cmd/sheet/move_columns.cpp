@@ -10,6 +10,7 @@
 
 #include "components/engine/cmd/sheet/line_commands.h"
 #include "components/engine/cmd/sheet/sheet_commands.h"
+#include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -88,10 +89,7 @@ CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args) {
         std::vector<PlacedCell> cells = take_range_with_pictures(*s, block);
         std::map<std::uint32_t, LineInfo> records;
         for (std::uint32_t i = 0; i < c; ++i) {
-            if (auto it = s->cols.find(h + i); it != s->cols.end()) {
-                records.emplace(i, it->second);
-                s->cols.erase(it);
-            }
+            if (auto taken = take_moved_column_record(i, h, s->cols)) records.insert(std::move(*taken));
         }
         const MoveRange move{block, CellRef{0, d}};
         shift_sheet_for_cells(*s, move);

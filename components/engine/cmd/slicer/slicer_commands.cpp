@@ -14,6 +14,7 @@
 #include "components/engine/cmd/support/data/autofilter.h"
 #include "components/engine/cmd/support/data/slicers.h"
 #include "components/engine/cmd/support/edits/object_lists.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -55,10 +56,6 @@ kg::Result<FoundSlicer, CmdError> find_slicer(const Engine& engine, const kg::Js
     return CmdError::invalid_params("slicer", "no slicer on this sheet");
 }
 
-bool contains_text(const std::vector<std::string>& texts, std::string_view text) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return kg::ascii_iequals(t, text); });
-}
-
 // The selection after toggling `value` among `items` (all texts compared
 // ASCII case-insensitively); none means every value is selected.
 std::optional<std::vector<std::string>> toggled_selection(const std::optional<std::vector<std::string>>& current,
@@ -69,17 +66,12 @@ std::optional<std::vector<std::string>> toggled_selection(const std::optional<st
         return std::vector<std::string>{std::string(value)};
     }
     std::vector<std::string> next = current ? *current : items;
-    const auto hit = std::find_if(next.begin(), next.end(),
-                                  [&](const std::string& t) { return kg::ascii_iequals(t, value); });
-    if (hit != next.end()) {
-        next.erase(hit);
+    if (const std::optional<std::size_t> hit = position_in_list_ci(value, next)) {
+        next.erase(next.begin() + static_cast<std::ptrdiff_t>(*hit));
     } else {
         next.emplace_back(value);
     }
-    const bool everything = next.size() == items.size() &&
-                            std::all_of(items.begin(), items.end(),
-                                        [&](const std::string& item) { return contains_text(next, item); });
-    if (everything) return std::nullopt;
+    if (next.size() == items.size() && all_in_list_ci(items, next)) return std::nullopt;
     return next;
 }
 
@@ -179,7 +171,7 @@ CmdResult cmd_slicer_toggle(Engine& engine, kg::Json args) {
     const Workbook& workbook = *engine.active_document()->workbook;
     const Slicer& slicer = workbook.sheet(found->sheet).slicers[found->index];
     const std::vector<std::string> items = column_distinct_values(workbook, found->sheet, slicer.table, slicer.column);
-    if (!contains_text(items, *value)) return CmdError::invalid_params(kToggleParam, "value is not in the column");
+    if (!any_in_list_ci(*value, items)) return CmdError::invalid_params(kToggleParam, "value is not in the column");
     const auto multi = arg_bool(args, "multi");
     auto selection = toggled_selection(slicer.selected, items, *value, multi == std::optional<bool>(true));
     return set_selection_and_filter(engine, *found, std::move(selection));

@@ -10,6 +10,7 @@
 #include "base/unicode_text.h"
 #include "components/engine/cmd/solver/solver_edits.h"
 #include "components/engine/cmd/solver/solver_saved.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -32,11 +33,10 @@ Value solution_value(double v) {
     return Value::number(v == 0.0 ? 0.0 : v);
 }
 
-kg::Json json_number_or_null(double v) { return std::isfinite(v) ? kg::Json(v) : kg::Json(nullptr); }
 
 kg::Json cell_map(const std::vector<CellRef>& cells, const std::vector<double>& values) {
     kg::Json out = kg::Json::object();
-    for (std::size_t i = 0; i < cells.size() && i < values.size(); ++i) out[cell_ref_to_a1(cells[i])] = json_number_or_null(values[i]);
+    for (std::size_t i = 0; i < cells.size() && i < values.size(); ++i) out[cell_ref_to_a1(cells[i])] = io::json_from_f64(values[i]);
     return out;
 }
 
@@ -244,14 +244,11 @@ kg::Result<std::shared_ptr<SolverRun>, CmdError> prepare_run(const OpenWorkbook&
     for (double& x : run->start) {
         if (!std::isfinite(x)) x = 0.0;
     }
-    if (model.method == SolverMethod::Evolutionary && model.evolutionary.require_bounds) {
-        for (std::size_t i = 0; i < problem.lower.size(); ++i) {
-            if (!std::isfinite(problem.lower[i]) || !std::isfinite(problem.upper[i])) {
-                return CmdError::msg(
-                    "The Evolutionary method needs a lower and an upper bound on every variable cell (constraints such "
-                    "as \"A1:A3 <= 10\"), or requireBounds: false.");
-            }
-        }
+    if (model.method == SolverMethod::Evolutionary && model.evolutionary.require_bounds &&
+        io::any_non_finite(problem.lower, problem.upper)) {
+        return CmdError::msg(
+            "The Evolutionary method needs a lower and an upper bound on every variable cell (constraints such "
+            "as \"A1:A3 <= 10\"), or requireBounds: false.");
     }
     run->frame = what_if_frame_new(doc);
     run->ctx = solver_eval_context(run->frame, model, problem, run->max_evaluations);
@@ -303,7 +300,7 @@ CmdResult complete_run(Engine& engine, SolverRun& run) {
     kg::Json result = kg::Json::object();
     result["status"] = status.status;
     result["message"] = status.message;
-    result["objective"] = objective && std::isfinite(*objective) ? kg::Json(*objective) : kg::Json(nullptr);
+    result["objective"] = objective ? io::json_from_f64(*objective) : kg::Json(nullptr);
     result["values"] = solved ? cell_map(model.variables, solution) : kg::Json::object();
     result["original"] = cell_map(model.variables, run.start);
     result["model"] = solver_model_to_params(*engine.active_document()->workbook, model);

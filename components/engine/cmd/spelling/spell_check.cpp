@@ -9,6 +9,7 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/engine/cmd/support/edits/object_lists.h"
 
 namespace kg::sheet {
 namespace {
@@ -123,7 +124,7 @@ std::vector<std::string> spelling_suggestions(std::string_view word, const WordL
     }
     found = keep_dictionary_words(std::move(candidates), list);
     std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    dedup_adjacent_texts(found);
     if (found.size() > kMaxSuggestions) found.resize(kMaxSuggestions);
     std::size_t first = 0;
     return capitalize_first_letters(std::move(found), !word.empty() && is_capital(next_scalar(word, first)));

@@ -7,6 +7,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -28,8 +29,7 @@ CmdResult on_active_sheet(Engine& engine, Change change) {
 }
 
 kg::Json freeze_json(const Sheet& sheet) {
-    if (!sheet.freeze) return kg::Json{{"freeze", nullptr}};
-    return kg::Json{{"freeze", kg::Json::array({sheet.freeze->first, sheet.freeze->second})}};
+    return kg::Json{{"freeze", io::json_from_opt_u32_pair(sheet.freeze)}};
 }
 
 std::uint16_t page_count_arg(const kg::Json& args, const char* key) {
@@ -409,13 +409,12 @@ CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args) {
         if (section != "left" && section != "center" && section != "right")
             return CmdError::invalid_params_owned(kId, "`section` must be left, center or right, not `" + section + "`");
         if (const auto v = arg_str(args, "page")) page = std::string(*v);
-        if (page == "all") page = "odd";
-        if (page != "odd" && page != "even" && page != "first")
-            return CmdError::invalid_params_owned(kId, "`page` must be odd, even or first, not `" + page + "`");
+        const std::optional<int> kind = header_footer_kind(page);
+        if (!kind) return CmdError::invalid_params_owned(kId, "`page` must be odd, even or first, not `" + page + "`");
         HeaderFooterSectionEdit chosen;
         chosen.footer = part == "footer";
         chosen.section = section == "left" ? 0 : section == "right" ? 2 : 1;
-        chosen.page = page == "even" ? 1 : page == "first" ? 2 : 0;
+        chosen.page = static_cast<std::uint8_t>(*kind);
         chosen.text = header_footer_fields_to_codes(arg_str(args, "text").value_or(""));
         request = std::move(chosen);
     }

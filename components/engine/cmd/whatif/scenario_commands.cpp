@@ -6,6 +6,8 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
+#include "components/engine/cmd/support/names/a1_texts.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/cmd/support/whatif/what_if_eval.h"
 #include "components/engine/cmd/whatif/scenario_store.h"
 #include "components/engine/cmd/whatif/what_if_cells.h"
@@ -78,8 +80,8 @@ CmdResult cmd_data_scenario_add(Engine& engine, kg::Json args) {
     if (count_scalars(name) > kMaxScenarioName) {
         return CmdError::invalid_params(kAdd, "the name is too long (255 characters max)");
     }
-    const auto changing = arg_str(args, "changing");
-    if (!changing) return CmdError::invalid_params(kAdd, "missing `changing`");
+    const auto changing = ok_or_cmd_error(arg_str(args, "changing"), CmdError::invalid_params(kAdd, "missing `changing`"));
+    if (!changing.ok()) return changing.error();
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     const Workbook& wb = *doc->workbook;
@@ -99,9 +101,9 @@ CmdResult cmd_data_scenario_add(Engine& engine, kg::Json args) {
     } else {
         scenario.values = scenario_changing_values(wb.sheet(cells->sheet), cells->cells);
     }
-    for (std::size_t i = 0; i < cells->cells.size(); ++i) {
-        if (i > 0) scenario.changing += ',';
-        scenario.changing += cell_ref_to_a1(cells->cells[i]);
+    for (const std::string& a1 : cells_to_a1_texts(cells->cells)) {
+        if (!scenario.changing.empty()) scenario.changing += ',';
+        scenario.changing += a1;
     }
     if (const auto comment = arg_str(args, "comment")) scenario.comment = std::string(*comment);
     const bool replace = args.is_object() && args.contains("replace") && args["replace"] == true;

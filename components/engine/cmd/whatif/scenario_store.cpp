@@ -7,6 +7,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/support/names/defined_name_lists.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/model/workbook/workbook.h"
 
@@ -17,7 +18,8 @@ constexpr std::string_view kStoreName = "_zr_scenarios";
 constexpr std::string_view kStoreComment = "Spreadsheet editor Scenario Manager data";
 constexpr std::size_t kChunkChars = 250;
 
-// Compact JSON text; text that is not UTF-8 is replaced, never thrown on.
+// Compact JSON text of the stored values; text that is not UTF-8 is
+// replaced, never thrown on.
 std::string json_text(const kg::Json& value) { return value.dump(-1, ' ', false, kg::Json::error_handler_t::replace); }
 
 bool store_name(const DefinedName& name) { return !name.scope && ascii_iequals(name.name, kStoreName); }
@@ -29,9 +31,9 @@ std::string scenario_store_json(const std::vector<Scenario>& list) {
         if (i > 0) out += ',';
         kg::Json values = kg::Json::array();
         for (const kg::Json& v : s.values) values.push_back(v);
-        out += "{\"name\":" + json_text(s.name) + ",\"sheet\":" + json_text(s.sheet) +
-               ",\"changing\":" + json_text(s.changing) + ",\"values\":" + json_text(values) +
-               ",\"comment\":" + json_text(s.comment) + "}";
+        out += "{\"name\":" + io::json_write_quoted_str(s.name) + ",\"sheet\":" + io::json_write_quoted_str(s.sheet) +
+               ",\"changing\":" + io::json_write_quoted_str(s.changing) + ",\"values\":" + json_text(values) +
+               ",\"comment\":" + io::json_write_quoted_str(s.comment) + "}";
     }
     return out + "]";
 }

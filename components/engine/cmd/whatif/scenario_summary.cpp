@@ -42,7 +42,6 @@ Value scenario_value(const kg::Json& v, DateSystem dates) {
 }
 
 struct ScenarioColumn {
-    std::string name;
     std::map<CellRef, Value> values;  // the substitutions
     std::vector<Value> results;       // one per result cell
 };
@@ -51,6 +50,7 @@ struct ScenarioColumn {
 // What the summary sheet shows, collected by the command before its edit.
 struct ScenarioSummaryData {
     std::string name;                          // the new sheet's
+    std::vector<std::string> headers;          // the scenarios' names, in order
     std::vector<ScenarioColumn> columns;       // one per scenario, in order
     std::vector<CellRef> changing;             // the changing cells of all scenarios
     std::vector<std::uint32_t> changing_styles;
@@ -85,7 +85,8 @@ CmdResult edit_txn_scenario_summary(EditContext& ctx, const ScenarioSummaryData&
     };
     put(1, 1, Value::text("Scenario Summary"), bold);
     put(2, 2, Value::text("Current Values:"), bold);
-    for (std::size_t j = 0; j < columns.size(); ++j) put(2, 3 + static_cast<std::uint32_t>(j), Value::text(columns[j].name), bold);
+    for (std::size_t j = 0; j < data.headers.size(); ++j)
+        put(2, 3 + static_cast<std::uint32_t>(j), Value::text(data.headers[j]), bold);
     put(3, 1, Value::text("Changing Cells:"), bold);
     std::uint32_t row = 4;
     for (std::size_t i = 0; i < changing.size(); ++i) {
@@ -147,7 +148,7 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
     for (const Scenario& s : scenarios) {
         auto cells = read_cell_list_arg(wb, s.changing, kSummary, kMaxScenarioCells);
         if (!cells.ok()) return std::move(cells).error();
-        ScenarioColumn column{s.name, {}, {}};
+        ScenarioColumn column;
         const std::size_t n = std::min(cells->cells.size(), s.values.size());
         for (std::size_t k = 0; k < n; ++k) {
             const CellRef c = cells->cells[k];
@@ -173,6 +174,7 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
     const std::string name = scenario_summary_sheet_name(wb);
     ScenarioSummaryData data;
     data.name = name;
+    data.headers = scenario_names(scenarios);
     data.columns = columns;
     data.changing = changing;
     data.changing_styles = changing_styles;

@@ -65,15 +65,49 @@ Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     return font;
 }
 
-Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
-    Fill fill;
-    const XmlNode* p = x::xml_child(f, "patternFill");
-    if (p == nullptr) return fill;
-    const std::string_view type = x::xml_attr(*p, "patternType").value_or("none");
-    fill.pattern = static_cast<FillPattern>(index_of(kPatterns, type).value_or(0));
-    if (const XmlNode* c = x::xml_child(*p, "fgColor")) fill.fg = read_color(*c, palette);
-    if (const XmlNode* c = x::xml_child(*p, "bgColor")) fill.bg = read_color(*c, palette);
-    return fill;
+// A fill's colour: the system colours of the indexed palette, 64 (window
+// text) and 65 (window background), are the black and the white other
+// programs paint a fill in them.
+Color read_fill_color(const XmlNode& element, const std::vector<std::uint32_t>& palette) {
+    const Color c = read_color(element, palette);
+    if (c.kind != Color::Kind::Auto) return c;
+    const auto index = x::xml_attr_u32(element, "indexed");
+    if (index == 64u) return Color::from_rgb(0x000000);
+    if (index == 65u) return Color::from_rgb(0xFFFFFF);
+    return c;
+}
+
+// A cell style's fill, or a differential format's (which holds only what it
+// changes: a solid fill may carry its colour in either bgColor or fgColor,
+// and a fill without a pattern type is solid when it names a colour). A
+// gradient is read as a solid fill of its first stop's colour.
+enum class FillMode : std::uint8_t { Cell, Differential };
+
+Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette, FillMode mode) {
+    if (const XmlNode* p = x::xml_child(f, "patternFill")) {
+        Color fg, bg;
+        const XmlNode* fg_node = x::xml_child(*p, "fgColor");
+        const XmlNode* bg_node = x::xml_child(*p, "bgColor");
+        if (fg_node != nullptr) fg = read_fill_color(*fg_node, palette);
+        if (bg_node != nullptr) bg = read_color(*bg_node, palette);
+        const std::optional<std::string_view> type = x::xml_attr(*p, "patternType");
+        if (mode == FillMode::Differential) {
+            // A colour of its own first, else a system colour.
+            Color c = bg.kind != Color::Kind::Auto ? bg : fg_node != nullptr ? read_color(*fg_node, palette) : Color{};
+            if (c.kind == Color::Kind::Auto && bg_node != nullptr) c = read_fill_color(*bg_node, palette);
+            if (c.kind == Color::Kind::Auto) c = fg;
+            if ((!type && c.kind != Color::Kind::Auto) || type == "solid") return Fill{FillPattern::Solid, c, Color{}};
+            if (!type) return Fill{};
+        }
+        const std::size_t pattern = type ? index_of(kPatterns, *type).value_or(0) : 0;
+        if (pattern == 0) return Fill{};
+        return Fill{static_cast<FillPattern>(pattern), fg, bg};
+    }
+    if (const XmlNode* g = x::xml_child(f, "gradientFill"))
+        if (const XmlNode* stop = x::xml_child(*g, "stop"))
+            if (const XmlNode* c = x::xml_child(*stop, "color"))
+                return Fill{FillPattern::Solid, read_color(*c, palette), Color{}};
+    return Fill{};
 }
 
 BorderLine read_border_side(const XmlNode* side, const std::vector<std::uint32_t>& palette) {
@@ -188,7 +222,7 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
     if (const XmlNode* n = x::xml_child(root, "fonts"))
         for (const XmlNode* f : x::xml_children(*n, "font")) fonts.push_back(read_font(*f, data.palette));
     if (const XmlNode* n = x::xml_child(root, "fills"))
-        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette));
+        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette, FillMode::Cell));
     if (const XmlNode* n = x::xml_child(root, "borders"))
         for (const XmlNode* b : x::xml_children(*n, "border")) borders.push_back(read_border(*b, data.palette));
     const Font base_font = default_font();
@@ -222,19 +256,23 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
                 if (!x::xml_child(*f, "name")) s.font.name = base_font.name;
                 if (!x::xml_child(*f, "sz")) s.font.size = base_font.size;
             }
-            if (const XmlNode* f = x::xml_child(*dxf, "fill")) {
-                s.fill = read_fill(*f, data.palette);
-                const XmlNode* p = x::xml_child(*f, "patternFill");
-                const bool solid = s.fill.pattern == FillPattern::Solid ||
-                                   (p != nullptr && !x::xml_attr(*p, "patternType") && s.fill.bg.kind != Color::Kind::Auto);
-                if (solid)
-                    s.fill = Fill{FillPattern::Solid, s.fill.bg.kind != Color::Kind::Auto ? s.fill.bg : s.fill.fg, Color{}};
-            }
+            if (const XmlNode* f = x::xml_child(*dxf, "fill")) s.fill = read_fill(*f, data.palette, FillMode::Differential);
             if (const XmlNode* b = x::xml_child(*dxf, "border")) s.borders = read_border(*b, data.palette);
             if (const XmlNode* f = x::xml_child(*dxf, "numFmt"))
                 if (auto code = x::xml_attr(*f, "formatCode")) s.num_fmt = make_format_code(std::string(*code));
             data.differential_formats.push_back(std::move(s));
         }
+    if (const XmlNode* n = x::xml_child(root, "tableStyles")) {
+        auto name = [](std::optional<std::string_view> v) -> std::optional<std::string> {
+            if (!v || v->empty() || v->size() > 255) return std::nullopt;
+            return std::string(*v);
+        };
+        data.default_table_style = name(x::xml_attr(*n, "defaultTableStyle"));
+        data.default_pivot_style = name(x::xml_attr(*n, "defaultPivotStyle"));
+        for (const XmlNode* t : x::xml_children(*n, "tableStyle"))
+            if (data.custom_table_styles.size() < 100)
+                data.custom_table_styles.emplace_back(x::xml_attr(*t, "name").value_or(""));
+    }
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
@@ -377,7 +415,8 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
                               const std::vector<std::pair<std::string, Style>>& named_styles,
                               const std::vector<Style>& differential_formats,
                               const std::vector<std::string>& extra_formats,
-                              std::map<std::string, std::uint32_t>* extra_format_ids) {
+                              std::map<std::string, std::uint32_t>* extra_format_ids,
+                              std::string_view default_table_style, std::string_view default_pivot_style) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -469,8 +508,8 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     out += "<dxfs count=\"" + std::to_string(differential_formats.size()) + "\">";
     for (const Style& d : differential_formats) out += write_dxf(d);
     out += "</dxfs>";
-    out += "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
-           "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+    out += "<tableStyles count=\"0\" defaultTableStyle=\"" + x::escape_xml_attr(default_table_style) +
+           "\" defaultPivotStyle=\"" + x::escape_xml_attr(default_pivot_style) + "\"/></styleSheet>";
     return out;
 }
 

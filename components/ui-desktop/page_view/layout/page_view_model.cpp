@@ -37,13 +37,6 @@ std::shared_ptr<const PageViewLayout> paginate_page_view(const Workbook& workboo
     return out;
 }
 
-bool layout_covers(const PageLayout& l, std::uint32_t rows, std::uint32_t columns) {
-    if (l.row_spans.empty() || l.col_spans.empty()) return false;
-    const bool r = l.rows_to_end || std::uint64_t{l.row_spans.back().last} + 1 >= rows;
-    const bool c = l.cols_to_end || std::uint64_t{l.col_spans.back().last} + 1 >= columns;
-    return r && c;
-}
-
 std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cache, const OpenWorkbook& doc,
                                                            std::uint32_t sheet, double visible_width,
                                                            double visible_height, double scroll_x, double scroll_y) {
@@ -67,7 +60,7 @@ std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cach
     const double scale = page_view_scale(layout->pages.scale, book.sheet(sheet).zoom);
     const PageCell corner = cell_extent_at_point(book.sheet(sheet), visible_width / scale + scroll_x,
                                                  visible_height / scale + scroll_y);
-    if (!layout_covers(layout->pages, corner.row, corner.col)) {
+    if (!cell_in_pages(layout->pages, corner.row, corner.col)) {
         if (auto grown = paginate_page_view(book, sheet, round_up(corner.row, 512), round_up(corner.col, 32))) {
             layout = std::move(grown);
             ++cache.paginations;
@@ -78,13 +71,12 @@ std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cach
     return layout;
 }
 
-void ensure_page_layout_covers(PageLayoutCache& cache, const OpenWorkbook& doc, std::uint32_t sheet, std::uint32_t row,
-                               std::uint32_t column) {
+void ensure_page_layout_covers(PageLayoutCache& cache, const OpenWorkbook& doc, std::uint32_t sheet, CellRef cell) {
     if (!doc.workbook || sheet >= doc.workbook->sheet_count()) return;
     const SheetDataKey key{doc.doc_id, sheet, doc.workbook->sheets[sheet].get()};
     const bool same = cache.key == key && cache.layout;
-    if (same && layout_covers(cache.layout->pages, row, column)) return;
-    std::uint64_t rows = row, cols = column;
+    if (same && cell_in_pages(cache.layout->pages, cell.row, cell.col)) return;
+    std::uint64_t rows = std::uint64_t{cell.row} + 1, cols = std::uint64_t{cell.col} + 1;
     if (same && !cache.layout->pages.row_spans.empty())
         rows = std::max<std::uint64_t>(rows, cache.layout->pages.row_spans.back().last + 1ull);
     if (same && !cache.layout->pages.col_spans.empty())

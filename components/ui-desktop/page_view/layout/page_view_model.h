@@ -46,8 +46,6 @@ double page_view_scale(float print_scale, std::uint16_t zoom);
 // columns (and its printed area); none for a sheet index past the book.
 std::shared_ptr<const PageViewLayout> paginate_page_view(const Workbook& workbook, std::uint32_t sheet,
                                                          std::uint32_t min_rows, std::uint32_t min_columns);
-// The pages reach `rows` rows and `columns` columns (counts from 1).
-bool layout_covers(const PageLayout& layout, std::uint32_t rows, std::uint32_t columns);
 
 // The layout of the active sheet for this frame from the cache, paginated
 // again when the sheet changed or when the view's bottom-right corner lies
@@ -55,10 +53,9 @@ bool layout_covers(const PageLayout& layout, std::uint32_t rows, std::uint32_t c
 std::shared_ptr<const PageViewLayout> page_layout_for_view(PageLayoutCache& cache, const OpenWorkbook& doc,
                                                            std::uint32_t sheet, double visible_width,
                                                            double visible_height, double scroll_x, double scroll_y);
-// Grows the cached layout of the sheet so that it reaches a cell (rows and
-// columns counted from 1), with 64 rows and 8 columns to spare.
-void ensure_page_layout_covers(PageLayoutCache& cache, const OpenWorkbook& doc, std::uint32_t sheet, std::uint32_t row,
-                               std::uint32_t column);
+// Grows the cached layout of the sheet so that its pages hold a cell, with
+// 64 rows and 8 columns to spare.
+void ensure_page_layout_covers(PageLayoutCache& cache, const OpenWorkbook& doc, std::uint32_t sheet, CellRef cell);
 // The scroll position that brings a cell's rectangle into a view of
 // `width` x `height` layout units at `scroll` (unchanged when it shows).
 std::pair<double, double> page_scroll_to_cell(const PageLayout& layout, const Sheet& sheet, CellRef cell, double width,

@@ -40,20 +40,21 @@ CellRef nearest_page_cell(const PageView& view, toolkit::Point at) {
     return {page_row_at_y(l, p.y), page_column_at_x(l, p.x)};
 }
 
-// The pointer on the pages' cells: a press or click on a painted cell
-// selects it (Shift extends the selection from its anchor) and no object;
+// The pointer on the pages' cells: a press or click on a page's printed
+// cells (its content box, up to its last row and column) selects the cell
+// (Shift extends the selection from its anchor) and no object;
 // a drag from there extends the selection to the cell nearest the pointer,
 // across the gaps and onto the next pages, scrolling while the pointer
 // nears an edge.
 void page_cells_pointer(SpreadsheetUi& ui, toolkit::Context& ctx, const toolkit::Response& pages, const PageView& view,
-                        const std::vector<PaintedPageArea>& painted, std::pair<double, double>& scroll) {
+                        std::pair<double, double>& scroll) {
     std::optional<CellRef>& drag = ui.page_view.selecting;
     if (!view.layout || ui.page_view.edit) return drag.reset();
     const toolkit::InputState& input = ctx.input();
     const auto select_at = [&](toolkit::Point shown, bool shift) -> std::optional<CellRef> {
         const toolkit::Point at = laid_out_point(view, shown);
-        if (std::none_of(painted.begin(), painted.end(), [&](const PaintedPageArea& a) { return a.rect.contains(at); }))
-            return std::nullopt;
+        const toolkit::Point laid = page_view_to_layout(view, at);
+        if (!view.rect.contains(at) || !point_in_page_content(view.layout->pages, laid.x, laid.y)) return std::nullopt;
         const CellRef cell = nearest_page_cell(view, at);
         ui.selected_object.reset();  // as a press on the grid's cells does
         if (shift) extend_selection_to(ui, cell);
@@ -202,7 +203,7 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     const CellRef active = doc->selection.active_cell;
     if (ui.page_view.shown_active != std::pair{doc->doc_id, active}) {
         ui.page_view.shown_active = std::pair{doc->doc_id, active};
-        ensure_page_layout_covers(ui.page_view.cache, *doc, sheet, active.row + 1, active.col + 1);
+        ensure_page_layout_covers(ui.page_view.cache, *doc, sheet, active);
         if (ui.page_view.cache.layout && ui.page_view.cache.key && ui.page_view.cache.key->sheet == sheet) {
             layout = ui.page_view.cache.layout;
             scroll = page_scroll_to_cell(ui.page_view.cache.layout->pages, s, active, view.rect.width / view.scale,
@@ -250,7 +251,7 @@ void show_page_view(SpreadsheetUi& ui, toolkit::Ui& region) {
     page_view_header_footer_frame(ui, region, view, sheet, pages.hovered() || pages.is_pointer_button_down_on());
     paint_page_headers_footers(ui, region.painter(), view, sheet, ctx.input().hover_pos());
     mirrored();
-    page_cells_pointer(ui, ctx, pages, view, painted, scroll);
+    page_cells_pointer(ui, ctx, pages, view, scroll);
 }
 
 }  // namespace kg::sheet::ui

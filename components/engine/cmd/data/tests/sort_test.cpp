@@ -324,7 +324,8 @@ TEST(DataSort, FoldedPrefixOfATextIsThatOfItsRecord) {
     const Workbook wb = *engine.active_document()->workbook;
     SortKey key;
     const auto records = sort_row_keys(wb, 0, {key}, 0, 9);
-    for (const auto& line : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::span<const SortKeyRecord> line = records[i];
         ASSERT_TRUE(line[0].folded) << value_display_text(line[0].value);
         const SortFoldedPrefix direct = sort_folded_prefix(line[0].value.as_text());
         const SortFoldedPrefix folded = sort_folded_prefix_of_folded(*line[0].folded);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "components/engine/cmd/draw/draw_commands.h"
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/model/workbook/drawings.h"
 #include "components/engine/tests/command_test_support.h"
 

@@ -12,6 +12,7 @@
 #include "components/engine/cmd/extra/arrange/stacking.h"
 #include "components/engine/cmd/support/drawings/shape_bodies.h"
 #include "components/engine/cmd/support/styles/style_args.h"
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -101,7 +102,7 @@ CmdResult cmd_arrange_selection_pane(Engine& engine, kg::Json) {
     for (const Image& i : sheet.images) out.push_back(entry("image", i.id, "Picture " + std::to_string(i.id), i.anchor));
     for (const Chart& c : sheet.charts) {
         kg::Json e = entry("chart", c.id, "Chart " + std::to_string(c.id), c.anchor);
-        e["title"] = c.title ? kg::Json(*c.title) : kg::Json(nullptr);
+        e["title"] = io::json_from_opt_string(c.title);
         out.push_back(std::move(e));
     }
     return out;

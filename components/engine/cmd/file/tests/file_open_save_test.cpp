@@ -98,9 +98,15 @@ TEST_F(FileCommands, OpenKeepsAnEditedBookAndSwitchesToAPathAlreadyOpen) {
     ASSERT_TRUE(r.ok()) << error_text(r);
     EXPECT_EQ(*r, (kg::Json{{"alreadyOpen", true}, {"index", 1}}));
     EXPECT_EQ(other.active, 1u);
-    // A differently written path to the same file is another document.
-    r = run(other, "file.open", arg_path("path", dir_ + "./a.json"));
-    EXPECT_FALSE(r.ok());  // it is read again, and now holds no workbook
+    // The same file under another spelling, or through a link, is that
+    // document too: it is not read again.
+    other.active = 0;
+    std::filesystem::create_symlink(target, path("link.json"));
+    for (const std::string& spelled : {dir_ + "./a.json", path("link.json")}) {
+        r = run(other, "file.open", arg_path("path", spelled));
+        ASSERT_TRUE(r.ok()) << spelled << ": " << error_text(r);
+        EXPECT_EQ(*r, (kg::Json{{"alreadyOpen", true}, {"index", 1}})) << spelled;
+    }
     EXPECT_EQ(other.workbooks.size(), 2u);
 }
 

@@ -79,6 +79,26 @@ TEST(Merge, ModesOverExistingMerges) {
     EXPECT_EQ(style_at(engine, "C1").align.h, HAlign::General);
 }
 
+TEST(Merge, SpillBlockedByAMergeSpillsOnceUnmerged) {
+    // A1's array spills down into A2:A3; a merge over A2:B2 blocks it, and
+    // removing that merge (by any of the commands, the clear of formats
+    // too) lets it spill again, though A1 lies outside the rectangle. B3
+    // widens the used range the clear works in.
+    for (const char* command : {"home.unmergeCells", "home.mergeCells", "edit.clearFormats"}) {
+        Engine engine = engine_with_new_book();
+        ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"B3","values":[[7]]})").ok());
+        ASSERT_TRUE(run(engine, "cell.set", R"j({"cell":"A1","input":"=SEQUENCE(3)"})j").ok());
+        ASSERT_TRUE(run(engine, "home.mergeCells", R"({"range":"A2:B2"})").ok());
+        ASSERT_TRUE(value_at(engine, 0, 0, 0).is_error());
+        EXPECT_EQ(value_at(engine, 0, 0, 0).as_error(), CellError::Spill);
+        const char* range = std::string_view(command) == "home.mergeCells" ? "A2" : "A2:B2";
+        ASSERT_TRUE(run(engine, command, std::string(R"({"range":")") + range + "\"}").ok()) << command;
+        EXPECT_TRUE(book(engine).sheet(0).merges.empty()) << command;
+        EXPECT_TRUE(value_at(engine, 0, 0, 0).is_number()) << command;
+        EXPECT_EQ(value_at(engine, 0, 2, 0).is_number() ? value_at(engine, 0, 2, 0).as_number() : 0.0, 3.0) << command;
+    }
+}
+
 TEST(Merge, EmptyingLimit) {
     // 1,000 x 1,000 cells are emptied; one row more is merged as it stands.
     for (const auto& [range, emptied] : {std::pair{"A1:ALL1000", true}, std::pair{"A1:ALL1001", false}}) {

@@ -6,6 +6,7 @@
 #include "components/engine/cmd/insert/links/link_commands.h"
 
 #include "components/engine/cmd/insert/links/link_targets.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
@@ -54,7 +55,7 @@ CmdResult cmd_insert_link(Engine& engine, kg::Json args) {
         else set_cell_style_at(s, at->cell.row, at->cell.col, style);
         Hyperlink link;
         link.target = std::string(*target);  // stored untrimmed, as given
-        if (tooltip) link.tooltip = std::string(*tooltip);
+        link.tooltip = opt_str_to_owned(tooltip);
         link.external = external;
         s.hyperlinks[at->cell] = std::move(link);
         ctx.changed_cells.push_back({at->sheet, at->cell.row, at->cell.col});

@@ -75,7 +75,7 @@ TEST(PrintCells, TextsFillsAndRules) {
 TEST(PrintCells, OnlyCellsWithSomethingToDrawAreKept) {
     const Workbook wb = print_book();
     const std::vector<CellRef> cells{{1, 1}, {5, 5}, {0, 0}, {1, 0}, {1, 2}};
-    const auto kept = rendered_cells(wb, 0, cells, cell_display_is_drawable);
+    const auto kept = rendered_cells(wb, 0, cells, {});
     std::vector<std::string> where;
     for (const CellPrintRecord& r : kept) where.push_back(cell_ref_to_a1(r.at));
     EXPECT_EQ(where, (std::vector<std::string>{"B2", "A1", "A2"}));
@@ -83,7 +83,8 @@ TEST(PrintCells, OnlyCellsWithSomethingToDrawAreKept) {
     CfStatsCache cache;
     EXPECT_FALSE(page_cell_display(wb, 0, CellRef{5, 5}, {}, cache).has_value());
     EXPECT_TRUE(page_cell_display(wb, 0, CellRef{5, 5}, {CellRef{5, 5}}, cache).has_value());
-    EXPECT_TRUE(rendered_cells(wb, 7, cells, cell_display_is_drawable).empty());
+    EXPECT_EQ(rendered_cells(wb, 0, cells, {CellRef{5, 5}}).size(), 4u);
+    EXPECT_TRUE(rendered_cells(wb, 7, cells, {}).empty());
 }
 
 }  // namespace

@@ -10,18 +10,6 @@ constexpr RangeRef kWholeSheet{{0, 0}, {kLastRow, kLastCol}};
 
 }  // namespace
 
-std::optional<FormulaCell> next_formula_cell(const Sheet& sheet, std::optional<CellRef> after) {
-    std::optional<FormulaCell> found;
-    const RangeRef from{{after ? after->row : 0, 0}, {kLastRow, kLastCol}};
-    sheet.cells.for_each_in_range(from, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-        if (after && CellRef{row, col} <= *after) return true;
-        if (!cell.formula) return true;
-        found = FormulaCell{{row, col}, cell.formula};
-        return false;
-    });
-    return found;
-}
-
 bool any_spill_overlaps(const Sheet& sheet, const RangeRef& rect) {
     for (const auto& [anchor, extent] : sheet.spill_anchors) {
         (void)anchor;

@@ -3,7 +3,8 @@
 // column); a rectangle scan opens only the bands that overlap its rows.
 // "Any" and "first" scans stop at the first hit. The scans of the post-edit
 // checks (locked cells, cells that need a fitted row) are in
-// lib/post_edit_checks.h.
+// lib/post_edit_checks.h, the walk over formula cells (`next_formula_cell`)
+// in lib/table_header_scan.h.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +12,11 @@
 #include <utility>
 
 #include "components/core/cell_ref.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/workbook/workbook.h"
 
 namespace kg::sheet {
 
-struct FormulaCell {
-    CellRef at;
-    SharedFormula formula;
-};
-
-// The first formula cell after `after` (from the start when none).
-std::optional<FormulaCell> next_formula_cell(const Sheet& sheet, std::optional<CellRef> after);
 // A spilled array of more than one cell overlaps the rectangle.
 bool any_spill_overlaps(const Sheet& sheet, const RangeRef& rect);
 std::optional<CellRef> first_other_cell(const Sheet& sheet, const RangeRef& rect, CellRef anchor);

@@ -1,6 +1,7 @@
 #include "components/engine/cmd/support/cells/cell_tests.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "components/model/workbook/sheet_access.h"
 
@@ -25,6 +26,28 @@ bool is_text_cell(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
 std::optional<std::string> text_of_value(const Value& value) {
     if (!value.is_text()) return std::nullopt;
     return std::string(value.as_text());
+}
+
+namespace {
+
+std::optional<float> cell_tests_float(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    float value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<float, float>> parse_float_pair(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = cell_tests_float(text.substr(0, comma));
+    const auto y = cell_tests_float(text.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return std::pair{*x, *y};
 }
 
 bool cell_outside_ranges(CellRef cell, std::span<const RangeRef> ranges) {

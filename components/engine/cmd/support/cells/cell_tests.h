@@ -9,6 +9,8 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
@@ -30,6 +32,10 @@ bool is_text_cell(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 
 // A Text value's text; none for every other kind.
 std::optional<std::string> text_of_value(const Value& value);
+
+// "x,y" split at the first comma, each part a whole 32-bit float (an
+// optional sign, no blanks; inf and nan accepted); none otherwise.
+std::optional<std::pair<float, float>> parse_float_pair(std::string_view text);
 
 // No range of the list contains the cell (true for an empty list).
 bool cell_outside_ranges(CellRef cell, std::span<const RangeRef> ranges);

@@ -1,4 +1,5 @@
 #include "components/engine/cmd/support/cells/cell_value_json.h"
+#include "components/engine/io/command_json.h"
 
 #include <cmath>
 #include <string>
@@ -8,7 +9,7 @@ namespace kg::sheet {
 kg::Json cell_value_to_json(const Value& v) {
     switch (v.kind()) {
     case ValueKind::Empty: return nullptr;
-    case ValueKind::Number: return std::isfinite(v.as_number()) ? kg::Json(v.as_number()) : kg::Json(nullptr);
+    case ValueKind::Number: return io::json_from_f64(v.as_number());
     case ValueKind::Text: return v.as_text();
     case ValueKind::Bool: return v.as_bool();
     case ValueKind::Error: return kg::Json{{"error", std::string(cell_error_text(v.as_error()))}};

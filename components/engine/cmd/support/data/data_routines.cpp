@@ -73,17 +73,6 @@ std::vector<std::string> validation_list_items(std::string_view source) {
     return out;
 }
 
-namespace {
-
-SortKeyRecord sort_key_record(const Workbook& workbook, const Sheet& s, const SortKey& key, std::uint32_t row,
-                              std::uint32_t col) {
-    SortKeyRecord record{cell_value_at(s, row, col), sort_color_key(workbook, s, key, row, col), std::nullopt};
-    if (record.value.is_text() && key.by == "values" && !key.custom_list) record.folded = fold_text_ci(record.value.as_text());
-    return record;
-}
-
-}  // namespace
-
 SortFoldedPrefix sort_folded_prefix_of_folded(std::string_view folded) {
     SortFoldedPrefix out;
     for (std::size_t i = 0; i < 8; ++i) out.word = (out.word << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0u);
@@ -115,24 +104,8 @@ SortFoldedPrefix sort_folded_prefix(std::string_view text) {
     return SortFoldedPrefix{word, text.size() <= 8 && (zero_lanes & own) == 0};
 }
 
-std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
-                                                      const std::vector<SortKey>& keys, std::uint32_t first_row,
-                                                      std::uint32_t last_row) {
-    std::vector<std::vector<SortKeyRecord>> out;
-    if (sheet >= workbook.sheet_count() || last_row < first_row) return out;
-    const Sheet& s = workbook.sheet(sheet);
-    out.reserve(std::size_t{last_row} - first_row + 1);
-    for (std::uint64_t row = first_row; row <= last_row; ++row) {
-        std::vector<SortKeyRecord> records;
-        records.reserve(keys.size());
-        for (const SortKey& key : keys) records.push_back(sort_key_record(workbook, s, key, static_cast<std::uint32_t>(row), key.key_line));
-        out.push_back(std::move(records));
-    }
-    return out;
-}
-
-SortLineKeys sort_line_keys(const Workbook& workbook, std::uint32_t sheet, const std::vector<SortKey>& keys,
-                            std::uint32_t first, std::uint32_t last, bool columns) {
+SortLineKeys sort_row_keys(const Workbook& workbook, std::uint32_t sheet, const std::vector<SortKey>& keys,
+                           std::uint32_t first, std::uint32_t last, bool columns) {
     SortLineKeys out;
     out.key_count = keys.size();
     if (sheet >= workbook.sheet_count() || last < first || keys.empty()) return out;
@@ -269,36 +242,6 @@ kg::Json edit_ranges_json(const Sheet& sheet, const OpenWorkbook& document) {
         for (const auto& [name, title] : document.unlocked_ranges) unlocked = unlocked || (name == sheet.name && title == r.title);
         out.push_back(kg::Json{{"title", r.title}, {"range", joined}, {"password", r.password.has_value()}, {"unlocked", unlocked}});
     }
-    return out;
-}
-
-std::vector<HeaderRow> table_header_ranges(const Workbook& workbook) {
-    std::vector<HeaderRow> out;
-    for (std::uint32_t s = 0; s < workbook.sheet_count(); ++s) {
-        for (const Table& t : workbook.sheet(s).tables) {
-            if (t.header_row) out.push_back(HeaderRow{s, t.range.start.row, t.range.start.col, t.range.end.col});
-        }
-    }
-    return out;
-}
-
-std::vector<CellRef> range_list_cells(const std::vector<RangeRef>& ranges) {
-    std::uint64_t total = 0;
-    for (const RangeRef& r : ranges) total += r.row_count() * r.col_count();
-    std::vector<CellRef> out;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(total, 1u << 20)));
-    for (const RangeRef& r : ranges) {
-        for (std::uint64_t row = r.start.row; row <= r.end.row; ++row) {
-            for (std::uint64_t col = r.start.col; col <= r.end.col; ++col)
-                out.push_back(CellRef{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)});
-        }
-    }
-    return out;
-}
-
-std::map<std::string, std::size_t> table_column_index_map(const std::vector<TableColumn>& columns) {
-    std::map<std::string, std::size_t> out;
-    for (std::size_t i = 0; i < columns.size(); ++i) out.emplace(columns[i].name, i);
     return out;
 }
 

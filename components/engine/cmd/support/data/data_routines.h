@@ -18,6 +18,7 @@
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/functions/forecast/timeline.h"
@@ -59,22 +60,23 @@ struct SortFoldedPrefix {
 };
 SortFoldedPrefix sort_folded_prefix(std::string_view text);
 SortFoldedPrefix sort_folded_prefix_of_folded(std::string_view folded);
-// For each row first..last of a row sort, its record under each key in order.
-std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
-                                                      const std::vector<SortKey>& keys, std::uint32_t first_row,
-                                                      std::uint32_t last_row);
-
-// The records of the lines first..last of either orientation (rows, or
-// with `columns` the columns, a key's line then being a row), in one block:
-// line i's record under key j is records[i * key_count + j].
+// The records of the lines of a sort in one block: line i's record under
+// key j is records[i * key_count + j]; (*this)[i] is line i's records.
 struct SortLineKeys {
     std::size_t key_count = 0;
     std::vector<SortKeyRecord> records;
     std::size_t line_count() const { return key_count == 0 ? 0 : records.size() / key_count; }
     const SortKeyRecord* line(std::size_t i) const { return records.data() + i * key_count; }
+    std::size_t size() const { return line_count(); }
+    bool empty() const { return line_count() == 0; }
+    std::span<const SortKeyRecord> operator[](std::size_t i) const { return {line(i), key_count}; }
 };
-SortLineKeys sort_line_keys(const Workbook& workbook, std::uint32_t sheet, const std::vector<SortKey>& keys,
-                            std::uint32_t first, std::uint32_t last, bool columns);
+// For each row first..last of a row sort, its record under each key in
+// order. With `columns` the lines are the columns first..last of a sort left
+// to right, a key's line then being a row. Each key's line is read in one
+// walk along it.
+SortLineKeys sort_row_keys(const Workbook& workbook, std::uint32_t sheet, const std::vector<SortKey>& keys,
+                           std::uint32_t first_row, std::uint32_t last_row, bool columns = false);
 // The order of two records under one key, direction included (empty values
 // stay after the others in both directions).
 Ordering compare_sort_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRecord& y, bool match_case);
@@ -129,17 +131,5 @@ kg::Json cf_rules_json(const std::vector<CondFormat>& formats);
 // [{title, range, password, unlocked}] of the sheet's allow-edit ranges.
 kg::Json edit_ranges_json(const Sheet& sheet, const OpenWorkbook& document);
 
-struct HeaderRow {
-    std::uint32_t sheet = 0;
-    std::uint32_t row = 0;
-    std::uint32_t first_col = 0;
-    std::uint32_t last_col = 0;
-    friend bool operator==(const HeaderRow&, const HeaderRow&) = default;
-};
-// The header rows of every table that shows one, sheet by sheet.
-std::vector<HeaderRow> table_header_ranges(const Workbook& workbook);
-// The cells of each range, row by row.
-std::vector<CellRef> range_list_cells(const std::vector<RangeRef>& ranges);
-std::map<std::string, std::size_t> table_column_index_map(const std::vector<TableColumn>& columns);
 
 }  // namespace kg::sheet

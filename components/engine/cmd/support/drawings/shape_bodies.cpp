@@ -1,38 +1,23 @@
 #include "components/engine/cmd/support/drawings/shape_bodies.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "components/engine/cmd/support/cells/cell_tests.h"
 #include "components/engine/io/sheet_object_names.h"
 #include "components/engine/lib/args.h"
 
 namespace kg::sheet {
 namespace {
 
-std::optional<float> parse_float(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    float value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // "x,y;x,y;...": points that do not read as two numbers are skipped.
 std::vector<InkPoint> stroke_points(std::string_view text) {
     std::vector<InkPoint> points;
     while (!text.empty()) {
         const std::size_t semicolon = text.find(';');
-        const std::string_view point_text = text.substr(0, semicolon);
-        const std::size_t comma = point_text.find(',');
-        if (comma != std::string_view::npos) {
-            const auto x = parse_float(point_text.substr(0, comma));
-            const auto y = parse_float(point_text.substr(comma + 1));
-            if (x && y) points.push_back({*x, *y});
-        }
+        if (const auto pair = parse_float_pair(text.substr(0, semicolon))) points.push_back({pair->first, pair->second});
         if (semicolon == std::string_view::npos) break;
         text.remove_prefix(semicolon + 1);
     }

@@ -139,18 +139,15 @@ std::string find_search_text(const Workbook& workbook, std::uint32_t sheet, std:
 
 std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options) {
     std::vector<FindMatch> found;
-    if (sheet >= workbook.sheet_count()) return found;
     const FindMatcher matcher(options.what, options.match_case, options.whole_cell);
-    workbook.sheet(sheet).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-        std::string text = find_search_text(workbook, sheet, row, col, cell, options.look_in_values);
-        if (matcher.matches(text)) found.push_back(FindMatch{CellRef{row, col}, std::move(text)});
-        return true;
-    });
+    for (auto m = next_find_match(workbook, sheet, options, std::nullopt, &matcher); m;
+         m = next_find_match(workbook, sheet, options, m->at, &matcher))
+        found.push_back(std::move(*m));
     return found;
 }
 
 std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
-                                         std::optional<CellRef> after) {
+                                         std::optional<CellRef> after, const FindMatcher* prepared) {
     if (sheet >= workbook.sheet_count()) return std::nullopt;
     const Sheet& s = workbook.sheet(sheet);
     RangeRef rest{{0, 0}, {kLastRow, kLastCol}};
@@ -158,7 +155,9 @@ std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t
         if (after->row > kLastRow) return std::nullopt;
         rest.start.row = after->row;
     }
-    const FindMatcher matcher(options.what, options.match_case, options.whole_cell);
+    std::optional<FindMatcher> own;
+    if (prepared == nullptr) own.emplace(options.what, options.match_case, options.whole_cell);
+    const FindMatcher& matcher = prepared != nullptr ? *prepared : *own;
     std::optional<FindMatch> found;
     s.cells.for_each_in_range(rest, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (after && CellRef{row, col} <= *after) return true;

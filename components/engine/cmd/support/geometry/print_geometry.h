@@ -12,14 +12,12 @@
 
 #include "components/core/cell_ref.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/pdf/pdf_writer.h"
 
 namespace kg::sheet {
 
-struct PagePoint {
-    float x = 0;
-    float y = 0;
-    friend bool operator==(const PagePoint&, const PagePoint&) = default;
-};
+// A point on a printed page, in points: the PDF writer's own.
+using PagePoint = formats::pdf::PdfPoint;
 
 // The start plus the sizes of the lines first..last (hidden lines 0; an
 // empty span gives the start).

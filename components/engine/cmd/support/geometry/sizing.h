@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/geometry/page_layout.h"
 #include "components/model/rewrite/reference_rewrites.h"
 #include "components/model/workbook/validations_cond_formats.h"
 #include "components/model/workbook/workbook.h"
@@ -17,9 +18,10 @@ namespace kg::sheet {
 
 // (first, last) lines of each range on the axis being sized.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> size_line_spans(const std::vector<RangeRef>& ranges, EditAxis axis);
-double spans_total_height(const Sheet& sheet, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans);
-double spans_total_width(const Sheet& sheet, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans);
-bool rule_covers_cell(const CondFormat& rule, std::uint32_t row, std::uint32_t col);
+// The height of the rows (width of the columns) of the page spans together:
+// hidden lines count 0.
+double spans_total_height(const Sheet& sheet, const std::vector<PageSpan>& spans);
+double spans_total_width(const Sheet& sheet, const std::vector<PageSpan>& spans);
 // The notices of an opened file without the password-removed notice.
 std::vector<std::string> drop_password_notice(std::vector<std::string> notices);
 

@@ -131,13 +131,6 @@ std::optional<std::string> opt_str_to_owned(std::optional<std::string_view> text
     return std::string(*text);
 }
 
-bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                          const std::vector<std::pair<std::uint32_t, RangeRef>>& ranges) {
-    for (const auto& [s, range] : ranges) {
-        if (s == sheet && range.contains(CellRef{row, col})) return true;
-    }
-    return false;
-}
 
 std::string quote_sheet_name_for_ref(std::string_view name) {
     bool bare = !name.empty() && !(name[0] >= '0' && name[0] <= '9');

@@ -13,6 +13,7 @@
 
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/cmd_error.h"
+#include "components/engine/lib/table_header_scan.h"
 #include "components/model/workbook/name_starts.h"
 
 namespace kg::sheet {
@@ -45,9 +46,6 @@ kg::Result<T, CmdError> ok_or_cmd_error(std::optional<T> value, CmdError prepare
 }
 std::optional<std::string> opt_str_to_owned(std::optional<std::string_view> text);
 
-// (sheet, range) pairs; bounds inclusive, other sheets never match.
-bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
-                          const std::vector<std::pair<std::uint32_t, RangeRef>>& ranges);
 
 // A sheet name as references write it: bare when made of letters, digits,
 // "." and "_" only and not starting with an ASCII digit, else in apostrophes

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/args.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {
 
-kg::Json finite_or_null(double x) { return std::isfinite(x) ? kg::Json(x) : kg::Json(nullptr); }
 
 kg::Json sheet_name_or_null(const Workbook& wb, std::uint64_t sheet) {
     return sheet < wb.sheet_count() ? kg::Json(wb.sheet(sheet).name) : kg::Json(nullptr);
@@ -38,10 +38,10 @@ kg::Json watch_entry(const Workbook& wb, const std::string& text) {
 kg::Json serialize_selection_stats(const SelectionStats& stats) {
     return kg::Json{{"count", stats.count},
                     {"numeric", stats.numeric_count},
-                    {"sum", finite_or_null(stats.sum)},
-                    {"min", finite_or_null(stats.min)},
-                    {"max", finite_or_null(stats.max)},
-                    {"average", stats.average ? finite_or_null(*stats.average) : kg::Json(nullptr)}};
+                    {"sum", io::json_from_f64(stats.sum)},
+                    {"min", io::json_from_f64(stats.min)},
+                    {"max", io::json_from_f64(stats.max)},
+                    {"average", stats.average ? io::json_from_f64(*stats.average) : kg::Json(nullptr)}};
 }
 
 kg::Json watch_entries_json(const Workbook& wb, std::span<const std::string> references) {
@@ -110,7 +110,7 @@ std::vector<kg::Json> getdata_row_values(const kg::Json& row, std::span<const st
 kg::Json cell_preview_json(const Value& value) {
     switch (value.kind()) {
         case ValueKind::Empty: return nullptr;
-        case ValueKind::Number: return finite_or_null(value.as_number());
+        case ValueKind::Number: return io::json_from_f64(value.as_number());
         case ValueKind::Bool: return value.as_bool();
         default: return value_display_text(value);
     }

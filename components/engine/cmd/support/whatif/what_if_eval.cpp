@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "components/engine/io/command_json.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/model/workbook/sheet_access.h"
@@ -70,7 +71,7 @@ bool cell_has_formula(const OpenWorkbook& document, std::size_t sheet, std::uint
 kg::Json what_if_value_to_json(const Value& value) {
     switch (value.kind()) {
     case ValueKind::Empty: return nullptr;
-    case ValueKind::Number: return std::isfinite(value.as_number()) ? kg::Json(value.as_number()) : kg::Json(nullptr);
+    case ValueKind::Number: return io::json_from_f64(value.as_number());
     case ValueKind::Text: return value.as_text();
     case ValueKind::Bool: return value.as_bool();
     case ValueKind::Error: return std::string(cell_error_text(value.as_error()));
