@@ -235,21 +235,14 @@ std::size_t cached_text_element_lists() { return this_thread_part<TextElementLis
 std::optional<ChartSnapshot> chart_shape_snapshot(IDispatch* group) {
     if (!native_chart_id_of_shape(group)) return std::nullopt;
     ChartSnapshot s;
-    auto id = dispatch_get_f64(group, "Id");
-    if (!id) return std::nullopt;
-    s.id = om_id(*id);
+    std::optional<ChartFrameRecord> frame = read_chart_frame_record(group);
+    if (!frame) return std::nullopt;
+    s.frame = std::move(*frame);
     auto records = read_group_element_records(group);
     if (!records) return std::nullopt;
-    for (const ElementRecord& r : *records) {
-        if (r.spec.id == "frame") {
-            s.left = r.spec.x;
-            s.top = r.spec.y;
-            s.width = r.spec.w;
-            s.height = r.spec.h;
-        } else if (r.spec.text) {
+    for (const ElementRecord& r : *records)
+        if (r.spec.id != "frame" && r.spec.text)
             s.texts.push_back({r.spec.id, r.spec.text->text, r.spec.x, r.spec.y, r.spec.w, r.spec.h});
-        }
-    }
     s.formats = chart_text_format_signatures(group);
     return s;
 }

@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/chart_loading.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
@@ -128,12 +129,14 @@ public:
         return out;
     }
     std::optional<ov::ChartPreview> load_chart_preview(const std::string& chart_key) override {
-        const std::optional<ResolvedChart> chart = find_native_chart(application, link_chart_ref_of_id(chart_key));
-        if (!chart) return std::nullopt;
-        auto document = parse_native_chart_document(*chart);
-        if (!document) return std::nullopt;
-        auto loaded = ov::load_chart_document(*document);
-        if (!loaded || !loaded->drawing) return std::nullopt;
+        const std::string ref = link_chart_ref_of_id(chart_key);
+        auto loaded = load_chart_for_overlay(application, ref);
+        if (!loaded) {
+            write_log("INFO", "overlay: " + ref + " has no preview: " + loaded.error().message + " (" +
+                                  loaded.error().code + ")");
+            return std::nullopt;
+        }
+        if (!loaded->drawing) return std::nullopt;
         return ov::ChartPreview{chart_key, std::move(loaded->document), {}, loaded->drawing, loaded->drawing_width,
                                 loaded->drawing_height};
     }

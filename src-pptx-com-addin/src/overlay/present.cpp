@@ -10,6 +10,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
@@ -325,6 +326,8 @@ void place_module_toolbar(OverlayState& state) {
     if (overlay_text_edit_running()) return hide("text_edit");
     if (!state.visible) return hide(state.hidden_reason.empty() ? "overlay_hidden" : state.hidden_reason);
     if (state.dragging) return hide("dragging");
+    // A popup runs its loop: the toolbar goes, unless the popup is its own.
+    if (modal_popup_flag_tls() && !module_toolbar_popup_in_use()) return hide("menu_open");
     if (keys.size() >= 2 && (!state.model || !state.model->selected)) return hide("several_charts");
     if (!state.model) return hide("no_chart");
     const ShownChart& shown = *state.model;

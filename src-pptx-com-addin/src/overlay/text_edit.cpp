@@ -17,10 +17,12 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
@@ -413,18 +415,10 @@ bool text_box_rect_moved(const chart::Rect& a, const chart::Rect& b, double by) 
            std::abs(a.height - b.height) > by;
 }
 
-// The boxes (chart points) of the drawing's shown elements with the typed
-// text written into a copy of the document; none when it does not draw.
-std::optional<std::vector<std::pair<std::string, chart::Rect>>> text_box_layout_boxes(const Json& document,
-                                                                                       std::string_view key,
-                                                                                       std::string_view text) {
-    Json copy = document;
-    if (!write_editable_text(copy, key, text)) return std::nullopt;
-    auto drawing = build_chart_drawing(copy);
-    if (!drawing) return std::nullopt;
-    std::vector<std::pair<std::string, chart::Rect>> out;
-    for (const chart::DrawElement& e : drawing->elements)
-        if (e.visible != 0) out.emplace_back(e.id, chart::Rect{e.x, e.y, e.width, e.height});
+// The edit's style changes as the document's style edits.
+std::vector<TextStyleEdit> text_style_edits_of(const OverlayTextEdit& e) {
+    std::vector<TextStyleEdit> out;
+    for (const TextStyleChange& c : e.style_changes) out.push_back({c.property, c.value});
     return out;
 }
 
@@ -438,12 +432,9 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
         write_log("WARN", "text edit: the edited text could not be read to lay it out: " + style.error().message);
         return;
     }
-    char tail[160];
-    std::snprintf(tail, sizeof tail, "|%lld|%d|%d|%d|%d", static_cast<long long>(std::llround(style->size * 100)),
-                  int(style->bold), int(style->italic), int(style->underline), int(style->rgb));
     std::string signature = style->text;
     signature.push_back('\0');
-    signature += style->font_name + tail;
+    signature += shown_format_signature(e.key, style->format);
     TextBoxTypingLayout& t = e.text_box;
     const double now = pw::message_clock_now_ms();
     const bool baseline = !t.signature;
@@ -465,25 +456,23 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be read to lay it out");
         return;
     }
+    // A free text box is the target `multilines.<i>.text` of its document path.
+    const std::string target = e.path + ".text";
+    const std::vector<TextStyleEdit> edits = text_style_edits_of(e);
     if (!t.start_box) {
         // The layout of the start text: what the shapes show now.
-        const auto start = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
-        if (start)
-            for (const auto& [id, box] : *start)
-                if (id == key) t.start_box = box;
+        t.start_box = preview_text_box(document, target, e.start_text.value_or(std::string()), edits);
     }
     if (baseline || chart::is_whitespace_only(style->text)) return;
     write_log("INFO", "text edit: " + key + " of " + ref + " paused; laying it out");
     const auto started = std::chrono::steady_clock::now();
-    const auto before = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
+    std::vector<std::pair<std::string, chart::Rect>> before, after;
+    const bool laid_out_before =
+        preview_text_box(document, target, e.start_text.value_or(std::string()), edits, &before).has_value();
     std::string typed = style->text;
     std::replace(typed.begin(), typed.end(), '\r', '\n');
-    const auto after = text_box_layout_boxes(document, key, typed);
-    std::optional<chart::Rect> box;
-    if (after)
-        for (const auto& [id, b] : *after)
-            if (id == key) box = b;
-    if (!before || !box || !t.start_box) {
+    const std::optional<chart::Rect> box = preview_text_box(document, target, typed, edits, &after);
+    if (!laid_out_before || !box || !t.start_box) {
         write_log("WARN", "text edit: " + key + " of " + ref + " is not laid out with the typed text");
         return;
     }
@@ -503,9 +492,9 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
         return;
     }
     std::map<std::string, chart::Rect> from;
-    for (const auto& [id, b] : *before) from.emplace(id, b);
+    for (const auto& [id, b] : before) from.emplace(id, b);
     std::map<std::string, chart::Rect> to;
-    for (const auto& [id, b] : *after) to.emplace(id, b);
+    for (const auto& [id, b] : after) to.emplace(id, b);
     std::size_t beside = 0;
     const std::int32_t n = std::clamp(om_count(collection_count(items->get()).value_or(0)), 0, 10000);
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -661,17 +650,6 @@ std::optional<std::pair<std::int64_t, std::int64_t>> host_text_selection(const O
     auto start = dispatch_get_f64(range->get(), "Start"), length = dispatch_get_f64(range->get(), "Length");
     if (!start || !length) return std::nullopt;
     return std::pair{std::int64_t(*start) - 1, std::int64_t(*length)};
-}
-
-// The text's look in the document terms a redraw would give it again: the
-// shape's formatting no longer matches the document when the look read at
-// the end differs from the one the shape showed when the edit began.
-bool text_formatting_changed(const OverlayTextEdit& e, IDispatch* shape) {
-    if (!e.start_look || !shape) return false;
-    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
-    if (!range) return false;
-    const auto now = read_shape_look(range->get());
-    return now && !(*now == *e.start_look);
 }
 
 // The look the shape showed when the edit began, put back after toolbar
@@ -979,7 +957,10 @@ void end_overlay_text_edit() {
             if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
             if (e.drawn_cut) why = "its text is cut again";
             else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
-            else if (text_formatting_changed(e, shape ? shape->get() : nullptr)) why = "its formatting changed";
+            // A text PowerPoint shows in another format than the document's:
+            // one formatted in part gets one format again, a whole-text
+            // format is taken into the document by the redraw.
+            else if (text_formats_need_reconcile(app, ref)) why = "its formatting changed";
         }
         if (!why.empty()) {
             auto drawn = rebuild_native_chart(app, ref);

@@ -23,6 +23,9 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+#include "src-pptx-com-addin/src/server/colour_popup.h"
+#include "src-pptx-com-addin/src/server/kit_menu_popup.h"
+#include "src-pptx-com-addin/src/server/kit_panel_window.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
 #include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
@@ -915,6 +918,7 @@ Result<void> install_module_toolbar(const std::function<Result<ModuleToolbarPain
     tip.owner = w.hwnd;
     w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
+    set_module_toolbar_in_use(module_toolbar_in_use);
     set_module_toolbar_text_field_sink(text_field_changed);
     set_module_toolbar_text_field_loop(run_text_field_loop);
     set_module_toolbar_keys_source([] { return excel::kit_hook_counters_json(); });
@@ -923,10 +927,17 @@ Result<void> install_module_toolbar(const std::function<Result<ModuleToolbarPain
     return {};
 }
 
+bool module_toolbar_in_use() {
+    const ToolbarWindow& w = toolbar_window();
+    return open_kit_menu() || colour_popup_is_open() || kit_panel_is_open() || w.field || w.field_window || w.focused ||
+           w.pressed;
+}
+
 RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.frames.last_region(); }
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
+    set_module_toolbar_in_use({});
     set_module_toolbar_text_field_sink({});
     set_module_toolbar_text_field_loop({});
     set_module_toolbar_text_field_box(std::nullopt);

@@ -10,6 +10,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -143,13 +144,11 @@ void spawn_ui_font_warmup() {
     if (t.started) return;
     try {
         t.thread = std::thread([] {
-            try {
+            (void)run_thread_body("kg-ui-fonts", [] {
                 build_ui_font_set();
                 // The fonts the kit's icon texts are set in.
                 kit::warm_icon_fonts();
-            } catch (...) {
-                write_log("WARN", "the UI font set could not be built");
-            }
+            });
         });
         t.started = true;
     } catch (const std::system_error& e) {
