@@ -517,6 +517,15 @@ protected:
         return out;
     }
     Json report(const char* key) { return module_toolbar_press_report()[key]; }
+    // A request that shows `groups` in a toolbar of its own.
+    static OverlayState shown_request(std::vector<toolbar::ToolbarControlGroup> groups) {
+        OverlayState state;
+        state.toolbar.show = true;
+        state.toolbar.chart_ref = "test";
+        state.toolbar.anchor_px = state.toolbar.frame_px = pw::Rect{300, 300, 600, 450};
+        state.toolbar.groups = std::move(groups);
+        return state;
+    }
     pw::Hwnd toolbar = 0;
     std::shared_ptr<pw::UiaProvider> root;
 };
@@ -691,11 +700,7 @@ TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewher
 // greyed one, and a toolbar whose only control is greyed gets no ring.
 TEST_F(ToolbarView, KeyboardModeStepsOverGreyedOutControls) {
     auto show = [&](std::vector<toolbar::ToolbarControl> controls) {
-        OverlayState state;
-        state.toolbar.show = true;
-        state.toolbar.chart_ref = "test";
-        state.toolbar.anchor_px = state.toolbar.frame_px = pw::Rect{300, 300, 600, 450};
-        state.toolbar.groups = {toolbar::ToolbarControlGroup{"Test", std::move(controls)}};
+        OverlayState state = shown_request({toolbar::ToolbarControlGroup{"Test", std::move(controls)}});
         notify_module_toolbar(state);
     };
     auto command = [](const char* id) { return toolbar::ToolbarControl{id, id, std::nullopt, toolbar::CommandAction{1}, false}; };
@@ -740,11 +745,7 @@ TEST_F(ToolbarView, KeyboardModeStepsOverGreyedOutControls) {
 // pressed state stay the same: F6 then finds nothing to focus.
 TEST_F(ToolbarView, SeveralChartsToolbarFollowsTheirRecords) {
     auto show = [&](std::vector<toolbar::SameScaleEntry> entries) {
-        OverlayState state;
-        state.toolbar.show = true;
-        state.toolbar.chart_ref = "test";
-        state.toolbar.anchor_px = state.toolbar.frame_px = pw::Rect{300, 300, 600, 450};
-        state.toolbar.groups = {toolbar::same_scale_module(entries)};
+        OverlayState state = shown_request({toolbar::same_scale_module(entries)});
         state.toolbar.same_scale_entries = std::move(entries);
         notify_module_toolbar(state);
     };
