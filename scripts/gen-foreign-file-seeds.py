@@ -18,18 +18,25 @@
 - fuzz/tests/data/read_pptx/seed-scaled-group-diagram-freeform.pptx: good.pptx
   with a group as diagram tools leave it: its child space scaled against
   its frame, holding text boxes, a diagram frame and a freeform with guides,
-  connection sites and two contours.
+  connection sites and two contours;
+- fuzz/tests/data/read_pptx/seed-picture-image-missing.pptx: good.pptx with
+  a picture whose image relationship points to a part the package lacks.
 
     /usr/bin/python3 scripts/gen-foreign-file-seeds.py
     /usr/bin/python3 scripts/gen-foreign-file-seeds.py --scaled-group IN.pptx SLIDE OUT.pptx
+    /usr/bin/python3 scripts/gen-foreign-file-seeds.py --lost-image IN.pptx SLIDE OUT.pptx
 
 The second form puts that group on slide SLIDE of any deck (the Impress
-check of an untouched slide uses it).
+check of an untouched slide uses it); the third puts two pictures there, a
+red square named "Kept picture" with its image and "Lost picture" whose
+image part is gone (the check of a deck with a lost image uses it).
 """
 import io
 import os
+import struct
 import sys
 import zipfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, 'fuzz', 'tests', 'data')
@@ -179,12 +186,60 @@ def with_scaled_group(data, slide):
     return zipped(out)
 
 
+def red_png():
+    """A 4 x 4 red square as a PNG."""
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    rows = b''.join(b'\0' + b'\xff\0\0' * 4 for _ in range(4))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 4, 4, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+
+
+def picture(shape_id, name, rid, x):
+    return (f'<p:pic><p:nvPicPr><p:cNvPr id="{shape_id}" name="{name}"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>'
+            f'<p:blipFill><a:blip r:embed="{rid}"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>'
+            f'<p:spPr><a:xfrm><a:off x="{x}" y="1270000"/><a:ext cx="2540000" cy="2540000"/></a:xfrm>'
+            '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>')
+
+
+def with_lost_image(data, slide, kept=True):
+    """The deck's bytes with a picture on slide `slide` whose image part is
+    missing (and, when `kept`, one beside it with its image)."""
+    name = f'ppt/slides/slide{slide}.xml'
+    rels_name = f'ppt/slides/_rels/slide{slide}.xml.rels'
+    image = f'{R}/image'
+    with zipfile.ZipFile(io.BytesIO(data)) as z:
+        parts = {n: z.read(n) for n in z.namelist()}
+    pictures = picture(801, 'Lost picture', 'rId801', 5080000)
+    rels = f'<Relationship Id="rId801" Type="{image}" Target="../media/lost.png"/>'
+    if kept:
+        pictures = picture(800, 'Kept picture', 'rId800', 1270000) + pictures
+        rels += f'<Relationship Id="rId800" Type="{image}" Target="../media/kept.png"/>'
+        parts['ppt/media/kept.png'] = red_png()
+        types = parts['[Content_Types].xml'].decode('utf-8')
+        if 'Extension="png"' not in types:
+            at = types.index('<Default ')
+            types = types[:at] + '<Default Extension="png" ContentType="image/png"/>' + types[at:]
+            parts['[Content_Types].xml'] = types.encode('utf-8')
+    text = parts[name].decode('utf-8')
+    at = text.rindex('</p:spTree>')
+    parts[name] = (text[:at] + pictures + text[at:]).encode('utf-8')
+    old = parts.get(rels_name, relationships().encode('utf-8')).decode('utf-8')
+    at = old.rindex('</Relationships>')
+    parts[rels_name] = (old[:at] + rels + old[at:]).encode('utf-8')
+    return zipped(list(parts.items()))
+
+
+# The forms that change a deck given on the command line.
+DECK_EDITS = {'--scaled-group': with_scaled_group, '--lost-image': with_lost_image}
+
+
 def main():
-    if len(sys.argv) == 5 and sys.argv[1] == '--scaled-group':
+    if len(sys.argv) == 5 and sys.argv[1] in DECK_EDITS:
         with open(sys.argv[2], 'rb') as f:
             data = f.read()
         with open(sys.argv[4], 'wb') as f:
-            f.write(with_scaled_group(data, int(sys.argv[3])))
+            f.write(DECK_EDITS[sys.argv[1]](data, int(sys.argv[3])))
         return
     with open(os.path.join(ROOT, 'formats', 'opc', 'tests', 'data', 'good.pptx'), 'rb') as f:
         good = f.read()
@@ -196,6 +251,8 @@ def main():
         f.write(legacy_book())
     with open(os.path.join(DATA, 'read_pptx', 'seed-fragment-link-trailing-newline.pptx'), 'wb') as f:
         f.write(deck())
+    with open(os.path.join(DATA, 'read_pptx', 'seed-picture-image-missing.pptx'), 'wb') as f:
+        f.write(with_lost_image(good, 1, kept=False))
 
 
 if __name__ == '__main__':

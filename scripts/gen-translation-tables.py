@@ -11,13 +11,26 @@ only compares (a test does, and fails while the tables and the file
 differ).
 """
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = ROOT / "components/ui-desktop/language/data/translations.tsv"
 TARGET = ROOT / "components/ui-desktop/language/translation_tables.inc"
-CODES = ["en", "es", "zh", "ja", "ko", "ru", "pt", "de", "cs", "fr", "sr"]
-NAMES = ["En", "Es", "Zh", "Ja", "Ko", "Ru", "Pt", "De", "Cs", "Fr", "Sr"]
+LANGUAGES = ROOT / "components/ui-desktop/language/ui_language.cpp"
+
+
+def language_codes():
+    # The interface languages are listed once, in the program's own code:
+    # the tables take their order from there.
+    found = re.search(r"kCodes = \{([^}]*)\}", LANGUAGES.read_text(encoding="utf-8"))
+    if not found:
+        sys.exit(f"{LANGUAGES.name}: no list kCodes")
+    return re.findall(r'"([a-z]{2})"', found.group(1))
+
+
+CODES = language_codes()
+NAMES = [c.capitalize() for c in CODES]
 
 
 def unescape(field, where):

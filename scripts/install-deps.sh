@@ -49,8 +49,12 @@ packages=(
   wamerican
   # the spreadsheet program's printing: CUPS's lp and lpstat
   cups-client
-  # the desktop's file and colour dialogs of the spreadsheet program (without
-  # it, or without a display, the window draws its own file dialog)
+  # the desktop's file dialogs through the XDG desktop portal on the session
+  # bus (D-Bus); dbus-daemon, for the tests' private bus with a stand-in portal
+  libdbus-1-dev dbus
+  # the desktop's file and colour dialogs of the spreadsheet program where no
+  # portal answers (without it, or without a display, the window draws its
+  # own file dialog)
   zenity
 )
 

@@ -275,8 +275,11 @@ std::vector<ChartShape> draw_chart(const Chart& chart, const PlotData& input, fl
     ChartRect free{m, m, width - 2 * m, height - 2 * m};
 
     std::string title;
+    // Without a title of its own, the automatic one: the only series' name,
+    // "Chart Title" when a file shows it over several.
     if (chart.title) title = std::string(kg::trim_unicode_space(*chart.title));
     else if (plot.series.size() == 1) title = plot.series[0].name;
+    else if (chart.auto_title == Chart::AutoTitle::Shown) title = "Chart Title";
     if (!title.empty()) {
         // Without a kept size the title shrinks with a low chart.
         const ChartTextFont font = painter.font(ChartText::Title, std::clamp(0.12f * height, 4.0f, 14.0f));

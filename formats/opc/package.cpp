@@ -1,5 +1,6 @@
 #include "formats/opc/package.h"
 
+#include <algorithm>
 #include <set>
 
 #include "base/ascii_text.h"
@@ -237,7 +238,9 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
             const auto target = resolve_target(*source == "/" ? "/" : *source, r.target);
             if (!target)
                 return bad("relationship " + r.id + " of " + *source + " points outside the package: " + r.target);
-            if (!names.count(ascii_lower(*target)))
+            if (!names.count(ascii_lower(*target)) &&
+                std::find(limits.may_point_nowhere.begin(), limits.may_point_nowhere.end(), r.type) ==
+                    limits.may_point_nowhere.end())
                 return bad("relationship " + r.id + " of " + *source + " points to " + *target +
                            ", which is not in the package");
         }

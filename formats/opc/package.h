@@ -7,7 +7,8 @@
 // (zip.h), a missing or malformed [Content_Types].xml, a part without a
 // content type, a malformed relationships part (bad XML, a relationship
 // without Id, Type or Target, a repeated Id), and an internal target that
-// leaves the package or names a part that is not there.
+// leaves the package or names a part that is not there (unless its type is
+// one the caller lets point nowhere).
 #pragma once
 
 #include <map>
@@ -46,6 +47,10 @@ struct PackageLimits {
     std::size_t max_relationships = 100000;  // in one relationships part
     // Elements of [Content_Types].xml and every relationships part, in all.
     std::size_t max_total_elements = 1'000'000;
+    // Relationship types whose internal target may be missing (a picture
+    // whose image another program left out): the package still reads, and
+    // the reader of the source part says what it lacks.
+    std::vector<std::string> may_point_nowhere;
 };
 
 class Package {

@@ -76,8 +76,8 @@ bool data_mentions_path(std::string_view data, std::string_view lower_path) {
     return unicode_full_lower(as_text).find(lower_path) != std::string::npos;
 }
 
-bool office_needs_repair(const platform::Registry& registry, const std::string& install_folder) {
-    if (!registry.value_names(Hive::CurrentUser, ppt_addin_key()).ok()) return false;
+bool office_needs_repair(platform::Registry& registry, const std::string& install_folder) {
+    if (!user_store(registry).key_exists(ppt_addin_key())) return false;
     if (read_load_behavior(registry) != 3u) return true;
     if (!disabled_items_naming(registry, unicode_full_lower(install_folder)).empty()) return true;
     return has_crash_record(registry);
@@ -86,7 +86,7 @@ bool office_needs_repair(const platform::Registry& registry, const std::string& 
 Result<OfficeRepairReport> repair_office_state(platform::Registry& registry, const std::string& install_folder,
                                                const std::optional<std::string>& installed_dll) {
     OfficeRepairReport report;
-    if (!registry.value_names(Hive::CurrentUser, ppt_addin_key()).ok()) return report;
+    if (!user_store(registry).key_exists(ppt_addin_key())) return report;
     auto os_failure = [](const Error& e) { return failure(registry_error_text(e)); };
     const auto load = read_load_behavior(registry);
     if (load != 3u) {

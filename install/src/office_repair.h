@@ -22,7 +22,7 @@ struct OfficeRepairReport {
     std::optional<std::string> repointed_to;
 };
 
-bool office_needs_repair(const platform::Registry& registry, const std::string& install_folder);
+bool office_needs_repair(platform::Registry& registry, const std::string& install_folder);
 // A report, or the system's error text of the first write that failed.
 Result<OfficeRepairReport> repair_office_state(platform::Registry& registry, const std::string& install_folder,
                                                const std::optional<std::string>& installed_dll);

@@ -89,8 +89,8 @@ Result<void> write_apps_entry(platform::Registry& registry, const AppsEntryInfo&
 }
 
 Result<void> set_apps_entry_version(platform::Registry& registry, std::string_view version) {
-    if (!registry.value_names(Hive::CurrentUser, apps_entry_key()).ok()) return {};
     RegistryStore store = user_store(registry);
+    if (!store.key_exists(apps_entry_key())) return {};
     return store.write_string(apps_entry_key(), "DisplayVersion", version);
 }
 

@@ -6,9 +6,9 @@ namespace {
 
 class NoFileDialogs final : public FileDialogs {
 public:
-    std::optional<std::string> pick_open(const std::vector<FileFilter>&) override { return std::nullopt; }
-    std::optional<std::string> pick_save(const std::string&, const std::vector<FileFilter>&) override {
-        return std::nullopt;
+    FilePick pick_open(const std::vector<FileFilter>&) override { return FilePick::not_shown("no file dialog here"); }
+    FilePick pick_save(const std::string&, const std::vector<FileFilter>&) override {
+        return FilePick::not_shown("no file dialog here");
     }
     bool available() const override { return false; }
 };

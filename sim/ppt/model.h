@@ -264,6 +264,9 @@ struct Presentation {
     // The text the user edits in its window, if any (text_editing.h).
     std::optional<TextEditing> text_editing;
     std::shared_ptr<const PackageSource> source;  // the file it was read from
+    // What reading its file left out, each once: pictures whose image the
+    // file does not hold (kept as they are, shown without an image).
+    std::vector<std::string> open_warnings;
     bool alive = true;
     std::string full_name() const { return path.empty() ? name : path + "/" + name; }
 };

@@ -683,6 +683,8 @@ public:
                     if (!bytes)
                         return o.fail(E_FAIL, "Open", "PowerPoint can't open this type of file (" + file + ").");
                     auto read = read_pptx(*bytes);
+                    if (!read && read.error().code == "password_protected")
+                        return o.fail(E_FAIL, "Open", file + " is password-protected: it opens only with its password.");
                     if (!read)
                         return o.fail(E_FAIL, "Open", "PowerPoint found a problem with content in " + file +
                                                           " and can't read it: " + read.error().message);

@@ -13,12 +13,21 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-int to_pixels(double points, double ppp) {
-    const double px = std::round(points * ppp);
-    return static_cast<int>(std::clamp(std::isfinite(px) ? px : 1.0, 1.0, 16384.0));
-}
-
 }  // namespace
+
+FrameSize fit_frame_size(double width, double height) {
+    const auto side = [](double v) {
+        const double px = std::round(v);
+        return std::clamp(std::isfinite(px) ? px : 1.0, 1.0, static_cast<double>(kMaxFrameSide));
+    };
+    double w = side(width), h = side(height);
+    if (w * h > kMaxFrameArea) {
+        const double f = std::sqrt(kMaxFrameArea / (w * h));
+        w = std::max(1.0, std::floor(w * f));
+        h = std::max(1.0, std::floor(h * f));
+    }
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
 
 PaintList scale_paint_list(const PaintList& list, double f) {
     if (f == 1) return list;
@@ -78,7 +87,11 @@ PaintList scale_paint_list(const PaintList& list, double f) {
 }
 
 HeadlessWindow::HeadlessWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, HeadlessOptions options)
-    : ctx_(fonts), renderer_(std::make_unique<Renderer>(fonts)), clock_(clock), options_(options) {}
+    : ctx_(fonts), renderer_(std::make_unique<Renderer>(fonts)), clock_(clock), options_(options) {
+    const FrameSize fitted = fit_frame_size(options_.width, options_.height);
+    options_.width = fitted.width;
+    options_.height = fitted.height;
+}
 
 Size HeadlessWindow::outer_size() const {
     return {options_.width / options_.native_pixels_per_point, options_.height / options_.native_pixels_per_point};
@@ -87,8 +100,9 @@ Size HeadlessWindow::outer_size() const {
 void HeadlessWindow::prepare_frame_image() { renderer_->prepare_frame(options_.width, options_.height); }
 
 void HeadlessWindow::resize(int width, int height, double native_pixels_per_point) {
-    options_.width = std::clamp(width, 1, 16384);
-    options_.height = std::clamp(height, 1, 16384);
+    const FrameSize fitted = fit_frame_size(width, height);
+    options_.width = fitted.width;
+    options_.height = fitted.height;
     if (std::isfinite(native_pixels_per_point) && native_pixels_per_point > 0)
         options_.native_pixels_per_point = std::clamp(native_pixels_per_point, 0.25, 8.0);
 }
@@ -124,18 +138,24 @@ Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const
             case ViewportCommand::Kind::Close: closed_ = true; break;
             case ViewportCommand::Kind::Title: title_ = c.title; break;
             case ViewportCommand::Kind::Screenshot: screenshot = true; break;
-            case ViewportCommand::Kind::InnerSize:
-                options_.width = to_pixels(c.size.width, frame.output.pixels_per_point);
-                options_.height = to_pixels(c.size.height, frame.output.pixels_per_point);
+            case ViewportCommand::Kind::InnerSize: {
+                const double ppp = frame.output.pixels_per_point;
+                const FrameSize fitted = fit_frame_size(c.size.width * ppp, c.size.height * ppp);
+                options_.width = fitted.width;
+                options_.height = fitted.height;
                 break;
+            }
             case ViewportCommand::Kind::Visible: visible_ = c.visible; break;
             case ViewportCommand::Kind::OuterPosition:
                 if (std::isfinite(c.pos.x) && std::isfinite(c.pos.y)) outer_pos_ = c.pos;
                 break;
-            case ViewportCommand::Kind::OuterSize:
-                options_.width = to_pixels(c.size.width, options_.native_pixels_per_point);
-                options_.height = to_pixels(c.size.height, options_.native_pixels_per_point);
+            case ViewportCommand::Kind::OuterSize: {
+                const double ppp = options_.native_pixels_per_point;
+                const FrameSize fitted = fit_frame_size(c.size.width * ppp, c.size.height * ppp);
+                options_.width = fitted.width;
+                options_.height = fitted.height;
                 break;
+            }
             case ViewportCommand::Kind::Raise: ++raised_; break;
             case ViewportCommand::Kind::MoveBy:
                 if (std::isfinite(c.pos.x) && std::isfinite(c.pos.y))

@@ -19,6 +19,22 @@
 
 namespace kg::toolkit {
 
+// The largest frame a window paints: 16,384 pixels a side and at most the
+// area of an 8K display (7,680 x 4,320 pixels, 127 MiB a picture). A size
+// asked beyond it (a script's resize to 60,000 x 60,000) becomes the
+// largest of its shape within it, not a frame the machine cannot hold or
+// paint in time.
+inline constexpr int kMaxFrameSide = 16384;
+inline constexpr double kMaxFrameArea = 7680.0 * 4320.0;
+struct FrameSize {
+    int width = 1;
+    int height = 1;
+};
+// A size in pixels within those limits: each side rounded into
+// 1 .. kMaxFrameSide (one that is not a number becomes 1), then both made
+// smaller in proportion (rounded down) while the area is too large.
+FrameSize fit_frame_size(double width, double height);
+
 struct HeadlessOptions {
     int width = 640;   // pixels
     int height = 480;

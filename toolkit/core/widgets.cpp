@@ -455,47 +455,95 @@ Response color_swatch(Ui& ui, Color color, Size size, bool selected, const std::
     return r;
 }
 
-TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns,
-                    const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> selected) {
-    const Id id = ui.make_persistent_id(id_salt);
-    const FontRequest body = ui.style().font(TextStyle::Body);
-    FontRequest head = body;
-    head.weight = 700;
-    const double row_h = std::max(ui.spacing().interact_size_y, ui.ctx().layout_text(" ", body)->size().height + 4);
+namespace {
+
+double table_row_height(Ui& ui) {
+    return std::max(ui.spacing().interact_size_y, ui.ctx().layout_text(" ", ui.style().font(TextStyle::Body))->size().height + 4);
+}
+
+double table_width(const std::vector<TableColumn>& columns) {
     double width = 0;
     for (const TableColumn& c : columns) width += std::max(0.0, c.width);
+    return width;
+}
+
+// One row's texts, each cut to its column and placed at its side.
+void table_cells(Ui& ui, const std::vector<TableColumn>& columns, const std::vector<std::string>& texts, Rect row,
+                 const FontRequest& font, Color color) {
+    const Painter p = ui.painter();
+    double x = row.x;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const Rect cell{x + 4, row.y, std::max(0.0, columns[c].width - 8), row.height};
+        if (c < texts.size() && !texts[c].empty()) {
+            const bool right = columns[c].align == Align::Max;
+            p.with_clip_rect(intersect(cell, ui.clip_rect()))
+                .text({right ? cell.right() : cell.x, row.y + row.height / 2}, right ? Align2::right_center() : Align2::left_center(),
+                      texts[c], font, color);
+        }
+        x += std::max(0.0, columns[c].width);
+    }
+}
+
+// The title row in `all`; the column whose title was clicked.
+std::optional<std::size_t> paint_table_titles(Ui& ui, Id id, const std::vector<TableColumn>& columns, Rect all) {
+    FontRequest head = ui.style().font(TextStyle::Body);
+    head.weight = 700;
+    const Visuals& v = ui.visuals();
+    const Painter p = ui.painter();
+    p.rect_filled(all, 0, v.faint_bg_color);
+    std::optional<std::size_t> clicked;
+    std::vector<std::string> titles;
+    double x = all.x;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const Rect cell{x, all.y, std::max(0.0, columns[c].width), all.height};
+        Response r = ui.interact(cell, id.with(c), Sense::clickable());
+        if (r.hovered()) p.rect_filled(cell, 0, v.hovered.weak_bg_fill);
+        if (r.clicked()) clicked = c;
+        WidgetInfo info{WidgetType::Button, columns[c].title, ui.is_enabled()};
+        info.selected = columns[c].sorted_descending.has_value();
+        r.widget_info(std::move(info));
+        const auto& sorted = columns[c].sorted_descending;
+        titles.push_back(sorted ? columns[c].title + (*sorted ? " \xE2\x96\xBC" : " \xE2\x96\xB2") : columns[c].title);
+        x += cell.width;
+    }
+    table_cells(ui, columns, titles, all, head, v.text_color());
+    p.line_segment({all.x, all.bottom() - 0.5}, {all.right(), all.bottom() - 0.5}, v.noninteractive.bg_stroke);
+    return clicked;
+}
+
+}  // namespace
+
+std::optional<std::size_t> table_titles(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns) {
+    const Rect all = ui.allocate_exact_size({table_width(columns), table_row_height(ui)}, Sense::hover()).first;
+    return paint_table_titles(ui, ui.make_persistent_id(id_salt).with("titles"), columns, all);
+}
+
+TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns,
+                    const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> selected, bool titles) {
+    const Id id = ui.make_persistent_id(id_salt);
+    const FontRequest body = ui.style().font(TextStyle::Body);
+    const double row_h = table_row_height(ui);
+    const double width = table_width(columns);
     const Rect avail = ui.available_rect_before_wrap();
-    const Rect all{avail.x, avail.y, width, row_h * static_cast<double>(rows.size() + 1)};
+    const double head = titles ? row_h : 0;
+    const Rect all{avail.x, avail.y, width, head + row_h * static_cast<double>(rows.size())};
     const Visuals& v = ui.visuals();
     const Painter p = ui.painter();
     TableResponse out;
-    const auto cells = [&](const std::vector<std::string>& texts, double y, const FontRequest& font, Color color) {
-        double x = all.x;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const Rect cell{x + 4, y, std::max(0.0, columns[c].width - 8), row_h};
-            if (c < texts.size() && !texts[c].empty())
-                p.with_clip_rect(intersect(cell, ui.clip_rect())).text({cell.x, y + row_h / 2}, Align2::left_center(),
-                                                                      texts[c], font, color);
-            x += columns[c].width;
-        }
-    };
-    std::vector<std::string> titles;
-    for (const TableColumn& c : columns) titles.push_back(c.title);
-    p.rect_filled({all.x, all.y, width, row_h}, 0, v.faint_bg_color);
-    cells(titles, all.y, head, v.text_color());
+    if (titles) out.title_clicked = paint_table_titles(ui, id.with("titles"), columns, {all.x, all.y, width, row_h});
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Rect row{all.x, all.y + row_h * static_cast<double>(i + 1), width, row_h};
+        const Rect row{all.x, all.y + head + row_h * static_cast<double>(i), width, row_h};
         Response rr = ui.interact(row, id.with(i), Sense::clickable());
         if (rr.clicked()) out.clicked = i;
+        if (rr.double_clicked()) out.double_clicked = i;
         if (selected == i) p.rect_filled(row, 0, v.selection_bg);
         else if (rr.hovered()) p.rect_filled(row, 0, v.hovered.weak_bg_fill);
         else if (i % 2 == 1) p.rect_filled(row, 0, v.faint_bg_color);
-        cells(rows[i], row.y, body, v.text_color());
+        table_cells(ui, columns, rows[i], row, body, v.text_color());
         WidgetInfo info{WidgetType::TableRow, rows[i].empty() ? std::string() : rows[i][0], ui.is_enabled()};
         info.selected = selected == i;
         rr.widget_info(std::move(info));
     }
-    p.line_segment({all.x, all.y + row_h - 0.5}, {all.x + width, all.y + row_h - 0.5}, v.noninteractive.bg_stroke);
     out.response = ui.allocate_rect(all, Sense::hover());
     out.response.widget_info({WidgetType::Table, std::string(id_salt), ui.is_enabled()});
     return out;

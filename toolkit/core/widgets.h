@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -136,16 +137,30 @@ Response color_swatch(Ui& ui, Color color, Size size = {24, 16}, bool selected =
 bool collapsing_header(Ui& ui, Id id, const std::string& title, const std::function<void(Ui&)>& add);
 
 struct TableColumn {
+    TableColumn(std::string title, double width = 80, Align align = Align::Min)
+        : title(std::move(title)), width(width), align(align) {}
     std::string title;
     double width = 80;
+    Align align = Align::Min;  // the column's texts at its left (Min) or right (Max)
+    // The column the rows are sorted by: a triangle after its title,
+    // pointing down when the order is descending.
+    std::optional<bool> sorted_descending;
 };
 struct TableResponse {
-    Response response;                  // the whole table
-    std::optional<std::size_t> clicked;  // the row clicked this frame
+    Response response;                         // the whole table
+    std::optional<std::size_t> clicked;         // the row clicked this frame
+    std::optional<std::size_t> double_clicked;  // the row double-clicked this frame
+    std::optional<std::size_t> title_clicked;   // the column whose title was clicked
 };
 // A header of column titles over rows of texts, striped; a row is chosen by
-// a click; `selected` is painted chosen. Texts are cut to their column.
+// a click; `selected` is painted chosen. Texts are cut to their column. A
+// title is a button named by its title (selected while it sorts the rows).
+// Without `titles` the rows stand alone (their titles above a scrolled
+// area, `table_titles`).
 TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns,
-                    const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> selected);
+                    const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> selected,
+                    bool titles = true);
+// The title row alone; the column whose title was clicked this frame.
+std::optional<std::size_t> table_titles(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns);
 
 }  // namespace kg::toolkit

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace kg::toolkit {
@@ -17,7 +18,7 @@ std::mutex g_video_mutex;
 int g_video_users = 0;
 
 // The icon as SDL takes it: straight (not premultiplied) ARGB pixels.
-void set_icon(SDL_Window* window, const Image& image) {
+bool set_icon(SDL_Window* window, const Image& image) {
     std::vector<std::uint32_t> straight(image.pixels.size());
     for (std::size_t i = 0; i < straight.size(); ++i) {
         const Color c = PremultipliedColor::from_argb32(image.pixels[i]).straight();
@@ -26,10 +27,28 @@ void set_icon(SDL_Window* window, const Image& image) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), image.width, image.height, 32,
                                                               image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return;  // a window without its icon is still a window
+    if (!surface) return false;  // a window without its icon is still a window
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+    return true;
 }
+
+}  // namespace
+
+void sdl_set_application_id(const std::string& id) {
+    if (id.empty()) return;
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 1);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 1);
+}
+
+std::string sdl_application_id() {
+    // Wayland's first, as SDL reads them.
+    for (const char* name : {"SDL_VIDEO_WAYLAND_WMCLASS", "SDL_VIDEO_X11_WMCLASS"})
+        if (const char* id = SDL_getenv(name); id && *id) return id;
+    return {};
+}
+
+namespace {
 
 bool start_video() {
     std::lock_guard lock(g_video_mutex);
@@ -196,8 +215,9 @@ SdlWindow::~SdlWindow() = default;
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> fonts, const platform::Clock& clock,
                                                    SdlWindowOptions options) {
-    options.width = std::clamp(options.width, 1, 16384);
-    options.height = std::clamp(options.height, 1, 16384);
+    const FrameSize fitted = fit_frame_size(options.width, options.height);
+    options.width = fitted.width;
+    options.height = fitted.height;
     std::unique_ptr<SdlWindow> w(new SdlWindow(std::move(fonts), clock, options));
     Sdl& s = *w->sdl_;
     if (!start_video()) return sdl_error("cannot start SDL's video");
@@ -227,7 +247,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::shared_ptr<FontSet> font
     // Where the window system cannot ask, the window keeps its frame: a
     // window nobody can move or resize is worse than two title bars.
     if (options.borderless && !w->hit_test_installed_) SDL_SetWindowBordered(s.window, SDL_TRUE);
-    if (options.icon && options.icon->width > 0 && options.icon->height > 0) set_icon(s.window, *options.icon);
+    if (options.icon && options.icon->width > 0 && options.icon->height > 0 && set_icon(s.window, *options.icon))
+        w->icon_size_ = Size{double(options.icon->width), double(options.icon->height)};
     s.renderer = SDL_CreateRenderer(s.window, -1, 0);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return sdl_error("cannot make a renderer");
@@ -297,6 +318,25 @@ Size SdlWindow::inner_size() const {
     return {w * points_per_unit, h * points_per_unit};
 }
 
+std::pair<int, int> SdlWindow::allowed_size(double width, double height) const {
+    // A window shown on a display stays within its usable area; under the
+    // dummy and offscreen drivers there is no display to fill, only the
+    // frame the painter can hold.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool on_display = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    SDL_Rect area{};
+    if (on_display && SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl_->window)), &area) == 0 &&
+        area.w > 0 && area.h > 0) {
+        if (std::isfinite(width)) width = std::min(width, static_cast<double>(area.w));
+        if (std::isfinite(height)) height = std::min(height, static_cast<double>(area.h));
+    }
+    // The frame is painted at the window's pixel density.
+    const double ppu = std::max(pixels_per_unit_, 1e-9);
+    const FrameSize fitted = fit_frame_size(width * ppu, height * ppu);
+    return {std::max(1, static_cast<int>(std::floor(fitted.width / ppu))),
+            std::max(1, static_cast<int>(std::floor(fitted.height / ppu)))};
+}
+
 void SdlWindow::update_size() {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(sdl_->window, &ww, &wh);
@@ -309,8 +349,9 @@ void SdlWindow::update_size() {
     ppp_ = options_.pixels_per_point.value_or(pixels_per_unit_);
     // With a scale of its own the window's pixels are its points times that scale.
     if (options_.pixels_per_point) {
-        pw = to_int(ww * ppp_, 1, 16384);
-        ph = to_int(std::max(wh, 1) * ppp_, 1, 16384);
+        const FrameSize fitted = fit_frame_size(ww * ppp_, std::max(wh, 1) * ppp_);
+        pw = fitted.width;
+        ph = fitted.height;
         pixels_per_unit_ = ppp_;
     }
     headless_.resize(pw, ph, ppp_);
@@ -439,7 +480,8 @@ void SdlWindow::apply(const FullOutput& output) {
                 break;
             case ViewportCommand::Kind::InnerSize: {
                 const double f = output.pixels_per_point / pixels_per_unit_;
-                SDL_SetWindowSize(sdl_->window, to_int(c.size.width * f, 1, 16384), to_int(c.size.height * f, 1, 16384));
+                const auto [w, h] = allowed_size(c.size.width * f, c.size.height * f);
+                SDL_SetWindowSize(sdl_->window, w, h);
                 update_size();
                 break;
             }
@@ -462,8 +504,9 @@ void SdlWindow::apply(const FullOutput& output) {
                 const double f = ppp_ / pixels_per_unit_;
                 int top = 0, left = 0, bottom = 0, right = 0;
                 SDL_GetWindowBordersSize(sdl_->window, &top, &left, &bottom, &right);
-                SDL_SetWindowSize(sdl_->window, std::max(1, to_int(c.size.width * f, 1, 16384) - left - right),
-                                  std::max(1, to_int(c.size.height * f, 1, 16384) - top - bottom));
+                const auto [w, h] = allowed_size(to_int(c.size.width * f, 1, kMaxFrameSide) - left - right,
+                                                 to_int(c.size.height * f, 1, kMaxFrameSide) - top - bottom);
+                SDL_SetWindowSize(sdl_->window, w, h);
                 update_size();
                 break;
             }

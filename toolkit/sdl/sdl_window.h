@@ -55,6 +55,17 @@ struct SdlWindowOptions {
     std::shared_ptr<const Image> icon;
 };
 
+// The application id the window system files the program's windows under
+// (X11's WM_CLASS, Wayland's app id): SDL reads it from the environment
+// (SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS) when its video starts,
+// so it is set before the first window opens, and before the program starts
+// other threads (the environment is not safe to change while another thread
+// reads it). An empty id changes nothing.
+void sdl_set_application_id(const std::string& id);
+// The id the windows get; empty when none was set (SDL then takes the
+// executable's name).
+std::string sdl_application_id();
+
 // What a frame of the window did. Its `frame.image` stays empty: the
 // window's pixels are `SdlWindow::last_image()`.
 struct SdlFrame {
@@ -102,6 +113,8 @@ public:
     Point outer_position() const;
     Size outer_size() const;
     bool visible() const;
+    // The size of the icon the window was given (none: the default icon).
+    std::optional<Size> icon_size() const { return icon_size_; }
     // The window's inner size in points.
     Size inner_size() const;
 
@@ -124,6 +137,9 @@ private:
     struct Sdl;  // SDL's objects
     SdlWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, SdlWindowOptions options);
     void update_size();
+    // The window size (SDL's units) given for one asked: within the usable
+    // area of its display and a frame the painter holds (`fit_frame_size`).
+    std::pair<int, int> allowed_size(double width, double height) const;
     Result<void> present(const Image& image);
     // The streaming texture frames are copied into, at this size.
     Result<void> ensure_texture(int width, int height);
@@ -142,6 +158,7 @@ private:
     std::vector<std::string> dropped_;
     std::optional<WindowFrame> window_frame_;  // the last frame's, of a borderless window
     bool hit_test_installed_ = false;
+    std::optional<Size> icon_size_;
 };
 
 // Input put into SDL's queue as the window system would (SDL_PushEvent), for

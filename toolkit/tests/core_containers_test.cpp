@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "toolkit/tests/core_test_support.h"
@@ -301,6 +302,35 @@ TEST(CoreWindow, CommandsActOnTheHeadlessWindow) {
     EXPECT_TRUE(window.take_close_request());
     EXPECT_FALSE(window.take_close_request());
     EXPECT_FALSE(window.closed());
+}
+
+// A window never asks for a frame past 16,384 pixels a side or an 8K
+// display's area: a larger size keeps its shape within them, and the
+// headless window's own size follows.
+TEST(CoreWindow, FrameSizesStayWithinWhatThePainterHolds) {
+    const struct {
+        double w, h;
+        int want_w, want_h;
+    } cases[] = {{1440, 900, 1440, 900},   {0.4, -3, 1, 1},        {std::nan(""), 500, 1, 500},
+                 {60000, 60000, 5760, 5760}, {20000, 300, 16384, 300}, {7680, 4320, 7680, 4320},
+                 {15360, 8640, 7680, 4320}};
+    for (const auto& c : cases) {
+        const FrameSize got = fit_frame_size(c.w, c.h);
+        EXPECT_EQ(got.width, c.want_w) << c.w << " x " << c.h;
+        EXPECT_EQ(got.height, c.want_h) << c.w << " x " << c.h;
+        EXPECT_LE(static_cast<double>(got.width) * got.height, kMaxFrameArea);
+    }
+    platform::TestClock clock;
+    HeadlessWindow window(test_fonts(), clock, {200, 100, 1, Color::rgb(0xFFFFFF)});
+    const auto resize = [](Context& ctx) {
+        ViewportCommand c;
+        c.kind = ViewportCommand::Kind::InnerSize;
+        c.size = {60000, 60000};
+        ctx.send_viewport_cmd(c);
+    };
+    ASSERT_TRUE(window.run_frame({}, resize, false).ok());
+    EXPECT_EQ(window.width(), 5760);
+    EXPECT_EQ(window.height(), 5760);
 }
 
 TEST(CoreWindow, ZoomScalesPointsToPixels) {

@@ -326,5 +326,31 @@ TEST(SdlWindow, ABorderlessWindowAnswersPressesByTheLastFramesTitleBand) {
     }
 }
 
+TEST(SdlWindow, TheApplicationIdAndTheIconReachSdl) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl_set_application_id("io.example.window");
+    EXPECT_EQ(sdl_application_id(), "io.example.window");
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), "io.example.window");
+    sdl_set_application_id("");  // changes nothing
+    EXPECT_EQ(sdl_application_id(), "io.example.window");
+    platform::TestClock clock;
+    SdlWindowOptions options;
+    options.width = 100;
+    options.height = 80;
+    auto plain = SdlWindow::open(window_fonts(), clock, options);
+    ASSERT_TRUE(plain.ok()) << plain.error().message;
+    EXPECT_FALSE((*plain)->icon_size());
+    auto icon = std::make_shared<Image>();
+    icon->width = 16;
+    icon->height = 8;
+    icon->pixels.assign(16 * 8, 0xFF336699u);
+    options.icon = icon;
+    auto with_icon = SdlWindow::open(window_fonts(), clock, options);
+    ASSERT_TRUE(with_icon.ok()) << with_icon.error().message;
+    ASSERT_TRUE((*with_icon)->icon_size());
+    EXPECT_EQ((*with_icon)->icon_size()->width, 16);
+    EXPECT_EQ((*with_icon)->icon_size()->height, 8);
+}
+
 }  // namespace
 }  // namespace kg::toolkit

@@ -25,7 +25,11 @@ Result<Deck> open_deck(const std::string& path, platform::Clock& clock) {
     auto bytes = sim::ppt::disk_files()->read(path);
     if (!bytes) return bytes.error();
     auto p = sim::ppt::read_pptx(*bytes);
+    if (!p && p.error().code == "password_protected")
+        return Error{"password_protected", "'" + path + "' is password-protected; it opens only with its password"};
     if (!p) return p.error();
+    // What the deck was read without (pictures whose image it lacks, kept as they are).
+    for (const std::string& text : (*p)->open_warnings) warn(Error{"warning", text});
     Deck deck{sim::ppt::SimApp::create(clock), *p};
     const std::filesystem::path file(path);
     deck.presentation->path = file.parent_path().string();

@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/korvagraph-data/host/downloads.h"
 #include "apps/korvagraph-data/print/print_workers.h"
 #include "apps/korvagraph-data/options/start_options.h"
 #include "base/log.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/insert/links/link_targets.h"
+#include "components/ui-desktop/dialogs/bodies/file_types.h"
 
 namespace kg::data {
 
@@ -19,31 +21,29 @@ std::optional<std::string> utf8_only(std::optional<std::string> path) {
     return path;
 }
 
+std::vector<platform::FileFilter> platform_filters(const std::vector<toolkit::FileChooserFilter>& types) {
+    std::vector<platform::FileFilter> out;
+    for (const toolkit::FileChooserFilter& t : types) out.push_back({t.label, t.extensions});
+    return out;
+}
+
+// A desktop dialog that could not be shown hands the pick to the window's
+// own; the reason goes to the log.
+sheet::ui::DesktopPick desktop_pick(platform::FilePick pick) {
+    if (!pick.problem.empty())
+        log_warn(kLogTarget, "file dialog: " + pick.problem + (pick.shown ? "" : "; the window shows its own"));
+    if (!pick.shown) return sheet::ui::DesktopPick::not_shown();
+    return utf8_only(std::move(pick.path));
+}
 
 }  // namespace
 
-std::vector<platform::FileFilter> workbook_open_filters() {
-    return {{"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "csv", "tsv", "txt", "json"}},
-            {"Excel Workbook", {"xlsx", "xlsm"}},
-            {"Excel 97-2003 Workbook (import)", {"xls"}},
-            {"Excel Binary Workbook (data import)", {"xlsb"}},
-            {"OpenDocument Spreadsheet (data import)", {"ods"}},
-            {"CSV", {"csv"}}};
-}
+std::vector<platform::FileFilter> workbook_open_filters() { return platform_filters(sheet::ui::workbook_open_types()); }
 
-std::vector<platform::FileFilter> picture_filters() { return {{"Pictures (PNG, JPEG)", {"png", "jpg", "jpeg"}}}; }
+std::vector<platform::FileFilter> picture_filters() { return platform_filters(sheet::ui::picture_types()); }
 
 std::vector<platform::FileFilter> save_filters(const std::string& extension) {
-    const std::vector<platform::FileFilter> types = {{"Excel Workbook (.xlsx)", {"xlsx"}},
-                                                     {"CSV UTF-8 (.csv)", {"csv"}},
-                                                     {"Web Page (.html)", {"html"}},
-                                                     {"PDF (.pdf)", {"pdf"}}};
-    std::vector<platform::FileFilter> out;
-    for (const auto& t : types)
-        if (t.extensions[0] == extension) out.push_back(t);
-    for (const auto& t : types)
-        if (t.extensions[0] != extension) out.push_back(t);
-    return out;
+    return platform_filters(sheet::ui::save_types(extension));
 }
 
 std::pair<std::string, std::string> proposed_save_name(const std::string& suggested) {
@@ -61,11 +61,11 @@ sheet::ui::UiHostCallbacks make_host_callbacks(HostServices services) {
     // Without a dialog of the desktop's the window draws its own.
     platform::FileDialogs* dialogs = services.dialogs;
     if (dialogs && dialogs->available()) {
-        cb.pick_open_path = [dialogs] { return utf8_only(dialogs->pick_open(workbook_open_filters())); };
-        cb.pick_picture_path = [dialogs] { return utf8_only(dialogs->pick_open(picture_filters())); };
+        cb.pick_open_path = [dialogs] { return desktop_pick(dialogs->pick_open(workbook_open_filters())); };
+        cb.pick_picture_path = [dialogs] { return desktop_pick(dialogs->pick_open(picture_filters())); };
         cb.pick_save_path = [dialogs](const std::string& suggested) {
             const auto [stem, ext] = proposed_save_name(suggested);
-            return utf8_only(dialogs->pick_save(stem + "." + ext, save_filters(ext)));
+            return desktop_pick(dialogs->pick_save(stem + "." + ext, save_filters(ext)));
         };
     }
     if (platform::PrintSystem* printing = services.print_system) {
@@ -92,6 +92,13 @@ sheet::ui::UiHostCallbacks make_host_callbacks(HostServices services) {
                 log_warn(kLogTarget, "xdg-open " + target.text + ": " + started.error().message);
         };
     }
+    if (services.downloads)
+        cb.download = [folder = *services.downloads](const std::string& name, const std::string& bytes) -> std::optional<std::string> {
+            auto saved = save_download(folder, name, bytes);
+            if (!saved) return saved.error().message;
+            log_info(kLogTarget, "downloaded " + name + " to " + *saved);
+            return std::nullopt;
+        };
     std::shared_ptr<SharedClipboard> clip = services.clipboard ? services.clipboard : std::make_shared<SharedClipboard>();
     cb.write_clipboard = [clip](const std::string& html, const std::string& text) -> std::optional<std::string> {
         if (!clip->host || !clip->host->write) return std::string("the clipboard is not available");

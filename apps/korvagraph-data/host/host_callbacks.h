@@ -32,6 +32,9 @@ struct HostServices {
     std::string link_opener;
     // Printing and the printer list; none: the window cannot print.
     platform::PrintSystem* print_system = nullptr;
+    // The folder downloads go to (downloads.h); none: the window has no
+    // download.
+    std::optional<std::string> downloads = std::nullopt;
 };
 
 std::vector<platform::FileFilter> workbook_open_filters();

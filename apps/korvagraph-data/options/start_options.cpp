@@ -66,10 +66,10 @@ StartOptions parse_start_options(const std::vector<std::string>& args, const Env
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--sample") {
-            // The name is optional: an option after it ("--sample --control
-            // 7000") is the next option, not the sample's name.
-            const bool named = i + 1 < args.size() && !args[i + 1].starts_with("--");
-            o.sample = named ? args[++i] : std::string("sales");
+            // The next argument is the sample's name, whatever it is
+            // ("--sample --control 7000" asks for a sample "--control" and
+            // opens a file "7000"); last on the line, the name is "sales".
+            o.sample = i + 1 < args.size() ? args[++i] : std::string("sales");
         } else if (a == "--lang") {
             if (i + 1 < args.size()) o.language = args[++i];
         } else if (a == "--data-sheet") {

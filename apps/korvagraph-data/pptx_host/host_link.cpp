@@ -37,7 +37,7 @@ void place_window(HostShared& shared, const link::WindowPlace& place) {
 
 // A place moves only a hidden window, and only to a size of its own.
 void show_for_open(HostShared& shared, const std::optional<link::WindowPlace>& place) {
-    if (place && !shared.window_visible.load() && (*place)[2] > 0 && (*place)[3] > 0) place_window(shared, *place);
+    if (place && !window_is_visible(shared.window) && (*place)[2] > 0 && (*place)[3] > 0) place_window(shared, *place);
     queue_window_command(shared, toolkit::ViewportCommand::show(true));
     queue_window_command(shared, toolkit::ViewportCommand::raise());
     wake(shared);
@@ -156,7 +156,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                    [&](link::CloseMessage&) {
                        // An open still waiting for the window is loaded and
                        // answered before the close is (in the window's frame).
-                       if (!shared.window_visible.load() && !shared.open_unanswered.load()) {
+                       if (!window_is_visible(shared.window) && !shared.open_unanswered.load()) {
                            hide_and_report_closed(shared, writer, "close");
                            return;
                        }
@@ -191,7 +191,7 @@ bool handle_addin_line(HostShared& shared, PipeWriter& writer, std::string_view 
                    },
                    [&](link::QuitMessage&) {},
                    [&](link::QueryMessage& m) {
-                       writer.send(link::StateMessage{m.id, shared.chart_ref.copy(), shared.window_visible.load(),
+                       writer.send(link::StateMessage{m.id, shared.chart_ref.copy(), window_is_visible(shared.window),
                                                       shared.cells_mirror.copy(), shared.notice_mirror.copy()});
                    },
                    [&](link::FailedMessage& m) {

@@ -103,7 +103,6 @@ struct HostShared {
     // An open or switch whose "opened" the window has not sent yet: a close
     // behind it waits for the window, which answers the open first.
     std::atomic<bool> open_unanswered{false};
-    std::atomic<bool> window_visible{false};  // as the last frame left it
     // The owner is minimised: the window hides with it and comes back with
     // it, as an owned window does (follow_owner_state).
     std::atomic<bool> owner_minimized{false};

@@ -11,6 +11,7 @@
 #include "apps/korvagraph-data/control/control_start.h"
 #include "apps/korvagraph-data/graphics/graphics_backend.h"
 #include "apps/korvagraph-data/host/host_callbacks.h"
+#include "apps/korvagraph-data/host/window_identity.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
 #include "apps/korvagraph-data/pptx_host/host_window.h"
@@ -318,7 +319,7 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
     // An owned window is hidden while its owner is minimised and shown
     // again with it; that is no close (the chart stays open).
     if (shared.owner_minimized.load()) {
-        if (!app.hidden_with_owner && shared.window_visible.load()) {
+        if (!app.hidden_with_owner && window_is_visible(shared.window)) {
             app.hidden_with_owner = true;
             queue_window_command(shared, toolkit::ViewportCommand::show(false));
         }
@@ -339,7 +340,7 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
         ctx.send_viewport_cmd(std::move(command));
     }
     // A window the system showed by itself (not one hidden in this frame).
-    if (!visibility_commanded && !shared.shown.load() && shared.window_visible.load()) {
+    if (!visibility_commanded && !shared.shown.load() && window_is_visible(shared.window)) {
         ctx.send_viewport_cmd(toolkit::ViewportCommand::show(false));
         report_window_error(*app.writer, "shown without an open; hidden again");
     }
@@ -382,6 +383,9 @@ std::optional<double> pptx_host_update(HostApp& app, toolkit::Context& ctx, bool
 
 int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control_port,
                   const std::optional<std::string>& settings_folder) {
+    // The data sheet's own id, read by SDL as its video starts (before any
+    // thread of this mode starts).
+    toolkit::sdl_set_application_id(kDataSheetApplicationId);
     namespace pipe = platform::pipe;
     auto in = pipe::open_pipe_client(link::to_helper_pipe_name(args.pipe_base), true);
     auto out = pipe::open_pipe_client(link::to_addin_pipe_name(args.pipe_base), false);
@@ -427,12 +431,14 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     options.min_height = 320;
     options.hidden = true;
     options.skip_taskbar = true;
+    options.icon = data_sheet_icon();
     auto window = toolkit::SdlWindow::open(*fonts, clock, options);
     if (!window) {
         log_error(kHostLogTarget, "window: " + window.error().message);
         return 1;
     }
     toolkit::SdlWindow& w = **window;
+    ui.window_identity = window_identity(w);
     clipboard->host = w.ctx().clipboard();
     sheet::ui::install_ui_fonts(ui, w.ctx());
     ui.fonts_installed = true;
@@ -440,8 +446,9 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
     auto shared = std::make_shared<HostShared>();
     // The desktop knows the window by its published stand-in, which takes
     // PowerPoint's window for its owner.
-    shared->window = publish_host_window(options.title);
-    if (shared->window == 0) log_warn(kHostLogTarget, "pptx host: the window could not be made known to the desktop");
+    bool published = false;
+    shared->window = publish_host_window(options.title, published);
+    if (!published) log_warn(kHostLogTarget, "pptx host: the window could not be made known to the desktop");
     else withdraw_window_at_exit(shared->window);
     if (const auto warning = take_start_owner(shared->window, args.owner)) log_warn(kHostLogTarget, *warning);
     shared->owner.put(args.owner);
@@ -519,7 +526,7 @@ int run_pptx_host(const PptxHostArgs& args, std::optional<std::uint16_t> control
             log_error(kHostLogTarget, "window: " + frame.error().message);
             exit_now(1, "the window failed");
         }
-        shared->window_visible.store(w.visible());
+        // The stand-in shows as the window does: `window_is_visible` reads it.
         note_host_window_shown(shared->window, w.visible());
         note_host_window_place(shared->window, outer_place(w));
         // The close button hides the window; the program runs on.

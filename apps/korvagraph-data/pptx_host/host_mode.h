@@ -24,6 +24,8 @@
 namespace kg::data::pptx {
 
 inline constexpr double kPushIntervalMs = 60.0;
+// The id the window system files a chart's data sheet under.
+inline constexpr const char* kDataSheetApplicationId = "io.korvagraph.datasheet";
 inline constexpr const char* kLayoutNotice = "This cell is part of the chart's layout and can't be changed here.";
 inline constexpr const char* kExcelNotice =
     "This chart's data comes from Excel and is read-only here. Change it in Excel, then click Update in PowerPoint.";

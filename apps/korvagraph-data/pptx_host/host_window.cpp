@@ -25,18 +25,14 @@ std::int64_t g_mover_window = 0;
 std::function<void(const sheet::link::WindowPlace&)> g_mover;
 }  // namespace
 
-std::int64_t publish_host_window(const std::string& title) {
+std::int64_t publish_host_window(const std::string& title, bool& published) {
     pw::WindowDesc desc;
     desc.class_name = "SDL_app";
     desc.title = title;
     desc.style = pw::WS_POPUP;
     desc.ex_style = pw::WS_EX_TOOLWINDOW;
     const pw::Hwnd hwnd = pw::CreateWindow(desc);
-    if (hwnd == 0) return 0;
-    if (!pw::PublishWindow(hwnd)) {
-        pw::DestroyWindow(hwnd);
-        return 0;
-    }
+    published = hwnd != 0 && pw::PublishWindow(hwnd);
     return std::int64_t(hwnd);
 }
 

@@ -17,8 +17,10 @@ namespace kg::data::pptx {
 
 // The stand-in of the data sheet's window: top-level, hidden, without a
 // task-bar button (a tool window), titled as the window; published so that
-// other processes find it. 0 when it cannot be made or published.
-std::int64_t publish_host_window(const std::string& title);
+// other processes find it (`published` says whether it could be: one that
+// could not still answers this process's window calls). 0 when it cannot
+// be made.
+std::int64_t publish_host_window(const std::string& title, bool& published);
 // The window's showing as the last frame left it, for the desktop.
 void note_host_window_shown(std::int64_t window, bool shown);
 // The window's outer rectangle, as the toolkit's window has it after a

@@ -19,11 +19,14 @@
 #include <future>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "apps/korvagraph-data/control/control_start.h"
 #include "apps/korvagraph-data/graphics/graphics_backend.h"
 #include "apps/korvagraph-data/start/app_icon.h"
+#include "apps/korvagraph-data/host/downloads.h"
 #include "apps/korvagraph-data/host/host_callbacks.h"
+#include "apps/korvagraph-data/host/window_identity.h"
 #include "apps/korvagraph-data/log/app_logger.h"
 #include "apps/korvagraph-data/prefs/prefs_files.h"
 #include "apps/korvagraph-data/print/print_workers.h"
@@ -267,6 +270,23 @@ void log_first_screen(const SpreadsheetUi& ui, std::uint64_t& logged) {
     log_info(kLogTarget, "first screen painted: " + sheet::document_title(*doc));
 }
 
+// The log file in its folder (the record of where it is the first line),
+// or the log on standard error alone without a folder.
+void open_program_log(AppLogger& logger, const std::optional<std::string>& logs) {
+    if (!logs) return log_without_file(logger);
+    auto opened = logger.open_log_file(*logs);
+    if (opened) log_info(kLogTarget, std::string(kVersionLine) + ", log file " + *opened);
+    else log_warn(kLogTarget, "no log file: " + opened.error().message);
+}
+
+// The fault hook's test: a thread whose failure nothing catches (the
+// program ends there, reported by the hook).
+void fail_on_a_thread(const std::string& name) {
+    auto thread = platform::start_named_thread(name.empty() ? std::string("fault-test") : name,
+                                               [] { throw std::logic_error("a failure the fault test asked for"); });
+    if (thread) thread->join();
+}
+
 }  // namespace
 
 int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
@@ -286,18 +306,14 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
                                    prefs_enabled(env) ? prefs_dir(env) : std::nullopt);
     }
 
+    // The window system files the window under the program's id; SDL reads
+    // it as its video starts, and no other thread runs yet.
+    toolkit::sdl_set_application_id(kApplicationId);
     const bool prefs_on = prefs_enabled(env);
     std::optional<std::string> folder = prefs_on ? prefs_dir(env) : std::nullopt;
-    const std::optional<std::string> logs = prefs_on ? logs_dir(env) : std::nullopt;
-    if (logger) {
-        if (logs) {
-            auto opened = logger->open_log_file(*logs);
-            if (opened) log_info(kLogTarget, std::string(kVersionLine) + ", log file " + *opened);
-            else log_warn(kLogTarget, "no log file: " + opened.error().message);
-        } else {
-            log_without_file(*logger);
-        }
-    }
+    if (logger) open_program_log(*logger, prefs_on ? logs_dir(env) : std::nullopt);
+
+    if (const auto fault = env(kFaultTestVariable)) fail_on_a_thread(*fault);
 
     // A settings folder another user owns or may write is not used: its
     // files could be links planted to be written through at exit.
@@ -318,7 +334,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     auto clipboard = std::make_shared<SharedClipboard>();
     SpreadsheetUi ui = sheet::ui::new_spreadsheet_ui(
         std::move(engine), make_host_callbacks({&platform::machine_file_dialogs(), &platform::machine_launcher(), clipboard, {},
-                                             &platform::machine_print_system()}));
+                                             &platform::machine_print_system(), downloads_folder(env)}));
     ui.data_sheet = options.data_sheet;
     // A large workbook's first screen is painted while the rest of the file
     // is read on the open's worker.
@@ -383,6 +399,7 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     }
     toolkit::SdlWindow& w = **window;
     ui.own_window_frame = w.hit_test_installed();
+    ui.window_identity = window_identity(w);
     clipboard->host = w.ctx().clipboard();
     sheet::ui::install_ui_fonts(ui, w.ctx(), &*ui_fonts);
     // Printed and exported text the standard fonts cannot carry takes the

@@ -25,6 +25,10 @@ inline constexpr const char* kFirstFrameTimeVariable = "KORVAGRAPH_DATA_FIRST_FR
 // reads a line from before it reads or recalculates anything, so that a
 // test sees the first screen while the whole read has not begun.
 inline constexpr const char* kHoldOpenVariable = "KORVAGRAPH_DATA_HOLD_OPEN";
+// For the fault hook's session test: set, a thread of that name starts once
+// the log is set up and fails with an exception nothing catches, which ends
+// the program through the fault hook (its report in the log).
+inline constexpr const char* kFaultTestVariable = "KORVAGRAPH_DATA_FAULT_TEST";
 
 // Reads ui.json and prefs.json into the UI state and the engine's editing
 // preferences (preferences on): the interface language first becomes the

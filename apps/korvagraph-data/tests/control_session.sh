@@ -20,10 +20,16 @@ pid=
 client_pid= client_port= client_in= client_out=
 # The program is waited for before its folder goes: it writes its settings
 # as it ends, and a folder taken away under it fails the script that passed.
-trap 'close_client quiet; [ -n "$pid" ] && { kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true; }; rm -rf "$work"' EXIT
+# The processes a script adds to `session_children` (stand-ins it started)
+# are ended too.
+session_children=
+trap 'close_client quiet; [ -n "$pid" ] && { kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true; }
+      for c in $session_children; do kill -TERM $c 2>/dev/null; wait $c 2>/dev/null || true; done; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=info LANG=C.UTF-8
-# No display: the window draws its own file dialog, never the desktop's.
-unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LANGUAGE LC_ALL LC_MESSAGES DISPLAY WAYLAND_DISPLAY || true
+# No display and no session bus: the window draws its own file dialog, never
+# the desktop's (a session that wants the desktop portal starts its own bus).
+unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LANGUAGE LC_ALL LC_MESSAGES DISPLAY WAYLAND_DISPLAY \
+    DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
 ask_once() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
 # One client for each run of the program: `kg-sheet control` reads the

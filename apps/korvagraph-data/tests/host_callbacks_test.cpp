@@ -8,16 +8,22 @@ namespace {
 
 struct ScriptedDialogs : platform::FileDialogs {
     std::optional<std::string> answer;
+    bool shown = true;
     std::string default_name;
     std::vector<platform::FileFilter> filters;
-    std::optional<std::string> pick_open(const std::vector<platform::FileFilter>& f) override {
-        filters = f;
-        return answer;
+    platform::FilePick pick() const {
+        platform::FilePick p = shown ? platform::FilePick{} : platform::FilePick::not_shown("no portal");
+        p.path = answer;
+        return p;
     }
-    std::optional<std::string> pick_save(const std::string& name, const std::vector<platform::FileFilter>& f) override {
+    platform::FilePick pick_open(const std::vector<platform::FileFilter>& f) override {
+        filters = f;
+        return pick();
+    }
+    platform::FilePick pick_save(const std::string& name, const std::vector<platform::FileFilter>& f) override {
         default_name = name;
         filters = f;
-        return answer;
+        return pick();
     }
 };
 
@@ -36,14 +42,21 @@ TEST(HostCallbacks, TheSaveDialogProposesAKnownTypeFirst) {
     for (const Case& c : {Case{"Q3 report.HTML", "Q3 report.html", "Web Page (.html)"},
                           Case{"data.xlsm", "data.xlsx", "Excel Workbook (.xlsx)"},
                           Case{"", "Book1.xlsx", "Excel Workbook (.xlsx)"}}) {
-        EXPECT_EQ(cb.pick_save_path(c.suggested), "/tmp/out.html");
+        EXPECT_EQ(cb.pick_save_path(c.suggested).path, "/tmp/out.html");
         EXPECT_EQ(dialogs.default_name, c.name);
         ASSERT_EQ(dialogs.filters.size(), 4u);
         EXPECT_EQ(dialogs.filters[0].label, c.first);
     }
     dialogs.answer = std::string("\xFF\xFE.xlsx");  // not UTF-8
-    EXPECT_EQ(cb.pick_open_path(), std::nullopt);
+    const sheet::ui::DesktopPick bad = cb.pick_open_path();
+    EXPECT_EQ(bad.path, std::nullopt);
+    EXPECT_TRUE(bad.shown);
+    ASSERT_EQ(dialogs.filters.size(), 6u);
     EXPECT_EQ(dialogs.filters.front().label, "Spreadsheets");
+    EXPECT_EQ(dialogs.filters[3].label, "Excel Binary Workbook (data import)");
+    // A desktop dialog that could not show leaves the pick to the window's own.
+    dialogs.shown = false;
+    EXPECT_FALSE(cb.pick_open_path().shown);
 }
 
 TEST(HostCallbacks, OnlyWebAndMailLinksAreHandedToTheOpener) {

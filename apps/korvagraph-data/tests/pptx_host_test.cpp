@@ -198,6 +198,12 @@ TEST(PptxHostReader, AnswersAndSlots) {
     Written written;
     auto writer = written.writer();
     HostShared shared;
+    // The window's stand-in (this process's own, not published): the
+    // reader reads the window's showing from it, as the frames leave it.
+    platform::window::WindowDesc stand_in;
+    stand_in.class_name = "SDL_app";
+    shared.window = std::int64_t(platform::window::CreateWindow(stand_in));
+    ASSERT_NE(shared.window, 0);
     shared.cells_mirror.put(Json(nullptr));
     int wakes = 0;
     shared.wake = [&] { ++wakes; };
@@ -227,10 +233,10 @@ TEST(PptxHostReader, AnswersAndSlots) {
     EXPECT_EQ(commands[2], toolkit::ViewportCommand::show(true));
     EXPECT_GE(wakes, 1);
     // On a visible window, or without a size, a place is not taken.
-    shared.window_visible.store(true);
+    note_host_window_shown(shared.window, true);
     handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c3","place":[100,100,800,500]})");
     EXPECT_EQ(shared.window_commands.take().size(), 2u);  // show, raise
-    shared.window_visible.store(false);
+    note_host_window_shown(shared.window, false);
     handle_addin_line(shared, *writer, R"({"v":4,"type":"open","chartRef":"c4","place":[100,100,0,500]})");
     EXPECT_EQ(shared.window_commands.take().size(), 2u);
     EXPECT_EQ(shared.pending_open.copy()->chart_ref, "c4");  // only the newest open counts
@@ -246,7 +252,7 @@ TEST(PptxHostReader, AnswersAndSlots) {
     // whose frames do not come, after the wait.
     handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
     EXPECT_EQ(written.lines.back(), R"({"chartRef":"c1","type":"closed","v":4,"why":"close"})" "\n");
-    shared.window_visible.store(true);
+    note_host_window_shown(shared.window, true);
     shared.shown.store(true);
     const auto before = std::chrono::steady_clock::now();
     handle_addin_line(shared, *writer, R"({"v":4,"type":"close"})");
@@ -254,8 +260,7 @@ TEST(PptxHostReader, AnswersAndSlots) {
     EXPECT_EQ(written.lines.back(), R"({"chartRef":null,"type":"closed","v":4,"why":"close"})" "\n");
     EXPECT_FALSE(shared.shown.load());
     EXPECT_FALSE(shared.pending_close.copy());
-    // An owner that is no window is kept and refused (here the window is
-    // none too).
+    // An owner that is no window is kept and refused.
     handle_addin_line(shared, *writer, R"({"v":4,"type":"owner","hwnd":-5})");
     EXPECT_EQ(shared.owner.copy(), -5);
     EXPECT_EQ(written.lines.back(),
@@ -415,8 +420,10 @@ TEST(PptxHostWindows, TheOwnerIsWhatTheWindowSystemReadsBack) {
     ASSERT_TRUE(pw::write_desktop_record(stale_record));
     const auto stale = std::int64_t(stale_record.hwnd);
 
-    const std::int64_t window = publish_host_window("Chart data");
+    bool published = false;
+    const std::int64_t window = publish_host_window("Chart data", published);
     ASSERT_NE(window, 0);
+    EXPECT_TRUE(published);
     EXPECT_FALSE(window_is_visible(window));
     EXPECT_EQ(pw::GetExStyle(pw::Hwnd(window)) & pw::WS_EX_TOOLWINDOW, pw::WS_EX_TOOLWINDOW) << "no task-bar button";
     const struct {

@@ -29,6 +29,9 @@ ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"Region"' ||
 # 2. The grid is laid out; an unknown method is an error reply and exit 1.
 wait_for '{"method":"ui.inspect"}' '"grid":\[' || true
 ask '{"method":"ui.inspect"}' | holds '"window":\[1440.0,900.0\]' || fail "inspect window"
+# The window system files the window under the program's id, with its icon.
+ask '{"method":"ui.inspect"}' | holds '"windowIdentity":{"appId":"ai.quillory.cellforge","icon":\[256,256\]}' ||
+    fail "the window's id and icon: $(ask '{"method":"ui.inspect"}' | grep -o '"windowIdentity":[^}]*}')"
 rc=0; ask_once '{"method":"no.such","id":5}' >"$work/reply.txt" || rc=$?
 [ $rc -eq 1 ] || fail "an error reply exits $rc"
 grep -q '{"error":"unknown method `no.such`","id":5,"ok":false}' "$work/reply.txt" || fail "unknown method: $(cat "$work/reply.txt")"

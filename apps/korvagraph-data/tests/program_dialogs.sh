@@ -139,7 +139,19 @@ for tab in Alignment Font Border Fill Protection; do
     click "$tab"
     wait_for '{"method":"ui.inspect"}' "\"tab\":\"$tab\"" || fail "tab $tab"
     case $tab in
-        Font) click Bold; wait_for '{"method":"ui.inspect"}' '"bold":true' || fail "Bold" ;;
+        Font)
+            click Bold; wait_for '{"method":"ui.inspect"}' '"bold":true' || fail "Bold"
+            # The font list is the faces the window's font build registered
+            # (Calibri Light among them), not a fixed list (which had DejaVu
+            # Sans, a face no workbook cell asks for); the list closes again.
+            click font_family
+            wait_for '{"method":"ui.widgets","params":{"name":"Calibri Light"}}' '"name":"Calibri Light"' ||
+                fail "the font list does not offer Calibri Light"
+            ask '{"method":"ui.widgets","params":{"name":"DejaVu Sans"}}' | holds '"result":\[\]' ||
+                fail "the font list offers DejaVu Sans"
+            click font_family
+            wait_for '{"method":"ui.widgets","params":{"name":"Calibri Light"}}' '"result":\[\]' ||
+                fail "the font list did not close" ;;
         Border) click Outline; wait_for '{"method":"ui.inspect"}' '"top":{"color":"Auto","style":"Thin"}' || fail "Outline" ;;
         Fill) click '#FFFF00'; wait_for '{"method":"ui.inspect"}' '"fg":{"Rgb":16776960}' || fail "fill" ;;
         Protection) click Hidden; wait_for '{"method":"ui.inspect"}' '"hidden":true' || fail "Hidden" ;;

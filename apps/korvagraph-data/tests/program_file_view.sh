@@ -232,4 +232,42 @@ close_to_prompt
 call '{"method":"ui.key","params":{"key":"Enter"}}'
 program_ends "Enter in the prompt"
 unzip -p "$work/book.xlsx" | holds "kept on close" || fail "Save did not write the change"
+
+# 8. The window as a chart's data sheet (`--data-sheet`) draws no file
+# dialog of its own: without the desktop's (no display) its exports go to
+# the Downloads folder, as a browser's downloads do, never over a file
+# there, and the Save As tile says so; without a Downloads folder (no
+# home), the message that nothing can take the file.
+unset WAYLAND_DISPLAY
+export XDG_DOWNLOAD_DIR="$work/downloads"
+start_program --data-sheet --sample sales
+page saveAs
+until_reply '{"method":"ui.widgets"}' '"name":"Download \(\.xlsx\)"' "the data sheet's Save As tile"
+click_widget "Download (.xlsx)"
+wait_file "$work/downloads/Quarterly Sales Dashboard.xlsx" || fail "the Save As tile downloaded no workbook: $(ls "$work/downloads")"
+unzip -p "$work/downloads/Quarterly Sales Dashboard.xlsx" xl/workbook.xml | holds '<sheet ' || fail "the downloaded workbook"
+downloaded() { ls "$work/downloads" 2>/dev/null | grep -c "$1" || true; }
+for n in 1 2; do
+    page export
+    click_widget "CSV (Comma delimited)"
+    for _ in $(seq 1 200); do [ "$(downloaded '\.csv$')" = $n ] && break; sleep 0.1; done
+    [ "$(downloaded '\.csv$')" = $n ] || fail "CSV download $n: $(ls "$work/downloads" 2>&1)"
+done
+holds '^North,' "$work/downloads/Quarterly Sales Dashboard.csv" || fail "the downloaded CSV: $(ls "$work/downloads")"
+holds '^North,' "$work/downloads/Quarterly Sales Dashboard (1).csv" || fail "the second CSV download: $(ls "$work/downloads")"
+page export
+click_widget "Create PDF"
+wait_file "$work/downloads/Quarterly Sales Dashboard.pdf" || fail "no PDF downloaded: $(ls "$work/downloads")"
+pdftotext "$work/downloads/Quarterly Sales Dashboard.pdf" - | holds "Quarterly Sales Dashboard" || fail "the downloaded PDF lacks the sheet's title"
+quit_program
+unset XDG_DOWNLOAD_DIR
+home=$HOME
+unset HOME
+start_program --data-sheet --sample sales
+export HOME=$home
+page export
+click_widget "CSV (Comma delimited)"
+until_reply '{"method":"ui.inspect"}' '"message":\{"text":"Exporting needs a file picker, which this window doesn.t have."' \
+    "the data sheet without a download"
+quit_program
 echo ok

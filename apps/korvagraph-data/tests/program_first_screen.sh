@@ -85,4 +85,26 @@ ask '{"method":"ui.inspect"}' | holds '"edit":null' || fail "an editor stayed op
 read -r title cells reading <<<"$(inspect_documents)"
 [ "$title" = Book1 ] && [ "$cells" = 0 ] || fail "after the refused edit: $(inspect_documents)"
 quit_program
+
+# 6. An Enter typed while a refused file is still being read does not
+# dismiss the refusal unseen: the box takes only keys typed after it
+# showed. The Enter waits behind a long drag along the status bar (which
+# does nothing there) while the file is read, so the refusal shows while
+# it is still to come. Meanwhile the title says the file is being read, in
+# the window's language.
+KORVAGRAPH_DATA_HOLD_OPEN=$work/hold start_program --lang de "$work/damaged.xlsx"
+read -r title cells reading <<<"$(inspect_documents)"
+[ "$title" = damaged.xlsx ] && [ "$reading" = true ] || fail "the damaged file's first screen: $title $cells $reading"
+ask '{"method":"ui.inspect"}' | holds '"windowTitle":"damaged.xlsx — Wird geöffnet…"' ||
+    fail "the title while the file is read: $(ask '{"method":"ui.inspect"}' | grep -o '"windowTitle":"[^"]*"')"
+ask '{"method":"ui.drag","params":{"x":700,"y":888,"toX":760,"toY":888,"steps":1000,"hold":true}}' >/dev/null || fail "the drag"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null || fail "the Enter"
+printf 'go\n' >"$work/hold"
+# Asked once the input before it has been taken: the Enter among it.
+ask '{"method":"ui.release","params":{"x":760,"y":888}}' >/dev/null
+ask '{"method":"ui.inspect"}' | holds "\"message\":{\"text\":\"We can't open 'damaged.xlsx'" ||
+    fail "the refusal was dismissed by an Enter typed before it showed: $(ask '{"method":"ui.inspect"}' | grep -o '"message":[^}]*')"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"message":null' "an Enter typed after the refusal showed left it"
+quit_program
 echo "first screen session passed"

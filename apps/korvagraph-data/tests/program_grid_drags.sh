@@ -285,6 +285,24 @@ until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes".*"name":"R
 ask '{"method":"command","params":{"command":"edit.redo","params":{}}}' >/dev/null || fail "redo of the move"
 until_reply '{"method":"ui.inspect"}' '"sheetTabs":\[\{"name":"Notes".*"name":"Notes .2.".*"name":"Revenue"' "the move's redo"
 
+# 7d. The status bar's All sheets opens the searchable list of the visible
+# sheets: typed letters filter it ("rev" leaves Revenue) and Enter
+# activates the sheet.
+ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":0}}}' >/dev/null
+click_widget "All sheets"
+until_reply '{"method":"ui.inspect"}' '"name":"Type to filter' "the sheet list's filter box"
+ask '{"method":"ui.text","params":{"text":"rev"}}' >/dev/null
+listed() {
+    ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+import json, sys
+rows = [w["name"] for w in json.load(sys.stdin)["result"] if w["role"] == "button" and w["name"] in ("Notes", "Notes (2)", "Revenue")]
+sys.exit(rows != ["Revenue"])'
+}
+for _ in $(seq 1 150); do listed && break; sleep 0.1; done
+listed || fail "the filtered sheet list: $(ask '{"method":"ui.widgets"}' | head -c 600)"
+ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
+until_reply '{"method":"document.inspect"}' '"activeSheet":2' "the sheet picked from the list"
+
 # 8. The outline gutter of the rows 8 to 10 grouped under their total.
 ask '{"method":"command","params":{"command":"sheet.activate","params":{"sheet":2}}}' >/dev/null
 ask '{"method":"command","params":{"command":"selection.set","params":{"range":"B11"}}}' >/dev/null

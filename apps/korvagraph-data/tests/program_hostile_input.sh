@@ -70,6 +70,31 @@ ask "{\"method\":\"command\",\"params\":{\"command\":\"edit.paste\",\"params\":{
 ask '{"method":"cell.get","params":{"cell":"C3"}}' | holds "\"input\":\"${long:0:32767}\"" || fail "the long paste was not cut to 32,767"
 grep -q "accept failed" "$work/err.txt" && ! grep -q "Too many open files" "$work/err.txt" && fail "no reason given"
 
+# A resize past what a frame can hold is kept within it (8K's area, its
+# shape kept): the window answers and paints, and goes back.
+window_size() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c 'import json, sys; w, h = json.load(sys.stdin)["result"]["window"]; print(int(w), int(h))'; }
+ask '{"method":"ui.resize","params":{"width":60000,"height":60000}}' | holds '"ok":true' || fail "the huge resize was refused"
+read -r w h <<<"$(window_size)"
+[ "$w" = "$h" ] && [ $((w * h)) -le $((7680 * 4320)) ] && [ "$w" -gt 1440 ] || fail "the huge resize gave $w x $h"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the huge resize"
+ask '{"method":"ui.resize","params":{"width":1440,"height":900}}' >/dev/null
+[ "$(window_size)" = "1440 900" ] || fail "back from the huge resize: $(window_size)"
+ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/after-resize.png\"}}" | holds '"width":1440' || fail "no frame after the resize"
+# Parameters of the wrong kind, or unknown, get their own error and change nothing.
+while IFS='|' read -r request error; do
+    reply=$(ask "$request") && fail "accepted: $request -> $reply"
+    case $reply in *"$error"*) ;; *) fail "$request -> $reply" ;; esac
+done <<'REQUESTS'
+{"method":"ui.click","params":{"x":"NaN","y":5}}|`x` must be a number
+{"method":"ui.click","params":{"x":10,"y":5,"clicks":2}}|unknown parameter `clicks` of ui.click
+{"method":"ui.resize","params":{"width":"60000","height":900}}|`width` must be a number
+{"method":"ui.dialog","params":{"name":["format"]}}|`name` must be a text
+{"method":"ui.set","params":{"dark":1}}|`dark` must be true or false
+{"method":"command","params":{"command":"app.language.set","params":{"language":"xx"}}}|\"ko\", \"ru\", \"pt\", \"de\", \"cs\", \"fr\" or \"sr\"
+REQUESTS
+[ "$(window_size)" = "1440 900" ] || fail "a refused resize changed the window"
+ask '{"method":"ui.inspect"}' | holds '"dialog":null' || fail "a refused dialog request opened one"
+
 # A formula whose text grows to gigabytes ends in #CALC! under the
 # evaluation's budget; the program and its work stay.
 run cell.set '{"cell":"E2","input":"=ROWS(REPT(\"a\",32767)&SEQUENCE(1000000))"}'

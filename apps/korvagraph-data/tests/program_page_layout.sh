@@ -99,6 +99,18 @@ until_reply '{"method":"ui.inspect"}' '"scale":0.4,' "the pages at 50 %"
 s=0.4
 ask "{\"method\":\"ui.click\",\"params\":{\"x\":$(calc "$vx + ($gap + $ml + ($pw - $ml - $mr) / 2) * $s"),\"y\":$(calc "$vy + ($gap + $ph - $mb / 2) * $s")}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"edit":\{"kind":"footer","page":\[0,0\]' "no footer edit on the first page"
+# The custom footer pop-up from the Footer menu: its fields are the edit's
+# sections; Escape closes it as "  OK  " does, and the edit stays open.
+click_widget "Footer"
+until_reply '{"method":"ui.inspect"}' '"name":"Custom Footer…"' "the Footer menu's custom entry"
+click_widget "Custom Footer…"
+until_reply '{"method":"ui.inspect"}' '"name":"Right section"' "the custom footer pop-up"
+click_widget "Right section"
+ask '{"method":"ui.text","params":{"text":"Draft"}}' >/dev/null
+until_reply '{"method":"ui.inspect"}' '"texts":\["","","Draft"\]' "the custom footer's right section"
+ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
+until_reply '{"method":"ui.widgets","params":{"name":"Right section"}}' '"result":\[\]' "Escape did not close the custom footer"
+ask '{"method":"ui.inspect"}' | holds -E '"edit":\{"kind":"footer","page":\[0,0\]' || fail "Escape in the custom footer ended the edit"
 click_widget "Footer"
 until_reply '{"method":"ui.inspect"}' '"name":"Page 1 of \?"' "the Footer presets"
 click_widget "Page 1 of ?"

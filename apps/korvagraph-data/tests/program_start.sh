@@ -109,4 +109,23 @@ grep -q "started: window .*, language fr, " "$work/err.txt" || fail "--lang lost
 # no window.
 "$program" --pptx-host '\\.\pipe\kg-none-here' >"$work/host.out" 2>&1 || fail "--pptx-host without pipes: exit $?"
 grep -q "cannot open the add-in's pipes .*kg-none-here" "$work/host.out" || fail "--pptx-host without pipes not logged"
+# 8. A failure nothing catches, on a thread of its own, ends the program
+# through its fault hook: logged at ERROR (the log file holds it too) with
+# the thread, what failed, where, and the backtrace; with the log taking no
+# ERROR records, the same on standard error after "cellforge: ".
+rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+rc=0; KORVAGRAPH_DATA_FAULT_TEST=fault-test "$program" >"$work/out.txt" 2>"$work/err.txt" || rc=$?
+[ $rc -eq 134 ] || fail "a failed thread ended the program with $rc: $(head -5 "$work/err.txt")"
+reported='internal error: std::logic_error: a failure the fault test asked for (in thread fault-test, at .*korvagraph-data'
+grep -q "ERROR \[fault-test\] korvagraph_data: $reported" "$log" || fail "the failure is not in the log"
+grep -A1 "^backtrace:" "$log" | grep -q "^  .*korvagraph-data" || fail "the log has no backtrace"
+rc=0; CELLFORGE_LOG=off KORVAGRAPH_DATA_FAULT_TEST=fault-test "$program" >"$work/out.txt" 2>"$work/err.txt" || rc=$?
+[ $rc -eq 134 ] && grep -q "^cellforge: $reported" "$work/err.txt" || fail "with the log off: $rc $(head -3 "$work/err.txt")"
+
+# 9. `--sample` takes the next argument as the sample's name, whatever it
+# is: "--data-sheet" after it is that name (no such sample: logged), not the
+# option, and the window starts with its untitled book.
+rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+run_until_painted --sample --data-sheet
+grep -q "WARN .*sample --data-sheet: " "$work/err.txt" || fail "--sample did not take the next argument as its name"
 echo "korvagraph-data start: all checks passed"

@@ -29,10 +29,14 @@ bool read_comment(JsonReader& r, Comment& c) {
 }
 
 bool read_hyperlink(JsonReader& r, Hyperlink& h) {
-    static constexpr FieldSpec k[] = {{"target"}, {"tooltip", FieldKind::Optional}, {"external", FieldKind::Defaulted}};
+    static constexpr FieldSpec k[] = {{"target"},
+                                      {"tooltip", FieldKind::Optional},
+                                      {"external", FieldKind::Defaulted},
+                                      {"display", FieldKind::Defaulted}};
     return r.read_record("Hyperlink", k, [&](std::size_t i) -> bool {
         if (i == 0) return r.read_string(h.target);
         if (i == 1) return read_optional_text(r, h.tooltip);
+        if (i == 3) return read_optional_text(r, h.display);
         return r.read_bool(h.external);
     });
 }
@@ -126,6 +130,10 @@ void write_hyperlink_map(JsonWriter& w, const std::map<CellRef, Hyperlink>& link
         write_optional_text(w, h.tooltip);
         w.key("external");
         w.boolean(h.external);
+        if (h.display) {
+            w.key("display");
+            w.string(*h.display);
+        }
         w.end_object();
     });
 }

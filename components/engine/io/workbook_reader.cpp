@@ -194,8 +194,12 @@ bool read_calc(JsonReader& r, CalcSettings& c) {
 }
 
 bool read_props(JsonReader& r, DocProps& p) {
-    static constexpr FieldSpec k[] = {{"title"}, {"subject"}, {"author"}, {"company"}, {"keywords"}, {"description"}};
-    std::string* fields[] = {&p.title, &p.subject, &p.author, &p.company, &p.keywords, &p.description};
+    static constexpr FieldSpec k[] = {{"title"},       {"subject"},  {"author"},
+                                      {"company"},     {"keywords"}, {"description"},
+                                      {"category", FieldKind::Defaulted}, {"manager", FieldKind::Defaulted},
+                                      {"hyperlink_base", FieldKind::Defaulted}};
+    std::string* fields[] = {&p.title,       &p.subject,  &p.author,  &p.company,       &p.keywords,
+                             &p.description, &p.category, &p.manager, &p.hyperlink_base};
     return r.read_record("DocProps", k, [&](std::size_t i) { return r.read_string(*fields[i]); });
 }
 

@@ -557,6 +557,14 @@ public:
             w_.key(key);
             w_.string(*text);
         }
+        // Written only where a file gave them.
+        const std::pair<const char*, const std::string*> more[] = {
+            {"category", &wb.props.category}, {"manager", &wb.props.manager}, {"hyperlink_base", &wb.props.hyperlink_base}};
+        for (auto [key, text] : more) {
+            if (text->empty()) continue;
+            w_.key(key);
+            w_.string(*text);
+        }
         w_.end_object();
         w_.key("protected_structure");
         w_.boolean(wb.protected_structure);

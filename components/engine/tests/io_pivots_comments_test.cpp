@@ -92,7 +92,7 @@ TEST(IoPivotsComments, CommentsAndHyperlinks) {
         {"comments", R"({"B3": ["a", "", [["a", "b", "c"]], false, false, false]})", "trailing characters"},
         {"comments", R"({"B3": ["a", "", [], false, false]})", "invalid length 5, expected struct Comment with 7 elements"},
         {"hyperlinks", R"({"B3": {"tooltip": "x"}})", "missing field `target`"},
-        {"hyperlinks", R"({"B3": ["Sheet2!A1"]})", "invalid length 1, expected struct Hyperlink with 3 elements"},
+        {"hyperlinks", R"({"B3": ["Sheet2!A1"]})", "invalid length 1, expected struct Hyperlink with 4 elements"},
         {"hyperlinks", R"({"B7x": ["x", null]})", "invalid cell reference `B7x` at line 1 column 20"},
         {"hyperlinks", R"({"A1": ["x", null], "7B": ["x", null]})", "invalid cell reference `7B` at line 1 column 38"},
         {"hyperlinks", R"({"Sheet1!B3": ["x", null]})", "invalid cell reference `Sheet1!B3`"},

@@ -451,5 +451,125 @@ TEST(XlsxChartKinds, PiePointsAreWrittenInTheirColours) {
     for (const Series& s : back->series) EXPECT_EQ(s.color, std::nullopt);
 }
 
+
+std::string xlsx_fixture(const char* name) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/xlsx/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string package_part(const std::string& zip, const std::string& name) {
+    auto entries = formats::opc::read_zip(zip);
+    if (entries)
+        for (const auto& e : *entries)
+            if (e.name == name) return e.data;
+    return "";
+}
+
+std::size_t count_of(const std::string& text, std::string_view needle) {
+    std::size_t n = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// The settings other programs give their charts come back through a save,
+// with nothing named as lost: an automatic title, the bars' gap and
+// overlap, a hidden and a logarithmic axis, the category axis' gridlines,
+// markers of the series' own (an explicit "none" among them), smoothed
+// lines and an open-high-low-close stock chart with its boxes.
+TEST(XlsxChartLooks, SettingsOtherProgramsWriteComeBack) {
+    auto read = read_xlsx_workbook(xlsx_fixture("chart_looks.xlsx"));
+    ASSERT_TRUE(read) << formats::xlsx::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts, std::vector<std::string>{});
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    for (const Workbook* wb : {&read->workbook, &again->workbook}) {
+        const std::vector<Chart>& data = wb->sheet(0).charts;
+        ASSERT_EQ(data.size(), 4u);
+        EXPECT_EQ(data[0].title, std::nullopt);
+        EXPECT_EQ(data[0].auto_title, Chart::AutoTitle::Shown);
+        EXPECT_EQ(data[0].gap_width, std::optional<std::uint16_t>(40));
+        EXPECT_EQ(data[0].overlap, std::optional<std::int8_t>(-25));
+        EXPECT_EQ(data[1].kind, ChartKind::BarStacked);
+        EXPECT_TRUE(data[1].x_axis.hidden);
+        EXPECT_EQ(data[1].y_axis, (ChartAxisLook{false, 10.0}));
+        EXPECT_EQ(data[1].gap_width, std::optional<std::uint16_t>(80));
+        EXPECT_EQ(data[1].overlap, std::nullopt) << "a stacked chart's own overlap";
+        const Chart& lines = data[2];
+        EXPECT_EQ(lines.kind, ChartKind::LineMarkers);
+        EXPECT_TRUE(lines.x_gridlines);
+        EXPECT_TRUE(lines.y_axis.hidden);
+        ASSERT_EQ(lines.series.size(), 3u);
+        EXPECT_EQ(lines.series[0].marker, std::optional<MarkerSymbol>(MarkerSymbol::Diamond));
+        EXPECT_EQ(lines.series[0].marker_size, std::optional<std::uint8_t>(7));
+        EXPECT_EQ(lines.series[1].marker, std::optional<MarkerSymbol>(MarkerSymbol::None));
+        EXPECT_EQ(lines.series[2].marker, std::nullopt) << "the automatic marker of its kind";
+        EXPECT_EQ((std::vector<bool>{lines.series[0].smooth, lines.series[1].smooth, lines.series[2].smooth}),
+                  (std::vector<bool>{false, false, true}));
+        const Chart& scatter = data[3];
+        EXPECT_EQ(scatter.kind, ChartKind::ScatterLines);
+        EXPECT_EQ(scatter.x_axis.log_base, std::optional<double>(2.0));
+        EXPECT_FALSE(scatter.x_gridlines);
+        EXPECT_TRUE(scatter.gridlines);
+        EXPECT_EQ(scatter.series[0].marker, std::optional<MarkerSymbol>(MarkerSymbol::Triangle));
+        EXPECT_TRUE(scatter.series[0].smooth);
+        const std::vector<Chart>& prices = wb->sheet(1).charts;
+        ASSERT_EQ(prices.size(), 1u);
+        EXPECT_EQ(prices[0].kind, ChartKind::Stock);
+        ASSERT_EQ(prices[0].series.size(), 4u);
+        EXPECT_EQ(prices[0].series[3].marker, std::optional<MarkerSymbol>(MarkerSymbol::Dot));
+        EXPECT_EQ(prices[0].series[3].color, std::optional<Color>(Color::from_rgb(0xC00000)));
+    }
+    const std::string columns = package_part(*bytes, "xl/charts/chart1.xml");
+    EXPECT_TRUE(has(columns, "<c:title><c:overlay val=\"0\"/></c:title><c:autoTitleDeleted val=\"0\"/>")) << columns;
+    EXPECT_TRUE(has(columns, "<c:gapWidth val=\"40\"/><c:overlap val=\"-25\"/>"));
+    EXPECT_TRUE(has(package_part(*bytes, "xl/charts/chart2.xml"),
+                    "<c:scaling><c:logBase val=\"10\"/><c:orientation val=\"minMax\"/></c:scaling>"));
+    // The stock series are points on no line of their own, the close a red dot.
+    const std::string stock = package_part(*bytes, "xl/charts/chart5.xml");
+    EXPECT_EQ(count_of(stock, "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>"), 4u) << stock;
+    EXPECT_TRUE(has(stock, "<c:marker><c:symbol val=\"dot\"/><c:size val=\"5\"/><c:spPr><a:solidFill>"
+                           "<a:srgbClr val=\"C00000\"/></a:solidFill></c:spPr></c:marker>"));
+    EXPECT_TRUE(has(stock, "<c:hiLowLines/><c:upDownBars>"));
+}
+
+// What the writer gives a kind reads back as nothing of the chart's own;
+// a title the user took away stays away, whatever the file's automatic one.
+TEST(XlsxChartLooks, TheKindsOwnLooksAreNoSettingsOfTheirOwn) {
+    const Workbook wb = chart_workbook();
+    const struct {
+        ChartKind kind;
+        std::optional<MarkerSymbol> marker;
+    } cases[] = {{ChartKind::Line, std::nullopt},       {ChartKind::LineMarkers, std::nullopt},
+                 {ChartKind::Scatter, std::nullopt},    {ChartKind::ScatterLines, std::nullopt},
+                 {ChartKind::LineMarkers, MarkerSymbol::None}, {ChartKind::ScatterLines, MarkerSymbol::Square},
+                 {ChartKind::Scatter, MarkerSymbol::Diamond}};
+    for (const auto& c : cases) {
+        Chart chart;
+        chart.kind = c.kind;
+        chart.series = {series("Sheet1!$A$1:$A$3"), series("Sheet1!$A$1:$A$3")};
+        chart.series[0].marker = c.marker;
+        auto back = reread(write_chart_part(wb, 0, chart));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->kind, c.kind);
+        EXPECT_EQ(back->series[0].marker, c.marker) << static_cast<int>(c.kind);
+        EXPECT_EQ(back->series[1].marker, std::nullopt) << static_cast<int>(c.kind);
+        EXPECT_EQ(back->gap_width, std::nullopt);
+        EXPECT_EQ(back->overlap, std::nullopt);
+    }
+    Chart chart;
+    chart.series.push_back(series("{1,2}"));
+    chart.auto_title = Chart::AutoTitle::OneSeries;
+    std::string part = write_chart_part(wb, 0, chart);
+    EXPECT_TRUE(has(part, "<c:chart><c:autoTitleDeleted val=\"0\"/>")) << part;
+    EXPECT_EQ(reread(part)->auto_title, Chart::AutoTitle::OneSeries);
+    chart.auto_title = Chart::AutoTitle::Shown;
+    chart.title = "";
+    part = write_chart_part(wb, 0, chart);
+    EXPECT_TRUE(has(part, "<c:chart><c:autoTitleDeleted val=\"1\"/>")) << part;
+    EXPECT_EQ(reread(part)->auto_title, Chart::AutoTitle::Off);
+}
+
 }  // namespace
 }  // namespace kg::sheet::io

@@ -65,6 +65,27 @@ struct Trendline {
     std::optional<LineDash> dash;  // none: the default dash
 };
 
+// A marker symbol as a file names it: `None` hides a series' markers,
+// `Auto` shows the next of the automatic ones.
+enum class MarkerSymbol : std::uint8_t { None, Auto, Circle, Dash, Diamond, Dot, Plus, Square, Star, Triangle, X };
+
+// The marker a series of that kind shows without one of its own: hidden on
+// plain and stacked lines, lines between scatter points and stock charts,
+// automatic on lines with markers and radar charts, a circle on scatter
+// points; none for kinds without markers.
+inline std::optional<MarkerSymbol> kind_marker(ChartKind kind) {
+    switch (kind) {
+    case ChartKind::Line:
+    case ChartKind::LineStacked:
+    case ChartKind::ScatterLines:
+    case ChartKind::Stock: return MarkerSymbol::None;
+    case ChartKind::LineMarkers:
+    case ChartKind::Radar: return MarkerSymbol::Auto;
+    case ChartKind::Scatter: return MarkerSymbol::Circle;
+    default: return std::nullopt;
+    }
+}
+
 struct Series {
     std::optional<std::string> name;
     std::optional<std::string> categories;
@@ -75,6 +96,20 @@ struct Series {
     std::optional<ChartKind> kind;  // own kind inside a combination chart
     bool smooth = false;
     std::vector<Trendline> trendlines;
+    // The series' own marker where it differs from the one its kind gives
+    // (hidden on plain and stacked lines, scatter lines and stock charts,
+    // automatic on lines with markers and radar charts, a circle on
+    // scatter markers), and its size in points (2 to 72).
+    std::optional<MarkerSymbol> marker;
+    std::optional<std::uint8_t> marker_size;
+};
+
+// How one axis of a chart shows, where a file set it: hidden (neither line
+// nor labels), and a logarithmic scale of a base from 2 to 1000.
+struct ChartAxisLook {
+    bool hidden = false;
+    std::optional<double> log_base;
+    friend bool operator==(const ChartAxisLook&, const ChartAxisLook&) = default;
 };
 
 // The font of one chart text as a file set it: each property only where set
@@ -114,6 +149,18 @@ struct Chart {
     bool by_rows = false;
     std::optional<std::string> pivot;
     ChartFonts fonts;
+    // Without a title of its own (`title` none) a chart may show its
+    // automatic one (its only series' name, else "Chart Title"): always,
+    // only while it has one series, or never.
+    enum class AutoTitle : std::uint8_t { Off, OneSeries, Shown };
+    AutoTitle auto_title = AutoTitle::Off;
+    ChartAxisLook x_axis, y_axis;  // the category (scatter: x) axis and the value axis
+    bool x_gridlines = false;      // major gridlines across the x axis (`gridlines`: the value axis')
+    // Bars: the gap between categories in percent of a bar's width (0 to
+    // 500, none: 150) and the bars' overlap (-100 to 100, none: 100 when
+    // stacked, else 0).
+    std::optional<std::uint16_t> gap_width;
+    std::optional<std::int8_t> overlap;
 };
 
 // The look a new chart starts with, whichever command makes it: pies and

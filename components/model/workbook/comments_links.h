@@ -33,6 +33,7 @@ struct Hyperlink {
     std::string target;
     std::optional<std::string> tooltip;
     bool external = false;
+    std::optional<std::string> display = std::nullopt;  // the text to display the user gave the link
 };
 
 }  // namespace kg::sheet

@@ -89,6 +89,9 @@ struct TableColumn {
     std::optional<std::string> formula;  // the column's calculated formula
     std::optional<std::string> unique_name;
     std::optional<XmlColumnPr> xml;
+    // The format the column's data cells take (a differential format: only
+    // what differs from the default style), as a file gave it.
+    std::optional<Style> data_format = std::nullopt;
 };
 
 struct Table {

@@ -64,6 +64,9 @@ struct CalcSettings {
 
 struct DocProps {
     std::string title, subject, author, company, keywords, description;
+    // Further properties a file may carry: its category, its manager and the
+    // base that relative hyperlinks start from.
+    std::string category, manager, hyperlink_base;
     friend bool operator==(const DocProps&, const DocProps&) = default;
 };
 

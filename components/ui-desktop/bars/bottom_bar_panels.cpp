@@ -1,6 +1,7 @@
 // The bottom bars drawn: placed by hand inside their panels (fixed heights,
 // items centred on the row), each control an interactive rectangle.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -12,7 +13,9 @@
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/ribbon/common/searchable_combo.h"
 #include "components/ui-desktop/widgets/color_palette.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
 #include "toolkit/core/text_edit.h"
@@ -43,6 +46,8 @@ toolkit::Response icon_button(toolkit::Ui& ui, Rect rect, std::string_view id, I
     if (r.hovered()) painter.rect_filled(rect, 3, p.hover_fill);
     const Point c = mid(rect);
     paint_icon(painter, {c.x - icon_side / 2, c.y - icon_side / 2, icon_side, icon_side}, icon, ink);
+    // Named by its tip, for the accessibility tree and control clients.
+    r.widget_info(toolkit::WidgetInfo(toolkit::WidgetType::Button, tip, true));
     r.on_hover_text(tip);
     return r;
 }
@@ -347,17 +352,18 @@ void sheet_navigator_row(SpreadsheetUi& ui, toolkit::Ui& bar, const UiPalette& p
         switch_sheet(ui, "sheet.next", Json::object());
     x += 24;
     const toolkit::Response all = icon_button(bar, {x, cy - 12, 24, 24}, "all_sheets", IconKind::AllSheets, "All sheets", ink, p);
-    const toolkit::Id list_id = toolkit::Id::make("sheet_navigator");
-    if (all.clicked()) bar.memory().toggle_popup(list_id);
     const OpenWorkbook* doc = ui.engine.active_document();
     if (doc && doc->workbook) {
-        const std::vector<SheetTabEntry> entries = sheet_tab_entries(*doc->workbook);
-        toolkit::popup_below_widget(bar, list_id, all, [&](toolkit::Ui& list) {
-            toolkit::menu_column(list, [&](toolkit::Ui& m) {
-                for (const SheetTabEntry& e : entries)
-                    if (toolkit::menu_item(m, e.name).clicked()) activate_sheet(ui, e.sheet);
-            });
-        });
+        // The searchable list of the visible sheets: typing filters their
+        // names; a pick (its key the sheet's position) activates it.
+        const Workbook& book = *doc->workbook;
+        const auto items = sheet_navigator_items(book);
+        if (const auto picked = searchable_combo(bar, all, "sheet_navigator", items, std::to_string(book.active_sheet), false)) {
+            std::uint32_t index = 0;
+            const auto [end, ec] = std::from_chars(picked->data(), picked->data() + picked->size(), index);
+            const bool listed = std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.first == *picked; });
+            if (ec == std::errc() && end == picked->data() + picked->size() && listed) activate_sheet(ui, index);
+        }
     }
     x += 24 + 8;
     if (!doc || !doc->workbook) return;

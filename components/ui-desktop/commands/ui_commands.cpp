@@ -10,6 +10,7 @@
 #include "base/unicode_text.h"
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
+#include "components/engine/cmd/insert/objects/picture_bytes.h"
 #include "components/engine/lib/registry.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
@@ -153,9 +154,66 @@ void show_command_error(SpreadsheetUi& ui, const std::string& text) {
     ui.message_box = {message_box_title(ui), text_after_backtick_colon(text)};
 }
 
-void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std::string& name) {
-    ui.dialog = build_dialog_state(ui, "fileChooser", Json{{"purpose", purpose}, {"name", name}});
+std::string file_dialog_folder(const SpreadsheetUi& ui) {
+    namespace fs = std::filesystem;
+    const auto folder = [](const std::string& path) {
+        std::error_code ec;
+        return !path.empty() && fs::is_directory(path, ec);
+    };
+    if (folder(ui.last_dialog_folder)) return ui.last_dialog_folder;
+    if (!ui.ui_state.recent.empty())
+        if (const std::string last = fs::path(ui.ui_state.recent.front()).parent_path().string(); folder(last)) return last;
+    return {};
 }
+
+void note_dialog_folder(SpreadsheetUi& ui, const std::string& chosen) {
+    const std::string folder = std::filesystem::path(chosen).parent_path().string();
+    if (!folder.empty()) ui.last_dialog_folder = folder;
+}
+
+void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std::string& name) {
+    ui.dialog = build_dialog_state(ui, "fileChooser",
+                                   Json{{"purpose", purpose}, {"name", name}, {"folder", file_dialog_folder(ui)}});
+}
+
+bool own_file_chooser_allowed(const SpreadsheetUi& ui) { return !ui.data_sheet; }
+
+bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const std::string& name) {
+    if (!answer) {
+        ui.message_box = {message_box_title(ui), text_after_backtick_colon(answer.error())};
+        return false;
+    }
+    const Json* encoded = member(*answer, "base64");
+    const auto bytes = encoded && encoded->is_string() ? decode_data_url_base64(encoded->get<std::string>()) : std::nullopt;
+    if (!bytes || !ui.host.download) return false;
+    const Json* named = member(*answer, "name");
+    const std::string file = named && named->is_string() && !named->get<std::string>().empty() ? named->get<std::string>() : name;
+    if (auto failed = ui.host.download(file, std::string(bytes->begin(), bytes->end()))) {
+        ui.message_box = {message_box_title(ui), *failed};
+        return false;
+    }
+    return true;
+}
+
+bool download_workbook(SpreadsheetUi& ui) {
+    return deliver_download(ui, execute_ui_command(ui, "file.saveBytes", Json{{"format", "xlsx"}}), "Book.xlsx");
+}
+
+namespace {
+
+// Save As where the host has no save dialog: the window's own, else the
+// workbook's bytes to the host's download, else the message that nothing
+// can take the file.
+void save_as_without_picker(SpreadsheetUi& ui) {
+    if (own_file_chooser_allowed(ui)) return open_file_chooser(ui, "saveAs", suggested_file_name(active_title(ui)));
+    if (ui.host.download) {
+        (void)download_workbook(ui);
+        return;
+    }
+    ui.message_box = {message_box_title(ui), kNoFilePickerText};
+}
+
+}  // namespace
 
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     if (kind.size() > 4 && kind.starts_with("host:")) {
@@ -165,14 +223,20 @@ void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args) {
     if (ui.data_sheet && !is_data_sheet_command("dialog:" + kind)) return;
     if (!commit_text_box_edit_or_say(ui)) return;
     if (kind == "open") {
-        if (!ui.host.pick_open_path) return open_file_chooser(ui, "open", "");
-        if (auto path = ui.host.pick_open_path()) open_workbook_path(ui, *path);
+        const DesktopPick picked = ui.host.pick_open_path ? ui.host.pick_open_path() : DesktopPick::not_shown();
+        if (!picked.shown) return open_file_chooser(ui, "open", "");
+        if (!picked.path) return;
+        note_dialog_folder(ui, *picked.path);
+        open_workbook_path(ui, *picked.path);
     } else if (kind == "saveAs") {
-        if (!ui.host.pick_save_path) return open_file_chooser(ui, "saveAs", suggested_file_name(active_title(ui)));
-        auto path = ui.host.pick_save_path(suggested_file_name(active_title(ui)));
-        if (!path) return;
-        if (!std::filesystem::path(*path).has_extension()) *path += ".xlsx";
-        run_ui_command(ui, "file.save", Json{{"path", *path}});
+        const std::string suggested = suggested_file_name(active_title(ui));
+        const DesktopPick picked = ui.host.pick_save_path ? ui.host.pick_save_path(suggested) : DesktopPick::not_shown();
+        if (!picked.shown) return save_as_without_picker(ui);
+        if (!picked.path) return;
+        std::string path = *picked.path;
+        if (!std::filesystem::path(path).has_extension()) path += ".xlsx";
+        note_dialog_folder(ui, path);
+        run_ui_command(ui, "file.save", Json{{"path", path}});
     } else if (kind == "options") {
         open_file_view_page(ui, 7);
     } else if (kind == "backstage") {
@@ -304,8 +368,7 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
         const std::string text = lang && lang->is_string() ? lang->get<std::string>() : std::string();
         const auto language = parse_language_code(text);
         if (!language)
-            return "unknown language " + json_quoted(text) +
-                   " (use \"en\", \"es\", \"zh\", \"ja\", \"ko\", \"ru\", \"pt\" or \"cs\")";
+            return "unknown language " + json_quoted(text) + " (use " + language_code_choices() + ")";
         s.language = *language;
         return Json{{"language", language_code(*language)}};
     }
@@ -411,10 +474,11 @@ void run_ui_command(SpreadsheetUi& ui, std::string_view id, Json args) {
         const Json* path = member(args, "path");
         if (!(path && path->is_string() && !path->get<std::string>().empty())) {
             const std::string suggested = file_stem(active_title(ui).value_or("Book1")) + ".pdf";
-            if (!ui.host.pick_save_path) return open_file_chooser(ui, "export:pdf", suggested);
-            auto chosen = ui.host.pick_save_path(suggested);
-            if (!chosen) return;
-            const std::string pdf = std::filesystem::path(*chosen).replace_extension("pdf").string();
+            const DesktopPick chosen = ui.host.pick_save_path ? ui.host.pick_save_path(suggested) : DesktopPick::not_shown();
+            if (!chosen.shown) return open_file_chooser(ui, "export:pdf", suggested);
+            if (!chosen.path) return;
+            note_dialog_folder(ui, *chosen.path);
+            const std::string pdf = std::filesystem::path(*chosen.path).replace_extension("pdf").string();
             if (args.is_object()) args["path"] = pdf;
             else args = Json{{"path", pdf}};
             if (auto r = execute_ui_command(ui, id, std::move(args)); !r) show_command_error(ui, r.error());

@@ -33,10 +33,31 @@ std::optional<std::uint32_t> inserted_chart_id(const Json& answer);
 void show_command_error(SpreadsheetUi& ui, const std::string& text);
 bool is_data_sheet_command(std::string_view id);
 void open_dialog(SpreadsheetUi& ui, const std::string& kind, Json args);
-// The window's own file dialog, for a host without the desktop's: `purpose`
-// is open, saveAs, saveAndClose or export:pdf|html|csv; `name` the name it
-// proposes.
+// The window's own file dialog, for a host without the desktop's (or when
+// the desktop's could not show): `purpose` is open, saveAs, saveAndClose,
+// picture or export:pdf|html|csv; `name` the name it proposes. It starts in
+// `file_dialog_folder`.
 void open_file_chooser(SpreadsheetUi& ui, const std::string& purpose, const std::string& name);
+// The folder a file dialog starts in: the one the last dialog chose a file
+// in, else the most recent file's, while it exists; empty (the home
+// folder) otherwise.
+std::string file_dialog_folder(const SpreadsheetUi& ui);
+// Notes the folder of a file a dialog chose, for the next dialog.
+void note_dialog_folder(SpreadsheetUi& ui, const std::string& chosen);
+// Whether the window may draw that dialog: not in data-sheet mode, whose
+// files are its host's (the dialog is not on its allow-list).
+bool own_file_chooser_allowed(const SpreadsheetUi& ui);
+// The text where neither a file dialog nor a download can take a file.
+inline constexpr const char* kNoFilePickerText = "Exporting needs a file picker, which this window doesn't have.";
+// Hands the file a command answered with ({"base64", "name"?}: the bytes,
+// a "data:" address or plain base64, and the file's name, else `name`) to the
+// host's download. A failed command or download is shown in the message
+// box; an answer without bytes that decode delivers nothing. True when
+// delivered.
+bool deliver_download(SpreadsheetUi& ui, const UiCommandResult& answer, const std::string& name);
+// The workbook's xlsx bytes (`file.saveBytes`) to the host's download, as
+// "Book.xlsx" unless the engine names it.
+bool download_workbook(SpreadsheetUi& ui);
 // The selection's last range made the rectangle of its anchor and `target`
 // (grown over merged cells), the other ranges, the active cell and the
 // anchor kept, as Shift with an arrow extends it (Shift with a key or a

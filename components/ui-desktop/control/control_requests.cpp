@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "base/ascii_text.h"
 #include "base/base64.h"
@@ -73,8 +74,131 @@ toolkit::Modifiers control_modifiers(const Json& params) {
     return m;
 }
 
+// What each of the channel's own methods takes. A member outside its list,
+// or of the wrong kind, is refused with its own error before anything runs:
+// a request that did nothing is never answered as done. (The engine's
+// commands, run through "command" or as methods of their own, check their
+// arguments themselves.)
+enum class Param : std::uint8_t { Number, Count, Text, Flag, Any };
+struct ParamSpec {
+    std::string_view name;
+    Param kind;
+    bool required = false;
+};
+struct MethodParams {
+    std::string_view method;
+    std::vector<ParamSpec> params;
+    bool modifiers = false;  // the keyboard's: alt, ctrl, shift, cmd
+    bool open = false;       // other members are handed on whole (a dialog's arguments)
+};
+
+const std::vector<MethodParams>& method_params() {
+    using P = Param;
+    const ParamSpec x{"x", P::Number, true}, y{"y", P::Number, true};
+    static const std::vector<MethodParams> table = {
+        {"command", {{"command", P::Text}, {"id", P::Text}, {"params", P::Any}}},
+        {"engine.execute", {{"command", P::Text}, {"id", P::Text}, {"params", P::Any}}},
+        {"ui.menu.invoke", {{"command", P::Text}, {"id", P::Text}, {"params", P::Any}}},
+        {"engine.commands", {{"search", P::Text}}},
+        {"engine.journal", {}},
+        {"ui.inspect", {}},
+        {"ui.set", {{"dark", P::Flag}, {"formulaBar", P::Flag}, {"ribbonCollapsed", P::Flag}, {"animations", P::Flag}}},
+        {"ui.untranslated", {{"record", P::Flag}}},
+        {"ui.ribbon", {{"tab", P::Text}}},
+        {"ui.widgets", {{"name", P::Text}}},
+        {"ui.frame", {}},
+        {"ui.focus", {}},
+        {"ui.resize", {{"width", P::Number}, {"height", P::Number}}},
+        {"app.quit", {{"force", P::Flag}}},
+        {"ui.dialog", {{"name", P::Text}}, false, true},
+        {"ui.dialog.set", {{"field", P::Text}, {"value", P::Any}}},
+        {"ui.dialog.confirm", {}},
+        {"ui.dialog.click", {{"name", P::Text}, {"count", P::Count}}},
+        {"ui.dialog.cancel", {}},
+        {"ui.message.dismiss", {}},
+        {"app.open", {{"path", P::Text}, {"password", P::Text}}},
+        {"app.save", {{"path", P::Text}, {"replace", P::Flag}}},
+        {"ui.edit.begin", {{"text", P::Text}}},
+        {"ui.edit.text", {{"text", P::Text}}},
+        {"ui.edit.commit", {{"move", P::Text}}},
+        {"ui.edit.cancel", {}},
+        {"ui.move", {x, y}},
+        {"ui.click", {x, y, {"button", P::Text}, {"count", P::Count}}, true},
+        {"ui.drag", {x, y, {"toX", P::Number, true}, {"toY", P::Number, true}, {"steps", P::Count}, {"hold", P::Flag}}, true},
+        {"ui.release", {x, y}, true},
+        {"ui.key", {{"key", P::Text}, {"text", P::Text}}, true},
+        {"ui.text", {{"text", P::Text}}},
+        {"ui.touch", {x, y, {"phase", P::Text}, {"finger", P::Count}}},
+        {"ui.cell.click", {{"cell", P::Text}, {"button", P::Text}, {"count", P::Count}}, true},
+        {"ui.cell.drag", {{"from", P::Text}, {"to", P::Text}, {"hold", P::Flag}}, true},
+        {"ui.screenshot", {{"path", P::Text}}},
+    };
+    return table;
+}
+
+std::optional<std::string> wrong_kind(const ParamSpec& p, const Json& v) {
+    const std::string name = "`" + std::string(p.name) + "`";
+    switch (p.kind) {
+        case Param::Number:
+        case Param::Count:
+            if (!v.is_number()) return name + " must be a number";
+            // Positions and sizes become 32-bit floats.
+            if (v.is_number_float() && !(std::abs(v.get<double>()) <= std::numeric_limits<float>::max()))
+                return name + " must be a finite number";
+            return std::nullopt;
+        case Param::Text: return v.is_string() ? std::nullopt : std::optional(name + " must be a text");
+        case Param::Flag: return v.is_boolean() ? std::nullopt : std::optional(name + " must be true or false");
+        case Param::Any: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string param_names(const MethodParams& m) {
+    std::vector<std::string_view> names;
+    for (const ParamSpec& p : m.params) names.push_back(p.name);
+    if (m.modifiers)
+        for (std::string_view k : {"alt", "ctrl", "shift", "cmd"}) names.push_back(k);
+    if (names.empty()) return "none";
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> refused_control_params(std::string_view method, const Json& params) {
+    const auto& table = method_params();
+    const auto found = std::find_if(table.begin(), table.end(), [&](const MethodParams& m) { return m.method == method; });
+    if (found == table.end()) return std::nullopt;
+    if (!params.is_null() && !params.is_object()) return std::string("`params` must be an object");
+    static const ParamSpec kModifiers[] = {{"alt", Param::Flag}, {"ctrl", Param::Flag}, {"shift", Param::Flag}, {"cmd", Param::Flag}};
+    if (params.is_object())
+        for (const auto& [key, value] : params.items()) {
+            const auto named = [&key](const ParamSpec& p) { return p.name == key; };
+            const ParamSpec* spec = nullptr;
+            if (const auto it = std::find_if(found->params.begin(), found->params.end(), named); it != found->params.end())
+                spec = &*it;
+            else if (const auto m = std::find_if(std::begin(kModifiers), std::end(kModifiers), named);
+                     found->modifiers && m != std::end(kModifiers))
+                spec = m;
+            if (!spec) {
+                if (found->open) continue;
+                return "unknown parameter `" + key + "` of " + std::string(method) + " (it takes " + param_names(*found) + ")";
+            }
+            if (auto bad = wrong_kind(*spec, value)) return bad;
+        }
+    for (const ParamSpec& p : found->params)
+        if (p.required && !member(params, p.name)) return "missing `" + std::string(p.name) + "`";
+    return std::nullopt;
+}
+
+namespace {
+
 Json reply_from_result(const UiCommandResult& result) {
-    return result ? control_success_reply(*result) : control_error_reply(result.error());
+    return result ? control_success_reply(*result) : control_error_reply_text(result.error());
 }
 
 Json finite_or_null(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
@@ -111,8 +235,7 @@ const Json kUiRows[] = {
                 "discovering,status,detail}; {} inspects without submitting"}},
     {{"id", "ui.printSubmit"}, {"label", "Submit Print Job"},
      {"params", "existing file.print sheet/pagination params \xE2\x86\x92 {printing,bytes,pending}; submits without opening a dialog"}},
-    {{"id", "app.language.set"}, {"label", "Interface Language"},
-     {"params", "{language: \"en\"|\"zh\"|\"ja\"|\"ko\"|\"ru\"|\"pt\"|\"de\"|\"cs\"} (alias: code)"}},
+    {{"id", "app.language.set"}, {"label", "Interface Language"}, {"params", nullptr}},  // the codes: below
     {{"id", "app.language.english"}, {"label", "Interface Language: English"}, {"params", ""}},
     {{"id", "app.language.japanese"}, {"label", "Interface Language: Japanese"}, {"params", ""}},
 };
@@ -188,6 +311,7 @@ Json command_catalogue(const SpreadsheetUi& ui, const Json& params) {
     for (CommandInfo& info : list_command_specs(ui.engine)) rows.push_back(command_info_into_json(std::move(info)));
     for (const Json& row : kUiRows) {
         Json r = row;
+        if (r["id"] == "app.language.set") r["params"] = "{language: " + language_code_choices("|") + "} (alias: code)";
         r["enabled"] = true;
         r["ui"] = true;
         rows.push_back(std::move(r));
@@ -264,6 +388,18 @@ Json grid_objects_snapshot(const SpreadsheetUi& ui, Json& buttons, Json& popup) 
     }
     return objects;
 }
+
+namespace {
+
+// The application id and the icon's size the window was opened with.
+Json window_identity_json(const SpreadsheetUi& ui) {
+    if (!ui.window_identity) return nullptr;
+    const auto& icon = ui.window_identity->icon;
+    return Json{{"appId", ui.window_identity->app_id},
+                {"icon", icon ? Json::array({icon->first, icon->second}) : Json(nullptr)}};
+}
+
+}  // namespace
 
 Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx) {
     static const char* kModes[] = {"Ready", "Enter", "Edit", "Point"};
@@ -361,8 +497,11 @@ Json ui_inspection_snapshot(const SpreadsheetUi& ui, const toolkit::Context& ctx
         // ([left, top, right, bottom] in points): what a client clicks.
         {"widgets", toolkit::widget_records_json(ctx.previous_widgets())},
         {"window", Json::array({round32(screen.width), round32(screen.height)})},
+        // The title the window last gave the window system.
+        {"windowTitle", ui.window_title ? Json(*ui.window_title) : Json(nullptr)},
         {"windowPosition", ui.window_position ? Json::array({round32(ui.window_position->x), round32(ui.window_position->y)})
                                               : Json(nullptr)},
+        {"windowIdentity", window_identity_json(ui)},
     };
     return snapshot;
 }
@@ -413,7 +552,7 @@ std::optional<ControlOutcome> window_request(SpreadsheetUi& ui, toolkit::Context
     if (method == "ui.widgets") {
         Json widgets = toolkit::widget_records_json(ctx.previous_widgets());
         if (const Json* name = member(params, "name")) {
-            if (!name->is_string()) return control_error_reply("`name` must be a text");
+            if (!name->is_string()) return control_error_reply_text("`name` must be a text");
             Json named = Json::array();
             for (Json& w : widgets)
                 if (w["name"] == *name) named.push_back(std::move(w));
@@ -450,9 +589,9 @@ std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context
         return repainted(ctx, control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
     }
     if (method == "ui.dialog.set") {
-        if (!ui.dialog) return control_error_reply("no dialog is open");
+        if (!ui.dialog) return control_error_reply_text("no dialog is open");
         const auto field = text_param(params, "field");
-        if (!field) return control_error_reply("missing `field`");
+        if (!field) return control_error_reply_text("missing `field`");
         const Json* value = member(params, "value");
         if (*field == "tab" || *field == "search") {
             const std::string text = value && value->is_string() ? value->get<std::string>() : std::string();
@@ -463,17 +602,17 @@ std::optional<ControlOutcome> dialog_request(SpreadsheetUi& ui, toolkit::Context
         return repainted(ctx, control_success_reply(dialog_values_for_display(*ui.dialog)));
     }
     if (method == "ui.dialog.confirm") {
-        if (!ui.dialog) return control_error_reply("no dialog is open");
-        if (!ui.dialog->command) return repainted(ctx, control_error_reply("this dialog has no OK command; drive it with its own commands"));
+        if (!ui.dialog) return control_error_reply_text("no dialog is open");
+        if (!ui.dialog->command) return repainted(ctx, control_error_reply_text("this dialog has no OK command; drive it with its own commands"));
         ui.message_box.reset();
         confirm_open_dialog(ui);
-        if (ui.message_box) return repainted(ctx, control_error_reply(ui.message_box->second));
+        if (ui.message_box) return repainted(ctx, control_error_reply_text(ui.message_box->second));
         return repainted(ctx, control_success_reply(Json{{"dialog", ui.dialog ? Json(ui.dialog->kind) : Json(nullptr)}}));
     }
     if (method == "ui.dialog.click") {
-        if (!ui.dialog) return control_error_reply("no dialog is open");
+        if (!ui.dialog) return control_error_reply_text("no dialog is open");
         const auto name = text_param(params, "name");
-        if (!name) return control_error_reply("missing `name`");
+        if (!name) return control_error_reply_text("missing `name`");
         const auto at = dialog_widget_center(*ui.dialog, ctx, *name);
         if (!at) return control_error_reply("the dialog shows no widget named `" + *name + "`");
         const std::int64_t count = count_param(params, "count", 1);
@@ -501,7 +640,7 @@ std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Cont
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.edit.text") {
-        if (!ui.cell_edit) return control_error_reply("not editing");
+        if (!ui.cell_edit) return control_error_reply_text("not editing");
         ui.cell_edit->text = text_param(params, "text").value_or("");
         ui.cell_edit->cursor = count_scalars(ui.cell_edit->text);
         ui.cell_edit->inserted_reference = false;
@@ -517,8 +656,9 @@ std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Cont
         else if (move == "right") dr = 0, dc = 1;
         else if (move == "none") dr = 0;
         if (commit_cell_edit(ui, dr, dc)) return repainted(ctx, control_success_reply(nullptr));
-        if (ui.message_box) return repainted(ctx, control_error_reply(ui.message_box->second));
-        return repainted(ctx, control_error_reply("could not commit"));
+        // The refusal's queued message stays pending (the window shows it).
+        const std::optional<std::string> refusal = ui.message_box ? std::optional(ui.message_box->second) : std::nullopt;
+        return repainted(ctx, control_error_reply(commit_result_message(refusal)));
     }
     if (method == "ui.edit.cancel") {
         cancel_cell_edit(ui);
@@ -546,9 +686,9 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
         toolkit::Point target = at;
         if (method == "ui.cell.click") {
             const auto cell = cell_param(params, "cell");
-            if (!cell) return control_error_reply("missing `cell`");
+            if (!cell) return control_error_reply_text("missing `cell`");
             const auto centre = cell_screen_center(ui.grid, ui.engine, *cell);
-            if (!centre) return control_error_reply("no grid yet");
+            if (!centre) return control_error_reply_text("no grid yet");
             target = *centre;
         }
         if (auto full = input_room(ui, 2)) return *full;
@@ -565,9 +705,9 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
                 return control_error_reply("`steps` is " + std::to_string(steps) + ": at most " + std::to_string(kMaxDragSteps));
         } else {
             const auto a = cell_param(params, "from"), b = cell_param(params, "to");
-            if (!a || !b) return control_error_reply("missing `from`/`to`");
+            if (!a || !b) return control_error_reply_text("missing `from`/`to`");
             const auto ca = cell_screen_center(ui.grid, ui.engine, *a), cb = cell_screen_center(ui.grid, ui.engine, *b);
-            if (!ca || !cb) return control_error_reply("no grid yet");
+            if (!ca || !cb) return control_error_reply_text("no grid yet");
             from = *ca;
             to = *cb;
         }
@@ -582,7 +722,7 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
     }
     if (method == "ui.key") {
         const auto key = parse_key_name(text_param(params, "key"));
-        if (!key) return control_error_reply("unknown or missing `key`");
+        if (!key) return control_error_reply_text("unknown or missing `key`");
         if (auto full = input_room(ui, 1)) return *full;
         // With `text`, the character the key types comes between its press
         // and its release, as a keyboard's text input does.
@@ -597,7 +737,7 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
         // the fingers of a multi-touch apart (0 unless given).
         const std::string phase = text_param(params, "phase").value_or("");
         if (phase != "down" && phase != "move" && phase != "up")
-            return control_error_reply("`phase` must be \"down\", \"move\" or \"up\"");
+            return control_error_reply_text("`phase` must be \"down\", \"move\" or \"up\"");
         const std::int64_t finger = count_param(params, "finger", 0);
         if (auto full = input_room(ui, 1)) return *full;
         push_batch(ui, {toolkit::TouchEvent{static_cast<std::uint64_t>(std::max<std::int64_t>(finger, 0)),
@@ -628,7 +768,7 @@ std::optional<ControlOutcome> commit_cell_edit_before(SpreadsheetUi& ui, toolkit
         id == "ui.dialog" && name && name->is_string() && (*name == "backstage" || *name == "options");
     if (!(id.starts_with("file.") || id == "window.activate" || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
     if (commit_cell_edit(ui, 0, 0)) return std::nullopt;
-    return repainted(ctx, control_error_reply(ui.message_box ? ui.message_box->second : "could not commit the cell edit"));
+    return repainted(ctx, control_error_reply_text(ui.message_box ? std::string_view(ui.message_box->second) : "could not commit the cell edit"));
 }
 
 // app.open's answer from the open `run` makes: the open's messages are the
@@ -664,7 +804,7 @@ Json app_open_answer(SpreadsheetUi& ui, const std::string& path, const std::func
     // says so and carries them.
     const Json* warnings = result->is_object() ? member(*result, "warnings") : nullptr;
     const bool warned = warnings && warnings->is_array() && !warnings->empty();
-    if (message && !warned) return control_error_reply(message->second);
+    if (message && !warned) return control_error_reply_text(message->second);
     const OpenWorkbook* doc = ui.engine.active_document();
     Json answer{{"title", doc ? Json(document_title(*doc)) : Json(nullptr)}};
     if (warned) answer["warnings"] = *warnings;
@@ -674,17 +814,17 @@ Json app_open_answer(SpreadsheetUi& ui, const std::string& path, const std::func
 }  // namespace
 
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    if (auto refused = refused_control_params(method, params)) return control_error_reply(std::move(*refused));
     if (method == "command" || method == "engine.execute" || method == "ui.menu.invoke") {
         auto id = text_param(params, "command");
         if (!id) id = text_param(params, "id");
-        if (!id || !params.is_object()) return control_error_reply("missing `command`");
+        if (!id || !params.is_object()) return control_error_reply_text("missing `command`");
         const Json* args = member(params, "params");
         if (auto refused = commit_cell_edit_before(ui, ctx, *id, args)) return std::move(*refused);
         return repainted(ctx, reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
     }
     if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
-        auto result = execute_command_text_error(ui.engine, method, params);
-        return repainted(ctx, result ? control_success_reply(*result) : control_error_reply(result.error()));
+        return repainted(ctx, reply_from_result(execute_command_text_error(ui.engine, method, params)));
     }
     if (method == "engine.commands") return repainted(ctx, control_success_reply(command_catalogue(ui, params)));
     if (method == "engine.journal") {
@@ -700,7 +840,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         if (auto outcome = request(ui, ctx, method, params)) return std::move(*outcome);
     if (method == "app.open") {
         const auto path = text_param(params, "path");
-        if (!path) return control_error_reply("missing `path`");
+        if (!path) return control_error_reply_text("missing `path`");
         const auto password = text_param(params, "password");
         std::optional<std::uint64_t> reading;
         Json answer = app_open_answer(ui, *path, [&] {
@@ -798,11 +938,11 @@ void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& c
 Json screenshot_reply(const toolkit::Image& image, const std::optional<std::string>& path) {
     if (image.width < 0 || image.height < 0 ||
         image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-        return control_error_reply("bad image");
+        return control_error_reply_text("bad image");
     auto png = toolkit::write_png(image);
-    if (!png) return control_error_reply(png.error().message);
+    if (!png) return control_error_reply_text(png.error().message);
     if (path) {
-        if (auto saved = replace_file(*path, *png); !saved) return control_error_reply(saved.error().message);
+        if (auto saved = replace_file(*path, *png); !saved) return control_error_reply_text(saved.error().message);
         return control_success_reply(Json{{"height", image.height}, {"path", *path}, {"width", image.width}});
     }
     return control_success_reply(Json{{"base64", base64_encode(*png)}, {"height", image.height}, {"width", image.width}});
@@ -823,7 +963,7 @@ void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, dou
     }
     std::vector<PendingScreenshotReply> kept;
     for (auto& p : pending) {
-        if (p.deadline <= now) (void)p.reply->send(control_error_reply(kScreenshotTimeoutText));
+        if (p.deadline <= now) (void)p.reply->send(control_error_reply_text(kScreenshotTimeoutText));
         else kept.push_back(std::move(p));
     }
     pending = std::move(kept);

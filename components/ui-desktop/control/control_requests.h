@@ -84,6 +84,12 @@ std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, 
 
 // One request on the frame.
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params);
+// The error of a request whose params its method does not take: not an
+// object, a member the method does not know, one of the wrong kind (a text
+// for a number, a number out of a float's range), or a position left out.
+// None for a method whose params pass, or whose arguments are not the
+// channel's own (an engine command's).
+std::optional<std::string> refused_control_params(std::string_view method, const Json& params);
 // Carries out the requests waiting, in the order they came. Synthetic input
 // is queued at once; any other request waits until the input sent before it
 // has been taken by a frame that ran to its end, so that it sees (or acts

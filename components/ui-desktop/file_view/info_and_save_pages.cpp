@@ -143,14 +143,27 @@ bool export_html_or_pdf(SpreadsheetUi& ui, const std::string& type) {
     if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) return false;
     const char* command = type == "html" ? "file.exportHtml" : type == "pdf" ? "file.exportPdf" : type == "csv" ? "file.exportCsv" : nullptr;
     if (!command) return false;
-    if (!ui.host.pick_save_path) {
+    const DesktopPick chosen =
+        ui.host.pick_save_path ? ui.host.pick_save_path(export_file_name(ui, type)) : DesktopPick::not_shown();
+    if (!chosen.shown) {
         // The window's own dialog; the File view closes for it.
-        open_file_chooser(ui, "export:" + type, export_file_name(ui, type));
-        return true;
+        if (own_file_chooser_allowed(ui)) {
+            open_file_chooser(ui, "export:" + type, export_file_name(ui, type));
+            return true;
+        }
+        // Else the file's bytes go to the host's download (a PDF's too:
+        // exported without a path, it answers with its bytes).
+        if (ui.host.download) {
+            const UiCommandResult encoded = type == "pdf" ? run_ui_command_result(ui, command, Json::object())
+                                                          : execute_ui_command(ui, "file.saveBytes", Json{{"format", type}});
+            return deliver_download(ui, encoded, export_file_name(ui, type));
+        }
+        ui.message_box = {message_box_title(ui), kNoFilePickerText};
+        return false;
     }
-    const auto chosen = ui.host.pick_save_path(export_file_name(ui, type));
-    if (!chosen) return false;
-    const std::string path = std::filesystem::path(*chosen).replace_extension(type).string();
+    if (!chosen.path) return false;
+    note_dialog_folder(ui, *chosen.path);
+    const std::string path = std::filesystem::path(*chosen.path).replace_extension(type).string();
     const UiCommandResult done = run_ui_command_result(ui, command, Json{{"path", path}});
     if (!done) {
         ui.message_box = {message_box_title(ui), text_after_backtick_colon(done.error())};
@@ -175,9 +188,17 @@ void file_view_save_as_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, F
     });
     area.add_space(14);
     const UiPalette p = ui_palette(area.ctx());
-    if (file_view_option_tile(area, p, IconKind::OpenFolder, file_view_tr(ui, "Browse\xE2\x80\xA6")).clicked()) {
+    // A host that only takes downloads: the tile says what it does.
+    const bool download = !ui.host.pick_save_path && !own_file_chooser_allowed(ui) && ui.host.download;
+    const std::string tile = download ? file_view_tr(ui, "Download") + " (." + state.save_type + ")"
+                                      : file_view_tr(ui, "Browse\xE2\x80\xA6");
+    if (file_view_option_tile(area, p, IconKind::OpenFolder, tile).clicked()) {
         if (!ui.cell_edit || commit_cell_edit(ui, 0, 0)) {
-            if (state.save_type == "xlsx") {
+            if (state.save_type == "xlsx" && download) {
+                // The tile's own road: a data sheet's allow-list keeps the
+                // Save As dialog closed to it.
+                if (download_workbook(ui)) requests.close = true;
+            } else if (state.save_type == "xlsx") {
                 const OpenWorkbook* doc = ui.engine.active_document();
                 const std::optional<std::string> path_before = doc ? doc->path : std::nullopt;
                 const bool changed_before = doc && doc->modified();
@@ -185,7 +206,9 @@ void file_view_save_as_page(SpreadsheetUi& ui, Ui& area, FileViewState& state, F
                 doc = ui.engine.active_document();
                 const std::optional<std::string> path_after = doc ? doc->path : std::nullopt;
                 const bool changed_after = doc && doc->modified();
-                if (path_after != path_before || changed_after != changed_before || ui.dialog) requests.close = true;
+                if (path_after != path_before || changed_after != changed_before || ui.dialog ||
+                    !ui.host.pick_save_path)
+                    requests.close = true;
             } else if (export_html_or_pdf(ui, state.save_type)) {
                 requests.close = true;
             }

@@ -405,8 +405,21 @@ bool longer_and_begins_with(std::string_view keys, std::string_view text) {
 
 std::span<const KeyTipRow> keytip_rows() { return {keytip_table_data().rows, kRowCount}; }
 
+std::optional<std::string> next_key_tip_match(std::string_view typed,
+                                              std::span<const std::vector<std::string_view>> groups) {
+    for (const auto& group : groups)
+        for (const std::string_view tip : group)
+            if (longer_and_begins_with(tip, typed)) return std::string(tip);
+    return std::nullopt;
+}
+
 bool keytip_is_prefix(std::string_view text) {
-    return std::ranges::any_of(keytip_rows(), [&](const KeyTipRow& r) { return longer_and_begins_with(r.keys, text); });
+    static const std::vector<std::vector<std::string_view>> table = [] {
+        std::vector<std::string_view> keys;
+        for (const KeyTipRow& r : keytip_rows()) keys.push_back(r.keys);
+        return std::vector<std::vector<std::string_view>>{std::move(keys)};
+    }();
+    return next_key_tip_match(text, table).has_value();
 }
 
 std::optional<KeyTipRow> keytip_row_by_keys(std::string_view text) {

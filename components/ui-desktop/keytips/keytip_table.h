@@ -30,7 +30,12 @@ struct KeyTipRow {
 
 std::span<const KeyTipRow> keytip_rows();
 
-// Some row's keys are longer than `text` and begin with it.
+// The first key tip (groups, then their tips, in order) that is longer than
+// the typed letters and begins with them.
+std::optional<std::string> next_key_tip_match(std::string_view typed,
+                                              std::span<const std::vector<std::string_view>> groups);
+// Some row's keys are longer than `text` and begin with it (the table's
+// keys as one group of `next_key_tip_match`).
 bool keytip_is_prefix(std::string_view text);
 // The first row whose keys are `text`.
 std::optional<KeyTipRow> keytip_row_by_keys(std::string_view text);

@@ -19,6 +19,17 @@ std::string_view language_code(UiLanguage language) {
     return i < kCodes.size() ? kCodes[i] : kCodes[0];
 }
 
+std::string language_code_choices(std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < kCodes.size(); ++i) {
+        if (i > 0) out += !separator.empty() ? separator : i + 1 == kCodes.size() ? std::string_view(" or ") : std::string_view(", ");
+        out += '"';
+        out += kCodes[i];
+        out += '"';
+    }
+    return out;
+}
+
 std::optional<UiLanguage> parse_language_code(std::string_view text) {
     text = trim_unicode_space(text);
     if (const std::size_t cut = text.find_first_of("-_"); cut != std::string_view::npos) text = text.substr(0, cut);

@@ -14,6 +14,9 @@ inline constexpr int kUiLanguageCount = 11;
 
 // "en", "es", "zh", "ja", "ko", "ru", "pt", "de", "cs", "fr", "sr".
 std::string_view language_code(UiLanguage language);
+// Every code quoted, in that order, for a message that names the choices:
+// `"en", "es", … "fr" or "sr"` (with `separator` "|": `"en"|"es"|…|"sr"`).
+std::string language_code_choices(std::string_view separator = {});
 // A language code as users and files give it: trimmed of white space, cut
 // at the first "-" or "_", compared without regard to ASCII case ("PT",
 // "pt-BR", "pt_BR.UTF-8" are Portuguese). None for anything else.

@@ -18,6 +18,7 @@
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
@@ -225,7 +226,7 @@ toolkit::Response small_button(Ui& ui, const std::string& text) {
 // One thread's card: its cell as a link, the author and the resolved
 // mark, the text, the replies, and Delete, Resolve (or Reopen) and a reply
 // field with Send. The reply being typed is kept per thread cell.
-void comment_card(SpreadsheetUi& ui, Ui& card, const std::string& cell, const Comment& c) {
+void comment_card(SpreadsheetUi& ui, Ui& card, const std::string& cell, const CommentPaneRow& c) {
     card.horizontal_wrapped([&](Ui& head) {
         toolkit::ButtonOptions link(cell, {}, false);
         link.font = head.style().font(toolkit::TextStyle::Button);
@@ -280,24 +281,24 @@ void comment_card(SpreadsheetUi& ui, Ui& card, const std::string& cell, const Co
 void comments_tool(SpreadsheetUi& ui, Ui& body) {
     const OpenWorkbook* doc = ui.engine.active_document();
     const Workbook* book = doc && doc->workbook ? doc->workbook.get() : nullptr;
-    std::vector<std::pair<std::string, Comment>> threads;
+    std::vector<CommentPaneRow> threads;
     if (book && book->active_sheet < book->sheets.size())
-        for (const auto& [at, comment] : book->sheets[book->active_sheet]->comments)
-            if (comment.threaded) threads.emplace_back(cell_ref_to_a1(at), comment);
+        for (CommentPaneRow& row : comment_pane_rows(book->sheets[book->active_sheet]->comments))
+            if (row.threaded) threads.push_back(std::move(row));
     if (threads.empty()) {
         italic_label(body, "No comments on this sheet yet. Select a cell and choose New Comment.");
         return;
     }
     // Copies: a command on a card replaces the workbook the sheet is in.
-    for (const auto& [cell, comment] : threads) {
+    for (const CommentPaneRow& comment : threads) {
         toolkit::Frame frame = toolkit::Frame::none().with_fill(toolkit::Color::rgb(comment.resolved ? 0xF0F0F0 : 0xFFFFFF))
                                    .with_margin(toolkit::Margin::same(8));
         frame.stroke = toolkit::StrokeStyle{1, toolkit::Color::rgb(0xD7D7D7)};
         frame.rounding = 6;
         const double width = std::max(40.0, body.available_size().width - 16);
-        (void)frame.show(body, [&, &cell = cell, &comment = comment](Ui& card) {
+        (void)frame.show(body, [&](Ui& card) {
             card.allocate_space({width, 0});
-            comment_card(ui, card, cell, comment);
+            comment_card(ui, card, comment.cell, comment);
         });
         body.add_space(6);
     }

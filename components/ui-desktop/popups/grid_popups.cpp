@@ -156,7 +156,7 @@ void column_filter_popup(SpreadsheetUi& ui, toolkit::Ui& popup, FilterWork& work
         }
         // Enter applies too, while something is checked.
         bool counted = false;
-        for (const FilterValue& v : work.values) counted = counted || (v.checked && filter_search_matches(v.text, needle));
+        for (const auto& [text, checked] : counted_filter_values(work.values, work.search)) counted = counted || checked;
         const bool enter = counted && row.ctx().input().key_pressed(toolkit::Key::Enter);
         if (row.button("Apply").clicked() || enter) {
             (void)execute_ui_command(ui, "data.filterBy", filter_apply_args(work.column, work.values, work.search));
@@ -270,25 +270,23 @@ void filter_table_first(SpreadsheetUi& ui, CellRef header) {
 
 }  // namespace
 
-std::string filter_search_needle(std::string_view search) {
-    return ascii_lower(trim_ascii_space(search));
-}
-
-bool filter_search_matches(std::string_view value, std::string_view needle) {
-    return needle.empty() || ascii_lower(std::string(value)).find(needle) != std::string::npos;
+std::vector<std::pair<std::string, bool>> counted_filter_values(const std::vector<FilterValue>& values,
+                                                                 std::string_view search) {
+    std::vector<std::pair<std::string, bool>> pairs;
+    pairs.reserve(values.size());
+    for (const FilterValue& v : values) pairs.emplace_back(v.text, v.checked);
+    return filter_value_matches(pairs, filter_search_needle(search));
 }
 
 Json filter_apply_args(std::uint32_t column, const std::vector<FilterValue>& values, std::string_view search) {
-    const std::string needle = filter_search_needle(search);
     const std::string letters = column_letters(column);
     Json chosen = Json::array();
     bool blanks = false, every = true;
-    for (const FilterValue& v : values) {
-        const bool counted = v.checked && filter_search_matches(v.text, needle);
+    for (const auto& [text, counted] : counted_filter_values(values, search)) {
         every = every && counted;
         if (!counted) continue;
-        if (v.text == "(Blanks)") blanks = true;
-        else chosen.push_back(v.text);
+        if (text == "(Blanks)") blanks = true;
+        else chosen.push_back(text);
     }
     if (every) return Json{{"column", letters}, {"clear", true}};
     return Json{{"column", letters}, {"values", chosen}, {"blanks", blanks}};

@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/context.h"
 
 namespace kg::sheet::ui {
@@ -24,15 +26,13 @@ struct FilterValue {
     friend bool operator==(const FilterValue&, const FilterValue&) = default;
 };
 
-// The search text trimmed and lower-cased: a value matches when it is empty
-// or the value's lower-cased text contains it.
-std::string filter_search_needle(std::string_view search);
-bool filter_search_matches(std::string_view value, std::string_view needle);
-
 // The `data.filterBy` arguments of Apply: a value counts as checked only
 // when it is checked and matches the search; all counted clears the
 // column's filter, else the counted values ("(Blanks)" as "blanks").
 Json filter_apply_args(std::uint32_t column, const std::vector<FilterValue>& values, std::string_view search);
+// The values as Apply counts them: (text, checked and matching the search).
+std::vector<std::pair<std::string, bool>> counted_filter_values(const std::vector<FilterValue>& values,
+                                                                 std::string_view search);
 
 // A menu entry: its label (English, translated when drawn) and what it
 // runs; the label "-" is a separator.

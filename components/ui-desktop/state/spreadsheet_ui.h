@@ -42,6 +42,20 @@ inline constexpr const char* kDataSheetProgramName = "Korvagraph data sheet";
 // How long a toast shows, in milliseconds.
 inline constexpr double kToastMillis = 2500;
 
+// What a desktop dialog gave: the chosen path (none: cancelled), or, with
+// `shown` false, that no dialog could be shown: the window draws its own.
+struct DesktopPick {
+    std::optional<std::string> path;
+    bool shown = true;
+
+    DesktopPick(std::optional<std::string> chosen = std::nullopt) : path(std::move(chosen)) {}
+    static DesktopPick not_shown() {
+        DesktopPick p;
+        p.shown = false;
+        return p;
+    }
+};
+
 // The host operations, each optional; the UI calls a slot only when it is
 // present. The program fills the first ten in both of its modes; a host
 // that keeps the workbook itself (the presentation add-in) adds the last.
@@ -50,9 +64,9 @@ struct UiHostCallbacks {
     // its channel by a worker thread.
     PrinterDiscovery printer_discovery;
     std::function<PrintOutcomeReceiver(std::string pdf, const PrinterJobSettings& settings)> print_submitter;
-    std::function<std::optional<std::string>()> pick_open_path;                    // an open-file dialog
-    std::function<std::optional<std::string>(const std::string& suggested)> pick_save_path;  // a save dialog
-    std::function<std::optional<std::string>()> pick_picture_path;                 // a picture to insert
+    std::function<DesktopPick()> pick_open_path;                           // an open-file dialog
+    std::function<DesktopPick(const std::string& suggested)> pick_save_path;  // a save dialog
+    std::function<DesktopPick()> pick_picture_path;                        // a picture to insert
     // A picture to insert, picked on another thread: the picker puts the
     // file's name and bytes into the slot when the user has chosen.
     std::function<void(std::shared_ptr<PictureSlot> slot)> pick_picture_async;
@@ -63,6 +77,11 @@ struct UiHostCallbacks {
     // Saves the workbook into its host; while installed the window offers
     // no AutoSave, Save, File button or file entries of More commands.
     std::function<void()> save_to_host;
+    // Delivers a file's bytes under a name as a browser's download does (the
+    // program keeps them in the user's Downloads folder): the road of a save
+    // or an export where the window has no file dialog. An error text when
+    // it could not.
+    std::function<std::optional<std::string>(const std::string& name, const std::string& bytes)> download;
 };
 
 // The notice bar: a text, an optional action (label, dialog kind), and
@@ -160,7 +179,14 @@ struct SpreadsheetUi {
     // (the save-changes prompt); Cancel ends the close.
     bool closing_window = false;
     bool force_close = false;  // a close that asks nothing (`app.quit` with force)
+    // The folder the last file dialog chose a file in (the next starts there).
+    std::string last_dialog_folder;
     std::optional<std::pair<std::string, std::string>> message_box;  // (title, body)
+    // The box as the last frame drew it, and how many batches of synthetic
+    // input were still waiting then: a box takes no keys typed before it
+    // showed (`show_message_box`), nor those of the batches queued before.
+    std::optional<std::pair<std::string, std::string>> message_box_drawn;
+    std::size_t batches_before_message_box = 0;
     std::optional<std::string> toast;
     double toast_shown_at = 0;
     // The open task pane ("watch", "formatChart", "selection", "comments").
@@ -193,9 +219,18 @@ struct SpreadsheetUi {
     // The caption a host asks for (a chart's title in PowerPoint-host mode),
     // shown as it is instead of the workbook's name.
     std::optional<std::string> host_window_title;
+    // How the window system knows the window, as the program opened it: the
+    // application id and the size of the icon it was given (none: the
+    // system's default icon). Reported to control-channel clients.
+    struct WindowIdentity {
+        std::string app_id;
+        std::optional<std::pair<int, int>> icon;
+    };
+    std::optional<WindowIdentity> window_identity;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<float, float>> sheet_scroll;
     std::deque<std::vector<toolkit::Event>> injected_input;
     bool input_in_frame = false;  // this frame takes a batch of `injected_input`
+    bool input_before_message_box = false;  // that batch was queued before the message box showed
     std::shared_ptr<ControlRequestQueue> control_requests;
     // Set with `control_requests`: the requests taken at the start of a
     // frame's update, and the screenshots finished after its dialogs.

@@ -71,7 +71,10 @@ TEST(UiCommands, TheUiOwnIds) {
         {"view.theme", R"({"mode": "system"})", R"({"mode":"system"})"},
         {"app.language.set", R"({"code": " pt_BR "})", R"({"language":"pt"})"},
         {"app.language.set", R"({"language": "x\"y"})",
-         "error:unknown language \"x\\\"y\" (use \"en\", \"es\", \"zh\", \"ja\", \"ko\", \"ru\", \"pt\" or \"cs\")"},
+         "error:unknown language \"x\\\"y\" (use \"en\", \"es\", \"zh\", \"ja\", \"ko\", \"ru\", \"pt\", \"de\", "
+         "\"cs\", \"fr\" or \"sr\")"},
+        {"app.language.set", R"({"language": "fr"})", R"({"language":"fr"})"},
+        {"app.language.set", R"({"code": "SR"})", R"({"language":"sr"})"},
         {"ui.backstage", R"({"page": " saveAs "})", R"({"page":"saveAs"})"},
         {"ui.backstage", R"({"page": "Print"})",
          "error:unknown File page \"Print\" (use home, new, open, info, saveAs, print, export, options or close)"},

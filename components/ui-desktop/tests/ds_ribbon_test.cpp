@@ -203,8 +203,11 @@ TEST(DataSheetRibbon, RowWidthsSumTheItemsOfARow) {
         const std::vector<std::vector<std::uint8_t>> font = {{6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16}};
         const std::vector<std::uint8_t> second = font[1];
         EXPECT_EQ(sum_data_sheet_button_widths(ctx, ui, second, 0), 3 * 26 + 4 * 36);
-        const std::vector<int> items = {10, 11, 12, 13, 14, 15, 16};
-        EXPECT_EQ(sum_data_sheet_item_widths(ctx, ui, items, 0), 3 * 26 + 4 * 36);
+        // The Data group's items: Transpose (large) and the Undo and Redo stack.
+        const std::span<const DataSheetColumn> data = data_sheet_groups()[0].columns;
+        EXPECT_EQ(sum_data_sheet_item_widths(ctx, ui, data, 1),
+                  data_sheet_button_width(ctx, ui, 0, 1) + std::max(data_sheet_button_width(ctx, ui, 1, 1),
+                                                                    data_sheet_button_width(ctx, ui, 2, 1)));
         // The first row: the fields at their wide widths and two icon buttons.
         EXPECT_EQ(widest_data_sheet_button_row(ctx, ui, font, 0), std::max(132.0 + 50 + 2 * 26 + 3 * 2, 222.0 + 6 * 2));
         EXPECT_EQ(widest_data_sheet_button_row(ctx, ui, font, 1), 222.0 + 6 * 2);  // the font field narrows to 92

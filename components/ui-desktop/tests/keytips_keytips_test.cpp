@@ -136,5 +136,13 @@ TEST(KeyTipInput, KeysNoSequenceUsesGoOnToTheWindow) {
     EXPECT_EQ(kt_frame(off, {kt_press(Key::H), toolkit::TextEvent{"h"}}).left, 2u);
 }
 
+TEST(KeyTips, KeyTipLookupFindsTheFirstLongerTipInOrder) {
+    const std::vector<std::vector<std::string_view>> groups{{"H", "N"}, {"FF", "FS"}, {"FC"}};
+    EXPECT_EQ(next_key_tip_match("F", groups), "FF");
+    EXPECT_EQ(next_key_tip_match("FC", groups), std::nullopt) << "only longer tips";
+    EXPECT_EQ(next_key_tip_match("", groups), "H");
+    EXPECT_EQ(next_key_tip_match("X", groups), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kg::sheet::ui

@@ -106,10 +106,10 @@ TEST(Translations, EveryKeyHasAKeptTextInEveryLanguageThatHoldsIt) {
         }
     }
     // The tables' sizes follow from the groups of keys each one holds.
-    const std::map<L, int> sizes = {{L::Es, 462}, {L::Zh, 432}, {L::Ja, 432}, {L::Ko, 432}, {L::Ru, 432},
-                                    {L::Pt, 975}, {L::De, 443}, {L::Cs, 552}, {L::Fr, 432}, {L::Sr, 432}};
+    const std::map<L, int> sizes = {{L::Es, 464}, {L::Zh, 434}, {L::Ja, 434}, {L::Ko, 434}, {L::Ru, 434},
+                                    {L::Pt, 977}, {L::De, 445}, {L::Cs, 554}, {L::Fr, 434}, {L::Sr, 434}};
     EXPECT_EQ(held, sizes);
-    EXPECT_EQ(translation_catalogue().size(), 1002U);
+    EXPECT_EQ(translation_catalogue().size(), 1004U);
 }
 
 TEST(Translations, JapanesePairsAreTheCoreKeysInCatalogueOrder) {

@@ -201,7 +201,7 @@ TEST(FullRibbon, DataSheetModeHasNoTabsAndAlwaysShowsTheCompactRibbonExpanded) {
     ui.data_sheet = true;
     ui.ui_state.ribbonTab = "View";
     ui.ui_state.ribbonCollapsed = true;
-    EXPECT_EQ(ribbon_panel_height(ui), 98);
+    EXPECT_EQ(ribbon_panel_height(ui), 126);  // its title row (the logo, the chart's title) where the tabs would be
     platform::TestClock clock;
     toolkit::HeadlessWindow window(desk_fonts(), clock, {1440, 900, 1, toolkit::Color::rgb(0xFFFFFF)});
     auto f = window.run_frame({}, [&](toolkit::Context& ctx) { ribbon_tabs(ui, ctx); });

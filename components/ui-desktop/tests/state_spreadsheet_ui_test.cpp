@@ -726,6 +726,14 @@ TEST(SpreadsheetUi, ThemeZoomTitleAndTheLastDocument) {
     run_ui_command(ui, "cell.set", Json{{"cell", "A1"}, {"value", "7"}});
     w.frame(ui);
     EXPECT_EQ(ui.window_title, "Book1 \xE2\x80\x94 Edited");
+    // The mark is in the window's language.
+    for (const auto& [language, title] : {std::pair{UiLanguage::De, "Book1 \xE2\x80\x94 Bearbeitet"},
+                                          std::pair{UiLanguage::Ru, "Book1 \xE2\x80\x94 \xD0\x98\xD0\xB7\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xBE"}}) {
+        ui.ui_state.language = language;
+        w.frame(ui);
+        EXPECT_EQ(ui.window_title, title);
+    }
+    ui.ui_state.language = UiLanguage::En;
     ui.data_sheet = true;
     ui.window_title.reset();
     w.frame(ui);
@@ -949,6 +957,38 @@ TEST(MessageSurfaces, MessageBoxClosesByOkEnterOrEscapeButNotByTheBackdrop) {
         // OK stays where it was: the box does not follow its own size of the last frame.
         if (way == 0) w.frame(ui, click_on(*ok));
         else w.frame(ui, {toolkit::KeyEvent{way == 1 ? toolkit::Key::Enter : toolkit::Key::Escape, std::nullopt, true, false, {}}});
+        EXPECT_FALSE(ui.message_box.has_value());
+    }
+    // It takes only keys typed after it showed: an Enter of the frame that
+    // first draws it (typed while a refused file was read) leaves it, and
+    // so does one of the frame that draws a box put in place of another.
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        const toolkit::KeyEvent enter{toolkit::Key::Enter, std::nullopt, true, false, {}};
+        ui.message_box = {"Text Box", "The first."};
+        if (replaced) {
+            w.frame(ui);
+            ui.message_box = {"Text Box", "The second."};
+        }
+        w.frame(ui, {enter});
+        ASSERT_TRUE(ui.message_box.has_value()) << "closed by a key typed before it showed";
+        w.frame(ui, {enter});
+        EXPECT_FALSE(ui.message_box.has_value());
+    }
+    // Nor one of the synthetic input that was still waiting when it showed.
+    {
+        const toolkit::KeyEvent enter{toolkit::Key::Enter, std::nullopt, true, false, {}};
+        ui.message_box = {"Text Box", "Queued before."};
+        ui.injected_input.push_back({enter});
+        w.frame(ui);
+        std::vector<toolkit::Event> events;
+        pop_event_batch_into(ui, events);
+        w.frame(ui, std::move(events));
+        ASSERT_TRUE(ui.message_box.has_value()) << "closed by a key queued before it showed";
+        ui.injected_input.push_back({enter});
+        events.clear();
+        pop_event_batch_into(ui, events);
+        w.frame(ui, std::move(events));
         EXPECT_FALSE(ui.message_box.has_value());
     }
     // Its keys are its own: Escape closes the box and leaves the open edit below it.

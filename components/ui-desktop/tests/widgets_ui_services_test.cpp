@@ -48,14 +48,6 @@ TEST(UiServices, FilterValuesKeepTheirCheckOnlyWhileTheyMatch) {
         << "an unchecked value stays unchecked; the text is lower-cased, not ASCII only";
 }
 
-TEST(UiServices, KeyTipLookupFindsTheFirstLongerTipInOrder) {
-    const std::vector<std::vector<std::string>> groups{{"H", "N"}, {"FF", "FS"}, {"FC"}};
-    EXPECT_EQ(next_key_tip_match("F", groups), "FF");
-    EXPECT_EQ(next_key_tip_match("FC", groups), std::nullopt) << "only longer tips";
-    EXPECT_EQ(next_key_tip_match("", groups), "H");
-    EXPECT_EQ(next_key_tip_match("X", groups), std::nullopt);
-}
-
 TEST(UiServices, FontSizesAndIntegersAsTexts) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<double> sizes{10.9, -3.5, 11, nan, 1e12, -1e12};
@@ -66,10 +58,11 @@ TEST(UiServices, FontSizesAndIntegersAsTexts) {
 
 TEST(UiServices, ButtonRowsAreTheirWidthsAndTheirGaps) {
     const auto width_of = [](std::uint8_t kind) { return kind == 9 ? std::numeric_limits<double>::quiet_NaN() : 10.0 * kind; };
+    const auto row_sum = [&](std::span<const std::uint8_t> row) { return sum_button_widths(row, width_of); };
     const std::vector<std::vector<std::uint8_t>> rows{{1, 2, 3}, {}, {5}};
-    EXPECT_EQ(widest_button_row(std::span<const std::vector<std::uint8_t>>(rows), width_of), 64);  // 60 + 2 gaps
+    EXPECT_EQ(widest_button_row(std::span<const std::vector<std::uint8_t>>(rows), row_sum), 64);  // 60 + 2 gaps
     const std::vector<std::vector<std::uint8_t>> odd{{}, {9, 1}};
-    EXPECT_EQ(widest_button_row(std::span<const std::vector<std::uint8_t>>(odd), width_of), 0)
+    EXPECT_EQ(widest_button_row(std::span<const std::vector<std::uint8_t>>(odd), row_sum), 0)
         << "an empty row is 0 and a row whose width is NaN does not count";
 }
 

@@ -378,4 +378,14 @@ bool font_family_registered(const std::string& family) {
     return g_registry.count(family) != 0;
 }
 
+std::vector<std::string> ui_font_families() {
+    std::set<std::string> faces;
+    for (const std::string& key : registered_font_families()) {
+        if (!key.starts_with("fnt:")) continue;
+        const std::size_t end = key.rfind(':');
+        if (end > 4) faces.insert(key.substr(4, end - 4));
+    }
+    return {faces.begin(), faces.end()};
+}
+
 }  // namespace kg::sheet::ui

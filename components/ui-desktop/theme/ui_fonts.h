@@ -69,5 +69,9 @@ std::string home_dir_env(const FontSource& source, const std::string& file_name)
 // The named families the last build found (read by the font pickers).
 std::set<std::string> registered_font_families();
 bool font_family_registered(const std::string& family);
+// The workbook faces the window can show, by name in byte order: each face
+// of `kCellFaces` the last build registered a family of ("fnt:<face>:…").
+// The Format Cells font list.
+std::vector<std::string> ui_font_families();
 
 }  // namespace kg::sheet::ui

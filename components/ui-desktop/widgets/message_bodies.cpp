@@ -19,23 +19,8 @@ void notice_bar_buttons(toolkit::Ui& ui, toolkit::Color icon_color, const std::o
     }
 }
 
-void notice_bar_content(toolkit::Ui& ui, const NoticeBarLook& look, const std::string& text,
-                        const std::optional<NoticeAction>& action, NoticeBarClicks& clicks) {
+void notice_bar_outline(toolkit::Ui& ui, const NoticeBarLook& look) {
     ui.painter().rect_stroke(ui.max_rect(), 0, {1, look.outline});
-    // Rows of a fixed least height: aligned within the room left, they would
-    // follow the panel's height of the last frame.
-    ui.scope_with(toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
-        auto [icon_rect, icon] = row.allocate_exact_size({16, 16}, toolkit::Sense::hover());
-        (void)icon;
-        paint_icon(row.painter(), icon_rect, look.warning ? IconKind::Lock : IconKind::Note, look.outline);
-        row.add_space(6);
-        toolkit::LabelOptions message(text);
-        message.font = kNoticeFont;
-        message.color = look.text;
-        row.add_label(message);
-        row.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center),
-                       [&](toolkit::Ui& right) { notice_bar_buttons(right, look.button_icon, action, clicks); }, 20.0);
-    }, 20.0);
 }
 
 void message_box_header(const std::string& title, const std::string& text, toolkit::Ui& ui) {

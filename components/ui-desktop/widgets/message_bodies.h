@@ -28,9 +28,8 @@ struct NoticeBarClicks {
     std::optional<NoticeAction> action;
 };
 
-// The bar's content: its outline, the icon, the text and the buttons.
-void notice_bar_content(toolkit::Ui& ui, const NoticeBarLook& look, const std::string& text,
-                        const std::optional<NoticeAction>& action, NoticeBarClicks& clicks);
+// The bar's outline (its row is the notice box's title row, `notice_title_row`).
+void notice_bar_outline(toolkit::Ui& ui, const NoticeBarLook& look);
 // Right to left: Dismiss (a 20 x 20 cross), then the action's button when
 // there is one (its label as given).
 void notice_bar_buttons(toolkit::Ui& ui, toolkit::Color icon_color, const std::optional<NoticeAction>& action,

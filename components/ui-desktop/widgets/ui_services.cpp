@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii_text.h"
 #include "base/unicode_case.h"
 #include "base/utf8.h"
 #include "components/engine/cmd/format/format_commands.h"
@@ -90,20 +91,18 @@ std::vector<CommentPaneRow> comment_pane_rows(const std::map<CellRef, Comment>& 
     return out;
 }
 
-std::vector<std::pair<std::string, bool>> filter_value_matches(std::span<const std::pair<std::string, bool>> values,
-                                                                std::string_view search) {
-    std::vector<std::pair<std::string, bool>> out;
-    out.reserve(values.size());
-    for (const auto& [text, checked] : values)
-        out.emplace_back(text, checked && (search.empty() || unicode_full_lower(text).find(search) != std::string::npos));
-    return out;
+std::string filter_search_needle(std::string_view search) { return unicode_full_lower(trim_ascii_space(search)); }
+
+bool filter_search_matches(std::string_view value, std::string_view needle) {
+    return needle.empty() || unicode_full_lower(value).find(needle) != std::string::npos;
 }
 
-std::optional<std::string> next_key_tip_match(std::string_view typed, std::span<const std::vector<std::string>> groups) {
-    for (const auto& group : groups)
-        for (const std::string& tip : group)
-            if (tip.size() > typed.size() && tip.starts_with(typed)) return tip;
-    return std::nullopt;
+std::vector<std::pair<std::string, bool>> filter_value_matches(std::span<const std::pair<std::string, bool>> values,
+                                                                std::string_view needle) {
+    std::vector<std::pair<std::string, bool>> out;
+    out.reserve(values.size());
+    for (const auto& [text, checked] : values) out.emplace_back(text, checked && filter_search_matches(text, needle));
+    return out;
 }
 
 std::vector<std::pair<std::string, std::string>> sheet_navigator_items(const Workbook& workbook) {

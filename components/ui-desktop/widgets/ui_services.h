@@ -56,13 +56,15 @@ struct CommentPaneRow {
 };
 std::vector<CommentPaneRow> comment_pane_rows(const std::map<CellRef, Comment>& comments);
 
-// The AutoFilter menu's values under its search text: a value stays checked
-// only while the search is empty or its lower-cased text contains it.
+// The AutoFilter menu's search: its text trimmed and lower-cased (the
+// needle); a value matches when the needle is empty or the value's
+// lower-cased text contains it.
+std::string filter_search_needle(std::string_view search);
+bool filter_search_matches(std::string_view value, std::string_view needle);
+// The menu's values under the needle: a value stays checked only while it
+// matches.
 std::vector<std::pair<std::string, bool>> filter_value_matches(std::span<const std::pair<std::string, bool>> values,
-                                                                std::string_view search);
-// The first key tip (groups, then their tips, in order) that is longer than
-// the typed letters and begins with them.
-std::optional<std::string> next_key_tip_match(std::string_view typed, std::span<const std::vector<std::string>> groups);
+                                                                std::string_view needle);
 
 // (key, label) of every visible sheet: its 0-based position and its name.
 std::vector<std::pair<std::string, std::string>> sheet_navigator_items(const Workbook& workbook);
@@ -81,20 +83,21 @@ std::vector<std::pair<std::string, std::string>> number_format_preset_items(std:
 // Equal once every carriage return is taken out of both.
 bool texts_equal_ignoring_cr(std::string_view a, std::string_view b);
 
-// The ribbon's row widths from the width of one button kind: a row is its
-// buttons' widths plus 2 points between two; the widest row of a stack (a
-// row whose width is NaN does not count; an empty row is 0).
+// The ribbon's row widths: a row's buttons summed from the width of one
+// button kind; the widest row of a stack, a row being its buttons' sum
+// (`row_sum`) plus 2 points between two (a row whose width is NaN does not
+// count; an empty row is 0).
 template <class WidthOf>
 double sum_button_widths(std::span<const std::uint8_t> row, WidthOf width_of) {
     double sum = 0;
     for (const std::uint8_t kind : row) sum += width_of(kind);
     return sum;
 }
-template <class WidthOf>
-double widest_button_row(std::span<const std::vector<std::uint8_t>> rows, WidthOf width_of) {
+template <class RowSum>
+double widest_button_row(std::span<const std::vector<std::uint8_t>> rows, RowSum row_sum) {
     double widest = 0;
     for (const auto& row : rows) {
-        const double w = sum_button_widths(std::span<const std::uint8_t>(row), width_of) +
+        const double w = (row.empty() ? 0.0 : row_sum(std::span<const std::uint8_t>(row))) +
                          (row.empty() ? 0.0 : 2.0 * static_cast<double>(row.size() - 1));
         if (w == w && w > widest) widest = w;
     }

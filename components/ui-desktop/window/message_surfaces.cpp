@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "components/ui-desktop/ribbon/common/pane_rows.h"
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/message_bodies.h"
 #include "toolkit/core/containers.h"
@@ -25,14 +26,39 @@ void show_notice_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .frame(toolkit::Frame::none()
                    .with_fill(notice.warning ? p.warning_fill : p.info_fill)
                    .with_margin(toolkit::Margin{12, 12, 0, 0}))
-        .show(ctx, [&](toolkit::Ui& bar) { notice_bar_content(bar, look, notice.text, notice.action, clicks); });
+        .show(ctx, [&](toolkit::Ui& bar) {
+            notice_bar_outline(bar, look);
+            notice_title_row(bar, notice.text, notice.warning, look.outline, look.text, [&](toolkit::Ui& right) {
+                notice_bar_buttons(right, look.button_icon, notice.action, clicks);
+            });
+        });
     if (clicks.action) open_dialog(ui, clicks.action->second, Json::object());
     if (clicks.dismissed) ui.notice.reset();
 }
 
 // The pending message over a dimmed window until OK, Enter or Escape.
 void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
-    if (!ui.message_box) return;
+    const auto take_keys = [&ctx] {
+        std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
+            return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
+        });
+    };
+    if (!ui.message_box) {
+        ui.message_box_drawn.reset();
+        ui.batches_before_message_box = 0;
+        return;
+    }
+    // A box takes only the keys typed after it showed. Those of the frame
+    // that first draws it were typed before anyone could see it (an Enter
+    // typed while a refused file was still being read), and so were those
+    // of the synthetic input queued by then: they go nowhere.
+    if (ui.message_box_drawn != ui.message_box) {
+        take_keys();
+        ui.batches_before_message_box = ui.injected_input.size();
+    } else if (ui.input_before_message_box) {
+        take_keys();
+    }
+    ui.message_box_drawn = ui.message_box;
     // Copies, not a structured binding: the lambda below captures them.
     const std::string title = ui.message_box->first, body = ui.message_box->second;
     bool closed = false;
@@ -40,13 +66,15 @@ void show_message_box(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .backdrop_color(toolkit::Color{0, 0, 0, 100.0f / 255.0f})
         .content_width(380)
         .show(ctx, [&](toolkit::Ui& m) { message_box_body(title, body, closed, m); });
-    if (closed) ui.message_box.reset();
+    if (closed) {
+        ui.message_box.reset();
+        ui.message_box_drawn.reset();
+        ui.batches_before_message_box = 0;
+    }
     // The box is modal: the keys of this frame are its own, so the grid and
     // an open editor below it never act on them (Escape closes the box and
     // leaves the edit).
-    std::erase_if(ctx.input_mut().events_mut(), [](const toolkit::Event& e) {
-        return std::holds_alternative<toolkit::KeyEvent>(e) || std::holds_alternative<toolkit::TextEvent>(e);
-    });
+    take_keys();
 }
 
 // A short message above the window's bottom edge for 2.5 seconds.

@@ -302,8 +302,13 @@ std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc) return std::nullopt;
     std::string title = document_title(*doc);
-    if (doc->modified() && !ui.data_sheet) title += " \xE2\x80\x94 Edited";
-    if (doc->reading_whole()) title += " \xE2\x80\x94 Opening\xE2\x80\xA6";
+    // The marks after the title are in the window's language.
+    const auto mark = [&](std::string_view key) {
+        title += " \xE2\x80\x94 ";
+        title += translate(ui.ui_state.language, key);
+    };
+    if (doc->modified() && !ui.data_sheet) mark("Window title|Edited");
+    if (doc->reading_whole()) mark("Window title|Opening\xE2\x80\xA6");
     return title;
 }
 
@@ -396,6 +401,8 @@ bool window_may_close(SpreadsheetUi& ui) {
 
 void pop_event_batch_into(SpreadsheetUi& ui, std::vector<toolkit::Event>& events) {
     ui.input_in_frame = !ui.injected_input.empty();
+    ui.input_before_message_box = ui.input_in_frame && ui.batches_before_message_box > 0;
+    if (ui.input_before_message_box) --ui.batches_before_message_box;
     if (ui.injected_input.empty()) return;
     std::vector<toolkit::Event> batch = std::move(ui.injected_input.front());
     ui.injected_input.pop_front();

@@ -40,7 +40,8 @@ void install_ui_fonts(SpreadsheetUi& ui, toolkit::Context& ctx, const UiFonts* b
 void start_desktop_theme_watcher(SpreadsheetUi& ui, platform::DesktopThemeSource& source);
 
 // The window title: the active document's title, with " — Edited" when it
-// has unsaved changes (never in data-sheet mode).
+// has unsaved changes (never in data-sheet mode) and " — Opening…" while
+// its file is still being read, both in the window's language.
 std::optional<std::string> wanted_window_title(const SpreadsheetUi& ui);
 // The zoom factor of an interface scale: clamp(scale, 75, 200) / 100.
 float interface_zoom(std::uint16_t scale);

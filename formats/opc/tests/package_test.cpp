@@ -98,6 +98,19 @@ TEST(Package, RefusesBrokenPackages) {
     }
 }
 
+// The caller may let a type of relationship point nowhere; another type
+// that does still refuses the package.
+TEST(Package, AMissingTargetOfATypeTheCallerAllowsReads) {
+    const std::string slide = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+    PackageLimits limits;
+    limits.may_point_nowhere = {slide};
+    auto pkg = read_package(read_fixture("rels-missing.pptx"), limits);
+    ASSERT_TRUE(pkg) << pkg.error().message;
+    EXPECT_EQ(pkg->part("/ppt/slides/slide9.xml"), nullptr);
+    limits.may_point_nowhere = {slide + "Layout"};
+    EXPECT_FALSE(read_package(read_fixture("rels-missing.pptx"), limits));
+}
+
 // A hyperlink to a place inside the slide's own document names no part.
 TEST(Package, FragmentTargetsAreNoMissingParts) {
     auto pkg = read_package(read_fixture("good.pptx"));

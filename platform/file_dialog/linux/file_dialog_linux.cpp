@@ -2,12 +2,12 @@
 #include <filesystem>
 
 #include "platform/file_dialog/file_dialog.h"
+#include "platform/file_dialog/portal_dialogs.h"
 #include "platform/process/process.h"
 
 namespace kg::platform {
 
 namespace {
-
 
 std::vector<std::string> filter_args(const std::vector<FileFilter>& filters) {
     std::vector<std::string> args;
@@ -19,40 +19,73 @@ std::vector<std::string> filter_args(const std::vector<FileFilter>& filters) {
     return args;
 }
 
-std::optional<std::string> run_zenity(std::vector<std::string> args) {
-    const std::string zenity = find_program_on_path("zenity");
-    if (zenity.empty()) return std::nullopt;
-    auto run = machine_runner().run(LaunchRequest{zenity, std::move(args), {}, 0}, true);
-    if (!run || run->exit_code != 0) return std::nullopt;
-    std::string out = run->out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    if (out.empty()) return std::nullopt;
-    return out;
-}
-
 class ZenityDialogs final : public FileDialogs {
 public:
-    std::optional<std::string> pick_open(const std::vector<FileFilter>& filters) override {
+    FilePick pick_open(const std::vector<FileFilter>& filters) override {
         std::vector<std::string> args = {"--file-selection"};
         for (std::string& a : filter_args(filters)) args.push_back(std::move(a));
-        return run_zenity(std::move(args));
+        return run(std::move(args));
     }
-    std::optional<std::string> pick_save(const std::string& default_name, const std::vector<FileFilter>& filters) override {
+    FilePick pick_save(const std::string& default_name, const std::vector<FileFilter>& filters) override {
         std::vector<std::string> args = {"--file-selection", "--save", "--confirm-overwrite", "--filename=" + default_name};
         for (std::string& a : filter_args(filters)) args.push_back(std::move(a));
-        return run_zenity(std::move(args));
+        return run(std::move(args));
     }
     // zenity draws on an X or Wayland display: a headless window has none.
     bool available() const override {
         const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
         return display && !find_program_on_path("zenity").empty();
     }
+
+private:
+    FilePick run(std::vector<std::string> args) const {
+        if (!available()) return FilePick::not_shown("no zenity, or no display to show it on");
+        auto ran = machine_runner().run(LaunchRequest{find_program_on_path("zenity"), std::move(args), {}, 0}, true);
+        if (!ran) return FilePick::not_shown("zenity: " + ran.error().message);
+        // 1: cancelled; anything else is a dialog that did not show.
+        if (ran->exit_code == 1) return FilePick{};
+        if (ran->exit_code != 0) return FilePick::not_shown("zenity ended with " + std::to_string(ran->exit_code));
+        std::string out = ran->out;
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+        FilePick chosen;
+        if (!out.empty()) chosen.path = out;
+        return chosen;
+    }
+};
+
+// The portal where the desktop runs one, else zenity; a road that cannot
+// show its dialog hands the pick to the next.
+class DesktopDialogs final : public FileDialogs {
+public:
+    FilePick pick_open(const std::vector<FileFilter>& filters) override {
+        return first_shown([&](FileDialogs& d) { return d.pick_open(filters); });
+    }
+    FilePick pick_save(const std::string& default_name, const std::vector<FileFilter>& filters) override {
+        return first_shown([&](FileDialogs& d) { return d.pick_save(default_name, filters); });
+    }
+    bool available() const override { return portal_->available() || zenity_.available(); }
+
+private:
+    template <class Pick>
+    FilePick first_shown(const Pick& pick) {
+        std::string problems;
+        for (FileDialogs* d : {static_cast<FileDialogs*>(portal_.get()), static_cast<FileDialogs*>(&zenity_)}) {
+            if (!d->available()) continue;
+            FilePick got = pick(*d);
+            if (got.shown) return got;
+            problems += (problems.empty() ? "" : "; ") + got.problem;
+        }
+        return FilePick::not_shown(problems.empty() ? "no desktop file dialog" : problems);
+    }
+
+    std::unique_ptr<FileDialogs> portal_ = portal_file_dialogs();
+    ZenityDialogs zenity_;
 };
 
 }  // namespace
 
 FileDialogs& machine_file_dialogs() {
-    static ZenityDialogs dialogs;
+    static DesktopDialogs dialogs;
     return dialogs;
 }
 

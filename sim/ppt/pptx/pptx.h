@@ -39,7 +39,9 @@ inline constexpr std::size_t kTagRecordBytes = 64;
 // Errors: "bad_presentation" (the package's "bad_package" message within it).
 Result<std::string> write_pptx(const Presentation& p);
 // A new presentation object, not yet in an application: name and path empty,
-// saved, its slides linked to it.
+// saved, its slides linked to it; a picture whose image the file lacks is
+// kept as it is, said in `open_warnings`. Errors: "bad_presentation", and
+// "password_protected" for a presentation encrypted with a password.
 Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limits = {});
 
 // Text that XML 1.0 cannot carry (control characters) written as "_xHHHH_",

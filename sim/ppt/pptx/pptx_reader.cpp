@@ -3,6 +3,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "formats/cfb/compound_file.h"
 #include "sim/ppt/pptx/fixed_parts.h"
 #include "sim/ppt/pptx/format.h"
 #include "sim/ppt/pptx/pptx.h"
@@ -178,23 +179,30 @@ public:
         r.theme = &p.theme;
         r.limits = limits_.shapes;
         r.tags_of = [&](std::string_view id) { return tags(part.name, rel_index, id, src->consumed_rels); };
+        std::vector<std::string> pictures_without_image;
+        r.warnings = &pictures_without_image;
         r.image_of = [&](std::string_view id, std::string* media)
             -> Result<std::pair<std::shared_ptr<const std::string>, std::string>> {
             const Relationship* rel = rel_index.find(id);
-            if (!rel || rel->type != rel_type("image")) return bad_file(part.name + " refers to an image " + std::string(id) + " it has no relationship for");
-            auto img = target_part(part.name, *rel);
-            if (!img) return img.error();
+            if (!rel || rel->type != rel_type("image"))
+                return Error{"missing_image", "the slide has no image relationship " + std::string(id)};
+            const auto name = rel->external ? std::nullopt : formats::opc::resolve_target(part.name, rel->target);
+            const Part* img = name ? pkg_.part(*name) : nullptr;
+            if (img == nullptr)
+                return Error{"missing_image", "its relationship " + rel->id + " points to " +
+                                                  (name ? *name : rel->target) + ", which is not in the file"};
             src->consumed_rels.insert(rel->id);
-            *media = (*img)->name;
-            auto& cached = images_[(*img)->name];
-            if (!cached) cached = std::make_shared<const std::string>((*img)->data);
-            return std::pair{cached, (*img)->content_type};
+            *media = img->name;
+            auto& cached = images_[img->name];
+            if (!cached) cached = std::make_shared<const std::string>(img->data);
+            return std::pair{cached, img->content_type};
         };
         // The members' elements go to their shapes' sources: the tree kept
         // with the slide is left with its own elements only.
         auto shapes = read_shapes(*child_of(*child_of(*tree, "p:cSld"), "p:spTree"), s.get(), nullptr, r, 0);
         if (!shapes) return bad_file(part.name + ": " + shapes.error().message);
         s->shapes = std::move(*shapes);
+        for (std::string& w : pictures_without_image) warnings_.push_back(part.name + ": " + std::move(w));
         std::int64_t top = 1;
         std::function<void(const Shape&)> walk = [&](const Shape& x) {
             top = std::max(top, x.id);
@@ -290,6 +298,12 @@ public:
         source_->package = pkg_;
         source_->presentation = std::move(*pres);
         p->source = std::move(source_);
+        if (warnings_.size() > kMaxOpenWarnings) {
+            const std::size_t more = warnings_.size() - kMaxOpenWarnings;
+            warnings_.resize(kMaxOpenWarnings);
+            warnings_.push_back(std::to_string(more) + " more pictures were read without their image");
+        }
+        p->open_warnings = std::move(warnings_);
         return p;
     }
 
@@ -302,12 +316,26 @@ private:
     formats::opc::XmlBudget budget_;                                  // elements left to read
     std::map<std::string, std::pair<TagList, std::size_t>> tag_parts_;  // tags parts read, with their bytes
     std::size_t tag_bytes_ = 0;                                       // tags handed to owners
+    static constexpr std::size_t kMaxOpenWarnings = 100;              // said one by one, the rest counted
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace
 
 Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limits) {
-    auto pkg = formats::opc::read_package(bytes, limits.package);
+    // A compound file: a presentation encrypted with a password (its
+    // package inside), or one of PowerPoint 97-2003.
+    if (bytes.starts_with(std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) {
+        if (formats::cfb::is_encrypted_compound_file(bytes))
+            return Error{"password_protected", "the presentation is password-protected"};
+        return bad_file("the file is a PowerPoint 97-2003 presentation, which is not read (save it as .pptx)");
+    }
+    // A picture whose image part is gone does not refuse the deck: the
+    // slide's reader keeps the picture and says so.
+    formats::opc::PackageLimits package = limits.package;
+    package.may_point_nowhere.push_back(rel_type("image"));
+    package.may_point_nowhere.emplace_back("http://purl.oclc.org/ooxml/officeDocument/relationships/image");
+    auto pkg = formats::opc::read_package(bytes, package);
     if (!pkg) return bad_file(pkg.error().message);
     // A Strict deck is read (and saved) in the transitional vocabulary.
     make_transitional(*pkg);

@@ -302,7 +302,9 @@ public:
 
 private:
     // Relationships of kept parts that point to a part the model dropped (a
-    // deleted slide's notes point back to it) go with it.
+    // deleted slide's notes point back to it) go with it. Image parts are
+    // never dropped: an image relationship that points nowhere did so in the
+    // file read, and stays for the picture that names it.
     Result<bool> prune_dangling() {
         std::set<std::string> names;
         for (const Part& part : pkg_.parts()) names.insert(ascii_lower(part.name));
@@ -318,7 +320,8 @@ private:
             std::vector<Relationship> keep;
             for (const auto& r : *rels) {
                 const auto t = r.external ? std::nullopt : formats::opc::resolve_target(source, r.target);
-                if (r.external || formats::opc::is_fragment_target(r.target) || (t && names.count(ascii_lower(*t))))
+                if (r.external || formats::opc::is_fragment_target(r.target) || (t && names.count(ascii_lower(*t))) ||
+                    r.type == rel_type("image"))
                     keep.push_back(r);
             }
             if (keep.size() != rels->size()) fixes.emplace_back(source, std::move(keep));

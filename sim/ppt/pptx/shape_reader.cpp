@@ -399,9 +399,18 @@ Result<ShapePtr> read_one(XmlNode& e, Slide* slide, Shape* parent, ShapeReader& 
         const auto embed = blip ? blip->attribute("r:embed") : std::nullopt;
         if (embed && !embed->empty()) {
             auto image = r.image_of(*embed, &media_part);
-            if (!image) return image.error();
-            s->picture_data = image->first;
-            s->picture_type = image->second;
+            if (!image && image.error().code == "missing_image") {
+                // A picture whose image the file lacks: kept as it is, shown without it.
+                if (r.warnings != nullptr)
+                    r.warnings->push_back("picture \"" + s->name + "\" was read without its image: " +
+                                          image.error().message);
+                opaque = true;
+            } else if (!image) {
+                return image.error();
+            } else {
+                s->picture_data = image->first;
+                s->picture_type = image->second;
+            }
         } else {
             opaque = true;  // a linked picture: kept as it is
         }

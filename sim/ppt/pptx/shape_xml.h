@@ -39,12 +39,15 @@ struct ShapeReader {
     const Theme* theme = nullptr;
     // The tags of a tags relationship id (consumed), or an error.
     std::function<Result<TagList>(std::string_view rel_id)> tags_of;
-    // The image part of a relationship id: its bytes and content type.
+    // The image part of a relationship id: its bytes and content type; the
+    // error "missing_image" when the id names no image part of the file.
     std::function<Result<std::pair<std::shared_ptr<const std::string>, std::string>>(std::string_view rel_id,
                                                                                      std::string* part)>
         image_of;
     ShapeReadLimits limits;
     std::size_t shapes_read = 0;
+    // Pictures read without their image, said in a sentence each.
+    std::vector<std::string>* warnings = nullptr;
 };
 
 // The shapes of an spTree (or a group's element), in order. Each member's

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "base/test_files.h"
+#include "formats/cfb/tests/compound_fixture.h"
+#include "formats/opc/zip.h"
 #include "formats/opc/package.h"
 #include "sim/ppt/pptx/pptx.h"
 #include "sim/ppt/pptx/sample_deck.h"
@@ -235,6 +238,87 @@ TEST(PptxHostile, MutatedSlidesNeverBreakTheReaderOrTheWriter) {
         ASSERT_TRUE(again.ok()) << "round " << round << ": " << again.error().message;
     }
     EXPECT_GT(accepted, 0);
+}
+
+// The sample deck with its picture's image gone: `drop` edits its parts.
+std::string deck_without_image(void (*drop)(std::vector<formats::opc::ZipEntry>&)) {
+    auto app = SimApp::create();
+    auto parts = formats::opc::read_zip(*write_pptx(*add_sample_deck(*app)));
+    EXPECT_TRUE(parts.ok());
+    drop(*parts);
+    return *formats::opc::write_zip(*parts);
+}
+
+std::string entry(const std::string& zip, const std::string& name) {
+    auto parts = formats::opc::read_zip(zip);
+    if (parts)
+        for (const auto& e : *parts)
+            if (e.name == name) return e.data;
+    return "";
+}
+
+// A picture whose image the deck lacks (its part gone, or its relationship)
+// does not keep the deck from opening: the picture is read without it, said
+// in a warning, and saved as it was.
+TEST(PptxHostile, APictureWithoutItsImageIsReadAndKept) {
+    const std::string no_part = deck_without_image([](std::vector<formats::opc::ZipEntry>& parts) {
+        std::erase_if(parts, [](const formats::opc::ZipEntry& e) { return e.name.starts_with("ppt/media/"); });
+    });
+    const std::string no_relationship = deck_without_image([](std::vector<formats::opc::ZipEntry>& parts) {
+        for (auto& e : parts) {
+            if (!e.name.starts_with("ppt/slides/_rels/")) continue;
+            const auto at = e.data.find("relationships/image\"");
+            if (at == std::string::npos) continue;
+            const auto start = e.data.rfind("<Relationship ", at), end = e.data.find("/>", at) + 2;
+            e.data.erase(start, end - start);
+        }
+    });
+    const std::pair<const std::string&, const char*> cases[] = {
+        {no_part, "its relationship rId6 points to /ppt/media/image1.png, which is not in the file"},
+        {no_relationship, "the slide has no image relationship rId6"},
+    };
+    for (const auto& [deck, reason] : cases) {
+        SCOPED_TRACE(reason);
+        auto p = read_pptx(deck);
+        ASSERT_TRUE(p.ok()) << p.error().message;
+        ASSERT_EQ((*p)->open_warnings.size(), 1u);
+        EXPECT_EQ((*p)->open_warnings[0],
+                  std::string("/ppt/slides/slide1.xml: picture \"Checkerboard\" was read without its image: ") + reason);
+        std::size_t pictures = 0;
+        std::function<void(const Shape&)> count = [&](const Shape& s) {
+            if (s.type == msoPicture) {
+                ++pictures;
+                EXPECT_EQ(s.picture_data, nullptr);
+            }
+            for (const auto& m : s.items) count(*m);
+        };
+        for (const auto& s : (*p)->slides[0]->shapes) count(*s);
+        EXPECT_EQ(pictures, 1u);
+        // Saved as it was: the picture names the image it named.
+        auto saved = write_pptx(**p);
+        ASSERT_TRUE(saved.ok()) << saved.error().message;
+        const std::string slide = entry(*saved, "ppt/slides/slide1.xml");
+        EXPECT_NE(slide.find("<p:pic>"), std::string::npos);
+        EXPECT_NE(slide.find("r:embed=\"rId6\""), std::string::npos);
+        auto again = read_pptx(*saved);
+        ASSERT_TRUE(again.ok()) << again.error().message;
+        EXPECT_EQ((*again)->open_warnings, (*p)->open_warnings);
+    }
+}
+
+// A deck encrypted with a password is refused as such; a PowerPoint 97-2003
+// file is named for what it is.
+TEST(PptxHostile, CompoundFilesAreNamedForWhatTheyAre) {
+    namespace cfb = kg::formats::cfb::testing;
+    auto locked = read_pptx(cfb::compound({{"EncryptionInfo", std::string(64, '\x04')},
+                                           {"EncryptedPackage", std::string(600, '\x5A')}}));
+    ASSERT_FALSE(locked.ok());
+    EXPECT_EQ(locked.error().code, "password_protected");
+    EXPECT_EQ(locked.error().message, "the presentation is password-protected");
+    auto old = read_pptx(cfb::compound({{"PowerPoint Document", std::string(600, '\x01')}}));
+    ASSERT_FALSE(old.ok());
+    EXPECT_EQ(old.error().code, "bad_presentation");
+    EXPECT_NE(old.error().message.find("PowerPoint 97-2003"), std::string::npos) << old.error().message;
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ ${_shows_ref}
 {\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": false, \"/sheet/visible\": false, \"/showing\": \"${_ref}\"}}}
 {\"action\": \"host_window\", \"state\": \"restored\"}
 {\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": true, \"/sheet/visible\": true, \"/showing\": \"${_ref}\", \"/last_closed\": null}}}
+{\"action\": \"data_sheet\", \"method\": \"ui.inspect\"}
 ")
 run_data_sheet_script(real.pptx real.jsonl real_out.pptx ENV ${_env})
 if(NOT out MATCHES "data sheet helper started: [^ ]*korvagraph-data \\(pid [0-9]+, opengl\\)")
@@ -96,6 +97,9 @@ line_is(9 "\"errors\":\\[\\]")
 # chart stays open: nothing is closed), and restored, brings it back.
 line_is(13 "\"held\":true")
 line_is(15 "\"held\":true")
+# The window system files the data sheet's window under its own id, with
+# the logo's picture for its icon.
+line_is(16 "\"windowIdentity\":{\"appId\":\"io.korvagraph.datasheet\",\"icon\":\\[64,64\\]}")
 # The program's window is owned by PowerPoint's: the add-in's process reads
 # the owner the program set (from its command line and the owner message
 # before the open) back through the desktop, and it is the frame's handle.

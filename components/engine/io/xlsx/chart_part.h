@@ -2,7 +2,8 @@
 // one model chart written as a fixed, minimal chart (plot groups, series
 // with their references and cached values, axes, legend and titles), and
 // any chart part read back into what the model holds. Formatting beyond
-// series colours and the texts' fonts, axis scaling, number formats, 3-D
+// series colours, markers, the texts' fonts, hidden and logarithmic axes,
+// gridlines and the bars' gap and overlap, axis bounds, number formats, 3-D
 // settings and surface charts are not kept.
 #pragma once
 
@@ -23,6 +24,12 @@ inline constexpr const char* kChartContentType = "application/vnd.openxmlformats
 // The DrawingML preset dash names, in LineDash order.
 inline constexpr std::string_view kChartDashNames[] = {
     "solid", "dot", "dash", "lgDash", "dashDot", "lgDashDot", "lgDashDotDot", "sysDash", "sysDot", "sysDashDot", "sysDashDotDot"};
+
+// The DrawingML marker symbol names, in MarkerSymbol order.
+inline constexpr std::string_view kChartMarkerNames[] = {"none", "auto", "circle", "dash", "diamond", "dot",
+                                                         "plus", "square", "star", "triangle", "x"};
+// The size of the circles scatter points show without a marker of their own.
+inline constexpr std::uint8_t kScatterMarkerSize = 5;
 
 // Kinds saved as chartex parts rather than as chart parts.
 bool is_extended_chart_kind(ChartKind kind);

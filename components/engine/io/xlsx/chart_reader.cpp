@@ -168,7 +168,40 @@ std::optional<Trendline> read_chart_trendline(const XmlNode& e) {
     return t;
 }
 
-Series read_series(const XmlNode& ser) {
+// A series' marker where it differs from the one its kind shows (the
+// writer's own for that kind reads back as none): no marker element, or
+// "auto", is the automatic marker (none in a line group whose markers are
+// off, the circle on scatter points), an unknown symbol (a picture) the
+// automatic one too.
+void read_marker(const XmlNode& ser, const XmlNode& group, ChartKind kind, Series& s) {
+    const std::optional<MarkerSymbol> shown = kind_marker(kind);
+    if (!shown) return;
+    const XmlNode* marker = x::xml_child(ser, "marker");
+    MarkerSymbol symbol = MarkerSymbol::Auto;
+    std::optional<std::uint8_t> size;
+    if (marker == nullptr) {
+        const XmlNode* flag = x::xml_child(group, "marker");
+        const std::string_view on = flag != nullptr ? x::xml_attr(*flag, "val").value_or("") : "1";
+        if (on != "1" && on != "true" && x::local_name(group.name).starts_with("line")) symbol = MarkerSymbol::None;
+    } else {
+        if (auto name = child_val(*marker, "symbol"))
+            for (std::size_t i = 0; i < std::size(kChartMarkerNames); ++i)
+                if (kChartMarkerNames[i] == *name) symbol = static_cast<MarkerSymbol>(i);
+        if (const XmlNode* sz = x::xml_child(*marker, "size"))
+            if (auto n = x::xml_attr_u32(*sz, "val"); n && *n >= 2 && *n <= 72) size = static_cast<std::uint8_t>(*n);
+    }
+    if (symbol == MarkerSymbol::None) size.reset();
+    // Scatter points' automatic marker is the circle they are written with.
+    if (kind == ChartKind::Scatter && symbol == MarkerSymbol::Auto) symbol = MarkerSymbol::Circle;
+    const bool as_kind = symbol == *shown && (symbol == MarkerSymbol::Circle ? size.value_or(kScatterMarkerSize) ==
+                                                                                   kScatterMarkerSize
+                                                                             : !size);
+    if (as_kind) return;
+    s.marker = symbol;
+    s.marker_size = size;
+}
+
+Series read_series(const XmlNode& ser, const XmlNode& group, ChartKind kind) {
     Series s;
     if (const XmlNode* tx = x::xml_child(ser, "tx")) {
         if (const XmlNode* f = path(tx, {"strRef", "f"})) s.name = without_equals(x::xml_text(*f));
@@ -185,6 +218,13 @@ Series read_series(const XmlNode& ser) {
     s.values = values.value_or("");
     s.bubble_sizes = data_source(x::xml_child(ser, "bubbleSize"));
     s.smooth = child_on(ser, "smooth");
+    // A smoothed scatter style smooths the series that do not say.
+    if (x::local_name(group.name) == "scatterChart" && x::xml_child(ser, "smooth") == nullptr) {
+        const auto style = child_val(group, "scatterStyle");
+        s.smooth = style == std::optional<std::string_view>("smooth") ||
+                   style == std::optional<std::string_view>("smoothMarker");
+    }
+    read_marker(ser, group, kind, s);
     for (const XmlNode* t : x::xml_children(ser, "trendline"))
         if (auto line = read_chart_trendline(*t)) s.trendlines.push_back(std::move(*line));
     return s;
@@ -315,7 +355,7 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
         if (shows_values(*groups[g].first)) chart.data_labels = true;
         for (const XmlNode* ser : x::xml_children(*groups[g].first, "ser")) {
             if (chart.series.size() == kMaxChartSeries) break;
-            Series s = read_series(*ser);
+            Series s = read_series(*ser, *groups[g].first, groups[g].second);
             // In a combination every series keeps its group's kind, the
             // first group's too.
             if (groups.size() > 1) {
@@ -351,7 +391,44 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
     } else {
         chart.legend = LegendPosition::None;
     }
-    chart.title = title_text(x::xml_child(*chart_el, "title"));
+    const XmlNode* title = x::xml_child(*chart_el, "title");
+    chart.title = title_text(title);
+    // A title without text of its own shows the automatic one; without a
+    // title element, a chart whose automatic title is not deleted shows it
+    // while it has one series.
+    if (!chart.title) {
+        const XmlNode* deleted = x::xml_child(*chart_el, "autoTitleDeleted");
+        chart.auto_title = title != nullptr ? Chart::AutoTitle::Shown
+                           : deleted != nullptr && !child_on(*chart_el, "autoTitleDeleted")
+                               ? Chart::AutoTitle::OneSeries
+                               : Chart::AutoTitle::Off;
+    }
+    auto axis_look = [](const XmlNode* axis) {
+        ChartAxisLook look;
+        if (axis == nullptr) return look;
+        look.hidden = child_on(*axis, "delete");
+        if (const XmlNode* base = path(axis, {"scaling", "logBase"}))
+            if (auto v = x::xml_attr_f64(*base, "val"); v && *v >= 2 && *v <= 1000) look.log_base = *v;
+        return look;
+    };
+    chart.x_axis = axis_look(x_axis);
+    chart.y_axis = axis_look(y_axis);
+    chart.x_gridlines = x_axis != nullptr && x::xml_child(*x_axis, "majorGridlines") != nullptr;
+    // Bars: the first bar group's gap and overlap, where they are not what
+    // its grouping gives anyway.
+    for (const auto& [group, kind] : groups) {
+        const std::string_view name = x::local_name(group->name);
+        if (name != "barChart" && name != "bar3DChart") continue;
+        if (const XmlNode* gap = x::xml_child(*group, "gapWidth"))
+            if (auto v = x::xml_attr_u32(*gap, "val"); v && *v <= 500 && *v != 150)
+                chart.gap_width = static_cast<std::uint16_t>(*v);
+        const std::string_view grouping = child_val(*group, "grouping").value_or("clustered");
+        const std::int64_t usual = grouping == "stacked" || grouping == "percentStacked" ? 100 : 0;
+        if (const XmlNode* overlap = x::xml_child(*group, "overlap"))
+            if (auto v = x::xml_attr_i64(*overlap, "val"); v && *v >= -100 && *v <= 100 && *v != usual)
+                chart.overlap = static_cast<std::int8_t>(*v);
+        break;
+    }
     if (x_axis != nullptr) chart.x_title = title_text(x::xml_child(*x_axis, "title"));
     if (y_axis != nullptr) chart.y_title = title_text(x::xml_child(*y_axis, "title"));
     // The texts' fonts, each over the chart's own text properties.
@@ -368,8 +445,10 @@ std::optional<Chart> read_chart_part(const XmlNode& root) {
     if (labels == nullptr || x::xml_child(*labels, "txPr") == nullptr)
         if (const XmlNode* ser = x::xml_child(*groups.front().first, "ser")) labels = x::xml_child(*ser, "dLbls");
     fonts.data_labels = element_font(labels, base);
-    chart.gridlines = std::any_of(val_axes.begin(), val_axes.end(),
-                                  [](const XmlNode* a) { return x::xml_child(*a, "majorGridlines") != nullptr; });
+    // The value axes' gridlines (a scatter chart's x axis has its own).
+    chart.gridlines = std::any_of(val_axes.begin(), val_axes.end(), [&](const XmlNode* a) {
+        return a != x_axis && x::xml_child(*a, "majorGridlines") != nullptr;
+    });
     const XmlNode* style = x::xml_child(root, "style");
     chart.style = style != nullptr ? x::xml_attr_u32(*style, "val").value_or(2) : 2;
     if (const XmlNode* name = path(&root, {"pivotSource", "name"})) {
@@ -443,12 +522,15 @@ void scan_details(const XmlNode& node, bool in_round_group, DetailScan& scan) {
         else if (name == "dTable") scan.found.insert("data tables");
         else if (name == "errBars") scan.found.insert("error bars");
         else if (name == "dropLines") scan.found.insert("drop lines");
-        else if (name == "upDownBars") scan.found.insert("up-down bars");
+        else if (name == "upDownBars" && !(x::local_name(node.name) == "stockChart" && x::xml_children(node, "ser").size() == 4))
+            scan.found.insert("up-down bars");  // an open-high-low-close chart's boxes are its own
         else if (name == "minorGridlines") scan.found.insert("minor gridlines");
         else if (name == "manualLayout") scan.found.insert("manual layout");
         else if (name == "view3D" || name.ends_with("3DChart")) scan.found.insert("3-D");
         else if (name == "pattFill" || name == "gradFill" || name == "blipFill") scan.found.insert("pattern and gradient fills");
         else if (name == "surfaceChart") scan.found.insert("surface charts");
+        else if (name == "symbol" && child_val(node, "symbol") == std::optional<std::string_view>("picture"))
+            scan.found.insert("picture markers");
         else if (name == "trendlineLbl" || name == "dispUnitsLbl") {
             if (x::xml_child(child, "txPr") != nullptr) scan.found.insert("fonts of trendline and unit labels");
         } else if (name == "rich" && mixed_run_fonts(child))

@@ -340,27 +340,51 @@ std::string point_colors_xml(const Workbook& wb, std::size_t sheet, const Series
     return out;
 }
 
+// The marker series of a group show without one of their own: as the kinds
+// the group stands for give it.
+std::optional<MarkerSymbol> group_marker(const PlotGroup& g) {
+    switch (g.group) {
+        case Group::Line: return kind_marker(g.markers ? ChartKind::LineMarkers : ChartKind::Line);
+        case Group::Scatter: return kind_marker(g.scatter_lines ? ChartKind::ScatterLines : ChartKind::Scatter);
+        case Group::Radar: return kind_marker(ChartKind::Radar);
+        case Group::Stock: return kind_marker(ChartKind::Stock);
+        default: return std::nullopt;
+    }
+}
+
+// A series' marker: its own, else its group's (the automatic one needs no
+// element); filled with the series' colour `c`.
+std::string marker_xml(const Series& s, const PlotGroup& g, const std::string& c) {
+    const std::optional<MarkerSymbol> shown = group_marker(g);
+    if (!shown) return {};
+    const MarkerSymbol symbol = s.marker.value_or(*shown);
+    std::optional<std::uint8_t> size = s.marker ? s.marker_size : std::nullopt;
+    if (!s.marker && symbol == MarkerSymbol::Circle) size = kScatterMarkerSize;
+    if (symbol == MarkerSymbol::None) return "<c:marker><c:symbol val=\"none\"/></c:marker>";
+    if (symbol == MarkerSymbol::Auto && !size) return {};
+    std::string out = "<c:marker><c:symbol val=\"" + std::string(kChartMarkerNames[static_cast<int>(symbol)]) + "\"/>";
+    if (size) out += "<c:size val=\"" + num(std::clamp<std::uint8_t>(*size, 2, 72)) + "\"/>";
+    if (!c.empty()) out += "<c:spPr><a:solidFill>" + c + "</a:solidFill></c:spPr>";
+    return out + "</c:marker>";
+}
+
 std::string series_xml(const Workbook& wb, std::size_t sheet, const Series& s, std::size_t i, const PlotGroup& g) {
     std::string out = "<c:ser><c:idx val=\"" + num(i) + "\"/><c:order val=\"" + num(i) + "\"/>";
     if (s.name) out += series_name(wb, sheet, *s.name);
     const std::string c = s.color ? color_xml(s.color, wb.theme) : palette_color_xml(i);
     const bool lines = g.group == Group::Line || g.group == Group::Radar || (g.group == Group::Scatter && g.scatter_lines);
-    if (g.group == Group::Scatter && !g.scatter_lines) {
+    if ((g.group == Group::Scatter && !g.scatter_lines) || g.group == Group::Stock) {
+        // Points without a line between them: a stock chart's series are
+        // joined only by its high-low lines.
         out += "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
-        if (!c.empty())
-            out += "<c:marker><c:symbol val=\"circle\"/><c:size val=\"5\"/><c:spPr><a:solidFill>" + c +
-                   "</a:solidFill></c:spPr></c:marker>";
     } else if (lines) {
         if (!c.empty()) out += "<c:spPr><a:ln w=\"28575\" cap=\"rnd\"><a:solidFill>" + c + "</a:solidFill><a:round/></a:ln></c:spPr>";
-    } else if (g.group == Group::Stock && !s.color) {
-        out += "<c:spPr><a:ln w=\"19050\"><a:noFill/></a:ln></c:spPr>";
     } else if (!c.empty()) {
         out += "<c:spPr><a:solidFill>" + c + "</a:solidFill></c:spPr>";
     }
+    out += marker_xml(s, g, c);
     if (g.group == Group::Bar || g.group == Group::Bubble) out += "<c:invertIfNegative val=\"0\"/>";
     if (g.group == Group::Pie || g.group == Group::Doughnut) out += point_colors_xml(wb, sheet, s, c);
-    if ((g.group == Group::Line && !g.markers) || (g.group == Group::Scatter && g.scatter_lines) || g.group == Group::Stock)
-        out += "<c:marker><c:symbol val=\"none\"/></c:marker>";
     if (g.group != Group::Pie && g.group != Group::Doughnut && g.group != Group::Radar)
         for (const Trendline& t : s.trendlines) out += trendline_xml(t, wb.theme);
     if (g.group == Group::Scatter || g.group == Group::Bubble) {
@@ -393,9 +417,14 @@ std::string plot_group_xml(const Workbook& wb, std::size_t sheet, const Chart& c
     switch (g.group) {
         case Group::Bar: {
             const std::string grouping = g.grouping;
+            // The chart's own gap and overlap, else the usual ones.
+            const std::uint64_t gap = std::min<std::uint16_t>(chart.gap_width.value_or(150), 500);
+            std::string overlap;
+            if (chart.overlap) overlap = std::to_string(std::clamp<int>(*chart.overlap, -100, 100));
+            else if (grouping != "clustered") overlap = "100";
             return "<c:barChart><c:barDir val=\"" + std::string(g.bar_dir) + "\"/><c:grouping val=\"" + grouping +
-                   "\"/><c:varyColors val=\"0\"/>" + series + labels + "<c:gapWidth val=\"150\"/>" +
-                   (grouping == "clustered" ? "" : "<c:overlap val=\"100\"/>") + ax + "</c:barChart>";
+                   "\"/><c:varyColors val=\"0\"/>" + series + labels + "<c:gapWidth val=\"" + num(gap) + "\"/>" +
+                   (overlap.empty() ? "" : "<c:overlap val=\"" + overlap + "\"/>") + ax + "</c:barChart>";
         }
         case Group::Line:
             return "<c:lineChart><c:grouping val=\"" + std::string(g.grouping) + "\"/><c:varyColors val=\"0\"/>" + series +
@@ -417,7 +446,12 @@ std::string plot_group_xml(const Workbook& wb, std::size_t sheet, const Chart& c
         case Group::Radar:
             return "<c:radarChart><c:radarStyle val=\"marker\"/><c:varyColors val=\"0\"/>" + series + labels + ax +
                    "</c:radarChart>";
-        case Group::Stock: return "<c:stockChart>" + series + labels + "<c:hiLowLines/>" + ax + "</c:stockChart>";
+        case Group::Stock: {
+            // Open-high-low-close: the boxes between open and close, as the window draws them.
+            const char* boxes =
+                indexes.size() == 4 ? "<c:upDownBars><c:gapWidth val=\"150\"/><c:upBars/><c:downBars/></c:upDownBars>" : "";
+            return "<c:stockChart>" + series + labels + "<c:hiLowLines/>" + boxes + ax + "</c:stockChart>";
+        }
     }
     return {};
 }
@@ -427,6 +461,7 @@ struct Axis {
     int id = 1, cross = 2;
     const char* pos = "b";
     bool deleted = false, gridlines = false, crosses_max = false;
+    std::optional<double> log_base;  // value axes
     const std::optional<std::string>* title = nullptr;
     const std::optional<std::string>* date_format = nullptr;  // a category axis of dates
     const ChartFont* title_font = nullptr;
@@ -445,11 +480,19 @@ std::string axis_text_props(const Axis& a) {
     return a.font != nullptr && a.theme != nullptr ? text_props_xml(*a.font, *a.theme) : std::string();
 }
 
+// The axis' scaling: its logarithmic base (value axes), its orientation.
+std::string scaling_xml(const Axis& a) {
+    std::string out = "<c:scaling>";
+    if (!a.category && a.log_base && *a.log_base >= 2 && *a.log_base <= 1000)
+        out += "<c:logBase val=\"" + x::format_xml_number(*a.log_base) + "\"/>";
+    return out + "<c:orientation val=\"minMax\"/></c:scaling>";
+}
+
 std::string axis_xml(const Axis& a) {
     if (a.category && a.date_format != nullptr && a.date_format->has_value()) {
-        std::string out = "<c:dateAx><c:axId val=\"" + std::to_string(a.id) +
-                          "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" +
-                          (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
+        std::string out = "<c:dateAx><c:axId val=\"" + std::to_string(a.id) + "\"/>" + scaling_xml(a) +
+                          "<c:delete val=\"" + (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
+        if (a.gridlines) out += "<c:majorGridlines/>";
         out += axis_title_xml(a);
         return out + "<c:numFmt formatCode=\"" + x::escape_xml_attr(**a.date_format) +
                "\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/>"
@@ -458,8 +501,8 @@ std::string axis_xml(const Axis& a) {
                "<c:lblOffset val=\"100\"/><c:baseTimeUnit val=\"days\"/></c:dateAx>";
     }
     std::string out = std::string("<c:") + (a.category ? "catAx" : "valAx") + "><c:axId val=\"" + std::to_string(a.id) +
-                      "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"" +
-                      (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" + a.pos + "\"/>";
+                      "\"/>" + scaling_xml(a) + "<c:delete val=\"" + (a.deleted ? "1" : "0") + "\"/><c:axPos val=\"" +
+                      a.pos + "\"/>";
     if (a.gridlines) out += "<c:majorGridlines/>";
     out += axis_title_xml(a);
     out += "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:majorTickMark val=\"out\"/><c:minorTickMark "
@@ -532,12 +575,18 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
     out += "<c:chart>";
     if (chart.title && !chart.title->empty())
         out += write_chart_title(*chart.title, chart.fonts.title, wb.theme) + "<c:autoTitleDeleted val=\"0\"/>";
+    else if (!chart.title && chart.auto_title == Chart::AutoTitle::Shown)
+        out += "<c:title><c:overlay val=\"0\"/>" + text_props_xml(chart.fonts.title, wb.theme) +
+               "</c:title><c:autoTitleDeleted val=\"0\"/>";
+    else if (!chart.title && chart.auto_title == Chart::AutoTitle::OneSeries)
+        out += "<c:autoTitleDeleted val=\"0\"/>";
     else out += "<c:autoTitleDeleted val=\"1\"/>";
     out += "<c:plotArea><c:layout/>";
     const ChartFonts& fonts = chart.fonts;
-    Axis cat{true, 1, 2, "b", false, false, false, &chart.x_title, nullptr, &fonts.x_title, &fonts.x_axis, &wb.theme};
-    Axis val{false, 2, 1, "l", false, chart.gridlines, false, &chart.y_title, nullptr, &fonts.y_title, &fonts.y_axis,
-             &wb.theme};
+    Axis cat{true, 1, 2, "b", chart.x_axis.hidden, chart.x_gridlines, false, std::nullopt, &chart.x_title, nullptr,
+             &fonts.x_title, &fonts.x_axis, &wb.theme};
+    Axis val{false, 2, 1, "l", chart.y_axis.hidden, chart.gridlines, false, chart.y_axis.log_base, &chart.y_title,
+             nullptr, &fonts.y_title, &fonts.y_axis, &wb.theme};
     // A date axis when the first categories are dates.
     std::optional<std::string> date_format;
     for (const Series& s : chart.series) {
@@ -593,8 +642,8 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
             out += plot_group_xml(wb, sheet, chart, w.group, w.series, w.secondary ? 3 : 1, w.secondary ? 4 : 2);
         out += axis_xml(cat) + axis_xml(val);
         if (any_secondary) {
-            out += axis_xml(Axis{true, 3, 4, "b", true, false, false, nullptr});
-            out += axis_xml(Axis{false, 4, 3, "r", false, false, true, nullptr});
+            out += axis_xml(Axis{true, 3, 4, "b", true, false, false, std::nullopt, nullptr});
+            out += axis_xml(Axis{false, 4, 3, "r", false, false, true, std::nullopt, nullptr});
         }
     } else {
         PlotGroup g = chart_plot_group(chart.kind);
@@ -608,7 +657,9 @@ std::string write_chart_part(const Workbook& wb, std::size_t sheet, const Chart&
             x_axis.pos = "b";
             x_axis.id = 1;
             x_axis.cross = 2;
-            x_axis.gridlines = false;
+            x_axis.gridlines = chart.x_gridlines;
+            x_axis.deleted = chart.x_axis.hidden;
+            x_axis.log_base = chart.x_axis.log_base;
             x_axis.title = &chart.x_title;
             x_axis.title_font = &fonts.x_title;
             x_axis.font = &fonts.x_axis;

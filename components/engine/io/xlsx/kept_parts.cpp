@@ -103,10 +103,24 @@ constexpr std::array<std::string_view, 8> kCodeMarkers = {
     "ms-excel.macrosheet", "ms-excel.intlmacrosheet"};
 
 // Name prefixes of kept parts that keep their names on saving.
-constexpr std::array<std::string_view, 12> kKeptPrefixes = {
+constexpr std::array<std::string_view, 15> kKeptPrefixes = {
     "customxml/", "docprops/custom.xml", "customui/", "xl/externallinks/", "xl/connections.xml", "xl/xmlmaps.xml",
     "xl/querytables/", "xl/ctrlprops/", "xl/embeddings/", "xl/activex/", "xl/webextensions/",
-    "xl/printersettings/"};
+    "xl/printersettings/", "xl/model/", "xl/revisions/", "docmetadata/"};
+
+// Parts of the workbook the model has no record of, kept as they are (by
+// their relationship's type, what a warning calls them): its data
+// connections, XML maps, data model, and its tracked changes (the revision
+// headers with their logs, the users' names).
+struct KeptWorkbookPart {
+    std::string_view type;
+    std::string_view what;
+};
+constexpr KeptWorkbookPart kKeptWorkbookParts[] = {{"connections", "data connections"},
+                                                   {"xmlMaps", "XML maps"},
+                                                   {"powerPivotData", "the data model"},
+                                                   {"revisionHeaders", "tracked changes"},
+                                                   {"usernames", "the tracked changes' users"}};
 
 constexpr std::size_t kMaxKeptBytes = 0x10000000;   // all kept parts of one file
 constexpr std::size_t kMaxKeptParts = 4096;
@@ -288,6 +302,30 @@ void add_root_namespaces(const XmlNode& root, XmlNode& element) {
     for (const auto& [name, value] : root.attributes)
         if (name.starts_with("xmlns:") && value.find('"') == std::string::npos && !element.attribute(name))
             element.attributes.insert(element.attributes.begin(), {name, value});
+}
+
+// A worksheet element the model has no record of, kept as its text (its
+// `scenarios`, its `customSheetViews`): with the root's prefixes it uses,
+// without the relationship ids inside it (a custom view's page setup names
+// printer settings that are not kept); none past 1 MiB.
+constexpr std::size_t kMaxKeptElementBytes = 0x100000;
+
+void drop_relationship_ids(XmlNode& element) {
+    std::erase_if(element.attributes, [](const auto& attribute) {
+        const std::string& name = attribute.first;
+        return !name.starts_with("xmlns") && name.find(':') != std::string::npos && kept_local_name(name) == "id";
+    });
+    for (XmlNode& child : element.children)
+        if (child.is_element()) drop_relationship_ids(child);
+}
+
+std::optional<std::string> kept_sheet_element_text(const XmlNode& root, const XmlNode& element) {
+    XmlNode copy = element;
+    drop_relationship_ids(copy);
+    add_root_namespaces(root, copy);
+    std::string text = kept_element_text(copy);
+    if (text.size() > kMaxKeptElementBytes) return std::nullopt;
+    return text;
 }
 
 // Collects every relationship of `starts` (ids of `rels`, from
@@ -538,6 +576,15 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
     if (sheet_root != nullptr) {
         if (const XmlNode* ignored = x::xml_child(*sheet_root, "ignoredErrors"))
             if (auto text = ignored_errors_text(*ignored)) kept->fragments.push_back({"ignoredErrors", std::move(*text)});
+        // The sheet's scenarios and custom views, as the file has them.
+        for (const auto& [name, what] : {std::pair<std::string_view, std::string_view>{"scenarios", "scenarios"},
+                                          {"customSheetViews", "custom views"}})
+            if (const XmlNode* element = x::xml_child(*sheet_root, name)) {
+                if (auto text = kept_sheet_element_text(*sheet_root, *element))
+                    kept->fragments.push_back({std::string(name), std::move(*text)});
+                else
+                    x::push_import_warning_owned(warnings, sheet + std::string(what) + " were dropped: they are too large");
+            }
         keep_sheet_objects(reader, sheet_part, sheet, *rels, *sheet_root, *kept, kept_names, warnings);
     }
     auto nothing_kept = [&] { return kept->fragments.empty() && kept->parts.empty(); };
@@ -595,7 +642,8 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
 }
 
 SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string_view workbook_part,
-                                            const XmlNode& workbook_root, x::ImportWarnings& warnings) {
+                                            const XmlNode& workbook_root, x::ImportWarnings& warnings,
+                                            std::vector<KeptFragment> fragments) {
     auto workbook_rels = x::read_part_relationships(reader.package, workbook_part);
     // Chart sheets: `sheet` entries whose relationship is a chart sheet.
     struct ChartEntry {
@@ -623,13 +671,21 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
         for (const ChartEntry& c : chart_entries)
             x::push_import_warning_owned(warnings,
                                          "chart sheet \"" + c.sheet.name + "\" was skipped and is not kept on save");
-        return nullptr;
+        if (fragments.empty()) return nullptr;
+        auto settings = std::make_shared<KeptPackageParts>();
+        settings->fragments = std::move(fragments);
+        return settings;
     }
     auto kept = std::make_shared<KeptPackageParts>();
+    kept->fragments = std::move(fragments);
     std::set<std::string> kept_names;
     if (auto rels = x::read_part_relationships(reader.package, "")) {
         for (const x::Relationship& r : *rels) {
-            if (!kg::ascii_iequals(x::relationship_type_name(r.type), "custom-properties")) continue;
+            // The custom document properties, and the sensitivity label
+            // the file carries.
+            const std::string_view type = x::relationship_type_name(r.type);
+            if (!kg::ascii_iequals(type, "custom-properties") && !kg::ascii_iequals(type, "classificationlabels"))
+                continue;
             if (auto reason = collect(reader, r, "", *kept, kept->package_relationships, kept_names))
                 x::push_import_warning_owned(warnings, std::string(x::relationship_type_name(r.type)) +
                                                            " was dropped: " + *reason);
@@ -642,6 +698,32 @@ SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string
                 x::push_import_warning_owned(warnings, "customXml part " +
                                                            x::resolve_relationship_target(workbook_part, r.target) +
                                                            " was dropped: " + *reason);
+        }
+    }
+    if (workbook_rels) {
+        // Tracked changes name sheets by the ids the writer gives them (1, 2,
+        // ... in tab order): a file whose sheets are numbered otherwise
+        // cannot keep them.
+        bool ids_in_order = true;
+        if (const XmlNode* sheets = x::xml_child(workbook_root, "sheets")) {
+            std::uint32_t n = 0;
+            for (const XmlNode* entry : x::xml_children(*sheets, "sheet"))
+                if (x::xml_attr_u32(*entry, "sheetId") != ++n) ids_in_order = false;
+        }
+        for (const x::Relationship& r : *workbook_rels) {
+            const std::string_view type = x::relationship_type_name(r.type);
+            const auto* part = std::find_if(std::begin(kKeptWorkbookParts), std::end(kKeptWorkbookParts),
+                                            [&](const KeptWorkbookPart& k) { return kg::ascii_iequals(k.type, type); });
+            if (part == std::end(kKeptWorkbookParts)) continue;
+            std::optional<std::string> reason;
+            if (!ids_in_order && (part->type == "revisionHeaders" || part->type == "usernames"))
+                reason = "the workbook numbers its sheets otherwise";
+            else
+                reason = collect(reader, r, workbook_part, *kept, kept->owner_relationships, kept_names, {part->type});
+            if (reason)
+                x::push_import_warning_owned(warnings, std::string(part->what) + " (" +
+                                                           x::resolve_relationship_target(workbook_part, r.target) +
+                                                           ") were dropped: " + *reason);
         }
     }
     for (ChartEntry& c : chart_entries) {

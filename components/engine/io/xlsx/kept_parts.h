@@ -31,7 +31,8 @@
 namespace kg::sheet {
 
 // A fragment of a part's XML kept as text: "fileVersion" and "ext" of the
-// workbook part; "pageSetup" (the old relationship id of the sheet's
+// workbook part, "defaultTableStyle" and "defaultPivotStyle" (the names the
+// styles part gives them); "pageSetup" (the old relationship id of the sheet's
 // `pageSetup`), "picture" (the sheet's `picture` element) and
 // "ignoredErrors" (its error checks turned off, rebuilt from their known
 // attributes) of a worksheet.
@@ -99,9 +100,12 @@ SharedPackageParts read_kept_sheet_parts(KeptPartsReader& reader, std::string_vi
                                          formats::xlsx::ImportWarnings& warnings);
 
 // What the workbook keeps; none when nothing is. Call after the sheets.
+// `fragments` are the other parts' settings the model does not hold (the
+// styles part's "defaultTableStyle" and "defaultPivotStyle"), kept with them.
 SharedPackageParts read_kept_workbook_parts(KeptPartsReader& reader, std::string_view workbook_part,
                                             const formats::opc::XmlNode& workbook_root,
-                                            formats::xlsx::ImportWarnings& warnings);
+                                            formats::xlsx::ImportWarnings& warnings,
+                                            std::vector<KeptFragment> fragments = {});
 
 // The names chosen for kept parts during one save: a name is never given
 // twice, and "kept{N}" counts through the whole package.

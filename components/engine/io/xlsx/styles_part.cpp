@@ -65,6 +65,18 @@ Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
     return font;
 }
 
+// A fill's colour: the system colours of the indexed palette, 64 (window
+// text) and 65 (window background), are the black and the white other
+// programs paint a fill in them.
+Color read_fill_color(const XmlNode& element, const std::vector<std::uint32_t>& palette) {
+    const Color c = read_color(element, palette);
+    if (c.kind != Color::Kind::Auto) return c;
+    const auto index = x::xml_attr_u32(element, "indexed");
+    if (index == 64u) return Color::from_rgb(0x000000);
+    if (index == 65u) return Color::from_rgb(0xFFFFFF);
+    return c;
+}
+
 // A cell style's fill, or a differential format's (which holds only what it
 // changes: a solid fill may carry its colour in either bgColor or fgColor,
 // and a fill without a pattern type is solid when it names a colour). A
@@ -74,11 +86,16 @@ enum class FillMode : std::uint8_t { Cell, Differential };
 Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette, FillMode mode) {
     if (const XmlNode* p = x::xml_child(f, "patternFill")) {
         Color fg, bg;
-        if (const XmlNode* c = x::xml_child(*p, "fgColor")) fg = read_color(*c, palette);
-        if (const XmlNode* c = x::xml_child(*p, "bgColor")) bg = read_color(*c, palette);
+        const XmlNode* fg_node = x::xml_child(*p, "fgColor");
+        const XmlNode* bg_node = x::xml_child(*p, "bgColor");
+        if (fg_node != nullptr) fg = read_fill_color(*fg_node, palette);
+        if (bg_node != nullptr) bg = read_color(*bg_node, palette);
         const std::optional<std::string_view> type = x::xml_attr(*p, "patternType");
         if (mode == FillMode::Differential) {
-            const Color c = bg.kind != Color::Kind::Auto ? bg : fg;
+            // A colour of its own first, else a system colour.
+            Color c = bg.kind != Color::Kind::Auto ? bg : fg_node != nullptr ? read_color(*fg_node, palette) : Color{};
+            if (c.kind == Color::Kind::Auto && bg_node != nullptr) c = read_fill_color(*bg_node, palette);
+            if (c.kind == Color::Kind::Auto) c = fg;
             if ((!type && c.kind != Color::Kind::Auto) || type == "solid") return Fill{FillPattern::Solid, c, Color{}};
             if (!type) return Fill{};
         }
@@ -245,6 +262,17 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
                 if (auto code = x::xml_attr(*f, "formatCode")) s.num_fmt = make_format_code(std::string(*code));
             data.differential_formats.push_back(std::move(s));
         }
+    if (const XmlNode* n = x::xml_child(root, "tableStyles")) {
+        auto name = [](std::optional<std::string_view> v) -> std::optional<std::string> {
+            if (!v || v->empty() || v->size() > 255) return std::nullopt;
+            return std::string(*v);
+        };
+        data.default_table_style = name(x::xml_attr(*n, "defaultTableStyle"));
+        data.default_pivot_style = name(x::xml_attr(*n, "defaultPivotStyle"));
+        for (const XmlNode* t : x::xml_children(*n, "tableStyle"))
+            if (data.custom_table_styles.size() < 100)
+                data.custom_table_styles.emplace_back(x::xml_attr(*t, "name").value_or(""));
+    }
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
@@ -387,7 +415,8 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
                               const std::vector<std::pair<std::string, Style>>& named_styles,
                               const std::vector<Style>& differential_formats,
                               const std::vector<std::string>& extra_formats,
-                              std::map<std::string, std::uint32_t>* extra_format_ids) {
+                              std::map<std::string, std::uint32_t>* extra_format_ids,
+                              std::string_view default_table_style, std::string_view default_pivot_style) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -479,8 +508,8 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     out += "<dxfs count=\"" + std::to_string(differential_formats.size()) + "\">";
     for (const Style& d : differential_formats) out += write_dxf(d);
     out += "</dxfs>";
-    out += "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
-           "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+    out += "<tableStyles count=\"0\" defaultTableStyle=\"" + x::escape_xml_attr(default_table_style) +
+           "\" defaultPivotStyle=\"" + x::escape_xml_attr(default_pivot_style) + "\"/></styleSheet>";
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +25,14 @@ struct StylesPartData {
     std::vector<std::uint32_t> palette;  // indexed colours, 0xRRGGBB
     std::vector<std::pair<std::string, Style>> named_styles;
     std::map<std::uint32_t, std::string> number_formats;  // the part's own numFmt entries
+    // The styles new tables and pivot tables take, as the part names them
+    // (none where it names none), and the names of its own table styles.
+    std::optional<std::string> default_table_style, default_pivot_style;
+    std::vector<std::string> custom_table_styles;
 };
+
+inline constexpr std::string_view kDefaultTableStyle = "TableStyleMedium2";
+inline constexpr std::string_view kDefaultPivotStyle = "PivotStyleLight16";
 
 // The 64 colours of the default indexed palette.
 const std::vector<std::uint32_t>& default_indexed_palette();
@@ -44,12 +52,15 @@ std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint
 // `differential_formats` become the dxf list (conditional formats, colour
 // filters), each holding only what differs from the default style.
 // `extra_formats` (codes used outside the cell formats, such as pivot value
-// fields) are numbered too; their ids go to `extra_format_ids`.
+// fields) are numbered too; their ids go to `extra_format_ids`. The table
+// styles list names the default styles of new tables and pivot tables.
 std::string write_styles_part(const StyleTable& styles, const Theme& theme,
                               const std::vector<std::pair<std::string, Style>>& named_styles = {},
                               const std::vector<Style>& differential_formats = {},
                               const std::vector<std::string>& extra_formats = {},
-                              std::map<std::string, std::uint32_t>* extra_format_ids = nullptr);
+                              std::map<std::string, std::uint32_t>* extra_format_ids = nullptr,
+                              std::string_view default_table_style = kDefaultTableStyle,
+                              std::string_view default_pivot_style = kDefaultPivotStyle);
 // Whether any style of the table is a check-box format.
 bool has_checkbox_style(const StyleTable& styles);
 

@@ -137,6 +137,8 @@ std::string write_table_part(const Table& table, const std::vector<std::string>&
         out += " name=\"" + x::escape_xml_attr(x::escape_ooxml_string(column_names[i])) + "\"";
         std::string children;
         if (col != nullptr) {
+            if (col->data_format)
+                out += " dataDxfId=\"" + std::to_string(state.add_differential_format(*col->data_format)) + "\"";
             if (table.totals_row) {
                 if (col->totals == TotalsFunction::None) {
                     if (col->totals_label) out += " totalsRowLabel=\"" + x::escape_xml_attr(*col->totals_label) + "\"";

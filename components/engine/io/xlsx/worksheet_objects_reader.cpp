@@ -49,8 +49,10 @@ TotalsFunction totals_function(std::string_view name) {
     return TotalsFunction::None;
 }
 
-TableColumn read_table_column(const XmlNode& c) {
+TableColumn read_table_column(const XmlNode& c, const std::vector<Style>* differential_formats) {
     TableColumn col;
+    if (auto dxf = x::xml_attr_u32(c, "dataDxfId"); dxf && differential_formats != nullptr && *dxf < differential_formats->size())
+        col.data_format = (*differential_formats)[*dxf];
     col.name = x::unescape_ooxml_string(x::xml_attr(c, "name").value_or(""));
     col.totals = totals_function(x::xml_attr(c, "totalsRowFunction").value_or("none"));
     if (auto label = x::xml_attr(c, "totalsRowLabel")) col.totals_label = std::string(*label);
@@ -92,6 +94,7 @@ void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
             h.target = std::string(t);
         }
         if (auto tip = x::xml_attr(*link, "tooltip")) h.tooltip = std::string(*tip);
+        if (auto display = x::xml_attr(*link, "display")) h.display = std::string(*display);
         // A link with only a tooltip (a note shown on pointing) is kept too.
         if (h.target.empty() && (!h.tooltip || h.tooltip->empty())) continue;
         for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
@@ -139,7 +142,7 @@ Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode
         FileTableIds ids{x::xml_attr_u32(root, "id").value_or(0), {}};
         if (const XmlNode* cols = x::xml_child(root, "tableColumns"))
             for (const XmlNode* c : x::xml_children(*cols, "tableColumn")) {
-                t.columns.push_back(read_table_column(*c));
+                t.columns.push_back(read_table_column(*c, context.differential_formats));
                 ids.column_ids.push_back(x::xml_attr_u32(*c, "id").value_or(0));
             }
         t.style.clear();

@@ -772,10 +772,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         ranges += "/>";
     }
     if (!ranges.empty()) out += "<protectedRanges>" + ranges + "</protectedRanges>";
+    for (const std::string& text : kept_sheet_fragment_texts(sheet, "scenarios")) out += text;
     // 11. the sheet's filter, unless it lies over a table (the table's part
     // holds it then)
     if (sheet.autofilter && table_under_autofilter(sheet) == nullptr)
         out += write_auto_filter(sheet.autofilter->range, sheet.autofilter->criteria, state);
+    for (const std::string& text : kept_sheet_fragment_texts(sheet, "customSheetViews")) out += text;
     // 12. merges
     std::string merges;
     std::size_t merge_count = 0;
@@ -837,10 +839,14 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
             }
             links += " r:id=\"" + package.add_relationship(part, "hyperlink", std::string(base), true) + "\"";
             if (location) links += " location=\"" + x::escape_xml_attr(*location) + "\"";
+            if (link.display) links += " display=\"" + x::escape_xml_attr(*link.display) + "\"";
         } else {
+            // A link into the workbook shows the text the user gave it, else
+            // where it leads.
             std::string_view loc = target;
             while (!loc.empty() && loc.front() == '#') loc.remove_prefix(1);
-            links += " location=\"" + x::escape_xml_attr(loc) + "\" display=\"" + x::escape_xml_attr(loc) + "\"";
+            links += " location=\"" + x::escape_xml_attr(loc) + "\" display=\"" +
+                     x::escape_xml_attr(link.display ? std::string_view(*link.display) : loc) + "\"";
         }
         if (link.tooltip) links += " tooltip=\"" + x::escape_xml_attr(*link.tooltip) + "\"";
         links += "/>";

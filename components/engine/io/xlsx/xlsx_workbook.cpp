@@ -77,6 +77,57 @@ void read_calc_settings(const XmlNode& calc, CalcSettings& out) {
     out.precision_as_displayed = x::xml_attr_bool(calc, "fullPrecision") == false;
 }
 
+// The workbook's custom views (each names the sheet it shows by the file's
+// sheet id), kept with the name of that sheet in the model in place of the
+// id; none without views or past 1 MiB.
+std::optional<std::string> custom_workbook_views_text(const XmlNode& root,
+                                                      const std::vector<std::optional<std::uint32_t>>& positions,
+                                                      const Workbook& wb) {
+    const XmlNode* views = x::xml_child(root, "customWorkbookViews");
+    if (views == nullptr || views->elements().empty()) return std::nullopt;
+    std::map<std::uint32_t, std::string> sheet_of_id;
+    if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
+        const auto entries = x::xml_children(*sheets, "sheet");
+        for (std::size_t p = 0; p < entries.size() && p < positions.size(); ++p)
+            if (auto id = x::xml_attr_u32(*entries[p], "sheetId"); id && positions[p])
+                sheet_of_id[*id] = wb.sheet(*positions[p]).name;
+    }
+    XmlNode copy = XmlNode::element("customWorkbookViews");
+    for (const XmlNode* view : x::xml_children(*views, "customWorkbookView")) {
+        XmlNode v = *view;
+        v.name = "customWorkbookView";
+        const auto id = x::xml_attr_u32(*view, "activeSheetId");
+        const auto found = id ? sheet_of_id.find(*id) : sheet_of_id.end();
+        v.set_attribute("activeSheetId", found != sheet_of_id.end() ? found->second : std::string());
+        v.children.clear();  // an extension list at most
+        // Attributes of other vocabularies would need their prefixes.
+        std::erase_if(v.attributes, [](const auto& a) { return a.first.find(':') != std::string::npos; });
+        copy.children.push_back(std::move(v));
+    }
+    std::string text = formats::opc::write_xml(copy);
+    text.erase(0, text.find("<customWorkbookViews"));
+    if (text.size() > 0x100000) return std::nullopt;
+    return text;
+}
+
+// The kept custom views with each view's sheet named by the id the writer
+// gives it (the first sheet's for a sheet no longer there).
+std::string custom_workbook_views_xml(const Workbook& wb) {
+    std::string out;
+    for (const std::string& text : kept_fragment_texts(wb, "customWorkbookViews")) {
+        auto parsed = formats::opc::parse_xml(text);
+        if (!parsed) continue;
+        for (XmlNode& view : parsed->children) {
+            if (!view.is_element()) continue;
+            const auto sheet = sheet_index_by_name(wb, view.attribute("activeSheetId").value_or(""));
+            view.set_attribute("activeSheetId", std::to_string(sheet.value_or(0) + 1));
+        }
+        std::string written = formats::opc::write_xml(*parsed);
+        out += written.substr(written.find("<customWorkbookViews"));
+    }
+    return out;
+}
+
 void read_doc_props(const x::ZipPackage& package, const x::RelationshipList& package_rels, DocProps& props) {
     auto text_of = [](const XmlNode& root, std::string_view name) {
         const XmlNode* c = x::xml_child(root, name);
@@ -91,11 +142,16 @@ void read_doc_props(const x::ZipPackage& package, const x::RelationshipList& pac
             props.author = text_of(root, "creator");
             props.keywords = text_of(root, "keywords");
             props.description = text_of(root, "description");
+            props.category = text_of(root, "category");
         }
     }
     if (const auto* rel = x::find_relationship(package_rels, "extended-properties")) {
         auto tree = x::read_xml_part(package, x::resolve_relationship_target("", rel->target));
-        if (tree && tree->has_value()) props.company = text_of(**tree, "Company");
+        if (tree && tree->has_value()) {
+            props.company = text_of(**tree, "Company");
+            props.manager = text_of(**tree, "Manager");
+            props.hyperlink_base = text_of(**tree, "HyperlinkBase");
+        }
     }
 }
 
@@ -250,6 +306,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     // Styles: cellXfs entry i becomes style id style_ids[i].
     std::vector<std::uint32_t> style_ids;
     std::vector<Style> differential_formats;
+    std::vector<KeptFragment> style_fragments;
     std::vector<std::uint32_t> palette = default_indexed_palette();
     std::map<std::uint32_t, std::string> number_formats;
     if (const auto* rel = x::find_relationship(*rels, "styles")) {
@@ -258,12 +315,44 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         if (styles->has_value()) {
             StylesPartData data = read_styles_part(**styles, checkbox_flags);
             if (!data.cell_formats.empty()) {
+                // The default cell format gives every cell without a format
+                // of its own its font, alignment and protection; what else
+                // it sets is named.
+                const Style& first = data.cell_formats.front();
                 Style base = default_style();
-                base.font = data.cell_formats.front().font;
+                base.font = first.font;
+                base.align = first.align;
+                base.protection = first.protection;
+                std::vector<std::string> dropped;
+                if (first.number_format() != base.number_format()) dropped.emplace_back("number format");
+                if (!(first.fill == base.fill)) dropped.emplace_back("fill");
+                if (!(first.borders == base.borders)) dropped.emplace_back("borders");
+                if (!dropped.empty()) {
+                    std::string list = dropped.front();
+                    for (std::size_t i = 1; i < dropped.size(); ++i)
+                        list += (i + 1 == dropped.size() ? " and " : ", ") + dropped[i];
+                    const bool one = dropped.size() == 1 && dropped.front() != "borders";
+                    x::push_import_warning_owned(warnings, "the default cell format's " + list + (one ? " is" : " are") +
+                                                               " not kept on save");
+                }
                 wb.styles = StyleTable::with_default_style(base);
                 style_ids.push_back(0);
                 for (std::size_t i = 1; i < data.cell_formats.size(); ++i)
                     style_ids.push_back(wb.styles.intern(data.cell_formats[i]));
+            }
+            // The default table styles come back; the part's own table
+            // styles (their formats numbered in its list) do not.
+            const auto& own_styles = data.custom_table_styles;
+            if (data.default_table_style && *data.default_table_style != kDefaultTableStyle &&
+                std::find(own_styles.begin(), own_styles.end(), *data.default_table_style) == own_styles.end())
+                style_fragments.push_back({"defaultTableStyle", *data.default_table_style});
+            if (data.default_pivot_style && *data.default_pivot_style != kDefaultPivotStyle)
+                style_fragments.push_back({"defaultPivotStyle", *data.default_pivot_style});
+            if (!data.custom_table_styles.empty()) {
+                std::string names;
+                for (const std::string& n : data.custom_table_styles) names += (names.empty() ? "" : ", ") + n;
+                x::push_import_warning_owned(warnings, "table styles of the workbook's own (" + names +
+                                                           ") are not kept on save");
             }
             wb.cell_styles = std::move(data.named_styles);
             differential_formats = std::move(data.differential_formats);
@@ -522,7 +611,9 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     normalize_workbook_lambda_calls(wb);
     if (first_screen) return result;
     read_doc_props(package, *package_rels, wb.props);
-    wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings);
+    if (auto views = custom_workbook_views_text(root, positions, wb))
+        style_fragments.push_back({"customWorkbookViews", std::move(*views)});
+    wb.package_parts = read_kept_workbook_parts(kept_reader, workbook_part, root, warnings, std::move(style_fragments));
     wb.external_books = read_external_books(package, workbook_part, root, warnings);
     if (x::find_relationship(*rels, "vbaProject") != nullptr)
         x::push_import_warning(warnings, "macros (VBA project) were removed");
@@ -696,6 +787,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     if (wb.calc.precision_as_displayed) out += " fullPrecision=\"0\"";
     if (full_recalc) out += " fullCalcOnLoad=\"1\"";
     out += "/>";
+    out += custom_workbook_views_xml(wb);
     out += pivot_caches;
     const std::vector<std::string> exts = kept_fragment_texts(wb, "ext");
     if (!exts.empty() || !slicer_cache_list.empty()) {
@@ -721,6 +813,7 @@ std::string core_props_xml(const DocProps& p) {
     el("dc:creator", p.author);
     el("cp:keywords", p.keywords);
     el("dc:description", p.description);
+    el("cp:category", p.category);
     return out + "</cp:coreProperties>";
 }
 
@@ -729,7 +822,10 @@ std::string app_props_xml(const DocProps& p) {
     out += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
            "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
            "<Application>Spreadsheet editor</Application>";
+    // In the schema's order: Manager, Company, then HyperlinkBase.
+    if (!p.manager.empty()) out += "<Manager>" + x::escape_xml_text(p.manager) + "</Manager>";
     if (!p.company.empty()) out += "<Company>" + x::escape_xml_text(p.company) + "</Company>";
+    if (!p.hyperlink_base.empty()) out += "<HyperlinkBase>" + x::escape_xml_text(p.hyperlink_base) + "</HyperlinkBase>";
     return out + "</Properties>";
 }
 
@@ -782,9 +878,13 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
         workbook_part_xml(wb, sheet_rel_ids, full_recalc, pivot_caches, state.chartex_references, chart_sheets,
                           state.slicer_caches, write_slicer_cache_list(state, "xl/workbook.xml", pw), external_links);
     std::map<std::string, std::uint32_t> pivot_format_ids;
+    const std::vector<std::string> table_style = kept_fragment_texts(wb, "defaultTableStyle");
+    const std::vector<std::string> pivot_style = kept_fragment_texts(wb, "defaultPivotStyle");
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats,
-                                  collect_pivot_number_formats(pivots, wb), &pivot_format_ids));
+                                  collect_pivot_number_formats(pivots, wb), &pivot_format_ids,
+                                  table_style.empty() ? kDefaultTableStyle : std::string_view(table_style.front()),
+                                  pivot_style.empty() ? kDefaultPivotStyle : std::string_view(pivot_style.front())));
     write_pivot_tables(pivots, wb, pw, pivot_format_ids);
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
     pw.add_part("xl/theme/theme1.xml", kThemeContentType, write_theme_part(wb.theme));

@@ -108,6 +108,7 @@ double dialog_width(std::string_view kind) {
     if (kind == "about") return 660;
     if (kind == "recommendedCharts") return 600;
     if (kind == "formatCells") return 560;
+    if (kind == "fileChooser") return 640;  // places beside a table of name, size and time
     for (std::string_view k : {"agents", "macros", "journal", "nameManager", "manageRules", "commandSearch", "insertFunction"})
         if (k == kind) return 520;
     if (kind == "solver") return 460;

@@ -7,7 +7,9 @@
 
 #include "components/ui-desktop/commands/open_workbook.h"
 #include "components/ui-desktop/commands/ui_commands.h"
+#include "base/ascii_text.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
+#include "components/ui-desktop/dialogs/bodies/file_types.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "toolkit/core/file_chooser.h"
 
@@ -22,17 +24,14 @@ std::string chooser_text(const Json& values, const char* key) {
     return v.is_string() ? v.get<std::string>() : std::string();
 }
 
-std::vector<toolkit::FileChooserFilter> chooser_filters(const std::string& purpose) {
-    if (purpose == "open")
-        return {{"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "csv", "tsv", "txt", "json"}},
-                {"Excel Workbook", {"xlsx", "xlsm"}},
-                {"CSV", {"csv"}},
-                {"All files", {}}};
-    if (purpose == "export:pdf") return {{"PDF (.pdf)", {"pdf"}}};
-    if (purpose == "picture") return {{"Pictures (PNG, JPEG)", {"png", "jpg", "jpeg"}}, {"All files", {}}};
-    if (purpose == "export:html") return {{"Web Page (.html)", {"html"}}};
-    if (purpose == "export:csv") return {{"CSV UTF-8 (.csv)", {"csv"}}};
-    return {{"Excel Workbook (.xlsx)", {"xlsx"}}, {"CSV UTF-8 (.csv)", {"csv"}}};
+// The types of the desktop's dialogs for the same purpose; an export saves
+// one type only.
+std::vector<toolkit::FileChooserFilter> chooser_filters(const std::string& purpose, const std::string& name) {
+    if (purpose == "open") return workbook_open_types();
+    if (purpose == "picture") return picture_types();
+    if (purpose.starts_with("export:")) return {save_types(purpose.substr(7)).front()};
+    const std::string ext = ascii_lower(std::filesystem::path(name).extension().string());
+    return save_types(ext.size() > 1 ? std::string_view(ext).substr(1) : std::string_view("xlsx"));
 }
 
 // Home, its Documents and Desktop where they exist, the folders of the
@@ -66,6 +65,7 @@ bool chooser_book_saved(const SpreadsheetUi& ui) {
 }
 
 void use_chosen_path(SpreadsheetUi& ui, const std::string& purpose, const std::string& path) {
+    note_dialog_folder(ui, path);
     if (purpose == "open") return open_workbook_path(ui, path);
     if (purpose.starts_with("export:")) {
         const std::string type = purpose.substr(7);
@@ -97,11 +97,15 @@ void file_chooser_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
     chooser.filter = filter.is_number_unsigned() ? filter.get<std::size_t>() : 0;
     const Json focus = dialog_arg(state.values, "focus");
     chooser.focus_name = !focus.is_boolean() || focus.get<bool>();
+    const Json sort = dialog_arg(state.values, "sort");
+    if (sort.is_number_integer() && sort.get<std::int64_t>() >= 0 && sort.get<std::int64_t>() <= 2)
+        chooser.sort = static_cast<toolkit::ChooserSort>(sort.get<int>());
+    chooser.descending = dialog_arg(state.values, "descending") == Json(true);
     if (const std::string problem = chooser_text(state.values, "problem"); !problem.empty()) chooser.problem = problem;
 
     toolkit::FileChooserOptions options;
     options.save = purpose != "open" && purpose != "picture";
-    options.filters = chooser_filters(purpose);
+    options.filters = chooser_filters(purpose, chooser_text(state.values, "name"));
     options.home = home;
     options.places = chooser_places(ui, home);
     options.accept_label = purpose == "open" || purpose == "picture" ? "Open" : purpose.starts_with("export:") ? "Export" : "Save";
@@ -111,6 +115,8 @@ void file_chooser_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
     state.values["name"] = chooser.name;
     state.values["filter"] = chooser.filter;
     state.values["focus"] = chooser.focus_name;
+    state.values["sort"] = static_cast<int>(chooser.sort);
+    state.values["descending"] = chooser.descending;
     state.values["problem"] = chooser.problem.value_or("");
     if (outcome.cancelled) {
         keep_open = false;
@@ -120,6 +126,7 @@ void file_chooser_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
     if (!outcome.chosen) return;
     keep_open = false;
     if (purpose == "picture") {
+        note_dialog_folder(ui, *outcome.chosen);
         // Insert Picture, waiting behind this dialog, takes the path.
         if (state.chained && state.chained->kind == "insertPicture") {
             state.chained->values.erase("base64");

@@ -5,6 +5,7 @@
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
@@ -123,8 +124,8 @@ void find_replace_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& /*
 void go_to_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, bool& keep_open) {
     std::string reference = find_text_value(state.values, "reference");
     if (const OpenWorkbook* doc = ui.engine.active_document())
-        for (const DefinedName& name : doc->workbook->names)
-            if (selectable_label(area, false, name.name).clicked()) reference = name.name;
+        for (const std::string& name : defined_name_texts(doc->workbook->names))
+            if (selectable_label(area, false, name).clicked()) reference = name;
     area.horizontal([&](Ui& row) {
         row.label("Reference:");
         toolkit::TextEdit edit = toolkit::TextEdit::singleline(reference);

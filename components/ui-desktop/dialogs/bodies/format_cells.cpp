@@ -14,6 +14,7 @@
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/theme/ui_fonts.h"
 #include "components/ui-desktop/widgets/border_widgets.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "toolkit/core/popups.h"
@@ -42,16 +43,6 @@ constexpr std::array<const char*, 16> kQuickCodes = {
     "# ?/?", "m/d/yyyy", "d-mmm-yy", "mmmm d, yyyy", "h:mm AM/PM", "h:mm:ss", "[h]:mm:ss", "@"};
 
 constexpr std::array<const char*, 7> kBorderStyles = {"none", "thin", "medium", "thick", "dashed", "dotted", "double"};
-
-// The families the font list offers: the workbook's usual faces and the
-// metric-compatible ones this machine has.
-const std::vector<std::string>& format_font_families() {
-    static const std::vector<std::string> kFamilies = {
-        "Aptos", "Arial", "Calibri", "Cambria", "Carlito", "Consolas", "Courier New", "DejaVu Sans",
-        "Georgia", "Liberation Mono", "Liberation Sans", "Liberation Serif", "Segoe UI", "Tahoma",
-        "Times New Roman", "Verdana"};
-    return kFamilies;
-}
 
 Style format_working_style(const DialogState& state) {
     const auto it = state.values.find("style");
@@ -99,10 +90,12 @@ bool format_slider_row(Ui& area, const std::string& label, double& value, double
 void font_tab(Ui& area, Style& style, const SpreadsheetUi& ui) {
     area.horizontal([&](Ui& row) {
         row.label(dialog_tr(ui, "Font"));
-        std::size_t selected = format_font_families().size();
-        for (std::size_t i = 0; i < format_font_families().size(); ++i)
-            if (format_font_families()[i] == style.font.name) selected = i;
-        std::vector<std::string> items = format_font_families();
+        // The faces the window can show; the cell's own, when it is none of
+        // them, last.
+        std::vector<std::string> items = ui_font_families();
+        std::size_t selected = items.size();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == style.font.name) selected = i;
         if (selected == items.size()) items.push_back(style.font.name);
         toolkit::combo_box(row, "font_family", selected, items, 200);
         if (selected < items.size()) style.font.name = items[selected];

@@ -59,17 +59,19 @@ void insert_picture_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& 
         }
     }
     if (area.button("Browse\xE2\x80\xA6").clicked()) {
-        if (!picks_async && !ui.host.pick_picture_path) {
-            // The window's own file dialog; this one waits behind it for the path.
-            open_file_chooser(ui, "picture", "");
-        } else if (picks_async) {
+        if (picks_async) {
             // A pick still pending is dropped with its slot.
             state.picture_slot = std::make_shared<PictureSlot>();
             ui.host.pick_picture_async(state.picture_slot);
-        } else if (const std::optional<std::string> path = ui.host.pick_picture_path()) {
+        } else if (const DesktopPick picked = ui.host.pick_picture_path ? ui.host.pick_picture_path() : DesktopPick::not_shown();
+                   !picked.shown) {
+            // The window's own file dialog; this one waits behind it for the path.
+            open_file_chooser(ui, "picture", "");
+        } else if (picked.path) {
+            note_dialog_folder(ui, *picked.path);
             state.values.erase("base64");
-            state.values["alt"] = file_name_of(*path);
-            state.values["path"] = *path;
+            state.values["alt"] = file_name_of(*picked.path);
+            state.values["path"] = *picked.path;
         }
     }
     area.label("Description (optional):");
@@ -92,9 +94,9 @@ void save_copy_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& keep_
     if (!ok) return;
     keep_open = false;
     if (path.empty()) {
-        std::optional<std::string> picked = ui.host.pick_save_path ? ui.host.pick_save_path("Copy." + format) : std::nullopt;
-        if (!picked) return;
-        path = std::move(*picked);
+        DesktopPick picked = ui.host.pick_save_path ? ui.host.pick_save_path("Copy." + format) : DesktopPick::not_shown();
+        if (!picked.path) return;
+        path = std::move(*picked.path);
     }
     // A copy: the document keeps its own path, title and unsaved changes.
     if (format == "html" || format == "csv") run_ui_command(ui, format == "html" ? "file.exportHtml" : "file.exportCsv", Json{{"path", path}});

@@ -5,6 +5,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
@@ -52,15 +53,14 @@ void select_data_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& app
     labelled_range_field(area, state, "range", "Chart data range:");
     area.add_space(6);
     area.strong("Legend Entries (Series)");
-    const Json names = dialog_arg(state.values, "names");
-    const std::size_t count = names.is_array() ? names.size() : 0;
+    const std::vector<std::string> names = json_texts_or_empty(dialog_arg(state.values, "names"));
+    const std::size_t count = names.size();
     std::vector<std::size_t> remove = series_removals(dialog_arg(state.values, "remove"));
     const auto marked = [&](std::size_t i) { return std::find(remove.begin(), remove.end(), i) != remove.end(); };
     toolkit::ScrollArea::vertical("series").max_height(160).show(area, [&](Ui& list) {
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t visible = count > remove.size() ? count - remove.size() : 0;
-            const Json& name = names[i];
-            std::string text = name.is_string() ? name.get<std::string>() : std::string();
+            std::string text = names[i];
             if (text.empty()) text = "Series" + std::to_string(i + 1);
             list.horizontal([&](Ui& row) {
                 if (marked(i)) {

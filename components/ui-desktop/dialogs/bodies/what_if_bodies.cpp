@@ -10,6 +10,7 @@
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/dialogs/bodies/solver_worker.h"
 #include "components/ui-desktop/theme/ui_palette.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
@@ -36,14 +37,6 @@ constexpr SolverMethod kSolverMethods[] = {
 bool member_true(const Json& values, const char* key) {
     const auto it = values.find(key);
     return it != values.end() && it->is_boolean() && it->get<bool>();
-}
-
-std::vector<std::string> solver_constraints(const DialogState& state) {
-    std::vector<std::string> list;
-    const auto it = state.values.find("constraints");
-    if (it == state.values.end() || !it->is_array()) return list;
-    for (const Json& c : *it) list.push_back(c.is_string() ? c.get<std::string>() : c.dump());
-    return list;
 }
 
 // A number read from the whole text (no blanks trimmed); 0 when it does not read.
@@ -152,7 +145,7 @@ void solver_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& apply, b
     area.label("By Changing Variable Cells:");
     dialog_text_field(area, state, "variables", 420, "By Changing Variable Cells:");
     area.label("Subject to the Constraints:");
-    std::vector<std::string> constraints = solver_constraints(state);
+    std::vector<std::string> constraints = json_texts_or_json(dialog_arg(state.values, "constraints"));
     toolkit::Frame list_frame;
     list_frame.inner_margin = toolkit::Margin::same(6);
     list_frame.fill = area.visuals().extreme_bg_color;

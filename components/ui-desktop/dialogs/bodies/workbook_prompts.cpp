@@ -78,14 +78,16 @@ void save_changes_body(Ui& area, DialogState& state, SpreadsheetUi& ui, bool& ke
                 // saves and closes it (or keeps the window on Cancel); the
                 // desktop's answers at once.
                 const std::string proposed = document_title(*doc) + ".xlsx";
-                if (!ui.host.pick_save_path) return open_file_chooser(ui, "saveAndClose", proposed);
-                std::optional<std::string> picked = ui.host.pick_save_path(proposed);
-                if (!picked) {
+                const DesktopPick picked = ui.host.pick_save_path ? ui.host.pick_save_path(proposed) : DesktopPick::not_shown();
+                if (!picked.shown) return open_file_chooser(ui, "saveAndClose", proposed);
+                if (!picked.path) {
                     ui.closing_window = false;
                     return;
                 }
-                if (!std::filesystem::path(*picked).has_extension()) *picked += ".xlsx";
-                run_ui_command(ui, "file.save", Json{{"path", *picked}});
+                std::string path = *picked.path;
+                if (!std::filesystem::path(path).has_extension()) path += ".xlsx";
+                note_dialog_folder(ui, path);
+                run_ui_command(ui, "file.save", Json{{"path", path}});
             } else {
                 run_ui_command(ui, "file.save", Json::object());
             }

@@ -49,7 +49,9 @@ std::optional<DialogState> values_only_kind(SpreadsheetUi& ui, const std::string
         const Json purpose = dialog_arg(args, "purpose");
         const std::string p = purpose.is_string() ? purpose.get<std::string>() : "open";
         const char* title = p == "open" ? "Open" : p == "picture" ? "Insert Picture" : p.starts_with("export:") ? "Export" : "Save As";
-        return new_dialog_state(kind, title, Json{{"purpose", p}, {"name", dialog_arg(args, "name")}});
+        // It starts in the folder asked for (the last one a dialog chose in).
+        return new_dialog_state(kind, title,
+                                Json{{"folder", dialog_arg(args, "folder")}, {"name", dialog_arg(args, "name")}, {"purpose", p}});
     }
     if (kind == "saveCopy") return new_dialog_state(kind, "Save a Copy", Json{{"format", dialog_arg(args, "format")}});
     if (kind == "saveChanges") return new_dialog_state(kind, "Save Changes?", Json{{"title", dialog_arg(args, "title")}});

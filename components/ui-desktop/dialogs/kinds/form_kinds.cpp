@@ -7,6 +7,7 @@
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 
 namespace kg::sheet::ui {
 
@@ -38,22 +39,24 @@ CellRef form_active_cell(const SpreadsheetUi& ui) {
     return doc ? doc->selection.active_cell : CellRef{};
 }
 
+// The comments of a sheet as the New Comment dialog lists them: "cell
+// author: text", one a line, the first 20 of them.
+std::string comment_list_note(const Json& comments) {
+    constexpr std::size_t kShown = 20;
+    std::string note = "Comments on this sheet:";
+    std::size_t n = 0;
+    for (const Json& c : comments) {
+        if (n++ == kShown) break;
+        note += "\n" + dialog_text_arg(c, "cell").value_or("") + " " + dialog_text_arg(c, "author").value_or("") + ": " +
+                dialog_text_arg(c, "text").value_or("");
+    }
+    if (comments.size() > kShown) note += "\n\xE2\x80\xA6 and " + std::to_string(comments.size() - kShown) + " more";
+    return note;
+}
+
 DialogState form_state(std::string kind, std::string title, std::vector<FieldSpec> fields, std::string command, Json values) {
     return new_form_dialog_state(std::move(kind), std::move(title), std::move(fields), std::move(command),
                                  std::move(values));
-}
-
-// One line of the editable ranges' list.
-std::string edit_range_line(const Json& element) {
-    const auto text = [&](const char* key) { return dialog_text_arg(element, key).value_or(""); };
-    const auto on = [&](const char* key) {
-        const Json v = dialog_arg(element, key);
-        return v.is_boolean() && v.get<bool>();
-    };
-    std::string line = text("title") + ": " + text("range");
-    if (on("password") && on("unlocked")) line += " (password, unlocked)";
-    else if (on("password")) line += " (password)";
-    return line;
 }
 
 std::optional<DialogState> cell_and_sheet_form(SpreadsheetUi& ui, const std::string& kind, const Json& args) {
@@ -179,7 +182,10 @@ std::optional<DialogState> page_link_name_form(SpreadsheetUi& ui, const std::str
         const Json threaded = dialog_arg(args, "threaded");
         if (threaded.is_boolean() && !threaded.get<bool>())
             return form_state("note", "New Note", {FormRow::text("text", "Note:")}, "review.newNote", Json{{"text", text}});
-        return form_state(kind, "New Comment", {FormRow::text("text", "Start a conversation:")}, "review.newComment", Json{{"text", text}});
+        std::vector<FieldSpec> rows{FormRow::text("text", "Start a conversation:")};
+        // The sheet's comments so far, listed above the new one's field.
+        if (sheet && !sheet->comments.empty()) rows.insert(rows.begin(), FormRow::note(comment_list_note(comment_list_json(sheet->comments))));
+        return form_state(kind, "New Comment", std::move(rows), "review.newComment", Json{{"text", text}});
     }
     if (kind == "defineName") {
         Json values{{"scope", "Workbook"}};
@@ -281,7 +287,7 @@ std::optional<DialogState> protection_form(SpreadsheetUi& ui, const std::string&
             list.clear();
             for (const Json& element : *answer) {
                 if (!list.empty()) list += "\n";
-                list += edit_range_line(element);
+                list += edit_range_label(element);
             }
         }
         return form_state(kind, "Allow Edit Ranges",

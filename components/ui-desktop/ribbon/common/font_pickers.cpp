@@ -10,14 +10,14 @@
 namespace kg::sheet::ui {
 namespace {
 
-constexpr std::array<std::string_view, 17> kPickerFamilies = {
+const std::array<std::string, 17> kPickerFamilies = {
     "Aptos",   "Aptos Narrow", "Arial",       "Calibri",  "Cambria",  "Candara",         "Consolas",
     "Courier New", "Garamond", "Georgia",     "Helvetica", "Helvetica Neue", "Segoe UI", "Tahoma",
     "Times New Roman", "Trebuchet MS", "Verdana"};
 
 }  // namespace
 
-std::span<const std::string_view> font_picker_families() { return kPickerFamilies; }
+std::span<const std::string> font_picker_families() { return kPickerFamilies; }
 
 void font_size_command(SpreadsheetUi& ui, std::string_view text) {
     float n = 0;

@@ -10,7 +10,7 @@
 namespace kg::sheet::ui {
 
 // The built-in family names the pickers offer, in their order (17 names).
-std::span<const std::string_view> font_picker_families();
+std::span<const std::string> font_picker_families();
 
 // Runs "home.fontSize" for the box's text: {"size": n}, null when n is not
 // finite; nothing when the text does not read as a number.

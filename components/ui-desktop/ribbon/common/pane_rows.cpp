@@ -52,17 +52,19 @@ void watch_window_list(toolkit::Ui& ui, const Json& watches, Engine& engine,
 
 void notice_title_row(toolkit::Ui& ui, const std::string& title, bool warning, toolkit::Color icon_colour,
                       toolkit::Color title_colour, const std::function<void(toolkit::Ui&)>& dismiss_part) {
-    ui.horizontal([&](toolkit::Ui& row) {
+    // A row of a fixed least height (20): aligned within the room left, it
+    // would follow its panel's height of the last frame.
+    ui.scope_with(toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
         auto [rect, r] = row.allocate_exact_size({16, 16}, toolkit::Sense::hover());
         (void)r;
-        paint_icon(row.painter(), rect, static_cast<IconKind>(warning ? 88 : 70), icon_colour);
+        paint_icon(row.painter(), rect, warning ? IconKind::Lock : IconKind::Note, icon_colour);
         row.add_space(6);
         toolkit::LabelOptions label(title);
         label.font = toolkit::FontRequest{"ui", 12.5};
         label.color = title_colour;
         row.add_label(label);
-        row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), dismiss_part);
-    });
+        row.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center), dismiss_part, 20.0);
+    }, 20.0);
 }
 
 }  // namespace kg::sheet::ui

@@ -6,6 +6,7 @@
 #include "components/ui-desktop/state/cell_edit_state.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/editing/formula_localization.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
@@ -112,10 +113,10 @@ void picture_placement_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
 void use_in_formula_menu(SpreadsheetUi& ui, toolkit::Ui& menu) {
     const OpenWorkbook* doc = ui.engine.active_document();
     if (!doc || !doc->workbook) return;
-    for (const DefinedName& name : doc->workbook->names) {
-        if (!plain_entry(menu, name.name)) continue;
+    for (const std::string& name : defined_name_texts(doc->workbook->names)) {
+        if (!plain_entry(menu, name)) continue;
         const std::string prefix = ui.cell_edit ? ui.cell_edit->text : "=";
-        begin_cell_edit(ui, prefix + name.name, false);
+        begin_cell_edit(ui, prefix + name, false);
         return;
     }
 }

@@ -138,15 +138,10 @@ double large_width(toolkit::Context& ctx, const SpreadsheetUi& ui, std::string_v
     return std::ceil(std::max(ribbon_text_w(ctx, ui, label, 11.5) + 14, 44.0));
 }
 
+// The columns side by side, 6 points apart.
 double columns_width(toolkit::Context& ctx, const SpreadsheetUi& ui, const DataSheetGroup& g, std::uint8_t level) {
-    double total = 0;
-    for (std::size_t c = 0; c < g.columns.size(); ++c) {
-        const DataSheetColumn& col = g.columns[c];
-        const double cw = col.single >= 0 ? data_sheet_button_width(ctx, ui, col.single, level)
-                                          : widest_data_sheet_button_row(ctx, ui, col.rows, level);
-        total += cw + (c ? 6 : 0);
-    }
-    return total;
+    const double gaps = g.columns.empty() ? 0.0 : 6.0 * static_cast<double>(g.columns.size() - 1);
+    return sum_data_sheet_item_widths(ctx, ui, g.columns, level) + gaps;
 }
 
 double gap_before(std::size_t group, std::uint8_t level) { return group == 0 ? 0 : level == 3 ? 9 : 17; }
@@ -214,15 +209,21 @@ std::string field_text(const SpreadsheetUi& ui, int item, const Style& st) {
     return ribbon_tr(ui, number_format_category_name(number_format_category(*format)));
 }
 
+// The number formats' presets, in the lists' order.
+const std::string kNumberFormatPresets[] = {"General",    "Number",   "Currency", "Accounting", "Short Date", "Long Date",
+                                            "Time",       "Percentage", "Fraction", "Scientific", "Text"};
+
+// The sizes the data sheet's font size field offers.
+constexpr std::int32_t kDataSheetFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
 std::vector<std::pair<std::string, std::string>> field_options(const SpreadsheetUi& ui, int item) {
-    std::vector<std::pair<std::string, std::string>> out;
-    if (item == 6)
-        for (std::string_view f : font_picker_families()) out.emplace_back(std::string(f), std::string(f));
-    if (item == 7)
-        for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
-            out.emplace_back(s, s);
-    if (item == 24) out = number_format_options(ui);
-    return out;
+    if (item == 6) return combo_items_from_texts(font_picker_families());
+    if (item == 7) {
+        const std::vector<std::string> texts = integer_texts(kDataSheetFontSizes);
+        return combo_items_from_texts(texts);
+    }
+    if (item == 24) return number_format_options(ui);
+    return {};
 }
 
 }  // namespace
@@ -238,19 +239,8 @@ std::string font_size_text(float size) {
 }
 
 std::vector<std::pair<std::string, std::string>> number_format_options(const SpreadsheetUi& ui) {
-    static const char* kPresets[] = {"General",    "Number",   "Currency", "Accounting", "Short Date", "Long Date",
-                                     "Time",       "Percentage", "Fraction", "Scientific", "Text"};
-    const Workbook* wb = ribbon_workbook(ui);
-    const Value value = ribbon_active_value(ui);
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const char* preset : kPresets) {
-        std::string label = ribbon_tr(ui, preset);
-        const std::size_t chars = utf8_to_utf32(label).size();
-        if (chars < 12) label.append(12 - chars, ' ');
-        label += "   ";
-        if (wb) label += formatted_value_text(*wb, value, preset_number_format_code(preset));
-        out.emplace_back(preset, std::move(label));
-    }
+    std::vector<std::pair<std::string, std::string>> out = number_format_preset_items(
+        kNumberFormatPresets, ribbon_active_value(ui), ui.ui_state.language, ribbon_workbook(ui));
     std::string more = ribbon_tr(ui, "More Number Formats\xE2\x80\xA6");
     const std::size_t chars = utf8_to_utf32(more).size();
     if (chars < 12) more.insert(0, 12 - chars, ' ');
@@ -259,10 +249,8 @@ std::vector<std::pair<std::string, std::string>> number_format_options(const Spr
 }
 
 std::string number_format_box_value(const Style& style) {
-    static const char* kPresets[] = {"General",    "Number",   "Currency", "Accounting", "Short Date", "Long Date",
-                                     "Time",       "Percentage", "Fraction", "Scientific", "Text"};
     const std::string code(style.number_format());
-    for (const char* preset : kPresets)
+    for (const std::string& preset : kNumberFormatPresets)
         if (preset_number_format_code(preset) == code) return preset;
     const std::string_view category = number_format_category_name(number_format_category(*compile_number_format_cached(code)));
     return category == "Date" ? std::string("Short Date") : std::string(category);
@@ -283,10 +271,16 @@ double data_sheet_button_width(toolkit::Context& ctx, const SpreadsheetUi& ui, i
     return 0;
 }
 
-double sum_data_sheet_item_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const int> items,
+double data_sheet_item_width(toolkit::Context& ctx, const SpreadsheetUi& ui, const DataSheetColumn& column,
+                             std::uint8_t level) {
+    return column.single >= 0 ? data_sheet_button_width(ctx, ui, column.single, level)
+                              : widest_data_sheet_button_row(ctx, ui, column.rows, level);
+}
+
+double sum_data_sheet_item_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const DataSheetColumn> items,
                                   std::uint8_t level) {
     double sum = 0;
-    for (const int item : items) sum += data_sheet_button_width(ctx, ui, item, level);
+    for (const DataSheetColumn& item : items) sum += data_sheet_item_width(ctx, ui, item, level);
     return sum;
 }
 
@@ -297,7 +291,9 @@ double sum_data_sheet_button_widths(toolkit::Context& ctx, const SpreadsheetUi& 
 
 double widest_data_sheet_button_row(toolkit::Context& ctx, const SpreadsheetUi& ui,
                                     std::span<const std::vector<std::uint8_t>> rows, std::uint8_t level) {
-    return widest_button_row(rows, [&](std::uint8_t item) { return data_sheet_button_width(ctx, ui, item, level); });
+    return widest_button_row(rows, [&](std::span<const std::uint8_t> row) {
+        return sum_data_sheet_button_widths(ctx, ui, row, level);
+    });
 }
 
 double data_sheet_group_width(toolkit::Context& ctx, const SpreadsheetUi& ui, std::size_t group, std::uint8_t level) {
@@ -380,8 +376,7 @@ void data_sheet_group(SpreadsheetUi& ui, toolkit::Ui& area, std::size_t group, s
     double x = rect.x + std::round((width - cols) / 2);
     for (std::size_t c = 0; c < g.columns.size(); ++c) {
         const DataSheetColumn& col = g.columns[c];
-        const double cw = col.single >= 0 ? data_sheet_button_width(ctx, ui, col.single, level)
-                                          : widest_data_sheet_button_row(ctx, ui, col.rows, level);
+        const double cw = data_sheet_item_width(ctx, ui, col, level);
         if (col.single >= 0) {
             toolkit::Ui cell(ctx, area.layer_id(), area.id().with(c).with("single"),
                              {x, rect.y, cw, level <= 1 ? 56.0 : 26.0}, toolkit::Layout::left_to_right(toolkit::Align::Min));

@@ -40,11 +40,14 @@ struct DataSheetGroup {
 std::span<const DataSheetGroup> data_sheet_groups();
 
 double data_sheet_button_width(toolkit::Context& ctx, const SpreadsheetUi& ui, int item, std::uint8_t level);
-// Widths of several items at one level: the sum of their widths (items by
-// index, or a row of them one byte each), and the widest row of a stack, a
-// row being its items and 2 points between two (an empty row is 0).
-double sum_data_sheet_item_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const int> items,
+// A group's item (a column: one control, or a stack of rows of them) is as
+// wide as its control or its widest row; the sum of several items' widths.
+double data_sheet_item_width(toolkit::Context& ctx, const SpreadsheetUi& ui, const DataSheetColumn& column,
+                             std::uint8_t level);
+double sum_data_sheet_item_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const DataSheetColumn> items,
                                   std::uint8_t level);
+// A row of controls (one byte each) summed, and the widest row of a stack,
+// a row being its controls and 2 points between two (an empty row is 0).
 double sum_data_sheet_button_widths(toolkit::Context& ctx, const SpreadsheetUi& ui, std::span<const std::uint8_t> row,
                                     std::uint8_t level);
 double widest_data_sheet_button_row(toolkit::Context& ctx, const SpreadsheetUi& ui,

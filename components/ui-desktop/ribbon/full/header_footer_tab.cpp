@@ -4,10 +4,13 @@
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/page_view/pages/header_footer_edit.h"
+#include "components/ui-desktop/ribbon/common/searchable_combo.h"
 #include "components/ui-desktop/ribbon/full/ribbon_frame.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
+#include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
+#include "toolkit/core/text_edit.h"
 #include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
@@ -30,9 +33,60 @@ constexpr FieldButton kFields[] = {
     {"Sheet\nName", "Sheet Name", IconKind::SheetName, "&[Tab]"},
 };
 
+// The custom header or footer pop-up under its button: the edit's three
+// sections in field names, one field each, and "  OK  "; OK, Enter and
+// Escape close it (the keys go no further: Escape does not end the edit).
+// The sections stay the edit's, stored when it ends.
+void custom_header_footer_popup(SpreadsheetUi& ui, toolkit::Ui& body, const toolkit::Response& opener,
+                                HeaderFooterKind kind) {
+    const toolkit::Id popup = opener.id.with("custom");
+    // Asked for by the menu in an earlier frame: opened in a frame of its
+    // own, so that the menu's click, outside it, does not close it again.
+    const toolkit::Id asked = opener.id.with("custom_asked");
+    if (const auto at = body.ctx().data().get_temp<std::uint64_t>(asked); at && *at < body.ctx().frame_number()) {
+        body.ctx().data().remove<std::uint64_t>(asked);
+        body.memory().open_popup_above(body.layer_id().id, popup);
+    }
+    const bool was_open = body.memory().is_popup_open(popup);
+    bool close = false;
+    toolkit::popup_below_widget(body, popup, opener, [&](toolkit::Ui& box) {
+        if (!ui.page_view.edit || ui.page_view.edit->kind != kind) {
+            box.memory().close_popup(popup);
+            return;
+        }
+        const auto tr = [&](std::string_view key) { return std::string(translate(ui.ui_state.language, key)); };
+        toolkit::fixed_width_column(box, 380, [&](toolkit::Ui& column) {
+            column.strong(tr(kind == HeaderFooterKind::Header ? "Custom Header" : "Custom Footer"));
+            // Each section's field, named for it (its label ends in a colon).
+            static constexpr std::pair<const char*, const char*> kSections[] = {
+                {"Left section", "Left section:"}, {"Center section", "Center section:"}, {"Right section", "Right section:"}};
+            for (std::size_t i = 0; i < 3; ++i)
+                column.horizontal([&](toolkit::Ui& row) {
+                    row.label(tr(kSections[i].second));
+                    (void)toolkit::TextEdit::singleline(ui.page_view.edit->texts[i])
+                        .id(popup.with(i))
+                        .name(kSections[i].first)
+                        .desired_width(260)
+                        .show(row);
+                });
+            column.scope_with(toolkit::Layout::right_to_left(toolkit::Align::Center),
+                              [&](toolkit::Ui& row) { popup_ok_button(row, close); }, column.spacing().interact_size_y);
+        });
+    });
+    // Escape (which the pop-up takes before its body) closes it as OK does;
+    // the keys that closed it go no further, so the edit stays open.
+    if (!was_open || !(close || body.input().key_pressed(toolkit::Key::Escape))) return;
+    body.memory().close_popup(popup);
+    std::erase_if(body.ctx().input_mut().events_mut(), [](const toolkit::Event& e) {
+        const auto* k = std::get_if<toolkit::KeyEvent>(&e);
+        return k && (k->key == toolkit::Key::Enter || k->key == toolkit::Key::Escape);
+    });
+}
+
 void presets_menu(SpreadsheetUi& ui, toolkit::Ui& body, const toolkit::Response& opener, HeaderFooterKind kind) {
     const toolkit::Id popup = opener.id.with("menu");
     if (opener.clicked()) body.memory().toggle_popup_above(body.layer_id().id, popup);
+    bool custom = false;
     toolkit::popup_below_widget(body, popup, opener, [&](toolkit::Ui& menu) {
         toolkit::menu_column(menu, [&](toolkit::Ui& column) {
             if (!ui.page_view.edit) return;
@@ -51,8 +105,16 @@ void presets_menu(SpreadsheetUi& ui, toolkit::Ui& body, const toolkit::Response&
                     return;
                 }
             }
+            column.separator();
+            const char* label = kind == HeaderFooterKind::Header ? "Custom Header\xE2\x80\xA6" : "Custom Footer\xE2\x80\xA6";
+            if (toolkit::menu_item(column, std::string(translate(ui.ui_state.language, label))).clicked()) custom = true;
         });
     });
+    if (!custom || !ui.page_view.edit) return;
+    // The pop-up edits the sections of this kind: the edit moves there first.
+    if (ui.page_view.edit->kind != kind) switch_header_footer_kind(ui, kind);
+    body.ctx().data().insert_temp<std::uint64_t>(opener.id.with("custom_asked"), body.ctx().frame_number());
+    body.ctx().request_repaint();
 }
 
 bool edited_flag(const SpreadsheetUi& ui, bool first) {
@@ -87,9 +149,11 @@ void header_footer_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
     if (!ui.page_view.edit) return;
     const toolkit::Response header = ribbon_large_button(body, IconKind::GoToHeader, "Header", "Header", true);
     presets_menu(ui, body, header, HeaderFooterKind::Header);
+    custom_header_footer_popup(ui, body, header, HeaderFooterKind::Header);
     if (!ui.page_view.edit) return;
     const toolkit::Response footer = ribbon_large_button(body, IconKind::GoToFooter, "Footer", "Footer", true);
     presets_menu(ui, body, footer, HeaderFooterKind::Footer);
+    custom_header_footer_popup(ui, body, footer, HeaderFooterKind::Footer);
     if (!ui.page_view.edit) return;
     ribbon_group_separator(body);
     for (const FieldButton& field : kFields)

@@ -25,6 +25,7 @@
 #include "components/ui-desktop/theme/ui_palette.h"
 #include "components/ui-desktop/widgets/color_palette.h"
 #include "components/ui-desktop/widgets/ribbon_buttons.h"
+#include "components/ui-desktop/widgets/ui_services.h"
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
 
@@ -74,17 +75,14 @@ void caption(toolkit::Ui& row, const SpreadsheetUi& ui, const char* key) {
     row.painter().text({r.x + 1, r.y + r.height / 2}, toolkit::Align2::left_center(), text, font, p.text);
 }
 
-std::vector<std::pair<std::string, std::string>> font_options() {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (std::string_view f : font_picker_families()) out.emplace_back(std::string(f), std::string(f));
-    return out;
-}
+std::vector<std::pair<std::string, std::string>> font_options() { return combo_items_from_texts(font_picker_families()); }
+
+// The sizes the font size box offers.
+constexpr double kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 std::vector<std::pair<std::string, std::string>> size_options() {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
-        out.emplace_back(s, s);
-    return out;
+    const std::vector<std::string> texts = font_size_texts(kFontSizes);
+    return combo_items_from_texts(texts);
 }
 
 // [SECTION] Clipboard

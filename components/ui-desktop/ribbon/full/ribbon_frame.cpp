@@ -8,6 +8,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/compact/ds_ribbon.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/icons/app_logo.h"
 #include "components/ui-desktop/keytips/keytip_table.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/ribbon/common/ribbon_services.h"
@@ -261,7 +262,19 @@ std::vector<std::string> contextual_tabs(const SpreadsheetUi& ui) {
 double ribbon_panel_height(const SpreadsheetUi& ui) {
     const bool tabs = tab_row_shown(ui);
     if (tabs && ui.ui_state.ribbonCollapsed) return 34;
-    return tabs ? 126 : 98;
+    // A data sheet's title row stands where the tabs would.
+    return 126;
+}
+
+void data_sheet_title_row(SpreadsheetUi& ui, toolkit::Ui& row) {
+    const UiPalette p = ui_palette(row.ctx());
+    row.add_space(4);
+    if (const auto logo = app_logo(row.ctx())) (void)toolkit::image(row, *logo, {20, 20});
+    row.add_space(8);
+    toolkit::LabelOptions title(ui.host_window_title ? *ui.host_window_title : frame_tr(ui, "Chart data"));
+    title.font = FontRequest{"ui-bold", 13};
+    title.color = p.text;
+    row.add_label(title);
 }
 
 void title_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
@@ -315,11 +328,12 @@ void ribbon_tabs(SpreadsheetUi& ui, toolkit::Context& ctx) {
         .show(ctx, [&](toolkit::Ui& panel) {
             const Rect all = panel.max_rect();
             double y = all.y;
-            if (tabs) {
+            {
                 toolkit::Ui row(ctx, panel.layer_id(), panel.id().with("tab_row"), {all.x, y, all.width, 32},
                                 toolkit::Layout::left_to_right(toolkit::Align::Center));
                 row.set_clip_rect(panel.clip_rect());
-                ribbon_tab_header_row(ui, row, collapsed);
+                if (tabs) ribbon_tab_header_row(ui, row, collapsed);
+                else data_sheet_title_row(ui, row);
                 y += 32;
             }
             if (collapsed && tabs) {

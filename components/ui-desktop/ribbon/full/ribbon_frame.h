@@ -25,9 +25,13 @@ std::span<const std::string_view> fixed_ribbon_tabs();
 // active sheet is selected. None without an open sheet.
 std::vector<std::string> contextual_tabs(const SpreadsheetUi& ui);
 
-// The ribbon panel's height this frame: 126 with the tab row, 98 without
-// it, 34 while collapsed.
+// The ribbon panel's height this frame: 126 (the tab row, or a data
+// sheet's title row, over the card), 34 while collapsed.
 double ribbon_panel_height(const SpreadsheetUi& ui);
+// The data sheet's title row, where the tab headers stand in the editor:
+// the program's logo at 20 x 20 and the chart's title (the host's caption,
+// else "Chart data").
+void data_sheet_title_row(SpreadsheetUi& ui, toolkit::Ui& row);
 
 // The two panels, each once a frame before the grid: the title bar first
 // (only while the window shows one), then the ribbon.

@@ -1,0 +1,78 @@
+// kg-sim-desktop-portal ANSWERS CALLS: a private session bus with the
+// stand-in portal on it, for the program sessions that drive the desktop's
+// Open and Save dialogs. It prints "bus <address>" once it serves, then
+// answers each call with the next line of the file ANSWERS (a JSON object:
+// "response", "uris", "current_filter"; the last line again once they run
+// out), writes each call it was given to CALLS as a JSON line, and ends
+// (with its bus) on SIGTERM or SIGINT.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "sim/desktop_portal/stand_in_portal.h"
+
+namespace {
+
+using kg::sim::desktop_portal::ChooserAnswer;
+
+ChooserAnswer answer_of(const kg::Json& j) {
+    ChooserAnswer a;
+    if (!j.is_object()) return a;
+    if (const auto it = j.find("response"); it != j.end() && it->is_number_unsigned()) a.response = it->get<std::uint32_t>();
+    if (const auto it = j.find("uris"); it != j.end() && it->is_array())
+        for (const kg::Json& u : *it)
+            if (u.is_string()) a.uris.push_back(u.get<std::string>());
+    if (const auto it = j.find("current_filter"); it != j.end() && it->is_string()) a.current_filter = it->get<std::string>();
+    return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: kg-sim-desktop-portal ANSWERS CALLS\n";
+        return 2;
+    }
+    // The signals that end it are taken here, not by a handler: the portal
+    // and its bus go the ordinary way.
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    std::vector<ChooserAnswer> answers;
+    std::ifstream in(argv[1]);
+    for (std::string line; std::getline(in, line);)
+        if (auto j = kg::parse_json(line); j) answers.push_back(answer_of(*j));
+    if (answers.empty()) answers.emplace_back();
+    auto bus = kg::sim::desktop_portal::PrivateBus::start();
+    if (!bus) {
+        std::cerr << "kg-sim-desktop-portal: " << bus.error().message << "\n";
+        return 1;
+    }
+    auto portal = kg::sim::desktop_portal::StandInPortal::start((*bus)->address());
+    if (!portal) {
+        std::cerr << "kg-sim-desktop-portal: " << portal.error().message << "\n";
+        return 1;
+    }
+    (*portal)->on_call([&, next = std::size_t{0}](const kg::sim::desktop_portal::ChooserCall& call) mutable {
+        std::ofstream(argv[2], std::ios::app) << kg::dump_compact(kg::Json{{"method", call.method},
+                                                                            {"options", call.options},
+                                                                            {"parent", call.parent_window},
+                                                                            {"title", call.title}})
+                                              << "\n";
+        const ChooserAnswer a = answers[std::min(next, answers.size() - 1)];
+        ++next;
+        return a;
+    });
+    std::cout << "bus " << (*bus)->address() << std::endl;
+    int signal = 0;
+    sigwait(&ending, &signal);
+    return 0;
+}

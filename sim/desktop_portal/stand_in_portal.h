@@ -1,0 +1,85 @@
+// A stand-in for the XDG desktop portal's file chooser, for tests: a
+// private session bus of its own (dbus-daemon started with a configuration
+// that starts no services) and, on it, a connection that owns the portal's
+// name and answers OpenFile and SaveFile as a desktop would, with the
+// answer a test sets, keeping each call it was given.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace kg::sim::desktop_portal {
+
+// A session bus for one test: dbus-daemon in a temporary folder, ended (and
+// the folder removed) when this goes.
+class PrivateBus {
+public:
+    // Errors: "no_dbus_daemon" when dbus-daemon is not installed; others as
+    // it failed to start.
+    static Result<std::unique_ptr<PrivateBus>> start();
+    ~PrivateBus();
+    const std::string& address() const { return address_; }
+
+private:
+    PrivateBus() = default;
+    std::string folder_, address_;
+    int pid_ = 0;
+};
+
+// A call the portal was given: "OpenFile" or "SaveFile", the parent window,
+// the title and the options as JSON (texts, booleans, "filters" as
+// [[label, [[kind, pattern], ...]], ...], "current_filter" as one of them,
+// "current_folder" as text).
+struct ChooserCall {
+    std::string method;
+    std::string parent_window;
+    std::string title;
+    Json options;
+};
+
+// How it answers: the response code (0 chosen, 1 cancelled, 2 ended
+// otherwise), the URIs chosen and the label of the type chosen; with
+// `answer` false it never answers.
+struct ChooserAnswer {
+    std::uint32_t response = 0;
+    std::vector<std::string> uris;
+    std::string current_filter;
+    bool answer = true;
+};
+
+class StandInPortal {
+public:
+    // Owns org.freedesktop.portal.Desktop on the bus at `address` and serves
+    // on a thread of its own until it goes.
+    static Result<std::unique_ptr<StandInPortal>> start(const std::string& address);
+    ~StandInPortal();
+
+    void answer_with(ChooserAnswer answer);
+    // Each call answered by `answer` instead (on the portal's thread).
+    void on_call(std::function<ChooserAnswer(const ChooserCall&)> answer);
+    std::vector<ChooserCall> calls() const;
+
+private:
+    StandInPortal() = default;
+    void serve();
+
+    struct Connection;
+    std::unique_ptr<Connection> bus_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    ChooserAnswer answer_;
+    std::function<ChooserAnswer(const ChooserCall&)> on_call_;
+    std::vector<ChooserCall> calls_;
+};
+
+}  // namespace kg::sim::desktop_portal
