@@ -8,7 +8,7 @@
 # ROUNDS is 5 unless given; KG_COMPARE_CORES (taskset's list, 0,1 unless
 # set) chooses the cores; KG_COMPARE_GOALS (names of the goals below, by
 # spaces: start open_list open_list10k running_list running_list10k
-# page_down memory shared convert pdf chart) runs only those. Each build is an optimised tree with benchmarks:
+# page_down memory shared shared_text convert pdf chart) runs only those. Each build is an optimised tree with benchmarks:
 #   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKG_BENCH=ON -DKG_TESTS=OFF
 #   ninja -C build/rel kg-sheet kg-engine korvagraph-data bench_sheet_xlsx bench_sheet_print \
 #     bench_sheet_grid bench_engine_build
@@ -29,8 +29,12 @@
 #   at most Calc's with the same file loaded;
 # - the million shared formulas of one column: the peaks of `kg-sheet
 #   cells` and of the window after opening it, 300 MB each;
+# - one 1 MiB shared string in 12,000 cells (gen-memory-workbooks.py's
+#   shared-text.xlsx): the peaks of `kg-sheet convert` to xlsx and to JSON,
+#   1 GB each;
 # - `kg-sheet convert` of the 100,000-row list to xlsx, whole process: 10x
-#   SheetJS's whole Node process reading and writing it;
+#   SheetJS's whole Node process reading and writing it (KG_COMPARE_CORES=N
+#   for the one-core figure);
 # - the PDF of 10,000 rows x 10, whole process: 10x LibreOffice's headless
 #   conversion, and no more bytes;
 # - the stacked chart of 1,000 categories x 2 series in-process (CPU of
@@ -245,6 +249,20 @@ shared_peaks() {  # BUILD: "MB MB", the peaks of `kg-sheet cells` and of the win
   opened=$(running_open "$1" "$shared") || return 1
   echo "$tool_mb $(echo "$opened" | cut -d' ' -f3)"
 }
+# A build that copies the text per cell would take 12 GB of a shared machine:
+# each run may have 4 GB of address space, and one that needs more fails.
+shared_text_peaks() {  # BUILD: "MB MB", the peaks of `kg-sheet convert` of the shared long text to xlsx and to JSON
+  local xlsx_mb json_mb
+  rm -f "$work/shared-text-out.xlsx" "$work/shared-text-out.json"
+  xlsx_mb=$(ulimit -v 4194304 && kg_peak_mb "$work/time.txt" "${pin[@]}" "$1/$tool" convert "$work/shared-text.xlsx" \
+    "$work/shared-text-out.xlsx")
+  [ -s "$work/shared-text-out.xlsx" ] || return 1
+  json_mb=$(ulimit -v 4194304 && kg_peak_mb "$work/time.txt" "${pin[@]}" "$1/$tool" convert "$work/shared-text.xlsx" \
+    "$work/shared-text-out.json")
+  [ -s "$work/shared-text-out.json" ] || return 1
+  rm -f "$work/shared-text-out.xlsx" "$work/shared-text-out.json"
+  echo "$xlsx_mb $json_mb"
+}
 chart_ms() {  # BUILD: the chart's build in-process, CPU of every thread, median of 3
   "${pin[@]}" "$1/bench/engine-build/bench_engine_build" --benchmark_filter='BM_BuildStackedBars/1000' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null |
@@ -313,6 +331,7 @@ goal running_list10k running_list10k "$(calc_of calc_list10k)"
 goal page_down page_down_ms ""
 goal memory running_million "$(calc_of calc_million)"
 goal shared shared_peaks "$(calc_of calc_shared)"
+goal shared_text shared_text_peaks ""
 goal convert convert_list "$([ -z "$sheetjs_missing" ] && echo sheetjs_convert)"
 goal pdf pdf_of "$([ -z "$soffice_missing" ] && echo calc_pdf)"
 goal chart chart_ms "$([ -z "$vega_missing" ] && echo vega_ms)"
@@ -387,6 +406,13 @@ if ran shared; then
   row "1,048,576 shared formulas in one column: peaks of \`kg-sheet cells\` and of the window after opening; peer: Calc's office with it loaded (≤ 300 MB each)" \
     "$(shared_cell ours)" "$([ -n "$before" ] && shared_cell before || echo —)" "$(cell shared peer 2 MB "$calc_word")" "—" \
     "$([ -n "$t" ] && verdict 'a <= 300 && b <= 300' "$t" "$w" || echo —)" "$(cat "$work/shared.load")"
+fi
+if ran shared_text; then
+  x=$(med shared_text ours 1) j=$(med shared_text ours 2)
+  bx=$([ -n "$before" ] && med shared_text before 1 || true) bj=$([ -n "$before" ] && med shared_text before 2 || true)
+  row "one 1 MiB shared string in 12,000 cells: peaks of \`kg-sheet convert\` to xlsx and to JSON (≤ 1,000 MB each)" \
+    "${x:-failed} / ${j:-failed} MB" "$([ -n "$before" ] && echo "${bx:-failed} / ${bj:-failed} MB" || echo —)" "—" "—" \
+    "$([ -n "$x" ] && [ -n "$j" ] && verdict 'a <= 1000 && b <= 1000' "$x" "$j" || echo —)" "$(cat "$work/shared_text.load")"
 fi
 ms_row convert "\`kg-sheet convert\` of the 100,000-row list to xlsx, whole process; peer: SheetJS's whole Node process reading and writing it (≥ 10x)" "$sheetjs_missing"
 ms_row pdf "PDF of 10,000 rows x 10, whole process; peer: LibreOffice's headless conversion (≥ 10x)" "$soffice_missing"

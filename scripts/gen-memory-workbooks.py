@@ -12,6 +12,10 @@ the folder given (never committed: some unpack to hundreds of megabytes).
 - million-rows.xlsx: 1,000,000 rows of one number each, every row written
   with its height, the sheet's own default (12.8 points), as Calc writes
   its files.
+- shared-text.xlsx: one shared string of 1 MiB (words in every script of
+  the interface, so that a copy per cell would show) used by 12,000 cells
+  (A1:A12000), each cell a reference to it: about 1 MB packed, its JSON
+  text would be 12 GB.
 """
 import os
 import sys
@@ -48,12 +52,23 @@ STYLES = ('<styleSheet ' + NS + '><fonts count="1"><font><sz val="11"/><name val
           '<alignment wrapText="1"/></xf></cellXfs></styleSheet>')
 
 
-def write_package(path, sheet_chunks):
-    """The package with the sheet part streamed from `sheet_chunks`."""
+SST_RELS = WB_RELS.replace('</Relationships>', '<Relationship Id="rId3" Type="' + REL +
+                           'sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+SST_TYPES = CONTENT_TYPES.replace('</Types>', '<Override PartName="/xl/sharedStrings.xml" ContentType='
+                                  '"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
+                                  '</Types>')
+
+
+def write_package(path, sheet_chunks, shared_strings=None):
+    """The package with the sheet part streamed from `sheet_chunks`, and a
+    shared-strings part when `shared_strings` is given."""
+    parts = [("[Content_Types].xml", SST_TYPES if shared_strings else CONTENT_TYPES), ("_rels/.rels", ROOT_RELS),
+             ("xl/workbook.xml", WB), ("xl/_rels/workbook.xml.rels", SST_RELS if shared_strings else WB_RELS),
+             ("xl/styles.xml", STYLES)]
+    if shared_strings:
+        parts.append(("xl/sharedStrings.xml", shared_strings))
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=6) as z:
-        for name, data in (("[Content_Types].xml", CONTENT_TYPES), ("_rels/.rels", ROOT_RELS),
-                           ("xl/workbook.xml", WB), ("xl/_rels/workbook.xml.rels", WB_RELS),
-                           ("xl/styles.xml", STYLES)):
+        for name, data in parts:
             z.writestr(zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0)), data, zipfile.ZIP_DEFLATED)
         info = zipfile.ZipInfo("xl/worksheets/sheet1.xml", date_time=(1980, 1, 1, 0, 0, 0))
         info.compress_type = zipfile.ZIP_DEFLATED
@@ -109,6 +124,23 @@ def million_rows():
     yield '</sheetData></worksheet>'
 
 
+SHARED_TEXT_CELLS = 12000
+
+
+def shared_text_strings():
+    words = "Umsatz ventes ricavi ventas vendas przychody Выручка 売上 매출 收入 omzet "
+    text = (words * ((1 << 20) // len(words.encode()) + 1)).encode()[:1 << 20].decode(errors="ignore")
+    return ('<sst ' + NS + ' count="%d" uniqueCount="1"><si><t xml:space="preserve">%s</t></si></sst>'
+            % (SHARED_TEXT_CELLS, text))
+
+
+def shared_text():
+    yield '<worksheet ' + NS + '><dimension ref="A1:A%d"/><sheetData>' % SHARED_TEXT_CELLS
+    for r in range(1, SHARED_TEXT_CELLS + 1):
+        yield '<row r="%d"><c r="A%d" t="s"><v>0</v></c></row>' % (r, r)
+    yield '</sheetData></worksheet>'
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: gen-memory-workbooks.py OUT_DIR")
@@ -118,6 +150,9 @@ def main():
                          ("million-rows.xlsx", million_rows)):
         write_package(os.path.join(out, name), chunks())
         print(os.path.join(out, name), os.path.getsize(os.path.join(out, name)))
+    path = os.path.join(out, "shared-text.xlsx")
+    write_package(path, shared_text(), shared_text_strings())
+    print(path, os.path.getsize(path))
 
 
 main()

@@ -15,7 +15,9 @@
 // copy); PIECES, when given, is the reader's `row_pieces`;
 // `--save-time PATH RUNS` opens it once and saves it RUNS times, in memory
 // and as a file through the safe save (beside PATH, removed after), and
-// prints the medians of the save alone.
+// prints the medians of the save alone; `--recalc-time PATH RUNS` opens it
+// RUNS times and prints the medians of the recalculation `kg-sheet convert`
+// runs after each open (every formula, the file's values compared).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "components/calc/recalc/recalc.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "components/model/workbook/cell.h"
@@ -278,6 +281,32 @@ int print_save_times(const char* path, int runs) {
     return 0;
 }
 
+// Opens the package at `path` `runs` times and times the recalculation a
+// convert runs on each opened workbook (recalc_full_values: every formula,
+// the file's stored values kept where they are the results), and prints the
+// medians in ms, wall and CPU of every thread, and the formulas counted.
+int print_recalc_times(const char* path, int runs) {
+    const auto bytes = file_bytes(path);
+    if (!bytes || runs < 1) return 1;
+    std::vector<double> wall, cpu;
+    std::size_t formulas = 0;
+    for (int i = 0; i < runs; ++i) {
+        auto read = io::read_xlsx_workbook(*bytes);
+        if (!read) return 1;
+        formulas = 0;
+        for (std::uint32_t s = 0; s < read->workbook.sheet_count(); ++s)
+            read->workbook.sheet(s).cells.for_each_formula([&](std::uint32_t, std::uint32_t, const Cell&) { ++formulas; });
+        const double w = seconds_now(CLOCK_MONOTONIC), c = seconds_now(CLOCK_PROCESS_CPUTIME_ID);
+        CalcEngine engine;
+        recalc_full_values(engine, read->workbook);
+        wall.push_back((seconds_now(CLOCK_MONOTONIC) - w) * 1000);
+        cpu.push_back((seconds_now(CLOCK_PROCESS_CPUTIME_ID) - c) * 1000);
+    }
+    std::cout << "{\"recalc_ms\": " << median(wall) << ", \"recalc_cpu_ms\": " << median(cpu)
+              << ", \"formulas\": " << formulas << "}\n";
+    return 0;
+}
+
 int print_read_memory(const char* path) {
     const auto file = file_bytes(path);
     if (!file) return 1;
@@ -310,6 +339,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return kg::sheet::print_read_memory(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--save-time") == 0) return kg::sheet::print_save_times(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--recalc-time") == 0)
+        return kg::sheet::print_recalc_times(argv[2], std::atoi(argv[3]));
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--time") == 0) {
         kg::sheet::io::XlsxReadLimits limits;
         if (argc == 5) limits.row_pieces = static_cast<std::size_t>(std::max(1, std::atoi(argv[4])));

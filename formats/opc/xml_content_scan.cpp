@@ -17,9 +17,27 @@ constexpr std::size_t kMaxHeldChars = std::size_t{1} << 20;
 // Duplicate attributes are looked for pair by pair; expat hashes more.
 constexpr std::size_t kMaxQuickAttributes = 16;
 
-bool name_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
-bool name_char(unsigned char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+constexpr bool name_start(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
 bool space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// What each byte is to the loops over runs of plain bytes, one look-up a
+// byte (the scan is most of a large sheet's read): a name's byte; printable
+// ASCII that a text copies as it stands (not '<', '&' or ']'); the same in
+// an attribute's value (not '<', '&' or either quote).
+enum : unsigned char { kNameByte = 1, kPlainText = 2, kPlainValue = 4 };
+struct ByteKinds {
+    unsigned char kind[256] = {};
+    constexpr ByteKinds() {
+        for (int c = 0x20; c < 0x80; ++c) {
+            const auto b = static_cast<unsigned char>(c);
+            if (name_start(b) || (b >= '0' && b <= '9') || b == '-' || b == '.') kind[c] |= kNameByte;
+            if (b != '<' && b != '&' && b != ']') kind[c] |= kPlainText;
+            if (b != '<' && b != '&' && b != '"' && b != '\'') kind[c] |= kPlainValue;
+        }
+    }
+};
+constexpr ByteKinds kBytes;
+bool name_char(unsigned char c) { return (kBytes.kind[c] & kNameByte) != 0; }
 
 // The bytes of one UTF-8 character from `p` (at a byte of 0x80 or more)
 // that XML allows: a well-formed sequence of a scalar value, not U+FFFE or
@@ -154,7 +172,7 @@ private:
         attribute_at_.push_back(static_cast<std::uint32_t>(chars_.size()));
         for (;;) {
             const unsigned char* run = p_;
-            while (p_ < end_ && *p_ != quote && *p_ >= 0x20 && *p_ < 0x80 && *p_ != '&' && *p_ != '<') ++p_;
+            while (p_ < end_ && (kBytes.kind[*p_] & kPlainValue) != 0) ++p_;
             chars_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
             if (p_ == end_) return false;
             const unsigned char c = *p_;
@@ -162,7 +180,10 @@ private:
                 ++p_;
                 break;
             }
-            if (c == '&') {
+            if (c == '"' || c == '\'') {
+                chars_.push_back(static_cast<char>(c));  // the other quote, inside the value
+                ++p_;
+            } else if (c == '&') {
                 if (!entity()) return false;
             } else if (c == '\t' || c == '\n') {
                 chars_.push_back(' ');  // as expat normalizes a value
@@ -199,7 +220,7 @@ private:
         e.at = static_cast<std::uint32_t>(chars_.size());
         for (;;) {
             const unsigned char* run = p_;
-            while (p_ < end_ && *p_ >= 0x20 && *p_ < 0x80 && *p_ != '<' && *p_ != '&' && *p_ != ']') ++p_;
+            while (p_ < end_ && (kBytes.kind[*p_] & kPlainText) != 0) ++p_;
             chars_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
             if (p_ == end_) return false;
             const unsigned char c = *p_;

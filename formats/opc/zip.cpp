@@ -198,9 +198,11 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
 #endif
 
 #if KG_HAVE_LIBDEFLATE
-// Entries are deflated in one call each, at level 5: on sheet parts its
-// output stays within about 5 % of zlib's level 6 (level 4 was a third
-// larger on some) at half of zlib's work or less.
+// Entries are deflated in one call each, at level 1: on the 36 MB sheet
+// part of a 100,000-row list it takes 0.10 s where level 5 took 0.35 s
+// (most of the save) and level 2 0.15 s, for a package a fifth larger
+// (7.2 MB against 6.0 and 6.8; the same list as SheetJS writes it is
+// 16.5 MB).
 // An entry from kPiecesFrom bytes on is deflated in pieces of kPiece bytes,
 // each a complete stream of its own (libdeflate has no sync flush), then
 // joined into one stream (open_deflate_stream); the pieces start without
@@ -208,8 +210,11 @@ Result<std::string> inflate_exact(std::string_view compressed, std::uint64_t siz
 // and pieces share out over up to eight threads (the machine's cores bound
 // them), each with its own compressor: a workbook's sheet part of tens of MB
 // is most of a save, and with four threads its deflate was still most of the
-// save's time.
-constexpr int kDeflateLevel = 5;
+// save's time. On one core too: one stream would need the entry joined into
+// one buffer first, whose fresh pages cost more (a 100,000-row convert
+// peaked at 250 MB instead of 172 and took longer) than finding each
+// piece's final block.
+constexpr int kDeflateLevel = 1;
 constexpr std::size_t kMaxDeflateThreads = 8;
 constexpr std::size_t kPiecesFrom = std::size_t{4} << 20;
 constexpr std::size_t kPiece = std::size_t{2} << 20;

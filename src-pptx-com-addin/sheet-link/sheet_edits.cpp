@@ -98,11 +98,17 @@ void apply_one_data_sheet_change(IDispatch* app) {
     }
     if (!edit) return;
     const double t_start = link_now_ms();
-    auto& session = data_sheet_session();
-    if (!session || session->helper_ref != edit->chart_ref) {
+    // The chart shown, or the one a switch just left: the value the user
+    // was typing there when another chart was chosen arrives after the
+    // switch, and still goes into its own chart.
+    auto& shown = data_sheet_session();
+    auto& left = data_sheet_left_session();
+    const bool to_shown = shown && shown->helper_ref == edit->chart_ref;
+    if (!to_shown && !(left && left->helper_ref == edit->chart_ref)) {
         data_sheet_last_write() = Json{{"seq", edit->seq}, {"chart_ref", edit->chart_ref}, {"dropped", "not the session's chart"}};
         return;
     }
+    DataSheetSession* session = to_shown ? &*shown : &*left;
     if (chart_is_excel_linked(app, session->chart_ref)) {
         (void)sender.send(FailedMessage{edit->chart_ref, std::uint64_t(edit->seq),
                                         "This chart's data comes from Excel. Change it there, then click Update."});

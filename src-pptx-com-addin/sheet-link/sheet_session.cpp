@@ -28,6 +28,11 @@ std::optional<DataSheetSession>& data_sheet_session() {
     return session;
 }
 
+std::optional<DataSheetSession>& data_sheet_left_session() {
+    thread_local std::optional<DataSheetSession> session;
+    return session;
+}
+
 Json data_sheet_session_json() {
     const auto& s = data_sheet_session();
     if (!s) return nullptr;
@@ -139,6 +144,7 @@ OpResult<Json> open_or_switch_data_sheet(IDispatch* app, std::string_view chart_
                 process.link->owner = std::int64_t(frame);
             }
         }
+        if (auto& was = data_sheet_session(); was && was->helper_ref != ref) data_sheet_left_session() = std::move(was);
         data_sheet_session() = DataSheetSession{ref, ref, false, 0, 0};
         reply = Json{{"open", true}, {"chart_ref", ref}, {"send_ms", t1 - t0},
                      {"cold", cold},  {"switch", switch_to}, {"place", place_json}};

@@ -30,6 +30,9 @@ struct DataSheetSession {
     std::uint64_t writes = 0;
 };
 std::optional<DataSheetSession>& data_sheet_session();  // this thread's
+// The session an open or switch replaced: the data sheet's last edit of the
+// chart it showed, sent as it takes the next one, is still written there.
+std::optional<DataSheetSession>& data_sheet_left_session();
 Json data_sheet_session_json();                          // null without one
 Json& data_sheet_last_write();                           // this thread's; null: none
 

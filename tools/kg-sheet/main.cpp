@@ -2,5 +2,9 @@
 // on stdout, errors on stderr, exit 0 on success, 1 on a failed operation, 2
 // on a usage error.
 #include "tools/cli/cli.h"
+#include "tools/kg-sheet/large_input_memory.h"
 
-int main(int argc, char** argv) { return kg::cli::run_tool("kg-sheet", argc, argv); }
+int main(int argc, char** argv) {
+    kg::cli::restart_with_large_input_memory(argc, argv);
+    return kg::cli::run_tool("kg-sheet", argc, argv);
+}

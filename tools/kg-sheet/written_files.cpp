@@ -23,6 +23,16 @@ kg::Result<void> save_book(const kg::sheet::Workbook& workbook, const std::strin
                                                                             : write_failure(written.error());
         return {};
     }
+    // A JSON workbook is written in pieces (its text is never held whole:
+    // a text many cells share is written at each of them).
+    if (kg::sheet::io::file_kind_from_extension(path) == kg::sheet::io::WorkbookFileKind::Json) {
+        // A text too large to write is the workbook's refusal; any other
+        // failure is the file's.
+        auto written = kg::sheet::io::save_workbook_json_file(workbook, path);
+        if (!written.ok())
+            return written.error().code == "file_too_large" ? written.error() : write_failure(written.error());
+        return {};
+    }
     auto bytes = kg::sheet::io::save_workbook_as(workbook, path);
     if (!bytes.ok()) return bytes.error();
     auto written = kg::sheet::io::write_file_replacing(path, *bytes);

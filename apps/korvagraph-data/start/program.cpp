@@ -40,6 +40,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/control/control_transport.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/edits_in_progress.h"
 #include "components/ui-desktop/language/current_language.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
@@ -474,8 +475,8 @@ int run_program(const std::vector<std::string>& args, const EnvLookup& env) {
     // time limit, so a hung printer delays the end but never stops it.
     join_print_workers();
     sheet::finish_print_text_fonts();
-    // An open cell edit is entered before the window goes.
-    (void)sheet::ui::commit_cell_edit(ui, 0, 0);
+    // Every edit still open (a cell, a text box, a header…) is entered first.
+    (void)sheet::ui::commit_edits_in_progress(ui);
     const toolkit::Size inner = w.inner_size();
     placement.width = std::max(kMinWindowWidth, static_cast<int>(std::lround(inner.width)));
     placement.height = std::max(kMinWindowHeight, static_cast<int>(std::lround(inner.height)));

@@ -620,6 +620,14 @@ kg::Error json_too_large(std::uint64_t max_bytes) {
                                            " bytes, the most a workbook file may hold"};
 }
 
+// Refused before any of it is written: the size the cells' texts alone
+// would take, beside the limit.
+kg::Error json_texts_too_large(std::uint64_t text_bytes, std::uint64_t max_bytes) {
+    return kg::Error{"file_too_large", "the workbook's JSON text would be larger than " + std::to_string(max_bytes) +
+                                           " bytes, the most a workbook file may hold: its cells' texts alone take " +
+                                           std::to_string(text_bytes) + " bytes or more"};
+}
+
 // The bytes the cells' texts alone take in the JSON text: a text many cells
 // share (a shared string of a package) is written at every use, so a book
 // whose cells repeat a large text is refused before any of it is written,
@@ -638,7 +646,8 @@ std::uint64_t cell_text_bytes(const Workbook& workbook, std::uint64_t stop_past)
 }  // namespace
 
 kg::Result<std::string> write_workbook_json(const Workbook& workbook, std::uint64_t max_bytes) {
-    if (cell_text_bytes(workbook, max_bytes) > max_bytes) return json_too_large(max_bytes);
+    if (const std::uint64_t texts = cell_text_bytes(workbook, max_bytes); texts > max_bytes)
+        return json_texts_too_large(texts, max_bytes);
     // About 230 bytes a cell in the pretty layout; reserving spares the
     // copies of a doubling buffer on large workbooks.
     std::uint64_t cells = 0;
@@ -654,7 +663,8 @@ kg::Result<std::string> write_workbook_json(const Workbook& workbook, std::uint6
 
 kg::Result<void> write_workbook_json_to(const Workbook& workbook, const std::function<bool(std::string_view)>& drain,
                                         std::uint64_t max_bytes) {
-    if (cell_text_bytes(workbook, max_bytes) > max_bytes) return json_too_large(max_bytes);
+    if (const std::uint64_t texts = cell_text_bytes(workbook, max_bytes); texts > max_bytes)
+        return json_texts_too_large(texts, max_bytes);
     std::string piece;
     JsonWriter w(piece, JsonSink{max_bytes, drain});
     Writer(w).workbook(workbook);

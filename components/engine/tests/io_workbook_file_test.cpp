@@ -65,10 +65,13 @@ TEST(IoWorkbookFile, JsonIsWrittenInPiecesWithinItsBound) {
     EXPECT_EQ(refused.error().code, "file_too_large");
     // The cells' texts alone pass the bound: refused before a byte is handed over.
     std::size_t drained = 0;
-    EXPECT_EQ(write_workbook_json_to(wb, [&](std::string_view piece) { drained += piece.size(); return true; }, 1'000'000)
-                  .error()
-                  .code,
-              "file_too_large");
+    const auto texts_refused =
+        write_workbook_json_to(wb, [&](std::string_view piece) { drained += piece.size(); return true; }, 1'000'000);
+    ASSERT_FALSE(texts_refused.ok());
+    EXPECT_EQ(texts_refused.error().code, "file_too_large");
+    // The message says how large: the 40 texts of 100,000 bytes.
+    EXPECT_NE(texts_refused.error().message.find("its cells' texts alone take 4000000 bytes"), std::string::npos)
+        << texts_refused.error().message;
     EXPECT_EQ(drained, 0u);
 
     TempDir dir;

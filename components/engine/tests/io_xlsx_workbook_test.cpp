@@ -272,6 +272,37 @@ std::string package(std::vector<formats::opc::ZipEntry> entries) { return *forma
 const char* kRootRels =
     "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
 
+// A text longer than a cell holds is cut to 32,767 characters; a shared
+// string is cut once, and every cell that uses it shares that one cut text
+// (a copy per cell of a megabyte string took gigabytes), as an inline
+// string is cut in its own cell.
+TEST(XlsxWorkbook, CutsALongSharedStringOnceForAllItsCells) {
+    const std::string long_text(40'000, 'x');
+    std::string rows;
+    for (int r = 1; r <= 3; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
+    rows += "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>" + long_text + "</t></is></c>"
+            "<c r=\"B4\" t=\"s\"><v>1</v></c></row>";
+    auto read = read_xlsx_workbook(package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+         {"xl/sharedStrings.xml", "<sst><si><t>" + long_text + "</t></si><si><t>short</t></si></sst>"},
+         {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->warnings.texts,
+              std::vector<std::string>{"some cells held more than 32,767 characters; each was cut to 32,767"});
+    const Sheet& s = read->workbook.sheet(0);
+    const Value& first = s.cells.get(0, 0)->value;
+    ASSERT_TRUE(first.is_text());
+    EXPECT_EQ(first.as_text(), long_text.substr(0, 32'767));
+    for (std::uint32_t r = 1; r < 3; ++r) EXPECT_EQ(s.cells.get(r, 0)->value.shared_text(), first.shared_text()) << r;
+    EXPECT_EQ(s.cells.get(3, 0)->value.as_text(), long_text.substr(0, 32'767));
+    EXPECT_EQ(s.cells.get(3, 1)->value.as_text(), "short");
+}
+
 TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     // A damaged workbook part ends the read; a missing one falls back or names the cause.
     auto bad_xml = read_xlsx_workbook(package({{"_rels/.rels", kRootRels}, {"xl/workbook.xml", "<workbook"}}));

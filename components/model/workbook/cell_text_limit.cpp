@@ -12,7 +12,9 @@ bool cut_cell_text(std::string& text) {
         if (i + length > text.size()) length = text.size() - i;
         const std::size_t width = length == 4 ? 2 : 1;
         if (units + width > kMaxCellTextChars) {
+            // The room of the longer text goes too: a cut text is kept.
             text.resize(i);
+            text.shrink_to_fit();
             return true;
         }
         units += width;

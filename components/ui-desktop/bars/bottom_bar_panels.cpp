@@ -9,6 +9,7 @@
 #include "components/core/cell_ref.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/bars/bottom_bars.h"
+#include "components/ui-desktop/commands/pending_edits.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/icons/vector_icons.h"
 #include "components/ui-desktop/language/translate.h"
@@ -279,10 +280,10 @@ void sheet_tab_row(SpreadsheetUi& ui, toolkit::Ui& bar, Rect area, const std::ve
             if (!edit.has_focus() && !ui.tab_rename->focused) edit.request_focus();
             if (edit.has_focus()) ui.tab_rename->focused = true;
             else if (ui.tab_rename->focused) {
-                const bool escape = input.key_pressed(toolkit::Key::Escape);
-                const std::string text = ui.tab_rename->text;
-                ui.tab_rename.reset();
-                if (!escape && text != e.name) run_ui_command(ui, "sheet.rename", Json{{"name", text}, {"sheet", e.sheet}});
+                // The field let go of the keys: Escape drops the name typed,
+                // anything else (Enter, Tab, a click elsewhere) renames.
+                if (input.key_pressed(toolkit::Key::Escape)) ui.tab_rename.reset();
+                else commit_sheet_tab_rename(ui);
             }
         }
         if (resp.clicked()) activate_sheet(ui, e.sheet);

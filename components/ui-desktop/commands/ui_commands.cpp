@@ -14,6 +14,7 @@
 #include "components/engine/lib/registry.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "components/ui-desktop/commands/open_workbook.h"
+#include "components/ui-desktop/commands/pending_edits.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
 #include "components/ui-desktop/dialogs/kinds/dialog_kinds.h"
 #include "components/ui-desktop/language/ui_language.h"
@@ -310,6 +311,13 @@ UiCommandResult execute_ui_command(SpreadsheetUi& ui, std::string_view id, Json 
                                      id == "window.activate");
             if (!back_to_it) return committed.error();
         }
+    // A header or footer typed on the pages and a tab's new name go into
+    // the workbook before it is saved, printed, closed or left (an undo
+    // leaves them: it would take them back at once).
+    if (commits_text_box_first(id) && id != "edit.undo" && id != "edit.redo") {
+        commit_header_footer_edit(ui);
+        commit_sheet_tab_rename(ui);
+    }
     if (id == "file.save" || id == "file.saveAs" || id == "file.saveBytes") prepare_save(ui);
     UiState& s = ui.ui_state;
     if (id == "view.theme") {

@@ -20,6 +20,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/edits_in_progress.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/language/ui_language.h"
 #include "toolkit/image/image_files.h"
@@ -107,7 +108,7 @@ const std::vector<MethodParams>& method_params() {
         {"ui.ribbon", {{"tab", P::Text}}},
         {"ui.widgets", {{"name", P::Text}}},
         {"ui.frame", {}},
-        {"ui.focus", {}},
+        {"ui.focus", {{"focused", P::Flag}}},
         {"ui.resize", {{"width", P::Number}, {"height", P::Number}}},
         {"app.quit", {{"force", P::Flag}}},
         {"ui.dialog", {{"name", P::Text}}, false, true},
@@ -564,11 +565,25 @@ std::optional<ControlOutcome> window_request(SpreadsheetUi& ui, toolkit::Context
     // in a frame of its own after the one before it, so a client waits a few
     // frames (a page drawn, then placed) by asking this, not by sleeping.
     if (method == "ui.frame") return repainted(ctx, control_success_reply(Json{{"frame", ctx.frame_number()}}));
-    if (method == "ui.focus" || method == "app.quit" || method == "ui.resize") {
+    // The focus as the window system gives and takes it: {"focused": false}
+    // is the window losing it (another program in front), without it the
+    // window is given the focus; either reaches the frames as the system's
+    // report does, queued with the other input.
+    if (method == "ui.focus") {
+        const Json* focused = member(params, "focused");
+        const bool give = !(focused && focused->is_boolean() && !focused->get<bool>());
+        if (auto full = input_room(ui, 1)) return *full;
+        if (give) {
+            toolkit::ViewportCommand c;
+            c.kind = toolkit::ViewportCommand::Kind::Focus;
+            ctx.send_viewport_cmd(c);
+        }
+        push_batch(ui, {toolkit::FocusEvent{give}});
+        return repainted(ctx, control_success_reply(nullptr));
+    }
+    if (method == "app.quit" || method == "ui.resize") {
         toolkit::ViewportCommand c;
-        c.kind = method == "ui.focus" ? toolkit::ViewportCommand::Kind::Focus
-                 : method == "app.quit" ? toolkit::ViewportCommand::Kind::Close
-                                        : toolkit::ViewportCommand::Kind::InnerSize;
+        c.kind = method == "app.quit" ? toolkit::ViewportCommand::Kind::Close : toolkit::ViewportCommand::Kind::InnerSize;
         // A quit that asks nothing, for scripts: changed workbooks are left.
         if (const Json* force = member(params, "force"); method == "app.quit" && force && force->is_boolean() && force->get<bool>())
             ui.force_close = true;
@@ -756,19 +771,20 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
 }
 
 // The commands that read the workbook whole (saving, exporting, printing),
-// the ways into the File view and a switch to another workbook write a cell
-// edit still open first, as the window's own buttons and keys do: a PDF
-// exported under the typing would lack it, and the other workbook would take
-// the text. A refused edit stops the command with its message.
-std::optional<ControlOutcome> commit_cell_edit_before(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id,
-                                                      const Json* args) {
-    if (!ui.cell_edit) return std::nullopt;
+// the ways into the File view and a switch to another workbook write an
+// edit still open first (a cell, a text box, a header, a tab's name), as the
+// window's own buttons and keys do: a PDF exported under the typing would
+// lack it, and the other workbook would take the text. A refused edit stops
+// the command with its message.
+std::optional<ControlOutcome> commit_edits_before(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id,
+                                                  const Json* args) {
+    if (!edit_in_progress(ui)) return std::nullopt;
     const Json* name = args ? member(*args, "name") : nullptr;
     const bool file_view_dialog =
         id == "ui.dialog" && name && name->is_string() && (*name == "backstage" || *name == "options");
     if (!(id.starts_with("file.") || id == "window.activate" || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
-    if (commit_cell_edit(ui, 0, 0)) return std::nullopt;
-    return repainted(ctx, control_error_reply_text(ui.message_box ? std::string_view(ui.message_box->second) : "could not commit the cell edit"));
+    if (commit_edits_in_progress(ui)) return std::nullopt;
+    return repainted(ctx, control_error_reply_text(ui.message_box ? std::string_view(ui.message_box->second) : "could not commit the edit"));
 }
 
 // app.open's answer from the open `run` makes: the open's messages are the
@@ -820,7 +836,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         if (!id) id = text_param(params, "id");
         if (!id || !params.is_object()) return control_error_reply_text("missing `command`");
         const Json* args = member(params, "params");
-        if (auto refused = commit_cell_edit_before(ui, ctx, *id, args)) return std::move(*refused);
+        if (auto refused = commit_edits_before(ui, ctx, *id, args)) return std::move(*refused);
         return repainted(ctx, reply_from_result(run_ui_command_result(ui, *id, args && !args->is_null() ? *args : Json::object())));
     }
     if (method == "cell.get" || method == "sheet.read" || method == "selection.stats" || method == "document.inspect") {
@@ -833,7 +849,7 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         return repainted(ctx, control_success_reply(std::move(list)));
     }
     if (method == "ui.inspect") return repainted(ctx, control_success_reply(ui_inspection_snapshot(ui, ctx)));
-    if (auto refused = commit_cell_edit_before(ui, ctx, method == "app.save" ? "file.save" : method, &params))
+    if (auto refused = commit_edits_before(ui, ctx, method == "app.save" ? "file.save" : method, &params))
         return std::move(*refused);
     if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
     for (const auto request : {window_request, dialog_request, cell_edit_request, synthetic_input_request})

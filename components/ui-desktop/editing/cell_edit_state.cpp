@@ -82,7 +82,7 @@ CellEditState new_cell_edit_state(std::uint32_t sheet, std::uint32_t row, std::u
     e.column = column;
     e.enter_mode = enter_mode;
     e.in_formula_bar = in_formula_bar;
-    e.focus_request = e.cursor_changed = e.fresh = true;
+    e.focus_request = e.cursor_changed = e.fresh = e.old_history = true;
     return e;
 }
 

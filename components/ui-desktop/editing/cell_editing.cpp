@@ -111,12 +111,21 @@ bool commit_cell_edit(SpreadsheetUi& ui, std::int64_t dr, std::int64_t dc, bool 
     const CellRef target{edit.row, edit.column};
     const Cell* existing = sheet ? sheet->cells.get(edit.row, edit.column) : nullptr;
     const bool occupied = existing && (!existing->value.is_empty() || existing->formula);
+    const bool known_sheet = sheet != nullptr;
+    // A formula that pointed at another sheet goes into its own cell: its
+    // sheet is shown again first (with its selection, for a fill and the
+    // move after). The pointers into the workbook end here.
+    if (known_sheet && wb->active_sheet != edit.sheet)
+        (void)execute_ui_command(ui, "sheet.activate", Json{{"sheet", edit.sheet}});
+    Json cell_args{{"array", array}, {"cell", cell_ref_to_a1(target)}, {"input", text}};
+    if (const OpenWorkbook* now = ui.engine.active_document();
+        known_sheet && now && now->workbook && now->workbook->active_sheet != edit.sheet)
+        cell_args["sheet"] = edit.sheet;
     std::optional<kg::Result<Json, std::string>> ran;
     if (fill)
         ran = execute_ui_command(ui, "range.fill", Json{{"input", text}});
-    else if (array || !text.empty() || occupied || !sheet)
-        ran = execute_ui_command(ui, "cell.set",
-                                         Json{{"array", array}, {"cell", cell_ref_to_a1(target)}, {"input", text}});
+    else if (array || !text.empty() || occupied || !known_sheet)
+        ran = execute_ui_command(ui, "cell.set", std::move(cell_args));
     if (ran && !*ran) {
         std::string shown = text_after_backtick_colon(ran->error());
         // A formula that does not read is told in the user's words.

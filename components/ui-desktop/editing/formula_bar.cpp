@@ -274,6 +274,18 @@ void formula_editor(SpreadsheetUi& ui, toolkit::Ui& region, bool in_bar, toolkit
     const toolkit::Id id = toolkit::Id::make(in_bar ? kFormulaBarId : kCellEditorId);
     const bool mirror = in_bar != edit.in_formula_bar;
     toolkit::Memory& memory = ctx.memory();
+    if (edit.old_history) {
+        for (const char* place : {kFormulaBarId, kCellEditorId})
+            memory.data.remove<toolkit::TextEditState>(toolkit::Id::make(place));
+        edit.old_history = false;
+    }
+    // A click that leaves the edit open (a ribbon tab, a button) took the
+    // keys with it: the editing place takes them back, so that what is typed
+    // next goes on into the edit and Enter still enters it. Another text
+    // field (the other place, the name box) keeps them, as a dialog does.
+    if (!mirror && memory.focused && *memory.focused != id && !ui.dialog && !ui.message_box &&
+        !toolkit::text_edit_has_focus(ctx))
+        edit.focus_request = true;
     const bool keys = !mirror && (!memory.focused || *memory.focused == id || edit.focus_request);
 
     enum class Decision { None, Commit, Cancel } decision = Decision::None;
@@ -543,9 +555,14 @@ void show_formula_bar(SpreadsheetUi& ui, toolkit::Context& ctx) {
 void show_cell_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     if (!ui.cell_edit || ui.cell_edit->in_formula_bar || !ui.grid.last_layout || !ui.grid.grid_rect) return;
     const OpenWorkbook* doc = ui.engine.active_document();
-    if (!doc || !doc->workbook || doc->workbook->active_sheet != ui.cell_edit->sheet ||
-        ui.cell_edit->sheet >= doc->workbook->sheets.size())
+    if (!doc || !doc->workbook) return;
+    if (doc->workbook->active_sheet != ui.cell_edit->sheet || ui.cell_edit->sheet >= doc->workbook->sheets.size()) {
+        // A formula pointing at another sheet: its cell is not shown, so the
+        // formula bar takes the keys (Enter and Tab still enter it).
+        ui.cell_edit->in_formula_bar = true;
+        ui.cell_edit->focus_request = true;
         return;
+    }
     const Workbook& wb = *doc->workbook;
     const Sheet& sheet = *wb.sheets[ui.cell_edit->sheet];
     const GridLayout& layout = *ui.grid.last_layout;

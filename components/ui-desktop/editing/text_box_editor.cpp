@@ -4,7 +4,6 @@
 
 #include "components/model/workbook/drawings.h"
 #include "components/ui-desktop/commands/text_box_commit.h"
-#include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
 #include "components/ui-desktop/grid/sheet_objects.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
@@ -59,26 +58,6 @@ bool begin_text_box_edit(SpreadsheetUi& ui, std::uint32_t shape_id) {
     return true;
 }
 
-namespace {
-
-// Ctrl+Shift+S ("file.saveAs") or Ctrl+S ("file.save") pressed this frame,
-// taken out of the frame's events.
-std::optional<std::string> take_save_chord(toolkit::Context& ctx) {
-    auto& events = ctx.input_mut().events_mut();
-    for (const bool shift : {true, false})
-        for (auto it = events.begin(); it != events.end(); ++it) {
-            const auto* k = std::get_if<toolkit::KeyEvent>(&*it);
-            if (!k || !k->pressed || k->key != toolkit::Key::S || k->modifiers.alt || !(k->modifiers.ctrl || k->modifiers.command) ||
-                k->modifiers.shift != shift)
-                continue;
-            events.erase(it);
-            return std::string(shift ? "file.saveAs" : "file.save");
-        }
-    return std::nullopt;
-}
-
-}  // namespace
-
 void text_box_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
     if (!ui.text_box_edit) return;
     SpreadsheetUi::TextBoxEdit& edit = *ui.text_box_edit;
@@ -90,17 +69,9 @@ void text_box_editor(SpreadsheetUi& ui, toolkit::Ui& region) {
         return;
     }
     if (!ui.grid.last_layout) return;
-    // The save chords, which the editor would otherwise swallow (the grid's
-    // keys are off while a text box is edited): run once the frame's edit is
-    // in place.
-    const std::optional<std::string> save = take_save_chord(region.ctx());
-    struct SaveAfter {
-        SpreadsheetUi& ui;
-        const std::optional<std::string>& save;
-        ~SaveAfter() {
-            if (save) run_ui_command(ui, *save, Json::object());
-        }
-    } save_after{ui, save};
+    // Ctrl+S and Ctrl+Shift+S, which the field would swallow, are the
+    // frame's (`take_file_chord`): the save runs after the field took the
+    // frame's typing.
     const GridLayout& layout = *ui.grid.last_layout;
     toolkit::Rect rect = toolkit::intersect(object_anchor_rect(layout, shape->anchor).inflated(-4), layout.cell_area);
     if (ui.grid.mirror_sum) rect.x = *ui.grid.mirror_sum - rect.right();

@@ -43,6 +43,9 @@ struct CellEditState {
     bool focus_request = false;  // the editing place's field takes the focus on its next draw
     bool cursor_changed = false;  // ... and takes `cursor` as its cursor
     bool fresh = false;
+    // The fields' undo history is still the last edit's: dropped on the
+    // first draw, so that Ctrl+Z never brings back another cell's text.
+    bool old_history = false;
 };
 
 // A reference of a formula text: its bytes (sheet prefix included), the

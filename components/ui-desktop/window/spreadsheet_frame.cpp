@@ -12,6 +12,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/edits_in_progress.h"
 #include "components/ui-desktop/editing/formula_bar.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/editing/text_box_editor.h"
@@ -288,7 +289,8 @@ void update_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         ctx.set_zoom_factor(zoom);
         ctx.request_repaint();
     }
-    // An open cell edit is committed when the window loses the focus.
+    // An open cell edit is committed when the window loses the focus (the
+    // other editors keep their text open until the user comes back).
     if (ui.cell_edit && ui.window_focused && !ctx.input().focused()) (void)commit_cell_edit(ui, 0, 0);
     ui.window_focused = ctx.input().focused();
     if (ui.drain_control_requests) ui.drain_control_requests(ui, ctx);
@@ -319,6 +321,14 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     }
     const double t0 = ui.now_ms();
     ui.screen_rect = ctx.screen_rect();
+    // Ctrl+S, Ctrl+Shift+S and Ctrl+P while a text is being edited, which
+    // its field would swallow: the save or the Print page comes once the
+    // frame's typing is in, the edit written first (a refused one goes on).
+    // Not over a dialog or the message box, nor in the data sheet, which
+    // saves nothing itself.
+    std::optional<std::string> save;
+    if (!ui.data_sheet && !ui.dialog && !ui.message_box && !ui.file_view && edit_in_progress(ui))
+        save = take_file_chord(ctx);
     remember_ui_language(ctx, ui.ui_state.language);
     if (!ui.file_view_enabled) ui.file_view.reset();
     poll_print_job(ui, ctx);
@@ -330,9 +340,10 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
         carry_out_key_tip(ui, ctx, action);
     // The message box first: it takes the keys of the frame while it shows.
     show_message_box(ui, ctx);
-    // Every road into the File view writes a cell edit still open first
-    // (a refused one keeps the sheet shown, its message over it).
-    if (ui.file_view && ui.cell_edit && !commit_cell_edit(ui, 0, 0)) ui.file_view.reset();
+    // Every road into the File view writes an edit still open first, as its
+    // pages save, print and close the workbook (a refused one keeps the
+    // sheet shown, its message over it).
+    if (ui.file_view && edit_in_progress(ui) && !commit_edits_in_progress(ui)) ui.file_view.reset();
     if (ui.file_view) {
         // The File view takes the window below the title bar.
         if (ui.title_bar_shown) title_bar(ui, ctx);
@@ -347,6 +358,7 @@ void show_spreadsheet_ui(SpreadsheetUi& ui, toolkit::Context& ctx) {
     // What the dialogs' commands asked for waits for the next frame.
     if (!ui.engine.ui_requests.empty()) ctx.request_repaint();
     show_toast(ui, ctx);
+    if (save && commit_edits_in_progress(ui)) run_ui_command(ui, *save, Json::object());
     if (ui.finish_control_frame) ui.finish_control_frame(ui, ctx);
 
     const double now = ui.now_ms();
@@ -380,10 +392,16 @@ bool window_may_close(SpreadsheetUi& ui) {
     if (ui.data_sheet || ui.force_close) return true;
     // The prompt, or the file dialog its Save opened for a new book, still open.
     if (ui.dialog && (ui.dialog->kind == "saveChanges" || ui.dialog->kind == "fileChooser")) return false;
-    // A cell edit still open is written first: what was typed makes its book
+    // A modal dialog waits for its own answer: the window stays, and what
+    // was typed into it with it (the start page holds nothing typed).
+    if (ui.dialog && ui.dialog->kind != "start") {
+        ui.closing_window = false;
+        return false;
+    }
+    // An edit still open is written first: what was typed makes its book
     // changed, so the prompt asks about it. A refused one keeps the window,
     // its message shown.
-    if (ui.cell_edit && !commit_cell_edit(ui, 0, 0)) {
+    if (!commit_edits_in_progress(ui)) {
         ui.closing_window = false;
         return false;
     }

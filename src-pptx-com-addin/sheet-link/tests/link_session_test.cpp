@@ -88,6 +88,7 @@ protected:
         overlay_ = pw::CreateWindow(desc);
         set_sheet_link_hooks(SheetLinkHooks{{}, {}, [this] { return overlay_; }});
         data_sheet_session().reset();
+        data_sheet_left_session().reset();
         data_sheet_last_write() = nullptr;
     }
     void TearDown() override {

@@ -32,3 +32,10 @@ function(expect_json line want)
     message(FATAL_ERROR "line ${line}: ${ARGN} is '${_got}', not '${want}':\n${_reply_${line}}")
   endif()
 endfunction()
+
+# A script built line by line: add_line appends one action's JSON line to
+# `_script` and keeps its line number in `_n`, for the checks of its reply.
+macro(add_line text)
+  string(APPEND _script "${text}\n")
+  math(EXPR _n "${_n} + 1")
+endmacro()

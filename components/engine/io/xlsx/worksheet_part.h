@@ -30,6 +30,8 @@ struct FileSlicerCache;
 struct WorksheetReadContext {
     const formats::xlsx::ZipPackage* package = nullptr;
     const std::vector<SharedText>* shared_strings = nullptr;  // shared, not copied, into cells
+    // Which shared strings were cut to the most a cell holds (may be null).
+    const std::vector<bool>* shared_strings_cut = nullptr;
     const std::vector<std::uint32_t>* style_ids = nullptr;   // xf index -> style id
     formats::xlsx::ImportWarnings* warnings = nullptr;
     // Cell pictures by value-metadata number - 1 (a cell's `vm`); may be null.

@@ -74,7 +74,9 @@ Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, cons
 Value read_value(const WorksheetReadContext& ctx, ReadyRows& out, const StreamedRow& row, const Cell_& c,
                  const CellAttributes& attrs) {
     Value value = read_value_as_stored(ctx, out, row, c, attrs);
-    if (value.is_text() && value.as_text().size() > kMaxCellTextChars) {
+    // A shared string was cut once, when the table was read: its cells
+    // share the cut text.
+    if (value.is_text() && value.as_text().size() > kMaxCellTextChars && attrs.t != "s") {
         std::string text = value.as_text();
         if (cut_cell_text(text)) {
             warn(out, "some cells held more than 32,767 characters; each was cut to 32,767");
@@ -103,6 +105,8 @@ Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, cons
             warn(out, "some cells refer to missing shared strings");
             return Value();
         }
+        if (ctx.shared_strings_cut != nullptr && (*ctx.shared_strings_cut)[*index])
+            warn(out, "some cells held more than 32,767 characters; each was cut to 32,767");
         return Value::text((*ctx.shared_strings)[*index]);
     }
     if (type == "b") return Value::boolean(text == "true" || text == "TRUE" || text == "1");

@@ -22,6 +22,7 @@
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
+#include "components/model/workbook/cell_text_limit.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/checkbox_formats.h"
@@ -366,10 +367,14 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         if (theme->has_value()) wb.theme = read_theme_part(**theme);
     }
     std::vector<SharedText> shared_strings;
+    std::vector<bool> shared_strings_cut;
     if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
         SpreadsheetFileError too_large{FileErrorKind::Invalid, ""};
-        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large))
+        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large)) {
+            // Cut once here, not per cell: the cells share the cut text.
+            shared_strings_cut.push_back(cut_cell_text(text));
             shared_strings.push_back(std::make_shared<const std::string>(std::move(text)));
+        }
         if (!too_large.cause.empty()) return too_large;
     }
 
@@ -405,6 +410,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     WorksheetReadContext context;
     context.package = &package;
     context.shared_strings = &shared_strings;
+    context.shared_strings_cut = &shared_strings_cut;
     context.style_ids = &style_ids;
     context.warnings = &warnings;
     context.cell_pictures = &cell_pictures;

@@ -63,6 +63,9 @@ struct HeaderFooterEdit {
     std::uint8_t section = 1;  // 0 left, 1 centre, 2 right
     std::size_t cursor = 0;    // characters
     std::optional<std::size_t> place_cursor;  // to be put into the editor on the next frame
+    // The field's undo history is another section's or edit's: dropped on the
+    // next frame, so that Ctrl+Z never brings another text in.
+    bool new_history = true;
     HeaderFooterKind kind = HeaderFooterKind::Header;
     HeaderFooterVariant variant = HeaderFooterVariant::Default;
 };

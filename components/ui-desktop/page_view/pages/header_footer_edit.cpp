@@ -32,10 +32,6 @@ std::size_t byte_of(std::string_view text, std::size_t chars) {
     return pos;
 }
 
-void restore_ribbon_tab(SpreadsheetUi& ui, const HeaderFooterEdit& edit) {
-    if (ui.ui_state.ribbonTab == kHeaderFooterTab) ui.ui_state.ribbonTab = edit.saved_tab;
-}
-
 double band_font_size(double scale) { return std::clamp(13.333333 * scale, 4.0, 120.0); }
 
 toolkit::Align2 section_align(std::size_t section) {
@@ -49,16 +45,6 @@ toolkit::Point section_anchor(const Rect& box, std::size_t section, double inset
 }
 
 }  // namespace
-
-std::string_view header_footer_key(HeaderFooterKind kind, HeaderFooterVariant variant) {
-    const bool header = kind == HeaderFooterKind::Header;
-    switch (variant) {
-        case HeaderFooterVariant::Even: return header ? "evenHeader" : "evenFooter";
-        case HeaderFooterVariant::First: return header ? "firstHeader" : "firstFooter";
-        case HeaderFooterVariant::Default: break;
-    }
-    return header ? "header" : "footer";
-}
 
 const std::string& header_footer_text(const PrintSettings& print, HeaderFooterKind kind, HeaderFooterVariant variant) {
     const bool header = kind == HeaderFooterKind::Header;
@@ -104,6 +90,7 @@ bool begin_header_footer_edit(SpreadsheetUi& ui, std::uint32_t sheet, std::uint3
             if (open.section != section) {
                 open.section = section;
                 open.place_cursor = count_scalars(open.texts[section]);
+                open.new_history = true;
             }
             return true;
         }
@@ -141,22 +128,9 @@ bool begin_header_footer_edit(SpreadsheetUi& ui, std::uint32_t sheet, std::uint3
     return true;
 }
 
-void commit_header_footer_edit(SpreadsheetUi& ui) {
-    if (!ui.page_view.edit) return;
-    const HeaderFooterEdit edit = std::move(*ui.page_view.edit);
-    ui.page_view.edit.reset();
-    restore_ribbon_tab(ui, edit);
-    if (edit.texts == edit.originals) return;
-    const std::string text = join_header_footer_sections(header_footer_fields_to_codes(edit.texts[0]),
-                                                         header_footer_fields_to_codes(edit.texts[1]),
-                                                         header_footer_fields_to_codes(edit.texts[2]));
-    run_ui_command(ui, "pageLayout.headerFooter",
-                   Json{{"sheet", edit.sheet}, {std::string(header_footer_key(edit.kind, edit.variant)), text}});
-}
-
 void cancel_header_footer_edit(SpreadsheetUi& ui) {
     if (!ui.page_view.edit) return;
-    restore_ribbon_tab(ui, *ui.page_view.edit);
+    if (ui.ui_state.ribbonTab == kHeaderFooterTab) ui.ui_state.ribbonTab = ui.page_view.edit->saved_tab;
     ui.page_view.edit.reset();
 }
 
@@ -226,6 +200,31 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
         if (ctx.memory().focused == kHeaderFooterEditorId) ctx.memory().focused.reset();
         return;
     }
+    // A click that leaves the edit open (a ribbon tab, a button) took the
+    // keys with it: the section's field takes them back, so that what is
+    // typed next goes on into it. Another text field keeps them, as a
+    // dialog or the message box does.
+    if (ctx.memory().focused != kHeaderFooterEditorId && !ui.dialog && !ui.message_box && !ui.page_view.edit->place_cursor &&
+        !toolkit::text_edit_has_focus(ctx))
+        ui.page_view.edit->place_cursor = ui.page_view.edit->cursor;
+    // Enter enters the header or footer, as it does a cell; Tab and
+    // Shift+Tab go on to the next section and back. (The one-line field
+    // would let go of the keys, and what was typed next would go nowhere.)
+    if (ctx.memory().focused == kHeaderFooterEditorId) {
+        toolkit::InputState& in = ctx.input_mut();
+        if (in.consume_key({}, toolkit::Key::Enter)) {
+            commit_header_footer_edit(ui);
+            ctx.memory().focused.reset();
+            return;
+        }
+        const bool back = in.consume_key(toolkit::Modifiers{.shift = true}, toolkit::Key::Tab);
+        if (back || in.consume_key({}, toolkit::Key::Tab)) {
+            HeaderFooterEdit& open = *ui.page_view.edit;
+            open.section = static_cast<std::uint8_t>((open.section + (back ? 2 : 1)) % 3);
+            open.place_cursor = count_scalars(open.texts[open.section]);
+            open.new_history = true;
+        }
+    }
     HeaderFooterEdit& edit = *ui.page_view.edit;
     const double size = band_font_size(view.scale);
     const toolkit::FontRequest font{"ui", size};
@@ -243,6 +242,7 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
         if (r.clicked() && !active) {
             edit.section = static_cast<std::uint8_t>(i);
             edit.place_cursor = count_scalars(edit.texts[i]);
+            edit.new_history = true;
         }
     }
     const Rect box = (*boxes)[edit.section];
@@ -258,7 +258,12 @@ void page_view_header_footer_frame(SpreadsheetUi& ui, toolkit::Ui& region, const
     const auto laid = ctx.layout_text(edit.texts[edit.section], font);
     const double text_width = laid ? laid->size().width : 0;
     const double width = std::clamp(text_width + size, std::min(2 * size, field.width), field.width);
-    editor.id(kHeaderFooterEditorId).frame(false).font(font).text_color(toolkit::Color::rgb(0x000000)).desired_width(width);
+    editor.id(kHeaderFooterEditorId).frame(false).font(font).text_color(toolkit::Color::rgb(0x000000)).desired_width(width)
+        .lock_focus(true);
+    if (edit.new_history) {
+        ctx.data().remove<toolkit::TextEditState>(kHeaderFooterEditorId);
+        edit.new_history = false;
+    }
     if (edit.place_cursor) editor.cursor(toolkit::CharRange::at(*edit.place_cursor));
     toolkit::TextEditOutput out = editor.show(area);
     if (edit.place_cursor) {

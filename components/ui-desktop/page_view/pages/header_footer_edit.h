@@ -13,17 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "components/ui-desktop/commands/pending_edits.h"
 #include "components/ui-desktop/page_view/layout/page_view_model.h"
 #include "components/ui-desktop/state/spreadsheet_ui_fwd.h"
 #include "toolkit/core/ui.h"
 
 namespace kg::sheet::ui {
 
-inline constexpr const char* kHeaderFooterTab = "Header & Footer";
-
-// The print-settings key of a kind and variant ("header", "evenFooter",
-// "firstHeader" …) and its text in a sheet's settings.
-std::string_view header_footer_key(HeaderFooterKind kind, HeaderFooterVariant variant);
+// The text in a sheet's settings of a kind and variant (its key and the
+// edit's commit: `commands/pending_edits.h`).
 const std::string& header_footer_text(const PrintSettings& print, HeaderFooterKind kind, HeaderFooterVariant variant);
 
 // The header or footer band and section under a layout point; none in the
@@ -45,7 +43,6 @@ std::array<toolkit::Rect, 3> header_footer_section_rects(const PageView& view, s
 // The edit's operations on the window's state.
 bool begin_header_footer_edit(SpreadsheetUi& ui, std::uint32_t sheet, std::uint32_t page_row, std::uint32_t page_col,
                               std::uint8_t section, HeaderFooterKind kind);
-void commit_header_footer_edit(SpreadsheetUi& ui);
 void cancel_header_footer_edit(SpreadsheetUi& ui);
 void switch_header_footer_kind(SpreadsheetUi& ui, HeaderFooterKind kind);
 // Stores an option ("differentFirst", "differentOddEven") and opens the

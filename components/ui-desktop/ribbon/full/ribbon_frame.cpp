@@ -8,6 +8,7 @@
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/ribbon/compact/ds_ribbon.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/editing/edits_in_progress.h"
 #include "components/ui-desktop/icons/app_logo.h"
 #include "components/ui-desktop/keytips/keytip_table.h"
 #include "components/ui-desktop/language/translate.h"
@@ -95,7 +96,7 @@ void title_bar_contents(SpreadsheetUi& ui, toolkit::Ui& row) {
     if (ui.key_tips.typed && ui.key_tips.typed->empty())
         if (const auto keys = keytip_top_level("dialog:start"))
             ribbon_key_tips(ui, row, *keys, home.rect.x + home.rect.width / 2, home.rect.bottom());
-    if (own_file && quick_button(row, IconKind::Save, true, "Save (Ctrl+S)").clicked() && commit_cell_edit(ui, 0, 0))
+    if (own_file && quick_button(row, IconKind::Save, true, "Save (Ctrl+S)").clicked() && commit_edits_in_progress(ui))
         run_ui_command(ui, "file.save", Json::object());
     const bool undo = !can_undo(ui.engine), redo = !can_redo(ui.engine);
     if (quick_button(row, IconKind::Undo, undo, "Undo (Ctrl+Z)").clicked() && undo)
