@@ -28,7 +28,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/KgLineCheck.cmake)
 # split the list).
 set(_allowed
   "components/kg-mcp-connect/json5_read.cpp~~if (c == ' ' || c == '\\t' || c == '\\n' || c == '\\r' || c == '\\v' || c == '\\f') {~~JSON5's own white space, which goes on past ASCII (the lines after it), not the C locale's"
-  "src-pptx-com-addin/engine/style/option_readers.cpp~~bool is_space(char c) { return c == ' ' || c == '\\t' || c == '\\n' || c == '\\r' || c == '\\f'~~HTML's white space between a tag's words, which has no vertical tab"
   "platform/print/page_geometry.cpp~~bool pdf_space(char c) { return c == ' ' || c == '\\t' || c == '\\r' || c == '\\n' || c == '\\f' || c == '\\0'~~PDF's own white space, which counts NUL and has no vertical tab"
   "components/engine/cmd/support/data/data_routines.cpp~~const auto lower = [](char32_t c) {~~asks whether a code point is lower case (ICU's property), for the order of two texts equal without case, and maps no case"
 )

@@ -384,7 +384,21 @@ Result<Json> run_scroll(UserSession& s, const Json& f) {
 Result<Json> run_snapshot(UserSession& s, const Json& f) {
     if (!s.snapshot) return Error{"no_snapshot", "this runner keeps no snapshots"};
     if (f.contains("file") && !f.at("file").is_string()) return Error{"bad_line", "snapshot \"file\" must be a text"};
-    return s.snapshot(f.contains("file") ? field_text(f, "file") : std::string());
+    // The screen's colour at up to 64 slide points, for a test to read.
+    constexpr std::size_t kMaxColourPoints = 64;
+    std::vector<std::pair<double, double>> points;
+    if (f.contains("colours_at")) {
+        const Json& at = f.at("colours_at");
+        const auto bad = Error{"bad_line", "snapshot \"colours_at\" is a list of at most 64 [x, y] slide points"};
+        if (!at.is_array() || at.size() > kMaxColourPoints) return bad;
+        for (const Json& p : at) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return bad;
+            const double x = p[0].get<double>(), y = p[1].get<double>();
+            if (!std::isfinite(x) || !std::isfinite(y)) return bad;
+            points.emplace_back(x, y);
+        }
+    }
+    return s.snapshot(f.contains("file") ? field_text(f, "file") : std::string(), points);
 }
 
 // Keys by name: the virtual-key codes the system gives them; a single
@@ -973,7 +987,7 @@ const std::vector<ActionSpec>& actions() {
          "the slide view's scroll offsets, in pixels",
          "{\"action\": \"scroll\", \"x\": 0, \"y\": 120}"},
         {"snapshot", {}, run_snapshot,
-         "where the overlay lies and its ink; with \"file\" a PNG picture of the screen",
+         "where the overlay lies and its ink; with \"file\" a PNG picture of the screen; with \"colours_at\": [[x, y], ...] the screen's colour at those slide points",
          "{\"action\": \"snapshot\", \"file\": \"screen.png\"}"},
         {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},
          run_drag,

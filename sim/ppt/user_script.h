@@ -28,8 +28,10 @@
 //                                                   (a popup of the add-in), in its own pixels
 //   {"action": "zoom", "percent": P}               the slide view's zoom
 //   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
-//   {"action": "snapshot"[, "file": PATH]}         where the overlay lies and its ink; with a
-//                                                   file, the runner's picture of the screen
+//   {"action": "snapshot"[, "file": PATH][, "colours_at": [[PT, PT], ..]]}
+//                                                   where the overlay lies and its ink; with a
+//                                                   file, the runner's picture of the screen;
+//                                                   the screen's colour at slide points
 //   {"action": "drag", "x": PT, "y": PT, "to_x": PT, "to_y": PT[, "steps": N][, "modifiers": [..]]}
 //                                                   press, N moves (8) and release; "ctrl",
 //                                                   "shift", "alt" held throughout
@@ -76,6 +78,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -114,10 +117,12 @@ struct UserSession {
     Presentation& presentation;
     platform::TestClock& clock;
     std::function<Result<Json>()> save;  // the "save" action
-    // The "snapshot" action: where the overlay's presented frame lies, and
-    // with a file name (else empty) the frame written there (the runner
-    // decides how); none: the action fails.
-    std::function<Result<Json>(const std::string& file)> snapshot;
+    // The "snapshot" action: where the overlay's presented frame lies, with
+    // a file name (else empty) the frame written there (the runner decides
+    // how), and the screen's colour at the given slide points; none: the
+    // action fails.
+    std::function<Result<Json>(const std::string& file, const std::vector<std::pair<double, double>>& colours_at)>
+        snapshot;
     // The "toolbar" action: a press on the module toolbar's control with
     // the id (and, with an option label, that option of its list), carried
     // out the way the runner reaches the add-in's toolbar; none: the action

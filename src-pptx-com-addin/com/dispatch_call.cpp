@@ -172,7 +172,11 @@ ComResult<bool> write_shape_tag(IDispatch* object, std::string_view name, std::s
 std::optional<std::string> read_rgb_hex(IDispatch* object, std::string_view member) {
     auto colour = dispatch_get_object(object, member);
     if (!colour) return std::nullopt;
-    auto rgb = dispatch_get_f64(colour->get(), "RGB");
+    return colour_rgb_hex(colour->get());
+}
+
+std::optional<std::string> colour_rgb_hex(IDispatch* colour) {
+    auto rgb = dispatch_get_f64(colour, "RGB");
     if (!rgb || !std::isfinite(*rgb) || *rgb < 0 || *rgb > 16777215.0) return std::nullopt;
     return hex_colour_text(saturating_cast<std::int32_t>(*rgb));
 }

@@ -87,6 +87,8 @@ ComResult<bool> write_shape_tag(IDispatch* object, std::string_view name, std::s
 std::string hex_colour_text(std::int32_t value);
 // "#RRGGBB" of the colour object's RGB, or nothing.
 std::optional<std::string> read_rgb_hex(IDispatch* object, std::string_view member);
+// The same rule for a colour object in hand (a theme's `Colors(i)`).
+std::optional<std::string> colour_rgb_hex(IDispatch* colour);
 
 // The first n Unicode scalar values, and whether anything was cut.
 std::pair<std::string, bool> truncate_to_chars(std::string_view text, std::size_t n);

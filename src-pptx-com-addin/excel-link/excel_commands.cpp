@@ -16,6 +16,7 @@
 #include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/text/thread_text_state.h"
 
 namespace kg::addin::excel {
 namespace {
@@ -390,7 +391,7 @@ void sync_excel_links(IDispatch* powerpoint, std::uintptr_t phase) {
             if (auto link = read_excel_link(chart.document)) items.push_back({chart.chart_ref, *link, std::move(chart.document)});
     if (excel_marks().keep_marks_of(items)) excel_watch_resync();
     if (items.empty()) return;
-    (void)send_watch_request({std::move(items), presentation_folder(powerpoint), excel_marks().declined_copies()});
+    (void)send_watch_request({std::move(items), presentation_folder(powerpoint), text::declined_workbooks()});
 }
 
 Json excel_watch_state_json() {
@@ -417,7 +418,7 @@ void act_on_excel_mark(IDispatch* powerpoint, const std::string& chart_ref) {
                                            ".\n\nUpdate from this copy? The charts will read from it from now on.",
                                        win::MB_ICONQUESTION | win::MB_YESNO);
     if (answer != win::IDYES) {
-        excel_marks().decline_copy(workbook);
+        (void)text::note_declined_workbook(workbook);
         excel_marks().drop_copy_marks(workbook);
         excel_watch_resync();
         return;

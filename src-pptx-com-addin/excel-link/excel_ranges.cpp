@@ -73,7 +73,7 @@ ExcelResult<SheetRange> range_reference_of(IDispatch* range) {
     auto address = dispatch_get_string(range, "Address");
     if (!address) return excel_failure(address.error());
     auto parsed = parse_refers_to(quote_link_sheet_name(*name) + "!" + *address);
-    if (!parsed) return ExcelFailure{*address + " is not one range"};
+    if (!parsed) return ExcelFailure{not_one_range_error(*address)};
     return *parsed;
 }
 

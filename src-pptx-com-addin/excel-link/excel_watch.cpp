@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/excel-link/excel_ranges.h"
 #include "src-pptx-com-addin/excel-link/linked_file.h"
 #include "src-pptx-com-addin/excel-link/range_mapping.h"
+#include "src-pptx-com-addin/text/thread_text_state.h"
 
 namespace kg::addin::excel {
 namespace {
@@ -107,7 +108,7 @@ std::vector<std::pair<std::string, LinkStatus>> check_watch_round(const std::vec
 std::vector<std::pair<std::string, LinkStatus>> ExcelWatch::check_round(const std::vector<WatchItem>& items,
                                                                         const std::optional<std::string>& folder) {
     ++rounds_;
-    return check_watch_round(items, folder, declined_, caches_);
+    return check_watch_round(items, folder, text::declined_workbooks(), caches_);
 }
 
 bool ExcelWatch::keep_marks_of(const std::vector<WatchItem>& items) {

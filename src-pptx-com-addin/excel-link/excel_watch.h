@@ -73,9 +73,6 @@ public:
     std::optional<std::pair<std::string, bool>> excel_watch_lookup(const std::string& chart_ref) const;
     // A chart written or refreshed: its mark goes.
     bool remove_excel_mark(const std::string& chart_ref) { return marks_.erase(chart_ref) > 0; }
-    // No: that copy is never offered again.
-    void decline_copy(const std::string& workbook) { declined_.insert(workbook); }
-    const std::set<std::string>& declined_copies() const { return declined_; }
     // The offers of that copy go.
     void drop_copy_marks(const std::string& workbook) {
         std::erase_if(marks_, [&](const auto& m) { return m.second.kind == LinkStatus::Kind::CopyOpen && m.second.text == workbook; });
@@ -89,7 +86,6 @@ private:
     std::optional<double> last_round_ms_;
     std::uint64_t rounds_ = 0;
     std::map<std::string, LinkStatus> marks_;
-    std::set<std::string> declined_;
     WatchCaches caches_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::excel {
@@ -84,12 +85,14 @@ WatchWait watch_wait_for_request(WatchChannel& channel, double deadline, std::op
     }
 }
 
+constexpr const char* kExcelWatchThreadName = "kg-excel-watch";
+
 bool watch_post(std::uintptr_t hwnd, std::uintptr_t phase) {
     return hwnd && win::PostMessage(win::Hwnd(hwnd), kExcelWatchMessage, phase, 0);
 }
 
 void run_excel_watch_thread(std::shared_ptr<WatchChannel> receiver) {
-    pthread_setname_np(pthread_self(), "kg-excel-watch");
+    pthread_setname_np(pthread_self(), kExcelWatchThreadName);
     excel_watch_thread_main(receiver);
     const platform::Clock& clock = receiver->clock();
     {
@@ -121,7 +124,8 @@ void excel_watch_thread_main(const std::shared_ptr<WatchChannel>& receiver) {
         if (waited == WatchWait::closed) return;
         if (waited == WatchWait::none) continue;
         const double t0 = clock.now_ms();
-        try {
+        // A failed round is logged and the watch goes on with the next one.
+        (void)run_thread_body(kExcelWatchThreadName, [&] {
             WatchResults results = check_watch_round(request->items, request->folder, request->declined, caches);
             shared.rounds.fetch_add(1);
             {
@@ -129,11 +133,7 @@ void excel_watch_thread_main(const std::shared_ptr<WatchChannel>& receiver) {
                 shared.results = std::move(results);
             }
             (void)watch_post(receiver->overlay_window(), 1);
-        } catch (const std::exception& e) {
-            write_log("ERROR", std::string("excel watch: round failed: ") + e.what());
-        } catch (...) {
-            write_log("ERROR", "excel watch: round failed");
-        }
+        });
         if (!watch_sleep_until(clock, t0 + kWatchThreadPeriodMs)) return;
     }
 }

@@ -170,15 +170,12 @@ bool check_axis_bound(AxisBoundDrag& drag, double x, double y, const TickStepPro
         drag.reason = kInvalidRawValue;
         return false;
     }
-    const double pos = axis_side_is_vertical(scale.side) ? y : x - scale.offset;
-    return check_axis_bound_value(drag, scale.lo + (scale.hi - scale.lo) * (pos - scale.pixel_start) / pixels, probe);
-}
-
-bool check_axis_bound_value(AxisBoundDrag& drag, double raw, const TickStepProbe& probe) {
     auto refuse = [&](std::string_view reason) {
         drag.reason = reason;
         return false;
     };
+    const double pos = axis_side_is_vertical(scale.side) ? y : x - scale.offset;
+    const double raw = scale.lo + (scale.hi - scale.lo) * (pos - scale.pixel_start) / pixels;
     if (!std::isfinite(raw)) return refuse(kInvalidRawValue);
     const double d = snap_axis_bound(drag, raw, probe);
 

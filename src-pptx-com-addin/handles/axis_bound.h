@@ -93,9 +93,6 @@ double snap_axis_bound(const AxisBoundDrag& drag, double raw, const TickStepProb
 // One pointer move: true when a new bound was accepted, false with `reason`
 // set when it was refused (bounds unchanged).
 bool check_axis_bound(AxisBoundDrag& drag, double x, double y, const TickStepProbe& probe);
-// The same for a raw value the caller read off the axis' own scale (the
-// overlay inverts the laid-out scale, breaks included).
-bool check_axis_bound_value(AxisBoundDrag& drag, double raw, const TickStepProbe& probe);
 using PixelPoint = kg::Point;
 // Where the handle is drawn on the axis' current geometry.
 PixelPoint axis_handle_anchor(const AxisBoundDrag& drag, const AxisGeometry& geometry);

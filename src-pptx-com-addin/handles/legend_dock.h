@@ -13,6 +13,7 @@
 
 #include "base/geometry.h"
 #include "src-pptx-com-addin/handles/handle_write.h"
+#include "src-pptx-com-addin/plan/chart_frame.h"
 
 namespace kg::addin::handles {
 
@@ -24,11 +25,7 @@ inline constexpr std::array<std::string_view, 12> kLegendAnchorNames = {
     "leftTop",    "leftCenter",   "leftBottom",  "rightTop",   "rightCenter", "rightBottom"};
 
 // The chart frame and the paddings around its inner area.
-struct FrameInsets {
-    double width = 0, height = 0, left = 0, right = 0, top = 0, bottom = 0;
-    double inner_width() const { return width - left - right; }
-    double inner_height() const { return height - top - bottom; }
-};
+using FrameInsets = plan::FrameInsets;
 
 // The legend origin as fractions of the inner area, its dock and layout.
 struct LegendPlacement {

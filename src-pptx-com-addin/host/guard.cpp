@@ -92,10 +92,13 @@ namespace detail {
 
 namespace {
 
+void write_panic_line(std::exception_ptr failure) {
+    write_log("ERROR", "panic on thread " + (thread_name().empty() ? std::string("unnamed") : thread_name()) + ": " +
+                           hook_description(failure));
+}
+
 void guard_report_lines(std::exception_ptr failure, std::string_view entry, std::string_view switched_off) {
-    if (g_hook.load())
-        write_log("ERROR", "panic on thread " + (thread_name().empty() ? std::string("unnamed") : thread_name()) +
-                               ": " + hook_description(failure));
+    if (g_hook.load()) write_panic_line(failure);
     if (entry.empty()) return;
     std::string line = std::string(entry) + ": caught a panic (" + panic_payload_text(failure) + ")";
     if (!switched_off.empty()) line += "; " + std::string(switched_off) + " is off for this session";
@@ -110,6 +113,14 @@ void report_guarded_failure(std::exception_ptr failure, std::string_view entry, 
         guard_report_lines(failure, entry, area ? guard_area_text(*area) : std::string_view());
     } catch (...) {
         // The guard's own report never fails towards the host.
+    }
+}
+
+void report_thread_failure(std::exception_ptr failure) {
+    try {
+        write_panic_line(failure);
+    } catch (...) {
+        // The report never fails the thread.
     }
 }
 

@@ -89,6 +89,9 @@ namespace detail {
 void report_guarded_failure(std::exception_ptr failure, std::string_view entry, const GuardArea* area);
 // The same for the entry guard: switches the entry off first.
 void report_entry_failure(std::exception_ptr failure, std::string_view entry);
+// A worker thread's failure: the hook's line, also before the hook is
+// installed (a worker has no guard that would log it).
+void report_thread_failure(std::exception_ptr failure);
 }  // namespace detail
 
 namespace detail {
@@ -137,14 +140,19 @@ T run_guarded_or(std::string_view entry, T fallback, Body&& body) {
     }
 }
 
-// A worker thread's body: a failure ends the body and is logged by the
-// failure hook; nothing escapes the thread.
+// A worker thread's body (or one round of a worker's loop) on a thread named
+// `thread_name` for the panic line: a failure ends the body and is logged
+// as ERROR "panic on thread <name>: <description>"; nothing escapes the
+// thread. True when the body ran to its end.
 template <class Body>
-void run_thread_body(Body&& body) {
+bool run_thread_body(std::string_view thread_name, Body&& body) {
     try {
+        set_thread_name(std::string(thread_name));
         body();
+        return true;
     } catch (...) {
-        detail::report_guarded_failure(std::current_exception(), {}, nullptr);
+        detail::report_thread_failure(std::current_exception());
+        return false;
     }
 }
 

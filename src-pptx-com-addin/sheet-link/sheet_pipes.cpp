@@ -7,6 +7,7 @@
 #include "base/utf8.h"
 #include "src-pptx-com-addin/sheet-link/link_windows.h"
 #include "src-pptx-com-addin/sheet-link/window_place.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::sheet {
@@ -162,7 +163,7 @@ void sheet_pipe_writer_thread(LinkReceiver receiver, std::unique_ptr<platform::p
                               std::uint32_t expected_pid) {
     name_link_thread("kg-sheet-write");
     pipe_threads() += 1;
-    try {
+    (void)run_thread_body("kg-sheet-write", [&] {
         auto end = pipe->wait_for_client(expected_pid);
         pipe.reset();
         if (end) {
@@ -172,9 +173,7 @@ void sheet_pipe_writer_thread(LinkReceiver receiver, std::unique_ptr<platform::p
                 if (quit) break;
             }
         }
-    } catch (...) {
-        write_log("ERROR", "data sheet helper: the pipe writer failed");
-    }
+    });
     receiver.drop();
     pipe_threads() -= 1;
 }
@@ -183,7 +182,7 @@ void sheet_pipe_reader_thread(std::shared_ptr<SheetLinkState> link, std::unique_
                               std::uint32_t expected_pid) {
     name_link_thread("kg-sheet-read");
     pipe_threads() += 1;
-    try {
+    (void)run_thread_body("kg-sheet-read", [&] {
         auto end = pipe->wait_for_client(expected_pid);
         pipe.reset();
         if (end) {
@@ -239,9 +238,7 @@ void sheet_pipe_reader_thread(std::shared_ptr<SheetLinkState> link, std::unique_
             }
             (*end)->close();
         }
-    } catch (...) {
-        write_log("ERROR", "data sheet helper: the pipe reader failed");
-    }
+    });
     mark_helper_pipe_ended(*link);
     pipe_threads() -= 1;
     link.reset();

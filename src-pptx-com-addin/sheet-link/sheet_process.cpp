@@ -11,6 +11,7 @@
 #include "components/sheet-link/link_protocol.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
 #include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::sheet {
@@ -158,7 +159,7 @@ bool prewarm_under_way() { return g_prewarm_running.load(); }
 
 void prewarm_worker_main(std::int64_t owner, std::string renderer) {
     name_link_thread("kg-sheet-prewarm");
-    try {
+    (void)run_thread_body("kg-sheet-prewarm", [&] {
         auto started = start_data_sheet_process(owner, std::move(renderer));
         if (!started) {
             write_log("INFO", "data sheet helper not prewarmed: " + started.error());
@@ -174,9 +175,7 @@ void prewarm_worker_main(std::int64_t owner, std::string renderer) {
             }
             surplus.reset();  // released outside the lock
         }
-    } catch (...) {
-        write_log("ERROR", "data sheet helper: the prewarm failed");
-    }
+    });
     g_prewarm_running.store(false);
 }
 

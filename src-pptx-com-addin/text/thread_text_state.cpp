@@ -71,6 +71,17 @@ bool note_declined_workbook(std::string_view key) {
     return session->part<DeclinedWorkbooks>().keys.emplace(key).second;
 }
 
+void forget_declined_workbooks_for_tests() {
+    if (ThreadSession* session = ThreadSession::current()) session->part<DeclinedWorkbooks>().keys.clear();
+}
+
+std::set<std::string> declined_workbooks() {
+    ThreadSession* session = ThreadSession::current();
+    if (!session) return {};
+    const auto& keys = session->part<DeclinedWorkbooks>().keys;
+    return {keys.begin(), keys.end()};
+}
+
 void measurer_warm_up(const platform::Clock& clock, const LogSink& log) {
     const double start = clock.now_ms();
     bool ready = false;

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -107,8 +108,9 @@ Json ui_automation_tree(platform::window::Hwnd h) {
 // ("ui_automation", by class); with a file, the screen of the simulated application as the user
 // sees it (grey pane, the slide as the application draws it) with the overlay's presented frame, the
 // toolbar's and the tool windows' on top, as a PNG file.
-std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
-    return [&app](const std::string& file) -> Result<Json> {
+std::function<Result<Json>(const std::string&, const std::vector<std::pair<double, double>>&)> snapshot_writer(
+    sim::ppt::SimApp& app) {
+    return [&app](const std::string& file, const std::vector<std::pair<double, double>>& colours_at) -> Result<Json> {
         namespace pw = platform::window;
         const auto screen = pw::GetWindowRect(app.main_window).value_or(pw::Rect{0, 0, 1400, 900});
         toolkit::Image image = toolkit::Image::filled(screen.right, screen.bottom, 0xFFE6E6E6u);
@@ -171,6 +173,21 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
                 if (overlay && ink_l <= ink_r)
                     reply["ink_px"] = Json{{"left", ink_l}, {"top", ink_t}, {"right", ink_r}, {"bottom", ink_b}};
             }
+        }
+        if (!colours_at.empty()) {
+            // "#RRGGBB" of the screen at each slide point; null off the screen.
+            Json colours = Json::array();
+            for (const auto& [x, y] : colours_at) {
+                const pw::Point p = sim::ppt::slide_to_screen(app, x, y);
+                if (p.x < 0 || p.y < 0 || p.x >= image.width || p.y >= image.height) {
+                    colours.push_back(nullptr);
+                    continue;
+                }
+                char text[8];
+                std::snprintf(text, sizeof text, "#%06X", unsigned(image.at(p.x, p.y) & 0xFFFFFFu));
+                colours.push_back(text);
+            }
+            reply["colours"] = std::move(colours);
         }
         if (file.empty()) return reply;
         auto png = toolkit::write_png(image);

@@ -108,8 +108,8 @@ std::optional<AxisBreak> parse_axis_break(const AxisBreakEntry& element) {
     return AxisBreak{*element.domain_start, *element.domain_end, element.gap_pixels.value_or(4.0)};
 }
 
-std::vector<AxisBreak> narrow_breaks_to_anchors(std::span<const AxisBreak> breaks,
-                                                std::span<const double> anchors) {
+std::vector<AxisBreak> fit_breaks_between_ticks(std::span<const AxisBreak> breaks,
+                                                 std::span<const double> anchors) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     std::vector<AxisBreak> out;
     for (const AxisBreak& b : breaks) {

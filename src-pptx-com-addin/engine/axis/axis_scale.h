@@ -51,8 +51,8 @@ std::optional<AxisBreak> parse_axis_break(const AxisBreakEntry& element);
 // anchor is narrowed to leave 5 % of the space on each side and kept when
 // something is left; others are dropped. Anchors are sorted ascending; the
 // order of the breaks is kept.
-std::vector<AxisBreak> narrow_breaks_to_anchors(std::span<const AxisBreak> breaks,
-                                                std::span<const double> anchors);
+std::vector<AxisBreak> fit_breaks_between_ticks(std::span<const AxisBreak> breaks,
+                                                 std::span<const double> anchors);
 
 // Sorts breaks by start (stable) and merges overlapping or touching ones: the
 // merged break takes the larger end and the larger gap.

@@ -23,17 +23,12 @@ double widest(const std::vector<std::string>& texts, double px, const std::strin
 
 }  // namespace
 
-std::vector<std::string> secondary_tick_label_texts(const ChartModel& model, std::optional<double> settled_step) {
-    std::vector<std::string> texts;
-    const AxisOptions* options = model.axes.secondary_axis();
-    auto scale = compute_secondary_axis_scale(model, std::nullopt, settled_step);
-    if (!options || !scale) return texts;
-    Json format = number_format_for_value(axis_number_format(options->labels), scale->step);
-    const std::uint64_t n = tick_count(*scale);
-    for (std::uint64_t i = 0; i < n; ++i) {
-        texts.push_back(format_number(static_cast<double>(i) * scale->step + scale->min, format));
-    }
-    return texts;
+std::vector<std::string> secondary_axis_sample_labels(const ChartModel& model) {
+    const AxisOptions* axis = model.axes.secondary_axis();
+    if (!axis) return {};
+    const auto [lo, hi] = secondary_data_range(model).value_or(std::pair{0.0, 0.0});
+    const Json format = axis_number_format(axis->labels);
+    return {format_number(lo, format), format_number((lo + hi) / 2, format), format_number(hi, format)};
 }
 
 double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
@@ -62,7 +57,7 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
         if (const AxisOptions* secondary = model.axes.secondary_axis()) {
             const AxisLabelOptions& labels2 = secondary->labels;
             double px2 = labels2.font_px();
-            double m2 = widest(secondary_tick_label_texts(model, secondary_step), px2, labels2.family(), measure);
+            double m2 = widest(secondary_axis_sample_labels(model), px2, labels2.family(), measure);
             double extent2 = m2 > 0 ? m2 : px2;
             cache_secondary_tick_step(model, length, 1.2 * extent2, secondary_step);
         }

@@ -31,11 +31,10 @@ double choose_final_tick_step(const ChartModel& model, const PerSide<double>& pa
                               const MeasureWidth& measure, std::optional<double> previous_step,
                               std::optional<double>& secondary_step);
 
-// The label texts of the secondary value axis (with the settled step, if
-// any): its ticks written with the axis' number format widened to the step's
-// decimals; empty without one.
-// FIXME(label-sets): replace by the secondary value axis label set once the
-// label sets exist.
-std::vector<std::string> secondary_tick_label_texts(const ChartModel& model, std::optional<double> settled_step);
+// The sample label texts of the secondary value axis: the low end, the middle
+// and the high end of its data range (secondary_data_range, (0, 0) without a
+// line-series block) in the axis' number format; empty without a secondary
+// axis. The final tick step measures them for the secondary labels' room.
+std::vector<std::string> secondary_axis_sample_labels(const ChartModel& model);
 
 }  // namespace kg::chart

@@ -129,15 +129,16 @@ std::vector<double> candidate_tick_steps(double lo, double hi, std::uint64_t max
         hi = width;
     }
     std::vector<double> steps = nice_tick_steps(lo, hi, std::max<std::uint64_t>(max_ticks, 1));
-    if (percent) {
-        std::vector<double> dividing;
-        for (double s : steps) {
-            double r = std::fmod(100.0, s);
-            if (r < 1e-4 || std::fabs(r - s) < 1e-4) dividing.push_back(s);
-        }
-        if (!dividing.empty()) steps = std::move(dividing);
+    return percent ? steps_dividing_hundred(std::move(steps)) : steps;
+}
+
+std::vector<double> steps_dividing_hundred(std::vector<double> steps) {
+    std::vector<double> dividing;
+    for (double s : steps) {
+        const double r = std::fmod(100.0, s);
+        if (r < 1e-4 || std::fabs(r - s) < 1e-4) dividing.push_back(s);
     }
-    return steps;
+    return dividing.empty() ? steps : dividing;
 }
 
 std::vector<double> tick_step_choices(double lo, double hi, double axis_length,

@@ -36,6 +36,10 @@ std::vector<double> nice_tick_steps(double lo, double hi, std::uint64_t max_tick
 // nice_tick_steps with the chart-type rules: a zero-free axis (scatter,
 // bubble) whose range excludes 0 takes the range 0..|hi - lo|; a percent axis
 // keeps the steps that divide 100 (all of them when none does).
+// The steps s of the list that divide 100 (fmod(100, s) below 1e-4, or
+// within 1e-4 of s), in order; all of them when none does.
+std::vector<double> steps_dividing_hundred(std::vector<double> steps);
+
 std::vector<double> candidate_tick_steps(double lo, double hi, std::uint64_t max_ticks,
                                          bool zero_free, bool percent);
 

@@ -120,7 +120,7 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
     std::vector<AxisBreak> breaks;
     if (std::vector<AxisBreak> in_range = axis_breaks_in_range(axis, min, max); !in_range.empty()) {
         if (auto anchors = segment_edge_values(model)) {
-            breaks = narrow_breaks_to_anchors(in_range, *anchors);
+            breaks = fit_breaks_between_ticks(in_range, *anchors);
             breaks = sort_and_merge_breaks(std::move(breaks));
         }
     }

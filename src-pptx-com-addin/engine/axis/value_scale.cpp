@@ -65,7 +65,7 @@ double ValueScale::invert(double px) const {
     return offset_to_value(horizontal ? px - start : start - px, length);
 }
 
-std::vector<TickPixel> ValueScale::ticks(std::uint64_t first, std::uint64_t count) const {
+std::vector<TickPixel> ValueScale::tick_pixels(std::uint64_t first, std::uint64_t count) const {
     std::vector<TickPixel> out;
     for (std::uint64_t i = first; i < count; ++i) {
         const double v = static_cast<double>(i) * step + min;
@@ -75,6 +75,6 @@ std::vector<TickPixel> ValueScale::ticks(std::uint64_t first, std::uint64_t coun
     return out;
 }
 
-std::vector<TickPixel> ValueScale::ticks() const { return ticks(0, tick_count(*this)); }
+std::vector<TickPixel> ValueScale::ticks() const { return tick_pixels(0, tick_count(*this)); }
 
 }  // namespace kg::chart

@@ -57,7 +57,7 @@ struct ValueScale : AxisScale {
 
     // Ticks first .. count - 1 (value min + i x step), skipping those in
     // breaks, with their pixels.
-    std::vector<TickPixel> ticks(std::uint64_t first, std::uint64_t count) const;
+    std::vector<TickPixel> tick_pixels(std::uint64_t first, std::uint64_t count) const;
     // Every tick of the axis (tick_count of the scale).
     std::vector<TickPixel> ticks() const;
 };

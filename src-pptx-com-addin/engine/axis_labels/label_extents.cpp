@@ -159,33 +159,27 @@ double secondary_top_axis_label_height(const ChartContext& context, const std::o
                             px, false);
 }
 
-std::vector<std::string> secondary_axis_sample_labels(const ChartContext& context) {
-    const AxisOptions* axis = context.model.axes.secondary_axis();
-    if (!axis) return {};
-    const auto [lo, hi] = secondary_data_range(context.model).value_or(std::pair{0.0, 0.0});
-    const Json format = axis_number_format(axis->labels);
-    return {format_number(lo, format), format_number((lo + hi) / 2, format), format_number(hi, format)};
+CategoryLabelKey mekko_label_key(const MekkoLabelColumns& columns, std::size_t i, const std::string& label) {
+    if (!columns.columns || i >= columns.columns->size()) return {i, label};
+    const MekkoColumn& column = (*columns.columns)[i];
+    // Rank = number of columns starting strictly before this one.
+    const auto rank = std::lower_bound(columns.sorted_starts.begin(), columns.sorted_starts.end(), column.start) -
+                      columns.sorted_starts.begin();
+    const double centre = (column.start + column.end) / 2 * 100;
+    return {static_cast<std::size_t>(rank), centre == 0 ? std::string("0") : plain_number_text(centre)};
 }
 
 std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model) {
+    MekkoLabelColumns columns;
+    if (model.is_mekko || model.mekko_widths.has_value()) columns.columns = mekko_column_widths(model);
+    if (columns.columns) {
+        for (const MekkoColumn& column : *columns.columns) columns.sorted_starts.push_back(column.start);
+        std::sort(columns.sorted_starts.begin(), columns.sorted_starts.end());
+    }
     const std::size_t n = model.category_count();
-    std::vector<CategoryLabelKey> keys(n);
-    const bool mekko = model.is_mekko || model.mekko_widths.has_value();
-    const std::optional<std::vector<MekkoColumn>> columns = mekko ? mekko_column_widths(model) : std::nullopt;
-    if (!columns) {
-        for (std::size_t i = 0; i < n; ++i) keys[i] = {i, model.category_labels[i]};
-        return keys;
-    }
-    // Rank = number of columns starting strictly before: sort the starts once.
-    std::vector<double> starts;
-    for (const MekkoColumn& column : *columns) starts.push_back(column.start);
-    std::sort(starts.begin(), starts.end());
-    for (std::size_t i = 0; i < n && i < columns->size(); ++i) {
-        const MekkoColumn& column = (*columns)[i];
-        const auto rank = std::lower_bound(starts.begin(), starts.end(), column.start) - starts.begin();
-        const double centre = (column.start + column.end) / 2 * 100;
-        keys[i] = {static_cast<std::size_t>(rank), centre == 0 ? std::string("0") : plain_number_text(centre)};
-    }
+    std::vector<CategoryLabelKey> keys;
+    keys.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) keys.push_back(mekko_label_key(columns, i, model.category_labels[i]));
     return keys;
 }
 

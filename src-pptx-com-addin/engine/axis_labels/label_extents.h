@@ -17,6 +17,7 @@
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
@@ -61,10 +62,6 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
 // without one.
 double secondary_top_axis_label_height(const ChartContext& context, const std::optional<AxisScale>& scale);
 
-// The secondary axis' low, middle and high values as label texts; empty
-// without a secondary axis.
-std::vector<std::string> secondary_axis_sample_labels(const ChartContext& context);
-
 // The override key of a category label: on Mekko charts with columns the
 // column's rank along the axis and its centre in percent ("25" for the
 // column 0..0.5); else the category index and its label text.
@@ -73,6 +70,14 @@ struct CategoryLabelKey {
     std::string value;
     friend bool operator==(const CategoryLabelKey&, const CategoryLabelKey&) = default;
 };
+// The Mekko columns of a chart (none on other charts) and their starts in
+// ascending order, read once for all its labels.
+struct MekkoLabelColumns {
+    std::optional<std::vector<MekkoColumn>> columns;
+    std::vector<double> sorted_starts;
+};
+CategoryLabelKey mekko_label_key(const MekkoLabelColumns& columns, std::size_t i, const std::string& label);
+// The key of every category label, in category order.
 std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model);
 
 }  // namespace kg::chart

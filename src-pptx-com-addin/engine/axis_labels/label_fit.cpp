@@ -68,7 +68,7 @@ const char* label_fit_name(LabelFitKind kind) {
 }
 
 CategoryLabelOptions category_label_options(const ChartContext& context) {
-    return context.model.axes.category_axis().labels.category;
+    return category_axis_options(context.model).labels.category;
 }
 
 double axis_label_width_budget(const ChartContext& context, const CategoryLabelOptions& labels, double length,

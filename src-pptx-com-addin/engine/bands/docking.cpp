@@ -110,6 +110,10 @@ std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, Side
         block.kind = DockKind::SizeKey;
         blocks.push_back(block);
     }
+    return dock_order_blocks(std::move(blocks), context);
+}
+
+std::vector<DockedBlock> dock_order_blocks(std::vector<DockedBlock> blocks, const ChartContext& context) {
     std::stable_sort(blocks.begin(), blocks.end(), [&](const DockedBlock& x, const DockedBlock& y) {
         return dock_order_less(context, x.kind, y.kind);
     });
@@ -148,24 +152,30 @@ std::vector<DockBand> pack_docked_blocks(std::span<const DockedBlock> blocks, co
     return bands;
 }
 
+DockedBlock place_docked_block(std::span<const DockedBlock> blocks, std::size_t i, double gap, double widest) {
+    DockedBlock block = blocks[i];
+    block.across_offset = (widest - (block.edge_gap + block.size_across + block.inner_gap)) / 2 + block.edge_gap;
+    double sum = 0;
+    std::size_t count = 0;
+    double before = 0;
+    for (std::size_t j = 0; j < blocks.size(); ++j) {
+        if (blocks[j].alignment != block.alignment) continue;
+        sum += blocks[j].size_along;
+        ++count;
+        if (j < i) before += blocks[j].size_along + gap;
+    }
+    block.class_span = static_cast<double>(count - 1) * gap + sum;
+    block.offset_along = before;
+    return block;
+}
+
 double place_dock_band(std::vector<DockedBlock>& blocks, double gap) {
     double depth = 0;
     for (const DockedBlock& b : blocks) depth = std::max(depth, b.size_across + b.edge_gap + b.inner_gap);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        DockedBlock& block = blocks[i];
-        block.across_offset = (depth - (block.edge_gap + block.size_across + block.inner_gap)) / 2 + block.edge_gap;
-        double sum = 0;
-        std::size_t count = 0;
-        double before = 0;
-        for (std::size_t j = 0; j < blocks.size(); ++j) {
-            if (blocks[j].alignment != block.alignment) continue;
-            sum += blocks[j].size_along;
-            ++count;
-            if (j < i) before += blocks[j].size_along + gap;
-        }
-        block.class_span = static_cast<double>(count - 1) * gap + sum;
-        block.offset_along = before;
-    }
+    std::vector<DockedBlock> placed;
+    placed.reserve(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) placed.push_back(place_docked_block(blocks, i, gap, depth));
+    blocks = std::move(placed);
     return depth;
 }
 

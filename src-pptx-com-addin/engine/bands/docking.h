@@ -72,13 +72,22 @@ bool dock_order_less(const ChartContext& context, DockKind a, DockKind b);
 std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, Side side,
                                                std::optional<std::pair<double, double>> size_key);
 
+// The blocks ordered by dock_order_less, blocks of equal order kept as given.
+std::vector<DockedBlock> dock_order_blocks(std::vector<DockedBlock> blocks, const ChartContext& context);
+
 DockGeometry dock_geometry(const ChartContext& context, Side side, double a, double b);
 
 // Bands in order; a later block joins the last band when every run still
 // fits between min and max with the gap between runs (1e-6 tolerance).
 std::vector<DockBand> pack_docked_blocks(std::span<const DockedBlock> blocks, const DockGeometry& geometry);
 
-// Sets across offset, class span and offset along; returns the band's depth.
+// Block i placed among the band's blocks: across offset centring it on the
+// widest extent across (size across + edge gap + inner gap) after its edge
+// gap; class span = the along sizes of its alignment with the gaps between
+// them; offset along = the along sizes and gaps of that alignment before it.
+DockedBlock place_docked_block(std::span<const DockedBlock> blocks, std::size_t i, double gap, double widest);
+
+// Places every block of the band; returns the band's depth (the widest extent).
 double place_dock_band(std::vector<DockedBlock>& blocks, double gap);
 
 // The first band holding two or more blocks, placed; none when the side has

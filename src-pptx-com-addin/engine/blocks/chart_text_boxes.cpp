@@ -24,6 +24,39 @@ namespace {
 
 constexpr std::size_t kNoLineLimit = SIZE_MAX;
 
+// A title block's lines: each line of its markup kept whole when it fits
+// the available width, else wrapped at it.
+std::vector<std::string> wrap_title_lines(const std::vector<std::string>& markup_lines, double width,
+                                          const text::WidthCallback& width_of) {
+    std::vector<std::string> lines;
+    for (const std::string& line : markup_lines)
+        for (std::string& piece : text::wrap_text_to_width(line, width, kNoLineLimit, width_of))
+            lines.push_back(std::move(piece));
+    return lines;
+}
+
+// The widest word (split at Unicode white space) of the legend's entries,
+// from `start` on.
+double widest_word_width(const std::vector<SeriesEntry>& entries, double start, const text::WidthCallback& width_of) {
+    double widest = start;
+    for (const SeriesEntry& entry : entries) {
+        const std::string_view name = entry.name;
+        std::size_t pos = 0, word_start = 0;
+        const auto close_word = [&](std::size_t end) {
+            if (end > word_start) widest = std::max(widest, width_of(name.substr(word_start, end - word_start)));
+        };
+        while (pos < name.size()) {
+            const std::size_t start_of = pos;
+            if (is_unicode_white_space(next_scalar(name, pos))) {
+                close_word(start_of);
+                word_start = pos;
+            }
+        }
+        close_word(name.size());
+    }
+    return widest;
+}
+
 const LegendOptions& legend_of(const ChartContext& context) { return context.model.legend; }
 
 // `legend.text.fontSize` when a positive number, else 11.
@@ -79,10 +112,7 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     const std::string face = markup_font_face(text);
     const text::WidthCallback width_of = bind(measure, g, face);
     const double wrap_width = title_block_width(context) - 4;
-    std::vector<std::string> lines;
-    for (const std::string& line : html_text_to_lines(text))
-        for (std::string& piece : text::wrap_text_to_width(line, wrap_width, kNoLineLimit, width_of))
-            lines.push_back(std::move(piece));
+    std::vector<std::string> lines = wrap_title_lines(html_text_to_lines(text), wrap_width, width_of);
     if (lines.empty()) lines.emplace_back();
     double width = 0;
     for (const std::string& line : lines) width = std::max(width, width_of(line));
@@ -126,24 +156,9 @@ std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, co
     const double marker_width = context.model.scatter_series ? m : 1.3 * m;
     const double w1 = context.model.canvas_width * 0.25 - (legend_marker_gaps(legend).marker + marker_width);
     const double w2 = m * 7 * 1.333;
-    double limit = std::isnan(w1) ? w2 : std::max(w1, w2);
+    const double limit = std::isnan(w1) ? w2 : std::max(w1, w2);
     const text::WidthCallback width_of = bind(measure, 1.333 * m, legend_family(legend));
-    for (const SeriesEntry& entry : context.model.series_entries) {
-        const std::string_view name = entry.name;
-        std::size_t pos = 0, word_start = 0;
-        const auto close_word = [&](std::size_t end) {
-            if (end > word_start) limit = std::max(limit, width_of(name.substr(word_start, end - word_start)));
-        };
-        while (pos < name.size()) {
-            const std::size_t start = pos;
-            if (is_unicode_white_space(next_scalar(name, pos))) {
-                close_word(start);
-                word_start = pos;
-            }
-        }
-        close_word(name.size());
-    }
-    return LegendWrapLimit{limit, 3};
+    return LegendWrapLimit{widest_word_width(context.model.series_entries, limit, width_of), 3};
 }
 
 std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
@@ -176,6 +191,24 @@ std::pair<double, double> legend_grid_size(std::span<const LegendEntrySize> entr
     return {width, height};
 }
 
+namespace {
+
+// Each legend entry's widest line and line count, wrapped at the limit.
+std::vector<LegendEntrySize> legend_item_extents(const std::vector<SeriesEntry>& names,
+                                                 const std::optional<LegendWrapLimit>& limit,
+                                                 const text::WidthCallback& width_of) {
+    std::vector<LegendEntrySize> entries;
+    for (const SeriesEntry& entry : names) {
+        const std::vector<std::string> lines = wrap_at_limit(entry.name, limit, width_of);
+        double widest = 0;
+        for (const std::string& line : lines) widest = std::max(widest, width_of(line));
+        entries.push_back({widest, lines.size()});
+    }
+    return entries;
+}
+
+}  // namespace
+
 std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure) {
     const LegendOptions& legend = legend_of(context);
     const double s = legend_font_size(legend);
@@ -196,13 +229,7 @@ std::pair<double, double> legend_dimensions(const ChartContext& context, const S
 
     const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, measure);
     const text::WidthCallback width_of = bind(measure, px, legend_family(legend));
-    std::vector<LegendEntrySize> entries;
-    for (const SeriesEntry& entry : names) {
-        const std::vector<std::string> lines = wrap_at_limit(entry.name, limit, width_of);
-        double widest = 0;
-        for (const std::string& line : lines) widest = std::max(widest, width_of(line));
-        entries.push_back({widest, lines.size()});
-    }
+    const std::vector<LegendEntrySize> entries = legend_item_extents(names, limit, width_of);
     const std::size_t n = entries.size();
     const double canvas_width = context.model.canvas_width;
     const double canvas_height = context.model.canvas_height;

@@ -37,7 +37,12 @@ std::vector<CategoryBand> category_bands_px(const ChartModel& model, double a, d
         for (std::size_t i = 0; i < n; ++i) bands[i] = {a + positions[i] * length - slot / 2, slot};
         return bands;
     }
-    for (std::size_t i = 0; i < n; ++i) bands[i] = bar_category_band(a, length, n, model.bar_padding, i);
+    return equal_width_bands(a, length, n, model.bar_padding);
+}
+
+std::vector<CategoryBand> equal_width_bands(double a, double length, std::size_t n, double padding) {
+    std::vector<CategoryBand> bands(n);
+    for (std::size_t i = 0; i < n; ++i) bands[i] = bar_category_band(a, length, n, padding, i);
     return bands;
 }
 

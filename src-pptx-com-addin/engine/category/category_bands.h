@@ -27,6 +27,9 @@ CategoryBand bar_category_band(double a, double length, std::size_t n, double pa
 
 // One band per category (Mekko columns, line/area slots or padded bar bands).
 std::vector<CategoryBand> category_bands_px(const ChartModel& model, double a, double b);
+// The n bands of equal width along `length` pixels from `a` (bar charts
+// without mekko widths): bar_category_band of each category.
+std::vector<CategoryBand> equal_width_bands(double a, double length, std::size_t n, double padding);
 
 // The bands of area charts: 0.8 x L / c wide around each position, with
 // c = n under "center" alignment, else max(n - 1, 1).

@@ -7,12 +7,13 @@
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 
 namespace kg::chart {
 
 bool category_alignment_center(const ChartModel& model) {
-    return model.axes.category_axis().category_alignment == "center";
+    return category_axis_options(model).category_alignment == "center";
 }
 
 std::vector<double> category_positions(const ChartModel& model) {

@@ -61,14 +61,19 @@ std::optional<std::vector<MekkoColumn>> bar_mekko_columns(const ChartModel& mode
     return columns;
 }
 
-std::optional<std::vector<MekkoColumn>> mekko_columns(const ChartModel& model) {
+std::vector<double> mekko_category_abs_totals(const ChartModel& model) {
     const std::size_t n = model.category_count();
     std::vector<double> sums(n, 0.0);
-    double total = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i)
         for (std::size_t s = 0; s < model.series_count(); ++s) sums[i] += std::fabs(model.value_at(s, i));
-        total += sums[i];
-    }
+    return sums;
+}
+
+std::optional<std::vector<MekkoColumn>> mekko_columns(const ChartModel& model) {
+    const std::size_t n = model.category_count();
+    const std::vector<double> sums = mekko_category_abs_totals(model);
+    double total = 0;
+    for (std::size_t i = 0; i < n; ++i) total += sums[i];
     if (n == 0 || !(total > 0)) return std::nullopt;
     std::vector<MekkoColumn> columns(n);
     double running = 0;

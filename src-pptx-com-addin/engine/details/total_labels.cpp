@@ -8,8 +8,8 @@
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/label_overrides.h"
-#include "src-pptx-com-addin/engine/model/text_styles.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
@@ -72,7 +72,7 @@ LabelRequest total_label_request(std::size_t category, const MeasuredText& m) {
 // The totals' font as read_font_style reads it, read once for every label
 // without a font of its own (text and alignment set per label).
 TextStyle shared_totals_style(const DetailsBuild& build) {
-    return read_font_style({}, totals_text_style(build.model()), {});
+    return read_font_style({}, totals_options(build.context), {});
 }
 
 DrawElement total_element(const DetailsBuild& build, std::string id, const MeasuredText& m, std::string_view align,

@@ -41,39 +41,43 @@ std::string label_color(const LegendOptions& legend, const DirectLabelTextStyle&
 
 }  // namespace
 
+DirectLabel direct_label_entry(const text::TextMetrics& metrics, const SeriesEntry& entry, double max_width) {
+    const ChartModel& model = metrics.context->model;
+    const DirectLabelTextStyle& style = model.direct_labels.style_for(entry.index);
+    const double px = style.font_size * 1.333;
+    const std::string& family = style.font_family;
+    const double weight = style.font_weight == "bold" ? 1.06 : 1.0;
+    const text::WidthCallback width_of = [&metrics, px, &family, weight](std::string_view text) {
+        return metrics.measure_width(text, px, family) * weight;
+    };
+    auto widest = [&width_of](const auto& pieces) {
+        double most = 0;
+        for (const auto& piece : pieces) most = std::max(most, width_of(piece));
+        return most;
+    };
+
+    std::vector<std::string> lines;
+    for (std::string_view line : split_at(entry.name, '\n')) lines.emplace_back(line);
+    if (widest(lines) > max_width) {
+        const double limit = std::max(max_width, widest(white_space_words(entry.name)));
+        lines = text::wrap_text_to_width(entry.name, limit, kDirectLabelMaxLines, width_of);
+    }
+    DirectLabel label;
+    label.color = label_color(model.legend, style, entry.index);
+    label.width = widest(lines);
+    label.height = px * static_cast<double>(lines.size()) * 1.15;
+    label.lines = std::move(lines);
+    label.style = style;
+    label.series = entry.index;
+    return label;
+}
+
 std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, double max_width) {
     const ChartModel& model = metrics.context->model;
     std::vector<DirectLabel> labels;
-    for (const SeriesEntry& entry : model.series_entries) {
-        if (!direct_label_visible(model.direct_labels, entry.index)) continue;
-        const DirectLabelTextStyle& style = model.direct_labels.style_for(entry.index);
-        const double px = style.font_size * 1.333;
-        const std::string& family = style.font_family;
-        const double weight = style.font_weight == "bold" ? 1.06 : 1.0;
-        const text::WidthCallback width_of = [&metrics, px, &family, weight](std::string_view text) {
-            return metrics.measure_width(text, px, family) * weight;
-        };
-        auto widest = [&width_of](const auto& pieces) {
-            double most = 0;
-            for (const auto& piece : pieces) most = std::max(most, width_of(piece));
-            return most;
-        };
-
-        std::vector<std::string> lines;
-        for (std::string_view line : split_at(entry.name, '\n')) lines.emplace_back(line);
-        if (widest(lines) > max_width) {
-            const double limit = std::max(max_width, widest(white_space_words(entry.name)));
-            lines = text::wrap_text_to_width(entry.name, limit, kDirectLabelMaxLines, width_of);
-        }
-        DirectLabel label;
-        label.color = label_color(model.legend, style, entry.index);
-        label.width = widest(lines);
-        label.height = px * static_cast<double>(lines.size()) * 1.15;
-        label.lines = std::move(lines);
-        label.style = style;
-        label.series = entry.index;
-        labels.push_back(std::move(label));
-    }
+    for (const SeriesEntry& entry : model.series_entries)
+        if (direct_label_visible(model.direct_labels, entry.index))
+            labels.push_back(direct_label_entry(metrics, entry, max_width));
     return labels;
 }
 

@@ -30,6 +30,11 @@ struct DirectLabel {
     double height = 0;
 };
 
+struct SeriesEntry;
+
+// The measured label of one series (its direct label shown).
+DirectLabel direct_label_entry(const text::TextMetrics& metrics, const SeriesEntry& entry, double max_width);
+
 // Reads the chart of `metrics` (its context must be set). Every caller
 // passes the canvas width / 4 as `max_width`.
 std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, double max_width);

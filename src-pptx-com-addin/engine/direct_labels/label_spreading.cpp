@@ -21,6 +21,13 @@ struct PooledBlock {
 
 }  // namespace
 
+std::vector<SpreadItem> slots_in_order(std::span<const std::size_t> order, std::span<const SpreadItem> items) {
+    std::vector<SpreadItem> out;
+    out.reserve(order.size());
+    for (const std::size_t i : order) out.push_back(items[i]);
+    return out;
+}
+
 std::vector<double> spread_label_positions(std::span<const SpreadItem> items, double low, double high, double gap) {
     const std::size_t n = items.size();
     std::vector<double> positions(n);
@@ -31,14 +38,15 @@ std::vector<double> spread_label_positions(std::span<const SpreadItem> items, do
     std::stable_sort(order.begin(), order.end(), [&items](std::size_t a, std::size_t b) {
         return std::strong_order(items[a].desired, items[b].desired) < 0;
     });
+    const std::vector<SpreadItem> sorted = slots_in_order(order, items);
 
     std::vector<double> offset(n, 0);
     for (std::size_t k = 1; k < n; ++k)
-        offset[k] = offset[k - 1] + (items[order[k - 1]].size + items[order[k]].size) / 2 + gap;
+        offset[k] = offset[k - 1] + (sorted[k - 1].size + sorted[k].size) / 2 + gap;
 
     std::vector<PooledBlock> blocks;
     for (std::size_t k = 0; k < n; ++k) {
-        const SpreadItem& item = items[order[k]];
+        const SpreadItem& item = sorted[k];
         const double weight = item.pinned ? kPinnedWeight : 1;
         blocks.push_back({(item.desired - offset[k]) * weight, weight, 1});
         while (blocks.size() >= 2) {
@@ -53,8 +61,8 @@ std::vector<double> spread_label_positions(std::span<const SpreadItem> items, do
         }
     }
 
-    const double lowest = low + items[order.front()].size / 2;
-    const double highest = high - items[order.back()].size / 2 - offset.back();
+    const double lowest = low + sorted.front().size / 2;
+    const double highest = high - sorted.back().size / 2 - offset.back();
     if (lowest > highest) {
         const double middle = (lowest + highest) / 2;
         for (std::size_t k = 0; k < n; ++k) positions[order[k]] = offset[k] + middle;

@@ -13,6 +13,7 @@
 // overflows both ends equally. A NaN mean sits at the low end.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct SpreadItem {
     double size = 0;     // extent along the axis
     bool pinned = false; // a user's position: it all but keeps it
 };
+
+// The items taken in the given order of their indexes.
+std::vector<SpreadItem> slots_in_order(std::span<const std::size_t> order, std::span<const SpreadItem> items);
 
 // One centre per item, in the items' order; empty for no items.
 std::vector<double> spread_label_positions(std::span<const SpreadItem> items, double low, double high, double gap);

@@ -26,6 +26,8 @@ const Json* child_at_depth(const Json& node, std::string_view segment, int depth
     return nullptr;
 }
 
+void schema_any_of_type_names(const Json& entries, int depth, std::vector<std::string>& out);
+
 void type_names_at_depth(const Json& node, int depth, std::vector<std::string>& out) {
     if (!node.is_object() || depth > kMaxAnyOfDepth) return;
     if (auto type = node.find("type"); type != node.end()) {
@@ -39,9 +41,14 @@ void type_names_at_depth(const Json& node, int depth, std::vector<std::string>& 
             return;
         }
     }
-    if (auto any_of = node.find("anyOf"); any_of != node.end() && any_of->is_array()) {
-        for (const Json& entry : *any_of) type_names_at_depth(entry, depth + 1, out);
-    }
+    if (auto any_of = node.find("anyOf"); any_of != node.end() && any_of->is_array())
+        schema_any_of_type_names(*any_of, depth + 1, out);
+}
+
+// The type names of each `anyOf` entry in turn (nested entries followed),
+// flattened into one list.
+void schema_any_of_type_names(const Json& entries, int depth, std::vector<std::string>& out) {
+    for (const Json& entry : entries) type_names_at_depth(entry, depth, out);
 }
 
 void property_names_of(const Json& node, std::vector<std::string>& out) {
@@ -83,6 +90,13 @@ std::vector<std::string> schema_type_names(const Json& node) {
     std::vector<std::string> names;
     type_names_at_depth(node, 0, names);
     return names;
+}
+
+std::vector<std::string> enum_value_texts(const Json& values) {
+    std::vector<std::string> texts;
+    if (!values.is_array()) return texts;
+    for (const Json& value : values) texts.push_back(dump_compact(value));
+    return texts;
 }
 
 std::vector<std::string> schema_property_names(const Json& node) {

@@ -42,6 +42,10 @@ const Json* schema_child(const Json& node, std::string_view segment);
 // the type names of its `anyOf` entries in order, flattened; else none.
 std::vector<std::string> schema_type_names(const Json& node);
 
+// Each value of a node's `enum` array as compact JSON text, in order (a text
+// in double quotes with JSON escapes, a number in its shortest form).
+std::vector<std::string> enum_value_texts(const Json& values);
+
 // The names of the keys a node describes: its `properties` and those of its
 // `anyOf` entries (unsorted, possibly repeated).
 std::vector<std::string> schema_property_names(const Json& node);

@@ -89,11 +89,7 @@ Result<void> check_final_value(const Json& node, std::string_view path, const Js
                 break;
             }
         }
-        if (!allowed) {
-            std::vector<std::string> texts;
-            for (const Json& option : *options) texts.push_back(dump_compact(option));
-            return invalid(std::string(path) + " takes one of " + join(texts, ", "));
-        }
+        if (!allowed) return invalid(std::string(path) + " takes one of " + join(enum_value_texts(*options), ", "));
     }
     if (value.is_number()) {
         // The schema's range within the finite range every document number has.

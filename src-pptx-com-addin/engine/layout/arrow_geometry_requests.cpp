@@ -95,7 +95,7 @@ std::optional<ArrowAnchorMap> arrow_geometry_for_requests(const SpaceRequestInpu
     // The value's canvas pixel: p(v) is a canvas y on vertical charts and is
     // measured from the plot's left end on horizontal ones.
     const double offset = model.horizontal ? state.bands.left.total : 0;
-    inputs.value_pixel = [&input, offset](double v) { return offset + arrow_value_position(input, v); };
+    inputs.value_pixel = [position = value_pixel_on_axis(input), offset](double v) { return offset + position(v); };
     inputs.top_padding = state.bands.top.total;
     inputs.bottom_padding = state.bands.bottom.total;
     inputs.left_padding = state.bands.left.total;

@@ -35,7 +35,7 @@ struct ArrowEstimate {
 
     bool waterfall() const { return context.model.stacking_mode == StackingMode::Waterfall; }
 
-    double position(double v) const { return arrow_value_position(input, v); }
+    double position(double v) const { return value_pixel_on_axis(input)(v); }
 
     double end_value(std::size_t category, std::optional<std::size_t> series) const {
         return series ? context.model.value_at(*series, category) : category_total_value(measure, category);
@@ -84,8 +84,16 @@ bool has_text(const ArrowAnnotation& value) {
 
 }  // namespace
 
-double arrow_value_position(const SpaceRequestInput& input, double v) {
-    return input.span.to_pixel(v);
+ValuePixelOnAxis value_pixel_on_axis(const SpaceRequestInput& input) { return ValuePixelOnAxis{&input}; }
+
+double value_label_end(const SpaceRequestInput& input, double base, double v, std::size_t category, bool per_value,
+                       std::size_t series) {
+    const bool negative = v < 0 && input.metrics.context->model.stacking_mode != StackingMode::Waterfall;
+    const double p = base + value_pixel_on_axis(input)(v);
+    const TotalsMeasure measure{input.metrics, input.totals};
+    const double x = per_value ? std::fabs(value_label_extent(measure, category, series, negative))
+                               : total_label_extent(measure, category, negative);
+    return negative ? p - x : p + x;
 }
 
 void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool any_arrow, double top,
@@ -204,8 +212,7 @@ struct SideArrowEstimate {
     // The outer x of a bar end: left of a negative bar (not in waterfalls),
     // else right of it.
     double end_x(double v, std::size_t category, std::optional<std::size_t> series) const {
-        if (est.negative_side(v)) return x_of(v) - extent(category, series, true);
-        return x_of(v) + extent(category, series, false);
+        return value_label_end(est.input, x0, v, category, series.has_value(), series.value_or(0));
     }
 
     // Over the categories strictly between a and b whose value reaches the

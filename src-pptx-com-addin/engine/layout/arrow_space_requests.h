@@ -23,9 +23,24 @@ namespace kg::chart {
 
 struct ChartContext;
 
-// The pixel of a value along the pass's value axis: a canvas y on vertical
-// charts, measured from the plot's left end on horizontal ones.
-double arrow_value_position(const SpaceRequestInput& input, double v);
+// The position of a value along the pass's value axis (the input's span):
+// a canvas y on vertical charts, measured from the plot's left end on
+// horizontal ones; a horizontal axis with breaks leaves them out, otherwise
+// the position is the straight proportion of the axis range. The function
+// object holds the input and nothing else.
+struct ValuePixelOnAxis {
+    const SpaceRequestInput* input;
+    double operator()(double v) const { return input->span.to_pixel(v); }
+};
+ValuePixelOnAxis value_pixel_on_axis(const SpaceRequestInput& input);
+
+// The far end of a value's label along the value axis: base + P(v) moved by
+// the label's extent towards its side (the negative side for v < 0, except
+// in waterfall charts), the extent of the series' value label when
+// `per_value` is set, else of the category's total label. The row
+// "difference arrow side padding" passes the left padding as the base.
+double value_label_end(const SpaceRequestInput& input, double base, double v, std::size_t category, bool per_value,
+                       std::size_t series);
 
 // Adds floor(start + size - top + 0.5) of the top "topChartPadding" entry
 // under `id` on "top" when some arrow gave an estimate.

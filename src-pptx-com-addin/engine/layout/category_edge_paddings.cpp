@@ -33,7 +33,7 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
-    const AxisLabelOptions& labels = model.axes.category_axis().labels;
+    const AxisLabelOptions& labels = category_axis_options(model).labels;
     const std::size_t n = model.category_count();
     if (labels.visible == false || n == 0) return;
 

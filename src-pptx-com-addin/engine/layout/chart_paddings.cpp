@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 5> kArrowClaimIds{
 
 }  // namespace
 
-PlotEdgeState initial_plot_edge_state(const ChartContext& context) {
+PlotEdgeState initial_plot_edge_state(const ChartContext& context, const LayoutHints& hints) {
     PlotEdgeState state;
     const std::vector<NamedSpan> left{{"boundPadding", 0, 30, 30}, {"leftChartPadding", 30, 30, 0}};
     const std::vector<NamedSpan> right{{"boundPadding", 0, 20, 20}, {"rightChartPadding", 20, 20, 0}};
@@ -37,6 +37,7 @@ PlotEdgeState initial_plot_edge_state(const ChartContext& context) {
     state.bands.bottom = edge_band_from_spans(bottom, 30);
     const std::optional<double> interval = context.model.axes.primary_axis().labels.custom_tick_interval;
     if (interval && *interval > 0) state.tick_step = *interval;
+    else if (!hints.choose_ticks_from_plot) state.tick_step = layout_value_axis(context.model).step;
     state.value_axis_start_px = 0;
     state.value_axis_end_px = 1;
     // With the step an earlier padding run settled, when there was one.
@@ -115,7 +116,7 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     };
     steps.arrow_geometry = hints.features.arrow_geometry;
 
-    PaddingSolverRun run = run_padding_passes(initial_plot_edge_state(context), hints.initial_passes, steps);
+    PaddingSolverRun run = run_padding_passes(initial_plot_edge_state(context, hints), hints.initial_passes, steps);
 
     out.unserved_requests = unserved_space_requests(context);
     out.value_scale = axis_of(run.final_state);

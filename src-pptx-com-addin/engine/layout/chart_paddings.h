@@ -27,7 +27,11 @@ struct ChartContext;
 
 inline constexpr std::uint64_t kMaxPaddingPasses = 6;
 
-PlotEdgeState initial_plot_edge_state(const ChartContext& context);
+// The padding loop's starting record: the default bands and, as its tick
+// step, the primary axis' `labels.customTickInterval` when above 0, else,
+// when the passes keep their step (`choose_ticks_from_plot` off), the step
+// the value axis chooses for itself (layout_value_axis).
+PlotEdgeState initial_plot_edge_state(const ChartContext& context, const LayoutHints& hints = {});
 
 ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetrics& metrics,
                                      const LayoutHints& hints = {});

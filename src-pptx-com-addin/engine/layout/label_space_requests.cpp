@@ -28,7 +28,7 @@ double category_label_half_height(std::optional<double> f) {
 void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
-    const AxisLabelOptions& labels = model.axes.category_axis().labels;
+    const AxisLabelOptions& labels = category_axis_options(model).labels;
     const std::size_t n = model.category_count();
     if (labels.visible == false || n == 0) return;
     const double e = category_label_half_height(labels.font_size);

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/engine/layout/plot_edges.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -92,6 +93,134 @@ double chart_padding_start(const EdgeBand& band, std::string_view name) {
     return padding_entry(band, name).start;
 }
 
+// What the band stages share: the preparation of a pass.
+struct EdgePreparation {
+    const ChartContext& context;
+    const text::TextMetrics& metrics;
+    const PlotEdgeState& previous;
+    const AxisScale& axis;  // laid out with the previous step
+    PerSide<double> a0;     // level arrows against the previous bands
+    PerSide<double> s0;     // level lines
+    Edges e0;               // the previous plot
+    BandState f0;           // the frame of the previous plot
+    double width, height;   // the canvas
+
+    // Level arrows against the given category-axis bands.
+    PerSide<double> arrows(const EdgeBand& start_band, const EdgeBand& end_band) const {
+        return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
+    }
+    BandState frame_at(const Edges& edges, const PerSide<double>& level_arrows) const {
+        return frame(context, metrics, axis, previous.secondary_scale, edges, level_arrows, s0);
+    }
+    std::function<double()> left_label_width(const LabelFit& fit) const {
+        return [this, fit] { return left_category_label_width(metrics, fit); };
+    }
+    std::function<double()> bottom_label_height(double length, const LabelFit& fit) const {
+        const std::size_t categories = context.model.category_count();
+        const double per_category = categories > 0 ? length / static_cast<double>(categories) : length;
+        const std::pair<double, double> value_range{axis.min, axis.max};
+        return [this, per_category, fit, value_range] {
+            return category_label_height_at_angle(metrics, per_category, fit, value_range);
+        };
+    }
+};
+
+// The four bands of a pass, the category label fit they were built with, and
+// a scatter chart's x axis when the stages laid it out.
+struct StageBands {
+    EdgeBand left, right, top, bottom;
+    LabelFit fit;
+    std::optional<AxisScale> x_scale;
+};
+
+// Steps 2 to 4 of a vertical chart: the left and right bands from the
+// requests, then from the label overhang (claims that join `all_claims`),
+// the bottom and top bands, and the left and right ones once more when the
+// plot height changed.
+StageBands edges_for_vertical_chart(const EdgePreparation& p, ClaimsMap& requests, ClaimsMap& all_claims,
+                                    ClaimsMap& applied) {
+    const ChartModel& model = p.context.model;
+    StageBands out;
+    // 2. Left and right from the requests, then from the label overhang.
+    BandState g = p.f0;
+    g.level_arrow_edges = p.a0;  // the previous left and right bands, as in the preparation
+    const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
+    const EdgeBand l1 = left_edge_band(g, amounts(ql), p.left_label_width(LabelFit{}));
+    g.level_arrow_edges = p.arrows(l1, p.previous.bands.right);
+    const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
+    const EdgeBand r1 = right_edge_band(g, amounts(qr));
+    const double plot_width = p.width - l1.total - r1.total;
+    out.fit = choose_label_rotation(p.metrics, plot_width);
+
+    ClaimsMap extras;
+    category_edge_label_paddings(p.metrics, l1, r1, out.fit, extras);
+    if (model.scatter_series) {
+        // The x axis' end labels against the bands just built.
+        out.x_scale = scatter_x_axis_scale(p.metrics, p.previous);
+        continuous_edge_label_claims(p.metrics, *out.x_scale, p.previous, l1, r1, extras);
+    }
+    for (const auto& [side, claims] : extras) {
+        std::vector<SpaceClaim>& into = all_claims[side];
+        into.insert(into.end(), claims.begin(), claims.end());
+    }
+    const std::vector<SpaceClaim> xl = take_claims(extras, Side::Left);
+    const std::vector<SpaceClaim> xr = take_claims(extras, Side::Right);
+    g.level_arrow_edges = p.arrows(l1, r1);
+    EdgeBand l2 = left_edge_band(g, amounts(xl), p.left_label_width(out.fit));
+    g.level_arrow_edges = p.arrows(l2, r1);
+    EdgeBand r2 = right_edge_band(g, amounts(xr));
+
+    // 3. Bottom and top.
+    const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
+    const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
+    const BandState g2 = p.frame_at({.bottom = p.e0.bottom, .left = l2.total, .right = p.width - r2.total, .top = p.e0.top}, p.a0);
+    out.bottom = bottom_edge_band(g2, amounts(qb), p.bottom_label_height(plot_width, out.fit));
+    out.top = top_edge_band(g2, amounts(qt));
+
+    // 4. Left and right once more when the plot height changed.
+    const double new_height = p.height - out.top.total - out.bottom.total;
+    const double old_height = p.height - p.previous.bands.top.total - p.previous.bands.bottom.total;
+    if (!(new_height == old_height)) {
+        BandState g3 = p.frame_at(
+            {.bottom = p.height - out.bottom.total, .left = l2.total, .right = p.width - r2.total, .top = out.top.total},
+            p.arrows(l2, r2));
+        out.left = left_edge_band(g3, amounts(xl), p.left_label_width(out.fit));
+        g3.level_arrow_edges = p.arrows(out.left, r2);
+        out.right = right_edge_band(g3, amounts(xr));
+    } else {
+        out.left = std::move(l2);
+        out.right = std::move(r2);
+    }
+    put_applied(applied, Side::Left, xl);
+    put_applied(applied, Side::Right, xr);
+    put_applied(applied, Side::Bottom, qb);
+    put_applied(applied, Side::Top, qt);
+    return out;
+}
+
+// Step 5, a horizontal chart: the category axis is the left one, and
+// nothing is laid out again for level arrows.
+StageBands edges_for_horizontal_chart(const EdgePreparation& p, ClaimsMap& requests, ClaimsMap& applied) {
+    StageBands out;
+    out.fit = choose_label_rotation(p.metrics, 0);
+    const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
+    out.left = left_edge_band(p.f0, amounts(ql), p.left_label_width(out.fit));
+    const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
+    const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
+    const BandState g = p.frame_at({.bottom = p.e0.bottom, .left = out.left.total, .right = p.e0.right, .top = p.e0.top}, p.a0);
+    out.bottom = bottom_edge_band(g, amounts(qb), p.bottom_label_height(0, out.fit));
+    out.top = top_edge_band(g, amounts(qt));
+    const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
+    const BandState g2 = p.frame_at(
+        {.bottom = p.height - out.bottom.total, .left = out.left.total, .right = p.e0.right, .top = out.top.total}, p.a0);
+    out.right = right_edge_band(g2, amounts(qr));
+    put_applied(applied, Side::Left, ql);
+    put_applied(applied, Side::Bottom, qb);
+    put_applied(applied, Side::Top, qt);
+    put_applied(applied, Side::Right, qr);
+    return out;
+}
+
 }  // namespace
 
 PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& input_metrics,
@@ -107,107 +236,25 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     const AxisScale axis =
         layout_value_axis_with_breaks(model, previous.tick_step.has_value(), previous.tick_step.value_or(0));
     const bool vertical = !model.horizontal;
-    // Level arrows against the given category-axis bands; level lines once.
-    auto arrows = [&](const EdgeBand& start_band, const EdgeBand& end_band) {
-        return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
-    };
-    const PerSide<double> a0 = vertical ? arrows(previous.bands.left, previous.bands.right) : arrows(previous.bands.top, previous.bands.bottom);
-    const PerSide<double> s0 = level_line_edge_space(metrics, axis.min, axis.max, previous.secondary_scale);
-    const Edges e0{.bottom = height - previous.bands.bottom.total, .left = previous.bands.left.total,
-                   .right = width - previous.bands.right.total, .top = previous.bands.top.total};
-    const BandState f0 = frame(context, metrics, axis, previous.secondary_scale, e0, a0, s0);
+    EdgePreparation prep{context, metrics, previous, axis, {}, {}, {}, BandState{}, width, height};
+    prep.a0 = vertical ? prep.arrows(previous.bands.left, previous.bands.right)
+                       : prep.arrows(previous.bands.top, previous.bands.bottom);
+    prep.s0 = level_line_edge_space(metrics, axis.min, axis.max, previous.secondary_scale);
+    prep.e0 = Edges{.bottom = height - previous.bands.bottom.total, .left = previous.bands.left.total,
+                    .right = width - previous.bands.right.total, .top = previous.bands.top.total};
+    prep.f0 = prep.frame_at(prep.e0, prep.a0);
     ClaimsMap requests = apply_layout_space_requests({metrics, axis, totals, previous}, hints.include_arrow_requests);
     ClaimsMap all_claims = requests;
     ClaimsMap applied;
 
-    const std::size_t categories = model.category_count();
-    const std::pair<double, double> value_range{axis.min, axis.max};
-    auto left_label_width = [&metrics](const LabelFit& fit) {
-        return [&metrics, fit] { return left_category_label_width(metrics, fit); };
-    };
-    auto bottom_label_height = [&metrics, categories, value_range](double length, const LabelFit& fit) {
-        const double per_category = categories > 0 ? length / static_cast<double>(categories) : length;
-        return [&metrics, per_category, fit, value_range] {
-            return category_label_height_at_angle(metrics, per_category, fit, value_range);
-        };
-    };
-
-    EdgeBand left, right, top, bottom;
-    LabelFit fit;
-    std::optional<AxisScale> x_scale;  // a scatter chart's x axis from the previous pass
-    if (vertical) {
-        // 2. Left and right from the requests, then from the label overhang.
-        BandState g = f0;
-        g.level_arrow_edges = a0;  // the previous left and right bands, as in the preparation
-        const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-        const EdgeBand l1 = left_edge_band(g, amounts(ql), left_label_width(LabelFit{}));
-        g.level_arrow_edges = arrows(l1, previous.bands.right);
-        const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
-        const EdgeBand r1 = right_edge_band(g, amounts(qr));
-        const double plot_width = width - l1.total - r1.total;
-        fit = choose_label_rotation(metrics, plot_width);
-
-        ClaimsMap extras;
-        category_edge_label_paddings(metrics, l1, r1, fit, extras);
-        if (model.scatter_series) {
-            // The x axis' end labels against the bands just built.
-            x_scale = scatter_x_axis_scale(metrics, previous);
-            continuous_edge_label_claims(metrics, *x_scale, previous, l1, r1, extras);
-        }
-        for (const auto& [side, claims] : extras) {
-            std::vector<SpaceClaim>& into = all_claims[side];
-            into.insert(into.end(), claims.begin(), claims.end());
-        }
-        const std::vector<SpaceClaim> xl = take_claims(extras, Side::Left);
-        const std::vector<SpaceClaim> xr = take_claims(extras, Side::Right);
-        g.level_arrow_edges = arrows(l1, r1);
-        EdgeBand l2 = left_edge_band(g, amounts(xl), left_label_width(fit));
-        g.level_arrow_edges = arrows(l2, r1);
-        EdgeBand r2 = right_edge_band(g, amounts(xr));
-
-        // 3. Bottom and top.
-        const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
-        const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-        const BandState g2 = frame(context, metrics, axis, previous.secondary_scale, {.bottom = e0.bottom, .left = l2.total, .right = width - r2.total, .top = e0.top}, a0, s0);
-        bottom = bottom_edge_band(g2, amounts(qb), bottom_label_height(plot_width, fit));
-        top = top_edge_band(g2, amounts(qt));
-
-        // 4. Left and right once more when the plot height changed.
-        const double new_height = height - top.total - bottom.total;
-        const double old_height = height - previous.bands.top.total - previous.bands.bottom.total;
-        if (!(new_height == old_height)) {
-            BandState g3 = frame(context, metrics, axis, previous.secondary_scale, {.bottom = height - bottom.total, .left = l2.total, .right = width - r2.total, .top = top.total},
-                                 arrows(l2, r2), s0);
-            left = left_edge_band(g3, amounts(xl), left_label_width(fit));
-            g3.level_arrow_edges = arrows(left, r2);
-            right = right_edge_band(g3, amounts(xr));
-        } else {
-            left = std::move(l2);
-            right = std::move(r2);
-        }
-        put_applied(applied, Side::Left, xl);
-        put_applied(applied, Side::Right, xr);
-        put_applied(applied, Side::Bottom, qb);
-        put_applied(applied, Side::Top, qt);
-    } else {
-        // 5. Horizontal: the category axis is the left one.
-        fit = choose_label_rotation(metrics, 0);
-        const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
-        left = left_edge_band(f0, amounts(ql), left_label_width(fit));
-        const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
-        const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-        const BandState g = frame(context, metrics, axis, previous.secondary_scale, {.bottom = e0.bottom, .left = left.total, .right = e0.right, .top = e0.top}, a0, s0);
-        bottom = bottom_edge_band(g, amounts(qb), bottom_label_height(0, fit));
-        top = top_edge_band(g, amounts(qt));
-        const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
-        const BandState g2 =
-            frame(context, metrics, axis, previous.secondary_scale, {.bottom = height - bottom.total, .left = left.total, .right = e0.right, .top = top.total}, a0, s0);
-        right = right_edge_band(g2, amounts(qr));
-        put_applied(applied, Side::Left, ql);
-        put_applied(applied, Side::Bottom, qb);
-        put_applied(applied, Side::Top, qt);
-        put_applied(applied, Side::Right, qr);
-    }
+    StageBands stage = vertical ? edges_for_vertical_chart(prep, requests, all_claims, applied)
+                                : edges_for_horizontal_chart(prep, requests, applied);
+    EdgeBand& left = stage.left;
+    EdgeBand& right = stage.right;
+    EdgeBand& top = stage.top;
+    EdgeBand& bottom = stage.bottom;
+    const LabelFit fit = stage.fit;
+    std::optional<AxisScale>& x_scale = stage.x_scale;  // a scatter chart's x axis from the previous pass
 
     // 6. Keep at least 12 px of plot in each direction.
     fit_opposite_paddings(height, top, bottom);

@@ -49,7 +49,7 @@ bool arrows_horizontal(const ChartContext& c) {
 bool level_lines(const ChartContext& c) { return has(annotations(c).level_lines); }
 // Pie and donut charts: a "donut" document needs the same room for its labels.
 bool pie_chart(const ChartContext& c) { return c.model.pie_like; }
-bool horizontal(const ChartContext& c) { return c.model.horizontal; }
+bool applies_when_horizontal(const ChartContext& c) { return c.model.horizontal; }
 bool always(const ChartContext&) { return true; }
 
 // `annotations.dataLabels.visible` true, or an array with a true entry.
@@ -93,7 +93,7 @@ const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
     {"level line side padding", level_lines, adds_nothing},
     {"pie series labels", pie_chart, pie_series_labels_request},
     {"vertical category edge labels", vertical, vertical_category_edge_labels_request},
-    {"horizontal category labels", horizontal, horizontal_category_labels_request},
+    {"horizontal category labels", applies_when_horizontal, horizontal_category_labels_request},
     {"continuous axis edge labels", always, continuous_axis_edge_labels_request},
     {"data labels or arrows on a horizontal line", labels_on_horizontal_line, nullptr},
     {"labels above the axis line", labels_above_axis_line, above_axis_labels_request},

@@ -54,14 +54,17 @@ double anchor_category_total(const ChartContext& context, std::uint64_t column) 
     return positive == 0 ? negative : positive;
 }
 
+std::optional<ArrowEntry> arrow_column_range(const ArrowAnnotation& entry, std::uint64_t category_count) {
+    const auto start = non_negative_anchor_index(entry.start);
+    const auto end = non_negative_anchor_index(entry.end);
+    if (!start || !end || *start >= category_count || *end >= category_count) return std::nullopt;
+    return ArrowEntry{entry.key, *start, *end, &entry};
+}
+
 std::vector<ArrowEntry> annotation_entries(const std::vector<ArrowAnnotation>& entries, std::uint64_t category_count) {
     std::vector<ArrowEntry> out;
-    for (const ArrowAnnotation& entry : entries) {
-        const auto start = non_negative_anchor_index(entry.start);
-        const auto end = non_negative_anchor_index(entry.end);
-        if (!start || !end || *start >= category_count || *end >= category_count) continue;
-        out.push_back({entry.key, *start, *end, &entry});
-    }
+    for (const ArrowAnnotation& entry : entries)
+        if (std::optional<ArrowEntry> range = arrow_column_range(entry, category_count)) out.push_back(*range);
     return out;
 }
 

@@ -38,8 +38,11 @@ struct ArrowEntry {
     const ArrowAnnotation* entry = nullptr;  // borrowed from the chart model
 };
 
-// The entries whose `start` and `end` are numbers >= 0 that truncate to a
-// category index below `category_count`, in their order.
+// The entry's columns when its `start` and `end` are numbers >= 0 that
+// truncate to a category index below `category_count`; none otherwise.
+std::optional<ArrowEntry> arrow_column_range(const ArrowAnnotation& entry, std::uint64_t category_count);
+
+// The entries that have a column range, in their order.
 std::vector<ArrowEntry> annotation_entries(const std::vector<ArrowAnnotation>& entries, std::uint64_t category_count);
 
 // (start row, end row) from `startSeries` and `endSeries` on clustered or

@@ -62,7 +62,9 @@ struct LaneEntry {
     }
 };
 
-bool entry_before(const LaneEntry& a, const LaneEntry& b) {
+// Pinned arrows first, difference arrows before CAGR arrows, unpinned ones
+// by span (shortest first), then by id.
+bool order_lane_arrows(const LaneEntry& a, const LaneEntry& b) {
     if (a.fixed != b.fixed) return a.fixed;
     const bool a_sloped = a.sloped != nullptr, b_sloped = b.sloped != nullptr;
     if (a_sloped != b_sloped) return !a_sloped;
@@ -100,6 +102,18 @@ double need_against(const ArrowLaneItem& item, const std::vector<PlacedLaneArrow
     return need;
 }
 
+// The CAGR arrow at this distance with its label at each usable fraction of
+// its span, in the fractions' order.
+std::vector<ArrowLaneItem> cagr_label_candidates(const ArrowAnchorMap& map, const SlopedArrowSpec& spec,
+                                                 const ArrowLaneItem& current, double distance) {
+    const auto& g = std::get<SlopedArrowGeometry>(current.geometry);
+    std::vector<ArrowLaneItem> out;
+    for (const double f : cagr_label_fractions(g.end_x - g.start_x, spec.label_width))
+        if (std::optional<ArrowLaneItem> candidate = sloped_arrow_item(map, spec, distance, f))
+            out.push_back(std::move(*candidate));
+    return out;
+}
+
 // A CAGR arrow whose label collides at this distance: the first best of its
 // label places along the same line that are free of every placed arrow (and
 // inside the lane band).
@@ -107,13 +121,11 @@ std::optional<ArrowLaneItem> free_cagr_label(const ArrowAnchorMap& map, const Sl
                                              const ArrowLaneItem& current, double distance,
                                              const std::vector<PlacedLaneArrow>& placed, double margin,
                                              bool labels_only, const LaneBand& band) {
-    const auto& g = std::get<SlopedArrowGeometry>(current.geometry);
     std::vector<ArrowLaneItem> free;
-    for (const double f : cagr_label_fractions(g.end_x - g.start_x, spec.label_width)) {
-        std::optional<ArrowLaneItem> candidate = sloped_arrow_item(map, spec, distance, f);
-        if (!candidate || need_against(*candidate, placed, margin, labels_only) != 0) continue;
-        if (map.lanes && band.outside(*candidate)) continue;
-        free.push_back(std::move(*candidate));
+    for (ArrowLaneItem& candidate : cagr_label_candidates(map, spec, current, distance)) {
+        if (need_against(candidate, placed, margin, labels_only) != 0) continue;
+        if (map.lanes && band.outside(candidate)) continue;
+        free.push_back(std::move(candidate));
     }
     if (free.empty()) return std::nullopt;
     return std::move(free[best_lane_candidate(free)]);
@@ -212,7 +224,7 @@ ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector
         if (bottom) band.bottom = *bottom + reach;
     }
 
-    std::stable_sort(entries.begin(), entries.end(), entry_before);
+    std::stable_sort(entries.begin(), entries.end(), order_lane_arrows);
 
     ArrowLaneResults out;
     std::vector<PlacedLaneArrow> placed;

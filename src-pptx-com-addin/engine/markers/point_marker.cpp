@@ -89,8 +89,10 @@ std::optional<PointMarkerStyle> read_point_marker_style(const PointMarkerOptions
         style.stroke = darker_marker_stroke(style.fill);
     }
     style.shape = layered_value(layers, &MarkerStylePatch::shape).value_or("circle");
-    style.radius = layered_value(layers, &MarkerStylePatch::radius).value_or(3.0);
-    style.stroke_width = layered_value(layers, &MarkerStylePatch::stroke_width).value_or(1.0);
+    // The most specific patch holds the numbers resolved over the layers.
+    const MarkerStylePatch& numbers = layers.point ? *layers.point : layers.series ? *layers.series : *layers.base;
+    style.radius = numbers.radius.value_or(3.0);
+    style.stroke_width = numbers.stroke_width.value_or(1.0);
     return style;
 }
 

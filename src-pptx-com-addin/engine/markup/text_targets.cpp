@@ -73,6 +73,22 @@ Json* text_target_object_for_id(Json& document, std::string_view id) {
     return target ? text_target_object(document, *target) : nullptr;
 }
 
+const Json* text_target_object_for_id(const Json& document, std::string_view id) {
+    // Reads only: the holder is searched on the const document.
+    return text_target_object_for_id(const_cast<Json&>(document), id);
+}
+
+void remove_text_box_entries(Json& array, std::string_view id) {
+    if (!array.is_array()) return;
+    Json kept = Json::array();
+    for (Json& e : array) {
+        const Json* entry_id = text_target_member(&e, "id");
+        const bool named = entry_id != nullptr && entry_id->is_string() && entry_id->get_ref<const std::string&>() == id;
+        if (!named) kept.push_back(std::move(e));
+    }
+    array = std::move(kept);
+}
+
 std::optional<std::string> editable_text_value(const Json& document, std::string_view id) {
     const auto target = parse_text_target_id(id);
     if (!target) return std::nullopt;
@@ -145,6 +161,47 @@ bool is_whitespace_only(std::string_view text) {
     return true;
 }
 
+namespace {
+
+std::vector<std::string> text_words(std::string_view text) {
+    std::vector<std::string> out;
+    std::string word;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t at = pos;
+        const char32_t c = next_scalar(text, pos);
+        if (is_unicode_white_space(c)) {
+            if (!word.empty()) out.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.append(text.substr(at, pos - at));
+        }
+    }
+    if (!word.empty()) out.push_back(std::move(word));
+    return out;
+}
+
+std::string_view trim_end_white_space(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t start = text.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+        std::size_t pos = start;
+        if (!is_unicode_white_space(next_scalar(text, pos))) break;
+        text = text.substr(0, start);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool same_words(std::string_view shape_text, std::string_view stored_markup) {
+    return text_words(shape_text) == text_words(chart_markup_to_edit_text(stored_markup));
+}
+
+bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup) {
+    return trim_end_white_space(shape_text).ends_with("\u2026") && !same_words(shape_text, stored_markup);
+}
+
 std::optional<std::string> write_editable_text(Json& document, std::string_view id, std::string_view text) {
     const auto target = parse_text_target_id(id);
     if (!target) return std::string(id) + " is not text that can be edited";
@@ -152,13 +209,7 @@ std::optional<std::string> write_editable_text(Json& document, std::string_view 
         if (target->kind == TextTarget::Kind::TextBox) {
             Json* lines = text_target_member(&document, "multilines");
             if (lines == nullptr || !lines->is_array()) return "the chart has no text box " + target->name;
-            Json kept = Json::array();
-            for (Json& entry : *lines) {
-                const Json* entry_id = text_target_member(&entry, "id");
-                if (!(entry_id != nullptr && entry_id->is_string() && entry_id->get_ref<const std::string&>() == target->name))
-                    kept.push_back(std::move(entry));
-            }
-            *lines = std::move(kept);
+            remove_text_box_entries(*lines, target->name);
             return std::nullopt;
         }
         Json* holder = text_target_object(document, *target);

@@ -35,7 +35,13 @@ bool is_editable_title_id(std::string_view id);
 // The JSON object that holds the target's `text`; none when missing or not
 // an object (a text box: the first `multilines` entry with that id).
 Json* text_target_object(Json& document, const TextTarget& target);
+// The same from an element id; none when the id is no target.
 Json* text_target_object_for_id(Json& document, std::string_view id);
+const Json* text_target_object_for_id(const Json& document, std::string_view id);
+// Removes, in place, every object of the array whose `id` is a string equal
+// to id, keeping the order of the rest (a text box's entries in
+// `multilines`); anything but an array is left as it is.
+void remove_text_box_entries(Json& array, std::string_view id);
 // The target's stored markup (an empty string is a text); none for no
 // target or no string `text`.
 std::optional<std::string> editable_text_value(const Json& document, std::string_view id);
@@ -47,6 +53,14 @@ std::string plain_text_to_chart_markup(std::string_view text, std::string_view o
 std::string chart_markup_to_edit_text(std::string_view markup);
 // Every character Unicode white space (true for the empty text).
 bool is_whitespace_only(std::string_view text);
+
+// A slide shape's text against the stored markup of its chart text. The
+// shape's words (runs of characters that are not Unicode white space) are
+// the markup's edit text's words, in order.
+bool same_words(std::string_view shape_text, std::string_view stored_markup);
+// The shape shows a cut copy of the stored text, never the user's change:
+// it ends with "…" (trailing white space aside) and its words differ.
+bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup);
 
 // Writes the typed text; the error text when nothing was written: "<id> is
 // not text that can be edited", "the chart document has no <id>", "the

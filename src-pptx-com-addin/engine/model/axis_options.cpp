@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/option_readers.h"
 
 namespace kg::chart {
 
@@ -88,8 +89,8 @@ AxisOptions read_axis_options(const Json& axis) {
     o.tick_marks.length = json_number(json_member(marks, "length"));
     o.gridlines = read_gridline_options(json_member(axis, "gridlines"));
     o.title = read_text_block_options(json_member(axis, "axisTitle"));
-    o.axis_color = json_string(json_member(axis, "axisColor"));
-    o.axis_width = json_number(json_member(axis, "axisWidth"));
+    o.axis_color = read_axis_color(axis);
+    o.axis_width = read_axis_width(axis);
     if (auto alignment = json_text(json_member(axis, "categoryAlignment")))
         o.category_alignment = std::string(*alignment);
     if (const Json& breaks = json_member(axis, "breaks"); breaks.is_array()) {

@@ -104,8 +104,8 @@ struct AxisOptions {
     TextBlockOptions title;                         // `axisTitle`
     std::optional<std::string> category_alignment;  // `categoryAlignment` when a text
     std::vector<AxisBreakEntry> breaks;  // `breaks` when an array (its first kMaxAxisBreakEntries)
-    std::optional<std::string> axis_color;  // `axisColor` when a text
-    std::optional<double> axis_width;       // `axisWidth` when a number (pixels)
+    std::string axis_color = "#666666";  // `axisColor` (read_axis_color)
+    double axis_width = 1;               // `axisWidth` in pixels (read_axis_width)
 
     bool is_value_axis() const { return id == "primaryRange" || id == "secondaryRange"; }
     // Drawn: `visible` true and `enabled` not false.
@@ -127,7 +127,6 @@ struct ChartAxes {
     Side category = Side::Bottom;
 
     const AxisOptions& primary_axis() const { return sides[primary]; }
-    const AxisOptions& category_axis() const { return sides[category]; }
     const AxisOptions* secondary_axis() const { return secondary ? &sides[*secondary] : nullptr; }
     bool is_secondary(Side side) const { return secondary == side; }
     // The largest `labels.fontSize` above 0 of the axes whose `visible` is

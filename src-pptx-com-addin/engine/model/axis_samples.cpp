@@ -11,6 +11,13 @@
 namespace kg::chart {
 namespace {
 
+// Every value of every series, series after series.
+std::vector<double> all_series_values(const std::vector<std::vector<double>>& series_values) {
+    std::vector<double> out;
+    for (const auto& values : series_values) out.insert(out.end(), values.begin(), values.end());
+    return out;
+}
+
 bool sample_flag_at(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
 
 // Positive and negative sums of one series added into pos/neg, for the
@@ -116,7 +123,7 @@ AxisSamples primary_axis_samples(const ChartModel& model) {
     }
     switch (model.stacking_mode) {
         case StackingMode::Clustered:
-            for (const auto& values : model.series_values) s.values.insert(s.values.end(), values.begin(), values.end());
+            s.values = all_series_values(model.series_values);
             s.bounds = BoundsCheck::FiniteValues;
             break;
         case StackingMode::HundredPercent:

@@ -45,9 +45,7 @@ const Json& area_fill_options(const ChartContext& context) { return context.mode
 
 const Json& series_label_style(const ChartContext& context) { return context.model.styles.series_labels; }
 
-const Json& category_axis_options(const ChartContext& context) {
-    return axis_options_by_side(context, context.model.axes.category);
-}
+const AxisOptions& category_axis_options(const ChartModel& model) { return model.axes.sides[model.axes.category]; }
 
 double largest_axis_label_font_size(const ChartContext& context) {
     return context.model.axes.largest_label_font_size();

@@ -50,6 +50,7 @@ struct ChartContext {
 std::string legend_visible(const ChartContext& context);
 // `axes.<side>` as written (`StyleObjects`), for the steps that read styles from it.
 const Json& axis_options_by_side(const ChartContext& context, Side side);
+// `annotations.totals` as written, for the text style readers; null when absent.
 const Json& totals_options(const ChartContext& context);
 // `axes.<side>.labels` as written, for the text style readers.
 const Json& axis_label_style(const ChartContext& context, Side side);
@@ -61,9 +62,10 @@ const Json& legend_text_style(const ChartContext& context);
 const Json& area_fill_options(const ChartContext& context);
 // `seriesLabels` as written, for the text style readers.
 const Json& series_label_style(const ChartContext& context);
-// The category axis as written (`ChartAxes::category`), for the steps that
-// still read its label style from the document.
-const Json& category_axis_options(const ChartContext& context);
+// The options of the category axis: the first of `axes.bottom`, `left`,
+// `top`, `right` whose `id` is "domain", else `axes.bottom`
+// (`ChartAxes::category`).
+const AxisOptions& category_axis_options(const ChartModel& model);
 // Largest `labels.fontSize` of the visible axes with visible labels; 12.
 double largest_axis_label_font_size(const ChartContext& context);
 // A third of that font size rounded to the nearest half, at least 1.

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/json/value_text.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -111,24 +112,34 @@ ChartTypeFlags chart_type_flags(const Json& document) {
     return flags;
 }
 
+namespace {
+
+// The widths of a width row: cell k + 1 of the row for category k when it
+// is a finite number (or numeric text) above 0, else 0; no row gives zeros.
+std::vector<double> mekko_width_row_values(const Json* width_row, std::size_t category_count) {
+    std::vector<double> widths(category_count, 0.0);
+    for (std::size_t k = 0; k < category_count; ++k) {
+        const std::optional<double> w =
+            width_row ? series_cell_value(json_element(*width_row, k + 1)) : std::nullopt;
+        widths[k] = w && *w > 0 ? *w : 0.0;
+    }
+    return widths;
+}
+
+}  // namespace
+
 std::vector<double> bar_mekko_widths(std::size_t category_count,
                                      std::vector<std::vector<double>>& series_values,
                                      const Json& series_data,
                                      std::vector<std::vector<bool>>& series_missing) {
-    std::vector<double> widths(category_count, 1.0);
-    if (series_values.size() < 2) return widths;
+    if (series_values.size() < 2) return std::vector<double>(category_count, 1.0);
     // The width row is series 0: the first array row after the header.
     const Json* width_row = nullptr;
     if (series_data.is_array())
         for (std::size_t r = 1; r < series_data.size() && !width_row; ++r)
             if (series_data[r].is_array()) width_row = &series_data[r];
-    bool any_positive = false;
-    for (std::size_t k = 0; k < category_count; ++k) {
-        const std::optional<double> w =
-            width_row ? series_cell_value(json_element(*width_row, k + 1)) : std::nullopt;
-        widths[k] = w && *w > 0 ? *w : 0.0;
-        any_positive = any_positive || widths[k] > 0;
-    }
+    std::vector<double> widths = mekko_width_row_values(width_row, category_count);
+    const bool any_positive = std::any_of(widths.begin(), widths.end(), [](double w) { return w > 0; });
     blank_series(series_values[0], series_missing[0], category_count);
     if (!any_positive) widths.assign(category_count, 1.0);
     return widths;
@@ -181,10 +192,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.pie = read_pie_options(document);
     model.waterfall_connectors = read_waterfall_connector_options(document);
     model.waterfall_colors = read_waterfall_color_options(document);
-    model.bar_strokes = read_bar_segment_strokes(document);
-    model.waterfall_strokes = read_waterfall_segment_strokes(document);
     model.scatter_style = read_scatter_series_style(document);
-    model.swatch_outlines = read_series_outline_options(document, *type);
+    std::size_t legend_entries = 0;
+    for (const SeriesEntry& entry : model.series_entries) legend_entries = std::max(legend_entries, entry.index + 1);
+    model.swatch_outlines = read_series_outline_options(document, *type, legend_entries);
     model.scatter_points = read_scatter_point_options(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.line_labels = read_line_label_options(document);
@@ -250,6 +261,8 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
     model.mekko_sort = read_mekko_sort(document);
     model.segment_overrides = read_segment_overrides(document, *type, n, values.size());
+    model.bar_strokes = read_bar_segment_strokes(document, values.size());
+    model.waterfall_strokes = read_waterfall_segment_strokes(document, values.size());
 
     if (*type == "combo" || *type == "line") {
         LineSeriesBlock block;

@@ -22,6 +22,18 @@ bool any_child(const Json& container, Visit visit) {
     return false;
 }
 
+// An override object one of whose entries has a `textLabel` with more than
+// white space; false for a value that is no object.
+bool has_text_label_entry(const Json& overrides) {
+    return overrides.is_object() && any_child(overrides, [](const Json& entry) { return has_text_label(entry); });
+}
+
+// The same test on the entries' `dataLabel` objects.
+bool has_data_label_text_entry(const Json& overrides) {
+    return overrides.is_object() &&
+           any_child(overrides, [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
+}
+
 std::vector<std::string> listed_label_parts(const Json& parts) {
     std::vector<std::string> pieces;
     if (!parts.is_array()) return pieces;
@@ -37,17 +49,11 @@ std::vector<std::string> listed_label_parts(const Json& parts) {
 
 bool text_label_override_present(const Json& document) {
     const bool in_bars = any_child(json_path(document, {"bar", "series"}), [](const Json& item) {
-        return any_child(json_member(item, "overrides"),
-                         [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
+        return has_data_label_text_entry(json_member(item, "overrides"));
     });
     if (in_bars) return true;
-    const bool in_areas = any_child(json_path(document, {"area", "dataLabels", "overrides"}), [](const Json& series) {
-        return any_child(series, [](const Json& entry) { return has_text_label(entry); });
-    });
-    if (in_areas) return true;
-    return any_child(json_path(document, {"waterfall", "overrides"}), [](const Json& column) {
-        return any_child(column, [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
-    });
+    if (any_child(json_path(document, {"area", "dataLabels", "overrides"}), has_text_label_entry)) return true;
+    return any_child(json_path(document, {"waterfall", "overrides"}), has_data_label_text_entry);
 }
 
 bool DataLabelOptions::shown_for(std::size_t series) const {

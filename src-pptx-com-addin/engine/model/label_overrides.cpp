@@ -77,7 +77,7 @@ const TotalFontPatch* total_label_font_patch(const ChartContext& context, std::s
 }
 
 Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j) {
-    Json style = totals_text_style(context.model);
+    Json style = totals_options(context);
     if (const TotalFontPatch* patch = total_label_font_patch(context, i, j))
         for (const auto& [key, value] : *patch) style[key] = value;
     return style;

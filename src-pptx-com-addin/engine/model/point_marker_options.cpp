@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "base/float_text.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/option_readers.h"
 
 namespace kg::chart {
 namespace {
@@ -13,21 +13,15 @@ MarkerLayerValue<std::string> layer_text(const Json& value) {
     return json_string(value);
 }
 
-// A number, or a text read as one; none for other values.
-MarkerLayerValue<double> layer_number(const Json& value) {
-    if (value.is_null()) return std::nullopt;
-    if (const std::optional<double> number = json_number(value)) return number;
-    if (const std::optional<std::string_view> text = json_text(value)) return parse_float_text(*text);
-    return std::optional<double>();
-}
-
-MarkerStylePatch read_patch(const Json& patch) {
+// A patch and the layers below it, most specific first (a missing layer is
+// null).
+MarkerStylePatch read_patch(const Json& patch, const Json& below, const Json& base) {
     MarkerStylePatch o;
     o.fill = layer_text(json_member(patch, "fill"));
     o.stroke = layer_text(json_member(patch, "stroke"));
     o.shape = layer_text(json_member(patch, "shape"));
-    o.radius = layer_number(json_member(patch, "radius"));
-    o.stroke_width = layer_number(json_member(patch, "strokeWidth"));
+    o.radius = layered_option_number(patch, below, base, "radius");
+    o.stroke_width = layered_option_number(patch, below, base, "strokeWidth");
     if (const Json& visible = json_member(patch, "visible"); visible.is_boolean()) o.visible = visible.get<bool>();
     return o;
 }
@@ -61,16 +55,19 @@ PointMarkerOptions read_point_marker_options(const Json& document, std::string_v
             if (const Json& own = json_member(entry, "drawPoints"); own.is_boolean() && wanted(only_series, key))
                 o.series_draw_points.emplace(key, own.get<bool>());
     const Json& marker = json_member(options, "pointMarker");
-    o.base = read_patch(marker);
-    if (const Json& patches = json_member(marker, "series"); patches.is_object())
-        for (const auto& [key, patch] : patches.items())
-            if (patch.is_object() && wanted(only_series, key)) o.series.emplace(key, read_patch(patch));
+    const Json& series_patches = json_member(marker, "series");
+    o.base = read_patch(marker, json_null(), json_null());
+    if (series_patches.is_object())
+        for (const auto& [key, patch] : series_patches.items())
+            if (patch.is_object() && wanted(only_series, key)) o.series.emplace(key, read_patch(patch, marker, json_null()));
     if (const Json& overrides = json_member(marker, "overrides"); overrides.is_object())
         for (const auto& [key, own] : overrides.items()) {
             if (!own.is_object() || !wanted(only_series, key)) continue;
             auto& patches = o.points[key];
+            const Json& series_patch = json_member(series_patches, key);
             for (const auto& [at, patch] : own.items())
-                if (patch.is_object() && wanted(only_point, at)) patches.emplace(at, read_patch(patch));
+                if (patch.is_object() && wanted(only_point, at))
+                    patches.emplace(at, read_patch(patch, series_patch, marker));
         }
     return o;
 }

@@ -11,7 +11,9 @@
 // not null. A present value of the wrong type still hides the layers below
 // it (its key then takes the default), so a patch keeps whether it has a key
 // apart from whether the value is usable: a `MarkerLayerValue` is none when
-// the layer does not have the key, else the value when it is usable.
+// the layer does not have the key, else the value when it is usable. The
+// numbers (`radius`, `strokeWidth`) are resolved as each patch is read, over
+// the patch and the layers below it (layered_option_number).
 #pragma once
 
 #include <cstddef>
@@ -32,8 +34,10 @@ struct MarkerStylePatch {
     MarkerLayerValue<std::string> fill;     // a text (empty included)
     MarkerLayerValue<std::string> stroke;   // a text (empty included)
     MarkerLayerValue<std::string> shape;    // a text
-    MarkerLayerValue<double> radius;        // a number, or a text read as a number (px)
-    MarkerLayerValue<double> stroke_width;  // the same (px)
+    // The number of this layer or, where it has none, of the layers below
+    // it: a number, or a text read as one (px); none without a usable one.
+    std::optional<double> radius;
+    std::optional<double> stroke_width;
     std::optional<bool> visible;            // `visible` when a boolean (point patches)
 };
 

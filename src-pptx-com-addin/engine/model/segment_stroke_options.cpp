@@ -5,52 +5,35 @@
 #include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::chart {
-namespace {
-
-// The entries of an array (keyed by index) or of an object (by its keys).
-template <class T, class Read>
-std::map<std::string, std::optional<T>, std::less<>> keyed_entries(const Json& value, Read read) {
-    std::map<std::string, std::optional<T>, std::less<>> out;
-    if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i) out.emplace(index_key(i), read(value[i]));
-    } else if (value.is_object()) {
-        for (const auto& [key, entry] : value.items()) out.emplace(key, read(entry));
-    }
-    return out;
-}
-
-template <class T, class Read>
-std::vector<std::optional<T>> array_entries(const Json& value, Read read) {
-    std::vector<std::optional<T>> out;
-    if (!value.is_array()) return out;
-    out.reserve(value.size());
-    for (const Json& entry : value) out.push_back(read(entry));
-    return out;
-}
-
-}  // namespace
 
 std::optional<std::string> BarSegmentStrokes::color(std::size_t series) const {
-    if (!colors || series >= colors->size()) return "#ffffff";
-    return (*colors)[series];
+    if (series >= colors.size() || !colors[series]) return "#ffffff";
+    return *colors[series];
 }
 
-BarSegmentStrokes read_bar_segment_strokes(const Json& document) {
+BarSegmentStrokes read_bar_segment_strokes(const Json& document, std::size_t series_count) {
     const Json& bar = json_member(document, "bar");
     BarSegmentStrokes o;
-    if (const Json& strokes = json_member(bar, "seriesStrokes"); strokes.is_array())
-        o.colors = array_entries<std::string>(strokes, json_string);
-    o.widths = array_entries<double>(json_member(bar, "seriesStrokeWidths"), json_number);
-    o.dash_arrays = array_entries<std::string>(json_member(bar, "seriesStrokeDashArrays"), json_string);
+    o.colors = read_series_entries_of<std::string>(json_member(bar, "seriesStrokes"), series_count, json_string);
+    o.widths = read_series_entries_of<double>(json_member(bar, "seriesStrokeWidths"), series_count, json_number);
+    o.dash_arrays =
+        read_series_entries_of<std::string>(json_member(bar, "seriesStrokeDashArrays"), series_count, json_string);
     o.corner_radius = json_number(json_member(bar, "cornerRadius"));
     return o;
 }
 
-WaterfallSegmentStrokes read_waterfall_segment_strokes(const Json& document) {
+WaterfallSegmentStrokes read_waterfall_segment_strokes(const Json& document, std::size_t series_count) {
     const Json& waterfall = json_member(document, "waterfall");
     WaterfallSegmentStrokes o;
-    o.colors = keyed_entries<std::string>(json_member(waterfall, "seriesStrokes"), json_string);
-    o.widths = keyed_entries<double>(json_member(waterfall, "seriesStrokeWidths"), json_number);
+    // Entries keyed as the segments name their series: the index, or "total".
+    const auto keyed = [series_count]<class T>(const Json& value, auto read,
+                                              std::map<std::string, std::optional<T>, std::less<>>& out) {
+        for (std::size_t i = 0; i < series_count; ++i)
+            if (const std::optional<Json> entry = series_entry_value(value, false, i)) out.emplace(index_key(i), read(*entry));
+        if (const std::optional<Json> entry = series_entry_value(value, true, 0)) out.emplace("total", read(*entry));
+    };
+    keyed(json_member(waterfall, "seriesStrokes"), json_string, o.colors);
+    keyed(json_member(waterfall, "seriesStrokeWidths"), json_number, o.widths);
     return o;
 }
 

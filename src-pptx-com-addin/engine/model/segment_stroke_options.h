@@ -2,17 +2,19 @@
 // segments, and the bars' corner radius, read once. A segment's own
 // per-point override comes first (`SegmentOverrides`, segment_overrides.h).
 //
-//   bar.seriesStrokes            an array: entry s when a text, no stroke for
-//                                another value, "#ffffff" past its end;
-//                                "#ffffff" when not an array
+// Every per-series list is an array by series or an object keyed by the
+// series index (and "total" for a waterfall's total series), read through
+// series_entry_value.
+//
+//   bar.seriesStrokes            entry s when a text, no stroke for another
+//                                value, "#ffffff" without an entry
 //   bar.seriesStrokeWidths       entry s when a number, else 1 px
 //   bar.seriesStrokeDashArrays   entry s when a text
 //   bar.cornerRadius             a number, else 0
-//   waterfall.seriesStrokes      an array, or an object keyed by the series
-//   waterfall.seriesStrokeWidths index and "total": an entry that is there
-//                                (null included) gives its text (no stroke
-//                                for another value) or its number (else
-//                                1 px); without an entry "#ffffff" and 0.5 px
+//   waterfall.seriesStrokes      an entry that is there (null included)
+//   waterfall.seriesStrokeWidths gives its text (no stroke for another value)
+//                                or its number (else 1 px); without an entry
+//                                "#ffffff" and 0.5 px
 #pragma once
 
 #include <cstddef>
@@ -24,14 +26,15 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/model/option_lists.h"
 
 namespace kg::chart {
 
 struct BarSegmentStrokes {
-    std::optional<std::vector<std::optional<std::string>>> colors;  // `seriesStrokes` when an array
-    std::vector<std::optional<double>> widths;                      // `seriesStrokeWidths`
-    std::vector<std::optional<std::string>> dash_arrays;            // `seriesStrokeDashArrays`
-    std::optional<double> corner_radius;                            // `cornerRadius` when a number (px)
+    std::vector<SeriesOptionEntry<std::string>> colors;       // `seriesStrokes`
+    std::vector<SeriesOptionEntry<double>> widths;            // `seriesStrokeWidths`
+    std::vector<SeriesOptionEntry<std::string>> dash_arrays;  // `seriesStrokeDashArrays`
+    std::optional<double> corner_radius;                // `cornerRadius` when a number (px)
 
     // The colour of series s without its own: set (possibly unusable) or
     // none for no stroke.
@@ -44,7 +47,8 @@ struct WaterfallSegmentStrokes {
     std::map<std::string, std::optional<double>, std::less<>> widths;       // `seriesStrokeWidths`
 };
 
-BarSegmentStrokes read_bar_segment_strokes(const Json& document);
-WaterfallSegmentStrokes read_waterfall_segment_strokes(const Json& document);
+// For series 0 .. series_count - 1 (and a waterfall's total series).
+BarSegmentStrokes read_bar_segment_strokes(const Json& document, std::size_t series_count);
+WaterfallSegmentStrokes read_waterfall_segment_strokes(const Json& document, std::size_t series_count);
 
 }  // namespace kg::chart

@@ -35,24 +35,36 @@ bool legend_item_visible(const Json& document, const SeriesEntry& entry) {
     return !json_is_false(json_member(json_path(document, {"legend", "itemVisibility"}), index_key(entry.index)));
 }
 
-std::vector<SeriesEntry> read_series_entries(const Json& document) {
+namespace {
+
+// The names numbered 0, 1, ... in order, each (index, name) kept when
+// `visible` says its legend entry is shown.
+template <class Visible>
+std::vector<SeriesEntry> visible_legend_entries(const std::vector<std::string>& names, Visible visible) {
     std::vector<SeriesEntry> entries;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SeriesEntry entry{i, names[i]};
+        if (visible(entry)) entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<SeriesEntry> read_series_entries(const Json& document) {
     if (json_text(json_member(document, "chartType")) == "scatter")
         return scatter_series_entries(document, read_scatter_series(document));
     // Numbered like the chart model's series: array rows only.
     const std::vector<const Json*> rows = series_rows(document);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (series_entry_visible(document, i)) entries.push_back({i, json_value_text(json_element(*rows[i], 0))});
-    return entries;
+    std::vector<std::string> names;
+    names.reserve(rows.size());
+    for (const Json* row : rows) names.push_back(json_value_text(json_element(*row, 0)));
+    return visible_legend_entries(names, [&](const SeriesEntry& e) { return series_entry_visible(document, e.index); });
 }
 
 std::vector<SeriesEntry> scatter_series_entries(const Json& document, const ScatterData& data) {
-    std::vector<SeriesEntry> entries;
-    for (std::size_t i = 0; i < data.categories.size(); ++i) {
-        SeriesEntry entry{i, data.categories[i]};
-        if (legend_item_visible(document, entry)) entries.push_back(std::move(entry));
-    }
-    return entries;
+    return visible_legend_entries(data.categories,
+                                  [&](const SeriesEntry& e) { return legend_item_visible(document, e); });
 }
 
 std::vector<double> parse_dash_text(std::string_view text) {

@@ -51,8 +51,6 @@ const Json& axis_title_style(const ChartModel& model, Side side) {
     return json_path(model.styles.axes, {side_name(side), "axisTitle"});
 }
 
-const Json& totals_text_style(const ChartModel& model) { return model.styles.totals; }
-
 const Json& free_text_style(const ChartModel& model, std::size_t index) {
     return json_element(model.styles.multilines, index);
 }

@@ -37,8 +37,6 @@ StyleObjects take_style_objects(Json& document, std::string_view type);
 const Json& title_block_style(const ChartModel& model, std::string_view key);
 // `axes.<side>.axisTitle`.
 const Json& axis_title_style(const ChartModel& model, Side side);
-// `annotations.totals`.
-const Json& totals_text_style(const ChartModel& model);
 // `multilines[index]`.
 const Json& free_text_style(const ChartModel& model, std::size_t index);
 

@@ -158,19 +158,6 @@ void container_candidates(const PlacementContext& context, std::size_t label, st
     radial_candidates(context, label, attempt, hint, out);
 }
 
-// Calls `visit` with each distance unique_distances keeps, in its order,
-// without making the list: a usable distance is kept unless an earlier one
-// equals it (an earlier equal one is usable too, and kept or equal to one
-// kept before it).
-template <class Visit>
-void for_each_unique_distance(std::span<const double> distances, Visit visit) {
-    for (std::size_t k = 0; k < distances.size(); ++k) {
-        const double d = distances[k];
-        if (d >= 0 && std::isfinite(d) && std::find(distances.begin(), distances.begin() + k, d) == distances.begin() + k)
-            visit(d);
-    }
-}
-
 void stacked_candidates(const PlacementContext& context, std::size_t label, const std::optional<LabelCandidate>& hint,
                         std::vector<LabelCandidate>& out) {
     const PlacementStage& s = context.stage_of(label);
@@ -179,17 +166,16 @@ void stacked_candidates(const PlacementContext& context, std::size_t label, cons
     out.push_back(home_candidate(context, label));
     out.push_back(clamp_free_label(context, label, false, 0, 0));
     out.push_back(clamp_free_label(context, label, true, 0, 0));
-    for_each_unique_distance(s.radial_distances,
-                             [&](double d) { out.push_back(clamp_free_label(context, label, true, 0, -d)); });
+    for (double d : unique_distances(s.radial_distances)) out.push_back(clamp_free_label(context, label, true, 0, -d));
     if (hint) {
         out.push_back(*hint);
         const LabelPoint h = hint->position;
         double top = std::min(h.y, anchor.y);
         if (std::isnan(top)) top = h.y;
-        for_each_unique_distance(s.hint_distances, [&](double d) {
+        for (double d : unique_distances(s.hint_distances)) {
             out.push_back(clamp_free_label(context, label, true, h.x - anchor.x, top - d - anchor.y));
             out.push_back(clamp_free_label(context, label, true, h.x - anchor.x, std::min(anchor.y, h.y + d) - anchor.y));
-        });
+        }
     }
 }
 

@@ -33,16 +33,17 @@ std::optional<DataLabelKey> parse_data_label_id(std::string_view id) {
     return DataLabelKey{label_number(rest.substr(0, dash)), label_number(rest.substr(dash + 1))};
 }
 
-std::optional<std::vector<bool>> label_cap_select(std::span<const DataLabelKey> keys) {
-    const std::size_t n = keys.size();
-    if (n <= kLabelCap) return std::nullopt;
+namespace {
 
-    // The groups, ascending, with their sizes.
+// The labels' group keys, ascending, each once; `largest` gets the size of
+// the largest group.
+std::vector<std::uint64_t> distinct_label_groups(std::span<const DataLabelKey> keys, std::size_t& largest) {
+    const std::size_t n = keys.size();
     std::vector<std::uint64_t> firsts(n);
     for (std::size_t i = 0; i < n; ++i) firsts[i] = keys[i].first;
     std::sort(firsts.begin(), firsts.end());
     std::vector<std::uint64_t> groups;
-    std::size_t largest = 0;
+    largest = 0;
     for (std::size_t i = 0; i < n;) {
         std::size_t j = i;
         while (j < n && firsts[j] == firsts[i]) ++j;
@@ -50,6 +51,27 @@ std::optional<std::vector<bool>> label_cap_select(std::span<const DataLabelKey> 
         largest = std::max(largest, j - i);
         i = j;
     }
+    return groups;
+}
+
+// The indexes of the labels whose group is among the kept ones (ascending
+// keys), in order.
+std::vector<std::size_t> labels_in_kept_groups(std::span<const DataLabelKey> keys,
+                                               const std::vector<std::uint64_t>& kept_groups) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (std::binary_search(kept_groups.begin(), kept_groups.end(), keys[i].first)) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<bool>> label_cap_select(std::span<const DataLabelKey> keys) {
+    const std::size_t n = keys.size();
+    if (n <= kLabelCap) return std::nullopt;
+
+    std::size_t largest = 0;
+    const std::vector<std::uint64_t> groups = distinct_label_groups(keys, largest);
     const std::size_t e = groups.size();
     const std::size_t g = largest <= kLabelCap ? std::min(kLabelCap / largest, e) : 1;
 
@@ -57,9 +79,7 @@ std::optional<std::vector<bool>> label_cap_select(std::span<const DataLabelKey> 
     kept_groups.reserve(g);
     for (std::size_t i = 0; i < g; ++i) kept_groups.push_back(groups[i * e / g]);
 
-    std::vector<std::size_t> candidates;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::binary_search(kept_groups.begin(), kept_groups.end(), keys[i].first)) candidates.push_back(i);
+    std::vector<std::size_t> candidates = labels_in_kept_groups(keys, kept_groups);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     std::vector<bool> mask(n, false);

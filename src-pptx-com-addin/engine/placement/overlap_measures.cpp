@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -140,8 +141,11 @@ double listed_overlap_area(const PlacementContext& context, const LabelNeighbour
     return area;
 }
 
-ObstacleMeasures listed_obstacle_measures(const PlacementContext& context, const LabelNeighbourhood& near,
-                                          bool area_weighed, const LabelCandidate& candidate) {
+// Both measures in one walk over a listed neighbourhood, where one walk
+// serves; none otherwise.
+std::optional<ObstacleMeasures> listed_obstacle_measures(const PlacementContext& context,
+                                                         const LabelNeighbourhood& near, bool area_weighed,
+                                                         const LabelCandidate& candidate) {
     const LabelBox& r = candidate.rect;
     if (area_weighed && !near.boxes_are_all_nearby && context.obstacle_order &&
         near.nearby_obstacles.size() == near.nearby_indices.size() && std::isfinite(r.x0) && std::isfinite(r.x1) &&
@@ -184,12 +188,7 @@ ObstacleMeasures listed_obstacle_measures(const PlacementContext& context, const
         walk(near.ordered_count, nearby.size());
         return measures;
     }
-    ObstacleMeasures measures{listed_obstacle_overlap(context, near, candidate), 0};
-    if (!area_weighed) return measures;
-    // Both sums add every positive overlap of the same boxes in the same
-    // order, and a candidate outside the boxes' bounds overlaps none.
-    measures.area = near.boxes_are_all_nearby ? measures.overlaps.area : listed_overlap_area(context, near, candidate);
-    return measures;
+    return std::nullopt;
 }
 
 // Both measures of a finite candidate box `r` inside the run's reach, over
@@ -426,10 +425,20 @@ ObstacleMeasures free_label_obstacle_measures(const PlacementContext& context, s
                                               const LabelCandidate& candidate) {
     const bool area_weighed = area_weighed_stage(context.stage_of(label));
     const LabelNeighbourhood& near = context.neighbourhoods[label];
-    if (!near.indexed) return listed_obstacle_measures(context, near, area_weighed, candidate);
-    if (finite_label_box(candidate.rect))
+    // An indexed neighbourhood, and a listed one in obstacle order, give
+    // both measures in one walk over the same boxes in the same order.
+    if (near.indexed && finite_label_box(candidate.rect))
         return indexed_obstacle_measures(context, label, near, candidate.rect, area_weighed);
-    return listed_obstacle_measures(context, listed_label_neighbourhood(context, label), area_weighed, candidate);
+    if (!near.indexed)
+        if (std::optional<ObstacleMeasures> both = listed_obstacle_measures(context, near, area_weighed, candidate))
+            return *both;
+    ObstacleMeasures measures{free_label_obstacle_overlap(context, label, candidate), 0};
+    if (!area_weighed) return measures;
+    // When the colliding boxes are all the nearby obstacles both sums add
+    // every positive overlap of the same boxes in the same order.
+    measures.area = !near.indexed && near.boxes_are_all_nearby ? measures.overlaps.area
+                                                               : free_label_overlap_area(context, label, candidate);
+    return measures;
 }
 
 void gather_obstacle_run(const PlacementContext& context, std::size_t label, const LabelBox& reach, ObstacleRun& run) {

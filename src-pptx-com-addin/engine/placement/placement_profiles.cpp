@@ -68,11 +68,6 @@ std::vector<double> angle_steps(double step) {
     return out;
 }
 
-// A stage made anew from `from`: its candidate settings (as
-// copy_stage_candidates copies them) with its priority, weights and fixed
-// flag taken over, which is the whole stage.
-PlacementStage restage(const PlacementStage& from) { return from; }
-
 }  // namespace
 
 PlacementStage copy_stage_candidates(const PlacementStage& stage) {
@@ -94,6 +89,43 @@ PlacementStage copy_stage_candidates(const PlacementStage& stage) {
     s.strategy = stage.strategy;
     return s;
 }
+
+namespace {
+
+// A stage made anew from `from`: its candidate settings through
+// copy_stage_candidates, then its priority, weights and fixed flag.
+PlacementStage restage(const PlacementStage& from) {
+    PlacementStage s = copy_stage_candidates(from);
+    s.priority = from.priority;
+    s.default_position_cost = from.default_position_cost;
+    s.anchor_pull_weight = from.anchor_pull_weight;
+    s.free_inside_cost = from.free_inside_cost;
+    s.free_outside_cost = from.free_outside_cost;
+    s.inside_distance_weight = from.inside_distance_weight;
+    s.inside_align_x_weight = from.inside_align_x_weight;
+    s.inside_align_y_weight = from.inside_align_y_weight;
+    s.outside_distance_weight = from.outside_distance_weight;
+    s.outside_align_x_weight = from.outside_align_x_weight;
+    s.outside_align_y_weight = from.outside_align_y_weight;
+    s.overlap_weight = from.overlap_weight;
+    s.occupancy_margin = from.occupancy_margin;
+    s.occupancy_trim_y = from.occupancy_trim_y;
+    s.obstacle_area_weight_inside = from.obstacle_area_weight_inside;
+    s.obstacle_area_weight_outside = from.obstacle_area_weight_outside;
+    s.overhang_weight = from.overhang_weight;
+    s.overhang_square_weight = from.overhang_square_weight;
+    s.distance_square_weight = from.distance_square_weight;
+    s.container_leave_cost = from.container_leave_cost;
+    s.container_overhang_weight = from.container_overhang_weight;
+    s.container_fit_bonus = from.container_fit_bonus;
+    s.container_partial_cost = from.container_partial_cost;
+    s.container_inside_bonus = from.container_inside_bonus;
+    s.container_outside_share = from.container_outside_share;
+    s.fixed = from.fixed;
+    return s;
+}
+
+}  // namespace
 
 PlacementProfile base_placement_profile(bool horizontal) {
     const bool h = horizontal;

@@ -76,6 +76,16 @@ DrawElement break_element(std::string id, const std::vector<CurvePoint>& points,
 
 }  // namespace
 
+std::vector<CurvePoint> axis_break_wave_points(double start, double length, double level, std::int64_t n,
+                                               double period) {
+    std::vector<CurvePoint> points;
+    for (std::int64_t k = 0; k <= n; ++k) {
+        const double u = static_cast<double>(k) / static_cast<double>(n) * length;
+        points.push_back({start + u, level + kMarkAmplitude * std::sin(-std::numbers::pi * u / period)});
+    }
+    return points;
+}
+
 std::vector<CurvePoint> break_edge_points(std::string_view style, double s, double e, double level) {
     const double length = e - s;
     std::vector<CurvePoint> points;
@@ -85,11 +95,7 @@ std::vector<CurvePoint> break_edge_points(std::string_view style, double s, doub
         const auto n = saturating_cast<std::int64_t>(std::fmax(std::fmin(half_waves, detail), 20));
         // Past the detail limit the wave stretches with the mark.
         const double period = break_piece_length(length);
-        for (std::int64_t k = 0; k <= n; ++k) {
-            const double u = static_cast<double>(k) / static_cast<double>(n) * length;
-            points.push_back({s + u, level + kMarkAmplitude * std::sin(-std::numbers::pi * u / period)});
-        }
-        return points;
+        return axis_break_wave_points(s, length, level, n, period);
     }
     if (style == "slashPair") return {{s, level + kMarkAmplitude}, {e, level - kMarkAmplitude}};
     const double piece = break_piece_length(length);

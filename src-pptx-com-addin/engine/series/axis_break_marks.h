@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,10 @@ void build_break_mark(std::vector<DrawElement>& out, const std::string& id, bool
 //   zigzag       (s, level), then every 7 px alternately level - 3 / + 3,
 //                the last point at e
 std::vector<CurvePoint> break_edge_points(std::string_view style, double s, double e, double level);
+// The wave edge: n + 1 points from start to start + length (both ends), at
+// level + 3 sin(-pi u / period).
+std::vector<CurvePoint> axis_break_wave_points(double start, double length, double level, std::int64_t n,
+                                               double period);
 
 // One stroke: "slashPair" follows the edge; the others are a chain of arches
 // of at most 7 px, each a cubic sampled at t = 1/8 ... 8/8, bulging 3 w / 7

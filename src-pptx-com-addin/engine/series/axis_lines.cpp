@@ -152,8 +152,8 @@ AxisLineOptions read_axis_line_options(const AxisOptions& axis) {
     o.ticks_shown = axis.tick_marks.visible;
     const std::optional<double> length = axis.tick_marks.length;
     o.tick_length = length && *length > 0 ? *length : kDefaultTickLength;
-    o.color = axis.axis_color.value_or("#666666");
-    o.width = axis.axis_width.value_or(1.0);
+    o.color = axis.axis_color;
+    o.width = axis.axis_width;
     return o;
 }
 

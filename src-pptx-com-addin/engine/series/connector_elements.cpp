@@ -12,6 +12,15 @@
 
 namespace kg::chart {
 
+std::vector<double> connector_dash_lengths(std::span<const double> dashes, double width) {
+    // A line of no width has no pattern to measure the dashes by; "inf" or
+    // "nan" pieces make no dash.
+    std::vector<double> out;
+    for (const double n : dashes)
+        if (std::isfinite(n) && width > 0) out.push_back(n / width);
+    return out;
+}
+
 std::vector<DrawElement> build_waterfall_connectors(const ChartContext& context, const AxisScale& scale,
                                                     const Rect& plot) {
     std::vector<DrawElement> out;
@@ -24,11 +33,7 @@ std::vector<DrawElement> build_waterfall_connectors(const ChartContext& context,
                                           style.color.value_or("#777777"), width_px);
         e.key = element_id::waterfall_connector_key(c.column);
         e.kind = ElementKind::Annotation;
-        // A line of no width has no pattern to measure the dashes by; "inf"
-        // or "nan" pieces make no dash.
-        std::vector<double> dash;
-        for (double n : parse_dash_text(style.dashes.value_or("2,2")))
-            if (std::isfinite(n) && width_px > 0) dash.push_back(n / width_px);
+        std::vector<double> dash = connector_dash_lengths(parse_dash_text(style.dashes.value_or("2,2")), width_px);
         if (!dash.empty()) e.dash = std::move(dash);
         out.push_back(std::move(e));
     }

@@ -10,6 +10,7 @@
 // width in pixels, are the pattern ("none" or no number: solid).
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
@@ -19,6 +20,10 @@
 namespace kg::chart {
 
 struct ChartContext;
+
+// The dash lengths in multiples of the connector's width in pixels; finite
+// lengths only, none for a width of 0 or less.
+std::vector<double> connector_dash_lengths(std::span<const double> dashes, double width);
 
 // Empty unless the chart is a waterfall.
 std::vector<DrawElement> build_waterfall_connectors(const ChartContext& context, const AxisScale& scale,

@@ -7,15 +7,37 @@
 namespace kg::chart {
 namespace {
 
-// True when every difference of neighbours is > 0, or every one is < 0.
-bool strictly_monotone(std::span<const double> values) {
+// f(p[i + 1]) - f(p[i]) for neighbouring points, f giving x or y.
+template <class Coordinate>
+std::vector<double> coordinate_differences(std::span<const CurvePoint> points, Coordinate f) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) out.push_back(f(points[i + 1]) - f(points[i]));
+    return out;
+}
+
+// True when every difference is > 0, or every one is < 0.
+bool strictly_monotone(const std::vector<double>& differences) {
     bool up = true, down = true;
-    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
-        const double d = values[i + 1] - values[i];
+    for (double d : differences) {
         up = up && d > 0;
         down = down && d < 0;
     }
     return up || down;
+}
+
+// h[i - 1] = u[i] - u[i - 1].
+std::vector<double> knot_spacings(const std::vector<double>& u) {
+    std::vector<double> h(u.size() - 1);
+    for (std::size_t i = 1; i < u.size(); ++i) h[i - 1] = u[i] - u[i - 1];
+    return h;
+}
+
+// m[i - 1] = (v[i] - v[i - 1]) / h[i - 1]; a zero spacing gives an infinite
+// or NaN slope.
+std::vector<double> secant_slopes(const std::vector<double>& v, const std::vector<double>& h) {
+    std::vector<double> s(v.size() - 1);
+    for (std::size_t i = 1; i < v.size(); ++i) s[i - 1] = (v[i] - v[i - 1]) / h[i - 1];
+    return s;
 }
 
 double monotone_sign(double v) { return v < 0 ? -1.0 : 1.0; }
@@ -25,23 +47,23 @@ double monotone_sign(double v) { return v < 0 ? -1.0 : 1.0; }
 bool append_monotone_curve(std::vector<PathCommand>& path, std::span<const CurvePoint> points) {
     const std::size_t n = points.size();
     if (n < 3) return false;
-    std::vector<double> t(n), v(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        t[i] = points[i].x;
-        v[i] = points[i].y;
-    }
+    const auto x_of = [](const CurvePoint& p) { return p.x; };
+    const auto y_of = [](const CurvePoint& p) { return p.y; };
     bool along_y = false;
-    if (!strictly_monotone(t)) {
-        std::swap(t, v);
-        if (!strictly_monotone(t)) return false;
+    if (!strictly_monotone(coordinate_differences(points, x_of))) {
+        if (!strictly_monotone(coordinate_differences(points, y_of))) return false;
         along_y = true;
     }
-
-    std::vector<double> h(n - 1), s(n - 1), m(n);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        h[i] = t[i + 1] - t[i];
-        s[i] = (v[i + 1] - v[i]) / h[i];
+    // t: the coordinate the points are ordered in; v: the other one.
+    std::vector<double> t(n), v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        t[i] = along_y ? points[i].y : points[i].x;
+        v[i] = along_y ? points[i].x : points[i].y;
     }
+
+    const std::vector<double> h = knot_spacings(t);
+    const std::vector<double> s = secant_slopes(v, h);
+    std::vector<double> m(n);
     for (std::size_t i = 1; i + 1 < n; ++i) {
         if (s[i - 1] == 0 || s[i] == 0) {
             m[i] = 0;

@@ -180,10 +180,7 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
     const double f = d.font_size ? *d.font_size * 4 / 3 : kTextBoxFontPx;
     const std::string family = d.font_family.value_or("Arial");
     const text::WidthCallback measure = text::text_width_callback(walk.metrics, f, family);
-    std::vector<std::string> lines;
-    for (const std::string& line : box->lines)
-        for (std::string& wrapped : text::wrap_line_to_width(line, box->box.width, measure))
-            lines.push_back(std::move(wrapped));
+    const std::vector<std::string> lines = text::textbox_paragraph_lines(box->lines, box->box.width, measure);
     const double h = std::floor(0.5 + f * 15 / 11);
     const double needed = h * static_cast<double>(lines.size());
     if (needed > box->box.height) e.height = needed * kPointsPerPixel;

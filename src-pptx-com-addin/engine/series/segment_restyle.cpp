@@ -84,10 +84,11 @@ SegmentStroke segment_stroke(const BarSegmentStrokes& bar, const SegmentOwnStrok
     SegmentStroke out;
     out.color = o.color ? o.color : bar.color(s);
     if (o.width) out.width = *o.width;
-    else if (s < bar.widths.size() && bar.widths[s]) out.width = *bar.widths[s];
+    else if (const std::optional<double> width = entry_at(bar.widths, s)) out.width = *width;
+    const std::optional<std::string> own_dash = entry_at(bar.dash_arrays, s);
     std::optional<std::string_view> dash;
     if (o.dash_array) dash = *o.dash_array;
-    else if (s < bar.dash_arrays.size() && bar.dash_arrays[s]) dash = *bar.dash_arrays[s];
+    else if (own_dash) dash = *own_dash;
     out.dash = parse_dash_array(dash, out.width);
     return out;
 }

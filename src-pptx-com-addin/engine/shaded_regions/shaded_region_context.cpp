@@ -110,18 +110,17 @@ std::optional<ShadedRegionContext> shaded_region_context(const ChartLayout& layo
     out.plot_right = plot.x + plot.width;
     out.plot_bottom = plot.y + plot.height;
     out.horizontal = model.horizontal;
-    const double value_start = out.horizontal ? out.plot_left : out.plot_bottom;
-    const double value_end = out.horizontal ? out.plot_right : out.plot_top;
-    out.primary = AxisPixelMapping{layout.value_scale, value_start, value_end};
+    out.primary = AxisPixelMapping{scale_with_pixel_extent<AxisScale>(layout.value_scale, out.horizontal, plot)};
     if (secondary_axis_enabled(model)) {
-        if (const std::optional<ValueScale>& scale = layout.secondary_scale) out.secondary = AxisPixelMapping{*scale, value_start, value_end};
+        if (const std::optional<ValueScale>& scale = layout.secondary_scale)
+            out.secondary = AxisPixelMapping{scale_with_pixel_extent<AxisScale>(*scale, out.horizontal, plot)};
     }
     if (categories && model.category_count() > 0) {
         out.category_bands = out.horizontal ? region_category_bands(model, out.plot_top, out.plot_bottom)
                                             : region_category_bands(model, out.plot_left, out.plot_right);
     }
     if (scatter && layout.paddings.scatter_scale) {
-        out.x_scale = AxisPixelMapping{nice_axis_scale(*layout.paddings.scatter_scale), out.plot_left, out.plot_right};
+        out.x_scale = AxisPixelMapping{scale_with_pixel_extent(nice_axis_scale(*layout.paddings.scatter_scale), true, plot)};
     }
     out.level_lines = collect_level_line_anchors(model.annotations.level_lines);
     out.category_labels = model.category_labels;

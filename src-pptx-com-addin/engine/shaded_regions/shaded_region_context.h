@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/shaded_regions/region_edges.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::chart::shaded_regions {
@@ -20,8 +21,8 @@ namespace kg::chart::shaded_regions {
 // domain end (ValueScale::between), with the clamping inverse the region
 // edits need.
 struct AxisPixelMapping {
-    AxisPixelMapping(const AxisScale& axis, double start_px, double end_px)
-        : scale(ValueScale::between(axis, start_px, end_px)) {}
+    explicit AxisPixelMapping(const ScalePixelExtent<AxisScale>& extent)
+        : scale(ValueScale::between(extent.scale, extent.start_pixel, extent.end_pixel)) {}
 
     ValueScale scale;
 

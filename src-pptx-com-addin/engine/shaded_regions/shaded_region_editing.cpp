@@ -5,7 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
-#include "src-pptx-com-addin/engine/document/region_edges.h"
+#include "src-pptx-com-addin/engine/shaded_regions/region_edges.h"
 
 namespace kg::chart::shaded_regions {
 namespace {
@@ -274,12 +274,7 @@ std::pair<RegionYEdge, RegionYEdge> move_value_edges(const RegionYEdge& from, co
     const double smallest = a && b ? std::fmin(a->value, b->value) : (a ? a : b)->value;
     moved = std::fmin(moved, hi - largest);
     moved = std::fmax(moved, lo - smallest);
-    const auto shift = [&](const RegionYEdge& edge) -> RegionYEdge {
-        const auto* value = std::get_if<ValueEdge>(&edge);
-        if (value == nullptr) return edge;
-        return ValueEdge{shift_edge_number(value->value, moved)};
-    };
-    return {shift(from), shift(to)};
+    return {shift_edge_value(from, moved), shift_edge_value(to, moved)};
 }
 
 std::optional<std::pair<RegionXEdge, RegionXEdge>> move_category_anchors(const std::vector<CategoryAnchor>& anchors,

@@ -60,6 +60,17 @@ std::string color_text_from_channels(double r, double g, double b) {
     return out;
 }
 
+std::optional<std::vector<std::uint8_t>> rgb_component(std::string_view body) {
+    const auto parts = split_at(body, ',');
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < parts.size() && i < 3; ++i) {
+        const auto v = parse_float_text(trim_unicode_space(parts[i]));
+        if (!v) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(channel_value(*v)));
+    }
+    return bytes;
+}
+
 std::optional<std::string> normalize_color(std::string_view text) {
     const std::string_view trimmed = trim_unicode_space(text);
     if (trimmed.empty()) return std::nullopt;
@@ -69,15 +80,9 @@ std::optional<std::string> normalize_color(std::string_view text) {
 
     if (const auto body = functional_body(lowered)) {
         // Once recognised, the functional form's failures are final.
-        const auto parts = split_at(*body, ',');
-        if (parts.size() < 3) return std::nullopt;
-        double channels[3];
-        for (int i = 0; i < 3; ++i) {
-            const auto v = parse_float_text(trim_unicode_space(parts[static_cast<std::size_t>(i)]));
-            if (!v) return std::nullopt;
-            channels[i] = *v;
-        }
-        return color_text_from_channels(channels[0], channels[1], channels[2]);
+        const auto bytes = rgb_component(*body);
+        if (!bytes || bytes->size() != 3) return std::nullopt;
+        return color_text_from_channels((*bytes)[0], (*bytes)[1], (*bytes)[2]);
     }
 
     if (trimmed.front() != '#') return std::nullopt;

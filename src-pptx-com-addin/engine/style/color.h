@@ -3,9 +3,11 @@
 // unusable colour gives none and the caller draws no paint or falls back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/style/palette_color.h"
 
@@ -18,6 +20,12 @@ namespace kg::chart {
 //   #rgb, #rrggbb                        upper-cased, short form doubled
 // Anything else (other names, #rgba, #rrggbbaa, ...) gives none.
 std::optional<std::string> normalize_color(std::string_view text);
+
+// The channel bytes of the text between the brackets of rgb() / rgba(): at
+// most the first three comma-separated pieces, each trimmed, read as a
+// decimal number, rounded half away from zero and clamped to 0..255. None
+// when a piece read does not parse.
+std::optional<std::vector<std::uint8_t>> rgb_component(std::string_view body);
 
 // The colour blended toward white: each channel c becomes
 // round(c * a + (1 - a) * 255) with a = opacity clamped to [0, 1].

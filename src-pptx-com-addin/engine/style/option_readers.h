@@ -30,12 +30,8 @@ std::optional<double> layered_option_number(const Json& first, const Json& secon
 // in decimal. A null entry comes back as null; none when there is no entry.
 std::optional<Json> series_entry_value(const Json& value, bool total, std::uint64_t index);
 
-// The first colour named in a text's markup (a `color:` style property or a
-// `color=` attribute), trimmed and lower-cased; none when there is none.
-std::optional<std::string> seed_palette_colors(std::string_view text);
-
-// A copy of the text options whose `fontColor` becomes the colour named in
-// the markup of its own `text`, when there is one.
+// A copy of the text options whose `fontColor` becomes the colour that the
+// markup of its own `text` names (html_text_color), when there is one.
 Json text_options_with_markup_color(const Json& options);
 
 }  // namespace kg::chart

@@ -113,15 +113,14 @@ TEST(FinalTickStep, CustomBoundsUseTheBoundedChoice) {
               choose_tick_step(-7, 37, 450, 12 * 1.3333 * 1.2, true, false, {}, {}, false, false));
 }
 
-TEST(SecondaryTickLabelTexts, TicksInTheAxisFormat) {
+TEST(SecondaryAxisSampleLabels, LowMiddleAndHighOfTheSecondaryData) {
     Json rows = Json::array({Json::array({"Bars", 1}), Json::array({"L", 47})});
     Json doc = chart_doc("combo", rows,
                          {{"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}},
                           {"axes", {{"right", {{"id", "secondaryRange"}, {"boundSeries", {1}},
                                                {"labels", {{"fontSize", 12}}}}}}}});
-    EXPECT_EQ(secondary_tick_label_texts(model_of(doc), std::nullopt),
-              (std::vector<std::string>{"0", "8", "16", "24", "32", "40", "48"}));
-    EXPECT_TRUE(secondary_tick_label_texts(model_of(chart_doc("stackedBar", rows)), std::nullopt).empty());
+    EXPECT_EQ(secondary_axis_sample_labels(model_of(doc)), (std::vector<std::string>{"0", "23.5", "47"}));
+    EXPECT_TRUE(secondary_axis_sample_labels(model_of(chart_doc("stackedBar", rows))).empty());
 }
 
 }  // namespace

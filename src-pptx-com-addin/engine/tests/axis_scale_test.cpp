@@ -72,7 +72,7 @@ TEST(NarrowBreaks, KeepsNarrowsOrDrops) {
         {5, 15, 4},   // middle 10 is an anchor, not strictly between two: dropped
         {25, 30, 6},  // beyond the last anchor: upper is +infinity, kept
     };
-    std::vector<AxisBreak> out = narrow_breaks_to_anchors(breaks, anchors);
+    std::vector<AxisBreak> out = fit_breaks_between_ticks(breaks, anchors);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0], (AxisBreak{12, 15, 4}));
     EXPECT_EQ(out[1], (AxisBreak{10.5, 14, 4}));
@@ -82,14 +82,14 @@ TEST(NarrowBreaks, KeepsNarrowsOrDrops) {
 TEST(NarrowBreaks, NarrowingKeepsFivePercentOfTheSpaceOnEachSide) {
     std::vector<double> anchors{10, 10.1, 20};
     // Middle 15: lower 10.1, upper 20; narrowed to 10.595..19.505 within 14..16.
-    EXPECT_EQ(narrow_breaks_to_anchors(std::vector<AxisBreak>{{14, 16, 4}}, anchors).size(), 1u);
+    EXPECT_EQ(fit_breaks_between_ticks(std::vector<AxisBreak>{{14, 16, 4}}, anchors).size(), 1u);
     // Middle 10.05 between 10 and 10.1: narrowed to 10.005..10.095, kept.
-    auto out = narrow_breaks_to_anchors(std::vector<AxisBreak>{{0, 20.1, 4}}, anchors);
+    auto out = fit_breaks_between_ticks(std::vector<AxisBreak>{{0, 20.1, 4}}, anchors);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_NEAR(out[0].start, 10.005, 1e-12);
     EXPECT_NEAR(out[0].end, 10.095, 1e-12);
     // No anchors at all: lower and upper are infinite, every break stays.
-    EXPECT_EQ(narrow_breaks_to_anchors(std::vector<AxisBreak>{{5, 15, 4}}, {}).size(), 1u);
+    EXPECT_EQ(fit_breaks_between_ticks(std::vector<AxisBreak>{{5, 15, 4}}, {}).size(), 1u);
 }
 
 TEST(MergeBreaks, SortsAndMergesOverlaps) {

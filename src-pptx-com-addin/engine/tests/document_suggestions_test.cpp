@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/key_suggestions.h"
-#include "src-pptx-com-addin/engine/document/region_edges.h"
+#include "src-pptx-com-addin/engine/shaded_regions/region_edges.h"
 
 namespace kg::chart {
 namespace {
@@ -44,12 +44,11 @@ TEST(KeySuggestions, OrderIsByDistanceThenGivenOrder) {
 }
 
 TEST(RegionEdges, ShiftMovesNumbersOnly) {
-    EXPECT_EQ(shift_edge_value(0.1, 0.2).get<double>(), 0.3);
-    EXPECT_EQ(shift_edge_value(-5, 2.5).get<double>(), -2.5);
-    const Json axis_end = Json{{"end", "start"}};
-    EXPECT_EQ(shift_edge_value(axis_end, 3), axis_end);
-    const Json level_line = Json{{"levelLine", "L1"}};
-    EXPECT_EQ(shift_edge_value(level_line, 3), level_line);
+    using namespace shaded_regions;
+    EXPECT_EQ(shift_edge_value(ValueEdge{0.1}, 0.2), RegionYEdge(ValueEdge{0.3}));
+    EXPECT_EQ(shift_edge_value(ValueEdge{-5}, 2.5), RegionYEdge(ValueEdge{-2.5}));
+    EXPECT_EQ(shift_edge_value(EndEdge{true}, 3), RegionYEdge(EndEdge{true}));
+    EXPECT_EQ(shift_edge_value(LevelLineEdge{"L1"}, 3), RegionYEdge(LevelLineEdge{"L1"}));
 }
 
 TEST(RegionEdges, ScaleExtentFollowsTheOrientation) {
@@ -57,11 +56,11 @@ TEST(RegionEdges, ScaleExtentFollowsTheOrientation) {
         double start, end;
     };
     const Rect plot{10, 20, 300, 200};
-    auto h = scale_with_pixel_extent(FakeScale{0, 100}, true, plot);
+    auto h = shaded_regions::scale_with_pixel_extent(FakeScale{0, 100}, true, plot);
     EXPECT_EQ(h.start_pixel, 10);
     EXPECT_EQ(h.end_pixel, 310);
     EXPECT_EQ(h.scale.end, 100);
-    auto v = scale_with_pixel_extent(FakeScale{0, 100}, false, plot);
+    auto v = shaded_regions::scale_with_pixel_extent(FakeScale{0, 100}, false, plot);
     EXPECT_EQ(v.start_pixel, 220);
     EXPECT_EQ(v.end_pixel, 20);
 }

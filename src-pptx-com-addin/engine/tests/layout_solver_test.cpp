@@ -2,6 +2,7 @@
 // made-up passes; and the initial state it starts from.
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
@@ -109,6 +110,11 @@ TEST(LayoutInitialPlotEdgeState, FixedPaddingsAndTickOverride) {
         "stackedBar", Json::parse(R"([["S", 1, 2, 3]])"),
         {{"axes", {{"left", {{"id", "primaryRange"}, {"labels", {{"customTickInterval", 2.5}}}}}}}});
     EXPECT_EQ(initial_plot_edge_state(custom).tick_step, 2.5);
+    // Passes that keep their step start from the axis' own choice.
+    LayoutHints kept;
+    kept.choose_ticks_from_plot = false;
+    EXPECT_EQ(initial_plot_edge_state(plain, kept).tick_step, layout_value_axis(plain.model).step);
+    EXPECT_EQ(initial_plot_edge_state(custom, kept).tick_step, 2.5);
 }
 
 }  // namespace

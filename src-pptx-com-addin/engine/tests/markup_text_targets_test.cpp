@@ -39,6 +39,17 @@ TEST(TextTargets, IdsAndHolders) {
     EXPECT_FALSE(is_whitespace_only(" x "));
 }
 
+TEST(TextTargets, ShapeTextsAgainstStoredMarkup) {
+    EXPECT_TRUE(same_words(" A \u00A0B", "A<br>B"));
+    EXPECT_FALSE(same_words("A C", "A B"));
+    // A cut copy: it ends with "…", trailing white space aside, and its
+    // words are not the stored ones.
+    EXPECT_TRUE(shows_cut_text("Quarterly reve\u2026", "Quarterly revenue by region"));
+    EXPECT_TRUE(shows_cut_text("Quarterly reve\u2026 \u00A0", "Quarterly revenue by region"));
+    EXPECT_FALSE(shows_cut_text("Quarterly revenue by region", "Quarterly revenue by region"));
+    EXPECT_FALSE(shows_cut_text("Wait\u2026", "Wait\u2026"));  // the stored text itself ends so
+}
+
 TEST(TextTargets, TypedTextAsMarkup) {
     const struct {
         const char* typed;
@@ -64,7 +75,7 @@ TEST(TextTargets, TypedTextAsMarkup) {
 
 TEST(TextTargets, WritingTexts) {
     Json doc = parsed(R"({"title": {"text": "<b>Old</b>", "visible": true},
-        "multilines": [{"id": "a", "text": "A"}, {"id": "c", "text": "C"}, {"id": "a", "text": "A2"}]})");
+        "multilines": [{"id": "a", "text": "A"}, {"id": "c", "text": "C"}, 3, {"id": 1}, {"id": "a", "text": "A2"}]})");
     EXPECT_FALSE(write_editable_text(doc, "title", "New"));
     EXPECT_EQ(doc["title"]["text"], "<b>New</b>");
     // Blank: the title is hidden with its text kept; the text boxes with the
@@ -73,7 +84,7 @@ TEST(TextTargets, WritingTexts) {
     EXPECT_EQ(doc["title"]["visible"], false);
     EXPECT_EQ(doc["title"]["text"], "<b>New</b>");
     EXPECT_FALSE(write_editable_text(doc, "textBox-a", "\n"));
-    EXPECT_EQ(doc["multilines"], parsed(R"([{"id": "c", "text": "C"}])"));
+    EXPECT_EQ(doc["multilines"], parsed(R"([{"id": "c", "text": "C"}, 3, {"id": 1}])"));
     EXPECT_FALSE(write_editable_text(doc, "textBox-zz", ""));
 
     const Json before = doc;

@@ -63,7 +63,7 @@ TEST(ChartContext, AxisAccessorsWalkAlternativeAxesById) {
                        {"bottom", {{"id", "other"}}}};
     const ChartContext context = chart_context_of({{"axes", axes}, {"combo", {{"baseChartType", "line"}}}}, "combo");
     EXPECT_EQ(context.model.axes.primary, Side::Right);
-    EXPECT_EQ(&category_axis_options(context), &context.model.styles.axes["top"]);
+    EXPECT_EQ(&category_axis_options(context.model), &context.model.axes.sides[Side::Top]);
     EXPECT_EQ(context.model.axes.secondary, Side::Left);
     EXPECT_EQ(context.model.axes.secondary_axis(), &context.model.axes.sides[Side::Left]);
     EXPECT_EQ(&axis_options_by_side(context, Side::Bottom), &context.model.styles.axes["bottom"]);
@@ -76,7 +76,8 @@ TEST(ChartContext, AxisAccessorsWalkAlternativeAxesById) {
     EXPECT_EQ(chart_context_of({}).model.axes.primary, Side::Left);
     EXPECT_EQ(chart_context_of({}).model.axes.primary_axis().id, "");
     EXPECT_FALSE(chart_context_of({}).model.axes.primary_axis().labels.font_size);
-    EXPECT_TRUE(category_axis_options(chart_context_of({})).is_null());
+    const ChartContext plain = chart_context_of({});
+    EXPECT_EQ(&category_axis_options(plain.model), &plain.model.axes.sides[Side::Bottom]);
     // No secondary line series: no secondary axis, whatever the axes say.
     EXPECT_EQ(chart_context_of({{"axes", axes}}).model.axes.secondary_axis(), nullptr);
 }

@@ -67,16 +67,23 @@ TEST(ModelPointOptions, SwatchOutlinesFollowTheChartType) {
         bool shared_line;
     } cases[] = {{"stackedBar", "#b", false}, {"donut", "#b", false}, {"waterfall", "#w", false}, {"pie", "", true}};
     for (const auto& c : cases) {
-        const SeriesOutlineOptions o = read_series_outline_options(document, c.type);
+        const SeriesOutlineOptions o = read_series_outline_options(document, c.type, 2);
         EXPECT_EQ(o.stroke_of(0).value_or(""), c.stroke0) << c.type;
         EXPECT_EQ(o.shared_line, c.shared_line) << c.type;
         EXPECT_EQ(o.line_color.has_value(), c.shared_line) << c.type;
     }
-    const SeriesOutlineOptions pie = read_series_outline_options(document, "pie");
+    const SeriesOutlineOptions pie = read_series_outline_options(document, "pie", 2);
     EXPECT_EQ(pie.stroke_of(1), "#p");
     EXPECT_FALSE(pie.line_width);  // a text is no width
     EXPECT_EQ(pie.dash_array_of(0), "4 2");
     EXPECT_FALSE(pie.dash_array_of(1));
+    // The lists may be objects keyed by the series index as well.
+    const SeriesOutlineOptions keyed = read_series_outline_options(
+        Json::parse(R"({"bar": {"seriesStrokes": {"1": "#k"}, "seriesStrokeWidths": {"0": 3}}})"), "stackedBar", 2);
+    EXPECT_FALSE(keyed.stroke_of(0));
+    EXPECT_EQ(keyed.stroke_of(1), "#k");
+    EXPECT_EQ(keyed.width_of(0), 3);
+    EXPECT_FALSE(keyed.width_of(1));
 }
 
 TEST(ModelPointOptions, LineLabelLayersPresentValuesDecide) {

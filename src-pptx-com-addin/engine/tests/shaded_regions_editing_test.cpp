@@ -150,8 +150,8 @@ TEST(ShadedRegionEditingTest, NewRegionsAtThePointer) {
 
 TEST(ShadedRegionEditingTest, AreaRegionsAreOneStepSquareOnScatterCharts) {
     ShadedRegionContext context;
-    context.x_scale = AxisPixelMapping{AxisScale{{}, 0, 10, 2}, 100, 700};
-    context.primary = AxisPixelMapping{AxisScale{{}, 0, 100, 20}, 450, 50};
+    context.x_scale = AxisPixelMapping{ScalePixelExtent<AxisScale>{AxisScale{{}, 0, 10, 2}, 100, 700}};
+    context.primary = AxisPixelMapping{ScalePixelExtent<AxisScale>{AxisScale{{}, 0, 100, 20}, 450, 50}};
     // x 0.1 and y 99: the box is pushed inside both domains.
     const auto area = new_shaded_region_at(context, "area", 106, 54);
     ASSERT_TRUE(area);

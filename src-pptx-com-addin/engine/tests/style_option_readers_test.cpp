@@ -1,6 +1,7 @@
 // Axis colours and widths, layered numbers, per-series entries, markup colours.
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/style/option_readers.h"
 
 namespace kg::chart {
@@ -53,7 +54,7 @@ TEST(StyleOptionReaders, MarkupColor) {
         {"<span style='background-color:#000'>x</span>", std::nullopt},
         {"<span style='background-color:#000;color:rgb(1,2,3)'>x</span>", "rgb(1,2,3)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(seed_palette_colors(c.text), c.color) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(html_text_color(c.text), c.color) << c.text;
 
     const Json plain = {{"text", "Sales"}, {"fontColor", "#123456"}};
     EXPECT_EQ(text_options_with_markup_color(plain), plain);

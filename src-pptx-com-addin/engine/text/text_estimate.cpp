@@ -45,24 +45,33 @@ constexpr std::array<KernPair, 82> kArialKerning = {{
     {"v.", -74}, {"w,", -55}, {"w.", -55}, {"y,", -74}, {"y.", -74},
 }};
 
-// kArialKerning as a table by the pair's two ASCII characters, the first
-// listed entry of a pair winning, so that a long text costs one lookup per
-// character instead of a walk of the list.
-struct ArialKernTable {
-    std::array<std::int16_t, 128 * 128> adjust{};
+// The entries of kArialKerning by the first byte of their pair, as ranges
+// of the list (it is ordered by that byte), so that the walk for one pair of
+// characters reads only the entries that can match it.
+struct ArialKernIndex {
+    std::array<std::uint8_t, 128> begin{}, end{};
 };
 
-const ArialKernTable& arial_kern_table() {
-    static const ArialKernTable table = [] {
-        ArialKernTable t;
-        for (const KernPair& k : kArialKerning) {
-            std::int16_t& slot = t.adjust[static_cast<unsigned char>(k.pair[0]) * 128 +
-                                          static_cast<unsigned char>(k.pair[1])];
-            if (slot == 0) slot = k.adjust;
+const ArialKernIndex& arial_kern_index() {
+    static const ArialKernIndex index = [] {
+        ArialKernIndex t;
+        for (std::size_t k = kArialKerning.size(); k-- > 0;) {
+            const auto first = static_cast<unsigned char>(kArialKerning[k].pair[0]);
+            if (t.begin[first] == t.end[first]) t.end[first] = static_cast<std::uint8_t>(k + 1);
+            t.begin[first] = static_cast<std::uint8_t>(k);
         }
         return t;
     }();
-    return table;
+    return index;
+}
+
+// The adjustment of the first listed kerning entry for the pair (a, b).
+double arial_kerning(char32_t a, char32_t b) {
+    if (a >= 0x80) return 0;
+    const ArialKernIndex& index = arial_kern_index();
+    for (std::size_t k = index.begin[a]; k < index.end[a]; ++k)
+        if (kern_pair_matches(kArialKerning[k].pair, a, b)) return kArialKerning[k].adjust;
+    return 0;
 }
 
 double advance_of(char32_t c) {
@@ -91,7 +100,6 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
         inter = folded == "inter";
     }
     const double factor = inter ? kFamilyFactor[1] : kFamilyFactor[0];
-    const auto& kerning = arial_kern_table().adjust;
     double sum = 0;
     char32_t previous = 0;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -101,8 +109,7 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
         const char32_t c = byte < 0x80 ? char32_t{byte} : next_scalar(text, pos);
         pos += byte < 0x80 ? 1 : 0;
         sum += advance_of(c);
-        // Every kerning pair is two ASCII characters.
-        if (kerned && has_previous && previous < 0x80 && c < 0x80) sum += kerning[previous * 128 + c];
+        if (kerned && has_previous) sum += arial_kerning(previous, c);
         previous = c;
     }
     return factor * size_px * (sum / 1000);

@@ -48,10 +48,23 @@ std::vector<std::string> wrap_line_to_width(std::string_view line, double max_wi
     return lines;
 }
 
+std::vector<std::string> textbox_paragraph_lines(std::span<const std::string> paragraphs, double width,
+                                                 const WidthCallback& measure) {
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : paragraphs)
+        for (std::string& line : wrap_line_to_width(paragraph, width, measure)) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::u32string_view trim_trailing_punctuation(std::u32string_view text) {
+    while (!text.empty() && is_trailing_punctuation(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 std::string truncate_with_ellipsis(const std::vector<char32_t>& chars, std::size_t count) {
-    std::size_t n = std::min(count, chars.size());
-    while (n > 0 && is_trailing_punctuation(chars[n - 1])) --n;
-    std::string kept = encode_utf8(chars.data(), chars.data() + n);
+    const std::u32string_view prefix = trim_trailing_punctuation(
+        std::u32string_view(chars.data(), std::min(count, chars.size())));
+    std::string kept = encode_utf8(prefix.data(), prefix.data() + prefix.size());
     if (trim_unicode_space(kept).empty()) return "\u2026";
     return kept + "\u2026";
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,15 @@ namespace kg::chart::text {
 // one line (the empty text gives one empty line).
 std::vector<std::string> wrap_line_to_width(std::string_view line, double max_width,
                                             const WidthCallback& measure);
+
+// The lines of a text box: each paragraph wrapped to the width in turn (an
+// empty paragraph gives one empty line), all lines in order.
+std::vector<std::string> textbox_paragraph_lines(std::span<const std::string> paragraphs, double width,
+                                                 const WidthCallback& measure);
+
+// The text without its trailing white space and . , ; : - – — (other marks,
+// ! and ? among them, end the trimming).
+std::u32string_view trim_trailing_punctuation(std::u32string_view text);
 
 // The first `count` characters with trailing white space and . , ; : - – —
 // removed, then "…"; "…" alone when nothing but white space is left. `count`

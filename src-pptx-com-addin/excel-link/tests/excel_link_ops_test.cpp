@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/text/thread_text_state.h"
 
 namespace kg::addin::excel {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(ExcelLinkOps, AnOpenCopyOfTheSourceIsOffered) {
     EXPECT_TRUE(watch.run_round(items, std::nullopt));
     EXPECT_EQ(watch.get_excel_mark(ref), (LinkStatus{LinkStatus::Kind::CopyOpen, copy}));
     EXPECT_EQ(watch.copy_marked_charts(copy), std::vector<std::string>{ref});
-    watch.decline_copy(copy);
+    EXPECT_TRUE(text::note_declined_workbook(copy));
     EXPECT_TRUE(watch.run_round(items, std::nullopt));  // declined: the stored file decides
     EXPECT_FALSE(watch.get_excel_mark(ref));
 }

@@ -134,7 +134,7 @@ TEST(AxisBoundHandle, Refusals) {
                  {false, -2e15, kAbsoluteMaximum}, {false, -1e15, std::nullopt}};
     for (const auto& c : large) {
         AxisBoundDrag drag = new_axis_bound_drag(left_axis(c.is_max, 1e14, 5e14));
-        EXPECT_EQ(check_axis_bound_value(drag, c.raw, kNoProbe), !c.reason) << c.raw;
+        EXPECT_EQ(check_axis_bound(drag, 0, 300 - 2 * c.raw, kNoProbe), !c.reason) << c.raw;
         EXPECT_EQ(drag.reason, c.reason) << c.raw;
     }
     // A refusal keeps the last accepted bound and its result.

@@ -98,9 +98,14 @@ TEST_F(Guard, TheHookAddsItsLineBeforeTheGuards) {
     EXPECT_EQ(lines[1], "broken rule");
     EXPECT_EQ(lines[2], "ERROR Ping: caught a panic (broken rule); automation is off for this session");
     // A worker thread's failure is logged by the hook alone and ends there.
-    set_thread_name("sign-in");
-    run_thread_body([] { throw std::runtime_error("pipe closed"); });
+    EXPECT_FALSE(run_thread_body("sign-in", [] { throw std::runtime_error("pipe closed"); }));
     EXPECT_EQ(log_lines().at(3), "ERROR panic on thread sign-in: panicked:");
+    EXPECT_EQ(log_lines().at(4), "pipe closed");
+    // Before the hook is installed the worker's failure is logged all the same.
+    uninstall_panic_hook_for_tests();
+    EXPECT_TRUE(run_thread_body("excel-watch", [] {}));
+    EXPECT_FALSE(run_thread_body("excel-watch", [] { panic("round broke"); }));
+    EXPECT_EQ(log_lines().at(5).rfind("ERROR panic on thread excel-watch: panicked at ", 0), 0u);
     set_thread_name("");
 }
 

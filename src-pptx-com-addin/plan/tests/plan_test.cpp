@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "src-pptx-com-addin/plan/chart_frame.h"
 #include "src-pptx-com-addin/plan/label_cap.h"
 #include "src-pptx-com-addin/plan/plan_diff.h"
 #include "src-pptx-com-addin/plan/plan_entries.h"
@@ -539,6 +540,17 @@ TEST(LabelCap, PlanLosesDroppedLabelsWithTheirBackgroundsAndLeadLines) {
     EXPECT_EQ(label_cap_notice(200, 300), "Showing 200 of 300 data labels: too many to draw them all");
     EXPECT_TRUE(id_hidden_by_cap({"leadline-1-2"}, "leadline-1-2#0badf00d"));
     EXPECT_FALSE(id_hidden_by_cap({"leadline-1-2"}, "leadline-1-20"));
+}
+
+TEST(ChartFrame, FractionsOfTheInnerAreaAndSlidePoints) {
+    const FrameInsets frame{800, 400, 40, 60, 20, 80};  // inner 700 × 300 from (40, 20)
+    EXPECT_EQ(ratio_to_slide_point(0, 0, 100, 50, frame), (FramePoint{100 + 40 * 0.75, 50 + 20 * 0.75}));
+    const FramePoint p = ratio_to_slide_point(0.25, 0.5, 100, 50, frame);
+    const FramePoint back = slide_point_to_ratio(p.x, p.y, 100, 50, frame);
+    EXPECT_NEAR(back.x, 0.25, 1e-12);
+    EXPECT_NEAR(back.y, 0.5, 1e-12);
+    const FrameInsets full{800, 400, 400, 400, 0, 0};
+    EXPECT_EQ(slide_point_to_ratio(300, 60, 100, 50, full).x, 0);
 }
 
 }  // namespace

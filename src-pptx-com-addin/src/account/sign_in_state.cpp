@@ -8,6 +8,7 @@
 
 #include "base/unicode_text.h"
 #include "platform/process/process.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/account/notify_window.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
 #include "src-pptx-com-addin/host/log.h"
@@ -70,13 +71,7 @@ bool SignInState::spawn(const std::string& thread_name, std::function<void()> bo
         unjoined_.emplace_back([this, thread_name, body = std::move(body)] {
             // Linux keeps 15 bytes of a thread's name.
             pthread_setname_np(pthread_self(), thread_name.substr(0, 15).c_str());
-            try {
-                body();
-            } catch (const std::exception& e) {
-                write_log("ERROR", std::string("sign-in worker: caught a panic (") + e.what() + ")");
-            } catch (...) {
-                write_log("ERROR", "sign-in worker: caught a panic (no description)");
-            }
+            (void)run_thread_body(thread_name, body);
             std::lock_guard done(workers_lock_);
             if (--workers_ == 0) workers_done_.notify_all();
         });

@@ -93,16 +93,11 @@ OpResult<ComPtr<IDispatch>> resolve_slide(IDispatch* presentation, const Json& a
     return om_call(slides.get(), "Item", {std::int32_t(*index)});
 }
 
-Json read_colour(IDispatch* colour) {
-    auto rgb = dispatch_get_f64(colour, "RGB");
-    if (!rgb || !std::isfinite(*rgb) || *rgb < 0 || *rgb > 16777215) return nullptr;
-    return hex_colour_text(std::int32_t(*rgb));
-}
-
 namespace {
+// "#RRGGBB" of the object's colour member, or null.
 Json colour_of(IDispatch* object, std::string_view member) {
-    auto c = dispatch_get_object(object, member);
-    return c ? read_colour(c->get()) : Json(nullptr);
+    const std::optional<std::string> rgb = read_rgb_hex(object, member);
+    return rgb ? Json(*rgb) : Json(nullptr);
 }
 }  // namespace
 
@@ -310,7 +305,8 @@ Json master_theme(IDispatch* master) {
     for (std::int32_t k = 1; k <= 12; ++k) {
         auto c = om_call(scheme->get(), "Colors", {k});
         if (!c) return nullptr;
-        colours[kNames[k - 1]] = read_colour(c->get());
+        const std::optional<std::string> rgb = colour_rgb_hex(c->get());
+        colours[kNames[k - 1]] = rgb ? Json(*rgb) : Json(nullptr);
     }
     auto fonts = dispatch_get_path(master, "Theme.ThemeFontScheme");
     if (!fonts) return nullptr;

@@ -30,8 +30,6 @@ std::optional<Json> inspect_shape_text_runs(IDispatch* shape, bool with_runs);
 std::optional<Json> read_shape_table(IDispatch* shape);
 Json read_shape_tags(IDispatch* shape);
 Json read_visible_flag(IDispatch* object);
-// "#RRGGBB" of a colour object's RGB, or null.
-Json read_colour(IDispatch* colour);
 
 OpResult<Json> inspect_shape(IDispatch* shape, bool with_runs);
 OpResult<Json> slide_size_json(IDispatch* presentation);

@@ -175,22 +175,4 @@ OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::str
         application, chart_ref, [](Json&, IDispatch*) { return no_notes(); }, options);
 }
 
-std::vector<NativeDrawReport> redraw_deferred_charts(IDispatch* application) {
-    std::vector<NativeDrawReport> out;
-    const TextEditWatch& watch = text_edit_watch_tls();
-    const std::vector<std::string> listed = deferred_redraws();
-    for (const std::string& ref : listed) {
-        if (watch.text_edit_open && watch.text_edit_open(ref)) continue;
-        take_deferred_redraw(ref);
-        auto drawn = rebuild_native_chart(application, ref);
-        if (!drawn) {
-            write_log("WARN", "same scale: the put-off redraw of " + ref + " failed: " + drawn.error().message + " (" +
-                                  drawn.error().code + ")");
-            continue;
-        }
-        out.push_back(std::move(*drawn));
-    }
-    return out;
-}
-
 }  // namespace kg::addin

@@ -68,11 +68,4 @@ OpResult<std::pair<NativeDrawReport, std::uint64_t>> apply_sheet_edit(IDispatch*
 // Laid out and drawn again from the stored document; no undo entry.
 OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::string_view chart_ref);
 
-// Draws the charts whose redraw waited for a text edit that has ended now
-// (rebuilt from their stored documents) and takes them off the list; charts
-// still being edited stay listed. A failed chart is logged and dropped from
-// the list: its stored document is whole and the next redraw draws it.
-// Gives one report per chart drawn, in list order.
-std::vector<NativeDrawReport> redraw_deferred_charts(IDispatch* application);
-
 }  // namespace kg::addin

@@ -259,7 +259,9 @@ OpResult<NativeChartListing> read_native_chart_listing(IDispatch* application, s
 }
 
 std::optional<chart::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
-                                             const std::vector<TextStyleEdit>& edits) {
+                                             const std::vector<TextStyleEdit>& edits,
+                                             std::vector<std::pair<std::string, chart::Rect>>* shown_boxes) {
+    if (shown_boxes) shown_boxes->clear();
     Json copy = document;
     const std::optional<std::string> element = element_id_of_text_target(copy, target);
     if (!element) return std::nullopt;
@@ -267,20 +269,14 @@ std::optional<chart::Rect> preview_text_box(const Json& document, std::string_vi
     if (!write_editable_text(copy, *element, text)) return std::nullopt;
     auto drawing = build_chart_drawing(copy);
     if (!drawing) return std::nullopt;
-    for (const chart::DrawElement& e : drawing->elements)
-        if (e.id == *element && e.visible != 0 && e.text) return chart::Rect{e.x, e.y, e.width, e.height};
-    return std::nullopt;
-}
-
-OpResult<OverlayChart> load_chart_for_overlay(IDispatch* application, std::string_view chart_ref) {
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
-    auto tags = read_native_tags(chart.group.get());
-    if (!tags) return powerpoint_error(std::move(tags).error());
-    if (classify_format(tags->marker) != FormatClass::editable)
-        return op_error_new("not_editable", "the chart has no editable document");
-    KG_TRY_ASSIGN(auto doc, parse_stored_document(tags->document));
-    if (!chart::is_cartesian_chart(doc)) return op_error_new("unsupported_chart", chart::chart_refusal_message(doc));
-    return OverlayChart{tags->id, std::move(doc)};
+    std::optional<chart::Rect> box;
+    for (const chart::DrawElement& e : drawing->elements) {
+        if (e.visible == 0) continue;
+        const chart::Rect r{e.x, e.y, e.width, e.height};
+        if (shown_boxes) shown_boxes->emplace_back(e.id, r);
+        if (!box && e.id == *element && e.text) box = r;
+    }
+    return box;
 }
 
 }  // namespace kg::addin

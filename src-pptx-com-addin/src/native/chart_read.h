@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -70,19 +71,11 @@ OpResult<NativeChartListing> read_native_chart_listing(IDispatch* application, s
 // The box (canvas points) of the target's text when the document, with the
 // style edits and then the new text applied to a copy, is laid out; nothing
 // when an edit is refused, the engine refuses the copy or no shown element
-// carries the target's text. The caller's document is never changed.
+// carries the target's text. The caller's document is never changed. With
+// `shown_boxes`, the boxes of every shown element of that layout are given
+// as well (the in-place editor moves the other shapes by them).
 std::optional<chart::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
-                                             const std::vector<TextStyleEdit>& edits);
-
-// The overlay's chart of an existing native chart: its id and its stored
-// document as stored (no format reconciliation), once the engine has a
-// chart model of it.
-struct OverlayChart {
-    std::string chart_id;
-    Json document;
-};
-// "not_editable" for a format other than 1, "damaged_document" for a text
-// that is not JSON, "unsupported_chart" when the engine has no chart model.
-OpResult<OverlayChart> load_chart_for_overlay(IDispatch* application, std::string_view chart_ref);
+                                             const std::vector<TextStyleEdit>& edits,
+                                             std::vector<std::pair<std::string, chart::Rect>>* shown_boxes = nullptr);
 
 }  // namespace kg::addin

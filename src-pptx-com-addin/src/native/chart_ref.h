@@ -14,18 +14,9 @@
 #include <vector>
 
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/plan/chart_key.h"
 
 namespace kg::addin {
-
-// A chart's place: its presentation (FullName), its slide's SlideID and its
-// group's shape Id. Slide and shape ids repeat across presentations, so all
-// three make the key.
-struct ChartKey {
-    std::string presentation;
-    std::int64_t slide_id = 0;
-    std::int64_t shape_id = 0;
-    friend bool operator==(const ChartKey&, const ChartKey&) = default;
-};
 
 // What the lookup reads of the overlay's per-thread state.
 struct LookupContext {

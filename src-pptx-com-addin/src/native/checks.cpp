@@ -101,21 +101,13 @@ OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* pr
 namespace {
 struct TextEditWatchPart {
     TextEditWatch watch;
-    std::vector<std::string> deferred;
 };
 }  // namespace
 
 TextEditWatch& text_edit_watch_tls() { return this_thread_part<TextEditWatchPart>().watch; }
 
 void defer_redraw_until_text_edit_ends(std::string_view chart_ref) {
-    auto& list = this_thread_part<TextEditWatchPart>().deferred;
-    if (std::ranges::find(list, chart_ref) == list.end()) list.emplace_back(chart_ref);
-}
-
-const std::vector<std::string>& deferred_redraws() { return this_thread_part<TextEditWatchPart>().deferred; }
-
-bool take_deferred_redraw(std::string_view chart_ref) {
-    return std::erase(this_thread_part<TextEditWatchPart>().deferred, chart_ref) > 0;
+    if (const auto& note = text_edit_watch_tls().chart_changed) note(chart_ref);
 }
 
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch) {

@@ -30,6 +30,9 @@ OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* pr
 struct TextEditWatch {
     // Whether this thread's in-place text edit is open on the chart_ref.
     std::function<bool(std::string_view chart_ref)> text_edit_open;
+    // Notes a chart rewritten while its text is edited: its shapes wait
+    // for the edit's end, which draws it.
+    std::function<void(std::string_view chart_ref)> chart_changed;
     // Whether the overlay's per-thread state is held by the caller right now.
     std::function<bool()> overlay_state_in_use;
     // Waits up to 50 ms for input and handles it; false on a quit message.
@@ -41,13 +44,10 @@ inline constexpr double kTextEditWaitMs = 60000.0;
 // text edit is ever open) until then.
 TextEditWatch& text_edit_watch_tls();
 
-// Charts whose redraw waits for this thread's text edit to end, in the order
-// they were put off; a chart_ref is listed once. The shapes of a chart being
+// Puts off the redraw of a chart whose text this thread edits, through the
+// watch's chart_changed (nothing without one). The shapes of a chart being
 // edited stay as the user types; its new document already sits in its tag.
 void defer_redraw_until_text_edit_ends(std::string_view chart_ref);
-const std::vector<std::string>& deferred_redraws();
-// Takes the chart off the list; true when it was listed.
-bool take_deferred_redraw(std::string_view chart_ref);
 
 // Waits (up to 60 s, pumping messages) while the chart's text is edited.
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch);

@@ -6,12 +6,12 @@
 #include "base/number_text.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/plan/chart_frame.h"
 
 namespace kg::addin {
 
 namespace {
 
-constexpr double kCanvasPt = 0.75;
 constexpr const char* kOutsideBoxes[] = {"legend", "sizeKey"};
 
 std::optional<double> num_field(const Json& box, const char* key) {
@@ -21,16 +21,13 @@ std::optional<double> num_field(const Json& box, const char* key) {
 }
 
 
-std::pair<double, double> slide_to_fraction(const PlacementFrame& f, double sl, double st) {
-    const double x = f.plot_width > 0 ? ((sl - f.origin_left) / kCanvasPt - f.plot_left) / f.plot_width : 0;
-    const double y = f.plot_height > 0 ? ((st - f.origin_top) / kCanvasPt - f.plot_top) / f.plot_height : 0;
-    return {x, y};
+// The canvas with the plot area as its inner area.
+plan::FrameInsets frame_insets_of(const PlacementFrame& f) {
+    return {f.canvas_width,  f.canvas_height,
+            f.plot_left,     f.canvas_width - f.plot_left - f.plot_width,
+            f.plot_top,      f.canvas_height - f.plot_top - f.plot_height};
 }
 
-std::pair<double, double> fraction_to_slide(const PlacementFrame& f, double x, double y) {
-    return {(f.plot_left + x * f.plot_width) * kCanvasPt + f.origin_left,
-            (f.plot_top + y * f.plot_height) * kCanvasPt + f.origin_top};
-}
 
 bool wrote(const std::vector<std::string>& paths, const std::string& box, const char* field) {
     return std::find(paths.begin(), paths.end(), box + "." + field) != paths.end();
@@ -99,7 +96,9 @@ std::optional<Json> place_outside_chart_labels(const Json& document, double orig
         const auto place = free_outside_position(document, name);
         if (!place) continue;
         Json& box = copy[name];
-        auto [x, y] = slide_to_fraction(*frame, place->first, place->second);
+        const auto [x, y] =
+            plan::slide_point_to_ratio(place->first, place->second, frame->origin_left, frame->origin_top,
+                                       frame_insets_of(*frame));
         const auto sx = num_field(box, "x"), sy = num_field(box, "y");
         if ((sx && std::fabs(*sx - x) > 1e-9) || (sy && std::fabs(*sy - y) > 1e-9)) {
             box["x"] = x;
@@ -141,7 +140,7 @@ std::vector<std::string> settle_outside_chart_writes(Json& document, const std::
             if (!num_field(box, "slideLeft") || !num_field(box, "slideTop")) {
                 auto f = frame_of();
                 if (!f) continue;
-                auto [sl, st] = fraction_to_slide(*f, x, y);
+                const auto [sl, st] = plan::ratio_to_slide_point(x, y, f->origin_left, f->origin_top, frame_insets_of(*f));
                 if (!num_field(box, "slideLeft")) box["slideLeft"] = sl;
                 if (!num_field(box, "slideTop")) box["slideTop"] = st;
             }
@@ -156,7 +155,7 @@ std::vector<std::string> settle_outside_chart_writes(Json& document, const std::
         if (!f) continue;
         const double cx = x * f->plot_width + f->plot_left, cy = y * f->plot_height + f->plot_top;
         if (cx >= 0 && cx <= f->canvas_width && cy >= 0 && cy <= f->canvas_height) continue;
-        auto [sl, st] = fraction_to_slide(*f, x, y);
+        const auto [sl, st] = plan::ratio_to_slide_point(x, y, f->origin_left, f->origin_top, frame_insets_of(*f));
         box["outsideChart"] = true;
         box["slideLeft"] = sl;
         box["slideTop"] = st;

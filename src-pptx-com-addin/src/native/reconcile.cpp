@@ -6,6 +6,7 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -55,8 +56,6 @@ std::optional<std::string> editable_text_value(Json& document, std::string_view 
     }
     return joined;
 }
-
-bool text_cut_by_ellipsis(std::string_view shown) { return shown.ends_with("\u2026"); }
 
 std::string pair_text(double a, double b) { return "(" + Json(a).dump() + ", " + Json(b).dump() + ")"; }
 
@@ -128,7 +127,11 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
         const std::string& shown = record->spec.text->text;
         auto current = editable_text_value(doc, id);
         if (!current) continue;
-        if (same_text_lines(shown, *current) || text_cut_by_ellipsis(shown) || shown_as_drawn(id, shown)) continue;
+        // A cut copy of the stored text is the host's, never taken over.
+        const std::optional<std::string> markup = chart::editable_text_value(doc, id);
+        if (same_text_lines(shown, *current) || (markup && chart::shows_cut_text(shown, *markup)) ||
+            shown_as_drawn(id, shown))
+            continue;
         std::string plain;
         for (std::string_view line : text_lines(shown)) {
             if (!plain.empty()) plain += '\n';
@@ -232,21 +235,14 @@ std::size_t cached_text_element_lists() { return this_thread_part<TextElementLis
 std::optional<ChartSnapshot> chart_shape_snapshot(IDispatch* group) {
     if (!native_chart_id_of_shape(group)) return std::nullopt;
     ChartSnapshot s;
-    auto id = dispatch_get_f64(group, "Id");
-    if (!id) return std::nullopt;
-    s.id = om_id(*id);
+    std::optional<ChartFrameRecord> frame = read_chart_frame_record(group);
+    if (!frame) return std::nullopt;
+    s.frame = std::move(*frame);
     auto records = read_group_element_records(group);
     if (!records) return std::nullopt;
-    for (const ElementRecord& r : *records) {
-        if (r.spec.id == "frame") {
-            s.left = r.spec.x;
-            s.top = r.spec.y;
-            s.width = r.spec.w;
-            s.height = r.spec.h;
-        } else if (r.spec.text) {
+    for (const ElementRecord& r : *records)
+        if (r.spec.id != "frame" && r.spec.text)
             s.texts.push_back({r.spec.id, r.spec.text->text, r.spec.x, r.spec.y, r.spec.w, r.spec.h});
-        }
-    }
     s.formats = chart_text_format_signatures(group);
     return s;
 }

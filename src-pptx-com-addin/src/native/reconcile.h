@@ -15,6 +15,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
@@ -37,8 +38,7 @@ bool same_text_lines(std::string_view a, std::string_view b);
 // How a chart looks on the slide: its group Id, the frame's place and size,
 // the shown formats of its texts, and each text shape's box and text.
 struct ChartSnapshot {
-    std::int64_t id = 0;
-    double left = 0, top = 0, width = 0, height = 0;
+    ChartFrameRecord frame;  // read_chart_frame_record of the group
     std::vector<std::string> formats;
     struct TextBox {
         std::string element_id, text;

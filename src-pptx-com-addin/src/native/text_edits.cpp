@@ -20,15 +20,6 @@ bool shown(const Json& object) {
     return visible == object.end() || !visible->is_boolean() || visible->get<bool>();
 }
 
-const Json* multiline_with_id(const Json& document, std::string_view id) {
-    auto items = document.find("multilines");
-    if (items == document.end() || !items->is_array()) return nullptr;
-    for (const Json& item : *items)
-        if (item.is_object())
-            if (auto i = item.find("id"); i != item.end() && i->is_string() && i->get<std::string>() == id) return &item;
-    return nullptr;
-}
-
 bool is_hex_colour(const Json& v) {
     if (!v.is_string()) return false;
     const std::string& s = v.get_ref<const std::string&>();
@@ -76,25 +67,11 @@ std::vector<std::string> shown_chart_text_elements(const Json& document) {
 }
 
 const Json* text_element_object(const Json& document, std::string_view element_id) {
-    if (!document.is_object()) return nullptr;
-    if (element_id == "title" || element_id == "subtitle" || element_id == "footnote") {
-        auto it = document.find(std::string(element_id));
-        return it != document.end() && it->is_object() ? &*it : nullptr;
-    }
-    if (element_id.starts_with(kAxisTitle)) {
-        auto axes = document.find("axes");
-        if (axes == document.end() || !axes->is_object()) return nullptr;
-        auto axis = axes->find(std::string(element_id.substr(kAxisTitle.size())));
-        if (axis == axes->end() || !axis->is_object()) return nullptr;
-        auto t = axis->find("axisTitle");
-        return t != axis->end() && t->is_object() ? &*t : nullptr;
-    }
-    if (element_id.starts_with(kTextBox)) return multiline_with_id(document, element_id.substr(kTextBox.size()));
-    return nullptr;
+    return chart::text_target_object_for_id(document, element_id);
 }
 
 Json* text_element_object(Json& document, std::string_view element_id) {
-    return const_cast<Json*>(text_element_object(std::as_const(document), element_id));
+    return chart::text_target_object_for_id(document, element_id);
 }
 
 std::optional<std::string> element_id_of_text_target(const Json& document, std::string_view target) {

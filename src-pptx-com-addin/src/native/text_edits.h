@@ -37,7 +37,8 @@ std::vector<std::string> list_chart_text_elements(const Json& document);
 // has its object and that object's "visible" is not false.
 std::vector<std::string> shown_chart_text_elements(const Json& document);
 
-// The element's object in the document, or null when it has none.
+// The element's object in the document (the holder of the chart text
+// target the id names), or null when it has none.
 Json* text_element_object(Json& document, std::string_view element_id);
 const Json* text_element_object(const Json& document, std::string_view element_id);
 

@@ -35,15 +35,6 @@ struct DrawnTextFormatTable {
 
 std::map<std::int64_t, DrawnTextFormats>& drawn_table() { return this_thread_part<DrawnTextFormatTable>().groups; }
 
-// A tri-state read: -1 true, 0 false, anything else (msoTriStateMixed, -2,
-// for a range of several formats) none.
-std::optional<bool> tri_state(double v) {
-    const auto i = saturating_cast<std::int32_t>(v);
-    if (i == -1) return true;
-    if (i == 0) return false;
-    return std::nullopt;
-}
-
 template <class T, class F>
 std::string part(const std::optional<T>& v, F text) {
     return v ? text(*v) : std::string("~");
@@ -79,25 +70,6 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
 }
 
 }  // namespace
-
-ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
-    KG_TRY_ASSIGN(auto font, dispatch_get_path(shape, "TextFrame.TextRange.Font"));
-    ShownTextFormat f;
-    KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
-    if (!name.empty()) f.font = std::move(name);
-    KG_TRY_ASSIGN(auto size, dispatch_get_f64(font.get(), "Size"));
-    if (size > 0) f.size = size;  // a mixed size reads negative
-    for (auto [member, field] : {std::pair{"Bold", &ShownTextFormat::bold}, std::pair{"Italic", &ShownTextFormat::italic},
-                                 std::pair{"Underline", &ShownTextFormat::underline}}) {
-        KG_TRY_ASSIGN(auto v, dispatch_get_f64(font.get(), member));
-        f.*field = tri_state(v);
-    }
-    KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
-    KG_TRY_ASSIGN(auto rgb, dispatch_get_f64(color.get(), "RGB"));
-    // A mixed colour reads negative; only a 24-bit value is a colour.
-    if (const auto v = saturating_cast<std::int64_t>(rgb); v >= 0 && v <= 0xFFFFFF) f.rgb = std::int32_t(v);
-    return f;
-}
 
 ComResult<std::optional<ShownTextFormat>> read_text_format_unless_blank(IDispatch* shape) {
     KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
@@ -151,15 +123,10 @@ std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std
     auto items = dispatch_get_object(group, "GroupItems");
     if (!items) return out;
     for (const std::string& id : element_ids) {
-        Variant key(make_bstr(id));
-        auto shape = dispatch_call_object(items->get(), "Item", {*key});
-        if (!shape) continue;
-        auto shown = read_shown_text_format(shape->get());
-        if (!shown) continue;
-        bool blank = false;
-        if (auto range = dispatch_get_path(shape->get(), "TextFrame.TextRange"))
-            if (auto text = dispatch_get_string(range->get(), "Text")) blank = trim_unicode_space(*text).empty();
-        out.push_back({id, std::move(*shape), std::move(*shown), blank});
+        auto named = read_named_item_text_style(items->get(), id);
+        if (!named) continue;
+        const bool blank = trim_unicode_space(named->style.text).empty();
+        out.push_back({id, std::move(named->item), std::move(named->style.format), blank});
     }
     return out;
 }

@@ -17,6 +17,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/render/shape_plan.h"
 
 namespace kg::addin {
@@ -25,25 +26,12 @@ struct NativeShapes;
 
 namespace kg::addin {
 
-// A text shape's format as the host shows it; each property holds one value
-// for the whole text, or none when parts of the text differ ("mixed").
-struct ShownTextFormat {
-    std::optional<std::string> font;
-    std::optional<double> size;
-    std::optional<bool> bold, italic, underline;
-    std::optional<std::int32_t> rgb;  // red in the low byte
-};
-
 struct TextShapeFormat {
     std::string element_id;
     ComPtr<IDispatch> shape;
     ShownTextFormat shown;
     bool blank = false;  // the text is empty or white space only
 };
-
-// TextFrame.TextRange.Font of the shape: Name, Size, Bold, Italic,
-// Underline, Color.RGB.
-ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape);
 
 // The shown format of a shape's text; nothing when the text is empty or
 // blank (its font is not read).

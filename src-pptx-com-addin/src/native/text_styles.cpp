@@ -14,25 +14,51 @@ namespace kg::addin {
 
 using namespace kg::platform::com;
 
+namespace {
+
+// A tri-state read: -1 true, 0 false, anything else (msoTriStateMixed, -2,
+// for a range of several formats) none.
+std::optional<bool> tri_state(double v) {
+    const auto i = saturating_cast<std::int32_t>(v);
+    if (i == -1) return true;
+    if (i == 0) return false;
+    return std::nullopt;
+}
+
+ComResult<ShownTextFormat> read_range_format(IDispatch* range) {
+    KG_TRY_ASSIGN(auto font, dispatch_get_object(range, "Font"));
+    ShownTextFormat f;
+    KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
+    if (!name.empty()) f.font = std::move(name);
+    KG_TRY_ASSIGN(auto size, dispatch_get_f64(font.get(), "Size"));
+    if (size > 0) f.size = size;  // a mixed size reads negative
+    for (auto [member, field] : {std::pair{"Bold", &ShownTextFormat::bold}, std::pair{"Italic", &ShownTextFormat::italic},
+                                 std::pair{"Underline", &ShownTextFormat::underline}}) {
+        KG_TRY_ASSIGN(auto v, dispatch_get_f64(font.get(), member));
+        f.*field = tri_state(v);
+    }
+    KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
+    KG_TRY_ASSIGN(auto rgb, dispatch_get_f64(color.get(), "RGB"));
+    // A mixed colour reads negative; only a 24-bit value is a colour.
+    if (const auto v = saturating_cast<std::int64_t>(rgb); v >= 0 && v <= 0xFFFFFF) f.rgb = std::int32_t(v);
+    return f;
+}
+
+}  // namespace
+
 ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape) {
     KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
     ShapeTextStyle s;
     KG_TRY_ASSIGN(auto text, dispatch_get_string(range.get(), "Text"));
     s.text = std::move(text);
-    KG_TRY_ASSIGN(auto font, dispatch_get_object(range.get(), "Font"));
-    KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
-    s.font_name = std::move(name);
-    KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
-    KG_TRY_ASSIGN(auto rgb, dispatch_get_f64(color.get(), "RGB"));
-    s.rgb = saturating_cast<std::int32_t>(rgb);
-    KG_TRY_ASSIGN(auto size, dispatch_get_f64(font.get(), "Size"));
-    s.size = size;
-    for (auto [member, field] : {std::pair{"Bold", &ShapeTextStyle::bold}, std::pair{"Italic", &ShapeTextStyle::italic},
-                                 std::pair{"Underline", &ShapeTextStyle::underline}}) {
-        KG_TRY_ASSIGN(auto v, dispatch_get_f64(font.get(), member));
-        s.*field = saturating_cast<std::int32_t>(v) == -1;
-    }
+    KG_TRY_ASSIGN(auto format, read_range_format(range.get()));
+    s.format = std::move(format);
     return s;
+}
+
+ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
+    KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
+    return read_range_format(range.get());
 }
 
 std::optional<NamedTextStyle> read_named_item_text_style(IDispatch* collection, std::string_view name) {

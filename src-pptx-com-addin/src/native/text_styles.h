@@ -11,16 +11,27 @@
 
 namespace kg::addin {
 
+// A text shape's format as the host shows it; each property holds one value
+// for the whole text, or none when parts of the text differ ("mixed").
+struct ShownTextFormat {
+    std::optional<std::string> font;
+    std::optional<double> size;
+    std::optional<bool> bold, italic, underline;
+    std::optional<std::int32_t> rgb;  // red in the low byte
+    friend bool operator==(const ShownTextFormat&, const ShownTextFormat&) = default;
+};
+
 struct ShapeTextStyle {
-    std::string text, font_name;
-    std::int32_t rgb = 0;  // red in the low byte
-    double size = 0;
-    bool bold = false, italic = false, underline = false;
+    std::string text;
+    ShownTextFormat format;
     friend bool operator==(const ShapeTextStyle&, const ShapeTextStyle&) = default;
 };
 
-// TextFrame.TextRange: Text, Font.Name, Font.Color.RGB, Size, Bold, Italic, Underline.
+// TextFrame.TextRange: Text, then Font.Name, Size, Bold, Italic, Underline
+// and Color.RGB.
 ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape);
+// TextFrame.TextRange.Font of the shape alone (the text is not read).
+ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape);
 
 struct NamedTextStyle {
     std::string name;

@@ -56,11 +56,11 @@ Json gesture_frame_json(const chart::Rect& r) { return ov::frame_object(r.x, r.y
 
 Json gesture_box_json(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
 
-// The grip starts the controller's resize: the pointer is captured, the
-// plot area selected for a plot grip.
-bool begin_controller_resize(OverlayState& s, const ov::ResizeGrip& grip, pw::Point p) {
+// The grip under the press starts the controller's resize: the pointer is
+// captured, the plot area selected for a plot grip.
+bool begin_controller_resize(OverlayState& s, pw::Point p) {
     ov::OverlayController& c = s.controller;
-    const bool started = ov::start_corner_resize_at_grip(c, grip, p.x, p.y);
+    const bool started = ov::start_corner_resize(c, p.x, p.y);
     if (ov::plot_area_selected(c) && !(s.selection && s.selection->chart_ref == s.model->chart_ref &&
                                        s.selection->element == ov::plot_area_id())) {
         s.selection = OverlaySelection{s.model->chart_ref, ov::plot_area_id()};
@@ -249,7 +249,7 @@ bool chart_gesture_press(OverlayState& s, pw::Point p, const std::optional<ov::R
     if (!s.model || !s.model->selected) return false;
     place_overlay_controller(s);
     if (gesture_can_take(s) && under && under->which == ov::ResizeGrip::Box::Frame)
-        return begin_controller_resize(s, *under, p);
+        return begin_controller_resize(s, p);
     // The chart's body: the controller's chart press, which a travel past
     // the drag threshold turns into a move (a chart held with others is
     // pressed through chart_gesture_press_several).
@@ -295,7 +295,7 @@ bool chart_gesture_press_several(OverlayState& s, pw::Point p, pw::Hwnd window) 
 bool chart_gesture_plot_press(OverlayState& s, pw::Point p, const std::optional<ov::ResizeGrip>& found) {
     if (!gesture_can_take(s) || !found || found->which != ov::ResizeGrip::Box::InnerPlot) return false;
     place_overlay_controller(s);
-    return begin_controller_resize(s, *found, p);
+    return begin_controller_resize(s, p);
 }
 
 bool chart_gesture_move(OverlayState& s, pw::Point p, bool pointer_moved) {

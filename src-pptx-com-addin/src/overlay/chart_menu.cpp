@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui-model/menu/context_menu.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_entries.h"
 #include "src-pptx-com-addin/ui-model/menu/same_scale_rows.h"
@@ -124,22 +125,18 @@ bool chart_menu_open() { return menu_state().open.has_value(); }
 
 namespace {
 
-// The kit rows of the menu: headers and separators as such, a row enabled
-// only when it can be chosen.
-std::vector<toolbar::KitMenuItem> popup_items(const std::vector<menu::PortedMenuRow>& rows) {
-    std::vector<toolbar::KitMenuItem> items;
-    items.reserve(rows.size());
-    for (const menu::PortedMenuRow& r : rows) {
-        toolbar::KitMenuItem item;
-        item.label = r.row.value("label", "");
-        if (r.row.value("kind", "") == "separator")
-            item.kind = toolbar::KitMenuItemKind::Separator;
-        else if (r.row.value("header", false))
-            item.kind = toolbar::KitMenuItemKind::Header;
-        item.enabled = item.kind == toolbar::KitMenuItemKind::Item && choosable(r);
-        items.push_back(std::move(item));
-    }
-    return items;
+// The kit rows of the menu (the popup rows of its JSON rows: headers,
+// separators, icons and check marks) with, per popup row, its menu row; a
+// row is enabled only when it can be chosen.
+std::pair<std::vector<toolbar::KitMenuItem>, std::vector<std::size_t>> popup_items(
+    const std::vector<menu::PortedMenuRow>& rows) {
+    std::vector<Json> json_rows;
+    json_rows.reserve(rows.size());
+    for (const menu::PortedMenuRow& r : rows) json_rows.push_back(r.row);
+    auto popup = toolbar::popup_rows_from_menu(json_rows);
+    for (std::size_t k = 0; k < popup.first.size(); ++k)
+        popup.first[k].enabled = popup.first[k].enabled && choosable(rows[popup.second[k]]);
+    return popup;
 }
 
 // Writes the chosen row; `outcome` (the shown menu's) gets the write's
@@ -205,7 +202,8 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
         ms.open.reset();
         return;
     }
-    const OverlayPopupMenu request{"Chart menu", popup_items(ms.open->menu.rows), pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
+    auto [items, positions] = popup_items(ms.open->menu.rows);
+    const OverlayPopupMenu request{"Chart menu", std::move(items), pw::Rect{at.x, at.y, at.x + 1, at.y + 1},
                                    scale, owner, at, std::nullopt, false, {}};
     ms.open->point = at;
     ms.open->opened_ms = pw::message_clock_now_ms();
@@ -215,7 +213,9 @@ void run_chart_menu_popup(pw::Point at, pw::Hwnd owner, double scale) {
         ms.open.reset();
         return;
     }
-    const std::optional<std::size_t> picked = run.picked;
+    // The chosen popup row's menu row.
+    const std::optional<std::size_t> picked =
+        run.picked && *run.picked < positions.size() ? std::optional(positions[*run.picked]) : std::nullopt;
     const double closed_ms = pw::message_clock_now_ms();
     std::optional<OpenMenu> open = std::exchange(ms.open, std::nullopt);
     if (!open) return;
@@ -248,12 +248,12 @@ Json chart_menu_report() {
     Json report = menu::context_menu_json(open.menu);
     report["chart_ref"] = open.chart_ref;
     report["element"] = report["key"] = open.element ? Json(*open.element) : Json(nullptr);
-    // The popup's rows are the menu's, one for one: its highlighted (hot)
-    // row, its panel and its rows' rectangles, while it is open.
+    // The popup's rows are the menu's (a separator before a header left
+    // out): its highlighted (hot) row, its panel and its rows' rectangles,
+    // while it is open.
     const Json popup = overlay_menu_popup_report();
     const bool shown = popup.is_object() && popup.value("title", "") == "Chart menu";
-    std::vector<std::size_t> row_entries(open.menu.rows.size());
-    for (std::size_t k = 0; k < row_entries.size(); ++k) row_entries[k] = k;
+    const std::vector<std::size_t> row_entries = popup_items(open.menu.rows).second;
     Json hot = shown ? popup.value("hot", Json()) : Json();
     if (!hot.is_number_unsigned() || hot.get<std::size_t>() >= row_entries.size()) hot = nullptr;
     else hot = row_entries[hot.get<std::size_t>()];

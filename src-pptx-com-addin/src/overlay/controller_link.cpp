@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/numbers.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/chart_loading.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/pointer_effects.h"
@@ -127,12 +129,14 @@ public:
         return out;
     }
     std::optional<ov::ChartPreview> load_chart_preview(const std::string& chart_key) override {
-        const std::optional<ResolvedChart> chart = find_native_chart(application, link_chart_ref_of_id(chart_key));
-        if (!chart) return std::nullopt;
-        auto document = parse_native_chart_document(*chart);
-        if (!document) return std::nullopt;
-        auto loaded = ov::load_chart_document(*document);
-        if (!loaded || !loaded->drawing) return std::nullopt;
+        const std::string ref = link_chart_ref_of_id(chart_key);
+        auto loaded = load_chart_for_overlay(application, ref);
+        if (!loaded) {
+            write_log("INFO", "overlay: " + ref + " has no preview: " + loaded.error().message + " (" +
+                                  loaded.error().code + ")");
+            return std::nullopt;
+        }
+        if (!loaded->drawing) return std::nullopt;
         return ov::ChartPreview{chart_key, std::move(loaded->document), {}, loaded->drawing, loaded->drawing_width,
                                 loaded->drawing_height};
     }
@@ -217,12 +221,13 @@ void place_overlay_controller(OverlayState& state) {
             const ov::ModifierKeys keys = ov::platform_modifier_keys();
             return (keys.ctrl ? ov::kCtrl : 0u) | (keys.shift ? ov::kShift : 0u) | (keys.alt ? ov::kAlt : 0u);
         };
-    if (!c.hooks.double_click_ms) c.hooks.double_click_ms = [] { return ov::platform_double_click_ms(); };
+    // The host's gesture rules: its double-click time and drag threshold.
+    if (!c.hooks.double_click_ms) c.hooks.double_click_ms = [] { return ov::platform_gesture_rules().double_press_ms; };
     if (!c.hooks.move_key_rules) c.hooks.move_key_rules = [] { return ov::platform_pointer_modifiers(); };
     if (!c.hooks.drag_threshold)
         c.hooks.drag_threshold = [](std::int32_t, std::int32_t) {
-            return std::pair{std::int32_t(pw::GetSystemMetrics(pw::SM_CXDRAG)),
-                             std::int32_t(pw::GetSystemMetrics(pw::SM_CYDRAG))};
+            const ov::GestureRules rules = ov::platform_gesture_rules();
+            return std::pair{saturating_cast<std::int32_t>(rules.threshold_x), saturating_cast<std::int32_t>(rules.threshold_y)};
         };
     if (!c.hooks.log) c.hooks.log = [](std::string_view line) { write_log("WARN", line); };
     // What the pointer rested on belongs to the chart it was hovered on:

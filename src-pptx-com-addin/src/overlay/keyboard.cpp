@@ -22,7 +22,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/keyboard_clipboard.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
-#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
+#include "src-pptx-com-addin/src/overlay/slide_actions_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -101,29 +101,14 @@ ElementDelete delete_selected_elements() {
     return outcome;
 }
 
-// The selected charts' frames and references, from the chart map.
-std::vector<RefitEntry> selected_chart_frames() {
-    std::vector<RefitEntry> out;
-    const std::vector<ChartKey> keys = selected_chart_keys();
-    for (const ChartMapEntry& e : chart_map().entries)
-        if (e.key && e.chart_ref && std::find(keys.begin(), keys.end(), *e.key) != keys.end())
-            out.push_back(RefitEntry{*e.chart_ref, FrameRect{e.rect.left, e.rect.top, e.rect.width, e.rect.height}});
-    return out;
-}
-
 // An arrow key on whole charts: a nudge (Ctrl: one pixel, never snapped)
 // in the undo entry the key started; the failure's text, empty on success.
-std::string nudge_charts(IDispatch* app, std::uint32_t key, bool ctrl) {
-    const std::vector<RefitEntry> frames = selected_chart_frames();
+std::string nudge_charts(IDispatch* app, SlideActions& actions, std::uint32_t key, bool ctrl) {
+    const std::vector<ChartKey> keys = selected_chart_keys();
+    const std::vector<kg::Rect> frames = actions.chart_frames(keys);
     if (frames.empty()) return {};
     const bool horizontal = key == vk::left || key == vk::right;
-    std::vector<chart::Rect> rects;
-    std::vector<std::string> refs;
-    for (const RefitEntry& f : frames) {
-        rects.push_back({f.frame.x, f.frame.y, f.frame.width, f.frame.height});
-        refs.push_back(f.chart_ref);
-    }
-    const PageSetupInfo grid = read_slide_page_setup(app);
+    const SlidePageSetup grid = actions.page_setup();
     // Pixels per point of the host's window; 2 when it cannot tell.
     double per_x = 2.0, per_y = 2.0;
     if (auto window = dispatch_get_object(app, "ActiveWindow"))
@@ -132,9 +117,9 @@ std::string nudge_charts(IDispatch* app, std::uint32_t key, bool ctrl) {
             per_y = (*map)->scale_y;
         }
     const bool forward = key == vk::right || key == vk::down;
-    const double d = nudge_distance(rects, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
+    const double d = nudge_distance(frames, horizontal, forward, ctrl, grid.snap, grid.grid_distance, grid.slide_width,
                                     grid.slide_height, per_x, per_y);
-    auto moved = move_native_charts(app, refs, horizontal ? d : 0, horizontal ? 0 : d, false);
+    auto moved = actions.nudge_charts(keys, horizontal, float(d));
     return moved.ok() ? std::string() : moved.error().message + " (" + moved.error().code + ")";
 }
 
@@ -145,23 +130,22 @@ std::string nudge_charts(IDispatch* app, std::uint32_t key, bool ctrl) {
 // result (the first chart's refit report, null without one) or error
 // {code, message}, to_pt (the first chart's new frame, null without one)};
 // and the first chart's reference (none without a chart).
-std::pair<Json, std::optional<std::string>> resize_charts_by_key(IDispatch* app, std::uint32_t key, bool ctrl,
+std::pair<Json, std::optional<std::string>> resize_charts_by_key(SlideActions& actions, std::uint32_t key, bool ctrl,
                                                                  bool series) {
-    const std::vector<RefitEntry> frames = selected_chart_frames();
+    const std::vector<SlideChartFrame> records = actions.chart_records(selected_chart_keys());
     const bool horizontal = key == vk::left || key == vk::right;
     const bool grow = key == vk::right || key == vk::up;
     std::vector<chart::Rect> rects;
-    for (const RefitEntry& f : frames) rects.push_back({f.frame.x, f.frame.y, f.frame.width, f.frame.height});
+    for (const SlideChartFrame& r : records) rects.push_back(r.frame);
     const std::vector<chart::Rect> sized = resize_by_key(rects, horizontal, grow, ctrl);
-    std::vector<RefitEntry> entries = frames;
-    for (std::size_t i = 0; i < entries.size() && i < sized.size(); ++i)
-        entries[i].frame = FrameRect{sized[i].x, sized[i].y, sized[i].width, sized[i].height};
+    std::vector<ChartRefit> entries;
+    for (std::size_t i = 0; i < records.size() && i < sized.size(); ++i)
+        entries.push_back(ChartRefit{records[i].chart_ref, sized[i]});
     Json record{{"key", "shift_arrow"}, {"ctrl", ctrl}, {"series", series}, {"charts", entries.size()}};
     if (!entries.empty()) {
-        auto refit = refit_resized_native_charts(app, entries, false);
+        auto refit = actions.refit_charts(entries, false);
         if (refit.ok()) {
-            const Json& charts = refit.value().contains("charts") ? refit.value()["charts"] : Json(nullptr);
-            record["result"] = charts.is_array() && !charts.empty() ? charts.front() : Json(nullptr);
+            record["result"] = std::move(refit.value());
         } else {
             write_log("WARN", "key resize failed: " + refit.error().message + " (" + refit.error().code + ")");
             record["error"] = Json{{"code", refit.error().code}, {"message", refit.error().message}};
@@ -169,7 +153,7 @@ std::pair<Json, std::optional<std::string>> resize_charts_by_key(IDispatch* app,
     } else {
         record["result"] = nullptr;
     }
-    const FrameRect* to = entries.empty() ? nullptr : &entries.front().frame;
+    const chart::Rect* to = entries.empty() ? nullptr : &entries.front().frame;
     record["to_pt"] = to ? Json{{"left", to->x}, {"top", to->y}, {"width", to->width}, {"height", to->height}}
                          : Json(nullptr);
     std::optional<std::string> first;
@@ -265,9 +249,9 @@ namespace {
 // undo entry (pasted charts get new ids); one or more pasted charts become
 // the overlay's selection, other pasted shapes the host's. The record:
 // {key "ctrl_v", result {charts, shapes} or error {code, message}, write_ms}.
-Json paste_onto_slide(IDispatch* app) {
+Json paste_onto_slide(IDispatch* app, SlideActions& actions) {
     const double t0 = pw::message_clock_now_ms();
-    auto pasted = paste_native_charts(app);
+    auto pasted = actions.paste_charts();
     Json record{{"key", "ctrl_v"}, {"write_ms", pw::message_clock_now_ms() - t0}};
     invalidate_chart_map();
     with_overlay_state([](OverlayState& s) { s.selection.reset(); });
@@ -278,10 +262,10 @@ Json paste_onto_slide(IDispatch* app) {
     }
     Json charts = Json::array();
     std::vector<ChartKey> keys;
-    for (const PastedShape& p : *pasted) {
+    for (const PastedSlideShape& p : *pasted) {
         if (!p.chart_ref) continue;
         charts.push_back(*p.chart_ref);
-        if (auto k = shape_chart_key(p.shape.get())) keys.push_back(*k);
+        keys.push_back(p.key);
     }
     record["result"] = Json{{"charts", std::move(charts)}, {"shapes", pasted->size()}};
     record["error"] = nullptr;
@@ -297,13 +281,11 @@ Json paste_onto_slide(IDispatch* app) {
         empty_powerpoint_selection(app);
         return record;
     }
-    for (std::size_t i = 0; i < pasted->size(); ++i) {
-        com::Variant replace(com::make_bool(i == 0));
-        if (auto done = dispatch_invoke((*pasted)[i].shape.get(), "Select", com::DISPATCH_METHOD, {*replace}); !done) {
-            write_log("WARN", "ctrl_v failed: " + com_error_text(done.error()));
-            break;
-        }
-    }
+    // Other shapes pasted: the host selects them all.
+    std::vector<std::int64_t> ids;
+    for (const PastedSlideShape& p : *pasted) ids.push_back(p.key.shape_id);
+    if (auto selected = actions.select_shapes(ids); !selected)
+        write_log("WARN", "ctrl_v failed: " + selected.error().message);
     return record;
 }
 
@@ -312,14 +294,9 @@ Json paste_onto_slide(IDispatch* app) {
 // selected together with the first as the primary one. The record:
 // {key "ctrl_d", result (the first copy with "copies" and "by_pt") or
 // error {code, message}, write_ms}.
-Json duplicate_selected_charts(IDispatch* app) {
+Json duplicate_selected_charts(IDispatch* app, SlideActions& actions) {
     const double t0 = pw::message_clock_now_ms();
-    std::vector<std::string> refs;
-    for (const ChartKey& k : selected_chart_keys())
-        if (auto shape = find_chart_shape(app, k))
-            if (auto id = native_chart_id_of_shape(shape->get())) refs.push_back(*id);
-    OpResult<Json> copied = refs.empty() ? OpResult<Json>(OpError{"no_chart", "no chart to copy"})
-                                         : duplicate_native_chart(app, refs, 12.0, 12.0);
+    Result<ChartCopies> copied = duplicate_charts(actions, selected_chart_keys());
     Json record{{"key", "ctrl_d"}, {"write_ms", pw::message_clock_now_ms() - t0}};
     invalidate_chart_map();
     with_overlay_state([](OverlayState& s) { s.selection.reset(); });
@@ -328,20 +305,9 @@ Json duplicate_selected_charts(IDispatch* app) {
         record["error"] = Json{{"code", copied.error().code}, {"message", copied.error().message}};
         return record;
     }
-    const Json& copies = copied->contains("copies") ? (*copied)["copies"] : Json(Json::array());
-    Json result = copies.is_array() && !copies.empty() ? copies.front() : Json(nullptr);
-    if (result.is_object()) {
-        result["copies"] = copies;
-        if (copied->contains("by_pt")) result["by_pt"] = (*copied)["by_pt"];
-    }
-    record["result"] = std::move(result);
+    record["result"] = copied->result;
     record["error"] = nullptr;
-    std::vector<ChartKey> keys;
-    if (copies.is_array())
-        for (const Json& copy : copies)
-            if (copy.is_object() && copy.contains("chart_ref") && copy["chart_ref"].is_string())
-                if (auto chart = find_native_chart(app, copy["chart_ref"].get<std::string>()))
-                    if (auto k = shape_chart_key(chart->group.get())) keys.push_back(*k);
+    std::vector<ChartKey> keys = copied->keys;
     if (keys.size() == 1) {
         select_chart(keys.front());
     } else if (keys.size() > 1) {
@@ -374,8 +340,9 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
     if (action == ChartKeyAction::duplicate || action == ChartKeyAction::paste) {
         // Ctrl+D and Ctrl+V start no undo entry here: the copy and the paste
         // keep their own; each records itself and syncs on the new charts.
-        Json record = action == ChartKeyAction::duplicate ? duplicate_selected_charts(app.get())
-                                                          : paste_onto_slide(app.get());
+        ComSlideActions actions(app.get());
+        Json record = action == ChartKeyAction::duplicate ? duplicate_selected_charts(app.get(), actions)
+                                                          : paste_onto_slide(app.get(), actions);
         std::optional<std::string> new_chart;
         if (const Json& r = record["result"]; r.is_object()) {
             if (action == ChartKeyAction::duplicate && r.contains("copies") && r["copies"].size() == 1 &&
@@ -399,7 +366,8 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
     if (action == ChartKeyAction::resize) {
         // Named members, not a structured binding: clang 14 (the fuzz
         // build) cannot capture bindings in a lambda.
-        auto resized = resize_charts_by_key(app.get(), key, ctrl, continues);
+        ComSlideActions actions(app.get());
+        auto resized = resize_charts_by_key(actions, key, ctrl, continues);
         auto& [record, first] = resized;
         auto& resize_record = record;
         auto& first_chart = first;
@@ -413,24 +381,16 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
         return;
     }
     std::string failure;
+    ComSlideActions actions(app.get());
+    const auto failure_of = [](const Result<void>& done) {
+        return done.ok() ? std::string() : done.error().message + " (" + done.error().code + ")";
+    };
     switch (action) {
-        case ChartKeyAction::delete_charts:
-            for (const ComPtr<IDispatch>& shape : shapes)
-                if (auto done = dispatch_invoke(shape.get(), "Delete", com::DISPATCH_METHOD); !done && failure.empty())
-                    failure = com_error_text(done.error());
-            clear_selected_charts();
-            break;
-        case ChartKeyAction::copy:
-        case ChartKeyAction::cut:
-            if (auto done = copy_or_cut_selected_charts(app.get(), selected_chart_keys(), action == ChartKeyAction::cut);
-                !done)
-                failure = done.error().message;
-            break;
-        case ChartKeyAction::nudge:
-            failure = nudge_charts(app.get(), key, ctrl);
-            break;
-        default:
-            break;
+        case ChartKeyAction::delete_charts: failure = failure_of(actions.delete_charts(selected_chart_keys())); break;
+        case ChartKeyAction::copy: failure = failure_of(actions.copy_charts(selected_chart_keys())); break;
+        case ChartKeyAction::cut: failure = failure_of(actions.cut_charts(selected_chart_keys())); break;
+        case ChartKeyAction::nudge: failure = nudge_charts(app.get(), actions, key, ctrl); break;
+        default: break;
     }
     if (!failure.empty()) write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + failure);
     with_overlay_state([&](OverlayState& s) {
@@ -443,7 +403,7 @@ void tab_to_next_object(bool backwards) {
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!app) return;
-    ComOverlayHost host(app.get());
+    ComSlideActions host(app.get());
     std::vector<std::int64_t> selected;
     for (const ChartKey& k : selected_chart_keys()) selected.push_back(k.shape_id);
     if (const auto target = tab_target(host, selected, backwards)) {
@@ -451,11 +411,10 @@ void tab_to_next_object(bool backwards) {
         if (chart) {
             select_chart(*chart);
             empty_powerpoint_selection(app.get());
-        } else if (IDispatch* shape = host.shape_of(target->shape_key)) {
+        } else if (!target->native_chart) {
             clear_selected_charts();
-            com::Variant replace(com::make_bool(true));
-            if (auto done = dispatch_invoke(shape, "Select", com::DISPATCH_METHOD, {*replace}); !done)
-                write_log("WARN", "Tab failed: " + com_error_text(done.error()));
+            if (auto done = host.select_shape(target->shape_key); !done)
+                write_log("WARN", "Tab failed: " + done.error().message);
         }
     }
     with_overlay_state([](OverlayState& s) {

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin {
 
@@ -47,13 +48,16 @@ std::optional<Json> match_size(OverlayState& state, MatchSizeMode mode) {
     }
     if (charts.size() < 2) return std::nullopt;
 
-    const ChartFrame& reference = charts.front().frame;
-    const bool width = mode != MatchSizeMode::height, height = mode != MatchSizeMode::width;
+    // Every chart takes the first one's width, height or both.
+    std::vector<overlay::FrameBox> frames;
+    for (const HeldChart& chart : charts)
+        frames.push_back({chart.frame.left, chart.frame.top, chart.frame.width, chart.frame.height});
+    const std::vector<overlay::FrameBox> matched = overlay::match_frame_sizes(frames, 0, int(mode));
     std::vector<RefitEntry> changed;
-    for (const HeldChart& chart : charts) {
-        FrameRect to{chart.frame.left, chart.frame.top, width ? reference.width : chart.frame.width,
-                     height ? reference.height : chart.frame.height};
-        if (to.width != chart.frame.width || to.height != chart.frame.height) changed.push_back(RefitEntry{chart.chart_ref, to});
+    for (std::size_t i = 0; i < charts.size() && i < matched.size(); ++i) {
+        const overlay::FrameBox& to = matched[i];
+        if (to.width != frames[i].width || to.height != frames[i].height)
+            changed.push_back(RefitEntry{charts[i].chart_ref, FrameRect{to.left, to.top, to.width, to.height}});
     }
     Json record{{"match", mode_name(mode)}, {"reference", charts.front().chart_ref}, {"changed", changed.size()}};
     if (!changed.empty()) {

@@ -21,6 +21,7 @@
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "base/utf8.h"
 
 namespace kg::addin {
@@ -94,12 +95,13 @@ ToolbarPressState& press_state() {
 void note_press_time() { press_state().at_ms = pw::message_clock_now_ms(); }
 
 // The toolbar's kind as its command events name it: "charts" for several
-// charts, else the kind of the selected element ("general" for the chart).
+// charts, else the toolbar group of the selected element ("general" for
+// the chart).
 std::string toolbar_kind_now() {
     std::string kind = "general";
     with_overlay_state([&](OverlayState& s) {
         if (s.toolbar.same_scale_status) kind = "charts";
-        else if (s.toolbar.element && s.toolbar.element_level) kind = s.toolbar.element->substr(0, s.toolbar.element->find('-'));
+        else if (s.toolbar.element_level) kind = toolbar::toolbar_group_for_element(s.toolbar.element);
     });
     return kind;
 }
@@ -451,9 +453,10 @@ std::optional<EditCommand> choice_edit(const toolbar::ToolbarView& built, const 
     const toolbar::ToolbarItem* item = toolbar::element_toolbar_item(built, id);
     const auto* list = item ? std::get_if<toolbar::ListValue>(&item->value) : nullptr;
     if (!list || !choice.colour || built.context.document == nullptr) return std::nullopt;
-    const std::string value = chosen_colour_value(list->options, *choice.colour);
+    // The chosen colour in the form the control's options are written in.
+    const Json value = toolbar::typed_color_value(list->options, *choice.colour);
     toolbar::ToolbarItem chosen = *item;
-    chosen.value = toolbar::ListValue{0, list->path, {toolbar::ToolbarOption{value, Json(value)}}};
+    chosen.value = toolbar::ListValue{0, list->path, {toolbar::ToolbarOption{value.get<std::string>(), value}}};
     return toolbar::apply_toolbar_action(chosen, true, 0, std::nullopt, built.context);
 }
 

@@ -11,9 +11,21 @@ ModuleToolbarSink& sink_cell() {
     return sink;
 }
 
+std::function<bool()>& in_use_cell() {
+    thread_local std::function<bool()> in_use;
+    return in_use;
+}
+
 }  // namespace
 
 void set_module_toolbar_sink(ModuleToolbarSink sink) { sink_cell() = std::move(sink); }
+
+void set_module_toolbar_in_use(std::function<bool()> in_use) { in_use_cell() = std::move(in_use); }
+
+bool module_toolbar_popup_in_use() {
+    const std::function<bool()>& in_use = in_use_cell();
+    return in_use && in_use();
+}
 
 void notify_module_toolbar(const OverlayState& state) {
     const ModuleToolbarSink& sink = sink_cell();

@@ -20,4 +20,12 @@ void set_module_toolbar_sink(ModuleToolbarSink sink);
 // Hands the state's request to the sink.
 void notify_module_toolbar(const OverlayState& state);
 
+// Whether a popup of the toolbar's own is open (a kit menu, the colour
+// picker, a panel, its text field) or the toolbar is in use (keyboard
+// navigation, a pressed item): a popup loop then does not hide it. The
+// toolbar window sets (or clears) the question with its sink; false
+// without one.
+void set_module_toolbar_in_use(std::function<bool()> in_use);
+bool module_toolbar_popup_in_use();
+
 }  // namespace kg::addin

@@ -16,7 +16,7 @@
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
-#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
+#include "src-pptx-com-addin/src/overlay/slide_actions_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/commit_report.h"
@@ -232,7 +232,8 @@ namespace {
 // record in the drag's report and as the overlay's last commit.
 void keep_commit_record(OverlayState& s, ov::LastDragReport& report, std::optional<CommitReport>& commit) {
     if (!commit) return;
-    commit->reshown_ms = commit->error ? std::nan("") : pw::message_clock_now_ms() - commit->at_ms;
+    // On the clock the commit was timed by (the platform's).
+    commit->reshown_ms = commit->error ? std::nan("") : ov::platform_now_ms() - commit->at_ms;
     report.commit = commit_report_json(*commit);
     s.last_commit = report.commit;
 }
@@ -277,12 +278,12 @@ bool finish_overlay_drag(pw::Point) {
     std::optional<CommitReport> commit;
     if (region_command && application) {
         // The region as dragged: one command that adds, moves or deletes it.
-        ComOverlayHost host(application.get());
+        ComSlideActions host(application.get());
         std::optional<std::string> reshow;
         commit = run_guarded(GuardArea::overlay, "shaded region drag",
                              [&] { return commit_shaded_region_drag(host, chart_ref, reshow, *region_command); });
     } else if (writes && application) {
-        ComOverlayHost host(application.get());
+        ComSlideActions host(application.get());
         std::optional<std::string> reshow;
         commit = run_guarded(GuardArea::overlay, "handle drag", [&] {
             return commit_drag_writes(host, chart_ref, reshow, writes->kind, std::move(writes->writes), writes->start,

@@ -39,6 +39,7 @@
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/series_label_knob.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/hit_test.h"
@@ -95,6 +96,14 @@ bool knob_under(OverlayState& s, pw::Point p) {
     return overlay::axis_eye_hit(s.controller, p.x, p.y) || overlay::orientation_knob_hit(s.controller, p.x, p.y);
 }
 
+// A handle of the selected chart lies under a screen point (a handle the
+// chart's shapes cover counts only when it sets a value).
+bool handle_under(OverlayState& s, pw::Point p) {
+    if (!s.model || !s.model->selected || !s.visible) return false;
+    place_overlay_controller(s);
+    return overlay::overlay_target_at_unless_covered(s.controller, p.x, p.y).has_value();
+}
+
 std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
     auto pt = point_on_shown_chart(s, p);
     if (!pt || !s.model->model) return std::nullopt;
@@ -125,17 +134,23 @@ void press(OverlayState& s, pw::Point p) {
         return;  // a knob's command runs on the release
     }
     // A press ends the hover: what lies under it is pressed now (a grip the
-    // hovered plot area shows is still pressed).
+    // hovered plot area shows is still pressed: the hover ends after the
+    // plot box's grips had their turn).
     const std::optional<overlay::ResizeGrip> grip = chart_gesture_grip_at(s, p);
-    s.controller.hovered_element_id.reset();
-    s.controller.hover_since.reset();
+    const auto end_hover = [&s] {
+        s.controller.hovered_element_id.reset();
+        s.controller.hover_since.reset();
+    };
     s.click_ms = pw::message_clock_now_ms();
-    if (press_text_format_bar(p)) return;  // the edit goes on
+    if (press_text_format_bar(p)) return end_hover();  // the edit goes on
     if (overlay_text_edit_running()) {
         // A press on the edited text keeps the edit going; elsewhere it ends
         // the edit and goes on as a press of its own.
         const auto at = point_on_shown_chart(s, p);
-        if (at && press_inside_overlay_text_edit(s, at->first, at->second)) return hand_press_to_host(s, p);
+        if (at && press_inside_overlay_text_edit(s, at->first, at->second)) {
+            end_hover();
+            return hand_press_to_host(s, p);
+        }
         request_overlay_text_edit_end(TextEditRecord::End::none, "a press outside the text");
         // The overlay comes back for the press; the end's sync hides or
         // shows it afresh.
@@ -143,11 +158,14 @@ void press(OverlayState& s, pw::Point p) {
         // On the edited chart the press waits for the edit's end: the
         // stored text may lay the chart out anew under it.
         if (at && overlay_text_edit_chart() == s.model->chart_ref) {
+            end_hover();
             s.text_edit_press = stored_press_at(s, p);
             return;
         }
     }
-    if (chart_gesture_plot_press(s, p, grip)) return;  // a grip of the plot box
+    const bool plot_grip = chart_gesture_plot_press(s, p, grip);  // a grip of the plot box
+    end_hover();
+    if (plot_grip) return;
     if (chart_gesture_press_several(s, p, s.hwnd)) return;  // a chart held with other charts
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (chart_gesture_press(s, p, grip)) return;  // a frame grip: the press starts a resize
@@ -372,7 +390,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 take = text_format_bar_holds(pw::UnpackPoint(l)) ||
                        convert_badge_part_at(s, pw::UnpackPoint(l)) != BadgePart::none ||
                        excel_marker_at(s, pw::UnpackPoint(l)) || overlay_knob_pressed(s) ||
-                       knob_under(s, pw::UnpackPoint(l)) ||
+                       knob_under(s, pw::UnpackPoint(l)) || handle_under(s, pw::UnpackPoint(l)) ||
                        point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
                        chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
             });

@@ -7,7 +7,9 @@
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_controller.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin {
 
@@ -29,12 +31,7 @@ pw::Rect outward(double left, double top, double right, double bottom) {
                     saturating_cast<std::int32_t>(std::ceil(right)), saturating_cast<std::int32_t>(std::ceil(bottom))};
 }
 
-void unite(pw::Rect& into, const pw::Rect& r) {
-    into.left = std::min(into.left, r.left);
-    into.top = std::min(into.top, r.top);
-    into.right = std::max(into.right, r.right);
-    into.bottom = std::max(into.bottom, r.bottom);
-}
+void unite(pw::Rect& into, const pw::Rect& r) { into = overlay::union_rects(into, r); }
 
 }  // namespace
 
@@ -50,6 +47,13 @@ std::optional<pw::Rect> overlay_window_reach(OverlayState& state) {
         const double u = knob->unit;
         unite(reach, outward(knob->at.x - kRingInside * u, knob->at.y - kRingOuter * u, knob->at.x + kRingOuter * u,
                              knob->at.y + kRingInside * u));
+    }
+    // The handles drawn at the chart's edge, as far as they reach out.
+    if (c.model) {
+        const chart::Rect grown = ov::handle_targets_extent(
+            ov::collect_handle_targets(c), c.placement.view, s,
+            chart::Rect{double(frame.left), double(frame.top), double(frame.right - frame.left), double(frame.bottom - frame.top)});
+        unite(reach, outward(grown.x, grown.y, grown.right(), grown.bottom()));
     }
     if (const std::optional<ov::OverlayPoint> eye = ov::axis_eye_center(c))
         unite(reach, outward(eye->x - kEyeHalf * s, eye->y - kEyeHalf * s, eye->x + kEyeHalf * s, eye->y + kEyeHalf * s));

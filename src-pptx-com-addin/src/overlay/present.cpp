@@ -10,6 +10,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
+#include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
 #include "src-pptx-com-addin/src/overlay/convert_badge.h"
@@ -29,6 +30,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/series_label_button.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
@@ -78,11 +80,6 @@ const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const o
     return kept.toolbar;
 }
 
-
-pw::Rect clip(const pw::Rect& r, const pw::Rect& to) {
-    return pw::Rect{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
-                    std::min(r.bottom, to.bottom)};
-}
 
 // The list moved from screen pixels into the window's own.
 tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
@@ -200,16 +197,7 @@ bool frame_handles_shown(const OverlayState& state) {
     return state.visible && state.model && state.model->selected && state.other_charts.size() < 2;
 }
 
-void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) {
-    if (!u) {
-        u = r;
-        return;
-    }
-    u->left = std::min(u->left, r.left);
-    u->top = std::min(u->top, r.top);
-    u->right = std::max(u->right, r.right);
-    u->bottom = std::max(u->bottom, r.bottom);
-}
+void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) { u = u ? overlay::union_rects(*u, r) : r; }
 
 OverlayPaint overlay_paint(OverlayState& state) {
     OverlayPaint out;
@@ -279,12 +267,12 @@ void present_overlay(OverlayState& state) {
     const double scale = state.model ? state.model->ui_scale() : state.tc_button.scale;
     const pw::Rect& pane = state.model ? state.model->pane_rect : state.tc_button.pane_px;
     const auto m = std::int32_t(std::ceil(2 * scale));
-    const pw::Rect grown{paint.bounds->left - m, paint.bounds->top - m, paint.bounds->right + m, paint.bounds->bottom + m};
-    const pw::Rect window = clip(grown, pane);
-    if (window.right <= window.left || window.bottom <= window.top) {
+    const std::optional<pw::Rect> clipped = overlay::inflate_and_clip_rect(*paint.bounds, m, pane);
+    if (!clipped) {
         state.hidden_reason = "off_pane";
         return hide_overlay(state);
     }
+    const pw::Rect window = *clipped;
     tk::PaintList list = to_window(paint.list, window);
     if (state.visible && state.painted_items && state.painted_items->second == window && state.painted_items->first == list)
         return;
@@ -338,6 +326,8 @@ void place_module_toolbar(OverlayState& state) {
     if (overlay_text_edit_running()) return hide("text_edit");
     if (!state.visible) return hide(state.hidden_reason.empty() ? "overlay_hidden" : state.hidden_reason);
     if (state.dragging) return hide("dragging");
+    // A popup runs its loop: the toolbar goes, unless the popup is its own.
+    if (modal_popup_flag_tls() && !module_toolbar_popup_in_use()) return hide("menu_open");
     if (keys.size() >= 2 && (!state.model || !state.model->selected)) return hide("several_charts");
     if (!state.model) return hide("no_chart");
     const ShownChart& shown = *state.model;

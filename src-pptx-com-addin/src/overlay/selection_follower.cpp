@@ -436,7 +436,10 @@ std::optional<ComPtr<IDispatch>> single_selected_chart_shape(IDispatch* applicat
 
 bool text_edit_active() { return cell().text_edit.has_value(); }
 
-void begin_text_edit_record(TextEditRecord record) { cell().text_edit = std::move(record); }
+void begin_text_edit_record(const TextEditStartRecord& start) {
+    cell().text_edit = TextEditRecord{TextEditRecord::End::none, "", start.first, start.second, double(start.value),
+                                      int(start.flags)};
+}
 
 std::optional<TextEditRecord> text_edit_record() { return cell().text_edit; }
 

@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/selection_watch.h"
+#include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 
 namespace kg::addin {
 
@@ -103,7 +104,11 @@ std::optional<ChartKey> shape_chart_key(IDispatch* shape);
 // when the edit ends.
 bool text_edit_active();
 std::optional<TextEditRecord> text_edit_record();
-void begin_text_edit_record(TextEditRecord record);
+// A click (or key) starts an edit with what it hands on: the chart
+// reference and the element as its two texts, the start time (whole
+// milliseconds of the message clock) as its value; its clear flag word is
+// the start state "waiting for the host".
+void begin_text_edit_record(const TextEditStartRecord& start);
 void set_text_edit_end_request(std::string reason, TextEditRecord::End kind = TextEditRecord::End::none);
 // The caret was put into the text by hand: start state 1, its time restarts.
 void note_text_edit_caret_by_hand(double now_ms);

@@ -309,17 +309,18 @@ Json perf_json() {
 // The look of the chart's band: selected or hovered, and what it shows.
 Json band_json(const OverlayState& s) {
     const bool running = s.dragging || overlay_drag_running(s);
+    // The controller's look of the chart, as it stood after the last event
+    // it was placed for.
     Json look = nullptr;
-    if (s.model && s.visible && s.hidden_reason.empty() && !running) {
-        if (s.model->selected && !s.selection) look = "selected";
-        else if (!s.model->selected) look = "hovered";
-    }
+    if (s.model && s.visible)
+        if (const std::optional<std::string_view> chart_look = overlay::chart_look(s.controller))
+            look = std::string(*chart_look);
     bool orient = false;
     if (s.model && s.model->model && !running && s.other_charts.empty()) {
         const Json& doc = s.model->model->document;
         const auto type = doc.is_object() ? doc.find("chartType") : doc.end();
         orient = type != doc.end() && type->is_string() &&
-                 overlay::chart_type_can_switch_orientation(type->get_ref<const std::string&>());
+                 handles::has_orientation_arrow(type->get_ref<const std::string&>());
     }
     Json hover = nullptr;
     if (const Json inner = s.model ? inner_plot_json(s) : Json(nullptr); inner.is_object()) hover = inner["hover"];

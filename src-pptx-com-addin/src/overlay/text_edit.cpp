@@ -17,14 +17,16 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/native/text_styles.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/controller_link.h"
-#include "src-pptx-com-addin/src/overlay/overlay_host_com.h"
+#include "src-pptx-com-addin/src/overlay/slide_actions_com.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -413,18 +415,10 @@ bool text_box_rect_moved(const chart::Rect& a, const chart::Rect& b, double by) 
            std::abs(a.height - b.height) > by;
 }
 
-// The boxes (chart points) of the drawing's shown elements with the typed
-// text written into a copy of the document; none when it does not draw.
-std::optional<std::vector<std::pair<std::string, chart::Rect>>> text_box_layout_boxes(const Json& document,
-                                                                                       std::string_view key,
-                                                                                       std::string_view text) {
-    Json copy = document;
-    if (!write_editable_text(copy, key, text)) return std::nullopt;
-    auto drawing = build_chart_drawing(copy);
-    if (!drawing) return std::nullopt;
-    std::vector<std::pair<std::string, chart::Rect>> out;
-    for (const chart::DrawElement& e : drawing->elements)
-        if (e.visible != 0) out.emplace_back(e.id, chart::Rect{e.x, e.y, e.width, e.height});
+// The edit's style changes as the document's style edits.
+std::vector<TextStyleEdit> text_style_edits_of(const OverlayTextEdit& e) {
+    std::vector<TextStyleEdit> out;
+    for (const TextStyleChange& c : e.style_changes) out.push_back({c.property, c.value});
     return out;
 }
 
@@ -438,12 +432,9 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
         write_log("WARN", "text edit: the edited text could not be read to lay it out: " + style.error().message);
         return;
     }
-    char tail[160];
-    std::snprintf(tail, sizeof tail, "|%lld|%d|%d|%d|%d", static_cast<long long>(std::llround(style->size * 100)),
-                  int(style->bold), int(style->italic), int(style->underline), int(style->rgb));
     std::string signature = style->text;
     signature.push_back('\0');
-    signature += style->font_name + tail;
+    signature += shown_format_signature(e.key, style->format);
     TextBoxTypingLayout& t = e.text_box;
     const double now = pw::message_clock_now_ms();
     const bool baseline = !t.signature;
@@ -465,25 +456,23 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be read to lay it out");
         return;
     }
+    // A free text box is the target `multilines.<i>.text` of its document path.
+    const std::string target = e.path + ".text";
+    const std::vector<TextStyleEdit> edits = text_style_edits_of(e);
     if (!t.start_box) {
         // The layout of the start text: what the shapes show now.
-        const auto start = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
-        if (start)
-            for (const auto& [id, box] : *start)
-                if (id == key) t.start_box = box;
+        t.start_box = preview_text_box(document, target, e.start_text.value_or(std::string()), edits);
     }
     if (baseline || chart::is_whitespace_only(style->text)) return;
     write_log("INFO", "text edit: " + key + " of " + ref + " paused; laying it out");
     const auto started = std::chrono::steady_clock::now();
-    const auto before = text_box_layout_boxes(document, key, e.start_text.value_or(std::string()));
+    std::vector<std::pair<std::string, chart::Rect>> before, after;
+    const bool laid_out_before =
+        preview_text_box(document, target, e.start_text.value_or(std::string()), edits, &before).has_value();
     std::string typed = style->text;
     std::replace(typed.begin(), typed.end(), '\r', '\n');
-    const auto after = text_box_layout_boxes(document, key, typed);
-    std::optional<chart::Rect> box;
-    if (after)
-        for (const auto& [id, b] : *after)
-            if (id == key) box = b;
-    if (!before || !box || !t.start_box) {
+    const std::optional<chart::Rect> box = preview_text_box(document, target, typed, edits, &after);
+    if (!laid_out_before || !box || !t.start_box) {
         write_log("WARN", "text edit: " + key + " of " + ref + " is not laid out with the typed text");
         return;
     }
@@ -503,9 +492,9 @@ void follow_text_box_typing(OverlayTextEdit& e, IDispatch* shape, const Json& do
         return;
     }
     std::map<std::string, chart::Rect> from;
-    for (const auto& [id, b] : *before) from.emplace(id, b);
+    for (const auto& [id, b] : before) from.emplace(id, b);
     std::map<std::string, chart::Rect> to;
-    for (const auto& [id, b] : *after) to.emplace(id, b);
+    for (const auto& [id, b] : after) to.emplace(id, b);
     std::size_t beside = 0;
     const std::int32_t n = std::clamp(om_count(collection_count(items->get()).value_or(0)), 0, 10000);
     for (std::int32_t i = 1; i <= n; ++i) {
@@ -663,17 +652,6 @@ std::optional<std::pair<std::int64_t, std::int64_t>> host_text_selection(const O
     return std::pair{std::int64_t(*start) - 1, std::int64_t(*length)};
 }
 
-// The text's look in the document terms a redraw would give it again: the
-// shape's formatting no longer matches the document when the look read at
-// the end differs from the one the shape showed when the edit began.
-bool text_formatting_changed(const OverlayTextEdit& e, IDispatch* shape) {
-    if (!e.start_look || !shape) return false;
-    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
-    if (!range) return false;
-    const auto now = read_shape_look(range->get());
-    return now && !(*now == *e.start_look);
-}
-
 // The look the shape showed when the edit began, put back after toolbar
 // commands (a cancelled edit keeps the document's style).
 void put_start_look_back(const OverlayTextEdit& e, IDispatch* shape) {
@@ -748,8 +726,8 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element, std::o
     for (const overlay::OverlayElement& el : s.model->model->elements)
         if (el.id == element) e.live = RectPt{el.x, el.y, el.width, el.height};
     if (press_px) e.press_pt = screen_to_slide_point(s.model->pane, *press_px);
-    begin_text_edit_record(TextEditRecord{TextEditRecord::End::none, "", e.chart_ref, element,
-                                          pw::message_clock_now_ms(), 0});
+    begin_text_edit_record(text_edit_start_record(e.chart_ref, element,
+                                                  static_cast<std::uint64_t>(std::max(pw::message_clock_now_ms(), 0.0))));
     set_editing_chart(e.chart_ref);
     write_log("INFO", "text edit: " + element + " of " + e.chart_ref + (press_px ? " started (double-click)" : " begins"));
     s.selection = OverlaySelection{s.model->chart_ref, element};
@@ -954,11 +932,10 @@ void end_overlay_text_edit() {
                 outcome = "stored";
                 stored_now = true;
                 remember_stored_edit(ref, key);
-                take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
-                ComOverlayHost host(app);
+                ComSlideActions host(app);
                 if (!put_back_stored_text(host, ref, key)) put_start_text_back(e);
                 outcome = "failed";
                 show_text_put_back_notice(ref, pw::message_clock_now_ms());
@@ -966,23 +943,25 @@ void end_overlay_text_edit() {
         }
     }
     record_text_edit_outcome(outcome, e);
-    // Charts whose redraw waited for this edit (a linked scale moved while
-    // the user typed) are drawn now, before the overlay syncs with them.
-    bool linked_redrawn = false;
-    if (app)
-        for (const NativeDrawReport& drawn : redraw_deferred_charts(app)) {
-            linked_redrawn = linked_redrawn || drawn.chart_ref == ref;
-            write_log("INFO", "text edit: " + drawn.chart_ref + " drawn after the edit (" + std::to_string(drawn.writes) +
-                                  " writes; a linked chart changed)");
-        }
-    if (app && !stored_now && !linked_redrawn) {
-        shape = element_text_shape(app, ref, key);
-        // The shape as it was before the edit, unless it is drawn anew.
-        if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+    // A chart whose redraw waited for this edit (a linked scale moved while
+    // the user typed) is drawn now, before the overlay syncs with it; a
+    // stored text has just drawn it from its stored document.
+    const bool linked_changed = take_chart_changed(ref);
+    if (app && !stored_now) {
         std::string why;
-        if (e.drawn_cut) why = "its text is cut again";
-        else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
-        else if (text_formatting_changed(e, shape ? shape->get() : nullptr)) why = "its formatting changed";
+        if (linked_changed) {
+            why = "a linked chart changed";
+        } else {
+            shape = element_text_shape(app, ref, key);
+            // The shape as it was before the edit, unless it is drawn anew.
+            if (!e.drawn_cut && shape && e.growth) restore_edited_shape(shape->get(), *e.growth);
+            if (e.drawn_cut) why = "its text is cut again";
+            else if (e.text_box.moved_any) why = "shapes laid out beside it while typing";
+            // A text PowerPoint shows in another format than the document's:
+            // one formatted in part gets one format again, a whole-text
+            // format is taken into the document by the redraw.
+            else if (text_formats_need_reconcile(app, ref)) why = "its formatting changed";
+        }
         if (!why.empty()) {
             auto drawn = rebuild_native_chart(app, ref);
             if (drawn)
@@ -1285,6 +1264,7 @@ void text_edit_tick() {
 
 void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();
+    watch.chart_changed = [](std::string_view chart_ref) { note_chart_changed(chart_ref); };
     watch.text_edit_open = [](std::string_view chart_ref) {
         const OverlayTextEditCell& c = text_edit_cell();
         return c.edit.has_value() && is_editing_chart(chart_ref, false);

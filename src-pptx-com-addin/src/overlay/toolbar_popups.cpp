@@ -4,7 +4,7 @@
 
 #include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin {
 
@@ -43,16 +43,8 @@ std::vector<kit::SwatchGroup> toolbar_colour_sections(const Json& document,
     for (const std::string& c : presentation_colours)
         if (std::find(presentation.swatches.begin(), presentation.swatches.end(), c) == presentation.swatches.end())
             presentation.swatches.push_back(c);
-    kit::SwatchGroup standard{"Standard", toolbar::swatch_palette_colors(), true, true};
+    kit::SwatchGroup standard{"Standard", overlay::swatch_palette_colors(), true, true};
     return {std::move(organization), std::move(presentation), std::move(standard)};
-}
-
-std::string chosen_colour_value(const std::vector<toolbar::ToolbarOption>& options, const std::string& colour) {
-    bool lower = false;
-    for (const toolbar::ToolbarOption& o : options)
-        if (o.value.is_string())
-            for (char c : o.value.get_ref<const std::string&>()) lower = lower || (c >= 'a' && c <= 'z');
-    return lower ? ascii_lower(colour) : ascii_upper(colour);
 }
 
 }  // namespace kg::addin

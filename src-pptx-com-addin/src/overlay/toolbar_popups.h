@@ -80,9 +80,4 @@ std::string toolbar_popup_title(std::string_view label);
 std::vector<kit::SwatchGroup> toolbar_colour_sections(const Json& document,
                                                       const std::vector<std::string>& presentation_colours);
 
-// The colour chosen in the picker as the control's option value: in lower
-// case when any old option's text value has a lower-case letter, else in
-// upper case.
-std::string chosen_colour_value(const std::vector<toolbar::ToolbarOption>& options, const std::string& colour);
-
 }  // namespace kg::addin

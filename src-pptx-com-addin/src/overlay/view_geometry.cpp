@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/pane_rects.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin {
 
@@ -53,14 +54,6 @@ std::optional<DocumentPane> view_geometry_split_pane(pw::Hwnd document, const Wi
 
 }  // namespace
 
-std::optional<ScreenMapping> points_to_pixels_from_samples(double x0, double x1000, double y0, double y1000) {
-    const ScreenMapping m{x0, y0, (x1000 - x0) / 1000, (y1000 - y0) / 1000};
-    if (!std::isfinite(m.origin_x) || !std::isfinite(m.origin_y) || !std::isfinite(m.scale_x) ||
-        !std::isfinite(m.scale_y) || !(m.scale_x > 0) || !(m.scale_y > 0))
-        return std::nullopt;
-    return m;
-}
-
 ComResult<std::optional<ScreenMapping>> points_to_screen_pixels(IDispatch* window) {
     double samples[4] = {};
     const std::pair<const char*, float> calls[4] = {{"PointsToScreenPixelsX", 0.0f},
@@ -75,7 +68,9 @@ ComResult<std::optional<ScreenMapping>> points_to_screen_pixels(IDispatch* windo
             return system_com_error(hr);
         samples[i] = d.get()->dblVal;
     }
-    return points_to_pixels_from_samples(samples[0], samples[1], samples[2], samples[3]);
+    const std::optional<overlay::SlideMapping> m = overlay::slide_pixel_mapping(samples[0], samples[1], samples[2], samples[3]);
+    if (!m) return std::optional<ScreenMapping>();
+    return std::optional(ScreenMapping{m->origin_x, m->origin_y, m->px_per_pt_x, m->px_per_pt_y});
 }
 
 pw::Rect points_rect_to_pixels(const ScreenMapping& m, const RectPt& r) {

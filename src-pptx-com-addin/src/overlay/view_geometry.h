@@ -12,6 +12,7 @@
 
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
 
@@ -27,12 +28,9 @@ struct ScreenMapping {
     friend bool operator==(const ScreenMapping&, const ScreenMapping&) = default;
 };
 
-// The map from the screen pixels of slide points 0 and 1000 on each axis;
-// none when an origin or a scale is not finite or a scale is not above 0.
-std::optional<ScreenMapping> points_to_pixels_from_samples(double x0, double x1000, double y0, double y1000);
 // ActiveWindow.PointsToScreenPixelsX and Y (single-precision arguments) at
-// 0 and 1000 points: the map, none for a degenerate one, or the first
-// failed call's error.
+// 0 and 1000 points: the map, none for a degenerate one (the slide mapping
+// rule of the overlay's helpers), or the first failed call's error.
 ComResult<std::optional<ScreenMapping>> points_to_screen_pixels(IDispatch* window);
 
 // A rectangle in points as whole pixels: left and top floored, right and
@@ -67,11 +65,7 @@ std::optional<DocumentPane> find_document_panes(platform::window::Hwnd main,
 
 // The slide size and grid of the active presentation. Snapping counts only
 // with SnapToGrid on and a GridDistance above 0.1 point.
-struct PageSetupInfo {
-    bool snap = false;
-    double grid_distance = 0;
-    double slide_width = 960, slide_height = 540;
-};
+using PageSetupInfo = SlidePageSetup;
 // Never fails: a failed read of the presentation, its PageSetup or the
 // slide size gives snap off on a 960 × 540 slide.
 PageSetupInfo read_slide_page_setup(IDispatch* application);

@@ -42,6 +42,12 @@ ColourThread& colour_thread() {
     return t;
 }
 
+}  // namespace
+
+bool colour_popup_is_open() { return colour_thread().open.has_value(); }
+
+namespace {
+
 // The shadow's room around the picker's body.
 double colour_margin(double s) { return std::ceil(10 * s) + 1; }
 

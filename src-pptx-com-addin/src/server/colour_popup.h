@@ -33,6 +33,9 @@ std::optional<std::string> run_colour_popup(const ColourPopupSpec& spec);
 // machine's again); a script or a test sets its own.
 void set_colour_dialog(platform::ColourDialog* dialog);
 
+// Whether the picker is open on this thread (its colour dialog included).
+bool colour_popup_is_open();
+
 // The open picker: {"class", "cells" ({"name", "colour", "rect_px"}, the
 // custom entry's colour null), "sections" ({"title", "count"}), "current",
 // "hot", "focus", "above", "panel_px", "dialog"}; null while closed.

@@ -132,17 +132,10 @@ void start_connect_ai_worker(pw::Hwnd hwnd, ConnectAiAction action, std::uint8_t
     clock.worker_begins();
     try {
         std::thread([hwnd, action, provider, run, &clock] {
-            set_thread_name("kg-connect-ai");
             auto result = std::make_unique<ConnectAiResult>();
-            try {
-                if (run) *result = run(action, provider);
-            } catch (const std::exception& e) {
-                write_log("ERROR", std::string("connect AI agents worker: ") + e.what());
+            // A failed action answers the window with an empty result.
+            if (!run_thread_body("kg-connect-ai", [&] { if (run) *result = run(action, provider); }))
                 *result = ConnectAiResult{};
-            } catch (...) {
-                write_log("ERROR", "connect AI agents worker: unknown failure");
-                *result = ConnectAiResult{};
-            }
             ConnectAiResult* raw = result.release();
             bool posted = false;
             {

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
+#include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui-model/window_records/window_records.h"
 #include "src-pptx-com-addin/ui/kit/kit_icons.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
@@ -165,22 +166,27 @@ bool panel_activate(PanelThread& t, std::size_t k, bool by_keyboard) {
 // A key for the panel: true when it closes the panel.
 bool panel_key(PanelThread& t, std::uint32_t vk, bool shift, bool alt) {
     PanelThread::Open& o = *t.open;
-    if (alt || vk == pw::VK_ESCAPE || vk == pw::VK_MENU) return true;
-    const std::vector<bool>& enabled = o.panel.enabled;
-    switch (vk) {
-        case 0x09: panel_set_focus(t, kit::focus_step(enabled, o.focused, shift ? -1 : 1)); break;
-        case 0x27: panel_set_focus(t, kit::focus_step(enabled, o.focused, 1)); break;   // Right
-        case 0x25: panel_set_focus(t, kit::focus_step(enabled, o.focused, -1)); break;  // Left
-        // Up and Down go to the control above or below, by the boxes.
-        case 0x26: panel_set_focus(t, kit::focus_vertical(enabled, o.panel.layout.controls, o.focused, -1)); break;
-        case 0x28: panel_set_focus(t, kit::focus_vertical(enabled, o.panel.layout.controls, o.focused, 1)); break;
-        case 0x24: panel_set_focus(t, kit::focus_step(enabled, std::nullopt, 1)); break;
-        case 0x23: panel_set_focus(t, kit::focus_step(enabled, std::nullopt, -1)); break;
-        case 0x0D:
-        case 0x20:
-            if (o.focused) return panel_activate(t, *o.focused, true);
-            break;
-        default: break;
+    using toolbar::PanelNav;
+    PanelNav code = PanelNav::Other;
+    if (alt || vk == pw::VK_ESCAPE || vk == pw::VK_MENU) code = PanelNav::Close;
+    else if (vk == 0x09) code = shift ? PanelNav::ShiftTab : PanelNav::Tab;
+    else if (vk == 0x27) code = PanelNav::Right;
+    else if (vk == 0x25) code = PanelNav::Left;
+    else if (vk == 0x26) code = PanelNav::Up;
+    else if (vk == 0x28) code = PanelNav::Down;
+    else if (vk == 0x24) code = PanelNav::Home;
+    else if (vk == 0x23) code = PanelNav::End;
+    else if (vk == 0x0D || vk == 0x20) code = PanelNav::Activate;
+    // Up and Down go to the nearest control of the row above or below.
+    std::vector<toolbar::ButtonRect> buttons;
+    for (const kit::Box& b : o.panel.layout.controls) buttons.push_back({b.x0, b.y0, b.x1, b.y1});
+    const toolbar::MenuNavResult step = toolbar::panel_nav(o.panel.enabled, buttons, o.focused, code);
+    switch (step.kind) {
+        case toolbar::MenuNavResult::Kind::Close: return true;
+        case toolbar::MenuNavResult::Kind::Activate: return panel_activate(t, step.index, true);
+        case toolbar::MenuNavResult::Kind::Highlight: panel_set_focus(t, step.index); break;
+        case toolbar::MenuNavResult::Kind::NoHighlight:
+        case toolbar::MenuNavResult::Kind::NotHandled: break;
     }
     return false;
 }
@@ -289,7 +295,7 @@ void run_kit_panel(const KitPanelRequest& request) {
     open.panel = lay_out(open.request.content, open.request.scale, t.painter->measure());
     if (open.panel.flat.empty()) return;
     panel_place(open);
-    if (request.from_keyboard) open.focused = kit::focus_step(open.panel.enabled, std::nullopt, 1);
+    if (request.from_keyboard) open.focused = toolbar::next_selectable_wrapping(open.panel.enabled, std::nullopt, 1);
     t.open = std::move(open);
     const ModalPopupScope modal;
     (void)pw::SetOwner(t.window, request.owner);

@@ -24,8 +24,13 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
+#include "src-pptx-com-addin/src/server/colour_popup.h"
+#include "src-pptx-com-addin/src/server/kit_menu_popup.h"
+#include "src-pptx-com-addin/src/server/kit_panel_window.h"
 #include "src-pptx-com-addin/src/server/kit_popup_window.h"
+#include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
 #include "src-pptx-com-addin/ui/kit/module_toolbar.h"
 #include "src-pptx-com-addin/ui/kit/text_field.h"
@@ -446,12 +451,12 @@ void sync_module_toolbar_tooltips(ToolbarWindow& w) {
 }
 
 // The kind the toolbar is placed for: "charts" for several charts,
-// "general" for the chart itself, else the element's kind (its key's first
-// part: "bar", "axisLabel", ...).
+// "general" for the chart itself, else the element's toolbar group ("bar",
+// "axis_label", ...).
 std::string toolbar_kind(const ModuleToolbarRequest& request) {
     if (request.same_scale_status) return "charts";
-    if (!request.element || !request.element_level) return "general";
-    return request.element->substr(0, request.element->find('-'));
+    if (!request.element_level) return "general";
+    return toolbar::toolbar_group_for_element(request.element);
 }
 
 // The monitor area the toolbar stays in: the application's main window
@@ -609,12 +614,17 @@ std::optional<std::string> toolbar_nav_key(ToolbarWindow& w, std::uint32_t key, 
             }
         }
     const std::vector<bool> focusable = toolbar_focusable(w);
+    // The next control that takes the focus, wrapping; the focus stays where
+    // it is when no other does.
+    const auto step = [&](std::optional<std::size_t> from, int by) {
+        return toolbar::next_selectable_wrapping(focusable, from, by).value_or(w.focused.value_or(0));
+    };
     switch (key) {
-        case kToolbarVkTab: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, shift ? -1 : 1)); break;
-        case kToolbarVkRight: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, 1)); break;
-        case kToolbarVkLeft: toolbar_focus_to(w, kit::focus_step(focusable, w.focused, -1)); break;
-        case kToolbarVkHome: toolbar_focus_to(w, kit::focus_step(focusable, std::nullopt, 1)); break;
-        case kToolbarVkEnd: toolbar_focus_to(w, kit::focus_step(focusable, std::nullopt, -1)); break;
+        case kToolbarVkTab: toolbar_focus_to(w, step(w.focused, shift ? -1 : 1)); break;
+        case kToolbarVkRight: toolbar_focus_to(w, step(w.focused, 1)); break;
+        case kToolbarVkLeft: toolbar_focus_to(w, step(w.focused, -1)); break;
+        case kToolbarVkHome: toolbar_focus_to(w, step(std::nullopt, 1)); break;
+        case kToolbarVkEnd: toolbar_focus_to(w, step(std::nullopt, -1)); break;
         case pw::VK_ESCAPE:
         case kToolbarVkF6: return std::string("key");
         case kToolbarVkDown:
@@ -650,7 +660,7 @@ void run_module_toolbar_loop(pw::Hwnd hwnd) {
     ToolbarWindow& w = toolbar_window();
     if (!w.shown || w.focused || hwnd != w.hwnd) return;
     const pw::Hwnd root = toolbar_owner_root();
-    toolbar_focus_to(w, kit::focus_step(toolbar_focusable(w), std::nullopt, 1));
+    toolbar_focus_to(w, toolbar::next_selectable_wrapping(toolbar_focusable(w), std::nullopt, 1));
     modal_popup_flag_tls() = true;
     (void)pw::SetWindowTimer(hwnd, kToolbarNavTimer, kToolbarNavTimerMs);
     const excel::KitKeyboardHook hook = excel::install_kit_keyboard_hook(hwnd);
@@ -919,6 +929,7 @@ Result<void> install_module_toolbar(const std::function<Result<ModuleToolbarPain
     tip.owner = w.hwnd;
     w.tooltip = pw::CreateWindow(tip);  // without one the items go without tooltips
     set_module_toolbar_sink(follow_request);
+    set_module_toolbar_in_use(module_toolbar_in_use);
     set_module_toolbar_text_field_sink(text_field_changed);
     set_module_toolbar_text_field_loop(run_text_field_loop);
     set_module_toolbar_keys_source([] { return excel::kit_hook_counters_json(); });
@@ -939,10 +950,17 @@ std::optional<std::string> module_toolbar_state_key(const ModuleToolbarRequest& 
     return key;
 }
 
+bool module_toolbar_in_use() {
+    const ToolbarWindow& w = toolbar_window();
+    return open_kit_menu() || colour_popup_is_open() || kit_panel_is_open() || w.field || w.field_window || w.focused ||
+           w.pressed;
+}
+
 RepaintRegion module_toolbar_last_repaint() { return toolbar_window().surface.frames.last_region(); }
 
 void destroy_module_toolbar() {
     set_module_toolbar_sink({});
+    set_module_toolbar_in_use({});
     set_module_toolbar_text_field_sink({});
     set_module_toolbar_text_field_loop({});
     set_module_toolbar_text_field_box(std::nullopt);

@@ -45,4 +45,10 @@ void destroy_module_toolbar();
 // when a mark moved (nothing: the picture stayed the same).
 RepaintRegion module_toolbar_last_repaint();
 
+// Whether a popup of the toolbar's own is open (a kit menu, the colour
+// picker, a kit panel, its text field) or keyboard navigation runs or an
+// item is pressed: the overlay keeps the toolbar while such a popup runs
+// its loop (any other popup hides it, reason "menu_open").
+bool module_toolbar_in_use();
+
 }  // namespace kg::addin

@@ -1,12 +1,12 @@
 #include "src-pptx-com-addin/src/server/ribbon_pictures.h"
 
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/com/picture.h"
-#include "src-pptx-com-addin/src/server/chart_picture.h"
 #include "src-pptx-com-addin/ui/icons/icon_painter.h"
+#include "src-pptx-com-addin/ui/kit/kit_icons.h"
 
 namespace kg::addin {
 
@@ -39,44 +39,22 @@ namespace {
 
 // Icons are small: a larger text is refused before it is read.
 constexpr std::size_t kMaxSvgBytes = 64 * 1024;
-constexpr int kMaxSide = 256;
+constexpr std::int32_t kRibbonIconSide = 32;
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> render_svg_to_pixels(std::string_view svg, int size) {
-    if (svg.empty() || svg.size() > kMaxSvgBytes || size <= 0 || size > kMaxSide) return std::nullopt;
-    cairo_surface_t* surface = render_svg_surface(svg, size, size);
-    if (!surface) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> result;
-    {
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        std::vector<std::uint8_t> rgba(std::size_t(size) * std::size_t(size) * 4);
-        for (int y = 0; y < size; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-            for (int x = 0; x < size; ++x) {
-                // Cairo keeps premultiplied ARGB in native 32-bit words.
-                const std::uint32_t p = row[x];
-                const unsigned a = p >> 24;
-                auto un = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
-                std::uint8_t* out = &rgba[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
-                out[0] = std::uint8_t(un((p >> 16) & 0xFF));
-                out[1] = std::uint8_t(un((p >> 8) & 0xFF));
-                out[2] = std::uint8_t(un(p & 0xFF));
-                out[3] = std::uint8_t(a);
-            }
-        }
-        result = std::move(rgba);
-    }
-    cairo_surface_destroy(surface);
-    return result;
-}
-
 com::ComPtr<com::IDispatch> render_svg_ribbon_icon(std::string_view svg) {
-    auto pixels = render_svg_to_pixels(svg, 32);
-    if (!pixels) return nullptr;
-    for (std::size_t i = 0; i + 3 < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
-    return bitmap_to_picture_disp(*pixels, 32, 32);
+    if (svg.empty() || svg.size() > kMaxSvgBytes) return nullptr;
+    const std::shared_ptr<const kit::BitmapPixels> icon = kit::render_svg_icon(svg, kRibbonIconSide);
+    if (!icon) return nullptr;
+    // The picture takes its colours as they are, not premultiplied.
+    std::vector<std::uint8_t> bgra = icon->bgra;
+    for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) {
+        const unsigned a = bgra[i + 3];
+        for (std::size_t k = 0; k < 3; ++k)
+            bgra[i + k] = std::uint8_t(a == 0 ? 0u : std::min(255u, (bgra[i + k] * 255u + a / 2) / a));
+    }
+    return bitmap_to_picture_disp(bgra, kRibbonIconSide, kRibbonIconSide);
 }
 
 com::ComPtr<com::IDispatch> bitmap_to_picture_disp(const std::vector<std::uint8_t>& pixels, std::int32_t width,

@@ -17,13 +17,9 @@ extern const std::string_view kSignInIconSvg;
 extern const std::string_view kSettingsIconSvg;
 extern const std::string_view kConnectAiIconSvg;
 
-// The SVG drawn into size × size pixels (red, green, blue, alpha, not
-// premultiplied; rows from the top), scaled so that its declared size fills
-// the square; none when the text is no SVG that can be drawn. The text is
-// read with a size limit and without following outside references.
-std::optional<std::vector<std::uint8_t>> render_svg_to_pixels(std::string_view svg, int size);
-
-// A picture of the SVG at 32 × 32; null when it cannot be drawn.
+// A picture of the SVG at 32 × 32 (the kit's render_svg_icon, its colours
+// no longer premultiplied); null when it cannot be drawn. The text is read
+// with a size limit and without following outside references.
 platform::com::ComPtr<platform::com::IDispatch> render_svg_ribbon_icon(std::string_view svg);
 
 // A picture owning a copy of `pixels` (blue, green, red, alpha; rows from the

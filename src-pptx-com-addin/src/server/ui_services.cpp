@@ -6,9 +6,11 @@
 
 #include "platform/registry/registry.h"
 #include "platform/text/font_catalog.h"
+#include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/host/env.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -73,7 +75,8 @@ public:
                 ui_services_modifier_down(pw::VK_MENU)};
     }
     std::array<bool, 9> pointer_modifiers() override { return overlay::kPointerModifierFlags; }
-    double now_ms() override { return host_clock().now_ms(); }
+    // The overlay's clock: the one its messages and timers run on.
+    double now_ms() override { return pw::message_clock_now_ms(); }
     void log_warning(std::string_view text) override { write_log("WARN", text); }
 };
 
@@ -141,13 +144,11 @@ void spawn_ui_font_warmup() {
     if (t.started) return;
     try {
         t.thread = std::thread([] {
-            try {
+            (void)run_thread_body("kg-ui-fonts", [] {
                 build_ui_font_set();
                 // The fonts the kit's icon texts are set in.
-                (void)kit::icon_font_database();
-            } catch (...) {
-                write_log("WARN", "the UI font set could not be built");
-            }
+                kit::warm_icon_fonts();
+            });
         });
         t.started = true;
     } catch (const std::system_error& e) {

@@ -208,6 +208,19 @@ TEST_F(SignInFlow, CancelDropsTheAttemptsOutcome) {
     EXPECT_EQ(service->requests().size(), requests);
 }
 
+TEST_F(SignInFlow, AFailingWorkerIsLoggedAsItsThreadsPanic) {
+    service->pending_rounds = 99;
+    auto state = make_state();
+    on_sleep = [] { throw std::runtime_error("the wait broke"); };
+    state->start_sign_in(false);
+    state->wait_for_workers();
+    const std::vector<std::string> lines = log_lines();
+    const auto panic = std::find(lines.begin(), lines.end(), "ERROR panic on thread kg-auth-sign-in: panicked:");
+    ASSERT_NE(panic, lines.end()) << log_text();
+    ASSERT_NE(panic + 1, lines.end());
+    EXPECT_EQ(*(panic + 1), "the wait broke");
+}
+
 TEST_F(SignInFlow, SignOutWithoutNetworkKeepsTheTokenQueued) {
     auto state = make_state();
     state->start_sign_in(false);

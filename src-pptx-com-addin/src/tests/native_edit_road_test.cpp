@@ -238,8 +238,9 @@ TEST_F(EditRoad, APartnerWhoseTextIsEditedIsDrawnWhenTheEditEnds) {
     const std::string small = insert(bar()), big = insert(bar(3), 1, {480, 20});
     ASSERT_TRUE(link_chart_scales(app_obj.get(), {small, big}).ok());
     const auto big_axis = axis_texts(big);
-    bool editing = true;
-    text_edit_watch_tls().text_edit_open = [&](std::string_view r) { return editing && r == big; };
+    std::vector<std::string> put_off;
+    text_edit_watch_tls().text_edit_open = [&](std::string_view r) { return r == big; };
+    text_edit_watch_tls().chart_changed = [&](std::string_view r) { put_off.emplace_back(r); };
 
     // The small chart outgrows the range twice while the big one's text is edited.
     Json data = bar()["seriesData"];
@@ -250,20 +251,14 @@ TEST_F(EditRoad, APartnerWhoseTextIsEditedIsDrawnWhenTheEditEnds) {
             << "the partner's document takes the range at once";
         EXPECT_EQ(axis_texts(big), big_axis) << "its shapes stay as the user edits them";
     }
-    EXPECT_EQ(deferred_redraws(), std::vector<std::string>{big}) << "listed once";
+    EXPECT_EQ(put_off, (std::vector<std::string>{big, big})) << "the edit's watch hears of each put-off redraw";
     const auto lines = log_lines();
     EXPECT_NE(std::ranges::find(lines, "INFO same scale: " + big + " is drawn once its text edit ends"), lines.end());
-    EXPECT_TRUE(redraw_deferred_charts(app_obj.get()).empty()) << "nothing is drawn while the edit is open";
-    EXPECT_EQ(deferred_redraws().size(), 1u);
 
-    editing = false;
-    auto drawn = redraw_deferred_charts(app_obj.get());
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].chart_ref, big);
-    EXPECT_TRUE(deferred_redraws().empty());
+    // The edit's end draws it from its stored document.
+    text_edit_watch_tls() = TextEditWatch{};
+    ASSERT_TRUE(rebuild_native_chart(app_obj.get(), big).ok());
     EXPECT_EQ(axis_texts(big), axis_texts(small));
-    EXPECT_FALSE(take_deferred_redraw(big));
-    text_edit_watch_tls().text_edit_open = nullptr;
     expect_charts_whole("deferred redraw");
 }
 

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/overlay/chart_loading.h"
 
 namespace kg::addin {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(TextFormats, OverlayLoadsOnlyEditableCharts) {
     auto loaded = load_chart_for_overlay(app_obj.get(), ref);
     ASSERT_TRUE(loaded.ok()) << loaded.error().message;
     EXPECT_EQ(loaded->document, doc);
-    EXPECT_EQ(loaded->chart_id, ref.substr(7));
+    EXPECT_TRUE(loaded->drawing);
     add_chart(slide2, "newer", "2");
     EXPECT_EQ(load_chart_for_overlay(app_obj.get(), "pptcom:newer").error(),
               (OpError{"not_editable", "the chart has no editable document"}));

@@ -29,7 +29,7 @@ TEST_F(TextStyles, NamedItemStyleOrNothing) {
     ASSERT_TRUE(items.ok());
     auto style = read_named_item_text_style(items->get(), "title");
     ASSERT_TRUE(style.has_value());
-    EXPECT_EQ(style->style, (ShapeTextStyle{"Sales", "Arial", 0x112233, 14, true, false, false}));
+    EXPECT_EQ(style->style, (ShapeTextStyle{"Sales", {"Arial", 14, true, false, false, 0x112233}}));
     EXPECT_FALSE(read_named_item_text_style(items->get(), "subtitle").has_value());
 }
 

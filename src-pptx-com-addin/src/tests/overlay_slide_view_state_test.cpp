@@ -292,9 +292,9 @@ TEST_F(SelectedChartCellsTest, TheScaleLinkKeyAndTheSnapshotAreReplacedWhole) {
     remember_scale_link_key(std::nullopt);
     EXPECT_FALSE(last_scale_link_key());
     ChartSnapshot s;
-    s.id = 5;
+    s.frame.group_id = 5;
     store_selected_chart_snapshot(s);
-    EXPECT_EQ(copy_selected_chart_snapshot()->id, 5);
+    EXPECT_EQ(copy_selected_chart_snapshot()->frame.group_id, 5);
     store_selected_chart_snapshot(std::nullopt);
     EXPECT_FALSE(copy_selected_chart_snapshot());
 }

@@ -16,7 +16,7 @@
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/src/tests/overlay_deck_fixture.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
 #include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
@@ -426,7 +426,7 @@ TEST_F(OverlaySnapshot, AToolbarChoiceOpensItsPopupAndWritesWhatIsPicked) {
     EXPECT_EQ(asked->sections[1].swatches, (std::vector<std::string>{"#FF0000", "#00FF00", "#563412"}));
     EXPECT_TRUE(asked->sections[1].show_when_empty);
     EXPECT_EQ(asked->sections[2].name, "Standard");
-    EXPECT_EQ(asked->sections[2].swatches, toolbar::swatch_palette_colors());
+    EXPECT_EQ(asked->sections[2].swatches, overlay::swatch_palette_colors());
     EXPECT_EQ(seen["picking"]["class"], "KorvagraphKitColour");
     EXPECT_EQ(seen["choice"]["control"], "text.fontColor");
     pw::PumpMessages();

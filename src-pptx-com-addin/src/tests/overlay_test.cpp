@@ -34,6 +34,7 @@
 #include "src-pptx-com-addin/src/overlay/match_size.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/ui-model/toolbar/popup_model.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
@@ -919,10 +920,12 @@ TEST_F(Overlay, ARightClickOpensTheChartMenuThroughItsMessage) {
     EXPECT_EQ(shown->open_point, at);
     EXPECT_EQ(shown->owner, app->main_window);
     EXPECT_TRUE(modal) << "the overlay leaves the popup the keys and the mouse";
-    ASSERT_EQ(shown->items.size(), menu["rows"].size());
+    // The popup shows the menu's rows but a separator right before a header.
+    const auto [popup_rows, positions] = toolbar::popup_rows_from_menu(menu["rows"].get<std::vector<Json>>());
+    ASSERT_EQ(shown->items.size(), popup_rows.size());
     std::optional<std::string> enabled_row;
     for (std::size_t i = 0; i < shown->items.size(); ++i) {
-        const Json& row = menu["rows"][i];
+        const Json& row = menu["rows"][positions[i]];
         EXPECT_EQ(shown->items[i].label, row.value("label", "")) << i;
         EXPECT_EQ(shown->items[i].enabled, row.value("enabled", false) && !row.value("header", false)) << i;
         if (shown->items[i].enabled && !enabled_row) enabled_row = shown->items[i].label;

@@ -959,7 +959,6 @@ TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
         Json data = bar(1)["seriesData"];
         data[1][1] = 80000.0;
         ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), small, data).ok());
-        EXPECT_EQ(deferred_redraws(), std::vector<std::string>{big});
         EXPECT_EQ(axis_texts(big), big_axis) << "the edited chart's shapes wait";
 
         if (end == TextEditRecord::End::commit) {
@@ -969,7 +968,7 @@ TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
         request_overlay_text_edit_end(end, "the test ends it");
         pw::PumpMessages();
         EXPECT_FALSE(overlay_text_edit_running());
-        EXPECT_TRUE(deferred_redraws().empty());
+        EXPECT_FALSE(take_chart_changed(big)) << "the edit's end took the chart's mark";
         EXPECT_FALSE(text_edit_watch_tls().text_edit_open(big));
         EXPECT_EQ(axis_texts(big), axis_texts(small)) << "drawn on the shared range";
         EXPECT_NE(axis_texts(big), big_axis);

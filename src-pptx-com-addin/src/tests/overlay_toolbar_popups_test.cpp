@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin {
 namespace {
@@ -33,16 +33,10 @@ TEST(ToolbarPopups, OrganizationColoursAreTheLegendsNormalisedAtMostSixteen) {
     EXPECT_FALSE(sections[0].show_when_empty);
     EXPECT_EQ(sections[1].swatches, std::vector<std::string>{"#112233"});
     EXPECT_TRUE(sections[1].show_when_empty);
-    EXPECT_EQ(sections[2].swatches, toolbar::swatch_palette_colors());
+    EXPECT_EQ(sections[2].swatches, overlay::swatch_palette_colors());
     EXPECT_TRUE(sections[2].banded);
     // A chart without legend colours: an empty "Organization", left out by the layout.
     EXPECT_TRUE(toolbar_colour_sections(Json::object(), {})[0].swatches.empty());
-}
-
-TEST(ToolbarPopups, APickedColourTakesTheCaseOfTheOptions) {
-    using Options = std::vector<toolbar::ToolbarOption>;
-    EXPECT_EQ(chosen_colour_value(Options{{"Red", Json("#ff0000")}, {"Grey", Json("#808080")}}, "#AB12CD"), "#ab12cd");
-    EXPECT_EQ(chosen_colour_value(Options{{"Red", Json("#FF0000")}, {"Grey", Json("#808080")}}, "#ab12cd"), "#AB12CD");
 }
 
 }  // namespace

@@ -103,17 +103,6 @@ TEST_F(FindPanes, NoDocumentWindowNoPane) {
     EXPECT_EQ(find_mdi_document_window(0), pw::Hwnd(0));
 }
 
-TEST(PointsMap, FromTheSamplesAtZeroAndAThousandPoints) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto m = points_to_pixels_from_samples(412.5, 1162.5, 230.25, 980.25);
-    ASSERT_TRUE(m);
-    EXPECT_EQ(*m, (ScreenMapping{412.5, 230.25, 0.75, 0.75}));
-    EXPECT_FALSE(points_to_pixels_from_samples(400, 400, 0, 1000));   // no horizontal scale
-    EXPECT_FALSE(points_to_pixels_from_samples(400, 300, 0, 1000));   // a scale below 0
-    EXPECT_FALSE(points_to_pixels_from_samples(nan, 1000, 0, 1000));  // an origin not finite
-    EXPECT_FALSE(points_to_pixels_from_samples(0, 1000, 0, std::numeric_limits<double>::infinity()));
-}
-
 TEST(PointsMap, RectanglesFloorTheirStartAndCeilTheirEnd) {
     const ScreenMapping m{412.5, 230.25, 0.75, 0.75};
     EXPECT_EQ(points_rect_to_pixels(m, {0, 0, 960, 540}), (pw::Rect{412, 230, 1133, 636}));

@@ -7,6 +7,7 @@
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "platform/window/message_box.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
 
 namespace kg::addin::update {
@@ -162,11 +163,10 @@ void UpdateChecker::start_update_check_now() {
         worker_ = std::thread([this, path = *updater] {
             pthread_setname_np(pthread_self(), "kg-update-check");
             std::optional<std::string> result;
-            try {
-                result = update_worker_main(*services_.runner, path, services_.temp_folder);
-            } catch (const std::exception& e) {
-                result = std::string(e.what());
-            }
+            // A failed check is reported to the window as a failure without a text.
+            if (!run_thread_body("kg-update-check",
+                                 [&] { result = update_worker_main(*services_.runner, path, services_.temp_folder); }))
+                result = std::string();
             if (services_.post_result) services_.post_result(std::move(result));
         });
     } catch (const std::exception& e) {

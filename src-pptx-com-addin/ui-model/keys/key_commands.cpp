@@ -57,14 +57,14 @@ std::optional<std::size_t> next_tab_position(std::size_t count, std::optional<st
     return *current + 1 == count ? 0 : *current + 1;
 }
 
-std::optional<TabTarget> tab_target(OverlayHost& host, const std::vector<std::int64_t>& selected_chart_keys,
+std::optional<TabTarget> tab_target(SlideActions& host, const std::vector<std::int64_t>& selected_chart_keys,
                                     bool backwards) {
-    auto listed = host.list_slide_shapes();
+    auto listed = host.list_slide_charts();
     if (!listed.ok() || listed->shapes.empty()) return std::nullopt;
     const SlideShapes& slide = *listed;
     std::optional<std::int64_t> current;
     if (!selected_chart_keys.empty()) current = selected_chart_keys.back();
-    else current = host.selected_shape();
+    else current = host.single_selected_shape_id();
     std::optional<std::size_t> at;
     for (std::size_t i = 0; current && i < slide.shapes.size(); ++i)
         if (slide.shapes[i].shape_key == *current) {
@@ -112,8 +112,8 @@ std::vector<chart::Rect> resize_by_key(const std::vector<chart::Rect>& rects, bo
     return out;
 }
 
-Result<void> duplicate_charts(OverlayHost& host, const std::vector<std::int64_t>& chart_keys) {
-    return host.duplicate_charts_by(chart_keys, kDuplicateOffsetPt, kDuplicateOffsetPt);
+Result<ChartCopies> duplicate_charts(SlideActions& host, const std::vector<ChartKey>& chart_keys) {
+    return host.duplicate_charts(chart_keys, kDuplicateOffsetPt, kDuplicateOffsetPt);
 }
 
 }  // namespace kg::addin

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
-#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
 
@@ -69,7 +69,7 @@ struct TabTarget {
 // From the last selected chart (else the host's single selected shape) to
 // the next shape of the slide (previous when backwards); none when the
 // slide's shapes cannot be listed or there are none.
-std::optional<TabTarget> tab_target(OverlayHost& host, const std::vector<std::int64_t>& selected_chart_keys,
+std::optional<TabTarget> tab_target(SlideActions& host, const std::vector<std::int64_t>& selected_chart_keys,
                                     bool backwards);
 
 // The signed distance in points an arrow key moves the selection: one
@@ -83,6 +83,6 @@ double nudge_distance(const std::vector<chart::Rect>& rects, bool horizontal, bo
 std::vector<chart::Rect> resize_by_key(const std::vector<chart::Rect>& rects, bool horizontal, bool grow, bool fine);
 // Ctrl+D: the charts duplicated 12 points right and 12 points down.
 inline constexpr double kDuplicateOffsetPt = 12;
-Result<void> duplicate_charts(OverlayHost& host, const std::vector<std::int64_t>& chart_keys);
+Result<ChartCopies> duplicate_charts(SlideActions& host, const std::vector<ChartKey>& chart_keys);
 
 }  // namespace kg::addin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
 #include "src-pptx-com-addin/ui-model/delete_action/part_ids.h"
@@ -54,6 +55,9 @@ std::optional<EditCommand> delete_selection(const Json& document, const chart::C
     const std::size_t series = data && data->is_array() && !data->empty() ? data->size() - 1 : 0;
     context.combo_line_series =
         combo_line_series_indices(document, 0, static_cast<std::uint32_t>(std::min<std::size_t>(series, UINT32_MAX)));
+    // A pie's data label that does not fit its slice is drawn outside as the
+    // slice's series label: deleting that label hides the data label too.
+    if (type == "pie") context.pie_label_series = chart::remaining_pie_data_labels(document, context.element_ids);
     context.is_scatter = type == "scatter" || type == "bubble";
     return delete_selected_element(document, ids, context);
 }

@@ -6,6 +6,7 @@
 #include "base/ascii_text.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 namespace kg::addin::menu {
 
@@ -48,10 +49,7 @@ std::optional<std::string> style_property(std::string_view markup, std::string_v
             const auto semi = declarations.find(';');
             const std::string_view declaration = declarations.substr(0, semi);
             declarations = semi == std::string_view::npos ? std::string_view() : declarations.substr(semi + 1);
-            const auto colon = declaration.find(':');
-            if (colon == std::string_view::npos) continue;
-            if (trim_ascii_space(declaration.substr(0, colon)) == property)
-                return std::string(trim_ascii_space(declaration.substr(colon + 1)));
+            if (std::optional<std::string> value = overlay::style_declaration_value(property, declaration)) return value;
         }
     }
     return std::nullopt;

@@ -6,45 +6,41 @@
 
 #include "src-pptx-com-addin/ui-model/keys/key_commands.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/commit_report.h"
+#include "src-pptx-com-addin/ui-model/tests/unused_slide_actions.h"
 
 namespace kg::addin {
 namespace {
 
-struct FakeOverlayHost : OverlayHost {
+// The slide as these tests set it up; the actions they do not use fail.
+struct FakeSlideActions : UnusedSlideActions {
     Result<SlideShapes> shapes = SlideShapes{};
     std::optional<std::int64_t> selected;
     Result<ChartWriteAnswer> answer = ChartWriteAnswer{"chart-2", Json{{"shapes", 3}}};
-    std::vector<std::string> warnings;
     std::vector<DocumentWrite> written;
     std::optional<EditCommand> region;
-    std::vector<std::int64_t> duplicated;
+    std::vector<ChartKey> duplicated;
     double dx = 0, dy = 0;
-    double clock = 1000;
 
-    Result<SlideShapes> list_slide_shapes() override { return shapes; }
-    std::optional<std::int64_t> selected_shape() override { return selected; }
-    Result<ChartWriteAnswer> apply_chart_writes(const std::string&, const std::vector<DocumentWrite>& w) override {
+    Result<ChartWriteAnswer> set_chart_properties(const std::string&, const std::vector<DocumentWrite>& w) override {
         written = w;
-        clock += 25;
         return answer;
     }
-    Result<ChartWriteAnswer> commit_shaded_region(const std::string&, const EditCommand& g) override {
+    Result<ChartWriteAnswer> set_chart_property(const std::string&, const EditCommand& g) override {
         region = g;
-        clock += 5;
         return answer;
     }
-    Result<void> duplicate_charts_by(const std::vector<std::int64_t>& keys, double x, double y) override {
+    Result<SlideShapes> list_slide_charts() override { return shapes; }
+    std::optional<std::int64_t> single_selected_shape_id() override { return selected; }
+    Result<ChartCopies> duplicate_charts(const std::vector<ChartKey>& keys, double x, double y) override {
         duplicated = keys;
         dx = x;
         dy = y;
-        return {};
+        return ChartCopies{};
     }
-    double now_ms() override { return clock; }
-    void log_warning(std::string_view line) override { warnings.emplace_back(line); }
 };
 
 TEST(ChartKeys, TabWalksTheSlideAndWraps) {
-    FakeOverlayHost host;
+    FakeSlideActions host;
     host.shapes = SlideShapes{7, {{10, "c1"}, {11, std::nullopt}, {12, "c2"}}};
     struct Case {
         std::vector<std::int64_t> charts;
@@ -109,15 +105,16 @@ TEST(ChartKeys, KeyResizesKeepTheCentreAndAFloor) {
         EXPECT_NEAR(out[0].width, c.out.width, 1e-9);
         EXPECT_NEAR(out[0].height, c.out.height, 1e-9);
     }
-    FakeOverlayHost host;
-    EXPECT_TRUE(duplicate_charts(host, {4, 5}).ok());
-    EXPECT_EQ(host.duplicated, (std::vector<std::int64_t>{4, 5}));
+    FakeSlideActions host;
+    const std::vector<ChartKey> keys{{"deck", 2, 4}, {"deck", 2, 5}};
+    EXPECT_TRUE(duplicate_charts(host, keys).ok());
+    EXPECT_EQ(host.duplicated, keys);
     EXPECT_EQ(host.dx, 12);
     EXPECT_EQ(host.dy, 12);
 }
 
 TEST(CommitReports, ASuccessfulRegionCommitAndTheReshowReference) {
-    FakeOverlayHost host;
+    FakeSlideActions host;
     std::optional<std::string> reshow;
     const EditCommand g = make_change_property_command("annotations.shadedRegions.r", Json{{"y", {{"from", 1}}}});
     const CommitReport r = commit_shaded_region_drag(host, "chart-1", reshow, g);
@@ -126,7 +123,7 @@ TEST(CommitReports, ASuccessfulRegionCommitAndTheReshowReference) {
     EXPECT_FALSE(r.error);
     EXPECT_EQ(r.kind, "shaded_region");
     EXPECT_EQ(r.chart_ref, "chart-2");
-    EXPECT_EQ(r.write_ms, 5);
+    EXPECT_GE(r.write_ms, 0);
     ASSERT_TRUE(host.region);
     EXPECT_EQ(host.region->writes, g.writes);
     EXPECT_FALSE(reshow) << "an empty reference stays empty";
@@ -140,16 +137,18 @@ TEST(CommitReports, ASuccessfulRegionCommitAndTheReshowReference) {
 }
 
 TEST(CommitReports, AFailedCommitIsLoggedAndKeepsTheReshowReference) {
-    FakeOverlayHost host;
+    FakeSlideActions host;
     host.answer = Error{"E_FAIL", "the chart is locked"};
     std::optional<std::string> reshow = "chart-1";
+    // No platform here: its warning goes to the standard error.
+    ::testing::internal::CaptureStderr();
     const CommitReport r = commit_drag_writes(host, "chart-1", reshow, "bar_gap", {{"bar.padding", 0.4}}, 0.3, 0.4);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.error, "the chart is locked (E_FAIL)");
     EXPECT_EQ(r.chart_ref, "chart-1");
-    EXPECT_EQ(r.write_ms, 25);
+    EXPECT_GE(r.write_ms, 0);
     EXPECT_EQ(reshow, "chart-1");
-    ASSERT_EQ(host.warnings.size(), 1u);
-    EXPECT_EQ(host.warnings[0], "bar_gap: the change was not written: the chart is locked (E_FAIL)");
+    EXPECT_EQ(logged, "bar_gap: the change was not written: the chart is locked (E_FAIL)\n");
     EXPECT_EQ(commit_report_json(r)["error"], "the chart is locked (E_FAIL)");
 }
 

@@ -160,9 +160,9 @@ TEST(PlotGripResize, ThePlotBoxFollowsThePointerAndTheFrameFollowsThePlot) {
         EXPECT_EQ(step.frame_box, c.to) << c.why << ": nothing snapped";
     }
     // The frame says when it moved by 0.05 points or more.
-    EXPECT_FALSE(frame_for_plot_box(from, 3, plot, from, margins).changed);
-    EXPECT_TRUE(frame_for_plot_box(from, 3, {140, 70, 330.05, 250}, from, margins).changed);
-    EXPECT_FALSE(frame_for_plot_box(from, 3, {140, 70, 330.04, 250}, from, margins).changed);
+    EXPECT_FALSE(handles::resize_frame_by_handle(from, 3, plot, from, frame_insets_of(margins)).changed);
+    EXPECT_TRUE(handles::resize_frame_by_handle(from, 3, {140, 70, 330.05, 250}, from, frame_insets_of(margins)).changed);
+    EXPECT_FALSE(handles::resize_frame_by_handle(from, 3, {140, 70, 330.04, 250}, from, frame_insets_of(margins)).changed);
 }
 
 TEST(PlotGripResize, ThePlotBoxSnapsUnlessAltIsHeld) {

@@ -177,16 +177,5 @@ TEST(LegendOutside, AFreeLegendSnapsToTheSmartGuidesAndStaysOnTheSlide) {
     }
 }
 
-TEST(LegendOutside, FractionsOfTheInnerAreaAndSlidePoints) {
-    const handles::FrameInsets frame{800, 400, 40, 60, 20, 80};  // inner 700 × 300 from (40, 20)
-    EXPECT_EQ(ratio_to_slide_point(0, 0, 100, 50, frame), (OverlayPoint{100 + 40 * 0.75, 50 + 20 * 0.75}));
-    const OverlayPoint p = ratio_to_slide_point(0.25, 0.5, 100, 50, frame);
-    const OverlayPoint back = slide_point_to_ratio(p.x, p.y, 100, 50, frame);
-    EXPECT_NEAR(back.x, 0.25, 1e-12);
-    EXPECT_NEAR(back.y, 0.5, 1e-12);
-    const handles::FrameInsets full{800, 400, 400, 400, 0, 0};
-    EXPECT_EQ(slide_point_to_ratio(300, 60, 100, 50, full).x, 0);
-}
-
 }  // namespace
 }  // namespace kg::addin::overlay

@@ -187,14 +187,20 @@ TEST(OverlayOutlinePaint, ASelectedArrowIsRoutedToTheBarsItJoins) {
         EXPECT_EQ(dirty, (DirtyRect{5, 11, 85, 56})) << c.id;
     }
     // Ends inside the columns by more than the tolerance find no bar.
-    EXPECT_FALSE(paint_arrow_outline({{{20, 60}, {70, 40}}}, {{10, 50, 30, 100}, {60, 30, 80, 100}}, false, 1));
+    EXPECT_FALSE(arrow_attachment_guide({{{20, 60}, {70, 40}}}, {{10, 50, 30, 100}, {60, 30, 80, 100}}, false, 1));
     // Lying bars: the end right of a bar attaches at its right's middle.
-    const auto flat = paint_arrow_outline({{{52, 10}, {80, 10}, {80, 40}, {42, 40}}},
+    const auto flat = arrow_attachment_guide({{{52, 10}, {80, 10}, {80, 40}, {42, 40}}},
                                           {{0, 5, 50, 15}, {0, 35, 40, 45}}, true, 2);
     ASSERT_TRUE(flat);
     EXPECT_EQ(std::get<CircleItem>(flat->items[1]).centre, (PaintPoint{50, 10}));
     EXPECT_EQ(std::get<CircleItem>(flat->items[2]).centre, (PaintPoint{40, 40}));
     EXPECT_EQ(flat->bounds, (PaintRect{30, -5, 90, 55}));
+    // At u = 0.5 the tolerance stays 0.5 (ends half a pixel below the tops
+    // still attach), and the stroke is 2 wide.
+    const auto half = arrow_attachment_guide({{{20, 50.5f}, {70, 30.5f}}}, {{10, 50, 30, 100}, {60, 30, 80, 100}}, false,
+                                             0.5f);
+    ASSERT_TRUE(half);
+    EXPECT_FLOAT_EQ(std::get<PolylineItem>(half->items[0]).stroke_width, 2);
 }
 
 TEST(OverlayOutlinePaint, Helpers) {

@@ -15,7 +15,7 @@ sr::ShadedRegionContext small_region_plot(std::vector<std::string> labels = {"A"
     values.min = 0;
     values.max = 100;
     values.step = 20;
-    p.primary.emplace(values, 300, 0);
+    p.primary.emplace(chart::shaded_regions::ScalePixelExtent<chart::AxisScale>{values, 300, 0});
     p.plot_right = 400;
     p.plot_bottom = 300;
     return p;

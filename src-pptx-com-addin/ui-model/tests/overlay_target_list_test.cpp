@@ -63,27 +63,28 @@ TEST(OverlayTargetList, SegmentHandlesComeFirstAndOnlyForPlainBars) {
 TEST(OverlayTargetList, PieSliceKnobsOnTheSliceEdges) {
     for (const char* type : {"pie", "donut"}) {
         OverlayController c = target_list_controller(*chart::default_document_for_type(type), "slice-1");
-        ASSERT_TRUE(c.model->pie_measure) << type;
+        ASSERT_TRUE(c.model->pie_geometry) << type;
         EXPECT_FALSE(c.model->has_plot_insets) << type;
-        const PieMeasure& pie = *c.model->pie_measure;
+        const PieGeometry& pie = *c.model->pie_geometry;
         std::vector<PieTarget> knobs;
         for (const HandleTarget& t : collect_handle_targets(c))
             if (const auto* p = std::get_if<PieTarget>(&t)) knobs.push_back(*p);
         // Inner edge, outer edge, explode: the explode knob halfway between
         // the edges on the slice's middle, the outer one on the outer edge.
         ASSERT_EQ(knobs.size(), 3u) << type;
+        const PieSliceSpan& slice = pie.slices.at(1);
         for (std::uint8_t i = 0; i < 3; ++i) {
             EXPECT_EQ(knobs[i].shape, i);
             EXPECT_EQ(knobs[i].index, 1u);
+            EXPECT_EQ(knobs[i].slice_angles, std::pair(slice.start_angle, slice.end_angle));
         }
-        const chart::PieSlice& slice = pie.slices.at(1);
-        const double mid = (slice.start + slice.end) / 2;
-        const double mid_r = (pie.geometry.inner_radius + pie.geometry.outer_radius) / 2;
+        const double mid = (slice.start_angle + slice.end_angle) / 2;
+        const double mid_r = (pie.inner_radius + pie.outer_radius) / 2;
         // 0.75 point per chart pixel; angles clockwise from twelve o'clock.
-        EXPECT_NEAR(knobs[2].at.x, 0.75 * (pie.geometry.cx + mid_r * std::sin(mid)), 1e-9) << type;
-        EXPECT_NEAR(knobs[2].at.y, 0.75 * (pie.geometry.cy - mid_r * std::cos(mid)), 1e-9) << type;
-        const double outer = std::hypot(knobs[1].at.x / 0.75 - pie.geometry.cx, knobs[1].at.y / 0.75 - pie.geometry.cy);
-        EXPECT_NEAR(outer, pie.geometry.outer_radius, 1e-9) << type;
+        EXPECT_NEAR(knobs[2].at.x, 0.75 * (pie.center_x + mid_r * std::sin(mid)), 1e-9) << type;
+        EXPECT_NEAR(knobs[2].at.y, 0.75 * (pie.center_y - mid_r * std::cos(mid)), 1e-9) << type;
+        const double outer = std::hypot(knobs[1].at.x / 0.75 - pie.center_x, knobs[1].at.y / 0.75 - pie.center_y);
+        EXPECT_NEAR(outer, pie.outer_radius, 1e-9) << type;
         // Another selection shows none.
         c.selection = ControllerSelection{"c1", ElementSelection::element("slice-x")};
         EXPECT_FALSE(target_list_has(target_list_kinds(collect_handle_targets(c)), 8)) << type;

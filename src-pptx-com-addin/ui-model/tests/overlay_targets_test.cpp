@@ -70,7 +70,10 @@ TEST(OverlayTargets, HitAreas) {
         {PieTarget{{5, 5}, 0, 2}, 1, 124, 74, true, "explode box corner"},
         {PieTarget{{5, 5}, 0, 1}, 1, 124, 74, false, "radius handle circle"},
     };
-    for (const Case& c : cases) EXPECT_EQ(target_hit(c.target, view, c.s, 2, c.x, c.y), c.hit) << c.why;
+    for (const Case& c : cases) {
+        const OverlayView at_dpi{view.origin_x, view.origin_y, view.per_point_x, view.per_point_y, 96 * c.s};
+        EXPECT_EQ(target_hit(c.target, at_dpi, 2, c.x, c.y), c.hit) << c.why;
+    }
 }
 
 TEST(OverlayTargets, ScalesByKind) {

@@ -82,12 +82,6 @@ TEST(TextBoxWidth, EdgesKeepFiftyPixelsTheLeftOneDropsTheStep) {
     EXPECT_FALSE(build_text_box_move(doc, "missing", kFrame, 1, 1, 0, 0));
 }
 
-TEST(TextBoxEntries, RemovingAnIdKeepsEverythingElse) {
-    Json list = Json::parse(R"([{"id": "a"}, {"id": "b"}, {"id": "a", "text": "x"}, 3, {"id": 1}])");
-    remove_text_box_entries(list, "a");
-    EXPECT_EQ(list, Json::parse(R"([{"id": "b"}, 3, {"id": 1}])"));
-}
-
 TEST(TextBoxHandles, EveryBoxMovesTheSelectedOneAlsoOffersItsEdges) {
     Json doc = *chart::default_document_for_type("stackedBar");
     doc["multilines"] = Json::array({Json{{"id", "n1"}, {"text", "Note"}, {"leftXPercentage", 0.2},

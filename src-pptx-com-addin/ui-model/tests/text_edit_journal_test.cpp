@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/tests/unused_slide_actions.h"
 #include "src-pptx-com-addin/ui-model/text_edit/edit_journal.h"
 
 namespace kg::addin {
@@ -46,10 +46,7 @@ TEST(TextEditJournal, EditingChartChangesNoticesStoredEditsAndOutcomes) {
     reset_edit_journal();
 }
 
-TEST(TextEditJournal, CutCopiesLineBreaksAndCarets) {
-    EXPECT_TRUE(shows_cut_text("Quarterly reve\u2026", "Quarterly revenue by region"));
-    EXPECT_FALSE(shows_cut_text("Quarterly revenue by region", "Quarterly revenue by region"));
-    EXPECT_TRUE(same_words(" A \u00A0B", "A<br>B"));
+TEST(TextEditJournal, FullTextsAndCarets) {
     EXPECT_TRUE(shape_needs_full_text("A\rB", "A B"));
     EXPECT_FALSE(shape_needs_full_text("A B", "A B"));
     EXPECT_FALSE(shape_needs_full_text("A C", "A B"));  // the user changed the words
@@ -62,29 +59,18 @@ TEST(TextEditJournal, CutCopiesLineBreaksAndCarets) {
 }
 
 // A host holding one chart document; it records the texts it was asked to set.
-struct PutBackHost final : OverlayHost {
+struct PutBackHost final : UnusedSlideActions {
     Result<Json> document = Json::object();
     bool refuse_set = false;
     std::vector<std::string> set_texts;
-    Result<SlideShapes> list_slide_shapes() override { return SlideShapes{}; }
-    std::optional<std::int64_t> selected_shape() override { return std::nullopt; }
-    Result<ChartWriteAnswer> apply_chart_writes(const std::string&, const std::vector<DocumentWrite>&) override {
-        return Error{"unused", "unused"};
-    }
-    Result<ChartWriteAnswer> commit_shaded_region(const std::string&, const EditCommand&) override {
-        return Error{"unused", "unused"};
-    }
-    Result<void> duplicate_charts_by(const std::vector<std::int64_t>&, double, double) override { return {}; }
-    double now_ms() override { return 0; }
-    void log_warning(std::string_view) override {}
-    Result<Json> chart_document(const std::string& chart_ref) override {
+    Result<Json> slide_chart_document(const std::string& chart_ref) override {
         if (chart_ref != "pptcom:a") return Error{"no_chart", "no chart"};
         return document;
     }
-    bool set_element_text(const std::string&, std::string_view id, std::string_view text) override {
-        if (refuse_set) return false;
+    Result<void> write_element_text(const std::string&, std::string_view id, std::string_view text, bool undo) override {
+        if (refuse_set || !undo) return unused();
         set_texts.push_back(std::string(id) + "=" + std::string(text));
-        return true;
+        return {};
     }
 };
 

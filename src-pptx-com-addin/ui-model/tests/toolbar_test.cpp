@@ -307,9 +307,9 @@ TEST(SameScale, StatusTexts) {
 }  // namespace
 }  // namespace kg::addin::toolbar
 
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
-namespace kg::addin::toolbar {
+namespace kg::addin::overlay {
 namespace {
 
 TEST(OverlayHelpers, RectanglesFramesAndMappings) {
@@ -351,4 +351,4 @@ TEST(OverlayHelpers, StyleDeclarationsAndSnapTicks) {
 }
 
 }  // namespace
-}  // namespace kg::addin::toolbar
+}  // namespace kg::addin::overlay

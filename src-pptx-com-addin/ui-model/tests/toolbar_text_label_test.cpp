@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/ui-model/tests/toolbar_item_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_label_toolbar.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 
 namespace kg::addin::toolbar {
 namespace {
@@ -236,8 +237,24 @@ TEST(TextLabelToolbar, LabelTextAndContent) {
         const ItemSection s = text_label_of(keys_config("dataLabel", J(R"(["labelText"])"), J(R"({"labelText": "Peak"})")), setup);
         EXPECT_EQ(text_label_path_of(s.items[0]), c.path) << c.chart << " " << c.selected[0];
         EXPECT_EQ(s.items[0].label, "“Peak”");
-        EXPECT_EQ(s.items[0].action.form, ItemActionForm::Apply);
+        EXPECT_EQ(s.items[0].action.form, c.path == std::string("-") ? ItemActionForm::Apply : ItemActionForm::DataLabelText);
     }
+    // The typed text is written by the data-label text command: the label's
+    // containers are made and "text" joins the parts the labels show.
+    TextLabelSetup bars;
+    bars.document = J(R"({"chartType": "stackedBar", "annotations": {"dataLabels": {"labelParts": ["absolute"]}}})");
+    bars.selected = {"dataLabel-0-1"};
+    ToolbarViewContext context;
+    context.document = &bars.document;
+    context.selected_keys = bars.selected;
+    const ItemSection typed = text_label_of(keys_config("dataLabel", J(R"(["labelText"])")), bars);
+    const std::optional<EditCommand> command = apply_toolbar_action(typed.items[0], false, 0, "Peak", context);
+    ASSERT_TRUE(command);
+    std::vector<std::string> paths;
+    for (const DocumentWrite& w : command->writes) paths.push_back(w.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"bar.series", "bar.series.1.overrides.0.dataLabel.textLabel",
+                                               "annotations.dataLabels.labelParts"}));
+    EXPECT_EQ(command->writes.back().value, J(R"(["text", "absolute"])"));
     EXPECT_EQ(text_label_of(keys_config("dataLabel", J(R"(["labelText"])"))).items[0].label, "Label…");
 
     const Json content = J(R"({"displayType": "Value|Name", "controls": {"displayType": {"options": [

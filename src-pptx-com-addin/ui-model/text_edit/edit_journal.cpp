@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_lists.h"
-#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
+#include "src-pptx-com-addin/plan/plan_entries.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
 
@@ -35,37 +35,6 @@ EditJournalCell& edit_journal_cell() {
     thread_local EditJournalCell cell;
     return cell;
 }
-
-std::vector<std::string> edit_journal_words(std::string_view text) {
-    std::vector<std::string> out;
-    std::string word;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t at = pos;
-        const char32_t c = next_scalar(text, pos);
-        if (is_unicode_white_space(c)) {
-            if (!word.empty()) out.push_back(std::move(word));
-            word.clear();
-        } else {
-            word.append(text.substr(at, pos - at));
-        }
-    }
-    if (!word.empty()) out.push_back(std::move(word));
-    return out;
-}
-
-std::string_view edit_journal_trim_end(std::string_view text) {
-    while (!text.empty()) {
-        std::size_t start = text.size() - 1;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-        std::size_t pos = start;
-        if (!is_unicode_white_space(next_scalar(text, pos))) break;
-        text = text.substr(0, start);
-    }
-    return text;
-}
-
-bool edit_journal_ends_cut(std::string_view text) { return edit_journal_trim_end(text).ends_with("\u2026"); }
 
 bool edit_journal_blank(char16_t u) { return u == 0x09 || u == 0x0A || u == 0x0B || u == 0x0D || u == 0x20 || u == 0xA0; }
 
@@ -126,7 +95,7 @@ std::optional<std::string> notice_for(std::string_view chart_ref, double now_ms)
 
 void remember_stored_edit(std::string_view chart_ref, std::string_view target) {
     auto& stored = edit_journal_cell().stored;
-    std::erase_if(stored, [&](const auto& p) { return p.first == chart_ref && p.second == target; });
+    plan::remove_string_pair(stored, chart_ref, target);  // the pair moves to the end
     stored.emplace_back(std::string(chart_ref), std::string(target));
     while (stored.size() > kStoredEditsKept) stored.erase(stored.begin());
 }
@@ -148,18 +117,9 @@ Json edit_journal_snapshot() {
 
 void reset_edit_journal() { edit_journal_cell() = EditJournalCell{}; }
 
-bool same_words(std::string_view shape_text, std::string_view stored_markup) {
-    return edit_journal_words(shape_text) == edit_journal_words(chart::chart_markup_to_edit_text(stored_markup));
-}
-
-bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup) {
-    return edit_journal_ends_cut(shape_text) && !same_words(shape_text, stored_markup);
-}
-
 bool shape_needs_full_text(std::string_view shape_text, std::string_view stored_markup) {
-    const bool words = same_words(shape_text, stored_markup);
-    if (edit_journal_ends_cut(shape_text) && !words) return true;
-    if (!words) return false;
+    if (chart::shows_cut_text(shape_text, stored_markup)) return true;
+    if (!chart::same_words(shape_text, stored_markup)) return false;  // the user changed the words
     return normalize_line_breaks(shape_text) !=
            normalize_line_breaks(chart::chart_markup_to_edit_text(stored_markup));
 }
@@ -188,12 +148,12 @@ std::size_t map_caret_to_stored(std::string_view shape_text, std::string_view st
     return i;
 }
 
-bool put_back_stored_text(OverlayHost& host, const std::string& chart_ref, std::string_view target) {
-    Result<Json> document = host.chart_document(chart_ref);
+bool put_back_stored_text(SlideActions& host, const std::string& chart_ref, std::string_view target) {
+    Result<Json> document = host.slide_chart_document(chart_ref);
     if (!document.ok()) return false;
     const std::optional<std::string> markup = chart::editable_text_value(document.value(), target);
     if (!markup) return false;
-    return host.set_element_text(chart_ref, target, chart::chart_markup_to_edit_text(*markup));
+    return host.write_element_text(chart_ref, target, chart::chart_markup_to_edit_text(*markup), true).ok();
 }
 
 }  // namespace kg::addin

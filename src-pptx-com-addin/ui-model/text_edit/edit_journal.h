@@ -17,7 +17,7 @@
 
 namespace kg::addin {
 
-class OverlayHost;
+class SlideActions;
 
 // A text with one line-break encoding: CR LF, then LF and vertical tab,
 // become CR; trailing CRs are dropped. Texts are compared after this.
@@ -67,19 +67,14 @@ Json edit_journal_snapshot();
 // target's stored markup read from the chart's document, written to the
 // shape as its edit text in a new undo entry. False when the document
 // cannot be read, the target has no text, or the host did not set it.
-bool put_back_stored_text(OverlayHost& host, const std::string& chart_ref, std::string_view target);
+bool put_back_stored_text(SlideActions& host, const std::string& chart_ref, std::string_view target);
 
 // Forgets everything this thread kept (the overlay went away; tests).
 void reset_edit_journal();
 
-// The shape's words (runs of characters that are not Unicode white space)
-// are the stored markup's edit text's words, in order.
-bool same_words(std::string_view shape_text, std::string_view stored_markup);
-// The shape shows a cut copy: it ends with "…" (trailing white space
-// aside) and its words differ.
-bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup);
-// The shape needs the stored text written back: a cut copy, or the same
-// words with other line breaks; not when the user changed the words.
+// The shape needs the stored text written back: a cut copy
+// (chart::shows_cut_text), or the same words with other line breaks; not
+// when the user changed the words.
 bool shape_needs_full_text(std::string_view shape_text, std::string_view stored_markup);
 // A caret in the shape's text (UTF-16 units) at the matching place of the
 // stored text's edit text (UTF-16 units).

@@ -24,7 +24,8 @@
 #include "src-pptx-com-addin/ui-model/toolbar/line_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/line_series_control.h"
 #include "src-pptx-com-addin/ui-model/toolbar/number_format_control.h"
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/lookup_maps.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/ui-model/toolbar/region_order_controls.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_label_toolbar.h"
 #include "src-pptx-com-addin/ui-model/toolbar/text_style_control.h"
@@ -209,7 +210,7 @@ ToolbarView toolbar_view_for_selection(const Json& document, const chart::ChartD
     out.reply = menu::toolbar_for_selection(context, false).value_or(Json(nullptr));
 
     toolbar_context.selected_keys = keys;
-    toolbar_context.swatch_colors = swatch_palette_colors();
+    toolbar_context.swatch_colors = overlay::swatch_palette_colors();
     Json axis_labels = Json::array();
     for (const menu::AxisLabelEntry& label : menu::axis_label_entries(drawing.elements, document))
         axis_labels.push_back(Json{{"side", label.side}, {"text", label.value}, {"index", label.index}});
@@ -218,8 +219,8 @@ ToolbarView toolbar_view_for_selection(const Json& document, const chart::ChartD
     Json gridlines = Json::array();
     for (const chart::DrawElement& drawn : drawing.elements) {
         if (drawn.kind != chart::ElementKind::Gridline) continue;
-        for (const std::string& key : item_key_texts(menu::selection_targets_for_element(document, drawing, drawn.id)))
-            if (key.starts_with("gridLine-")) gridlines.push_back(key);
+        for (const Json& target : menu::selection_targets_for_element(document, drawing, drawn.id))
+            if (std::optional<std::string> key = overlay::grid_line_key(target)) gridlines.push_back(std::move(*key));
     }
     toolbar_context.gridline_scope.first = std::move(gridlines);
     if (const auto layout = menu::cached_chart_layout(document)) {

@@ -49,10 +49,15 @@ std::optional<std::uint64_t> text_label_index(std::string_view text) {
     return value;
 }
 
-// The label-text path of the first selected data label: its key is
-// "dataLabel-<column>-<series|total>", the order in which the drawing names
-// its data labels.
-std::optional<std::string> text_label_data_label_text_path(const Json& document, const std::vector<std::string>& keys) {
+// The first selected data label: its key is "dataLabel-<column>-<series|
+// total>", the order in which the drawing names its data labels; none when
+// that key is unusable (later keys are not looked at).
+struct SelectedDataLabel {
+    std::uint64_t column = 0;
+    std::optional<std::uint64_t> series;  // none: the total label
+};
+
+std::optional<SelectedDataLabel> text_label_selected_data_label(const std::vector<std::string>& keys) {
     constexpr std::string_view kPrefix = "dataLabel-";
     for (const std::string& key : keys) {
         if (!key.starts_with(kPrefix)) continue;
@@ -65,13 +70,26 @@ std::optional<std::string> text_label_data_label_text_path(const Json& document,
             series = text_label_index(series_text);
             if (!series) return std::nullopt;
         }
-        if (!column) return std::nullopt;
-        std::string path;
-        for (const std::string& segment : data_label_override_path(document, *column, series))
-            path += (path.empty() ? "" : ".") + segment;
-        return path + ".textLabel";
+        if (!column || *column > std::uint64_t(INT64_MAX)) return std::nullopt;
+        return SelectedDataLabel{*column, series};
     }
     return std::nullopt;
+}
+
+// The label-text item of a data label: its override's `textLabel`, written
+// by the data-label text command.
+std::optional<ToolbarItem> data_label_text_item(const Json& document, const std::vector<std::string>& keys,
+                                                std::string id, std::string label, const std::string& text) {
+    const std::optional<SelectedDataLabel> selected = text_label_selected_data_label(keys);
+    if (!selected) return std::nullopt;
+    std::string path;
+    for (const std::string& segment : data_label_override_path(document, selected->column, selected->series))
+        path += (path.empty() ? "" : ".") + segment;
+    ItemAction action;
+    action.form = ItemActionForm::DataLabelText;
+    action.index = std::int64_t(selected->column);
+    action.text = selected->series ? std::to_string(*selected->series) : "total";
+    return make_toolbar_item(std::move(id), std::move(label), TextValue{path + ".textLabel", text}, std::move(action));
 }
 
 std::optional<std::string> text_label_base_path(const std::string& identity, const std::optional<std::string>& arrow) {
@@ -232,12 +250,13 @@ ItemSection text_label_toolbar(const Json& module, const ToolbarViewContext& con
                 text_label_item(id, family + " ▾", label_target_path(target, "fontFamily"), std::move(list), apply));
         } else if (key == "labelText") {
             const std::string text = text_member_or(config, "labelText");
-            const std::optional<std::string> path =
-                target.arrow_path ? std::optional<std::string>(*target.arrow_path + ".label")
-                                  : text_label_data_label_text_path(*context.document, context.selected_keys);
-            ToolbarItem item = make_toolbar_item(id, text.empty() ? "Label…" : "“" + text + "”", EmptyValue{});
-            if (path) item.value = TextValue{*path, text};
-            section.items.push_back(std::move(item));
+            std::string label = text.empty() ? "Label…" : "“" + text + "”";
+            std::optional<ToolbarItem> item;
+            if (target.arrow_path)
+                item = make_toolbar_item(id, label, TextValue{*target.arrow_path + ".label", text});
+            else
+                item = data_label_text_item(*context.document, context.selected_keys, id, label, text);
+            section.items.push_back(item ? std::move(*item) : make_toolbar_item(id, std::move(label), EmptyValue{}));
         } else if (key == "displayType") {
             const Json* current = module_member(config, "displayType");
             ListValue list;

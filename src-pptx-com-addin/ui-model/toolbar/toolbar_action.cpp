@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/ascii_text.h"
+#include "src-pptx-com-addin/ui-model/settings/ids_and_previews.h"
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/axis_label_styles.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/chart_type_writes.h"
@@ -85,9 +86,7 @@ std::optional<EditCommand> scatter_data_label(const ToolbarViewContext& context,
     constexpr std::string_view prefix = "dataLabel-";
     for (const std::string& selected : context.selected_keys) {
         if (selected.size() < 10 || !selected.starts_with(prefix)) continue;
-        std::size_t end = prefix.size();
-        while (end < selected.size() && selected[end] >= '0' && selected[end] <= '9') ++end;
-        std::string digits = selected.substr(prefix.size(), end - prefix.size());
+        std::string digits(leading_digits(std::string_view(selected).substr(prefix.size())));
         if (digits.empty() || std::find(series.begin(), series.end(), digits) != series.end()) continue;
         series.push_back(std::move(digits));
     }
@@ -258,6 +257,21 @@ std::optional<EditCommand> direct_labels(const ItemAction& action, const Json& v
         }
     }
     return make_composite_command(std::move(commands));
+}
+
+// A data label's own text: the label's override containers made, the text
+// written, and "text" added to the shown label parts when it is not blank.
+std::optional<EditCommand> data_label_text(const Json& document, const ItemAction& action, const Json& value) {
+    if (!value.is_string() || action.index < 0) return std::nullopt;
+    std::optional<std::uint64_t> series;
+    if (action.text != "total") {
+        std::uint64_t s = 0;
+        const char* end = action.text.data() + action.text.size();
+        const auto [at, ec] = std::from_chars(action.text.data(), end, s);
+        if (action.text.empty() || ec != std::errc() || at != end) return std::nullopt;
+        series = s;
+    }
+    return data_label_text_command(document, std::uint64_t(action.index), series, value.get_ref<const std::string&>());
 }
 
 std::optional<EditCommand> quick_style_font(const Json& document, std::string_view key, const Json& value) {
@@ -447,6 +461,8 @@ std::optional<EditCommand> apply_toolbar_action(const ToolbarItem& item, bool by
         return point_marker(action, item.id, key, value);
     case Form::DirectLabels:
         return direct_labels(action, value);
+    case Form::DataLabelText:
+        return data_label_text(document, action, value);
     case Form::OpenDataSheet:
         return std::nullopt;
     case Form::QuickStyleFont:

@@ -64,13 +64,14 @@ enum class ItemActionForm : std::uint8_t {
     ScatterDataLabel, NumberFormatEdit, ChartType, SeriesVisibilityOverride, SeriesVisibility, TextStyle,
     WaterfallColumnKind, WaterfallSegments, WaterfallConnector, StackOrder, ComboAxis, ComboSeriesType,
     WidthAndStyle, SmoothLine, OpenDataSheet, AxisPosition, SeriesStrokeStyle, LevelLineAxis, LineWidthAndStyle,
-    LabelPartsList, BreakStyle, GridlineStyle, ShadedRegion, PointMarker, DirectLabels,
+    LabelPartsList, BreakStyle, GridlineStyle, ShadedRegion, PointMarker, DirectLabels, DataLabelText,
 };
 
 // The form and its payload; each form reads only its own members:
-// `label_kind` (LabelStyle), `index` (series, connector), `text` (scope or
-// region path, chart kind, axis side, property, level-line id, path
-// prefix; WidthAndStyle's width path), `second_text` (WidthAndStyle's style
+// `label_kind` (LabelStyle), `index` (series, connector, a data label's
+// point), `text` (scope or region path, chart kind, axis side, property,
+// level-line id, path prefix; WidthAndStyle's width path; a data label's
+// series key, decimal or "total"), `second_text` (WidthAndStyle's style
 // path), `indices` (waterfall columns, direct-label series), `pairs`
 // (PointMarker's series and point keys) and the number-format edit's
 // `base_format`, `scale_down` and `sample`.

@@ -81,20 +81,6 @@ std::int64_t kit_slider_value_at(double left, double s, double x, std::int64_t m
 // Left and Down take 1 away, all clamped to the range.
 std::pair<bool, std::int64_t> kit_slider_key(std::uint32_t vk, std::int64_t value, std::int64_t min, std::int64_t max);
 
-// Keyboard focus among a window's items: from the current item (none: from
-// before the first for +1, after the last for -1) one step at a time,
-// wrapping around, to the first focusable item; with no other focusable
-// item the focus stays where it is. An empty list gives none.
-std::optional<std::size_t> focus_step(const std::vector<bool>& focusable, std::optional<std::size_t> current, int step);
-// Up (step -1) and Down (+1) among a panel's items by their boxes: among
-// the focusable items whose centre lies above the current box's top (or
-// below its bottom), the row nearest by the boxes' edges (the items whose
-// boxes overlap the nearest one's height), and in it the item nearest by
-// horizontal centre, the lower index on a tie. None there: the focus
-// stays. With no current item: the last focusable item (Up) or the first
-// (Down).
-std::optional<std::size_t> focus_vertical(const std::vector<bool>& focusable, const std::vector<Box>& boxes,
-                                          std::optional<std::size_t> current, int step);
 
 // The draw list of a laid-out panel or toolbar, offset by the origin.
 DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLayout& layout, const OverlayTheme& theme,

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <tuple>
 
 #include "base/number_text.h"
@@ -520,11 +519,7 @@ std::shared_ptr<toolkit::FontSet> icon_font_database() {
 }
 
 void warm_icon_fonts() {
-    // Without a thread the database is built on its first use.
-    try {
-        std::thread([] { (void)icon_font_database(); }).detach();
-    } catch (...) {
-    }
+    (void)icon_font_database();  // the one-time build; the painters share what it made
 }
 
 std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t height, KitColor colour) {

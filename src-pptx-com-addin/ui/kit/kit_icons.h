@@ -31,8 +31,10 @@ double icon_nominal_height(IconId id);
 // toolkit's font layer (FreeType), built once per process on first use and
 // shared read-only; null when no font could be loaded.
 std::shared_ptr<toolkit::FontSet> icon_font_database();
-// Builds the icon font database on a detached thread ahead of the first
-// icon with text.
+// Builds the icon font database ahead of the first icon with text. The
+// add-in runs it on its UI warm-up thread, which it joins at shut-down (a
+// thread left running would outlive the add-in's code); a painter that
+// needs the database meanwhile waits for it.
 void warm_icon_fonts();
 
 // Premultiplied BGRA pixels, `height` rows of icon_width_for_height; none

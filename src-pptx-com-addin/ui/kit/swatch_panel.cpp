@@ -20,19 +20,12 @@ KitRect kit_rect(const kg::Box& r, double grow = 0) {
 
 double channel_luminance(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
-// Six hex digits after trimming and a leading "#"; black when unreadable.
+// A swatch's colour by the hex rule of the colour texts (trimmed, any
+// leading "#" removed, six hex digits); black when unreadable.
 KitColor swatch_colour(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    std::uint32_t v = 0;
-    if (text.size() != 6) return KitColor{0, 0, 0, 1};
-    for (char c : text) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (d < 0) return KitColor{0, 0, 0, 1};
-        v = v * 16 + std::uint32_t(d);
-    }
-    return KitColor::rgb(v);
+    const std::optional<std::array<float, 4>> rgba = popups::hex_color_to_rgba(text);
+    if (!rgba) return KitColor{0, 0, 0, 1};
+    return KitColor{(*rgba)[0], (*rgba)[1], (*rgba)[2], (*rgba)[3]};
 }
 
 }  // namespace

@@ -290,7 +290,6 @@ TEST(KitSliders, ThumbValueAndKeys) {
 }  // namespace
 }  // namespace kg::addin::kit
 
-#include "src-pptx-com-addin/ui/kit/arrow_guide.h"
 #include "src-pptx-com-addin/ui/kit/layout_lists.h"
 
 namespace kg::addin::kit {
@@ -313,28 +312,6 @@ TEST(KitLayoutLists, MenuRowsCentresColumnsAndFlatLists) {
     ASSERT_EQ(per_row.size(), 2u);
     EXPECT_EQ(per_row[0], flatten_group_controls(rows[0].sections));
     EXPECT_TRUE(per_row[1].empty());
-}
-
-TEST(KitArrowGuide, AttachesToColumnTopsWithinTheTolerance) {
-    const std::vector<KitRect> bars = {{10, 50, 30, 100}, {60, 30, 80, 100}, {60, 70, 80, 100}};
-    // Ends 3 px above the tops of the first and second columns.
-    const auto guide = arrow_attachment_guide({{{20, 47}, {20, 20}, {70, 20}, {70, 27}}, {{0, 0}, {1, 1}}}, bars, false, 1);
-    ASSERT_TRUE(guide);
-    ASSERT_EQ(guide->shapes.size(), 3u);
-    const auto& path = std::get<PathShape>(guide->shapes[0]);
-    EXPECT_EQ(path.figures.size(), 2u + 4u);
-    EXPECT_EQ(path.figures[2], (std::vector<KitPoint>{{20, 47}, {20, 50}}));
-    EXPECT_EQ(path.figures[3], (std::vector<KitPoint>{{10, 50}, {30, 50}}));
-    EXPECT_EQ(path.figures[4], (std::vector<KitPoint>{{70, 27}, {70, 30}}));  // the upper of the stacked bars
-    EXPECT_EQ(path.stroke_width, 4);
-    EXPECT_EQ(std::get<CircleShape>(guide->shapes[2]).cx, 70);
-    EXPECT_EQ(guide->bounds, (KitRect{-5, -5, 85, 55}));
-    // Ends 10 px inside the columns find no bar.
-    EXPECT_FALSE(arrow_attachment_guide({{{20, 60}, {70, 40}}}, bars, false, 1));
-    // u = 0.5: the tolerance stays 0.5, the stroke is 2 wide.
-    const auto half = arrow_attachment_guide({{{20, 50.5f}, {70, 30.5f}}}, bars, false, 0.5f);
-    ASSERT_TRUE(half);
-    EXPECT_EQ(std::get<PathShape>(half->shapes[0]).stroke_width, 2);
 }
 
 }  // namespace
@@ -424,54 +401,6 @@ TEST(KitPanelLayout, TextEntryRowsStandInTheLabelColumn) {
     ASSERT_NE(dash, l.text_runs.end());
     EXPECT_EQ(dash->role, 2);
     EXPECT_EQ(l.surfaces.size(), 2u);  // the header band and the text-entry row
-}
-
-TEST(KitFocusStep, WalksToTheNextFocusableItemWrappingAroundTheEnds) {
-    const std::vector<bool> items{true, false, true, true};
-    const struct {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    } cases[] = {
-        {std::nullopt, +1, 0},  // from before the first
-        {std::nullopt, -1, 3},  // from after the last
-        {0, +1, 2},             // the unfocusable one is skipped
-        {3, +1, 0},             // Tab on the last wraps
-        {0, -1, 3},             // Shift+Tab on the first wraps
-        {2, -1, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(focus_step(items, c.from, c.step), c.to) << c.step;
-    // Alone, the focus stays; nothing focusable or no items gives none.
-    EXPECT_EQ(focus_step({false, true, false}, 1, +1), std::optional<std::size_t>(1));
-    EXPECT_EQ(focus_step({false, false}, std::nullopt, +1), std::nullopt);
-    EXPECT_EQ(focus_step({}, std::nullopt, +1), std::nullopt);
-}
-
-// Up and Down in a panel of two rows of three cells, the middle cell of the
-// lower row greyed out and its last cell a pixel higher than the others
-// (a swatch beside check boxes): they move by rows, to the nearest cell by
-// column.
-TEST(KitControls, UpAndDownMoveToTheNearestItemInTheRowAboveOrBelow) {
-    const std::vector<Box> boxes = {{0, 0, 50, 20},  {50, 0, 100, 20},  {100, 0, 150, 20},
-                                    {0, 22, 50, 42}, {50, 22, 100, 42}, {100, 21, 150, 41}};
-    const std::vector<bool> enabled = {true, true, true, true, false, true};
-    struct Case {
-        std::optional<std::size_t> from;
-        int step;
-        std::optional<std::size_t> to;
-    };
-    const Case cases[] = {
-        {5, -1, 2},             // Up from a lower cell: the cell above it
-        {3, -1, 0},
-        {1, +1, 3},             // the cell below is greyed: the nearest enabled, lower index first
-        {2, +1, 5},
-        {0, -1, 0},             // nothing above: the focus stays
-        {5, +1, 5},             // nothing below
-        {std::nullopt, -1, 5},  // from no focus: the last, or the first
-        {std::nullopt, +1, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(focus_vertical(enabled, boxes, c.from, c.step), c.to) << (c.from ? int(*c.from) : -1) << " " << c.step;
 }
 
 }  // namespace

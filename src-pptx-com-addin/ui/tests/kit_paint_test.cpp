@@ -319,7 +319,7 @@ TEST(KitPanelPainting, JoinedControlsAndInnerOutlines) {
 }  // namespace
 }  // namespace kg::addin::kit
 
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/ui/kit/swatch_panel.h"
 
 namespace kg::addin::kit {
@@ -327,7 +327,7 @@ namespace {
 
 std::vector<SwatchGroup> swatch_groups() {
     return {SwatchGroup{"Presentation colors", {}, false, true}, SwatchGroup{"Hidden", {}, false, false},
-            SwatchGroup{"Standard colors", toolbar::swatch_palette_colors(), true, true}};
+            SwatchGroup{"Standard colors", overlay::swatch_palette_colors(), true, true}};
 }
 
 TEST(KitSwatchPanel, RowsBandsPlacementAndKeys) {
@@ -360,6 +360,33 @@ TEST(KitSwatchPanel, RowsBandsPlacementAndKeys) {
     EXPECT_EQ(swatch_panel_key(l.cells, 56, SwatchKey::Up), (SwatchKeyResult{K::Focus, 51}));
     EXPECT_EQ(swatch_panel_key(l.cells, std::nullopt, SwatchKey::Activate), (SwatchKeyResult{K::Close, std::nullopt}));
     EXPECT_EQ(swatch_panel_key(l.cells, std::nullopt, SwatchKey::Up), (SwatchKeyResult{K::Focus, 0}));
+}
+
+// A colour text painted as the user typed it: blanks of any kind around
+// it and repeated "#"s are no part of the colour; a text that is no six
+// hex digits paints black.
+TEST(KitSwatchPanel, SwatchesPaintTheirTypedColour) {
+    const std::vector<SwatchGroup> groups = {
+        SwatchGroup{"Presentation colors", {"##ABCDEF", "#abcdef\t", "\u00A0abcdef\u3000", "#abcd"}, false, true}};
+    const SwatchPanelLayout l = layout_swatch_panel(groups, {12, 0, 60, 4}, {0, 0, 220, 340}, 1.0);
+    const DrawList list = color_swatch_panel(groups, l, std::nullopt, std::nullopt, std::nullopt, default_theme(), 1.0,
+                                             kit_icon_source());
+    const auto fill_of = [&](std::size_t cell) -> std::optional<KitColor> {
+        const kg::Box& r = l.cells.at(cell).rect;
+        for (const KitShape& shape : list)
+            if (const auto* box = std::get_if<RoundRectShape>(&shape);
+                box && box->rect == KitRect{float(r.left), float(r.top), float(r.right), float(r.bottom)})
+                return box->fill;
+        return std::nullopt;
+    };
+    for (std::size_t cell = 0; cell < 4; ++cell) {
+        const std::optional<KitColor> fill = fill_of(cell);
+        ASSERT_TRUE(fill) << groups[0].swatches[cell];
+        const bool readable = cell < 3;
+        EXPECT_FLOAT_EQ(fill->r, readable ? 0xAB / 255.0f : 0) << groups[0].swatches[cell];
+        EXPECT_FLOAT_EQ(fill->g, readable ? 0xCD / 255.0f : 0) << groups[0].swatches[cell];
+        EXPECT_FLOAT_EQ(fill->b, readable ? 0xEF / 255.0f : 0) << groups[0].swatches[cell];
+    }
 }
 
 TEST(KitSwatchPanel, PaintedPanelMatchesItsGolden) {

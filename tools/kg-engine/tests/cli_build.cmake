@@ -42,3 +42,31 @@ file(READ "${_build_dir}/annotated.svg" _annotated_svg)
 if(NOT _annotated_svg MATCHES "<svg ")
   message(FATAL_ERROR "build --svg wrote no SVG picture of the annotated chart")
 endif()
+
+# The per-series stroke lists of the bars may be objects keyed by the series
+# index as well as arrays: series 1 gets its own colour and width, series 0
+# keeps the white 1 px outline.
+file(WRITE "${_build_dir}/keyed_strokes.json" [=[
+{"chartType": "stackedBar", "canvas": {"width": 800, "height": 450},
+ "seriesData": [["", "A", "B"], ["North", 37, 20], ["South", 12, 8]],
+ "bar": {"seriesStrokes": {"1": "#FF0000"}, "seriesStrokeWidths": {"1": 2}},
+ "axes": {"left": {"id": "primaryRange", "visible": true}, "bottom": {"id": "domain", "visible": true}}}
+]=])
+execute_process(COMMAND ${KG_TOOL} build ${_build_dir}/keyed_strokes.json RESULT_VARIABLE rc OUTPUT_VARIABLE _drawing)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "build of the keyed stroke lists failed (${rc})")
+endif()
+string(JSON _n LENGTH "${_drawing}" elements)
+math(EXPR _last "${_n} - 1")
+set(_strokes "")
+foreach(_i RANGE ${_last})
+  string(JSON _id GET "${_drawing}" elements ${_i} id)
+  if(_id MATCHES "^segment-0-[01]$")
+    string(JSON _colour GET "${_drawing}" elements ${_i} stroke color)
+    string(JSON _width GET "${_drawing}" elements ${_i} stroke_width)
+    list(APPEND _strokes "${_id}=${_colour}/${_width}")
+  endif()
+endforeach()
+if(NOT _strokes STREQUAL "segment-0-0=#FFFFFF/0.75;segment-0-1=#FF0000/1.5")
+  message(FATAL_ERROR "keyed stroke lists drawn as ${_strokes}")
+endif()

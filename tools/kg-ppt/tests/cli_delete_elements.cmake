@@ -48,3 +48,61 @@ string(JSON before REMOVE "${before}" canvas)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "Delete changed more than the region:\n${before}\n${after}")
 endif()
+
+# A pie's data label that does not fit its slice is drawn outside, as the
+# slice's series label: Delete on it hides the data label as well, so the
+# label is gone (the series label alone would come back as the overflowing
+# data label).
+expect_run(ARGS new pie.pptx EXIT 0)
+expect_run(ARGS insert pie.pptx --slide 1 --type pie --at 100,50,600,337.5 EXIT 0)
+deck_charts(charts pie.pptx)
+string(JSON pie_ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set pie.pptx ${pie_ref} seriesLabels.visible=false annotations.dataLabels.visible.0=true
+           annotations.dataLabels.visible.1=true annotations.dataLabels.visible.2=true
+           annotations.dataLabels.visible.3=true seriesData.2.1=1 EXIT 0)
+function(pie_label_boxes file out)
+  deck_charts(charts ${file})
+  string(JSON n LENGTH "${charts}" charts 0 elements)
+  math(EXPR last "${n} - 1")
+  set(keys "")
+  foreach(i RANGE ${last})
+    string(JSON key GET "${charts}" charts 0 elements ${i} key)
+    if(key MATCHES "Label-")
+      string(JSON left GET "${charts}" charts 0 elements ${i} left)
+      string(JSON top GET "${charts}" charts 0 elements ${i} top)
+      list(APPEND keys "${key}@${left},${top}")
+    endif()
+  endforeach()
+  set(${out} "${keys}" PARENT_SCOPE)
+endfunction()
+pie_label_boxes(pie.pptx _labels)
+list(FILTER _labels INCLUDE REGEX "^seriesLabel-1@")
+if(NOT _labels MATCHES "^seriesLabel-1@([0-9]+)[.0-9]*,([0-9]+)[.0-9]*$")
+  pie_label_boxes(pie.pptx _all)
+  message(FATAL_ERROR "the small slice's data label is not drawn outside: ${_all}")
+endif()
+math(EXPR _x "${CMAKE_MATCH_1} + 2" OUTPUT_FORMAT DECIMAL)
+math(EXPR _y "${CMAKE_MATCH_2} + 6" OUTPUT_FORMAT DECIMAL)
+file(WRITE delete_pie.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"wait\", \"ms\": 50}
+{\"action\": \"click\", \"x\": ${_x}, \"y\": ${_y}, \"state\": true}
+{\"action\": \"wait\", \"ms\": 600}
+{\"action\": \"key\", \"key\": \"Delete\"}
+{\"action\": \"wait\", \"ms\": 50}
+")
+run_drag(pie.pptx delete_pie.jsonl pie_deleted.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 3 _clicked)
+string(JSON _selected GET "${_clicked}" state korvagraph_selection element_keys 0)
+if(NOT _selected STREQUAL "seriesLabel-1")
+  message(FATAL_ERROR "the click selected ${_selected}, not the outside label:\n${_clicked}")
+endif()
+deck_charts(charts pie_deleted.pptx)
+string(JSON _hidden GET "${charts}" charts 0 document pie dataLabels overrides 1 visible)
+if(NOT _hidden STREQUAL "OFF")
+  message(FATAL_ERROR "the data label of slice 1 is not hidden: ${_hidden}")
+endif()
+pie_label_boxes(pie_deleted.pptx _after)
+if(_after MATCHES "seriesLabel-1@" OR NOT _after MATCHES "dataLabel-0-0@")
+  message(FATAL_ERROR "after Delete the labels are ${_after}")
+endif()

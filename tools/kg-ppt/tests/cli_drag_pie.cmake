@@ -110,3 +110,24 @@ string(JSON original GET "${charts}" charts 0 document)
 if(NOT undone STREQUAL original)
   message(FATAL_ERROR "the undo did not restore the pie:\n${undone}")
 endif()
+
+# The cursor over a slice's handle follows the slice's direction: slice 0
+# (North) points right of twelve o'clock, so its explode handle at
+# (473, 208.7) pt gives the left-right cursor; slice 1 (South) points down
+# and to the left, and its handle gives the diagonal one.
+file(WRITE cursor.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 520, "y": 200}
+{"action": "wait", "ms": 600}
+{"action": "pointer", "x": 473.0, "y": 208.8}
+{"action": "click", "x": 379.6, "y": 260.4}
+{"action": "wait", "ms": 600}
+{"action": "pointer", "x": 366.44, "y": 286.11}
+]=])
+run_drag(deck.pptx cursor.jsonl cursor.pptx)
+string(REGEX MATCHALL "\"action\":\"pointer\",\"cursor\":\"[a-z]+\"" cursors "${drag_out}")
+set(want_cursors "\"action\":\"pointer\",\"cursor\":\"we\"" "\"action\":\"pointer\",\"cursor\":\"nesw\"")
+if(NOT cursors STREQUAL want_cursors)
+  message(FATAL_ERROR "the slice handles' cursors are ${cursors}, not ${want_cursors}:\n${drag_out}")
+endif()

@@ -187,3 +187,31 @@ string(JSON changed GET "${reply}" changed)
 if(changed)
   message(FATAL_ERROR "a second ResetSpacing changed something:\n${reply}")
 endif()
+
+# A gap is painted as a hatched band: with the title 2 em from the plot,
+# its inner gap runs from 70.8 to 89.2 pt down the slide, and along a row
+# through it the screen alternates between the band's tint and its
+# diagonal lines (a flat band would show one colour).
+file(COPY_FILE deck.pptx hatched.pptx)
+expect_run(ARGS set hatched.pptx ${ref} "title.spacing={\"inner\":2}" EXIT 0)
+set(points "")
+foreach(i RANGE 0 15)
+  math(EXPR x "500 + ${i}")
+  list(APPEND points "[${x}, 80]")
+endforeach()
+list(JOIN points ", " points)
+file(WRITE hatch.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"wait\", \"ms\": 50}
+{\"action\": \"click\", \"x\": 150, \"y\": 60}
+{\"action\": \"wait\", \"ms\": 600}
+{\"action\": \"snapshot\", \"colours_at\": [${points}]}
+")
+run_drag(hatched.pptx hatch.jsonl hatched_out.pptx)
+string(REGEX MATCH "\"colours\":\\[[^]]*\\]" colours "${drag_out}")
+string(REGEX MATCHALL "#[0-9A-F]+" seen "${colours}")
+list(LENGTH seen probed)
+list(REMOVE_DUPLICATES seen)
+list(LENGTH seen distinct)
+if(NOT probed EQUAL 16 OR distinct LESS 2)
+  message(FATAL_ERROR "the title's gap is not hatched (${colours}):\n${drag_out}")
+endif()

@@ -11,13 +11,16 @@ execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RE
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
 
-file(WRITE bar.jsonl [=[
+# The title's edit opened by a double-click on it.
+set(_edit_title [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 220, "y": 111}
 {"action": "double_click", "x": 220, "y": 111, "state": true}
 {"action": "wait", "ms": 400}
+]=])
+file(WRITE bar.jsonl "${_edit_title}" [=[
 {"action": "format_bar", "button": "Bold"}
 {"action": "format_bar", "button": "Colour(12582912)"}
 {"action": "format_bar", "button": "Align(2)", "state": true}
@@ -82,3 +85,29 @@ foreach(_pair "text;<font face=\"Arial\">Bold red title</font>" "fontWeight;bold
     message(FATAL_ERROR "the title's ${_key} is ${_got}, not ${_want}")
   endif()
 endforeach()
+
+# A chart text that PowerPoint shows formatted in part when its edit ends
+# (here the first three letters of the title made bold meanwhile) is given
+# one format again, the chart's, and the chart is drawn anew.
+file(WRITE mixed.jsonl "${_edit_title}" [=[
+{"action": "call", "method": "ObjectModel", "request": {"action": "set", "path": "ActivePresentation.Slides(1).Shapes(\"Korvagraph chart\").GroupItems(\"title\").TextFrame.TextRange.Characters(1,3).Font.Bold", "value": -1}}
+{"action": "call", "method": "ObjectModel", "request": {"path": "ActivePresentation.Slides(1).Shapes(\"Korvagraph chart\").GroupItems(\"title\").TextFrame.TextRange.Font.Bold"}}
+{"action": "key", "key": "Escape"}
+{"action": "wait", "ms": 300}
+{"action": "call", "method": "ObjectModel", "request": {"path": "ActivePresentation.Slides(1).Shapes(\"Korvagraph chart\").GroupItems(\"title\").TextFrame.TextRange.Font.Bold"}}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx mixed.jsonl RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "mixed format script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+list(GET _replies 8 _mixed)
+string(JSON _bold GET "${_mixed}" reply value)
+list(GET _replies 9 _ended)
+list(GET _replies 11 _after)
+string(JSON _bold_after GET "${_after}" reply value)
+if(NOT _bold EQUAL -2 OR NOT _bold_after EQUAL 0
+   OR NOT _ended MATCHES "INFO text format: formatted in part, not kept: title \\(bold\\)"
+   OR NOT _ended MATCHES "drawn after the edit \\([0-9]+ writes; its formatting changed\\)")
+  message(FATAL_ERROR "the title formatted in part was not given one format (bold ${_bold}, then ${_bold_after}):\n${_ended}")
+endif()

@@ -20,21 +20,28 @@ file(WRITE several.jsonl [=[
 {"action": "wait", "ms": 300, "state": true}
 {"action": "save"}
 ]=])
-execute_process(COMMAND ${KG_TOOL} script deck.pptx several.jsonl --out several.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
-  message(FATAL_ERROR "move script failed (${rc}):\n${out}\n${err}")
-endif()
+# Runs several.jsonl on a deck (saved to out_pptx) and checks that the
+# Ctrl-press held both charts; the replies in `out` and `replies`. Replies:
+# start, click, wait, drag, wait (both held), mouse_down, two pointers,
+# snapshot, mouse_up, wait (the move), save, quit.
+function(move_both deck out_pptx)
+  execute_process(COMMAND ${KG_TOOL} script ${deck} several.jsonl --out ${out_pptx}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+    message(FATAL_ERROR "move script on ${deck} failed (${rc}):\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" replies "${out}")
+  list(GET replies 4 both)
+  string(JSON held LENGTH "${both}" state overlay selected_charts)
+  if(NOT held EQUAL 2)
+    message(FATAL_ERROR "the Ctrl-press did not hold both charts: ${both}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(replies "${replies}" PARENT_SCOPE)
+endfunction()
+move_both(deck.pptx several.pptx)
 if(NOT EXISTS several-mid.png)
   message(FATAL_ERROR "several-mid.png was not written")
-endif()
-# Replies: start, click, wait, drag, wait (both held), mouse_down, two
-# pointers, snapshot, mouse_up, wait (the move), save, quit.
-string(REGEX MATCHALL "[^\n]+" replies "${out}")
-list(GET replies 4 both)
-string(JSON held LENGTH "${both}" state overlay selected_charts)
-if(NOT held EQUAL 2)
-  message(FATAL_ERROR "the Ctrl-press did not hold both charts: ${both}")
 endif()
 list(GET replies 10 moved)
 string(JSON charts GET "${moved}" state overlay last_move charts)
@@ -186,4 +193,41 @@ string(JSON left_after LENGTH "${toggled}" state overlay selected_charts)
 string(JSON kept GET "${toggled}" state overlay selected_charts 0 shape_id)
 if(NOT held EQUAL 2 OR NOT left_after EQUAL 1 OR NOT kept EQUAL right)
   message(FATAL_ERROR "the Ctrl-click on a held chart did not take it out: ${toggled}")
+endif()
+
+# A held chart whose stored format is a newer one (its KGNATIVE tag "2") is
+# moved along but never loaded into the overlay's model of a chart: its
+# preview is refused as not editable, and the move goes on.
+expect_run(ARGS new newer.pptx EXIT 0)
+expect_run(ARGS insert newer.pptx --slide 1 --type stackedBar --at 60,60,380,220 EXIT 0)
+file(REMOVE_RECURSE newer_parts)
+file(MAKE_DIRECTORY newer_parts)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ../newer.pptx WORKING_DIRECTORY newer_parts)
+file(GLOB _tags newer_parts/ppt/tags/*.xml)
+set(newer_ref "")
+foreach(_tag IN LISTS _tags)
+  file(READ "${_tag}" _xml)
+  string(REPLACE "name=\"KGNATIVE\" val=\"1\"" "name=\"KGNATIVE\" val=\"2\"" _new "${_xml}")
+  if(NOT _new STREQUAL _xml)
+    file(WRITE "${_tag}" "${_new}")
+    string(REGEX MATCH "name=\"KGNATIVEID\" val=\"([^\"]+)\"" _id "${_xml}")
+    set(newer_ref "pptcom:${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+file(GLOB_RECURSE _parts RELATIVE "${CMAKE_CURRENT_BINARY_DIR}/newer_parts" "${CMAKE_CURRENT_BINARY_DIR}/newer_parts/*")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../newer2.pptx --format=zip ${_parts} WORKING_DIRECTORY newer_parts)
+expect_run(ARGS insert newer2.pptx --slide 1 --type stackedBar --at 520,60,380,220 EXIT 0)
+if(newer_ref STREQUAL "pptcom:")
+  message(FATAL_ERROR "no chart's format marker was found to change")
+endif()
+# The first script: the left (newer) chart clicked, the right one added,
+# the right one dragged with the left one along.
+move_both(newer2.pptx newer_moved.pptx)
+if(NOT out MATCHES "INFO overlay: ${newer_ref} has no preview: the chart has no editable document \\(not_editable\\)")
+  message(FATAL_ERROR "the newer chart's preview was not refused:\n${out}")
+endif()
+list(GET replies 10 moved)
+string(JSON moved_charts GET "${moved}" state overlay last_move charts)
+if(NOT moved_charts EQUAL 2)
+  message(FATAL_ERROR "the move did not carry both charts: ${moved}")
 endif()

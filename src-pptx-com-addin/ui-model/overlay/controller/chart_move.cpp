@@ -81,26 +81,6 @@ FrameResizeStep frame_resize_step(const chart::Rect& from, OverlayPoint grab, Ov
     return step;
 }
 
-PlotFrame frame_for_plot_box(const chart::Rect& from, std::uint8_t g, const chart::Rect& plot,
-                             const chart::Rect& current, const FrameMargins& m) {
-    // Which edges follow the plot box: left, top, right, bottom.
-    static constexpr bool kFollows[8][4] = {
-        {true, true, false, false}, {false, true, true, false}, {true, false, false, true}, {false, false, true, true},
-        {false, true, false, false}, {true, false, false, true}, {true, false, false, false}, {false, false, true, false},
-    };
-    const bool* f = kFollows[g < 8 ? g : 3];
-    const double left = std::min(plot.x - m.left, from.right() - kMinBox);
-    const double top = std::min(plot.y - m.top, from.bottom() - kMinBox);
-    const double l = f[0] ? left : from.x, t = f[1] ? top : from.y;
-    const double r = f[2] ? std::max(plot.right() + m.right, l + kMinBox) : from.right();
-    const double b = f[3] ? std::max(plot.bottom() + m.bottom, t + kMinBox) : from.bottom();
-    PlotFrame out{{l, t, r - l, b - t}, false};
-    const auto differs = [](double a, double c) { return !(std::fabs(a - c) < 0.05); };
-    out.changed = differs(out.frame.x, current.x) || differs(out.frame.y, current.y) ||
-                  differs(out.frame.width, current.width) || differs(out.frame.height, current.height);
-    return out;
-}
-
 PlotResizeStep plot_resize_step(const chart::Rect& from, const chart::Rect& pf, const FrameMargins& margins,
                                 OverlayPoint grab, OverlayPoint p, std::uint8_t g, ChartModifiers m,
                                 const SnapSettings& settings, const std::vector<chart::Rect>& others) {
@@ -113,14 +93,8 @@ PlotResizeStep plot_resize_step(const chart::Rect& from, const chart::Rect& pf, 
     PlotResizeStep step;
     step.plot_to = snap.rect;
     step.snap_lines = std::move(snap.guides);
-    step.frame_box = frame_for_plot_box(from, g, raw, from, margins).frame;
-    // The bottom grip's frame keeps its left edge at the press.
-    if (g == 5) {
-        const double right = step.frame_box.right();
-        step.frame_box.x = from.x;
-        step.frame_box.width = right - from.x;
-    }
-    step.to = frame_for_plot_box(from, g, step.plot_to, from, margins).frame;
+    step.frame_box = handles::resize_frame_by_handle(from, g, raw, from, frame_insets_of(margins)).frame;
+    step.to = handles::resize_frame_by_handle(from, g, step.plot_to, from, frame_insets_of(margins)).frame;
     return step;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/element_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
 
@@ -64,17 +65,9 @@ struct FrameMargins {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The frame that follows a resized plot box: each grip moves only its own
-// edges of `from` (a top grip its top, a corner its two edges), a moved
-// edge lies its margin beyond the plot box, never closer than 36 points to
-// the opposite edge. `changed` when any number differs from `current` by
-// 0.05 points or more.
-struct PlotFrame {
-    chart::Rect frame;
-    bool changed = false;
-};
-PlotFrame frame_for_plot_box(const chart::Rect& from, std::uint8_t grip, const chart::Rect& plot,
-                             const chart::Rect& current, const FrameMargins& margins);
+// The insets a resized frame keeps around its plot box, as the frame
+// handles' resize takes them.
+inline handles::PixelBox frame_insets_of(const FrameMargins& m) { return {m.left, m.top, m.right, m.bottom}; }
 
 struct PlotResizeStep {
     chart::Rect plot_to;    // the plot box, snapped

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/ui-model/overlay/controller/overlay_host.h"
+#include "src-pptx-com-addin/ui-model/overlay/controller/slide_interfaces.h"
 
 namespace kg::addin {
 
@@ -25,14 +25,14 @@ struct CommitReport {
     double reshown_ms = 0;  // set by the caller when the chart shows again
 };
 
-CommitReport commit_shaded_region_drag(OverlayHost& host, const std::string& chart_ref,
+CommitReport commit_shaded_region_drag(SlideActions& host, const std::string& chart_ref,
                                        std::optional<std::string>& pending_reshow, const EditCommand& region);
-CommitReport commit_drag_writes(OverlayHost& host, const std::string& chart_ref,
+CommitReport commit_drag_writes(SlideActions& host, const std::string& chart_ref,
                                 std::optional<std::string>& pending_reshow, std::string_view kind,
                                 std::vector<DocumentWrite> writes, double from, double to);
-// Completes the report from the host's answer; a failure is logged as
-// "<failure text>: <message> (<code>)".
-void complete_commit_report(OverlayHost& host, std::optional<std::string>& pending_reshow, CommitReport& report,
+// Completes the report from the host's answer (timed and logged through
+// the platform); a failure is logged as "<failure text>: <message> (<code>)".
+void complete_commit_report(std::optional<std::string>& pending_reshow, CommitReport& report,
                             const Result<ChartWriteAnswer>& answer, std::string_view failure_text);
 
 // The report's JSON form under the names the overlay-state report uses.

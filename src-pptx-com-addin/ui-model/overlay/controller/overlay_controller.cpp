@@ -141,7 +141,7 @@ std::vector<HandleTarget> collect_handle_targets(const OverlayController& c) {
         axis_bound_targets(ends, {model.left_pt, model.top_pt}, across, out);
     }
     if (!dragging) {
-        if (model.pie_measure) controller_append(out, pie_slice_targets(model, *model.pie_measure, ids));
+        if (model.pie_geometry) controller_append(out, pie_slice_targets(model, *model.pie_geometry, ids));
         controller_append(out, scatter_point_handles(model, ids));
         controller_append(out, series_label_targets(model, ids));
     }

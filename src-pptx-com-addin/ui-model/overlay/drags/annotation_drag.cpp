@@ -190,10 +190,8 @@ handles::HandleWrites annotation_drag_writes(const AnnotationDrag& drag) {
 }
 
 std::optional<std::string> annotation_drag_readout(const AnnotationDrag& drag) {
-    if (const auto* d = std::get_if<handles::OffsetHandle>(&drag.maths)) {
-        if (!d->moved) return std::nullopt;
-        return "Offset " + handles::signed_pixel_text(d->current);
-    }
+    // A CAGR end reads its offset; a difference arrow's connector reads nothing.
+    if (const auto* d = std::get_if<handles::OffsetHandle>(&drag.maths)) return d->moved ? handles::offset_readout(*d) : std::nullopt;
     if (const auto* d = std::get_if<handles::CagrBothDrag>(&drag.maths)) return handles::moved_readout(*d);
     return std::nullopt;
 }

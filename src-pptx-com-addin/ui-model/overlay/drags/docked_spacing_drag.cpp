@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/number_text.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -61,10 +62,10 @@ SpacingDrag build_spacing_drag(const DockedSpacingTarget& target, std::string_vi
     d.max_gap = band.size + std::fmax(target.plot_extent - 50, 0);
     d.target = target.name;
     d.key = key == "edge" ? "edge" : "inner";
-    if (target.side == "bottom") d.direction = -1, d.follows_y = true;
-    else if (target.side == "top") d.direction = 1, d.follows_y = true;
-    else if (target.side == "left") d.direction = 1, d.follows_y = false;
-    else d.direction = -1, d.follows_y = false;
+    // The dock side says which axis the gap follows and which way widens it.
+    const auto [vertical, sign] = parse_axis_side(target.side);
+    d.direction = sign;
+    d.follows_y = vertical;
     d.press_x = press_x;
     d.press_y = press_y;
     return d;

@@ -120,21 +120,23 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
         const OverlayPoint b = slide_pt_to_chart_px(model, {target.box.x + target.box.width, target.box.y + target.box.height});
         box = {a.x, a.y, b.x - a.x, b.y - a.y};
     }
+    // What the document and the layout say of the legend: its place, dock
+    // zones and spacing.
+    const LegendLayout l = legend_layout(model.document, layout, model.elements);
+    if (l.block == LegendLayout::Block::None) return std::nullopt;
     LegendDrag d;
     d.insets = frame_insets(layout);
-    d.zones = handles::legend_dock_zones(d.insets.width, d.insets.height, 0, box.width, box.height);
+    d.zones = l.zones;
     handles::LegendPlacement start;
-    if (const Json* p = get_path_value(model.document, "legend.position"); p && p->is_string())
-        start.anchor = handles::parse_legend_anchor(p->get<std::string>());
-    start.x = number_at(model.document, "legend.x").value_or(0);
-    start.y = number_at(model.document, "legend.y").value_or(0);
-    const Json* o = get_path_value(model.document, "legend.orientation");
-    start.horizontal = o && o->is_string() && o->get<std::string>() == "horizontal";
-    d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
+    start.anchor = l.anchor;
+    start.x = l.x;
+    start.y = l.y;
+    start.horizontal = l.horizontal;
+    d.dock = handles::new_legend_dock_drag(l.name, start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
                                            cy, d.insets);
     d.box_width = box.width;
     d.box_height = box.height;
-    if (const Json* spacing = get_path_value(model.document, "legend.spacing")) d.spacing = *spacing;
+    if (!l.spacing.is_null()) d.spacing = l.spacing;
     return d;
 }
 
@@ -142,8 +144,10 @@ std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const Leg
 // corner onto the same twelve docks, or set free.
 std::optional<LegendDrag> begin_size_key_drag(const OverlayModel& model, double cx, double cy) {
     const chart::ChartLayout& layout = *model.layout;
-    if (!layout.frames || !layout.frames->size_key) return std::nullopt;
-    const LegendLayout l = size_key_layout(model.document, layout, *layout.frames->size_key);
+    // The key's box as the host measures its texts.
+    const std::optional<chart::Rect> key_box = size_key_layout_measured(layout);
+    if (!key_box) return std::nullopt;
+    const LegendLayout l = size_key_layout(model.document, layout, *key_box);
     LegendDrag d;
     d.insets = frame_insets(layout);
     d.zones = l.zones;
@@ -183,7 +187,7 @@ std::optional<HandleDrag> begin_bar_gap_drag(const OverlayModel& model, const Ba
         const auto at_far = elements_at_bar_padding(model.document, model.left_pt, model.top_pt, kGapModelFar);
         if (at_zero && at_far) d.scale = bar_gap_drag_speed(t.series, t.side, *at_zero, *at_far);
     }
-    return HandleDrag{t, DragKind::BarGap, d, model.layout, false, {}};
+    return HandleDrag{t, drag_kind_of_target(t), d, model.layout, false, {}};
 }
 
 bool move_value_drag(HandleDrag& drag, double cx, double cy);
@@ -509,7 +513,7 @@ std::optional<HandleDrag> begin_label_drag(const OverlayModel& model, const Labe
     l.grab_x = cx - now.x;
     l.grab_y = cy - now.y;
     l.automatic = !offset;
-    return HandleDrag{target, DragKind::LabelPlacement, std::move(d), model.layout, false, {}};
+    return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
 }
 
 // The pointer on the chart as drawn (with the break) read as a value, and
@@ -544,7 +548,7 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
     auto d = build_axis_break_drag(geometry, mode, *index, at.x, at.y);
     if (!d) return std::nullopt;
     // The drawn chart's scale reads the pointer; the drag works on the chart without the break.
-    return HandleDrag{target, DragKind::AxisBreak, std::move(*d), model.layout, false, {}};
+    return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
 }
 
 std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const SpacingTarget& target, double cx,
@@ -556,7 +560,7 @@ std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const Sp
     if (!t) return std::nullopt;
     DockedSpacingHandleDrag d{build_spacing_drag(*t, target.side, model.document, cx, cy),
                               slide_pt_to_chart_px(model, target.at)};
-    return HandleDrag{target, DragKind::DockedSpacing, std::move(d), model.layout, false, {}};
+    return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
 }
 
 std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const HandleTarget& target, double cx,
@@ -566,44 +570,42 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         return begin_axis_break_drag(model, target, cx, cy);
     if (const auto* t = std::get_if<LabelTarget>(&target)) return begin_label_drag(model, *t, cx, cy);
     if (const auto* t = std::get_if<PieTarget>(&target)) {
-        if (!model.layout || !model.pie_measure) return std::nullopt;
-        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
-        auto d = begin_pie_drag(t->shape, t->index, geometry, model.document, cx, cy);
+        if (!model.pie_geometry) return std::nullopt;
+        auto d = begin_pie_drag(t->shape, t->index, *model.pie_geometry, model.document, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::Pie, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<PieLabelTarget>(&target)) {
-        if (!model.layout || !model.pie_measure) return std::nullopt;
-        const PieGeometry geometry = pie_geometry_of_measure(*model.layout, *model.pie_measure);
+        if (!model.pie_geometry) return std::nullopt;
         // The label's centre, in chart pixels.
         const OverlayPoint centre =
             slide_pt_to_chart_px(model, {t->box.x + t->box.width / 2, t->box.y + t->box.height / 2});
-        auto d = begin_pie_label_drag(t->index, geometry, model.document, centre.x, centre.y, cx, cy);
+        auto d = begin_pie_label_drag(t->index, *model.pie_geometry, model.document, centre.x, centre.y, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::PieLabelPlacement, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     // The kinds that need no cartesian layout.
     if (std::holds_alternative<ScatterSizeTarget>(target)) {
         const double d = scatter_start_diameter(model.document);
-        return HandleDrag{target, DragKind::ScatterResize, ScatterResizeDrag{cx, cy, d, d}, model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), ScatterResizeDrag{cx, cy, d, d}, model.layout, false, {}};
     }
     if (const auto* t = std::get_if<CornerRadiusTarget>(&target)) {
         if (!get_path_value(model.document, "bar.cornerRadius")) return std::nullopt;
         const double r = corner_radius_at_press(model.document);
         handles::CornerRadiusDrag d{cx, cy, t->dx < 0 ? -1.0 : 1.0, t->dy < 0 ? -1.0 : 1.0, r, r};
-        return HandleDrag{target, DragKind::BarCornerRadius, d, model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), d, model.layout, false, {}};
     }
     if (const auto* t = std::get_if<TextBoxMoveTarget>(&target)) {
         const OverlayPoint a = slide_pt_to_chart_px(model, {t->box.x, t->box.y});
         const OverlayPoint b = slide_pt_to_chart_px(model, {t->box.x + t->box.width, t->box.y + t->box.height});
         auto d = build_text_box_move(model.document, t->box_id, text_box_frame(model), b.x - a.x, b.y - a.y, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::TextBoxMove, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<TextBoxWidthTarget>(&target)) {
         auto d = build_text_box_width(model.document, t->box_id, t->left, text_box_frame(model), cx);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::TextBoxWidth, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<BarGapTarget>(&target)) {
         if (!number_at(model.document, "bar.padding")) return std::nullopt;
@@ -615,7 +617,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         if (t->element_id != "legend" && t->element_id != "sizeKey") return std::nullopt;
         auto d = t->element_id == "sizeKey" ? begin_size_key_drag(model, cx, cy) : begin_legend_drag(model, *t, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<TickIntervalTarget>(&target)) {
         const auto side = t->secondary && model.secondary_axis_handles
@@ -625,7 +627,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         auto tick = t->secondary ? secondary_axis_tick_drag(model) : new_axis_tick_drag(model, *side);
         if (!tick) return std::nullopt;
         TickIntervalAxisDrag d{std::move(*tick), "axes." + *side + ".labels"};
-        return HandleDrag{target, DragKind::AxisTickInterval, std::move(d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<AxisBoundTarget>(&target)) {
         const auto side = primary_value_side(model);
@@ -654,12 +656,12 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         d.max_responds = t->is_max && axis_max_responds(model, false);
         d.current = in.scale;
         d.bound = handles::new_axis_bound_drag(std::move(in));
-        return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<AnnotationTarget>(&target)) {
         auto d = begin_annotation_drag(layout, *t, cx, cy);
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::Annotation, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     if (const auto* t = std::get_if<LevelLineTarget>(&target)) {
         if (!level_line_value_path(model.document, t->line_id)) return std::nullopt;
@@ -667,7 +669,7 @@ std::optional<HandleDrag> begin_drag_state(const OverlayModel& model, const Hand
         if (!context) return std::nullopt;
         auto d = begin_level_line_drag(model.document, t->line_id, t->label, std::move(*context));
         if (!d) return std::nullopt;
-        return HandleDrag{target, DragKind::LevelLine, std::move(*d), model.layout, false, {}};
+        return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};
     }
     return std::nullopt;
 }
@@ -695,7 +697,7 @@ std::optional<HandleDrag> shaded_region_drag_handle(const OverlayModel& model, c
     if (!plot) return std::nullopt;
     auto d = begin_shaded_region_drag(model.document, target.region_id, *part, *plot, cx, cy);
     if (!d) return std::nullopt;
-    return HandleDrag{target, DragKind::ShadedRegion, RegionHandleDrag{std::move(*d)}, model.layout, false, {cx, cy}};
+    return HandleDrag{target, drag_kind_of_target(target), RegionHandleDrag{std::move(*d)}, model.layout, false, {cx, cy}};
 }
 
 bool drag_handle_move(HandleDrag& drag, double cx, double cy) {
@@ -758,6 +760,25 @@ bool nudge_handle_drag(HandleDrag& drag, std::int32_t steps) {
 
 namespace {
 
+// An axis-bound drag works on the linear scale it froze at the press; the
+// axis as drawn may leave spans out (breaks). The pointer is read on the
+// drawn axis and stands at its value's place on the frozen scale, and a
+// place on the frozen scale is drawn at its value's place on the axis.
+double frozen_axis_value(const handles::AxisGeometry& g, double along) {
+    const double span = g.pixel_end - g.pixel_start;
+    return span == 0 ? g.lo : g.lo + (g.hi - g.lo) * (along - g.pixel_start) / span;
+}
+
+OverlayPoint pointer_on_frozen_axis(const handles::AxisGeometry& g, const chart::ValueScale& drawn, double cx,
+                                    double cy) {
+    if (drawn.breaks.empty()) return {cx, cy};
+    const bool vertical = handles::axis_side_is_vertical(g.side);
+    const double v = drawn.invert(vertical ? cy : cx);
+    const double f = g.hi == g.lo ? 0.5 : (v - g.lo) / (g.hi - g.lo);
+    const double along = g.pixel_start + (g.pixel_end - g.pixel_start) * f;
+    return vertical ? OverlayPoint{cx, along} : OverlayPoint{along + g.offset, cy};
+}
+
 // Free on a slide: the legend's corner snaps to the smart guides and may
 // leave the chart, but not the slide; stored as fractions of the inner
 // plot area (nothing placed while that area is empty). The guides found
@@ -781,8 +802,6 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy) {
         if (changed && d->guides) place_free_legend(*d, cx, cy);
         return changed;
     }
-    const chart::ValueScale& scale = drag.layout->value_scale;
-    const double raw = scale.invert(scale.horizontal ? cx : cy);
     if (auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
         const std::optional<double> before = d->bound.result;
         const double length = std::fabs(d->bound.input.scale.pixel_end - d->bound.input.scale.pixel_start);
@@ -791,7 +810,8 @@ bool move_value_drag(HandleDrag& drag, double cx, double cy) {
             if (!(step > 0)) return std::nullopt;
             return std::vector<double>{step};
         };
-        handles::check_axis_bound_value(d->bound, raw, probe);
+        const OverlayPoint at = pointer_on_frozen_axis(d->bound.input.scale, drag.layout->value_scale, cx, cy);
+        handles::check_axis_bound(d->bound, at.x, at.y, probe);
         const bool changed = d->bound.result.has_value() != before.has_value() ||
                              (before && d->bound.result && *before != *d->bound.result);
         drag.moved = drag.moved || changed;
@@ -1029,12 +1049,14 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
-        // On the axis line as laid out now, at the value's place on the
-        // press' scale.
-        const handles::AxisGeometry& g = d->current;
-        const double v = d->bound.result.value_or(d->start_value);
-        const double along = scale.to_pixel(v);
-        return handles::axis_side_is_vertical(g.side) ? OverlayPoint{g.axis_x, along} : OverlayPoint{along, g.axis_y};
+        // On the axis line as laid out now, at the bound's place on the
+        // press' scale (drawn across its breaks).
+        const handles::PixelPoint p = handles::axis_handle_anchor(d->bound, d->current);
+        if (scale.breaks.empty()) return {p.x, p.y};
+        const handles::AxisGeometry& frozen = d->bound.input.scale;
+        if (handles::axis_side_is_vertical(frozen.side))
+            return {p.x, scale.to_pixel(frozen_axis_value(frozen, p.y))};
+        return {scale.to_pixel(frozen_axis_value(frozen, p.x - frozen.offset)), p.y};
     }
     const auto& d = std::get<LevelLineDrag>(drag.state);
     const chart::Rect plot = drag.layout->plot_frame();

@@ -67,15 +67,4 @@ std::string_view dock_position_name(std::uint8_t anchor) {
     return handles::kLegendAnchorNames[anchor];
 }
 
-OverlayPoint ratio_to_slide_point(double xf, double yf, double chart_left, double chart_top,
-                                  const handles::FrameInsets& f) {
-    return {(f.inner_width() * xf + f.left) * kOutsidePtPerPx + chart_left, (f.inner_height() * yf + f.top) * kOutsidePtPerPx + chart_top};
-}
-
-OverlayPoint slide_point_to_ratio(double x, double y, double chart_left, double chart_top,
-                                  const handles::FrameInsets& f) {
-    const double w = f.inner_width(), h = f.inner_height();
-    return {w > 0 ? ((x - chart_left) / kOutsidePtPerPx - f.left) / w : 0, h > 0 ? ((y - chart_top) / kOutsidePtPerPx - f.top) / h : 0};
-}
-
 }  // namespace kg::addin::overlay

@@ -53,11 +53,4 @@ std::vector<DocumentWrite> legend_outside_chart_writes(const LegendGuideRecord& 
 // The dock name of an anchor byte: "free" for 255, else the dock's name.
 std::string_view dock_position_name(std::uint8_t anchor);
 
-// Fractions of the frame's inner area and slide points, both ways; a
-// fraction of an empty inner size is 0.
-OverlayPoint ratio_to_slide_point(double xf, double yf, double chart_left, double chart_top,
-                                  const handles::FrameInsets& frame);
-OverlayPoint slide_point_to_ratio(double x, double y, double chart_left, double chart_top,
-                                  const handles::FrameInsets& frame);
-
 }  // namespace kg::addin::overlay

@@ -129,15 +129,4 @@ std::vector<DocumentWrite> text_box_width_writes(const TextBoxWidthDrag& d) {
     return out;
 }
 
-void remove_text_box_entries(Json& array, std::string_view id) {
-    if (!array.is_array()) return;
-    Json kept = Json::array();
-    for (Json& e : array) {
-        const auto it = e.is_object() ? e.find("id") : e.end();
-        const bool named = e.is_object() && it != e.end() && it->is_string() && it->get_ref<const std::string&>() == id;
-        if (!named) kept.push_back(std::move(e));
-    }
-    array = std::move(kept);
-}
-
 }  // namespace kg::addin::overlay

@@ -57,7 +57,4 @@ std::optional<TextBoxWidthDrag> build_text_box_width(const Json& document, std::
 bool text_box_width_step(TextBoxWidthDrag& drag, double x);
 std::vector<DocumentWrite> text_box_width_writes(const TextBoxWidthDrag& drag);
 
-// Removes every object of the array whose `id` is that text, in place.
-void remove_text_box_entries(Json& array, std::string_view id);
-
 }  // namespace kg::addin::overlay

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
-#include "base/numbers.h"
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/handles/axis_bound.h"
-#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
@@ -78,14 +76,16 @@ std::vector<double> axis_info_ticks(const AxisHandleInfo& info) {
         {info.preferred_interval.has_value(), info.preferred_interval.value_or(0)},
         {info.custom_interval.has_value(), info.custom_interval.value_or(0)}, info.type_flags.scatter_like,
         info.type_flags.hundred_percent_scaled);
+    // The ticks a preview of the axis draws, at the step the engine chooses:
+    // that choice already weighs the axis's own intervals (a preferred
+    // interval too dense for the axis is not taken), so they are not passed
+    // again.
     if (!(step > 0)) return {};
-    // The multiples of the step within the axis' range (at most 1000),
-    // each rounded to nine decimals so that no sum's noise shows.
-    const auto first = saturating_cast<std::int64_t>(std::ceil(g.lo / step - 1e-9));
-    const auto last = saturating_cast<std::int64_t>(std::floor(g.hi / step + 1e-9));
-    if (last < first) return {};
-    const bool long_range = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first) > 999;
-    return step_values(first, long_range ? first + 999 : last, step);
+    AxisPreviewScale preview;
+    preview.automatic_interval = step;
+    preview.range_a = g.lo;
+    preview.range_b = g.hi;
+    return axis_preview_tick_values(preview);
 }
 
 std::optional<AxisHandleInfo> axis_info_on(const Json& document, const chart::ChartLayout& layout,

@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/gap_anchors.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/writes/level_line_edits.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -122,14 +123,7 @@ std::vector<HandleTarget> scatter_point_handles(const OverlayModel& model, const
     std::vector<HandleTarget> out;
     if (text_at(model.document, "chartType") != "scatter" || selected_ids.size() != 1) return out;
     const std::string& id = selected_ids.front();
-    if (!id.starts_with("point-")) return out;
-    std::string_view rest = std::string_view(id).substr(6);
-    while (true) {
-        const std::size_t dash = rest.find('-');
-        if (!parse_u32_text(rest.substr(0, dash)) || rest.substr(0, dash).starts_with('+')) return out;
-        if (dash == std::string_view::npos) break;
-        rest = rest.substr(dash + 1);
-    }
+    if (!is_scatter_point_id(id)) return out;
     return scatter_resize_targets(model.elements, id);
 }
 

@@ -82,7 +82,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     // labels the cap selects, so the overlay leaves the others out too and
     // counts what it shows.
     if (!model.dense_labels) {
-        if (auto capped = cap_overlay_labels(model.elements)) {
+        if (auto capped = cap_overlay_text_labels(model.elements)) {
             remove_names_in_set(model.elements, capped->hidden);
             std::erase_if(model.hit_shapes,
                           [&](const auto& entry) { return plan::id_hidden_by_cap(capped->hidden, entry.first); });
@@ -94,7 +94,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
 
     if (auto layout = settled_overlay_layout(model.document)) {
         model.axis_break = axis_break_record(*layout, model.document);
-        model.pie_measure = pie_measure_record(*layout);
+        model.pie_geometry = pie_geometry_for_overlay(*layout);
         model.annotation_measure = annotation_measure_record(*layout);
         // Every value axis side a chart with axes uses can be clicked: a
         // side the drawing draws no line for (a hidden axis) gets a line
@@ -119,7 +119,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
                     axis_handles_by_side(model.document, *layout, model.elements, left_pt, top_pt);
         }
         // A pie's plot box is no box the user resizes.
-        if (model.pie_measure) model.has_plot_insets = false;
+        if (model.pie_geometry) model.has_plot_insets = false;
         model.has_layout = true;
         model.plot_frame = layout->plot_frame();
         model.layout_span[0] = layout->context.model.canvas_width;

@@ -24,6 +24,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/label_offset_handles.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/pie_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::overlay {
@@ -51,13 +52,6 @@ struct BreakTrialLayout {
     // while the break is selected.
     std::shared_ptr<const chart::ChartDrawing> drawing;
     AxisBreakRecord breaks;  // the model's record
-};
-
-// A pie as the engine draws it: its centre and radii and its slices with
-// their angles (chart pixels, radians clockwise from twelve o'clock).
-struct PieMeasure {
-    chart::PieGeometry geometry;
-    std::vector<chart::PieSlice> slices;
 };
 
 // One trial layout at a time, shared by its holders; a failure while the
@@ -126,7 +120,7 @@ struct OverlayModel {
     std::optional<AxisHandleInfo> primary_axis_handles, secondary_axis_handles;
     // The pie's geometry, measured with the layout's texts (pies and
     // doughnuts only); the pie handles are placed on it.
-    std::optional<PieMeasure> pie_measure;
+    std::optional<PieGeometry> pie_geometry;
     // The grips of the arrow annotations the layout draws (chart pixels),
     // measured with the layout's texts; none without a layout.
     std::optional<std::vector<ArrowEndpointEntry>> annotation_measure;

@@ -54,26 +54,21 @@ std::optional<PieGeometry> pie_geometry_for_overlay(const chart::ChartLayout& la
     const chart::ChartContext& context = layout.context;
     if (!context.model.pie_like) return std::nullopt;
     const chart::text::TextMetrics metrics{&context, nullptr, nullptr};
-    chart::PieSlicesAndLabels pie = chart::pie_slices_and_labels(metrics, layout.paddings);
+    const chart::PieSlicesAndLabels pie = chart::pie_slices_and_labels(metrics, layout.paddings);
     if (!(pie.geometry.outer_radius > 0) || pie.slices.empty()) return std::nullopt;
-    return pie_geometry_of_measure(layout, PieMeasure{pie.geometry, std::move(pie.slices)});
-}
-
-PieGeometry pie_geometry_of_measure(const chart::ChartLayout& layout, const PieMeasure& measure) {
-    const chart::ChartContext& context = layout.context;
     const double w = context.model.canvas_width, h = context.model.canvas_height;
     const chart::Rect inner = chart::named_padding_box(w, h, layout.paddings);
     PieGeometry g;
-    g.center_x = measure.geometry.cx;
-    g.center_y = measure.geometry.cy;
-    g.outer_radius = measure.geometry.outer_radius;
-    g.inner_radius = measure.geometry.inner_radius;
+    g.center_x = pie.geometry.cx;
+    g.center_y = pie.geometry.cy;
+    g.outer_radius = pie.geometry.outer_radius;
+    g.inner_radius = pie.geometry.inner_radius;
     g.max_radius = 0.5 * std::min(inner.width, inner.height);
     // The label offsets are ratios of the same area the engine divides by.
     const auto& bands = layout.paddings.bands;
     g.area_width = w - bands.left.total - bands.right.total;
     g.area_height = h - bands.top.total - bands.bottom.total;
-    for (const chart::PieSlice& s : measure.slices)
+    for (const chart::PieSlice& s : pie.slices)
         g.slices.push_back({s.index, s.start, s.end, chart::series_label_angle(context.model.pie, s.index, s.start, s.end)});
     return g;
 }

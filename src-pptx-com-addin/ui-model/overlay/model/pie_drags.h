@@ -17,32 +17,14 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/pie_geometry.h"
 
 namespace kg::addin::overlay {
 
-struct PieSliceSpan {
-    std::uint64_t slice_index = 0;  // "slice-<index>", `pie.explode[index]`
-    double start_angle = 0, end_angle = 0;
-    double label_angle = 0;  // the engine's angle of the slice's label
-    friend bool operator==(const PieSliceSpan&, const PieSliceSpan&) = default;
-};
-
-struct PieGeometry {
-    std::vector<PieSliceSpan> slices;  // in the pie layout's order
-    double center_x = 0, center_y = 0;
-    double outer_radius = 0, inner_radius = 0;
-    // Half the smaller side of the area inside the chart paddings: the
-    // radius a `pie.scaleFactor` of 1 stands for.
-    double max_radius = 0;
-    // The divisors of the label offset ratios (the engine's own).
-    double area_width = 0, area_height = 0;
-};
-
-// The engine's pie layout of the chart; none for a chart that is no pie or
-// doughnut, or a pie with nothing to draw.
+// The engine's pie layout of the chart, measured with the layout's texts;
+// none for a chart that is no pie or doughnut, or a pie with nothing to
+// draw.
 std::optional<PieGeometry> pie_geometry_for_overlay(const chart::ChartLayout& layout);
-// The same from the pie the overlay model measured already.
-PieGeometry pie_geometry_of_measure(const chart::ChartLayout& layout, const PieMeasure& measure);
 
 // The minimum distance between two handles of a slice: 9 + 8 √2 pixels.
 inline constexpr double kPieHandleSeparation = 20.31370849898476;

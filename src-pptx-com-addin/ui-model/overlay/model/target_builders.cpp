@@ -47,14 +47,6 @@ const OverlayElement* target_builder_element(const OverlayModel& model, std::str
 
 }  // namespace
 
-std::optional<PieMeasure> pie_measure_record(const chart::ChartLayout& layout) {
-    if (!layout.context.model.pie_like) return std::nullopt;
-    const chart::text::TextMetrics metrics{&layout.context, nullptr, nullptr};
-    chart::PieSlicesAndLabels pie = chart::pie_slices_and_labels(metrics, layout.paddings);
-    if (!(pie.geometry.outer_radius > 0) || pie.slices.empty()) return std::nullopt;
-    return PieMeasure{pie.geometry, std::move(pie.slices)};
-}
-
 std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const chart::ChartLayout& layout) {
     if (!layout.annotations) return std::nullopt;
     std::vector<ArrowEndpointEntry> out;
@@ -82,17 +74,21 @@ std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const st
     return annotation_arrow_targets(*model.annotation_measure, key, {model.left_pt, model.top_pt}, horizontal);
 }
 
-std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieMeasure& pie,
+std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieGeometry& geometry,
                                             const std::vector<std::string>& selected_ids) {
     std::vector<HandleTarget> out;
     const auto index = target_builder_index(selected_ids, "slice-");
-    if (!index || !model.layout) return out;
-    const PieGeometry geometry = pie_geometry_of_measure(*model.layout, pie);
-    if (const auto points = pie_handle_points(geometry, model.document, *index)) {
-        std::vector<PieKnobPosition> knobs;
-        for (const PieHandlePoint& p : *points) knobs.push_back({p.x, p.y, p.mode});
-        return pie_targets(*index, knobs, {model.left_pt, model.top_pt});
-    }
+    if (!index) return out;
+    const auto points = pie_handle_points(geometry, model.document, *index);
+    if (!points) return out;
+    std::vector<PieKnobPosition> knobs;
+    for (const PieHandlePoint& p : *points) knobs.push_back({p.x, p.y, p.mode});
+    out = pie_targets(*index, knobs, {model.left_pt, model.top_pt});
+    // The slice's angles go with its handles: the cursor follows them.
+    for (const PieSliceSpan& slice : geometry.slices)
+        if (slice.slice_index == *index)
+            for (HandleTarget& t : out)
+                if (auto* pie = std::get_if<PieTarget>(&t)) pie->slice_angles = {slice.start_angle, slice.end_angle};
     return out;
 }
 

@@ -17,10 +17,6 @@
 
 namespace kg::addin::overlay {
 
-// The pie record of the model (`OverlayModel::pie_measure`); none for a
-// chart that is no pie or doughnut, or a pie with nothing to draw.
-std::optional<PieMeasure> pie_measure_record(const chart::ChartLayout& layout);
-
 // The grips the layout's arrow annotations offer, in annotation and handle
 // order; none without laid-out annotations.
 std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const chart::ChartLayout& layout);
@@ -32,7 +28,7 @@ std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const st
 
 // One selected slice ("slice-<n>", the only selected id): its inner-edge,
 // outer-edge and explode knobs (shapes 0, 1, 2: `pie_handle_points`).
-std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieMeasure& pie,
+std::vector<HandleTarget> pie_slice_targets(const OverlayModel& model, const PieGeometry& geometry,
                                             const std::vector<std::string>& selected_ids);
 
 // One selected pie series label ("seriesLabel-<n>"): the label moved whole

@@ -55,9 +55,9 @@ std::optional<ArrowRoute> arrow_attachment_route(const std::vector<PaintPath>& p
     return route;
 }
 
-std::optional<ArrowOutline> paint_arrow_outline(const std::vector<PaintPath>& polylines,
-                                                const std::vector<PaintRect>& boxes, bool horizontal, float s) {
-    std::optional<ArrowRoute> route = arrow_attachment_route(polylines, boxes, horizontal, s);
+std::optional<ArrowOutline> arrow_attachment_guide(const std::vector<PaintPath>& polylines,
+                                                   const std::vector<PaintRect>& bars, bool horizontal, float u) {
+    std::optional<ArrowRoute> route = arrow_attachment_route(polylines, bars, horizontal, u);
     if (!route) return std::nullopt;
     ArrowOutline out;
     out.bounds = route->bounds;
@@ -65,13 +65,13 @@ std::optional<ArrowOutline> paint_arrow_outline(const std::vector<PaintPath>& po
     glow.paths = std::move(route->figures);
     glow.glow = true;
     glow.glow_colour = PaintColour{0, 123 / 255.0f, 1, 0.3f};
-    glow.glow_spread = 2 * s;
+    glow.glow_spread = 2 * u;
     glow.stroke_colour = PaintColour{0, 91 / 255.0f, 1, 0.5f};
-    glow.stroke_width = 4 * s;
+    glow.stroke_width = 4 * u;
     glow.closed = false;
     out.items.emplace_back(std::move(glow));
     for (const ArrowAttachment* at : {&route->start, &route->end})
-        out.items.emplace_back(CircleItem{PaintColour{0, 91 / 255.0f, 1, 1}, PaintColour{0, 0, 0, 0}, at->at, 3 * s, 0});
+        out.items.emplace_back(CircleItem{PaintColour{0, 91 / 255.0f, 1, 1}, PaintColour{0, 0, 0, 0}, at->at, 3 * u, 0});
     return out;
 }
 

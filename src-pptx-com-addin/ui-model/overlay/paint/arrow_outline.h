@@ -44,11 +44,11 @@ struct ArrowOutline {
     std::vector<PaintItem> items;  // the glowing route, then the two dots
 };
 
-// The route painted at the UI scale s: one open polyline item glowing
-// (0, 123, 255) at alpha 0.3 spread 2 s, stroked (0, 91, 255) at alpha 0.5
-// and 4 s wide, then a dot of radius 3 s in (0, 91, 255) at each
-// attachment.
-std::optional<ArrowOutline> paint_arrow_outline(const std::vector<PaintPath>& polylines,
-                                                const std::vector<PaintRect>& boxes, bool horizontal, float s);
+// The route painted at the unit u (the overlay passes its UI scale): one
+// open polyline item glowing (0, 123, 255) at alpha 0.3 spread 2 u, stroked
+// (0, 91, 255) at alpha 0.5 and 4 u wide, then a dot of radius 3 u in
+// (0, 91, 255) at each attachment.
+std::optional<ArrowOutline> arrow_attachment_guide(const std::vector<PaintPath>& polylines,
+                                                   const std::vector<PaintRect>& bars, bool horizontal, float u);
 
 }  // namespace kg::addin::overlay

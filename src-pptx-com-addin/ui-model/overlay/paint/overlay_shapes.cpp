@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 
 namespace kg::addin::overlay {
 namespace {
@@ -141,15 +142,10 @@ std::vector<double> axis_preview_tick_values(const AxisPreviewScale& axis) {
     const double p = handles::effective_tick_interval(axis.preferred_interval, axis.custom_interval, steps).first;
     const double lo = axis.range_b < axis.range_a ? axis.range_b : axis.range_a;
     const double hi = axis.range_b > axis.range_a ? axis.range_b : axis.range_a;
-    std::vector<double> out;
-    if (!std::isfinite(lo) || !std::isfinite(hi) || !(p > 0) || (hi - lo) / p > 200) return out;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(p > 0) || (hi - lo) / p > 200) return {};
     const auto first = saturating_cast<std::int64_t>(std::ceil(lo / p - 1e-9));
     const auto last = saturating_cast<std::int64_t>(std::floor(hi / p + 1e-9));
-    for (std::int64_t k = first; k <= last && out.size() <= 201; ++k) {
-        out.push_back(std::round(double(k) * p * 1e9) / 1e9);
-        if (k == last) break;  // k + 1 could overflow at the top of the range
-    }
-    return out;
+    return step_values(first, last, p);
 }
 
 }  // namespace kg::addin::overlay

@@ -174,7 +174,7 @@ std::optional<ArrowOutline> arrow_line_outline(const OutlinePaintContext& contex
     }
     const Json* orientation = chart::get_document_path(document, "orientation");
     const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
-    return paint_arrow_outline(lines, boxes, horizontal, static_cast<float>(overlay_dpi_scale(view)));
+    return arrow_attachment_guide(lines, boxes, horizontal, static_cast<float>(overlay_dpi_scale(view)));
 }
 
 }  // namespace

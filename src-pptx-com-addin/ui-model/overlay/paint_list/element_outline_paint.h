@@ -21,6 +21,8 @@
 namespace kg::addin::overlay {
 
 inline constexpr std::uint32_t kSelectionBlue = 0x0063FF;
+// The docked gaps' hatching.
+inline constexpr std::uint32_t kSpacingBlue = 0x005BFF;
 inline constexpr std::uint32_t kNeutralGrey = 0x616161;
 
 struct OutlinePaintContext {

@@ -47,6 +47,15 @@ PaintPoint PaintListBuild::px(OverlayPoint pt) const {
     const OverlayPoint p = view.to_px(pt);
     return PaintPoint{float(p.x), float(p.y)};
 }
+PreviewMeasurer axis_label_measurer(OverlayPaintHost& host) {
+    const TextWidthProbe probe = [&host](std::string_view text, double size, int weight) {
+        return host.measure_text_width(std::string(text), size, std::uint32_t(weight));
+    };
+    return [probe](const std::string& text, double font_size) {
+        return std::pair<double, double>{text_width_or_estimate(probe, text, font_size), 1.2 * font_size};
+    };
+}
+
 PaintPoint PaintListBuild::chart_px(const OverlayModel& m, double x, double y) const {
     return px(OverlayPoint{x * chart::kPointsPerPixel + m.left_pt, y * chart::kPointsPerPixel + m.top_pt});
 }
@@ -104,7 +113,6 @@ std::optional<PaintListNotice>& paint_list_notice_cell() {
     return cell;
 }
 
-constexpr std::uint32_t kPaintListTintBlue = 0x005BFF;
 constexpr std::uint8_t kPaintListAllGrips[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // The parts of `frame` outside `inner` (clamped into it): above, below,
@@ -152,7 +160,7 @@ void paint_list_frame(OverlayController& c, PaintListBuild& b) {
             bands.push_back(*frame);
         const float alpha = tint_blue ? (m.has_plot_insets ? 0.1f : 0.06f) : (m.has_plot_insets ? 0.08f : 0.05f);
         for (const chart::Rect& band : bands)
-            b.fill_box(b.px(band), paint_colour(tint_blue ? kPaintListTintBlue : kNeutralGrey, alpha));
+            b.fill_box(b.px(band), paint_colour(tint_blue ? kSpacingBlue : kNeutralGrey, alpha));
         b.grow(outline, 1);
     }
     // A moving chart's outline is its preview's, at the place it moves to.
@@ -280,10 +288,7 @@ void paint_list_axis_knob(const OverlayController& c, PaintListBuild& b, Overlay
     const double r = 10 * b.s;
     // A switched-off axis is previewed where it would be, under its eye: its
     // labels measured as the window measures text, one line high.
-    const PreviewMeasurer measure = [&host](const std::string& text, double font_size) {
-        const double width = host.measure_text_width(text, font_size, 400).value_or(0.6 * font_size * double(text.size()));
-        return std::pair<double, double>{width, 1.2 * font_size};
-    };
+    const PreviewMeasurer measure = axis_label_measurer(host);
     if (std::optional<HiddenAxisPreview> preview = eye_axis_preview(c, measure)) {
         grow_dirty_rect(b.out.dirty_rect, preview->bounds.left, preview->bounds.top, preview->bounds.right,
                         preview->bounds.bottom, 1);
@@ -406,7 +411,7 @@ std::optional<OverlayPaintList> build_overlay_paint_list(OverlayController& c, O
     if (!c.corner_resize && !c.handle_drag && chart_move_idle_or_pressed(c))
         for (const SelectedChart& other : c.companions) {
             const PaintRect r = b.px(other.box);
-            b.fill_box(r, paint_colour(kPaintListTintBlue, 0.06f));
+            b.fill_box(r, paint_colour(kSpacingBlue, 0.06f));
             b.grow(r, 1);
         }
     paint_corner_resize_preview(c, host, {b.out.items, b.out.dirty_rect, b.view, b.s});

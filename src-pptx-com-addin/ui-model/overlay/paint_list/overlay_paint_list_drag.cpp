@@ -14,11 +14,13 @@
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/element_outline_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list_layers.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/shaded_region_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/snap_guides.h"
 
@@ -207,15 +209,20 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
             b.fill_box(r, paint_colour(0xFFFFFF, 0.7f));
             b.grow(r, 1);
         }
-    if (const auto* tick = std::get_if<TickIntervalAxisDrag>(&drag->state))
-        for (const handles::TickMarker& marker : handles::tick_candidate_markers(tick->tick)) {
-            const double half = marker.width / 2 * b.s;
-            const PaintPoint a = b.chart_px(m, marker.x1, marker.y1), z = b.chart_px(m, marker.x2, marker.y2);
+    if (const auto* tick = std::get_if<TickIntervalAxisDrag>(&drag->state)) {
+        // The candidates' strokes, from chart pixels onto the slide.
+        std::vector<SnapTick> ticks;
+        for (const handles::TickMarker& marker : handles::tick_candidate_markers(tick->tick))
+            ticks.push_back({std::string(marker.colour), marker.x1, marker.y1, marker.x2, marker.y2, marker.width});
+        for (const SnapTick& t : scale_snap_ticks(std::move(ticks), m.left_pt, m.top_pt)) {
+            const double half = t.width / 2 * b.s;
+            const PaintPoint a = b.px(OverlayPoint{t.x1, t.y1}), z = b.px(OverlayPoint{t.x2, t.y2});
             const PaintRect r{float(std::fmin(a.x, z.x) - half), float(std::fmin(a.y, z.y) - half),
                               float(std::fmax(a.x, z.x) + half), float(std::fmax(a.y, z.y) + half)};
-            b.fill_box(r, paint_colour(hex_rgb(marker.colour).value_or(kBandDefault)));
+            b.fill_box(r, paint_colour(hex_rgb(t.color).value_or(kBandDefault)));
             b.grow(r, 1);
         }
+    }
     if (drag->kind == DragKind::LabelPlacement) {
         const OverlayPoint at = handle_drag_anchor(*drag);
         CircleItem dot;
@@ -269,18 +276,31 @@ void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b) {
     paint_ghosts(c, b, *drag);
 }
 
+// A docked element's gap: its box, hatched with diagonal lines 6 s apart
+// in the spacing blue, so that a gap reads as room rather than as a part.
+void spacing_band(PaintListBuild& b, const chart::Rect& band) {
+    const PaintRect r = b.px(band);
+    soft_box(b, r, kSelectionBlue);
+    PolylineItem hatch;
+    for (const HatchLine& line : hatch_lines(r.left, r.top, r.right, r.bottom, float(6 * b.s)))
+        hatch.paths.push_back({{line.x0, line.y0}, {line.x1, line.y1}});
+    if (hatch.paths.empty()) return;
+    hatch.stroke_colour = paint_colour(kSpacingBlue, 0.45f);
+    hatch.stroke_width = float(b.s);
+    b.out.items.emplace_back(std::move(hatch));
+}
+
 void paint_list_target_boxes(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets) {
     if (c.handle_drag) {
         // A gap dragged: its band only, as the drag has it now.
         const auto* spacing = std::get_if<SpacingTarget>(&c.handle_drag->target);
-        if (spacing && spacing->band.width > 0 && spacing->band.height > 0)
-            soft_box(b, b.px(spacing->band), kSelectionBlue);
+        if (spacing && spacing->band.width > 0 && spacing->band.height > 0) spacing_band(b, spacing->band);
         return;
     }
     // The gaps' bands (the spacing handles lead the list), then the boxes of
     // the dragged elements.
     for (const SpacingBandGeometry& gap : docked_spacing_geometries(targets))
-        if (gap.band.width > 0 && gap.band.height > 0) soft_box(b, b.px(gap.band), kSelectionBlue);
+        if (gap.band.width > 0 && gap.band.height > 0) spacing_band(b, gap.band);
     for (const HandleTarget& t : targets) {
         if (std::holds_alternative<SpacingTarget>(t)) continue;
         const std::optional<chart::Rect> box = target_box(t);

@@ -171,10 +171,7 @@ void paint_list_axis_labels(const OverlayController& c, PaintListBuild& b, Overl
     if (!info || std::find(m.undrawn_axis_lines.begin(), m.undrawn_axis_lines.end(), info->side) !=
                      m.undrawn_axis_lines.end())
         return;
-    const PreviewMeasurer measure = [&host](const std::string& text, double font_size) {
-        const double width = host.measure_text_width(text, font_size, 400).value_or(0.6 * font_size * double(text.size()));
-        return std::pair<double, double>{width, 1.2 * font_size};
-    };
+    const PreviewMeasurer measure = axis_label_measurer(host);
     const OverlayView& view = b.view;
     HiddenAxisPreview labels = paint_axis_labels(m.document, hidden_axis_layout_of(*info), {m.left_pt, m.top_pt},
                                                  [&view](OverlayPoint pt) { return view.to_px(pt); },

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "src-pptx-com-addin/ui-model/overlay/model/hidden_axis.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list.h"
 
 namespace kg::addin::overlay {
@@ -45,6 +46,10 @@ bool is_axis_break_drag(const OverlayController& c);
 // outlines), the running drag's feedback, the handle targets' boxes, the
 // hovered text's box, the selected axis break's edge marks, the selected
 // shaded regions' marks or a dragged region's body.
+// Axis labels painted over the chart are measured by the host, one line
+// high; without its answer their width is estimated.
+PreviewMeasurer axis_label_measurer(OverlayPaintHost& host);
+
 void paint_list_drag_previews(const OverlayController& c, PaintListBuild& b);
 void paint_list_drag_feedback(const OverlayController& c, PaintListBuild& b);
 void paint_list_target_boxes(const OverlayController& c, PaintListBuild& b, const std::vector<HandleTarget>& targets);

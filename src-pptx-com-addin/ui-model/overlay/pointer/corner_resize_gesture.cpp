@@ -155,7 +155,7 @@ bool track_plot_during_resize(OverlayController& c) {
     const double sx = to.width / drawing.width, sy = to.height / drawing.height;
     const FrameMargins margins{plot->x * sx, plot->y * sy, (drawing.width - plot->x - plot->width) * sx,
                                (drawing.height - plot->y - plot->height) * sy};
-    const PlotFrame frame = frame_for_plot_box(r.from, r.corner, r.plot_to, to, margins);
+    const handles::FrameResize frame = handles::resize_frame_by_handle(r.from, r.corner, r.plot_to, to, frame_insets_of(margins));
     r.frame_margins = {margins.left, margins.top, margins.right, margins.bottom};
     r.to = frame.frame;
     return frame.changed;

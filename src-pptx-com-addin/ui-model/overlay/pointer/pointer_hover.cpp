@@ -72,9 +72,7 @@ void overlay_pointer_hover(OverlayController& c, std::int32_t x, std::int32_t y,
     hover_store(c, c.series_label_knob_hover, knob);
     update_grip_hover(c, x, y);
 
-    std::optional<ChartTarget> target;
-    if (c.slide_host) target = c.slide_host->chart_at_point(x, y, window);
-    if (!target) target = chart_body_target_at(c, x, y);
+    const std::optional<ChartTarget> target = press_target_at(c, x, y, window);
     const bool on_own = target && c.model && target->key == c.model->chart_id;
     const bool chart_selected = c.placement.view.engaged;
 

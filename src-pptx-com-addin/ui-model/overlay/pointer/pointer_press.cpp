@@ -122,8 +122,7 @@ bool overlay_pointer_press(OverlayController& c, std::int32_t x, std::int32_t y,
     if (host)
         if (const std::optional<OverlayPoint> pt = host->slide_point_at(x, y, window)) host->note_slide_press(*pt);
 
-    std::optional<ChartTarget> target = host ? host->chart_at_point(x, y, window) : std::nullopt;
-    if (!target) target = chart_body_target_at(c, x, y);
+    const std::optional<ChartTarget> target = press_target_at(c, x, y, window);
     const std::uint32_t modifiers = hooks_modifiers_at(c.hooks, x, y);
 
     if (!target) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/click_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/legend_layouts.h"
@@ -137,17 +138,10 @@ void update_grip_hover(OverlayController& c, std::int32_t x, std::int32_t y) {
 
 // ---- Orientation knob ----
 
-bool chart_type_can_switch_orientation(std::string_view t) {
-    static constexpr std::string_view kTypes[] = {"line",        "mekko",        "combo",        "barMekko",
-                                                  "waterfall",   "stackedBar",   "stackedArea",  "clusteredBar",
-                                                  "stackedBar100", "stackedArea100"};
-    return std::find(std::begin(kTypes), std::end(kTypes), t) != std::end(kTypes);
-}
-
 std::optional<OrientationKnob> orientation_knob(const OverlayController& c) {
     if (c.handle_drag || c.corner_resize || !chart_move_idle_or_pressed(c) || !c.companions.empty() || !c.model)
         return std::nullopt;
-    if (!chart_type_can_switch_orientation(document_text(c.model->document, "chartType"))) return std::nullopt;
+    if (!handles::has_orientation_arrow(document_text(c.model->document, "chartType"))) return std::nullopt;
     // At the top-right corner of the shown chart's frame.
     if (const std::optional<BoxHandle> h = current_chart_top_right_handle(selected_chart_handles(c), c.model->chart_id))
         return OrientationKnob{{h->x, h->y}, controller_dpi_scale(c),

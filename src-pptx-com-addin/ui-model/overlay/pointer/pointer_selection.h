@@ -63,7 +63,6 @@ struct OrientationKnob {
     double unit = 1;  // the DPI scale
     bool horizontal = false;
 };
-bool chart_type_can_switch_orientation(std::string_view chart_type);
 std::optional<OrientationKnob> orientation_knob(const OverlayController& c);
 bool orientation_knob_hit(const OverlayController& c, std::int32_t x, std::int32_t y);
 bool press_orientation_knob(OverlayController& c, std::int32_t x, std::int32_t y);

@@ -83,7 +83,10 @@ struct CursorOfTarget {
             default: return h ? "ew" : "ns";
         }
     }
-    std::string_view operator()(const PieTarget&) const { return "ns"; }  // the slice's angles give more
+    // A pie handle follows its slice's direction ("ns" without the slice).
+    std::string_view operator()(const PieTarget& t) const {
+        return t.slice_angles ? pie_slice_cursor(t.slice_angles->first, t.slice_angles->second) : "ns";
+    }
     std::string_view operator()(const ScatterSizeTarget&) const { return "nwse"; }
     std::string_view operator()(const TextBoxWidthTarget&) const { return "ew"; }
     std::string_view operator()(const LevelLineTarget& t) const { return t.across ? "ew" : "ns"; }

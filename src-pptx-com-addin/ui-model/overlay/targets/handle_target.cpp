@@ -68,27 +68,32 @@ chart::Size target_half_extent(const OverlayView& view, const HandleTarget& t, d
 
 namespace {
 
-double target_circle_radius(const HandleTarget& t, double s) { return (t.index() == 7 ? 4.0 : 6.0) * s; }
-
 bool target_in_box(double x, double y, double left, double top, double right, double bottom) {
     return left <= x && x <= right && top <= y && y <= bottom;
 }
 
+// Half the drawn size of a value handle in pixels: its glyph's, or a
+// circle's radius of 4 times the hit scale (a square of that half-size
+// where a box is asked for).
+chart::Size value_handle_half_extent(const OverlayView& view, const HandleTarget& t) {
+    if (const std::optional<chart::Size> size = target_glyph_size(t))
+        return target_half_extent(view, t, size->width, size->height);
+    const double r = 4 * target_hit_scale(view, t);
+    return {r, r};
+}
+
 }  // namespace
 
-bool target_hit(const HandleTarget& t, const OverlayView& view, double s, double tolerance, double x, double y) {
+bool target_hit(const HandleTarget& t, const OverlayView& view, double tolerance, double x, double y) {
     if (const std::optional<chart::Rect> box = target_box(t)) {
         const OverlayPoint a = view.to_px({box->x, box->y});
         const OverlayPoint b = view.to_px({box->right(), box->bottom()});
         return target_in_box(x, y, std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmax(a.x, b.x), std::fmax(a.y, b.y));
     }
     const OverlayPoint c = view.to_px(target_anchor_point(t));
-    if (const std::optional<chart::Size> size = target_glyph_size(t)) {
-        const double f = target_glyph_factor(t);
-        const double hw = size->width * s * f / 2 + tolerance, hh = size->height * s * f / 2 + tolerance;
-        return std::fabs(x - c.x) <= hw && std::fabs(y - c.y) <= hh;
-    }
-    return std::hypot(x - c.x, y - c.y) <= target_circle_radius(t, s) + tolerance;
+    const chart::Size half = value_handle_half_extent(view, t);
+    if (target_glyph_size(t)) return std::fabs(x - c.x) <= half.width + tolerance && std::fabs(y - c.y) <= half.height + tolerance;
+    return std::hypot(x - c.x, y - c.y) <= half.width + tolerance;
 }
 
 chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const OverlayView& view, double s,
@@ -100,15 +105,8 @@ chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, cons
     for (const HandleTarget& target : targets) {
         if (is_object_target(target)) continue;
         const OverlayPoint c = view.to_px(target_anchor_point(target));
-        double hw, hh;
-        if (const std::optional<chart::Size> size = target_glyph_size(target)) {
-            const double f = target_glyph_factor(target);
-            hw = size->width * s * f / 2;
-            hh = size->height * s * f / 2;
-        } else {
-            hw = hh = target_circle_radius(target, s);
-        }
-        const double bl = c.x - hw, bt = c.y - hh, br = c.x + hw, bb = c.y + hh;
+        const chart::Size half = value_handle_half_extent(view, target);
+        const double bl = c.x - half.width, bt = c.y - half.height, br = c.x + half.width, bb = c.y + half.height;
         // Comparisons with NaN fail, so a NaN box neither overlaps nor grows.
         if (!(bl < zone_r && zone_l < br && bt < zone_b && zone_t < bb)) continue;
         l = std::fmin(l, bl);

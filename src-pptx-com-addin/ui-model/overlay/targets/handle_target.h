@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -89,6 +90,9 @@ struct PieTarget {
     OverlayPoint at;
     std::uint32_t index = 0;
     std::uint8_t shape = 0;  // 0 inner radius, 1 outer radius, 2 explode
+    // The slice's start and end angles (radians, clockwise from twelve
+    // o'clock), when the pie's geometry holds the slice.
+    std::optional<std::pair<double, double>> slice_angles = std::nullopt;
     friend bool operator==(const PieTarget&, const PieTarget&) = default;
 };
 // 9: the scatter marker size handle.
@@ -190,11 +194,11 @@ double target_hit_scale(const OverlayView& view, const HandleTarget& t);
 // (width, height) × s × factor / 2: half the drawn size of a handle.
 chart::Size target_half_extent(const OverlayView& view, const HandleTarget& t, double width, double height);
 // Whether the pixel point hits the target: an object target's own box,
-// edges included, no tolerance; a sized value handle's box of half-size
-// size × s × factor / 2 + tolerance; a circle of 4 s (kind 7) or 6 s plus
-// the tolerance around a point handle. `s` is the DPI scale (the first
-// hit of a list: `target_at_point`, overlay_targets.h).
-bool target_hit(const HandleTarget& t, const OverlayView& view, double s, double tolerance, double x, double y);
+// edges included, no tolerance; a sized value handle's box of its half
+// extent + tolerance; a circle of 4 × the hit scale plus the tolerance
+// around a point handle. The view's DPI gives the scale (the first hit of
+// a list: `target_at_point`, overlay_targets.h).
+bool target_hit(const HandleTarget& t, const OverlayView& view, double tolerance, double x, double y);
 // The pixel box (x, y, width, height) grown by the drawn box of every value
 // handle that overlaps it widened by 12 s on every side.
 chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const OverlayView& view, double s,

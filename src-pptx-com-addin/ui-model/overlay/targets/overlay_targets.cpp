@@ -61,11 +61,10 @@ GripScale grip_scale(const OverlayView& view) {
 std::optional<HandleTarget> target_at_point(std::vector<HandleTarget> targets, double px, double py,
                                             const OverlayView& view, const std::vector<OverlayElement>& elements,
                                             double tolerance) {
-    const double s = overlay_dpi_scale(view);
     for (HandleTarget& t : targets) {
         if (const auto* region = std::get_if<ShadedRegionTarget>(&t); region && region->part == "body")
             if (!overlay_target_body_hit(*region, px, py, view, elements)) continue;
-        if (target_hit(t, view, s, tolerance, px, py)) return std::move(t);
+        if (target_hit(t, view, tolerance, px, py)) return std::move(t);
     }
     return std::nullopt;
 }

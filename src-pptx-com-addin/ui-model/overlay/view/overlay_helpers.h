@@ -13,7 +13,7 @@
 
 #include "base/geometry.h"
 
-namespace kg::addin::toolbar {
+namespace kg::addin::overlay {
 
 // Empty unless left < right and top < bottom.
 using IntRect = kg::BoxI;
@@ -51,4 +51,4 @@ struct SnapTick {
 // End points scaled by 0.75 and moved by the origin.
 std::vector<SnapTick> scale_snap_ticks(std::vector<SnapTick> ticks, double origin_x, double origin_y);
 
-}  // namespace kg::addin::toolbar
+}  // namespace kg::addin::overlay

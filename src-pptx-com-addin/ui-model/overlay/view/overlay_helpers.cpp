@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/ui-model/toolbar/overlay_helpers.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "base/unicode_text.h"
 
-namespace kg::addin::toolbar {
+namespace kg::addin::overlay {
 
 IntRect union_rects(const IntRect& a, const IntRect& b) {
     if (a.empty()) return b;
@@ -106,4 +106,4 @@ std::vector<SnapTick> scale_snap_ticks(std::vector<SnapTick> ticks, double origi
     return ticks;
 }
 
-}  // namespace kg::addin::toolbar
+}  // namespace kg::addin::overlay
