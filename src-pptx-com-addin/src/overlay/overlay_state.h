@@ -127,8 +127,10 @@ struct ModuleToolbarRequest {
     // stand-in chart-level toolbar (several charts, a chart without a model).
     std::vector<toolbar::ToolbarControlGroup> groups;
     bool element_level = false;  // the groups are the element's own
-    // Several selected charts: the "Same scale" button's hint.
+    // Several selected charts: the "Same scale" button's hint, and the
+    // charts' records it was made from.
     std::optional<std::string> same_scale_status;
+    std::vector<toolbar::SameScaleEntry> same_scale_entries;
 };
 
 // A right-click on the shown chart waiting for +3: the screen point and

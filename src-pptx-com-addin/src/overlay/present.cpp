@@ -344,6 +344,7 @@ void place_module_toolbar(OverlayState& state) {
         if (!entries.empty()) {
             r.same_scale_status = toolbar::same_scale_status(entries);
             r.groups = {toolbar::same_scale_module(entries)};
+            r.same_scale_entries = std::move(entries);
         }
         toolbar::set_same_scale_status(r.same_scale_status);
         return;

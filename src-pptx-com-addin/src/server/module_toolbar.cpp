@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
+#include "src-pptx-com-addin/src/automation/linkable_list.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/module_toolbar_sink.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"
@@ -62,6 +63,7 @@ struct Shown {
     std::optional<std::string> element;
     double scale = 0;
     pw::Rect anchor;
+    std::optional<std::string> content;  // what the toolbar is built from
     std::string controls;  // the controls' ids, captions and pressed states
     bool card = true;      // the layout style
     friend bool operator==(const Shown&, const Shown&) = default;
@@ -85,6 +87,14 @@ std::string controls_signature(const ModuleToolbarRequest& request) {
         }
     }
     return out;
+}
+
+// A selected chart's record as the same-scale state keeps it.
+Linkable linkable_of(const toolbar::SameScaleEntry& entry) {
+    std::optional<ScaleDirection> direction;
+    if (entry.value_direction == 0) direction = ScaleDirection::vertical;
+    if (entry.value_direction == 1) direction = ScaleDirection::horizontal;
+    return Linkable{entry.chart_key, direction, entry.scale_link_id, entry.refusal};
 }
 
 struct ToolbarWindow {
@@ -501,7 +511,8 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     // together.
     const pw::Rect clear{request.anchor_px.left, std::min(request.anchor_px.top, request.frame_px.top),
                          request.anchor_px.right, std::max(request.anchor_px.bottom, request.frame_px.bottom)};
-    const Shown now{chart_type_of(model.get()), request.element, scale, clear, controls_signature(request), card};
+    const Shown now{chart_type_of(model.get()), request.element, scale, clear, module_toolbar_state_key(request),
+                    controls_signature(request), card};
     if (w.shown == now) return;
     // A new toolbar: the pointer's mark is taken again at its next move.
     if (!w.shown || w.shown->controls != now.controls) w.hovered.reset();
@@ -925,6 +936,18 @@ Result<void> install_module_toolbar(const std::function<Result<ModuleToolbarPain
     register_accessibility_source(w.hwnd, toolbar_accessibility);
     w.f6_hook = pw::SetWindowsHook(pw::HookKind::keyboard, module_toolbar_keyboard_hook);
     return {};
+}
+
+std::optional<std::string> module_toolbar_state_key(const ModuleToolbarRequest& request) {
+    if (!request.same_scale_entries.empty()) {
+        std::vector<Linkable> charts;
+        for (const toolbar::SameScaleEntry& entry : request.same_scale_entries) charts.push_back(linkable_of(entry));
+        return "charts|" + linkable_list_text(charts);
+    }
+    if (!request.element) return std::nullopt;
+    std::string key = *request.element + "|";
+    for (std::size_t k = 0; k < request.elements.size(); ++k) key += (k ? "," : "") + request.elements[k];
+    return key;
 }
 
 bool module_toolbar_in_use() {

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/result.h"
 #include "src-pptx-com-addin/ui/kit/kit_painter.h"
@@ -13,6 +15,14 @@
 #include "src-pptx-com-addin/ui/kit/paint_regions.h"
 
 namespace kg::addin {
+
+struct ModuleToolbarRequest;
+
+// What the toolbar's content is built from: for several charts "charts|"
+// and the text of their linkable records; else the element, "|" and the
+// selected elements joined by ","; none for the chart itself. The toolbar
+// is built again when the key changes.
+std::optional<std::string> module_toolbar_state_key(const ModuleToolbarRequest& request);
 
 // What the toolbar paints with: its layout and the window's surface, both
 // from the machine's fonts.

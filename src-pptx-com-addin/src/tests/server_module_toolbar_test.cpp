@@ -517,6 +517,15 @@ protected:
         return out;
     }
     Json report(const char* key) { return module_toolbar_press_report()[key]; }
+    // A request that shows `groups` in a toolbar of its own.
+    static OverlayState shown_request(std::vector<toolbar::ToolbarControlGroup> groups) {
+        OverlayState state;
+        state.toolbar.show = true;
+        state.toolbar.chart_ref = "test";
+        state.toolbar.anchor_px = state.toolbar.frame_px = pw::Rect{300, 300, 600, 450};
+        state.toolbar.groups = std::move(groups);
+        return state;
+    }
     pw::Hwnd toolbar = 0;
     std::shared_ptr<pw::UiaProvider> root;
 };
@@ -691,11 +700,7 @@ TEST_F(ToolbarView, F6WalksTheControlsFromTheKeyboardUntilEscapeOrAPressElsewher
 // greyed one, and a toolbar whose only control is greyed gets no ring.
 TEST_F(ToolbarView, KeyboardModeStepsOverGreyedOutControls) {
     auto show = [&](std::vector<toolbar::ToolbarControl> controls) {
-        OverlayState state;
-        state.toolbar.show = true;
-        state.toolbar.chart_ref = "test";
-        state.toolbar.anchor_px = state.toolbar.frame_px = pw::Rect{300, 300, 600, 450};
-        state.toolbar.groups = {toolbar::ToolbarControlGroup{"Test", std::move(controls)}};
+        OverlayState state = shown_request({toolbar::ToolbarControlGroup{"Test", std::move(controls)}});
         notify_module_toolbar(state);
     };
     auto command = [](const char* id) { return toolbar::ToolbarControl{id, id, std::nullopt, toolbar::CommandAction{1}, false}; };
@@ -732,6 +737,46 @@ TEST_F(ToolbarView, KeyboardModeStepsOverGreyedOutControls) {
     EXPECT_TRUE(seen.empty() || seen == std::vector<Json>{nullptr});
     EXPECT_TRUE(report("keyboard_focus").is_null());
     pw::set_modal_input_source({});
+}
+
+
+// Several charts: the toolbar is built from their records, so a chart that
+// stops being linkable greys "Same scale" out though its caption and
+// pressed state stay the same: F6 then finds nothing to focus.
+TEST_F(ToolbarView, SeveralChartsToolbarFollowsTheirRecords) {
+    auto show = [&](std::vector<toolbar::SameScaleEntry> entries) {
+        OverlayState state = shown_request({toolbar::same_scale_module(entries)});
+        state.toolbar.same_scale_entries = std::move(entries);
+        notify_module_toolbar(state);
+    };
+    show({{"a", 0, std::nullopt, std::nullopt}, {"b", 0, std::nullopt, std::nullopt}});
+    EXPECT_EQ(module_toolbar_state_key(OverlayState{}.toolbar), std::nullopt);
+    std::vector<Json> seen;
+    auto f6 = [&] {
+        seen.clear();
+        std::vector<std::function<void()>> steps = {[&] { seen.push_back(report("keyboard_focus")); },
+                                                    [&] {
+                                                        pw::InjectKey(pw::VK_ESCAPE, true);
+                                                        pw::InjectKey(pw::VK_ESCAPE, false);
+                                                    }};
+        std::size_t next = 0;
+        pw::set_modal_input_source([&] {
+            if (next >= steps.size()) return false;
+            steps[next++]();
+            return true;
+        });
+        pw::InjectKey(0x75, true);
+        pw::InjectKey(0x75, false);
+        pw::PumpMessages();
+        pw::set_modal_input_source({});
+    };
+    f6();
+    EXPECT_EQ(seen, (std::vector<Json>{toolbar::kSameScaleItemId}));
+    show({{"a", 0, std::nullopt, std::nullopt}, {"b", 2, std::nullopt, std::string("a pie has no value axis")}});
+    f6();
+    EXPECT_TRUE(seen.empty() || seen == std::vector<Json>{nullptr}) << Json(seen).dump();
+    // The focus changes told to screen readers are this test's own.
+    (void)pw::take_uia_events();
 }
 
 }  // namespace

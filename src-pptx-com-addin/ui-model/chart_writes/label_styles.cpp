@@ -5,6 +5,7 @@
 #include "src-pptx-com-addin/ui-model/chart_writes/series_commands.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/style_values.h"
 #include "src-pptx-com-addin/ui-model/editing/element_ids.h"
+#include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
@@ -125,6 +126,23 @@ void ensure_label_override(Json& document, LabelKind kind, const StyledLabel& ta
     }
 }
 
+std::vector<std::optional<std::string>> label_style_values(LabelKind kind, const Json& document,
+                                                           std::string_view property,
+                                                           const std::optional<std::string>& common,
+                                                           const std::vector<StyledLabel>& labels) {
+    std::vector<std::optional<std::string>> out;
+    out.reserve(labels.size());
+    for (const StyledLabel& label : labels) {
+        const Json* own = find_label_override(document, kind, label);
+        const Json* member = json_is_truthy(own) && own->is_object() ? json_child_by_segment(own, property) : nullptr;
+        if (member != nullptr)
+            out.push_back(label_font_value(property, member));
+        else
+            out.push_back(common);
+    }
+    return out;
+}
+
 std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std::string_view key, const Json& value,
                                       LabelStyleScope scope, const std::vector<StyledLabel>& selected,
                                       const std::vector<StyledLabel>& all_targets) {
@@ -150,16 +168,17 @@ std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std:
         return it == base().end() ? nullptr : &*it;
     };
     const std::string base_text = *label_font_value(key, base_member());
-    std::vector<std::string> effective;
+    // Overrides that repeat the base value go.
     for (const StyledLabel& target : all_targets) {
         Json* own = mutable_override(copy, kind, target);
-        const bool has = style_value_is_set(own) && own->is_object() && own->contains(k);
-        if (has && *label_font_value(key, &(*own)[k]) == base_text) own->erase(k);
-        const bool still = has && own->contains(k);
-        effective.push_back(still ? *label_font_value(key, &(*own)[k]) : base_text);
+        if (style_value_is_set(own) && own->is_object() && own->contains(k) &&
+            *label_font_value(key, &(*own)[k]) == base_text)
+            own->erase(k);
     }
-    if (std::all_of(effective.begin(), effective.end(), [&](const std::string& e) { return e == effective[0]; })) {
-        base()[k] = effective.front();
+    // A value every label shows becomes the base value.
+    const std::vector<std::optional<std::string>> effective = label_style_values(kind, copy, key, base_text, all_targets);
+    if (std::all_of(effective.begin(), effective.end(), [&](const auto& e) { return e == effective[0]; })) {
+        base()[k] = *effective.front();
         for (const StyledLabel& target : all_targets)
             if (Json* own = mutable_override(copy, kind, target); own != nullptr && own->is_object()) own->erase(k);
     }

@@ -48,6 +48,15 @@ const Json* find_label_override(const Json& document, LabelKind kind, const Styl
 // Creates what is missing of the target's override object, in place.
 void ensure_label_override(Json& document, LabelKind kind, const StyledLabel& target);
 
+// One text per label of a kind: the label's own override member (canonical,
+// "black" for a missing or blank colour) when its override counts and has
+// the member, else a copy of the common value. Unknown property names give
+// none for a label with such an override.
+std::vector<std::optional<std::string>> label_style_values(LabelKind kind, const Json& document,
+                                                           std::string_view property,
+                                                           const std::optional<std::string>& common,
+                                                           const std::vector<StyledLabel>& labels);
+
 std::optional<Json> apply_label_style(const Json& document, LabelKind kind, std::string_view key, const Json& value,
                                       LabelStyleScope scope, const std::vector<StyledLabel>& selected,
                                       const std::vector<StyledLabel>& all_targets);

@@ -6,23 +6,11 @@
 namespace kg::addin {
 namespace {
 
-bool per_item_word_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// White space and the byte-order mark trimmed at both ends.
-std::string_view per_item_trim(std::string_view t) {
-    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    static constexpr std::string_view kSpace = " \t\n\r\f\v";
-    bool trimmed = true;
-    while (trimmed && !t.empty()) {
-        trimmed = false;
-        if (t.starts_with(kBom)) t.remove_prefix(kBom.size()), trimmed = true;
-        else if (kSpace.find(t.front()) != std::string_view::npos) t.remove_prefix(1), trimmed = true;
-        if (t.ends_with(kBom)) t.remove_suffix(kBom.size()), trimmed = true;
-        else if (!t.empty() && kSpace.find(t.back()) != std::string_view::npos) t.remove_suffix(1), trimmed = true;
-    }
-    return t;
+// A character of an attribute name: "data-color" and "x:color" are names of
+// their own, not the attribute "color".
+bool per_item_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == ':' || c == '.';
 }
 
 }  // namespace
@@ -98,15 +86,6 @@ std::vector<std::string> value_texts(const std::vector<Json>& values) {
     return out;
 }
 
-std::vector<Json> normalized_colour_values(const std::vector<Json>& values) {
-    std::vector<Json> out;
-    for (const Json& v : values) {
-        const std::string_view t = per_item_trim(v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : "");
-        out.emplace_back(t.starts_with("#") || t == "spreadsheet" ? std::string(t) : "#" + std::string(t));
-    }
-    return out;
-}
-
 std::vector<std::string> item_key_texts(const std::vector<Json>& items) {
     std::vector<std::string> out;
     for (const Json& item : items) {
@@ -120,7 +99,7 @@ std::optional<std::size_t> find_attribute_assignment(const std::vector<std::size
                                                      std::size_t pattern_length) {
     for (const std::size_t m : matches) {
         if (m > tag.size()) continue;
-        if (m != 0 && per_item_word_char(tag[m - 1])) continue;
+        if (m != 0 && per_item_name_char(tag[m - 1])) continue;
         const std::size_t after = m + pattern_length;
         if (after <= tag.size() && tag.find('"', after) != std::string_view::npos) return m;
     }

@@ -39,14 +39,11 @@ std::vector<std::pair<std::string, Json>> strip_data_label_visibility(const std:
 
 // Numbers in their display form, anything else as compact JSON.
 std::vector<std::string> value_texts(const std::vector<Json>& values);
-// Each text trimmed (white space and U+FEFF); "#" put in front unless it
-// has one or is "spreadsheet".
-std::vector<Json> normalized_colour_values(const std::vector<Json>& values);
 // Each item's `key` text, "" when it has none.
 std::vector<std::string> item_key_texts(const std::vector<Json>& items);
 // The first match (positions ascending) that does not continue a longer
-// name (letter, digit or "_" before it) and whose value is closed by a
-// later double quote.
+// name (a letter, digit, "_", "-", ":" or "." before it) and whose value is
+// closed by a later double quote.
 std::optional<std::size_t> find_attribute_assignment(const std::vector<std::size_t>& matches, std::string_view tag,
                                                      std::size_t pattern_length);
 

@@ -5,6 +5,7 @@
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/format/label_texts.h"
 #include "src-pptx-com-addin/engine/model/data_label_options.h"
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -160,9 +161,9 @@ EditCommand data_label_text_command(const Json& document, std::uint64_t point, s
     if (!trim_unicode_space(text).empty() && chart_type_of(document) != "pie") {
         const std::vector<std::string> parts = effective_data_label_parts(document);
         if (std::find(parts.begin(), parts.end(), "text") == parts.end()) {
-            Json listed = Json::array({"text"});
-            for (const std::string& part : parts) listed.push_back(part);
-            children.push_back(make_change_property_command("annotations.dataLabels.labelParts", std::move(listed)));
+            std::vector<Json> listed{Json("text")};
+            append_json_strings(listed, parts);
+            children.push_back(make_change_property_command("annotations.dataLabels.labelParts", Json(std::move(listed))));
         }
     }
     return make_composite_command(std::move(children));

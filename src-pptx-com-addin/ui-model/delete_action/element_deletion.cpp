@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
 #include "src-pptx-com-addin/ui-model/delete_action/element_predicates.h"
 #include "src-pptx-com-addin/ui-model/editing/element_filters.h"
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/editing/list_ordering.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -234,13 +235,12 @@ private:
 
     void point_markers() {
         std::vector<LabelKey> markers;
-        for (const std::string& rest : rests_after(selected_, "linePoint-")) {
-            // "linePoint-<series>-<point>": the series up to the next "-", the point after it.
-            const std::size_t dash = rest.find('-');
-            if (dash == std::string::npos) continue;
-            LabelKey m{rest.substr(dash + 1), rest.substr(0, dash)};
-            if (series_is_line_or_area(type_, ctx_.combo_line_series, m.second)) markers.push_back(std::move(m));
-        }
+        // "linePoint-<series>-<point>" of a line or area series.
+        const auto line_series = [&](std::string_view series, std::string_view) {
+            return series_is_line_or_area(type_, ctx_.combo_line_series, series);
+        };
+        for (const std::string& id : texts_with_prefix(selected_, "linePoint-"))
+            if (auto pair = id_part_pair({id}, line_series)) markers.push_back(LabelKey{pair->second, pair->first});
         if (markers.empty()) return;
         const std::string x = type_ == "stackedArea" || type_ == "stackedArea100" ? "area" : "line";
         hide_pairs(x + ".pointMarker.overrides", markers, false);

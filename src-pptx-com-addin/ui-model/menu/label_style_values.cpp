@@ -80,23 +80,6 @@ std::vector<std::string> total_label_style_values(const Json& document, LabelFon
     return out;
 }
 
-std::vector<std::optional<std::string>> label_style_values(LabelKind kind, const Json& document,
-                                                           std::string_view property,
-                                                           const std::optional<std::string>& common,
-                                                           const std::vector<StyledLabel>& labels) {
-    std::vector<std::optional<std::string>> out;
-    out.reserve(labels.size());
-    for (const StyledLabel& label : labels) {
-        const Json* own = find_label_override(document, kind, label);
-        const Json* member = json_is_truthy(own) && own->is_object() ? json_child_by_segment(own, property) : nullptr;
-        if (member != nullptr)
-            out.push_back(canonical_font_value(property, member, "black"));
-        else
-            out.push_back(common);
-    }
-    return out;
-}
-
 std::vector<std::string> axis_label_override_keys(bool by_value, const std::vector<SelectedAxisLabel>& labels) {
     std::vector<std::string> out;
     out.reserve(labels.size());

@@ -33,14 +33,6 @@ std::vector<std::string> data_label_style_values(const Json& document, LabelFont
 std::vector<std::string> total_label_style_values(const Json& document, LabelFontProperty property,
                                                   const Json* common, const std::vector<std::string>& ids);
 
-// One text per label of a kind: the label's own override member (canonical,
-// "black" for a missing or blank colour) when its override counts and has
-// the member, else a copy of the common value. Unknown property names give
-// none for a label with such an override.
-std::vector<std::optional<std::string>> label_style_values(LabelKind kind, const Json& document,
-                                                           std::string_view property,
-                                                           const std::optional<std::string>& common,
-                                                           const std::vector<StyledLabel>& labels);
 
 // One selected axis label: its side, category index (none when the id has
 // none) and value text.

@@ -1,10 +1,12 @@
 #include "src-pptx-com-addin/ui-model/menu/line_series_controls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "src-pptx-com-addin/ui-model/editing/element_ids.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/element_controls.h"
@@ -37,13 +39,9 @@ std::int64_t line_series_slider_step(double value) {
 }
 
 bool line_series_on_secondary_axis(const std::vector<Json>& secondary, std::uint64_t series) {
-    for (const Json& entry : secondary) {
-        if (entry.is_number_unsigned() && entry.get<std::uint64_t>() == series) return true;
-        if (entry.is_number_integer() && !entry.is_number_unsigned() && entry.get<std::int64_t>() >= 0 &&
-            std::uint64_t(entry.get<std::int64_t>()) == series)
-            return true;
-    }
-    return false;
+    const std::vector<std::int64_t> listed = integer_values(secondary);
+    return std::any_of(listed.begin(), listed.end(),
+                       [&](std::int64_t i) { return i >= 0 && std::uint64_t(i) == series; });
 }
 
 }  // namespace

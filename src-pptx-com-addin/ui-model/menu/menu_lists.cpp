@@ -19,16 +19,6 @@ std::vector<Json> array_rows(const Json& array) {
     return rows;
 }
 
-std::vector<std::string> item_keys(const std::vector<Json>& items) {
-    std::vector<std::string> keys;
-    for (const Json& item : items) {
-        if (!item.is_object()) continue;
-        auto key = item.find("key");
-        if (key != item.end() && key->is_string()) keys.push_back(key->get<std::string>());
-    }
-    return keys;
-}
-
 std::vector<std::string> texts_not_in(const std::vector<std::string>& texts, const std::vector<std::string>& taken) {
     std::vector<std::string> out;
     for (const std::string& t : texts)

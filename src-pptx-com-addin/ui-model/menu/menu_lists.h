@@ -22,8 +22,6 @@ namespace kg::addin::menu {
 
 // The array entries of a JSON array, copied; nothing for a non-array.
 std::vector<Json> array_rows(const Json& array);
-// The "key" texts of the objects of a list (targets without one skipped).
-std::vector<std::string> item_keys(const std::vector<Json>& items);
 // The texts of `texts` that `taken` does not hold.
 std::vector<std::string> texts_not_in(const std::vector<std::string>& texts, const std::vector<std::string>& taken);
 // Axis labels (kind 5) of the side named exactly by `side`.

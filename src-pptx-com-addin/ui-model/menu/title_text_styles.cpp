@@ -1,8 +1,10 @@
 #include "src-pptx-com-addin/ui-model/menu/title_text_styles.h"
 
 #include <charconv>
+#include <vector>
 
 #include "base/ascii_text.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/overlay_helpers.h"
 
@@ -27,10 +29,13 @@ std::string style_colour(const std::string& c) {
 }  // namespace
 
 std::optional<std::string> markup_attribute(std::string_view markup, std::string_view name) {
-    const std::string needle = std::string(name) + "=\"";
-    const auto at = markup.find(needle);
-    if (at == std::string_view::npos) return std::nullopt;
-    const std::string_view rest = markup.substr(at + needle.size());
+    const std::string needle = ascii_lower(name) + "=\"";
+    const std::string lower = ascii_lower(markup);
+    std::vector<std::size_t> matches;
+    for (std::size_t at = lower.find(needle); at != std::string::npos; at = lower.find(needle, at + 1)) matches.push_back(at);
+    const std::optional<std::size_t> at = find_attribute_assignment(matches, markup, needle.size());
+    if (!at) return std::nullopt;
+    const std::string_view rest = markup.substr(*at + needle.size());
     return std::string(rest.substr(0, rest.find('"')));
 }
 

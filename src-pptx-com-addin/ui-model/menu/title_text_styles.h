@@ -24,8 +24,9 @@ struct TitleTextStyle {
 // By the text's element id (its object's "id").
 std::map<std::string, TitleTextStyle> title_text_styles(const Json& document);
 
-// The value of name="..." anywhere in the markup (to the end without a
-// closing quote).
+// The value of name="..." in the markup, the name in any case and not the
+// end of a longer name (bgcolor is no color); none when no such value is
+// closed by a quote.
 std::optional<std::string> markup_attribute(std::string_view markup, std::string_view name);
 // The trimmed value of the first declaration `property: value` in the
 // markup's style="..." attributes.

@@ -154,7 +154,7 @@ SettingCheck check_color_list(const SettingDef& s, const Json& value, bool item_
             return rejected(s, "\"" + json_value_to_text(item) + "\" is not a six-digit hex color.",
                             ViolationKind::NotAllowed);
     }
-    std::vector<Json> colors = normalize_color_entries(value.get<std::vector<Json>>());
+    std::vector<Json> colors = normalized_colour_values(value.get<std::vector<Json>>());
     const std::uint64_t least = item_mode ? 1 : s.min_items.value_or(0);
     if (colors.size() < least)
         return rejected(s, "needs at least " + std::to_string(least) + " color" + (least == 1 ? "" : "s") + ".",

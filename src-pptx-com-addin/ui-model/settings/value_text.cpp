@@ -108,11 +108,11 @@ std::string json_value_to_text(const Json& value) {
     }
 }
 
-std::vector<Json> normalize_color_entries(const std::vector<Json>& entries) {
+std::vector<Json> normalized_colour_values(const std::vector<Json>& values) {
     std::vector<Json> out;
-    out.reserve(entries.size());
-    for (const Json& entry : entries) {
-        const std::string_view text = entry.is_string() ? trim_whitespace_and_bom(entry.get_ref<const std::string&>()) : "";
+    out.reserve(values.size());
+    for (const Json& value : values) {
+        const std::string_view text = value.is_string() ? trim_whitespace_and_bom(value.get_ref<const std::string&>()) : "";
         if (text.empty() || (text.front() != '#' && text != "spreadsheet")) out.emplace_back("#" + std::string(text));
         else out.emplace_back(std::string(text));
     }

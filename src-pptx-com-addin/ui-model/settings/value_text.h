@@ -33,7 +33,7 @@ std::string json_value_to_text(const Json& value);
 // Each entry's text (a non-string entry counts as empty) trimmed; a "#" put
 // in front unless it begins with "#" or is exactly "spreadsheet" (an empty
 // text gets one too). Letter case is kept.
-std::vector<Json> normalize_color_entries(const std::vector<Json>& entries);
+std::vector<Json> normalized_colour_values(const std::vector<Json>& values);
 
 // The length of a UTF-8 text in UTF-16 code units, and its first `units`
 // code units (a surrogate pair cut in two leaves U+FFFD).

@@ -124,7 +124,7 @@ TEST(MenuTitleTextStyles, MarkupWinsOverTheObject) {
     const Json doc = addin::testing::J(R"({
         "title": {"id": "multiline-title", "fontColor": "#333333", "fontSize": 14,
                   "text": "<font face=\"Georgia\" style=\"color: #1f77b4\">T</font>"},
-        "subtitle": {"id": "multiline-subtitle", "text": "<font color=\"#FF0000\">S</font>", "maxLines": 2},
+        "subtitle": {"id": "multiline-subtitle", "text": "<font BGCOLOR=\"#00FF00\" data-color=\"#0000FF\" Color=\"#FF0000\">S</font>", "maxLines": 2},
         "footnote": {"id": "multiline-footnote", "text": "plain"},
         "axes": {"left": {"axisTitle": {"id": "l", "text": "<span style=\"font-family: 'Times New Roman'\">A</span><span style=\"x: 1; color: #abc\">B</span>"}},
                  "right": {"axisTitle": {"id": "r", "text": "<span style=\"color: #12345\">C</span>", "fontColor": "blue"}},
@@ -142,7 +142,8 @@ TEST(MenuTitleTextStyles, MarkupWinsOverTheObject) {
     EXPECT_EQ(styles.at("l").font_family, "Times New Roman");
     EXPECT_EQ(styles.at("l").font_color, "rgb(170, 187, 204)");
     EXPECT_EQ(styles.at("r").font_color, "#12345");
-    EXPECT_EQ(styles.at("t").font_family, "Cour");
+    // A value the tag never closes is no value.
+    EXPECT_EQ(styles.at("t").font_family, "Arial");
     EXPECT_EQ(style_property("<b style=\"color:red\">", "color"), "red");
     EXPECT_EQ(markup_attribute("face=\"\"", "face"), "");
 }

@@ -150,7 +150,6 @@ TEST(MenuLookups, ElementsIdsAndDocumentProbes) {
 
 TEST(MenuLookups, ListSteps) {
     EXPECT_EQ(array_rows(J(R"([[1, 2], "x", []])")).size(), 2u);
-    EXPECT_EQ(item_keys({J(R"({"key": 3})"), J("{}"), J(R"({"key": "a"})")}), V({"a"}));
     EXPECT_EQ(step_value_texts(25, 0), V({"0", "25", "50", "75", "100"}));
     EXPECT_EQ(step_value_texts(100.0 / 3, 0), V({"0", "33.333333333333336", "66.66666666666667", "100"}));
     EXPECT_TRUE(step_value_texts(0, 0).empty());

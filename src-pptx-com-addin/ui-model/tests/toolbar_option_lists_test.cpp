@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/ui-model/menu/icon_options.h"
 #include "src-pptx-com-addin/ui-model/menu/option_rows.h"
 #include "src-pptx-com-addin/ui-model/menu/series_toolbars.h"
+#include "src-pptx-com-addin/ui-model/settings/value_text.h"
 #include "src-pptx-com-addin/ui-model/tests/menu_request_fixture.h"
 #include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
 #include "src-pptx-com-addin/ui-model/toolbar/option_lists.h"
@@ -108,8 +109,8 @@ TEST(PerItemWrites, TextsAndAttributes) {
     const std::string tag = R"(<font bgcolor="#fff" color="#000">)";
     const std::size_t length = std::string_view(R"(color=")").size();
     EXPECT_EQ(find_attribute_assignment({8, 20}, tag, length), std::optional<std::size_t>(20));
-    const std::string data = R"(<font data-color="#000">)";
-    EXPECT_EQ(find_attribute_assignment({11}, data, length), std::optional<std::size_t>(11));
+    const std::string data = R"(<font data-color="#000" color="#f00">)";
+    EXPECT_EQ(find_attribute_assignment({11, 24}, data, length), std::optional<std::size_t>(24));
     const std::string open = R"(<font color="#000)";
     EXPECT_EQ(find_attribute_assignment({6}, open, length), std::nullopt);
 }

@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
 
+#include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/menu/element_toolbar.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
@@ -199,7 +200,7 @@ ToolbarView toolbar_view_for_selection(const Json& document, const chart::ChartD
         return out;
     }
     const std::vector<Json> targets = menu::selection_targets(document, drawing, hit_id, selected_ids);
-    const std::vector<std::string> keys = menu::item_keys(targets);
+    const std::vector<std::string> keys = item_key_texts(targets);
     const menu::HitElement hit = module_sections_has_key(keys, "legend") ? module_sections_legend_element()
                                  : module_sections_has_key(keys, "sizeKey")
                                      ? menu::hit_element_for_id(document, drawing, std::string("sizeKeyCircle-0"))

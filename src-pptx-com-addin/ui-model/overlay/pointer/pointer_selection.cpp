@@ -39,11 +39,10 @@ std::vector<BoxHandle> selected_chart_handles(const OverlayController& c) {
     const bool editing = c.mode_text == "editing";
     if (!editing && !c.placement.view.engaged) return {};
     if (!editing && c.selection) return {};
-    std::vector<SelectedChart> charts;
-    if (const std::optional<chart::Rect> frame = selected_chart_frame(*c.model))
-        charts.push_back({c.model->chart_id, *frame});
-    for (const SelectedChart& other : c.companions) charts.push_back(other);
-    return chart_frame_handles(charts, c.model.get(), c.placement.view);
+    std::optional<SelectedChart> current;
+    if (const std::optional<chart::Rect> frame = selected_chart_frame(*c.model)) current = SelectedChart{c.model->chart_id, *frame};
+    // Every selected chart keeps its frame: none is left out.
+    return chart_frame_handles(charts_except(current, c.companions, "", false), c.model.get(), c.placement.view);
 }
 
 std::vector<ChartFrame> selected_chart_frames(const OverlayController& c) {
