@@ -944,10 +944,7 @@ std::optional<std::string> module_toolbar_state_key(const ModuleToolbarRequest& 
         for (const toolbar::SameScaleEntry& entry : request.same_scale_entries) charts.push_back(linkable_of(entry));
         return "charts|" + linkable_list_text(charts);
     }
-    if (!request.element) return std::nullopt;
-    std::string key = *request.element + "|";
-    for (std::size_t k = 0; k < request.elements.size(); ++k) key += (k ? "," : "") + request.elements[k];
-    return key;
+    return toolbar::module_view_key({}, request.element, request.elements);
 }
 
 bool module_toolbar_in_use() {
