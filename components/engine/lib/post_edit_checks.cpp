@@ -268,18 +268,6 @@ std::atomic<std::shared_ptr<const CellTextMeasure>>& window_text_measure() {
     return measure;
 }
 
-std::uint64_t wrapped_line_count_by(const CellTextMeasure* measure, std::string_view text, float font_size, bool bold,
-                                    float column_width, std::string_view face = {}, bool italic = false) {
-    const float w = std::max(column_width, 1.0f);
-    std::uint64_t count = 0;
-    for (std::string_view line : cell_text_lines(text)) {
-        const double need =
-            std::ceil(static_cast<double>(cell_line_width(measure, face, line, font_size, bold, italic)) / w);
-        count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;
-    }
-    return count;
-}
-
 }  // namespace
 
 void set_cell_text_measure(std::shared_ptr<const CellTextMeasure> measure) { window_text_measure().store(std::move(measure)); }
@@ -297,8 +285,17 @@ float cell_line_width(const CellTextMeasure* measure, std::string_view face, std
     return measure->face_line_width(face, line, font_size, bold, italic);
 }
 
-std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width) {
-    return wrapped_line_count_by(cell_text_measure().get(), text, font_size, bold, column_width);
+std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width,
+                                 std::string_view face, bool italic) {
+    const std::shared_ptr<const CellTextMeasure> measure = cell_text_measure();
+    const float w = std::max(column_width, 1.0f);
+    std::uint64_t count = 0;
+    for (std::string_view line : cell_text_lines(text)) {
+        const double need =
+            std::ceil(static_cast<double>(cell_line_width(measure.get(), face, line, font_size, bold, italic)) / w);
+        count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;
+    }
+    return count;
 }
 
 bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect) {
@@ -345,7 +342,6 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
         return;
     }
 
-    const std::shared_ptr<const CellTextMeasure> measure = cell_text_measure();
     const double h0 = sheet.default_row_height;
     double h = h0;
     sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
@@ -359,8 +355,8 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
             std::uint64_t lines = 0;
             if (st.align.wrap) {
                 const float width = std::max(column_width(sheet, col), 1.0f) - 6.0f;
-                lines = std::max<std::uint64_t>(1, wrapped_line_count_by(measure.get(), text, st.font.size, st.font.bold, width,
-                                                                            st.font.name, st.font.italic));
+                lines = std::max<std::uint64_t>(
+                    1, wrapped_line_count(text, st.font.size, st.font.bold, width, st.font.name, st.font.italic));
             } else {
                 lines = std::max<std::size_t>(1, cell_text_lines(text).size());
             }

@@ -67,7 +67,9 @@ void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t r
 // classes times the font size, 1.07 times wider when bold.
 float estimate_cell_text_width(std::string_view text, float font_size, bool bold);
 // Display lines a text needs at a column width (each line at least one;
-// an empty text none).
-std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width);
+// an empty text none), measured in `face` (italic when asked) by the
+// window's measurer, else by the estimate.
+std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width,
+                                 std::string_view face = {}, bool italic = false);
 
 }  // namespace kg::sheet

@@ -14,6 +14,7 @@
 
 #include "components/engine/cmd/format/line_size_commands.h"
 #include "components/engine/cmd/support/cells/line_spans.h"
+#include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/model/display/cell_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/cell_text_measure.h"
@@ -32,16 +33,12 @@ constexpr double kMaxColumnWidth = 1800;
 
 kg::Result<std::vector<LineSpan>, CmdError> read_line_spans(const Engine& engine, const kg::Json& args, bool rows) {
     const std::string_view key = rows ? "rows" : "cols";
-    std::vector<LineSpan> spans;
     if (auto text = arg_str(args, key)) {
         return parse_line_spans(*text, key, !rows);
     }
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    for (const RangeRef& r : doc->selection.ranges) {
-        spans.emplace_back(rows ? r.start.row : r.start.col, rows ? r.end.row : r.end.col);
-    }
-    return spans;
+    return size_line_spans(doc->selection.ranges, rows ? EditAxis::Rows : EditAxis::Cols);
 }
 
 // Every line of the spans, each span cut to `most` lines past its first.
