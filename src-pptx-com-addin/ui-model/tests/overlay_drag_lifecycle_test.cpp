@@ -232,8 +232,10 @@ TEST_F(BarHandles, OnAStackTheCornerHandleSitsOnTheOutermostBarOfItsCategory) {
         std::vector<std::string> selected;
         std::optional<double> top_value;  // series 1 in the last category
         const char* bar;
+        bool reversed = false;  // bar.reverseStackOrder
     } cases[] = {
         {"stackedBar", {"segment-0-0"}, std::nullopt, "segment-2-1"},
+        {"stackedBar", {"segment-0-0"}, std::nullopt, "segment-2-0", true},  // series 0 drawn on top
         {"stackedBar", {"segment-0-0", "segment-1-1"}, std::nullopt, "segment-2-1"},  // both series, one bar
         {"stackedBar", {"segment-0-0"}, 0.0, "segment-2-0"},  // a zero bar is not the outermost
         {"stackedBar100", {"segment-0-0"}, std::nullopt, "segment-2-1"},
@@ -242,6 +244,7 @@ TEST_F(BarHandles, OnAStackTheCornerHandleSitsOnTheOutermostBarOfItsCategory) {
     for (const Case& c : cases) {
         Json doc = *chart::default_document_for_type(c.type);
         if (c.top_value) doc["seriesData"][2][3] = *c.top_value;
+        doc["bar"]["reverseStackOrder"] = c.reversed;
         build(doc);
         const auto targets = bar_corner_radius_handles(*model, c.selected);
         ASSERT_EQ(targets.size(), 1u) << c.type << " " << c.bar;

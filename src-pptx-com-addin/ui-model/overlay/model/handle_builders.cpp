@@ -86,8 +86,12 @@ std::vector<HandleTarget> bar_corner_radius_handles(const OverlayModel& model,
     std::sort(series.begin(), series.end());
     series.erase(std::unique(series.begin(), series.end()), series.end());
 
-    const bool stacked = model.layout && (model.layout->context.model.stacking_mode == chart::StackingMode::Stacked ||
-                                          model.layout->context.model.stacking_mode == chart::StackingMode::HundredPercent);
+    // The outermost bar by series order: a stack drawn in reverse order
+    // rounds its first series instead, so there each series keeps its own bar.
+    const chart::ChartModel* chart_model = model.layout ? &model.layout->context.model : nullptr;
+    const bool stacked = chart_model && !chart_model->reverse_stack_order &&
+                         (chart_model->stacking_mode == chart::StackingMode::Stacked ||
+                          chart_model->stacking_mode == chart::StackingMode::HundredPercent);
     std::vector<const OverlayElement*> placed;  // one handle per bar, whichever series led to it first
     for (const std::uint32_t s : series) {
         std::vector<const OverlayElement*> candidates;
