@@ -74,7 +74,7 @@ CenterLabelTexts center_label_texts(const ChartModel& model, const std::vector<P
     return texts;
 }
 
-std::vector<std::pair<double, double>> measure_center_label_lines(const std::vector<CenterLabelLine>& lines, double scale,
+std::vector<std::pair<double, double>> measure_center_lines(const std::vector<CenterLabelLine>& lines, double scale,
                                                             const text::TextMetrics& metrics,
                                                             const std::string& family) {
     std::vector<std::pair<double, double>> sizes;
@@ -95,9 +95,9 @@ std::pair<double, double> center_label_start_and_gap(const std::vector<std::pair
     return {-(heights + (n - 1) * gap) / 2, gap};
 }
 
-std::vector<PlacedCenterLine> stack_center_label_lines(const std::vector<std::pair<double, double>>& measurements,
-                                                       double start, double gap,
-                                                       const std::vector<CenterLabelLine>& lines, double scale) {
+std::vector<PlacedCenterLine> stack_center_lines(const std::vector<std::pair<double, double>>& measurements,
+                                                 double start, double gap, const std::vector<CenterLabelLine>& lines,
+                                                 double scale) {
     double cursor = start;
     std::vector<PlacedCenterLine> placed;
     for (std::size_t i = 0; i < measurements.size() && i < lines.size(); ++i) {
@@ -119,9 +119,9 @@ std::optional<std::vector<PlacedCenterLine>> fit_center_label(double inner_radiu
     // The scale falls by 0.05 a step and the loop ends once base x scale is
     // below 8 pt, so it runs at most about 20 times whatever the sizes.
     for (double scale = 1; scale * base >= kCenterMinFontSize; scale -= kCenterScaleStep) {
-        const std::vector<std::pair<double, double>> sizes = measure_center_label_lines(lines, scale, metrics, family);
+        const std::vector<std::pair<double, double>> sizes = measure_center_lines(lines, scale, metrics, family);
         const auto [start, gap] = center_label_start_and_gap(sizes);
-        std::vector<PlacedCenterLine> placed = stack_center_label_lines(sizes, start, gap, lines, scale);
+        std::vector<PlacedCenterLine> placed = stack_center_lines(sizes, start, gap, lines, scale);
         if (!center_lines_fit(placed, radius)) continue;
         for (const PlacedCenterLine& line : placed)
             if (line.font_size < kCenterMinFontSize) return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<std::vector<PlacedCenterLine>> fit_center_label(double inner_radiu
     return std::nullopt;
 }
 
-std::vector<DrawElement> center_label_element(const std::vector<PlacedCenterLine>& placed,
+std::vector<DrawElement> build_center_label_elements(const std::vector<PlacedCenterLine>& placed,
                                                      const std::vector<CenterLabelLine>& lines, double cx, double cy,
                                                      const std::string& family) {
     std::vector<DrawElement> elements;
@@ -162,13 +162,13 @@ std::vector<DrawElement> layout_pie_center_label(const text::TextMetrics& metric
     const CenterLabelTexts texts = center_label_texts(model, slices);
     if (texts.lines.empty()) return {};
     if (auto placed = fit_center_label(geometry.inner_radius, metrics, texts.family, texts.lines))
-        return center_label_element(*placed, texts.lines, geometry.cx, geometry.cy, texts.family);
+        return build_center_label_elements(*placed, texts.lines, geometry.cx, geometry.cy, texts.family);
     if (texts.lines.size() < 2) return {};
     const auto headline = std::find_if(texts.lines.begin(), texts.lines.end(),
                                        [](const CenterLabelLine& l) { return l.role == "headline"; });
     const std::vector<CenterLabelLine> alone{headline != texts.lines.end() ? *headline : texts.lines.front()};
     if (auto placed = fit_center_label(geometry.inner_radius, metrics, texts.family, alone))
-        return center_label_element(*placed, alone, geometry.cx, geometry.cy, texts.family);
+        return build_center_label_elements(*placed, alone, geometry.cx, geometry.cy, texts.family);
     return {};
 }
 

@@ -27,7 +27,7 @@ struct CenterLabelTexts {
 CenterLabelTexts center_label_texts(const ChartModel& model, const std::vector<PieSlice>& slices);
 
 // (width, height) of every line at its font size x scale x 1.333 px.
-std::vector<std::pair<double, double>> measure_center_label_lines(const std::vector<CenterLabelLine>& lines, double scale,
+std::vector<std::pair<double, double>> measure_center_lines(const std::vector<CenterLabelLine>& lines, double scale,
                                                             const text::TextMetrics& metrics,
                                                             const std::string& family);
 
@@ -38,9 +38,9 @@ std::pair<double, double> center_label_start_and_gap(const std::vector<std::pair
 
 // The lines stacked downwards from `start` (px from the hole's centre), `gap`
 // apart: line i's middle is its top + height / 2.
-std::vector<PlacedCenterLine> stack_center_label_lines(const std::vector<std::pair<double, double>>& measurements,
-                                                       double start, double gap,
-                                                       const std::vector<CenterLabelLine>& lines, double scale);
+std::vector<PlacedCenterLine> stack_center_lines(const std::vector<std::pair<double, double>>& measurements,
+                                                 double start, double gap, const std::vector<CenterLabelLine>& lines,
+                                                 double scale);
 
 // The lines at the largest scale (1, 0.95, 0.9, ...) at which every line
 // fits; none when that takes a font size below 8 pt.
@@ -49,7 +49,7 @@ std::optional<std::vector<PlacedCenterLine>> fit_center_label(double inner_radiu
                                                               const std::vector<CenterLabelLine>& lines);
 
 // One "pieCenterLabel-<role>" text element per placed line (points).
-std::vector<DrawElement> center_label_element(const std::vector<PlacedCenterLine>& placed,
+std::vector<DrawElement> build_center_label_elements(const std::vector<PlacedCenterLine>& placed,
                                                      const std::vector<CenterLabelLine>& lines, double cx, double cy,
                                                      const std::string& family);
 

@@ -86,15 +86,19 @@ Rect named_padding_box(double width, double height, const ChartPaddings& padding
     return {left, top, width - right - left, height - bottom - top};
 }
 
+bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_labels, const PieNumberFormats& formats,
+                         std::span<const std::string> ids, const PieSlice& slice) {
+    if (!pie_data_label_text(pie, data_labels, formats, slice)) return false;
+    const std::string id = "dataLabel-0-" + index_key(slice.index);
+    return std::find(ids.begin(), ids.end(), id) == ids.end();
+}
+
 std::vector<std::uint32_t> kept_pie_label_slices(std::span<const PieSlice> slices, const PieOptions& pie,
                                                  const DataLabelOptions& data_labels,
                                                  const PieNumberFormats& formats, std::span<const std::string> ids) {
     std::vector<std::uint32_t> kept;
-    for (const PieSlice& slice : slices) {
-        if (!pie_data_label_text(pie, data_labels, formats, slice)) continue;
-        const std::string id = "dataLabel-0-" + index_key(slice.index);
-        if (std::find(ids.begin(), ids.end(), id) == ids.end()) kept.push_back(slice.index);
-    }
+    for (const PieSlice& slice : slices)
+        if (pie_data_label_kept(pie, data_labels, formats, ids, slice)) kept.push_back(slice.index);
     return kept;
 }
 

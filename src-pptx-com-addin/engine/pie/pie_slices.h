@@ -65,6 +65,10 @@ std::string pie_slice_color(const LegendOptions& legend, std::uint32_t index);
 // side has none).
 Rect named_padding_box(double width, double height, const ChartPaddings& paddings);
 
+// The slice shows a data label whose id "dataLabel-0-<index>" is not in `ids`.
+bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_labels, const PieNumberFormats& formats,
+                         std::span<const std::string> ids, const PieSlice& slice);
+
 // In slice order, the index of every slice that shows a data label whose id
 // "dataLabel-0-<index>" is not one of `ids` (compared as exact texts).
 std::vector<std::uint32_t> kept_pie_label_slices(std::span<const PieSlice> slices, const PieOptions& pie,
