@@ -330,17 +330,10 @@ void paint_list_break_lines(const OverlayController& c, PaintListBuild& b) {
     const OverlayModel& m = *c.model;
     const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
     if (!span) return;
-    const AxisBreakGeometry g = axis_break_geometry(m.document, *trial->layout, {}, m.left_pt, m.top_pt, {});
+    const AxisBreakGeometry& g = trial->geometry;
     // The break's own style, else the slashes.
-    std::string style = "slashPair";
-    const Json* axes = m.document.is_object() ? &m.document : nullptr;
-    for (const char* key : {"axes", g.side.c_str(), "breaks"}) {
-        axes = axes && axes->is_object() && axes->contains(key) ? &(*axes)[key] : nullptr;
-    }
-    if (axes && axes->is_array() && trial->key < axes->size()) {
-        const Json& entry = (*axes)[trial->key];
-        if (entry.is_object() && entry.contains("style") && entry["style"].is_string()) style = entry["style"].get<std::string>();
-    }
+    const AxisBreakItem* item = axis_break_item(g, trial->key);
+    const std::string style = item ? item->style : "slashPair";
     // The glyphs at both ends in chart pixels, placed on the slide, then on the screen.
     std::vector<Polyline> glyphs;
     for (const double value : {span->start, span->end}) {
