@@ -442,10 +442,19 @@ std::vector<PaintRect> veils_of(const OverlayPaintList& list) {
 
 TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
     Json doc = *chart::default_document_for_type("stackedBar");
-    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10, "style": "wave"}])");
     Result<OverlayModel> built = new_overlay_model("c1", dump_compact(doc), 0, 0);
     ASSERT_TRUE(built.ok());
     OverlayController c = controller_of(std::make_shared<OverlayModel>(std::move(built.value())));
+    // The break's edges drawn in its own style: a wave (20 segments or
+    // more) across the plot at each end, dark under its glowing copy.
+    const auto edge_lines = [](const OverlayPaintList& list) {
+        std::vector<std::size_t> points;
+        for (const PolylineItem& p : items_of<PolylineItem>(list))
+            if (p.stroke_colour == paint_colour(0x000000))
+                for (const PaintPath& path : p.paths) points.push_back(path.size());
+        return points;
+    };
     c.placement.view.engaged = true;
     CountingHost host;
     c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-x")};
@@ -454,6 +463,10 @@ TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
     const OverlayPaintList selected = *build_overlay_paint_list(c, host);
     const std::vector<PaintRect> own = veils_of(selected);
     ASSERT_EQ(own.size(), 2u);
+    const std::vector<std::size_t> edges = edge_lines(selected);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_GE(edges[0], 21u);
+    EXPECT_EQ(edges[0], edges[1]);
     // Under the veils, the chart laid out without the break: its white
     // canvas over the whole chart, then its elements.
     const std::optional<chart::Rect> chart_box = overlay_chart_rect(*c.model);
