@@ -75,6 +75,17 @@ TEST(VerticalDifferenceArrows, FirstFreeShiftAndSameSideCount) {
     EXPECT_EQ(placed[1].label.y, 45);
 }
 
+// Shortest spine first whichever way it runs, then id bytes, a prefix first.
+TEST(VerticalDifferenceArrows, OrderShortestSpineThenId) {
+    const auto arrow = [](const char* id, double from, double to) {
+        return vertical_arrow(id, 0, from, to, VerticalShiftMode::Both);
+    };
+    EXPECT_TRUE(order_level_arrows(arrow("a", 0, 10), arrow("a1", 0, 10)));
+    EXPECT_TRUE(order_level_arrows(arrow("a1", 10, 0), arrow("a2", 0, 10)));
+    EXPECT_FALSE(order_level_arrows(arrow("a2", 0, 10), arrow("a1", 0, 10)));
+    EXPECT_TRUE(order_level_arrows(arrow("z", 0, 5), arrow("a", 0, 10)));
+}
+
 // A label box that only touches a site's data label, edge to edge, is free;
 // one pixel further in it is not.
 TEST(VerticalDifferenceArrows, TouchingASiteLabelIsFree) {
