@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "src-pptx-com-addin/ui-model/editing/element_filters.h"
 #include "src-pptx-com-addin/ui-model/editing/toolbar_reply.h"
 #include "src-pptx-com-addin/ui-model/menu/axis_format_controls.h"
 #include "src-pptx-com-addin/ui-model/menu/icon_options.h"
@@ -49,6 +50,15 @@ std::optional<T> axis_label_digits(std::string_view piece) {
 }
 
 std::string axis_label_two_digits(std::uint64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+// The sides the selected labels stand on, each once, in the order left,
+// right, bottom, top: the fixed side names that key one of the labels.
+std::vector<std::string> axis_label_selected_sides(const std::vector<SelectedAxisLabel>& selected) {
+    std::vector<std::pair<std::string, Json>> by_side;
+    by_side.reserve(selected.size());
+    for (const SelectedAxisLabel& label : selected) by_side.emplace_back(label.side, Json(label.text));
+    return names_present_as_keys({"left", "right", "bottom", "top"}, by_side);
+}
 
 Json axis_label_font_control(const MenuContext& context, const Json& labels, std::string_view side,
                              const std::vector<std::string>& sides, const std::vector<SelectedAxisLabel>& selected,
@@ -235,7 +245,7 @@ std::vector<Json> axis_label_toolbar(const MenuContext& context) {
     const std::optional<std::string>& scale_kind = context.state.category_scale;
     const std::string style_scale = scale_kind && !scale_kind->empty() ? *scale_kind : std::string("band");
     const std::vector<SelectedAxisLabel> selected = selected_axis_labels(context.targets);
-    const std::vector<std::string> sides = sides_present_in_order(selected);
+    const std::vector<std::string> sides = axis_label_selected_sides(selected);
 
     std::vector<Json> controls;
     controls.push_back(axis_label_font_control(context, labels, *side, sides, selected, style_scale, chart_type));

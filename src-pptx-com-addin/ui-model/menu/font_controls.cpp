@@ -15,8 +15,6 @@
 namespace kg::addin::menu {
 namespace {
 
-constexpr std::array<std::string_view, 4> kFontControlSides{"left", "right", "bottom", "top"};
-
 const Json* font_controls_member(const Json* object, std::string_view key) {
     if (object == nullptr || !object->is_object()) return nullptr;
     const auto it = object->find(key);
@@ -87,14 +85,6 @@ std::vector<SelectedAxisLabel> selected_axis_labels(const std::vector<Json>& sel
         if (on_side->index && *on_side->index >= 0) label.index = std::uint64_t(*on_side->index);
         out.push_back(std::move(label));
     }
-    return out;
-}
-
-std::vector<std::string> sides_present_in_order(const std::vector<SelectedAxisLabel>& labels) {
-    std::vector<std::string> out;
-    for (const std::string_view side : kFontControlSides)
-        if (std::any_of(labels.begin(), labels.end(), [&](const SelectedAxisLabel& l) { return l.side == side; }))
-            out.emplace_back(side);
     return out;
 }
 

@@ -42,8 +42,6 @@ Json overlay_style_object(const Json& base, const Json* size_key, std::string_vi
 // The selected elements' axis-label keys parsed, in selection order; keys
 // of an unknown side are dropped.
 std::vector<SelectedAxisLabel> selected_axis_labels(const std::vector<Json>& selection);
-// The sides among the labels, in the order left, right, bottom, top.
-std::vector<std::string> sides_present_in_order(const std::vector<SelectedAxisLabel>& labels);
 // The value every selected label of one axis shares, else the default.
 Json common_label_style_value(const std::vector<std::string>& sides, const std::vector<SelectedAxisLabel>& labels,
                               const Json& document, std::string_view scale_kind, std::string_view chart_type,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/plan/plan_entries.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 
 namespace kg::addin::numfmt {
@@ -174,7 +175,7 @@ ResolvedNumberFormat resolve_linked_number_format(const Json& document, const Js
     visited.emplace_back(target);
     const Json source_format = effective_number_format(document, s);
     const ResolvedNumberFormat r = resolve_linked_number_format(document, &source_format, s, visited);
-    visited.erase(std::find(visited.begin(), visited.end(), target));
+    plan::remove_equal_strings(visited, target);  // off the chain again: a sibling may follow it too
     return ResolvedNumberFormat{s, number_format_target_name(s), normalize_custom_format(&r.custom_format), true};
 }
 

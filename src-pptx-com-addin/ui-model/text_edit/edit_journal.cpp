@@ -68,9 +68,8 @@ void note_chart_changed(std::string_view chart_ref) {
 
 bool take_chart_changed(std::string_view chart_ref) {
     auto& changed = edit_journal_cell().changed;
-    const auto it = std::find(changed.begin(), changed.end(), chart_ref);
-    if (it == changed.end()) return false;
-    changed.erase(it);
+    if (std::find(changed.begin(), changed.end(), chart_ref) == changed.end()) return false;
+    plan::remove_equal_strings(changed, chart_ref);
     return true;
 }
 

@@ -151,11 +151,13 @@ inline double hairline(double s) { return std::max(std::round(s), 1.0); }
 // Width of one line of text in pixels at a font size and weight.
 using MeasureText = std::function<double(std::string_view text, double size, std::uint32_t weight)>;
 
-// Icons: an icon's width over its height (1 when unknown), and its raster
-// at a pixel height in a tint (none: no bitmap is emitted).
+// Icons: an icon's width over its height (1 when unknown), its raster at a
+// pixel height in a tint (none: no bitmap is emitted), and the height its
+// own SVG declares in design pixels (16 when it declares none).
 struct IconSource {
     std::function<double(IconId)> aspect;
     std::function<std::shared_ptr<const BitmapPixels>(IconId, std::uint32_t height, KitColor tint)> rasterize;
+    std::function<double(IconId)> nominal_height;
 };
 // Raster sizes of an icon: height round(n·s), width max(round(aspect × height), 1).
 std::uint32_t icon_raster_height(double n, double s);

@@ -626,7 +626,8 @@ std::shared_ptr<const BitmapPixels> render_svg_icon(std::string_view svg_text, s
 
 IconSource kit_icon_source() {
     return IconSource{[](IconId id) { return icon_aspect_ratio(id); },
-                      [](IconId id, std::uint32_t height, KitColor tint) { return rasterize_icon(id, height, tint); }};
+                      [](IconId id, std::uint32_t height, KitColor tint) { return rasterize_icon(id, height, tint); },
+                      [](IconId id) { return icon_nominal_height(id); }};
 }
 
 }  // namespace kg::addin::kit

@@ -276,8 +276,15 @@ DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLay
                     p.side_rounded(Box{b.x0 + h, b.y0 + h, b.x1 - h, b.y1 - h}, first, last, fill, *fill, 0,
                                    std::max(r - h, 0.0));
                 }
-                const double size = c.icon == 5 || c.icon == 6 ? 16 : (c.icon >= 24 && c.icon <= 48) ? 16 : 14;
-                p.centred_icon(IconId(c.icon), size * s, tint, cx, cy);
+                // Column and bar pictures at 16 px, the alignment, label,
+                // shape, line and break pictures at the height their SVG
+                // declares (the label boxes and tick pictures are 18 high),
+                // the rest at 14 px.
+                const IconId id(c.icon);
+                const double size = c.icon == 5 || c.icon == 6 ? 16
+                                    : c.icon >= 24 && c.icon <= 48 ? (icons.nominal_height ? icons.nominal_height(id) : 16)
+                                                                   : 14;
+                p.centred_icon(id, size * s, tint, cx, cy);
                 break;
             }
             case KitControlKind::Reset:

@@ -255,6 +255,37 @@ TEST(KitPanelPainting, StateColoursFocusRingAndStepperFrame) {
     EXPECT_EQ(std::get<RoundRectShape>(list.front()).radius, 6.0f);
 }
 
+// A segment's picture: columns and bars at 16 px, the pictures from the
+// alignment edges to the axis breaks at the height their SVG declares (a
+// label box 18 high, the swap arrows 15), any other at 14 px; all times
+// the UI scale.
+TEST(KitPanelPainting, SegmentPicturesTakeTheHeightTheirIconDeclares) {
+    struct Case {
+        IconKind icon;
+        double s;
+        float height;
+    };
+    const Case cases[] = {{IconKind::Columns, 1, 16},      {IconKind::LabelBelowBox, 1, 18},
+                          {IconKind::PointsOnTicks, 1.5, 27}, {IconKind::Swap, 1, 15},
+                          {IconKind::AlignLeft, 2, 32},      {IconKind::LineSeries, 1, 14}};
+    const IconSource icons = kit_icon_source();
+    const MeasureText measure = [](std::string_view t, double size, std::uint32_t) { return double(t.size()) * size / 2; };
+    for (const Case& c : cases) {
+        toolbar::KitControl segment;
+        segment.kind = KitControlKind::Segment;
+        segment.icon = std::uint8_t(c.icon);
+        const std::vector<ToolbarGroup> groups = {ToolbarGroup{"G", {ToolbarSection{"S", {segment}}}, std::nullopt}};
+        const PanelLayout layout = layout_toolbar_strip(groups, c.s, measure, icons);
+        const DrawList list = paint_kit_panel(groups, layout, default_theme(), std::nullopt, std::nullopt, c.s, 0, 0, icons);
+        const BitmapShape* picture = nullptr;
+        for (const KitShape& shape : list)
+            if (const auto* b = std::get_if<BitmapShape>(&shape)) picture = b;
+        ASSERT_NE(picture, nullptr) << int(c.icon);
+        EXPECT_EQ(picture->dest.bottom - picture->dest.top, c.height) << int(c.icon);
+        EXPECT_EQ(picture->pixels->height, std::uint32_t(c.height)) << int(c.icon);
+    }
+}
+
 // The square half of a swatch joined to its reset button, segments rounded
 // only at their group's outer ends, and inner outlines clipped to their own
 // figures (not their bounding box).
