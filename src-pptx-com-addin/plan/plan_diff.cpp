@@ -232,8 +232,7 @@ PlanDiff diff_render_plans(const RenderPlan& old_plan, const RenderPlan& new_pla
     std::vector<bool> referenced(n_old, false);
     for (const auto& i : new_to_old)
         if (i) referenced[*i] = true;
-    for (std::size_t i = 0; i < n_old; ++i)
-        if (!referenced[i]) diff.deletes.push_back(i);
+    diff.deletes = free_positions(referenced, 0, n_old);
 
     for (std::size_t k = 0; k < n_new; ++k) {
         if (const auto i = new_to_old[k]) {

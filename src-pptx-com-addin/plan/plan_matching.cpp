@@ -72,6 +72,20 @@ std::size_t nearest_candidate(const std::vector<std::size_t>& candidates, std::s
     return best;
 }
 
+std::vector<std::size_t> free_positions(const std::vector<bool>& flags, std::size_t from, std::size_t to) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = from; i < to && i < flags.size(); ++i)
+        if (!flags[i]) out.push_back(i);
+    return out;
+}
+
+std::vector<std::size_t> indices_below(const std::vector<std::size_t>& indices, std::size_t n) {
+    std::vector<std::size_t> out;
+    for (const std::size_t i : indices)
+        if (i < n) out.push_back(i);
+    return out;
+}
+
 std::vector<std::ptrdiff_t> positions_in(const std::vector<std::size_t>& new_order,
                                          const std::vector<std::size_t>& old_keys) {
     std::unordered_map<std::size_t, std::ptrdiff_t> at;

@@ -2,7 +2,8 @@
 // each new record's old record of the same id, the nearest free old record
 // a moved data label can take, where old keys stand in a new order, and a
 // plan with some records dropped and others replaced by position. A plan
-// record is read here by its id, kind and anchor (the shape's x, y).
+// record is read here by its id, kind and anchor (the shape's x, y); the
+// free positions and the places of old records are lists of positions.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +64,13 @@ std::size_t nearest_candidate(const std::vector<std::size_t>& candidates, std::s
                               const CandidateState& state);
 // Whether `nearest_candidate` would accept the candidate at all.
 bool rematch_candidate_ok(std::size_t candidate, const CandidateState& state);
+
+// The positions in [from, to) whose flag is clear, ascending; the range
+// lies inside `flags` (the old records no new record took, say).
+std::vector<std::size_t> free_positions(const std::vector<bool>& flags, std::size_t from, std::size_t to);
+// The indices below n, in their order (the old records' places of a
+// combined order of old and new records).
+std::vector<std::size_t> indices_below(const std::vector<std::size_t>& indices, std::size_t n);
 
 // For each old key, its position in the new order, or -1.
 std::vector<std::ptrdiff_t> positions_in(const std::vector<std::size_t>& new_order,

@@ -99,6 +99,16 @@ void pair_label_backgrounds(RenderPlan& plan) {
     remove_plan_entries_in_hash_set(plan, remove);
 }
 
+std::vector<PlanBox> boxes_of_names(const std::vector<std::string>& names, std::string_view excluded,
+                                    const std::unordered_map<std::string, PlanBox>& boxes) {
+    std::vector<PlanBox> out;
+    for (const std::string& name : names) {
+        if (name == excluded) continue;
+        if (const auto it = boxes.find(name); it != boxes.end()) out.push_back(it->second);
+    }
+    return out;
+}
+
 void widen_centered_data_labels(RenderPlan& plan) {
     std::unordered_map<std::string, PlanBox> boxes;
     segment_boxes_by_key(boxes, plan);
@@ -116,13 +126,11 @@ void widen_centered_data_labels(RenderPlan& plan) {
         const std::size_t dash = key.rfind('-');
         if (own == boxes.end() || dash == std::string::npos) continue;
         const PlanBox s = own->second;
+        // The segments sharing the key's prefix (else its suffix), the key's own left out.
         auto others_of = [&](const std::unordered_map<std::string, std::vector<std::string>>& index,
                              const std::string& part) {
-            std::vector<PlanBox> out;
-            if (const auto it = index.find(part); it != index.end())
-                for (const std::string& k : it->second)
-                    if (k != key) out.push_back(boxes.at(k));
-            return out;
+            const auto it = index.find(part);
+            return it == index.end() ? std::vector<PlanBox>{} : boxes_of_names(it->second, key, boxes);
         };
         std::vector<PlanBox> others = others_of(by_prefix, key.substr(0, dash));
         if (others.empty()) others = others_of(by_suffix, key.substr(dash + 1));

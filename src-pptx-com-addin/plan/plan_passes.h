@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -33,6 +34,10 @@ void pair_label_backgrounds(RenderPlan& plan);
 // The boxes of the specs at the indices (of this plan), each shrunk on every
 // side by half its line weight (none without a line), never below 0.
 std::vector<PlanBox> inner_boxes_of_specs(const RenderPlan& plan, const std::vector<std::size_t>& indices);
+// The boxes of every name but the excluded one, in the names' order; every
+// other name is a key of `boxes` (a name missing from it is passed over).
+std::vector<PlanBox> boxes_of_names(const std::vector<std::string>& names, std::string_view excluded,
+                                    const std::unordered_map<std::string, PlanBox>& boxes);
 void widen_centered_data_labels(RenderPlan& plan);
 void merge_segment_rectangles(RenderPlan& plan);
 

@@ -25,9 +25,7 @@ double spec_angle(const ShapeSpec& s) {
 }  // namespace
 
 std::vector<std::size_t> current_shape_order(const PlanDiff& diff) {
-    std::vector<std::size_t> out;
-    for (std::size_t i : diff.order)
-        if (i < diff.old_count) out.push_back(i);
+    std::vector<std::size_t> out = indices_below(diff.order, diff.old_count);
     std::sort(out.begin(), out.end());
     for (std::size_t k = 0; k < diff.creates.size(); ++k) out.push_back(diff.old_count + k);
     return out;

@@ -34,6 +34,14 @@ TEST(PlanMatching, PositionsInTheNewOrder) {
     EXPECT_TRUE(positions_in({1}, {}).empty());
 }
 
+TEST(PlanMatching, FreePositionsAndIndicesBelow) {
+    const std::vector<bool> taken = {true, false, false, true, false};
+    EXPECT_EQ(free_positions(taken, 0, 5), (std::vector<std::size_t>{1, 2, 4}));
+    EXPECT_EQ(free_positions(taken, 2, 4), (std::vector<std::size_t>{2})) << "only inside [from, to)";
+    EXPECT_TRUE(free_positions(taken, 3, 3).empty());
+    EXPECT_EQ(indices_below({4, 0, 7, 3, 4}, 4), (std::vector<std::size_t>{0, 3})) << "order kept, n itself dropped";
+}
+
 TEST(PlanMatching, ReplaceByIndexDropsAndReplacesEachOnce) {
     RenderPlan records = {record("r0", ShapeKind::Line), record("r1", ShapeKind::Line), record("r2", ShapeKind::Line)};
     const RenderPlan out = replace_by_index(std::move(records), {1}, {{2, record("x", ShapeKind::TextBox)}});

@@ -95,6 +95,14 @@ TEST(PlanPasses, CentredLabelsWidenToTheirColumnSegment) {
     EXPECT_DOUBLE_EQ(p[2].w, 20);
 }
 
+TEST(PlanPasses, BoxesOfNamesLeaveTheExcludedNameOut) {
+    const std::unordered_map<std::string, PlanBox> boxes = {{"A", {1, 0, 0, 0}}, {"B", {2, 0, 0, 0}}, {"C", {3, 0, 0, 0}}};
+    const std::vector<PlanBox> out = boxes_of_names({"A", "B", "C", "B"}, "B", boxes);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].x, 1);
+    EXPECT_EQ(out[1].x, 3);
+}
+
 TEST(PlanPasses, SegmentsOfOneTailAndFillMerge) {
     RenderPlan p = {
         box("frame", 100, 100, 500, 300, std::nullopt),

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/corner_resize_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/tests/overlay_controller_fixture.h"
@@ -26,9 +28,12 @@ struct ResizeHost : FakeSlideHost {
     // `clock` when one is given.
     std::vector<std::string> previewable;
     double* clock = nullptr;
+    // A chart that draws, for previews laid out again; else an empty one.
+    std::optional<ChartBlueprint> drawn;
     std::optional<ChartPreview> load_chart_preview(const std::string& key) override {
         if (std::find(previewable.begin(), previewable.end(), key) == previewable.end()) return std::nullopt;
         if (clock) *clock += 7;
+        if (drawn) return ChartPreview{key, drawn->document, {}, drawn->drawing, 400, 300};
         return ChartPreview{key, Json::object(), {}, nullptr, 400, 300};
     }
     Json answer = Json{{"charts", Json::array({Json{{"chart_ref", "pptcom:c1"}}})}};
@@ -130,6 +135,30 @@ TEST(OverlayCornerResize, StartRecordsThePreviewsAndTheTimeTheirFirstLayoutTook)
         EXPECT_EQ(report["last_layout_ms"], k.layout_ms) << k.name;
         EXPECT_EQ(report["mean_layout_ms"], k.layout_ms / k.layouts) << k.name;
     }
+}
+
+// The previews are laid out again at the sizes the charts have now: the
+// pressed chart at its frame's, each chart resized along at its own.
+TEST(OverlayCornerResize, PreviewsAreLaidOutAtEachChartsNewSize) {
+    ResizeFixture f;
+    Result<ChartBlueprint> loaded = load_chart_document(*chart::default_document_for_type("stackedBar"));
+    ASSERT_TRUE(loaded.ok());
+    f.host.drawn = std::move(loaded.value());
+    f.host.previewable = {"c1", "c2"};
+    f.c.companions = {{"c2", {500, 0, 200, 100}}};
+    ASSERT_TRUE(f.press(3, ResizeGrip::Box::Frame, 400, 300));
+    f.move(450, 330);
+    run_resize_relayout(f.c);  // the postponed relayout, past the budget
+    ASSERT_TRUE(f.c.blueprint);
+    const std::vector<ChartPreview>& p = f.c.blueprint->previews;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].chart_key, "c1");
+    EXPECT_EQ(p[0].width_pt, 450);
+    EXPECT_EQ(p[0].height_pt, 330);
+    EXPECT_EQ(p[1].chart_key, "c2");
+    EXPECT_EQ(p[1].width_pt, 250);
+    EXPECT_EQ(p[1].height_pt, 130);
+    EXPECT_TRUE(f.log.empty());
 }
 
 TEST(OverlayCornerResize, ReleaseRefitsThroughTheHostWithItsReport) {

@@ -224,6 +224,39 @@ TEST(DragReadouts, GapAndRadiusRoundHalfUp) {
     }
 }
 
+TEST_F(BarHandles, OnAStackTheCornerHandleSitsOnTheOutermostBarOfItsCategory) {
+    // The default data: series 0 is 10, 20, 15 and series 1 is 15, 10, 25,
+    // so series 0's last bar (segment-2-0) lies under series 1's.
+    struct Case {
+        const char* type;
+        std::vector<std::string> selected;
+        std::optional<double> top_value;  // series 1 in the last category
+        const char* bar;
+        bool reversed = false;  // bar.reverseStackOrder
+    } cases[] = {
+        {"stackedBar", {"segment-0-0"}, std::nullopt, "segment-2-1"},
+        {"stackedBar", {"segment-0-0"}, std::nullopt, "segment-2-0", true},  // series 0 drawn on top
+        {"stackedBar", {"segment-0-0", "segment-1-1"}, std::nullopt, "segment-2-1"},  // both series, one bar
+        {"stackedBar", {"segment-0-0"}, 0.0, "segment-2-0"},  // a zero bar is not the outermost
+        {"stackedBar100", {"segment-0-0"}, std::nullopt, "segment-2-1"},
+        {"clusteredBar", {"segment-0-0"}, std::nullopt, "segment-2-0"},  // every bar is rounded
+    };
+    for (const Case& c : cases) {
+        Json doc = *chart::default_document_for_type(c.type);
+        if (c.top_value) doc["seriesData"][2][3] = *c.top_value;
+        doc["bar"]["reverseStackOrder"] = c.reversed;
+        build(doc);
+        const auto targets = bar_corner_radius_handles(*model, c.selected);
+        ASSERT_EQ(targets.size(), 1u) << c.type << " " << c.bar;
+        const auto& h = std::get<CornerRadiusTarget>(targets[0]);
+        EXPECT_EQ(h.index, 0u);
+        // The top right corner, 6 px (4.5 pt) in.
+        const OverlayElement& e = element(c.bar);
+        EXPECT_NEAR(h.at.x, e.x + e.width - 4.5, 1e-9) << c.type << " " << c.bar;
+        EXPECT_NEAR(h.at.y, e.y + 4.5, 1e-9) << c.type << " " << c.bar;
+    }
+}
+
 TEST_F(BarHandles, TheCornerRadiusGrowsInwardInWholePixelsUpToTen) {
     const auto targets = bar_corner_radius_handles(*model, {"segment-0-0"});
     ASSERT_EQ(targets.size(), 1u);

@@ -44,8 +44,6 @@ TEST(SelectionLists, IndicesOfElements) {
     EXPECT_EQ(point_indices_of_listed_bars(elements, all), (std::vector<std::uint32_t>{1, 3}));
     // Any kind, but only with a series as well.
     EXPECT_EQ(point_indices_of_listed_points(elements, all), (std::vector<std::uint32_t>{1, 4}));
-    EXPECT_EQ(indices_below({3, 0, 5, 2}, 3), (std::vector<std::uint32_t>{0, 2}));
-    EXPECT_EQ(free_positions({true, false, false, true, false}, 1, 4), (std::vector<std::size_t>{1, 2}));
 }
 
 TEST(SelectionLists, RangeBetweenClicksAndIdLists) {
@@ -55,9 +53,6 @@ TEST(SelectionLists, RangeBetweenClicksAndIdLists) {
     std::vector<std::string> ids;
     for (const OverlayElement* x : elements_in_key_and_position_range(groups, {0, 1, 2}, 0, 1, 1, 2)) ids.push_back(x->id);
     EXPECT_EQ(ids, (std::vector<std::string>{"e1", "e2", "f1"}));
-
-    const std::map<std::string, chart::Rect, std::less<>> boxes{{"A", {1, 0, 0, 0}}, {"B", {2, 0, 0, 0}}, {"C", {3, 0, 0, 0}}};
-    EXPECT_EQ(boxes_of_names({"A", "B", "C"}, "B", boxes), (std::vector<chart::Rect>{{1, 0, 0, 0}, {3, 0, 0, 0}}));
 
     const auto id_of = [](const SelectedChart& c) { return c.chart_id; };
     EXPECT_TRUE(chart_id_list(std::nullopt, std::vector<SelectedChart>{}, id_of).empty());

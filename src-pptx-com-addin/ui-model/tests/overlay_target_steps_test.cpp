@@ -222,8 +222,17 @@ TEST(OverlayTargetLists, SmallLists) {
                                    [](const auto& e) { return e.first; }, [](const auto& e) { return e.second; });
     EXPECT_TRUE(slots[0].first == 1 && !slots[0].second);
     EXPECT_TRUE(!slots[1].first && slots[1].second == 2);
-    const auto keyed = group_entries_with_keys<int>({{"a", {1, 2}}, {"b", {3}}});
-    EXPECT_EQ(keyed, (std::vector<std::pair<std::string, int>>{{"a", 1}, {"a", 2}, {"b", 3}}));
+    namespace an = chart::annotations;
+    const auto grip = [](double x) { return an::AnnotationHandle{an::ArrowEndHandle{}, x, 0}; };
+    std::vector<HandleGroup> groups(3);
+    groups[0] = {"a", {chart::DrawElement{}}, {grip(1), grip(2)}};
+    groups[1] = {"b", {}, {}};
+    groups[2] = {"c", {}, {grip(3)}};
+    const auto keyed = group_entries_with_keys(std::move(groups));
+    ASSERT_EQ(keyed.size(), 3u);
+    EXPECT_EQ(keyed[0], (std::pair<std::string, an::AnnotationHandle>{"a", grip(1)}));
+    EXPECT_EQ(keyed[1], (std::pair<std::string, an::AnnotationHandle>{"a", grip(2)}));
+    EXPECT_EQ(keyed[2], (std::pair<std::string, an::AnnotationHandle>{"c", grip(3)})) << "a group without grips adds none";
 
     const std::vector<std::string> paths{"bar.series.0.labels", "pie.labels", "bar", "bar.seriesX.1"};
     const auto kept = keep_label_items_with_prefix(paths, {{"bar.series", true}, {"pie.labels", false}, {"bar", true}},
@@ -288,8 +297,9 @@ TEST(OverlaySelectionLists, IdRefsFlagPairsAndChartPairs) {
     EXPECT_TRUE(selection_equals(s[1], ElementSelection::element("legend")));
     EXPECT_EQ(index_flag_pairs({{3, 1}, {4, 2}, {5, 3}}),
               (std::vector<std::pair<std::uint32_t, bool>>{{3, true}, {4, false}, {5, true}}));
-    EXPECT_TRUE(chart_id_pair_list(std::nullopt, {}).empty());
-    EXPECT_EQ(chart_id_pair_list(ChartIdPair{"c1", 1, 2}, {{"c2", 3, 4}}),
+    const auto size_of = [](const SelectedChart& c) { return ChartIdPair{c.chart_id, c.box.width, c.box.height}; };
+    EXPECT_TRUE(chart_id_pair_list(std::nullopt, std::vector<SelectedChart>{}, size_of).empty());
+    EXPECT_EQ(chart_id_pair_list(ChartIdPair{"c1", 1, 2}, std::vector<SelectedChart>{{"c2", {9, 9, 3, 4}}}, size_of),
               (std::vector<ChartIdPair>{{"c1", 1, 2}, {"c2", 3, 4}}));
 }
 

@@ -1,6 +1,7 @@
 // Control widths, strip and column layouts, sliders.
 #include "src-pptx-com-addin/ui/kit/controls.h"
 #include "src-pptx-com-addin/ui/kit/layout_lists.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,9 +93,14 @@ PanelLayout layout_toolbar_strip(const std::vector<ToolbarGroup>& groups, double
             x += h + grid(12, s);
         }
         first_group = false;
+        // Each section's title is at least as wide as its controls.
+        std::vector<overlay::SizedText> titles;
+        titles.reserve(sections.size());
+        for (const ToolbarSection* held : sections) titles.push_back({held->title, 10, 500});
+        const std::vector<double> title_widths = overlay::text_widths(titles, s, measure);
         bool first_section = true;
-        for (const ToolbarSection* held : sections) {
-            const ToolbarSection& section = *held;
+        for (std::size_t k = 0; k < sections.size(); ++k) {
+            const ToolbarSection& section = *sections[k];
             if (!first_section) {
                 out.separators.push_back(PanelSeparator{Box{x + grid(8, s), c, x + grid(8, s) + h, d}, 0});
                 x += grid(8, s) + h + grid(8, s);
@@ -102,8 +108,7 @@ PanelLayout layout_toolbar_strip(const std::vector<ToolbarGroup>& groups, double
             first_section = false;
             const double start = x;
             const double end = place_controls(out, section, x, c, d, s, measure, icons);
-            const double title_w = std::ceil(measure(section.title, 10 * s, 500));
-            const double x_end = std::max(end, start + title_w);
+            const double x_end = std::max(end, start + title_widths[k]);
             out.titles.push_back(PanelTitle{section.title, Box{start, t, x_end, t + grid(12, s)}});
             x = x_end;
         }

@@ -7,19 +7,22 @@ expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337
 expect_run(ARGS new scatter.pptx EXIT 0)
 expect_run(ARGS insert scatter.pptx --slide 1 --type scatter --at 100,50,600,337.5 EXIT 0)
 
-# Corner radius. The series' last positive bar (segment-2-0) has its top
-# right corner at (671.29, 257.09) pt; the handle sits 6 px (4.5 pt) in
-# from it. Dragged 8 px inward both ways: (8 + 8) / 2 = 8 px of radius.
+# Corner radius. The series' last positive bar (segment-2-0) lies under
+# series 1's bar of that category, and a stack rounds only its outermost
+# bar: the handle sits 6 px (4.5 pt) in from the top right corner of that
+# bar (segment-2-1), at (671.29, 71) pt, not of segment-2-0 at
+# (671.29, 257.09) pt. Dragged 8 px inward both ways: (8 + 8) / 2 = 8 px of
+# radius.
 file(WRITE corner.jsonl [=[
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 268, "y": 330}
 {"action": "wait", "ms": 600}
-{"action": "mouse_down", "x": 666.79, "y": 261.59}
-{"action": "pointer", "x": 663.79, "y": 264.59}
-{"action": "pointer", "x": 660.79, "y": 267.59}
+{"action": "mouse_down", "x": 666.79, "y": 75.5}
+{"action": "pointer", "x": 663.79, "y": 78.5}
+{"action": "pointer", "x": 660.79, "y": 81.5}
 {"action": "snapshot", "file": "corner-mid.png"}
-{"action": "mouse_up", "x": 660.79, "y": 267.59}
+{"action": "mouse_up", "x": 660.79, "y": 81.5}
 ]=])
 run_drag(deck.pptx corner.jsonl rounded.pptx)
 deck_charts(charts rounded.pptx)

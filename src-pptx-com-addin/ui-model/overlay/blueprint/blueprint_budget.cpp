@@ -32,12 +32,12 @@ namespace {
 
 const BlueprintWantedSize* blueprint_budget_wanted(const std::vector<BlueprintWantedSize>& wanted, const ChartPreview& p) {
     for (const BlueprintWantedSize& w : wanted)
-        if (w.chart_key == p.chart_key) return w.width > 0 && w.height > 0 ? &w : nullptr;
+        if (w.chart_id == p.chart_key) return w.first > 0 && w.second > 0 ? &w : nullptr;
     return nullptr;
 }
 
 bool blueprint_budget_stale(const ChartPreview& p, const BlueprintWantedSize* w) {
-    return w && !(std::fabs(p.width_pt - w->width) < 0.05 && std::fabs(p.height_pt - w->height) < 0.05);
+    return w && !(std::fabs(p.width_pt - w->first) < 0.05 && std::fabs(p.height_pt - w->second) < 0.05);
 }
 
 }  // namespace
@@ -62,11 +62,11 @@ BlueprintRefresh refresh_blueprint(BlueprintStats& b, const std::vector<Blueprin
         ChartPreview& p = b.previews[i];
         const BlueprintWantedSize* w = blueprint_budget_wanted(wanted, p);
         if (!blueprint_budget_stale(p, w)) continue;
-        Result<std::shared_ptr<const chart::ChartDrawing>> drawing = relayout(p, w->width, w->height);
+        Result<std::shared_ptr<const chart::ChartDrawing>> drawing = relayout(p, w->first, w->second);
         if (drawing.ok() && drawing.value()) {
             p.drawing = std::move(drawing.value());
-            p.width_pt = w->width;
-            p.height_pt = w->height;
+            p.width_pt = w->first;
+            p.height_pt = w->second;
         } else if (log) {
             log("blueprint: layout failed: " + (drawing.ok() ? std::string("no drawing") : drawing.error().message));
         }

@@ -16,6 +16,7 @@
 #include "base/result.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint/blueprint_stats.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_view.h"
 
 namespace kg::addin::overlay {
 
@@ -27,11 +28,9 @@ std::int32_t blueprint_relayout_wait(BlueprintStats& stats, double now_ms, bool 
 // and timed; nothing is pending any more.
 void note_blueprint_relayout(BlueprintStats& stats, double started_ms, double ended_ms);
 
-// The size (points) a chart's preview is wanted at now.
-struct BlueprintWantedSize {
-    std::string chart_key;
-    double width = 0, height = 0;
-};
+// The size (points) a chart's preview is wanted at now: the chart id with
+// its width first and its height second.
+using BlueprintWantedSize = ChartIdPair;
 // One preview laid out again at a size: its new drawing.
 using PreviewRelayout =
     std::function<Result<std::shared_ptr<const chart::ChartDrawing>>(const ChartPreview&, double width, double height)>;

@@ -64,20 +64,6 @@ std::vector<std::uint32_t> point_indices_of_listed_points(const std::vector<Over
     return out;
 }
 
-std::vector<std::uint32_t> indices_below(const std::vector<std::uint32_t>& indices, std::uint32_t n) {
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t i : indices)
-        if (i < n) out.push_back(i);
-    return out;
-}
-
-std::vector<std::size_t> free_positions(const std::vector<bool>& flags, std::size_t from, std::size_t to) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = from; i < to && i < flags.size(); ++i)
-        if (!flags[i]) out.push_back(i);
-    return out;
-}
-
 std::vector<const OverlayElement*> elements_in_key_and_position_range(const ElementGroups& groups,
                                                                       const std::vector<std::uint32_t>& sorted_keys,
                                                                       std::size_t a, std::size_t b, std::size_t lo,
@@ -88,27 +74,6 @@ std::vector<const OverlayElement*> elements_in_key_and_position_range(const Elem
         if (group == groups.end()) continue;
         for (std::size_t p = lo; p <= hi && p < group->second.size(); ++p) out.push_back(group->second[p]);
     }
-    return out;
-}
-
-std::vector<chart::Rect> boxes_of_names(const std::vector<std::string>& names, std::string_view excluded,
-                                        const std::map<std::string, chart::Rect, std::less<>>& boxes) {
-    std::vector<chart::Rect> out;
-    for (const std::string& name : names) {
-        if (name == excluded) continue;
-        // A name missing from the table would be the caller's fault; it is passed over.
-        if (const auto it = boxes.find(name); it != boxes.end()) out.push_back(it->second);
-    }
-    return out;
-}
-
-std::vector<ChartIdPair> chart_id_pair_list(const std::optional<ChartIdPair>& leading,
-                                            const std::vector<ChartIdPair>& entries) {
-    std::vector<ChartIdPair> out;
-    if (!leading && entries.empty()) return out;
-    out.reserve(entries.size() + (leading ? 1 : 0));
-    if (leading) out.push_back(*leading);
-    out.insert(out.end(), entries.begin(), entries.end());
     return out;
 }
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
+#include "src-pptx-com-addin/ui-model/overlay/view/overlay_view.h"
 
 namespace kg::addin::overlay {
 
@@ -32,9 +32,6 @@ std::vector<std::uint32_t> point_indices_of_listed_bars(const std::vector<Overla
 // The categories of the listed elements of any kind that have a series.
 std::vector<std::uint32_t> point_indices_of_listed_points(const std::vector<OverlayElement>& elements,
                                                           const std::vector<std::string>& ids);
-std::vector<std::uint32_t> indices_below(const std::vector<std::uint32_t>& indices, std::uint32_t n);
-// The positions in [from, to) whose flag is clear; the range lies inside `flags`.
-std::vector<std::size_t> free_positions(const std::vector<bool>& flags, std::size_t from, std::size_t to);
 
 // (index, bit 0 of the flag byte) of each entry.
 struct IndexFlagEntry {
@@ -50,10 +47,6 @@ std::vector<const OverlayElement*> elements_in_key_and_position_range(const Elem
                                                                       const std::vector<std::uint32_t>& sorted_keys,
                                                                       std::size_t a, std::size_t b, std::size_t lo,
                                                                       std::size_t hi);
-// The boxes of every name but the excluded one; every other name is a key
-// of `boxes`.
-std::vector<chart::Rect> boxes_of_names(const std::vector<std::string>& names, std::string_view excluded,
-                                        const std::map<std::string, chart::Rect, std::less<>>& boxes);
 
 // The leading chart id (when present), then each entry's (`id_of`).
 template <class Entry, class IdOf>
@@ -66,14 +59,16 @@ std::vector<std::string> chart_id_list(const std::optional<std::string>& leading
     for (const Entry& e : entries) out.emplace_back(id_of(e));
     return out;
 }
-// A chart id with the pair of numbers a gesture keeps for that chart (its
-// start offset, say).
-struct ChartIdPair {
-    std::string chart_id;
-    double first = 0, second = 0;
-    friend bool operator==(const ChartIdPair&, const ChartIdPair&) = default;
-};
+// The leading (chart id, pair) when present, then each entry's (`pair_of`).
+template <class Entry, class PairOf>
 std::vector<ChartIdPair> chart_id_pair_list(const std::optional<ChartIdPair>& leading,
-                                            const std::vector<ChartIdPair>& entries);
+                                            const std::vector<Entry>& entries, PairOf pair_of) {
+    std::vector<ChartIdPair> out;
+    if (!leading && entries.empty()) return out;
+    out.reserve(entries.size() + (leading ? 1 : 0));
+    if (leading) out.push_back(*leading);
+    for (const Entry& e : entries) out.push_back(pair_of(e));
+    return out;
+}
 
 }  // namespace kg::addin::overlay

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/gap_anchors.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 #include "src-pptx-com-addin/ui-model/overlay/writes/level_line_edits.h"
@@ -85,6 +86,13 @@ std::vector<HandleTarget> bar_corner_radius_handles(const OverlayModel& model,
     std::sort(series.begin(), series.end());
     series.erase(std::unique(series.begin(), series.end()), series.end());
 
+    // The outermost bar by series order: a stack drawn in reverse order
+    // rounds its first series instead, so there each series keeps its own bar.
+    const chart::ChartModel* chart_model = model.layout ? &model.layout->context.model : nullptr;
+    const bool stacked = chart_model && !chart_model->reverse_stack_order &&
+                         (chart_model->stacking_mode == chart::StackingMode::Stacked ||
+                          chart_model->stacking_mode == chart::StackingMode::HundredPercent);
+    std::vector<const OverlayElement*> placed;  // one handle per bar, whichever series led to it first
     for (const std::uint32_t s : series) {
         std::vector<const OverlayElement*> candidates;
         for (const OverlayElement& e : model.elements)
@@ -93,6 +101,16 @@ std::vector<HandleTarget> bar_corner_radius_handles(const OverlayModel& model,
         const bool positive = bar != nullptr;
         if (!bar) bar = extreme_signed_segment(candidates, -1, model);
         if (!bar) continue;
+        // A stack rounds only its outermost bar: the handle sits on that
+        // bar of the category, where the rounding shows.
+        if (stacked && bar->column_index) {
+            const std::uint32_t category = *bar->column_index;
+            if (const OverlayElement* outer = outermost_stacked_bar(segments_at_point(model.elements, category),
+                                                                    model.document, category, positive))
+                bar = outer;
+        }
+        if (std::find(placed.begin(), placed.end(), bar) != placed.end()) continue;
+        placed.push_back(bar);
         const chart::Rect b = chart_px_box(model, *bar);
         if (!(b.width > 0) || !(b.height > 0)) continue;
         const double cx = horizontal ? (positive ? b.x + b.width : b.x) : b.x + b.width;

@@ -42,7 +42,11 @@ const OverlayElement* extreme_signed_segment(const std::vector<const OverlayElem
 // A corner-radius handle per series of the selected bars (ascending), on
 // the outer corner of the series' extreme bar (its positive one, else its
 // negative one), moved in by the radius (at least 6 px, at most half the
-// bar). None on waterfall and Mekko charts or when a total is selected.
+// bar). On a stacked chart the handle moves to the outermost bar of that
+// bar's stack (by the series data), the one the rounding is drawn on; two
+// series led to one bar give it one handle. A stack in reverse order keeps
+// each series' own bar. None on waterfall and Mekko charts or when a total
+// is selected.
 std::vector<HandleTarget> bar_corner_radius_handles(const OverlayModel& model,
                                                     const std::vector<std::string>& selected_ids);
 

@@ -50,11 +50,12 @@ const OverlayElement* target_builder_element(const OverlayModel& model, std::str
 std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const chart::ChartLayout& layout) {
     if (!layout.annotations) return std::nullopt;
     std::vector<ArrowEndpointEntry> out;
-    for (const auto& shape : *layout.annotations)
-        for (std::size_t i = 0; i < shape.handles.size(); ++i) {
-            const auto& h = shape.handles[i];
-            out.push_back({shape.key, static_cast<std::uint8_t>(h.kind.index()), static_cast<std::uint32_t>(i), {h.x, h.y}});
-        }
+    // Each grip's place among its annotation's grips: the grips of one
+    // annotation follow one another, and annotation keys differ.
+    for (auto& [key, h] : group_entries_with_keys(*layout.annotations)) {
+        const std::uint32_t place = !out.empty() && out.back().annotation_id == key ? out.back().index + 1 : 0;
+        out.push_back({std::move(key), static_cast<std::uint8_t>(h.kind.index()), place, {h.x, h.y}});
+    }
     return out;
 }
 

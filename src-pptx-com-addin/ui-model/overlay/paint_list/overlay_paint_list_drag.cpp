@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
+#include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/geometry_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lookups.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
@@ -64,8 +65,9 @@ PaintPath path_px(const PaintListBuild& b, const Polyline& points) {
 }
 
 // A box of the element's outline: rounded where the element has a rounded side.
-void outline_box(PaintListBuild& b, const OverlayElement& e, PaintColour fill, PaintColour stroke, double width) {
-    const PaintRect r = b.px(chart::Rect{e.x, e.y, e.width, e.height});
+// A bar's outline over its box `r` in window pixels, rounded as the bar is.
+void outline_box(PaintListBuild& b, const OverlayElement& e, const PaintRect& r, PaintColour fill, PaintColour stroke,
+                 double width) {
     if (e.rounded_side != kNoRoundedSide) {
         const float radius = float(e.rounded_side_radius * b.view.per_point_x);
         b.out.items.emplace_back(PolygonItem{rounded_corner_outline({r.left, r.top}, {r.right, r.bottom}, e.rounded_side, radius),
@@ -180,10 +182,15 @@ void paint_list_drag_previews(const OverlayController& c, PaintListBuild& b) {
     std::unordered_set<std::string> selected;
     for (std::string& id : selected_id_list(c)) selected.insert(std::move(id));
     const PaintColour fill = paint_colour(kSelectionBlue, 0.18f);
-    for (const OverlayElement& e : c.handle_drag->preview_elements) {
+    // The moved bars' boxes come in the order of the bars in the list.
+    const std::vector<OverlayElement>& preview_elements = c.handle_drag->preview_elements;
+    const std::vector<PaintRect> bar_boxes = kind1_screen_rects(preview_elements, b.view.per_point_x, b.view.per_point_y,
+                                                                b.view.origin_x, b.view.origin_y);
+    std::size_t bar = 0;
+    for (const OverlayElement& e : preview_elements) {
         if (e.kind != 1) continue;
         const bool own = selected.contains(e.id);
-        outline_box(b, e, fill, paint_colour(kSelectionBlue, own ? 1.0f : 0.5f), (own ? 1.5 : 1.0) * b.s);
+        outline_box(b, e, bar_boxes[bar++], fill, paint_colour(kSelectionBlue, own ? 1.0f : 0.5f), (own ? 1.5 : 1.0) * b.s);
     }
     for (const OverlayElement& e : c.handle_drag->preview_elements) {
         if (!e.id.starts_with("slice-") || !e.hit_polygon || e.hit_polygon->size() < 3) continue;

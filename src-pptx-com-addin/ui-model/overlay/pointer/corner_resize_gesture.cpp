@@ -164,9 +164,12 @@ bool track_plot_during_resize(OverlayController& c) {
 void refresh_blueprint(OverlayController& c, bool force) {
     if (!c.corner_resize || !c.blueprint) return;
     const CornerResizeState& r = *c.corner_resize;
-    std::vector<BlueprintWantedSize> wanted{{r.chart_key, r.to ? r.to->width : r.from.width,
-                                             r.to ? r.to->height : r.from.height}};
-    for (const ResizeCompanion& o : r.others) wanted.push_back({o.chart_key, o.now.width, o.now.height});
+    // The pressed chart at the size of its frame now, then each companion at its own.
+    const chart::Rect& to = r.to ? *r.to : r.from;
+    const std::vector<BlueprintWantedSize> wanted =
+        chart_id_pair_list(ChartIdPair{r.chart_key, to.width, to.height}, r.others, [](const ResizeCompanion& o) {
+            return ChartIdPair{o.chart_key, o.now.width, o.now.height};
+        });
     const PreviewRelayout relayout = [](const ChartPreview& p, double width, double height) {
         ChartBlueprint b{p.document, p.drawing, p.width_pt, p.height_pt};
         return resize_blueprint(b, width, height);

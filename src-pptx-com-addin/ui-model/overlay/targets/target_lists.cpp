@@ -100,6 +100,16 @@ std::vector<HandleTarget> annotation_arrow_targets(const std::vector<ArrowEndpoi
     return out;
 }
 
+std::vector<std::pair<std::string, chart::annotations::AnnotationHandle>> group_entries_with_keys(
+    std::vector<HandleGroup> groups) {
+    std::vector<std::pair<std::string, chart::annotations::AnnotationHandle>> out;
+    for (HandleGroup& g : groups) {
+        for (chart::annotations::AnnotationHandle& h : g.handles) out.emplace_back(g.key, std::move(h));
+        std::vector<chart::DrawElement>().swap(g.elements);
+    }
+    return out;
+}
+
 std::vector<TextBoxEntry> text_box_entries(const std::vector<HandleTarget>& targets) {
     std::vector<TextBoxEntry> out;
     for (const HandleTarget& t : targets)

@@ -3,7 +3,7 @@
 // arrow ends), the text-box entries grip sizing needs, snap points offered
 // while an arrow end or a handle is dragged, and small lists the handle
 // builders share (marks along a polyline, value slots, a ladder of step
-// values, entries with their group key, the outermost stacked bar, label
+// values, the grips of laid-out annotations with their key, the outermost stacked bar, label
 // items by path prefix). Positions are slide points; geometry given in
 // chart pixels is placed at p × 0.75 + origin.
 #pragma once
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/edges/annotation_shapes.h"
 #include "src-pptx-com-addin/handles/frame_handles.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/gap_anchors.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
@@ -131,19 +132,13 @@ std::vector<ValueSlot<Entry>> value_slots(const std::vector<Entry>& entries, Val
 // round(i × step × 1e9) / 1e9 for i = first ..= last (halves away from zero).
 std::vector<double> step_values(std::int64_t first, std::int64_t last, double step);
 
-// (key, entry) for every entry of every group, groups consumed in order.
-template <class Entry>
-struct KeyedGroup {
-    std::string key;
-    std::vector<Entry> entries;
-};
-template <class Entry>
-std::vector<std::pair<std::string, Entry>> group_entries_with_keys(std::vector<KeyedGroup<Entry>> groups) {
-    std::vector<std::pair<std::string, Entry>> out;
-    for (KeyedGroup<Entry>& g : groups)
-        for (Entry& e : g.entries) out.emplace_back(g.key, std::move(e));
-    return out;
-}
+// A group of grips: a laid-out annotation, its key, the grips its layout
+// offers (its entries) and its drawn elements.
+using HandleGroup = chart::annotations::AnnotationShape;
+// (key, entry) for every entry of every group, in order; the groups are
+// consumed (their drawn elements released as the walk passes them).
+std::vector<std::pair<std::string, chart::annotations::AnnotationHandle>> group_entries_with_keys(
+    std::vector<HandleGroup> groups);
 
 // Of the bars whose `seriesData` value (row series + 1, column category +
 // 1; missing or not a number counts 0) has the wanted sign, the one of the

@@ -23,6 +23,14 @@ struct SelectedChart {
     friend bool operator==(const SelectedChart&, const SelectedChart&) = default;
 };
 
+// A chart id with a pair of numbers a gesture keeps for that chart (the
+// size its preview is wanted at, say).
+struct ChartIdPair {
+    std::string chart_id;
+    double first = 0, second = 0;
+    friend bool operator==(const ChartIdPair&, const ChartIdPair&) = default;
+};
+
 struct OverlayView {
     double origin_x = 0, origin_y = 0;
     double per_point_x = 1, per_point_y = 1;
