@@ -67,7 +67,8 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
     front.push_back(frame_element(drawing.width, drawing.height));
     append_all(front, shaded_region_elements(layout, metrics));
     std::vector<DrawElement> annotations = annotation_elements(std::move(*layout.annotations));
-    const std::vector<FreeTextBox> text_boxes = shown_free_text_boxes(layout.context, layout.plot_frame());
+    const std::vector<FreeTextBox> text_boxes =
+        next_visible_text_item(layout.context.model.free_text_boxes, layout.context, layout.plot_frame());
     std::vector<DrawElement>& elements = drawing.elements;
     restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements), elements);
     // Room for the front, the furniture and the annotations, made at most once.

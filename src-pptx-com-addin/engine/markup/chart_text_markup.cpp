@@ -132,9 +132,15 @@ std::vector<std::string> html_text_to_lines(std::string_view text) {
             cuts.push_back(at);
     std::sort(cuts.begin(), cuts.end());
     cuts.push_back(text.size());
+    return next_plain_segment(cuts, text);
+}
+
+std::vector<std::string> next_plain_segment(std::span<const std::size_t> cuts, std::string_view text) {
     std::vector<std::string> lines;
     for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        std::string line = html_to_plain_text(text.substr(cuts[k], cuts[k + 1] - cuts[k]));
+        const std::size_t from = std::min(cuts[k], text.size());
+        const std::size_t to = std::clamp(cuts[k + 1], from, text.size());
+        std::string line = html_to_plain_text(text.substr(from, to - from));
         if (!line.empty()) lines.push_back(std::move(line));
     }
     return lines;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ inline constexpr std::size_t kMaxMarkupBytes = std::size_t{1} << 20;
 //   3. runs of Unicode white space become single spaces, none at the ends.
 // Bytes that are not valid UTF-8 are kept as they are.
 std::string html_to_plain_text(std::string_view text);
+
+// The plain text (html_to_plain_text) of every stretch of `text` between two
+// consecutive split positions (ascending, each at most the text's length),
+// left to right, leaving out the empty ones.
+std::vector<std::string> next_plain_segment(std::span<const std::size_t> cuts, std::string_view text);
 
 // The non-empty plain-text lines: a line break before every "<div", "</div"
 // and "<br" (ASCII case ignored, attributes and all). Empty when the text

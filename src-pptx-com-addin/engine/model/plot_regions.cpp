@@ -87,9 +87,10 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
     return free_text_box_geometry(context, frame, read_free_text_box(item));
 }
 
-std::vector<FreeTextBox> shown_free_text_boxes(const ChartContext& context, const Rect& frame) {
+std::vector<FreeTextBox> next_visible_text_item(const std::vector<FreeTextBoxOptions>& items,
+                                                const ChartContext& context, const Rect& frame) {
     std::vector<FreeTextBox> boxes;
-    for (const FreeTextBoxOptions& item : context.model.free_text_boxes) {
+    for (const FreeTextBoxOptions& item : items) {
         if (!item.drawn()) continue;
         if (std::optional<FreeTextBox> box = free_text_box_geometry(context, frame, item))
             boxes.push_back(std::move(*box));

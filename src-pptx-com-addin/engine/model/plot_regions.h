@@ -75,8 +75,9 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
 std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
                                                   const Json& item);
 
-// The boxes of the shown items of `multilines`, in order: `visible` not
-// false, a non-empty text, and a geometry.
-std::vector<FreeTextBox> shown_free_text_boxes(const ChartContext& context, const Rect& frame);
+// The boxes of the shown items, in order: `visible` not false, a non-empty
+// text (not trimmed), and a geometry.
+std::vector<FreeTextBox> next_visible_text_item(const std::vector<FreeTextBoxOptions>& items,
+                                                const ChartContext& context, const Rect& frame);
 
 }  // namespace kg::chart

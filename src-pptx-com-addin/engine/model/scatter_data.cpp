@@ -125,15 +125,20 @@ ScatterData read_scatter_series(const Json& document) {
     const std::optional<double> diameter = json_number(json_path(document, {"scatter", "diameter"}));
     if (diameter && std::isfinite(*diameter) && *diameter > 0) data.marker_radius = *diameter / 2;
 
-    std::optional<double> first;
-    for (const ScatterPoint& p : data.points) {
-        if (!std::isfinite(p.size)) continue;
-        data.largest_size = std::fmax(data.largest_size, std::fabs(p.size));
-        if (!first) first = p.size;
-        else if (p.size != *first) data.sizes_vary = true;
+    const std::vector<double> sizes = collect_finite_values(data.points);
+    for (double size : sizes) {
+        data.largest_size = std::fmax(data.largest_size, std::fabs(size));
+        if (size != sizes.front()) data.sizes_vary = true;
     }
     data.sizes_vary = data.sizes_vary && data.largest_size > 0;
     return data;
+}
+
+std::vector<double> collect_finite_values(const std::vector<ScatterPoint>& points) {
+    std::vector<double> sizes;
+    for (const ScatterPoint& p : points)
+        if (std::isfinite(p.size)) sizes.push_back(p.size);
+    return sizes;
 }
 
 }  // namespace kg::chart

@@ -34,6 +34,9 @@ struct ScatterData {
 // Never fails: a document without usable rows gives no points.
 ScatterData read_scatter_series(const Json& document);
 
+// The sizes of the points that are finite, in point order.
+std::vector<double> collect_finite_values(const std::vector<ScatterPoint>& points);
+
 // The number in a cell: a JSON number, or the longest leading decimal number
 // of a text after its leading white space ("12.5 kg" gives 12.5, "1,5" gives 1,
 // "inf" and "nan" in any case are read too). NaN when there is none.

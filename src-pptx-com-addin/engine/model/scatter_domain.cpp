@@ -22,23 +22,22 @@ double expected_plot_length(const ChartModel& model, bool horizontal) {
     return model.canvas_height * (fractions.bottom.value_or(0.9) - fractions.top.value_or(0.1));
 }
 
-struct PlacedCoordinate {
-    double value = 0;
-    double radius = 0;
-};
-
 }  // namespace
+
+std::vector<PlacedCoordinate> visible_scatter_points(const ScatterData& data, const ScatterPointOptions& options,
+                                                     bool horizontal) {
+    std::vector<PlacedCoordinate> points;
+    points.reserve(data.points.size());
+    for (const ScatterPoint& p : data.points)
+        if (options.category_shown(p.category)) points.push_back({horizontal ? p.x : p.y, bubble_radius(data, p.size)});
+    return points;
+}
 
 std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal) {
     if (!model.scatter_series) return {0, 1};
     const ScatterData& data = *model.scatter_series;
 
-    // A category mapped to false in `scatter.categoryVisibility` is hidden.
-    std::vector<PlacedCoordinate> points;
-    points.reserve(data.points.size());
-    for (const ScatterPoint& p : data.points)
-        if (model.scatter_points.category_shown(p.category))
-            points.push_back({horizontal ? p.x : p.y, bubble_radius(data, p.size)});
+    const std::vector<PlacedCoordinate> points = visible_scatter_points(data, model.scatter_points, horizontal);
     if (points.empty()) return {0, 1};
 
     double min = points.front().value;

@@ -15,12 +15,26 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/model/scatter_point_options.h"
 
 namespace kg::chart {
 
 struct ChartContext;
 struct ChartModel;
+
+// One visible point along an axis: its coordinate and its circle's radius.
+struct PlacedCoordinate {
+    double value = 0;
+    double radius = 0;
+};
+
+// Every point not hidden by `scatter.categoryVisibility`, in order: its x
+// (horizontal) or y with its bubble radius.
+std::vector<PlacedCoordinate> visible_scatter_points(const ScatterData& data, const ScatterPointOptions& options,
+                                                     bool horizontal);
 
 // (min, max) of the horizontal (x) or vertical (y) axis.
 std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal);

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/engine/model/size_key_options.h"
 
+#include <cmath>
+
 #include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::chart {
@@ -39,6 +41,14 @@ Json merge_json_objects(const Json& base, const Json& overlay) {
     return out;
 }
 
+std::vector<double> positive_json_numbers(const Json& values) {
+    std::vector<double> numbers;
+    if (!values.is_array()) return numbers;
+    for (const Json& entry : values)
+        if (const std::optional<double> v = json_number(entry); v && *v > 0 && std::isfinite(*v)) numbers.push_back(*v);
+    return numbers;
+}
+
 SizeKeyOptions read_size_key_options(const Json& document) {
     const Json& key = json_member(document, "sizeKey");
     SizeKeyOptions o;
@@ -52,9 +62,7 @@ SizeKeyOptions read_size_key_options(const Json& document) {
     o.free_x = json_number(json_member(key, "x"));
     o.free_y = json_number(json_member(key, "y"));
     o.outside_chart = json_is_true(json_member(key, "outsideChart"));
-    if (const Json& values = json_member(key, "values"); values.is_array())
-        for (const Json& entry : values)
-            if (const std::optional<double> v = json_number(entry)) o.values.push_back(*v);
+    o.values = positive_json_numbers(json_member(key, "values"));
     o.number_format = size_key_number_format(document, key);
     o.title = json_string(json_member(key, "title"));
     o.title_hidden = json_is_false(json_member(key, "titleVisible"));

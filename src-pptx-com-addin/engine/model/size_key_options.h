@@ -8,7 +8,7 @@
 //   text.fontSize        font_size                    12 pt for em spacing
 //   spacing.edge/inner   spacing_edge, spacing_inner  table gaps
 //   x, y, outsideChart   free_x, free_y, outside_chart  0, 0, kept inside: a "free" key
-//   values               values (its numbers)         chosen from the data
+//   values               values (its positive finite numbers)  chosen from the data
 //   numberFormat         number_format                the data labels' custom format
 //   title, titleVisible  title, title_hidden          the size column's header
 //   titlePosition        title_position               above when compact or vertical
@@ -62,7 +62,7 @@ struct SizeKeyOptions {
     std::optional<double> free_x;
     std::optional<double> free_y;
     bool outside_chart = false;
-    std::vector<double> values;  // the numbers of `values` when an array, in order
+    std::vector<double> values;  // positive_json_numbers of `values`
     // {"mode": "custom", "customFormat": F}: the key's own custom format when
     // its `numberFormat.mode` is "custom", else the data labels' custom format
     // whatever its mode; {} when neither is an object.
@@ -82,5 +82,10 @@ struct SizeKeyOptions {
 };
 
 SizeKeyOptions read_size_key_options(const Json& document);
+
+// The numbers of an array of document values that are finite and above 0, in
+// order (integers as their floating value); other values, and anything but
+// an array, give none.
+std::vector<double> positive_json_numbers(const Json& values);
 
 }  // namespace kg::chart

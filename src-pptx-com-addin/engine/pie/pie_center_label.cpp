@@ -84,8 +84,7 @@ std::vector<std::pair<double, double>> measure_center_lines(const std::vector<Ce
     return sizes;
 }
 
-std::vector<PlacedCenterLine> stack_center_lines(const std::vector<std::pair<double, double>>& measurements,
-                                                 const std::vector<CenterLabelLine>& lines, double scale) {
+std::pair<double, double> center_label_start_and_gap(const std::vector<std::pair<double, double>>& measurements) {
     double tallest = 0, heights = 0;
     for (const auto& [width, height] : measurements) {
         tallest = std::max(tallest, height);
@@ -93,7 +92,13 @@ std::vector<PlacedCenterLine> stack_center_lines(const std::vector<std::pair<dou
     }
     const double n = static_cast<double>(measurements.size());
     const double gap = measurements.size() >= 2 ? kCenterLineGap * tallest : 0;
-    double cursor = -(heights + (n - 1) * gap) / 2;
+    return {-(heights + (n - 1) * gap) / 2, gap};
+}
+
+std::vector<PlacedCenterLine> stack_center_lines(const std::vector<std::pair<double, double>>& measurements,
+                                                 double start, double gap, const std::vector<CenterLabelLine>& lines,
+                                                 double scale) {
+    double cursor = start;
     std::vector<PlacedCenterLine> placed;
     for (std::size_t i = 0; i < measurements.size() && i < lines.size(); ++i) {
         const auto [width, height] = measurements[i];
@@ -114,7 +119,9 @@ std::optional<std::vector<PlacedCenterLine>> fit_center_label(double inner_radiu
     // The scale falls by 0.05 a step and the loop ends once base x scale is
     // below 8 pt, so it runs at most about 20 times whatever the sizes.
     for (double scale = 1; scale * base >= kCenterMinFontSize; scale -= kCenterScaleStep) {
-        std::vector<PlacedCenterLine> placed = stack_center_lines(measure_center_lines(lines, scale, metrics, family), lines, scale);
+        const std::vector<std::pair<double, double>> sizes = measure_center_lines(lines, scale, metrics, family);
+        const auto [start, gap] = center_label_start_and_gap(sizes);
+        std::vector<PlacedCenterLine> placed = stack_center_lines(sizes, start, gap, lines, scale);
         if (!center_lines_fit(placed, radius)) continue;
         for (const PlacedCenterLine& line : placed)
             if (line.font_size < kCenterMinFontSize) return std::nullopt;

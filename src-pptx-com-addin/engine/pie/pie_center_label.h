@@ -31,10 +31,16 @@ std::vector<std::pair<double, double>> measure_center_lines(const std::vector<Ce
                                                             const text::TextMetrics& metrics,
                                                             const std::string& family);
 
-// The lines stacked about the hole's centre with a gap of 0.15 x the tallest
-// line between them (none for a single line).
+// (start offset, gap) of the stacked lines: a gap of 0.15 x the tallest line
+// between them (0 for fewer than two lines), the whole stack centred on the
+// hole.
+std::pair<double, double> center_label_start_and_gap(const std::vector<std::pair<double, double>>& measurements);
+
+// The lines stacked downwards from `start` (px from the hole's centre), `gap`
+// apart: line i's middle is its top + height / 2.
 std::vector<PlacedCenterLine> stack_center_lines(const std::vector<std::pair<double, double>>& measurements,
-                                                 const std::vector<CenterLabelLine>& lines, double scale);
+                                                 double start, double gap, const std::vector<CenterLabelLine>& lines,
+                                                 double scale);
 
 // The lines at the largest scale (1, 0.95, 0.9, ...) at which every line
 // fits; none when that takes a font size below 8 pt.

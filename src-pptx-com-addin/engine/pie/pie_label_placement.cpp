@@ -95,6 +95,29 @@ void space_pie_column(std::vector<double>& ys, const std::vector<double>& hh, do
     }
 }
 
+// The labels of one side (+1 right, -1 left) that stack in its column: those
+// without a stored offset.
+std::vector<std::size_t> side_stack_members(const std::vector<PieLabelWork>& work, double side) {
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < work.size(); ++i)
+        if (work[i].side == side && !work[i].stored) members.push_back(i);
+    return members;
+}
+
+std::vector<double> placed_label_ys(const std::vector<std::size_t>& members, const std::vector<PieLabelWork>& work) {
+    std::vector<double> ys;
+    ys.reserve(members.size());
+    for (std::size_t i : members) ys.push_back(work[i].y);
+    return ys;
+}
+
+std::vector<double> label_half_heights(const std::vector<std::size_t>& members, const std::vector<PieLabelWork>& work) {
+    std::vector<double> hh;
+    hh.reserve(members.size());
+    for (std::size_t i : members) hh.push_back(work[i].fitted.height * 0.5);
+    return hh;
+}
+
 }  // namespace
 
 Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& metrics,
@@ -164,17 +187,13 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
 
     // Step 4: one column a side.
     for (const double side : {1.0, -1.0}) {
-        std::vector<std::size_t> members;
-        for (std::size_t i = 0; i < work.size(); ++i)
-            if (work[i].side == side && !work[i].stored) members.push_back(i);
-        std::vector<double> ys;
-        for (std::size_t i : members) ys.push_back(work[i].y);
+        std::vector<std::size_t> members = side_stack_members(work, side);
+        std::vector<double> ys = placed_label_ys(members, work);
         std::stable_sort(ys.begin(), ys.end(), total_order_less);
         std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
             return total_order_less(work[a].anchor_y, work[b].anchor_y);
         });
-        std::vector<double> hh;
-        for (std::size_t i : members) hh.push_back(work[i].fitted.height * 0.5);
+        const std::vector<double> hh = label_half_heights(members, work);
         space_pie_column(ys, hh, T, B);
 
         for (std::size_t k = 0; k < members.size(); ++k) {

@@ -76,6 +76,14 @@ std::pair<double, double> measure_text_box(const text::TextMetrics& metrics, std
     return {metrics.measure_width(text, size_px, family), pie_line_height(metrics, text, size_px, family)};
 }
 
+std::vector<LabelTextPart> pie_label_runs(const std::vector<LabelTextPart>& parts, std::string_view name) {
+    std::vector<LabelTextPart> runs;
+    runs.reserve(parts.size());
+    for (const LabelTextPart& part : parts)
+        runs.push_back({part.shortenable ? std::string(name) : part.text, part.shortenable, part.value_font});
+    return runs;
+}
+
 FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vector<LabelTextPart>& parts,
                                double max_width, const PieLabelFonts& fonts) {
     const double size = fonts.series_size;
@@ -84,13 +92,14 @@ FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vect
     for (const LabelTextPart& part : parts)
         if (!part.shortenable) fixed += pie_part_width(metrics, part.text, size, family);
 
-    std::vector<LabelTextPart> fitted = parts;
-    const auto first_short = std::find_if(fitted.begin(), fitted.end(), [](const LabelTextPart& p) { return p.shortenable; });
-    if (first_short != fitted.end() && !first_short->text.empty()) {
+    const auto name_part = std::find_if(parts.begin(), parts.end(), [](const LabelTextPart& p) { return p.shortenable; });
+    std::string name = name_part != parts.end() ? name_part->text : std::string();
+    if (!name.empty()) {
         const double room = std::max(0.0, max_width - fixed);
-        const double width = pie_part_width(metrics, first_short->text, size, family);
-        if (!(width <= room)) first_short->text = shortened_pie_name(metrics, first_short->text, width, room, fonts);
+        const double width = pie_part_width(metrics, name, size, family);
+        if (!(width <= room)) name = shortened_pie_name(metrics, name, width, room, fonts);
     }
+    const std::vector<LabelTextPart> fitted = pie_label_runs(parts, name);
 
     FittedLabelText result;
     for (const LabelTextPart& part : fitted) result.text += part.text;

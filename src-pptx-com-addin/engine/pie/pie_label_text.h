@@ -27,6 +27,10 @@ PieLabelFonts pie_label_fonts(const PieOptions& pie, const DataLabelOptions& dat
 std::pair<double, double> measure_text_box(const text::TextMetrics& metrics, std::string_view text, double size_px,
                                            std::string_view family);
 
+// The label's text runs: each part as it is, except that the name part (the
+// shortenable one) shows `name`, the possibly shortened name text.
+std::vector<LabelTextPart> pie_label_runs(const std::vector<LabelTextPart>& parts, std::string_view name);
+
 // Joins the parts into one line no wider than `max_width` where it can: the
 // first shortenable part loses characters behind "..." (at most ten
 // shortenings). Parts with the value-font flag are measured in the value

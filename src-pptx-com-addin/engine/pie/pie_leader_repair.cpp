@@ -33,19 +33,38 @@ bool pie_leaders_cross(const std::vector<PiePoint>& a, const std::vector<PiePoin
     return false;
 }
 
-void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double side, double area_left,
-                                 double area_right) {
+std::vector<std::size_t> elbow_leader_labels(const std::vector<PlacedPieLabel>& labels, double side) {
     std::vector<std::size_t> members;
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (labels[i].side == side && !labels[i].manual && labels[i].leader.size() == 3) members.push_back(i);
+    return members;
+}
+
+std::vector<ColumnLeader> column_label_leaders(const std::vector<std::size_t>& column,
+                                               const std::vector<PlacedPieLabel>& labels, double side,
+                                               double column_x) {
+    std::vector<ColumnLeader> rerouted;
+    rerouted.reserve(column.size());
+    for (std::size_t m : column) {
+        const PlacedPieLabel& label = labels[m];
+        const double middle = label.box.y + label.box.height / 2;
+        const double old_end = label.leader[2].x;
+        double end = side > 0 ? std::max(old_end, column_x) : std::min(old_end, column_x);
+        if (std::isnan(end)) end = old_end;
+        const double left = side > 0 ? label.gap * side + end : label.gap * side + end - label.box.width;
+        rerouted.push_back({{label.leader[0], {column_x, middle}, {end, middle}}, m, left, label.box.y,
+                            label.box.width, label.box.height});
+    }
+    return rerouted;
+}
+
+void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double side, double area_left,
+                                 double area_right) {
+    std::vector<std::size_t> members = elbow_leader_labels(labels, side);
     std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
         return total_order_less(labels[a].box.y, labels[b].box.y);
     });
     const std::size_t n = members.size();
-    struct Reroute {
-        std::vector<PiePoint> leader;
-        double left = 0;
-    };
     for (int pass = 0; pass < kRepairPasses; ++pass) {
         bool changed = false;
         std::size_t k = 0;
@@ -60,21 +79,12 @@ void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double sid
             double column = labels[group[0]].leader[1].x;
             for (std::size_t m : group)
                 column = side > 0 ? std::max(column, labels[m].leader[1].x) : std::min(column, labels[m].leader[1].x);
-            std::optional<std::vector<Reroute>> chosen;
+            std::optional<std::vector<ColumnLeader>> chosen;
             for (int j = 0; j < kRepairTries; ++j) {
-                const double elbow = column + 4.0 * j * side;
-                std::vector<Reroute> tried;
-                bool outside = false;
-                for (std::size_t m : group) {
-                    const PlacedPieLabel& label = labels[m];
-                    const double middle = label.box.y + label.box.height / 2;
-                    const double old_end = label.leader[2].x;
-                    double end = side > 0 ? std::max(old_end, elbow) : std::min(old_end, elbow);
-                    if (std::isnan(end)) end = old_end;
-                    const double left = side > 0 ? end + label.gap : end - label.gap - label.box.width;
-                    if (left < area_left - 0.5 || left + label.box.width > area_right + 0.5) outside = true;
-                    tried.push_back({{label.leader[0], {elbow, middle}, {end, middle}}, left});
-                }
+                std::vector<ColumnLeader> tried = column_label_leaders(group, labels, side, column + 4.0 * j * side);
+                const bool outside = std::any_of(tried.begin(), tried.end(), [&](const ColumnLeader& r) {
+                    return r.left < area_left - 0.5 || r.left + r.width > area_right + 0.5;
+                });
                 if (outside) break;
                 bool crossing = false;
                 for (std::size_t a = 0; a < tried.size() && !crossing; ++a)

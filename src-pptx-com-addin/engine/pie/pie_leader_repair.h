@@ -3,6 +3,7 @@
 // leaders get a short radial first stub where that adds no crossing.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/pie/pie_records.h"
@@ -12,6 +13,24 @@ namespace kg::chart {
 // Two polylines cross when a segment of one properly crosses a segment of
 // the other (touching ends and collinear overlaps do not count).
 bool pie_leaders_cross(const std::vector<PiePoint>& a, const std::vector<PiePoint>& b);
+
+// A label re-routed to a column: its new three-point leader and left x.
+struct ColumnLeader {
+    std::vector<PiePoint> leader;
+    std::size_t label = 0;
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// The labels of one side whose leaders have an elbow (exactly three points),
+// leaving out those at a stored offset, in label order.
+std::vector<std::size_t> elbow_leader_labels(const std::vector<PlacedPieLabel>& labels, double side);
+
+// The column's labels re-routed through its x: anchor, (column, middle),
+// (end, middle), the end moved outwards to the column where it lies inside
+// it, the label `gap` beyond the end.
+std::vector<ColumnLeader> column_label_leaders(const std::vector<std::size_t>& column,
+                                               const std::vector<PlacedPieLabel>& labels, double side,
+                                               double column_x);
 
 // Step 6 for one side (+1 right, -1 left): runs of consecutive labels (by box
 // top) whose three-point leaders cross take a common elbow, moved outwards

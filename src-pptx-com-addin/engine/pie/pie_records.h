@@ -42,7 +42,7 @@ struct PieLabelExtent {
 // One part of a pie label's text.
 struct LabelTextPart {
     std::string text;
-    bool shortenable = false;  // the first such part may be shortened with "..."
+    bool shortenable = false;  // the name part (a label has at most one), shortened with "..." to fit
     bool value_font = false;   // measured and drawn in the value font; a leading " - " stays primary
     friend bool operator==(const LabelTextPart&, const LabelTextPart&) = default;
 };

@@ -93,14 +93,20 @@ bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_lab
     return std::find(ids.begin(), ids.end(), id) == ids.end();
 }
 
+std::vector<std::uint32_t> kept_pie_label_slices(std::span<const PieSlice> slices, const PieOptions& pie,
+                                                 const DataLabelOptions& data_labels,
+                                                 const PieNumberFormats& formats, std::span<const std::string> ids) {
+    std::vector<std::uint32_t> kept;
+    for (const PieSlice& slice : slices)
+        if (pie_data_label_kept(pie, data_labels, formats, ids, slice)) kept.push_back(slice.index);
+    return kept;
+}
+
 std::vector<std::uint32_t> remaining_pie_data_labels(const Json& document, std::span<const std::string> ids) {
     const PieOptions pie = read_pie_options(document);
     const DataLabelOptions data_labels = read_data_label_options(document);
     const PieNumberFormats formats = pie_number_formats(document, pie);
-    std::vector<std::uint32_t> kept;
-    for (const PieSlice& slice : pie_slices(read_pie_rows(document), pie))
-        if (pie_data_label_kept(pie, data_labels, formats, ids, slice)) kept.push_back(slice.index);
-    return kept;
+    return kept_pie_label_slices(pie_slices(read_pie_rows(document), pie), pie, data_labels, formats, ids);
 }
 
 }  // namespace kg::chart

@@ -69,6 +69,12 @@ Rect named_padding_box(double width, double height, const ChartPaddings& padding
 bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_labels, const PieNumberFormats& formats,
                          std::span<const std::string> ids, const PieSlice& slice);
 
+// In slice order, the index of every slice that shows a data label whose id
+// "dataLabel-0-<index>" is not one of `ids` (compared as exact texts).
+std::vector<std::uint32_t> kept_pie_label_slices(std::span<const PieSlice> slices, const PieOptions& pie,
+                                                 const DataLabelOptions& data_labels,
+                                                 const PieNumberFormats& formats, std::span<const std::string> ids);
+
 // The slice indices, in order, whose data labels remain after the elements
 // `ids` are deleted.
 std::vector<std::uint32_t> remaining_pie_data_labels(const Json& document, std::span<const std::string> ids);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace kg::chart {
 
@@ -104,6 +105,16 @@ std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids) {
     std::vector<bool> keep(ids.size(), false);
     for (std::size_t i : split.kept) keep[i] = true;
     return keep;
+}
+
+std::vector<DrawElement> label_record_elements(std::vector<CappedScatterLabel> records) {
+    std::vector<DrawElement> elements;
+    elements.reserve(records.size());
+    for (CappedScatterLabel& record : records) {
+        record.item.element.visible = 0;
+        elements.push_back(std::move(record.item.element));
+    }
+    return elements;
 }
 
 }  // namespace kg::chart

@@ -92,6 +92,10 @@ struct CappedScatterLabel {
     std::optional<std::pair<double, double>> stored_offset;
 };
 
+// The elements of labels the cap drops, in order: each moved out of its
+// record and listed but not drawn.
+std::vector<DrawElement> label_record_elements(std::vector<CappedScatterLabel> records);
+
 // The cap over scatter point labels ("dataLabel-{point}-{series}": a group is
 // a point), by the ids of their elements.
 LabelCapSplit<CappedScatterLabel> apply_scatter_label_cap(std::vector<CappedScatterLabel> items);

@@ -5,12 +5,23 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/model/scatter_point_options.h"
 
 namespace kg::chart {
 
 std::string legend_color_at(const LegendOptions& legend, std::size_t index);
+
+// The colour of the next point from `at` that `scatter.categoryVisibility`
+// shows: its `scatter.overrides.<index>.color` when a text (even empty), else
+// its series' legend colour; `at` moves past it. None when no visible point
+// is left.
+std::optional<std::string> next_visible_point_color(const std::vector<ScatterPoint>& points, std::size_t& at,
+                                                    const ScatterPointOptions& options, const LegendOptions& legend);
 
 }  // namespace kg::chart

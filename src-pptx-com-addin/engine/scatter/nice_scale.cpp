@@ -53,17 +53,21 @@ AxisScale nice_axis_scale(const AxisScale& scale) {
     return out;
 }
 
-std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const Rect& plot) {
-    const std::uint64_t count = tick_count(scale);
+std::vector<TickPixel> numeric_ticks_px(const AxisScale& range, std::uint64_t from, std::uint64_t to,
+                                        const ValueScale& pixels) {
     std::vector<TickPixel> ticks;
-    if (count == 0) return ticks;
-    const ValueScale nice = ValueScale::on_plot(nice_axis_scale(scale), plot, true);
-    ticks.reserve(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const double value = round_to_10_decimals(static_cast<double>(i) * scale.step + scale.min);
-        ticks.push_back({value, nice.to_pixel(value)});
+    if (from < to) ticks.reserve(static_cast<std::size_t>(to - from));
+    for (std::uint64_t i = from; i < to; ++i) {
+        const double value = round_to_10_decimals(static_cast<double>(i) * range.step + range.min);
+        ticks.push_back({value, pixels.to_pixel(value)});
     }
     return ticks;
+}
+
+std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const Rect& plot) {
+    const std::uint64_t count = tick_count(scale);
+    if (count == 0) return {};
+    return numeric_ticks_px(scale, 0, count, ValueScale::on_plot(nice_axis_scale(scale), plot, true));
 }
 
 }  // namespace kg::chart

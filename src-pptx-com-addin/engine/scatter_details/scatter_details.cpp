@@ -114,7 +114,7 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
 
 // The free text boxes, widened by 4 px, as obstacles of kind 4.
 void add_scatter_text_box_obstacles(const ChartLayout& layout, const Rect& plot, std::vector<LabelObstacle>& obstacles) {
-    for (const FreeTextBox& box : shown_free_text_boxes(layout.context, plot)) {
+    for (const FreeTextBox& box : next_visible_text_item(layout.context.model.free_text_boxes, layout.context, plot)) {
         LabelObstacle obstacle;
         obstacle.kind = 4;
         obstacle.rect = LabelBox{box.box.x - 4, box.box.y - 4, box.box.x + box.box.width + 4, box.box.y + box.box.height + 4};
@@ -196,10 +196,7 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
     add_scatter_text_box_obstacles(layout, plot, obstacles);
 
     LabelCapSplit<CappedScatterLabel> split = apply_scatter_label_cap(std::move(labels));
-    for (CappedScatterLabel& dropped : split.dropped) {
-        dropped.item.element.visible = 0;
-        elements.push_back(std::move(dropped.item.element));
-    }
+    for (DrawElement& hidden : label_record_elements(std::move(split.dropped))) elements.push_back(std::move(hidden));
     if (split.kept.empty()) return;
 
     std::vector<FreeLabelState> states;

@@ -65,7 +65,8 @@ void append_title_blocks(ChartDrawing& drawing, const ChartModel& model, const E
 }
 
 void append_text_boxes(ChartDrawing& drawing, const ChartLayout& layout) {
-    for (const FreeTextBox& box : shown_free_text_boxes(layout.context, layout.plot_frame())) {
+    for (const FreeTextBox& box :
+         next_visible_text_item(layout.context.model.free_text_boxes, layout.context, layout.plot_frame())) {
         DrawElement e = seed_element("textbox:" + box.id, ElementKind::TextBox, box.box.x - 4, box.box.y - 4,
                                      box.box.width + 8, box.box.height + 8);
         e.key = box.id;

@@ -34,9 +34,15 @@ std::optional<PaletteColor> region_colour(const std::string& text) {
     return match_palette_color("#7F7F7F");
 }
 
+// A label text's width in the region labels' font, 11 px Arial, through the
+// metrics' width chain (recorded, host, estimate).
+double default_label_text_width(const text::TextMetrics& metrics, std::string_view text) {
+    return metrics.measure_width(text, kRegionLabelSizePx, "Arial");
+}
+
 // Paragraphs at line feeds, each wrapped greedily to `width`.
 std::vector<std::string> wrap_region_label(std::string_view text, double width, const text::TextMetrics& metrics) {
-    const text::WidthCallback measure = text::text_width_callback(metrics, kRegionLabelSizePx, "Arial");
+    const text::WidthCallback measure = [&metrics](std::string_view t) { return default_label_text_width(metrics, t); };
     std::vector<std::string> lines;
     std::size_t from = 0;
     while (true) {

@@ -21,12 +21,6 @@ double size_key_font_px(const SizeKeyTextStyle& style) {
     return style.font_size ? *style.font_size * 1.333 : kDefaultKeyFontPx;
 }
 
-double size_key_text_width(const text::TextMetrics& metrics, const std::string& text, const SizeKeyTextStyle& style) {
-    if (text.empty()) return 0;
-    const double width = metrics.measure_width(text, size_key_font_px(style), style.font_family);
-    return style.bold ? width * 1.06 : width;
-}
-
 std::optional<std::string> size_key_title(const ScatterData& data, const SizeKeyOptions& key) {
     if (key.title_hidden) return std::nullopt;
     if (key.title) {
@@ -38,11 +32,6 @@ std::optional<std::string> size_key_title(const ScatterData& data, const SizeKey
     return header;
 }
 
-struct RadiusText {
-    double r = 0;
-    std::string text;
-    double width = 0;
-};
 
 void shift_key_block(SizeKeyBlock& block, double dx, double dy) {
     for (SizeKeyCircle& c : block.circles) {
@@ -72,18 +61,18 @@ struct KeyMeasures {
     double e = 0;  // column edge: D + c
 };
 
-void arrange_compact(SizeKeyBlock& block, std::vector<RadiusText> items, const KeyMeasures& k) {
+void arrange_compact(SizeKeyBlock& block, std::vector<SizeKeyEntry> items, const KeyMeasures& k) {
     std::stable_sort(items.begin(), items.end(),
-                     [](const RadiusText& a, const RadiusText& b) { return total_order_less(a.r, b.r); });
+                     [](const SizeKeyEntry& a, const SizeKeyEntry& b) { return total_order_less(a.key_radius, b.key_radius); });
     double previous_y = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const RadiusText& item = items[i];
-        const double top = k.D - 2 * item.r;
+        const SizeKeyEntry& item = items[i];
+        const double top = k.D - 2 * item.key_radius;
         const double y = i == 0 ? top : std::fmin(top, previous_y - k.h);
         previous_y = y;
-        block.circles.push_back({k.V, k.D - item.r, item.r});
+        block.circles.push_back({k.V, k.D - item.key_radius, item.key_radius});
         block.leaders.push_back({k.V, top, k.e, y});
-        block.labels.push_back({item.text, k.e + 0.2 * k.L, y, item.width, false});
+        block.labels.push_back({item.key_text, k.e + 0.2 * k.L, y, item.width, false});
     }
     double lowest = 0;
     for (std::size_t i = 0; i < block.labels.size(); ++i)
@@ -94,22 +83,22 @@ void arrange_compact(SizeKeyBlock& block, std::vector<RadiusText> items, const K
     block.height = k.D + s + 1;
 }
 
-void arrange_column(SizeKeyBlock& block, const std::vector<RadiusText>& items, const KeyMeasures& k, bool below) {
+void arrange_column(SizeKeyBlock& block, const std::vector<SizeKeyEntry>& items, const KeyMeasures& k, bool below) {
     const double column = below ? std::fmax(k.D, k.w) : k.D;
     const double centre = column / 2;
     double P = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) P += k.G / 2;
-        const RadiusText& item = items[i];
+        const SizeKeyEntry& item = items[i];
         double extent = 0;
         if (below) {
-            block.circles.push_back({centre, P + item.r, item.r});
-            block.labels.push_back({item.text, centre, P + 2 * item.r + k.c + 0.6 * k.L, item.width, true});
-            extent = 2 * item.r + k.c + k.h;
+            block.circles.push_back({centre, P + item.key_radius, item.key_radius});
+            block.labels.push_back({item.key_text, centre, P + 2 * item.key_radius + k.c + 0.6 * k.L, item.width, true});
+            extent = 2 * item.key_radius + k.c + k.h;
         } else {
-            extent = std::fmax(2 * item.r, k.h);
-            block.circles.push_back({centre, P + extent / 2, item.r});
-            block.labels.push_back({item.text, k.e, P + extent / 2, item.width, false});
+            extent = std::fmax(2 * item.key_radius, k.h);
+            block.circles.push_back({centre, P + extent / 2, item.key_radius});
+            block.labels.push_back({item.key_text, k.e, P + extent / 2, item.width, false});
         }
         P += extent;
     }
@@ -117,21 +106,21 @@ void arrange_column(SizeKeyBlock& block, const std::vector<RadiusText>& items, c
     block.height = P;
 }
 
-void arrange_row(SizeKeyBlock& block, const std::vector<RadiusText>& items, const KeyMeasures& k, bool below) {
+void arrange_row(SizeKeyBlock& block, const std::vector<SizeKeyEntry>& items, const KeyMeasures& k, bool below) {
     const double row = std::fmax(k.D, k.h);
     double U = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) U += k.G;
-        const RadiusText& item = items[i];
+        const SizeKeyEntry& item = items[i];
         if (below) {
-            const double extent = std::fmax(2 * item.r, item.width);
-            block.circles.push_back({U + extent / 2, k.D - item.r, item.r});
-            block.labels.push_back({item.text, U + extent / 2, k.e + 0.6 * k.L, item.width, true});
+            const double extent = std::fmax(2 * item.key_radius, item.width);
+            block.circles.push_back({U + extent / 2, k.D - item.key_radius, item.key_radius});
+            block.labels.push_back({item.key_text, U + extent / 2, k.e + 0.6 * k.L, item.width, true});
             U += extent;
         } else {
-            block.circles.push_back({U + item.r, row / 2, item.r});
-            U += 2 * item.r + k.c;
-            block.labels.push_back({item.text, U, row / 2, item.width, false});
+            block.circles.push_back({U + item.key_radius, row / 2, item.key_radius});
+            U += 2 * item.key_radius + k.c;
+            block.labels.push_back({item.key_text, U, row / 2, item.width, false});
             U += item.width;
         }
     }
@@ -140,6 +129,35 @@ void arrange_row(SizeKeyBlock& block, const std::vector<RadiusText>& items, cons
 }
 
 }  // namespace
+
+double styled_text_width(const text::TextMetrics& metrics, const std::string& text, const SizeKeyTextStyle& style) {
+    if (text.empty()) return 0;
+    const double width = metrics.measure_width(text, size_key_font_px(style), style.font_family);
+    return style.bold ? width * 1.06 : width;
+}
+
+std::vector<double> text_widths(std::span<const SizeKeyEntry> entries, const SizeKeyTextStyle& style,
+                                const text::TextMetrics& metrics) {
+    std::vector<double> widths;
+    widths.reserve(entries.size());
+    for (const SizeKeyEntry& entry : entries) widths.push_back(styled_text_width(metrics, entry.key_text, style));
+    return widths;
+}
+
+std::vector<double> positive_key_values(std::span<const double> computed) {
+    std::vector<double> values;
+    for (double v : computed)
+        if (v > 0) values.push_back(v);
+    return values;
+}
+
+std::vector<SizeKeyEntry> size_key_entries(std::span<const double> values, const ScatterData& sizing,
+                                           const Json& number_format) {
+    std::vector<SizeKeyEntry> entries;
+    entries.reserve(values.size());
+    for (double v : values) entries.push_back({bubble_radius(sizing, v), format_number(v, number_format), 0});
+    return entries;
+}
 
 double nice_key_value(double x) {
     if (!(x > 0)) return 0;
@@ -189,11 +207,8 @@ std::vector<double> automatic_size_key_values(double largest_size, double label_
 
 std::vector<double> size_key_values(std::span<const double> given, double largest_size, double label_px,
                                     const std::function<double(double)>& radius_of) {
-    std::vector<double> values;
-    for (double d : given)
-        if (d > 0 && std::isfinite(d)) values.push_back(d);
-    if (values.empty()) values = automatic_size_key_values(largest_size, label_px, radius_of);
-    std::erase_if(values, [](double v) { return !(v > 0); });
+    std::vector<double> values(given.begin(), given.end());
+    if (values.empty()) values = positive_key_values(automatic_size_key_values(largest_size, label_px, radius_of));
     std::stable_sort(values.begin(), values.end(), [](double a, double b) { return total_order_less(a, b); });
     values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
@@ -217,22 +232,17 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     const auto radius_of = [&data](double v) { return bubble_radius(data, v); };
     const std::vector<double> values = size_key_values(options.values, data.largest_size, L, radius_of);
     if (values.empty()) return std::nullopt;
-    const Json& format = options.number_format;
-    std::vector<RadiusText> items;
-    items.reserve(values.size());
-    for (double v : values) {
-        RadiusText item{radius_of(v), format_number(v, format), 0};
-        item.width = size_key_text_width(metrics, item.text, block.label_style);
-        items.push_back(std::move(item));
-    }
+    std::vector<SizeKeyEntry> items = size_key_entries(values, data, options.number_format);
+    const std::vector<double> widths = text_widths(items, block.label_style, metrics);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].width = widths[i];
     block.title = size_key_title(data, options);
-    if (block.title) block.title_width = size_key_text_width(metrics, *block.title, block.title_style);
+    if (block.title) block.title_width = styled_text_width(metrics, *block.title, block.title_style);
 
     // Common measures.
     KeyMeasures k;
     k.L = L;
-    for (const RadiusText& item : items) {
-        k.V = std::fmax(k.V, item.r);
+    for (const SizeKeyEntry& item : items) {
+        k.V = std::fmax(k.V, item.key_radius);
         k.w = std::fmax(k.w, item.width);
     }
     k.D = 2 * k.V;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
 #include "src-pptx-com-addin/engine/model/size_key_options.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
@@ -77,9 +78,18 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
 std::optional<std::pair<double, double>> size_key_extent(const text::TextMetrics& metrics);
 
 
-// The reference values of the key: the given positive finite `values` when
-// there is one, else the automatic ones for the largest size; sorted
-// ascending, equal neighbours merged, values not above 0 dropped.
+// One reference value of the key: its circle's radius and its label text,
+// and the label's width once measured.
+struct SizeKeyEntry {
+    double key_radius = 0;
+    std::string key_text;
+    double width = 0;
+};
+
+// The reference values of the key: the given `values` (the positive finite
+// numbers of `sizeKey.values`) when there is one, else the automatic ones
+// for the largest size that are above 0; sorted ascending, equal neighbours
+// merged.
 // `radius_of` is the bubble radius rule, `label_px` the label font size in
 // pixels.
 std::vector<double> size_key_values(std::span<const double> given, double largest_size, double label_px,
@@ -89,6 +99,23 @@ std::vector<double> size_key_values(std::span<const double> given, double larges
 // when the largest size is not above 0.
 std::vector<double> automatic_size_key_values(double largest_size, double label_px,
                                               const std::function<double(double)>& radius_of);
+
+// Of the computed automatic values, in order, those above 0 (NaN dropped).
+std::vector<double> positive_key_values(std::span<const double> computed);
+
+// Per value, in order: its bubble radius and its text in the key's number
+// format.
+std::vector<SizeKeyEntry> size_key_entries(std::span<const double> values, const ScatterData& sizing,
+                                           const Json& number_format);
+
+// The width of a key text in its style: 0 for the empty text, else the
+// metrics' width chain at `fontSize` x 1.333 px (14.663 without) in its
+// family, 6 % more when the weight is "bold".
+double styled_text_width(const text::TextMetrics& metrics, const std::string& text, const SizeKeyTextStyle& style);
+
+// One width per entry: styled_text_width of its text.
+std::vector<double> text_widths(std::span<const SizeKeyEntry> entries, const SizeKeyTextStyle& style,
+                                const text::TextMetrics& metrics);
 
 // The nearest of 1, 2, 2.5, 5 and 10 times the power of ten at or below x
 // (the earlier on a tie); 0 for x not above 0.

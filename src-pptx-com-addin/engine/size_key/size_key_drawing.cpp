@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -19,11 +20,10 @@ namespace {
 // The colour of every visible bubble, each distinct text once.
 std::set<std::string> visible_bubble_colors_of(const ChartModel& model) {
     std::set<std::string> colors;
-    for (const ScatterPoint& point : model.scatter_series->points) {
-        if (!model.scatter_points.category_shown(point.category)) continue;
-        const std::optional<std::string>& own = model.scatter_points.marker(point.index).color;
-        colors.insert(own ? *own : legend_color_at(model.legend, point.category_index));
-    }
+    std::size_t at = 0;
+    while (std::optional<std::string> color =
+               next_visible_point_color(model.scatter_series->points, at, model.scatter_points, model.legend))
+        colors.insert(std::move(*color));
     return colors;
 }
 

@@ -62,10 +62,12 @@ TEST(FreeTextBoxes, ShownAreTheVisibleItemsWithTextAndAnchor) {
         {"id": "empty", "text": "", "leftXPercentage": 0, "topYPercentage": 0},
         {"id": "no anchor", "text": "x", "leftXPercentage": 0},
         {"id": "shown", "text": "x", "visible": 0, "leftXPercentage": 0, "topYPercentage": 0},
-        {"id": "second", "text": "y", "leftXPercentage": 1, "topYPercentage": 1}]})"));
+        {"id": "second", "text": "y", "leftXPercentage": 1, "topYPercentage": 1},
+        {"id": "spaces", "text": "   ", "visible": "false", "leftXPercentage": 0, "topYPercentage": 0}]})"));
     std::vector<std::string> ids;
-    for (const FreeTextBox& box : shown_free_text_boxes(context, Rect{0, 0, 100, 100})) ids.push_back(box.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"shown", "second"}));
+    for (const FreeTextBox& box : next_visible_text_item(context.model.free_text_boxes, context, Rect{0, 0, 100, 100}))
+        ids.push_back(box.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"shown", "second", "spaces"}));
 }
 
 }  // namespace

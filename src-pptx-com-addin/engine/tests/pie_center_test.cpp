@@ -84,11 +84,15 @@ TEST(PieCenterLabelFit, ScalesDownInStepsOfFivePercent) {
     EXPECT_NEAR(headline_points.back(), 8.99775, 1e-9);
 
     // A single line stands centred on the hole.
-    const std::vector<PlacedCenterLine> one = stack_center_lines({{40, 30}}, {pair[0]}, 1);
+    const std::vector<std::pair<double, double>> one_size{{40, 30}};
+    EXPECT_EQ(center_label_start_and_gap(one_size), std::make_pair(-15.0, 0.0));
+    const std::vector<PlacedCenterLine> one = stack_center_lines(one_size, -15, 0, {pair[0]}, 1);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].middle, 0);
     // Two lines: a gap of 0.15 x the taller line between them.
-    const std::vector<PlacedCenterLine> two = stack_center_lines({{40, 30}, {30, 10}}, pair, 0.5);
+    const std::vector<std::pair<double, double>> two_sizes{{40, 30}, {30, 10}};
+    EXPECT_EQ(center_label_start_and_gap(two_sizes), std::make_pair(-22.25, 4.5));
+    const std::vector<PlacedCenterLine> two = stack_center_lines(two_sizes, -22.25, 4.5, pair, 0.5);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_DOUBLE_EQ(two[0].middle, -22.25 + 15);
     EXPECT_DOUBLE_EQ(two[1].middle, -22.25 + 30 + 4.5 + 5);

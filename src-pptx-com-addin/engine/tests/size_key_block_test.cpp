@@ -46,7 +46,7 @@ TEST(SizeKeyValues, GivenValuesAndNiceSteps) {
     EXPECT_EQ(size_key_values(std::vector<double>{50, 10, 50}, 100, 14.663, rule), (std::vector<double>{10, 50}));
     // Nothing usable given: the automatic values.
     const std::vector<double> unusable = read_size_key_options({{"sizeKey", {{"values", {0, -1, "x"}}}}}).values;
-    EXPECT_EQ(unusable, (std::vector<double>{0, -1}));
+    EXPECT_TRUE(unusable.empty());
     EXPECT_EQ(size_key_values(unusable, 1234, 14.663, bubble_rule(5, 1234)), (std::vector<double>{100, 500, 1000}));
     EXPECT_EQ(size_key_values({}, 1234, 14.663, bubble_rule(5, 1234)), (std::vector<double>{100, 500, 1000}));
 

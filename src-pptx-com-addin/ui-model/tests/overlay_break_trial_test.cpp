@@ -23,31 +23,31 @@ OverlayModel broken_axis_model() {
 }
 
 TEST(OverlayBreakTrial, BreakIndexFromIds) {
-    AxisBreakRecord record;
-    record.drawn = {{5, 10}, {20, 30}};
-    record.document_breaks = {std::nullopt, chart::AxisBreak{25, 40}, chart::AxisBreak{20.0000000001, 21},
-                              chart::AxisBreak{5, 10}};
+    // The document's entry 0 did not read: the items are entries 1 to 3.
+    AxisBreakGeometry g;
+    g.scale_breaks = {{5, 10}, {20, 30}};
+    g.items = {{"slashPair", 1, 25, 40}, {"wave", 2, 20.0000000001, 21}, {"slashPair", 3, 5, 10}};
     struct Case { const char* id; std::optional<std::size_t> want; };
     const Case cases[] = {
-        {"axisBreak-0", 3},              // the same start
-        {"axisBreak-+0-mask", 3},        // a "+" and a part suffix
-        {"axisBreak-1-top", 2},          // start within 1e-9 beats the earlier overlap
+        {"axisBreak-0", 2},              // the same start
+        {"axisBreak-+0-mask", 2},        // a "+" and a part suffix
+        {"axisBreak-1-top", 1},          // start within 1e-9 beats the earlier overlap
         {"axisBreak-", std::nullopt},    {"axisBreak-a", std::nullopt},
         {"axisBreak--1", std::nullopt},  {"axisBreak-2", std::nullopt},  // no third drawn break
         {"axisBreak-99999999999999999999", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_axis_break_index(c.id, record), c.want) << c.id;
-    record.document_breaks = {chart::AxisBreak{25, 40}};
-    EXPECT_EQ(parse_axis_break_index("axisBreak-1", record), 0u);  // overlapping range
-    record.document_breaks = {chart::AxisBreak{30, 40}};
-    EXPECT_FALSE(parse_axis_break_index("axisBreak-1", record));  // touching is no overlap
+    for (const Case& c : cases) EXPECT_EQ(axis_break_index_of_id(c.id, g), c.want) << c.id;
+    g.items = {{"slashPair", 0, 25, 40}};
+    EXPECT_EQ(axis_break_index_of_id("axisBreak-1", g), 0u);  // overlapping range
+    g.items = {{"slashPair", 0, 30, 40}};
+    EXPECT_FALSE(axis_break_index_of_id("axisBreak-1", g));  // touching is no overlap
 }
 
 TEST(OverlayBreakTrial, CachedLayoutWithoutOneBreak) {
     const OverlayModel model = broken_axis_model();
     ASSERT_TRUE(model.axis_break);
-    EXPECT_EQ(model.axis_break->axis_key, "left");
-    ASSERT_EQ(model.axis_break->drawn.size(), 2u);
+    EXPECT_EQ(model.axis_break->side, "left");
+    ASSERT_EQ(model.axis_break->scale_breaks.size(), 2u);
     const std::size_t parts = break_parts(model.elements);
 
     const std::shared_ptr<const BreakTrialLayout> first = trial_layout_without_break(model, "axisBreak-0-axis-top");
@@ -64,6 +64,23 @@ TEST(OverlayBreakTrial, CachedLayoutWithoutOneBreak) {
     EXPECT_EQ(model.trial_cache->layout, second);
     EXPECT_EQ(first->layout->value_scale.breaks.front().start, 20);
     EXPECT_FALSE(trial_layout_without_break(model, "title"));
+}
+
+TEST(OverlayBreakTrial, UnreadableEntryKeepsTheArrayPlaces) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": "5", "domainEnd": 10},
+                                                    {"domainStart": 20, "domainEnd": 25, "style": "wave"}])");
+    Result<OverlayModel> built = new_overlay_model("c1", dump_compact(doc), 0, 0);
+    ASSERT_TRUE(built.ok() && built->axis_break);
+    ASSERT_EQ(built->axis_break->items.size(), 1u);
+    const std::shared_ptr<const BreakTrialLayout> trial = trial_layout_without_break(*built, "axisBreak-0");
+    ASSERT_TRUE(trial);
+    EXPECT_EQ(trial->key, 1u);  // the entry's place in the array, not among the readable ones
+    EXPECT_TRUE(trial->layout->value_scale.breaks.empty());
+    const AxisBreakItem* item = axis_break_item(trial->geometry, trial->key);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->style, "wave");
+    EXPECT_EQ(item->domain_start, 20);
 }
 
 TEST(OverlayBreakTrial, SelectedBreakTakesOverThePointer) {

@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list.h"
 
 namespace kg::addin::overlay {
@@ -441,10 +442,19 @@ std::vector<PaintRect> veils_of(const OverlayPaintList& list) {
 
 TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
     Json doc = *chart::default_document_for_type("stackedBar");
-    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10}])");
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10, "style": "wave"}])");
     Result<OverlayModel> built = new_overlay_model("c1", dump_compact(doc), 0, 0);
     ASSERT_TRUE(built.ok());
     OverlayController c = controller_of(std::make_shared<OverlayModel>(std::move(built.value())));
+    // The break's edges drawn in its own style: a wave (20 segments or
+    // more) across the plot at each end, dark under its glowing copy.
+    const auto edge_lines = [](const OverlayPaintList& list) {
+        std::vector<std::size_t> points;
+        for (const PolylineItem& p : items_of<PolylineItem>(list))
+            if (p.stroke_colour == paint_colour(0x000000))
+                for (const PaintPath& path : p.paths) points.push_back(path.size());
+        return points;
+    };
     c.placement.view.engaged = true;
     CountingHost host;
     c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-x")};
@@ -453,6 +463,10 @@ TEST(OverlayPaintList, SelectedAxisBreakVeilsTheRestOfThePlot) {
     const OverlayPaintList selected = *build_overlay_paint_list(c, host);
     const std::vector<PaintRect> own = veils_of(selected);
     ASSERT_EQ(own.size(), 2u);
+    const std::vector<std::size_t> edges = edge_lines(selected);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_GE(edges[0], 21u);
+    EXPECT_EQ(edges[0], edges[1]);
     // Under the veils, the chart laid out without the break: its white
     // canvas over the whole chart, then its elements.
     const std::optional<chart::Rect> chart_box = overlay_chart_rect(*c.model);
@@ -512,7 +526,7 @@ TEST(OverlayPaintList, TextEditLayerFromTheHostsSnapshot) {
     const auto edit_frames = [](const OverlayPaintList& list) {
         std::vector<PaintRect> out;
         for (const RoundRectItem& r : items_of<RoundRectItem>(list))
-            if (r.stroke && r.stroke_colour == paint_colour(0x1A73E8)) out.push_back(r.rect);
+            if (r.stroke && !r.fill && r.stroke_colour == overlay_accent(r.stroke_colour.a)) out.push_back(r.rect);
         return out;
     };
 
@@ -526,12 +540,20 @@ TEST(OverlayPaintList, TextEditLayerFromTheHostsSnapshot) {
     EXPECT_TRUE(edit_frames(list).empty());
     EXPECT_TRUE(host.stored.empty());
 
-    // With one, the frame about the box (its 1.5 px line centred 2 px out)
-    // over the chart's frame outline; the bar is handed back as laid out.
+    // With one, the box glows over the chart's frame outline: three faint
+    // 2 px rings 5.75, 3.75 and 1.75 px out and the box's own 1.5 px edge,
+    // each stroke centred on its ring; the bar is handed back as laid out.
     host.edit = edit;
     list = *build_overlay_paint_list(c, host);
     EXPECT_EQ(frame_outline(list), 1u);
-    EXPECT_EQ(edit_frames(list), (std::vector<PaintRect>{{97.25f, 297.25f, 182.75f, 332.75f}}));
+    EXPECT_EQ(edit_frames(list), (std::vector<PaintRect>{{93.25f, 293.25f, 186.75f, 336.75f},
+                                                         {95.25f, 295.25f, 184.75f, 334.75f},
+                                                         {97.25f, 297.25f, 182.75f, 332.75f},
+                                                         {99.25f, 299.25f, 180.75f, 330.75f}}));
+    std::vector<float> alphas;
+    for (const RoundRectItem& r : items_of<RoundRectItem>(list))
+        if (r.stroke && !r.fill && r.stroke_colour == overlay_accent(r.stroke_colour.a)) alphas.push_back(r.stroke_colour.a);
+    EXPECT_EQ(alphas, (std::vector<float>{0.05f, 0.12f, 0.22f, 1.0f}));
     ASSERT_EQ(host.stored.size(), 1u);
     EXPECT_EQ(host.stored[0], bar);
     for (const TextItem& t : items_of<TextItem>(list))  // the bar's labels only
@@ -548,7 +570,7 @@ TEST(OverlayPaintList, TextEditLayerFromTheHostsSnapshot) {
     host.edit->prompt_size_pt = 10;
     list = *build_overlay_paint_list(c, host);
     EXPECT_EQ(frame_outline(list), 0u);
-    EXPECT_EQ(edit_frames(list).size(), 1u);
+    EXPECT_EQ(edit_frames(list).size(), 4u);
     const std::vector<TextItem> texts = items_of<TextItem>(list);
     ASSERT_FALSE(texts.empty());
     const TextItem& prompt = texts.front();

@@ -5,7 +5,8 @@
 # as active buttons and are stored with the typed text when Escape leaves
 # the text, the red replacing the colour the title's markup carried
 # inline. A press on the bar keeps the edit going. Ctrl+A selects the
-# title's text before typing replaces it.
+# title's text before typing replaces it. The edited box glows in the
+# accent colour.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
@@ -24,7 +25,7 @@ file(WRITE bar.jsonl "${_edit_title}" [=[
 {"action": "format_bar", "button": "Bold"}
 {"action": "format_bar", "button": "Colour(12582912)"}
 {"action": "format_bar", "button": "Align(2)", "state": true}
-{"action": "snapshot", "file": "format_bar.png"}
+{"action": "snapshot", "file": "format_bar.png", "colours_at": [[300, 125.5], [176, 111], [300, 130.5]]}
 {"action": "key", "key": "A", "ctrl": true}
 {"action": "type", "text": "Bold red title"}
 {"action": "key", "key": "Escape", "state": true}
@@ -70,6 +71,21 @@ foreach(_i RANGE ${_last})
 endforeach()
 if(NOT _active STREQUAL "Bold;Colour(12582912);Align(2)")
   message(FATAL_ERROR "active buttons: ${_active}")
+endif()
+# The edited box glows: 4 pt outside its bottom and left edges (the title's
+# box is 180, 100.5 pt, 154 x 21 pt; one slide point is one pixel here) the
+# screen is tinted with the accent, 9 pt out it is the white slide again.
+list(GET _replies 10 _shot)
+string(JSON _below GET "${_shot}" colours 0)
+string(JSON _left GET "${_shot}" colours 1)
+string(JSON _clear GET "${_shot}" colours 2)
+foreach(_c "${_below}" "${_left}")
+  if(NOT _c MATCHES "^#[D-E][0-9A-F][D-F][0-9A-F]FF$")
+    message(FATAL_ERROR "no glow beside the edited box (${_below}, ${_left}): ${_shot}")
+  endif()
+endforeach()
+if(NOT _clear STREQUAL "#FFFFFF")
+  message(FATAL_ERROR "the glow reaches 9 pt out (${_clear}): ${_shot}")
 endif()
 list(GET _replies 13 _escape)
 if(NOT _escape MATCHES "title of pptcom:[0-9a-f-]+ stored \\(4 writes; the text was left\\)")

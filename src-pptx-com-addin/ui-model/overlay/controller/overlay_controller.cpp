@@ -235,9 +235,9 @@ std::shared_ptr<const BreakTrialLayout> selected_axis_break_layout(const Overlay
 
 std::optional<BreakSpan> selected_axis_break_span(const OverlayController& c, const BreakTrialLayout& trial) {
     if (c.handle_drag && c.handle_drag->break_span) return c.handle_drag->break_span;
-    if (trial.key >= trial.breaks.document_breaks.size() || !trial.breaks.document_breaks[trial.key]) return std::nullopt;
-    const chart::AxisBreak& own = *trial.breaks.document_breaks[trial.key];
-    return BreakSpan{own.start, own.end};
+    const AxisBreakItem* own = axis_break_item(trial.geometry, trial.key);
+    if (!own) return std::nullopt;
+    return BreakSpan{own->domain_start, own->domain_end};
 }
 
 }  // namespace kg::addin::overlay

@@ -29,9 +29,8 @@ std::pair<double, double> axis_break_bracket(const std::vector<double>& snap_val
 
 std::optional<AxisBreakDrag> build_axis_break_drag(const AxisBreakGeometry& geometry, std::uint8_t mode,
                                                    std::size_t array_index, double press_x, double press_y) {
-    const auto item = std::find_if(geometry.items.begin(), geometry.items.end(),
-                                   [&](const AxisBreakItem& i) { return i.array_index == array_index; });
-    if (item == geometry.items.end()) return std::nullopt;
+    const AxisBreakItem* item = axis_break_item(geometry, array_index);
+    if (!item) return std::nullopt;
     AxisBreakDrag d;
     d.geometry = geometry;
     d.array_index = array_index;

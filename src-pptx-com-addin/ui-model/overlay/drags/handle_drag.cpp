@@ -535,17 +535,12 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
     const auto* move = std::get_if<AxisBreakMoveTarget>(&target);
     if ((!edge && !move) || !model.axis_break || !model.layout) return std::nullopt;
     const std::string& id = edge ? edge->break_id : move->break_id;
-    const std::optional<std::size_t> index = parse_axis_break_index(id, *model.axis_break);
     const auto trial = trial_layout_without_break(model, id);
-    if (!index || !trial || !trial->layout) return std::nullopt;
-    std::vector<AxisBreakItem> items;
-    if (const Json* breaks = get_path_value(model.document, "axes." + axis_side_info(model.document) + ".breaks"))
-        items = axis_break_records(*breaks);
-    const AxisBreakGeometry geometry =
-        axis_break_geometry(model.document, *trial->layout, trial->elements, model.left_pt, model.top_pt, std::move(items));
+    if (!trial || !trial->layout) return std::nullopt;
+    const AxisBreakGeometry& geometry = trial->geometry;
     const std::uint8_t mode = move ? 2 : edge->end ? 1 : 0;
     const OverlayPoint at = break_pointer_without_break(geometry, *model.layout, cx, cy);
-    auto d = build_axis_break_drag(geometry, mode, *index, at.x, at.y);
+    auto d = build_axis_break_drag(geometry, mode, trial->key, at.x, at.y);
     if (!d) return std::nullopt;
     // The drawn chart's scale reads the pointer; the drag works on the chart without the break.
     return HandleDrag{target, drag_kind_of_target(target), std::move(*d), model.layout, false, {}};

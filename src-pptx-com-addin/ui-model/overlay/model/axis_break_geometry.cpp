@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -8,7 +9,6 @@
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/view/overlay_geometry.h"
-#include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -26,13 +26,13 @@ OverlayPoint axis_break_geometry_point(const AxisBreakGeometry& g, double along,
     return g.horizontal ? OverlayPoint{along, cross} : OverlayPoint{cross, along};
 }
 
-const AxisBreakItem* axis_break_geometry_item(const AxisBreakGeometry& g, std::size_t array_index) {
+}  // namespace
+
+const AxisBreakItem* axis_break_item(const AxisBreakGeometry& g, std::size_t array_index) {
     for (const AxisBreakItem& item : g.items)
         if (item.array_index == array_index) return &item;
     return nullptr;
 }
-
-}  // namespace
 
 std::optional<AxisBreakItem> read_axis_break(const Json& entry, std::size_t array_index) {
     if (!entry.is_object()) return std::nullopt;
@@ -136,12 +136,23 @@ double break_pixel_to_value(double domain_start, double domain_end, const std::v
 }
 
 std::optional<std::size_t> axis_break_index_of_id(std::string_view id, const AxisBreakGeometry& geometry) {
-    if (id.size() < 10) return std::nullopt;
-    AxisBreakRecord record;
-    record.drawn = geometry.scale_breaks;
-    for (const AxisBreakItem& item : geometry.items)
-        record.document_breaks.push_back(chart::AxisBreak{item.domain_start, item.domain_end});
-    return parse_axis_break_index(id, record);
+    constexpr std::string_view kPrefix = "axisBreak-";
+    if (!id.starts_with(kPrefix)) return std::nullopt;
+    std::string_view digits = id.substr(kPrefix.size());
+    digits = digits.substr(0, digits.find('-'));
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || n >= geometry.scale_breaks.size())
+        return std::nullopt;
+    const chart::AxisBreak& drawn = geometry.scale_breaks[n];
+    const std::vector<AxisBreakItem>& items = geometry.items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (std::fabs(items[i].domain_start - drawn.start) <= 1e-9) return i;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].domain_start < drawn.end && drawn.start < items[i].domain_end) return i;
+    return std::nullopt;
 }
 
 Json remove_axis_break(const Json& document, std::string_view side, std::size_t position) {
@@ -169,7 +180,7 @@ std::vector<OverlayPoint> axis_break_glyph(std::string_view style, double c, dou
 
 std::optional<AxisBreakHandleLayout> axis_break_handle_layout(const AxisBreakGeometry& g, std::size_t array_index,
                                                               std::optional<std::pair<double, double>> span) {
-    const AxisBreakItem* item = axis_break_geometry_item(g, array_index);
+    const AxisBreakItem* item = axis_break_item(g, array_index);
     if (!item) return std::nullopt;
     const auto [start, end] = span.value_or(std::pair{item->domain_start, item->domain_end});
     const double e = break_value_to_pixel(g, start), d = break_value_to_pixel(g, end);

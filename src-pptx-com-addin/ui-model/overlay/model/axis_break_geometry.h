@@ -56,6 +56,10 @@ std::optional<AxisBreakGeometry> axis_break_geometry_from_document(const Json& d
                                                                    const std::vector<OverlayElement>& elements,
                                                                    double origin_x, double origin_y);
 
+// The item read from the entry at `array_index` of `breaks`; null when that
+// entry did not read.
+const AxisBreakItem* axis_break_item(const AxisBreakGeometry& geometry, std::size_t array_index);
+
 // The pixel of a value along the axis.
 double break_value_to_pixel(const AxisBreakGeometry& geometry, double value);
 // The value at an offset along an axis of length `length` from `domain_start`
@@ -66,7 +70,9 @@ double break_pixel_to_value(double domain_start, double domain_end, const std::v
                             double offset, double length);
 
 // The position among the geometry's items of the break an
-// "axisBreak-<n>[-...]" id names.
+// "axisBreak-<n>[-...]" id names (n: an optional "+" and digits): the
+// first item whose start equals the n-th scale break's within 1e-9, else
+// the first whose range overlaps it.
 std::optional<std::size_t> axis_break_index_of_id(std::string_view id, const AxisBreakGeometry& geometry);
 // A copy of the document without the entry at `position` of
 // `axes.<side>.breaks`.

@@ -31,17 +31,6 @@ double number_or_zero(const Json* value) {
     return value && value->is_number() ? value->get<double>() : 0.0;
 }
 
-std::optional<AxisBreakRecord> axis_break_record(const chart::ChartLayout& layout, const Json& document) {
-    if (layout.value_scale.breaks.empty()) return std::nullopt;
-    AxisBreakRecord record;
-    record.axis_key = std::string(chart::side_name(layout.context.model.axes.primary));
-    record.drawn = layout.value_scale.breaks;
-    const Json* breaks = chart::get_document_path(document, "axes." + record.axis_key + ".breaks");
-    if (breaks && breaks->is_array())
-        for (const Json& entry : *breaks) record.document_breaks.push_back(chart::parse_axis_break(chart::read_axis_break_entry(entry)));
-    return record;
-}
-
 }  // namespace
 
 Result<OverlayModel> new_overlay_model(std::string chart_id, std::string document_text, double left_pt,
@@ -93,7 +82,8 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     }
 
     if (auto layout = settled_overlay_layout(model.document)) {
-        model.axis_break = axis_break_record(*layout, model.document);
+        model.axis_break =
+            axis_break_geometry_from_document(model.document, *layout, model.elements, left_pt, top_pt);
         model.pie_geometry = pie_geometry_for_overlay(*layout);
         model.annotation_measure = annotation_measure_record(*layout);
         // Every value axis side a chart with axes uses can be clicked: a
@@ -174,46 +164,30 @@ std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& doc
     return layout;
 }
 
-std::optional<std::size_t> parse_axis_break_index(std::string_view id, const AxisBreakRecord& record) {
-    constexpr std::string_view kPrefix = "axisBreak-";
-    if (!id.starts_with(kPrefix)) return std::nullopt;
-    std::string_view digits = id.substr(kPrefix.size());
-    digits = digits.substr(0, digits.find('-'));
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    std::uint64_t n = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || end != digits.data() + digits.size() || n >= record.drawn.size()) return std::nullopt;
-    const chart::AxisBreak& drawn = record.drawn[n];
-    for (std::size_t i = 0; i < record.document_breaks.size(); ++i)
-        if (record.document_breaks[i] && std::fabs(record.document_breaks[i]->start - drawn.start) <= 1e-9) return i;
-    for (std::size_t i = 0; i < record.document_breaks.size(); ++i)
-        if (const auto& b = record.document_breaks[i]; b && b->start < drawn.end && drawn.start < b->end) return i;
-    return std::nullopt;
-}
-
 std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const OverlayModel& model, std::string_view id) {
     if (!model.axis_break || !model.trial_cache) return nullptr;
-    const std::optional<std::size_t> key = parse_axis_break_index(id, *model.axis_break);
-    if (!key) return nullptr;
+    const std::optional<std::size_t> position = axis_break_index_of_id(id, *model.axis_break);
+    if (!position) return nullptr;
+    const std::size_t key = model.axis_break->items[*position].array_index;
     TrialCache& cache = *model.trial_cache;
     const std::lock_guard<std::mutex> hold(cache.lock);
     if (cache.broken) return nullptr;
-    if (cache.layout && cache.layout->key == *key) return cache.layout;
+    if (cache.layout && cache.layout->key == key) return cache.layout;
     // Marked broken until the new record is in place, so that a failure
     // midway leaves no half-made record behind.
     cache.broken = true;
-    Json trial = remove_axis_break(model.document, model.axis_break->axis_key, *key);
+    Json trial = remove_axis_break(model.document, model.axis_break->side, key);
     Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
     std::shared_ptr<const chart::ChartLayout> layout = drawing.ok() ? settled_overlay_layout(trial) : nullptr;
     cache.broken = false;
     if (!layout) return nullptr;
     auto record = std::make_shared<BreakTrialLayout>();
-    record->key = *key;
+    record->key = key;
     record->elements = overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
     record->layout = std::move(layout);
     record->drawing = std::make_shared<const chart::ChartDrawing>(std::move(drawing.value()));
-    record->breaks = *model.axis_break;
+    record->geometry = axis_break_geometry(model.document, *record->layout, record->elements, model.left_pt,
+                                           model.top_pt, model.axis_break->items);
     cache.layout = record;
     return record;
 }

@@ -20,6 +20,7 @@
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/pie/pie_records.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_handle_info.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_groups.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
@@ -34,15 +35,6 @@ inline constexpr std::string_view kUnsupportedChartCode = "unsupported_chart";
 // More data labels than this, not all drawn, set the dense-label notice.
 inline constexpr std::uint64_t kDenseLabelCount = 200;
 
-// The primary value axis' breaks: its key in the document's `axes`, the
-// breaks as drawn (merged, in order; "axisBreak-{n}" names the n-th) and the
-// document's own `breaks` entries (none for one the axis does not read).
-struct AxisBreakRecord {
-    std::string axis_key;
-    std::vector<chart::AxisBreak> drawn;
-    std::vector<std::optional<chart::AxisBreak>> document_breaks;
-};
-
 // The chart laid out without one of its axis breaks, for a break drag.
 struct BreakTrialLayout {
     std::size_t key = 0;  // the position of the removed entry in `breaks`
@@ -51,7 +43,10 @@ struct BreakTrialLayout {
     // The drawing of that layout, which the overlay paints over the chart
     // while the break is selected.
     std::shared_ptr<const chart::ChartDrawing> drawing;
-    AxisBreakRecord breaks;  // the model's record
+    // The value axis of that layout with the document's full list of
+    // breaks: where the removed break is drawn and dragged, and the other
+    // marks' edges it snaps to.
+    AxisBreakGeometry geometry;
 };
 
 // One trial layout at a time, shared by its holders; a failure while the
@@ -114,7 +109,10 @@ struct OverlayModel {
     // The drawing the model was read from, shared read-only: a handle
     // drag's preview paints it in full colour over the chart.
     std::shared_ptr<const chart::ChartDrawing> drawing;
-    std::optional<AxisBreakRecord> axis_break;  // with a layout whose value axis has breaks
+    // The value axis' breaks (`axis_break_geometry_from_document`): with a
+    // layout whose value axis has breaks and a document `breaks` array;
+    // "axisBreak-{n}" names the n-th of its scale breaks.
+    std::optional<AxisBreakGeometry> axis_break;
     // The value axes' handle records: the primary axis, and only with it
     // the secondary axis or, without one, the axis along the bottom.
     std::optional<AxisHandleInfo> primary_axis_handles, secondary_axis_handles;
@@ -151,11 +149,6 @@ std::optional<chart::Rect> selected_chart_frame(const OverlayModel& model);
 // The settled layout of a document (annotations and element frames set);
 // null when it cannot be laid out as a cartesian chart.
 std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& document);
-// The n-th document break of the record that matches the drawn break named
-// by an "axisBreak-{n}[-…]" id (n: an optional "+" and digits): the first
-// whose start equals the drawn start within 1e-9, else the first whose range
-// overlaps it.
-std::optional<std::size_t> parse_axis_break_index(std::string_view id, const AxisBreakRecord& record);
 // The chart without the break an "axisBreak-…" id names, from the cache
 // when it was made for the same break.
 std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const OverlayModel& model, std::string_view id);

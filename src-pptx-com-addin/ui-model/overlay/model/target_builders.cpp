@@ -121,10 +121,10 @@ std::vector<HandleTarget> shaded_region_targets(const OverlayModel& model) {
 std::vector<HandleTarget> axis_break_targets(const OverlayModel& model, const BreakTrialLayout& trial,
                                              const std::string& break_id, const std::optional<BreakSpan>& dragged) {
     std::vector<HandleTarget> out;
-    if (!trial.layout || trial.key >= trial.breaks.document_breaks.size()) return out;
-    const std::optional<chart::AxisBreak>& entry = trial.breaks.document_breaks[trial.key];
+    if (!trial.layout) return out;
+    const AxisBreakItem* entry = axis_break_item(trial.geometry, trial.key);
     if (!entry && !dragged) return out;
-    const BreakSpan span = dragged ? *dragged : BreakSpan{entry->start, entry->end};
+    const BreakSpan span = dragged ? *dragged : BreakSpan{entry->domain_start, entry->domain_end};
     // The handles sit where the break is drawn: on the chart laid out with
     // it (the one on screen); a running drag's values on the chart without it.
     const chart::ChartLayout& drawn = !dragged && model.layout ? *model.layout : *trial.layout;

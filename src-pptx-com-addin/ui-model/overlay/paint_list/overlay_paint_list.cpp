@@ -216,7 +216,7 @@ void paint_list_break_veils(const OverlayController& c, PaintListBuild& b) {
     const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
     if (!span) return;
     if (!chart_box || !std::isfinite(span->start) || !std::isfinite(span->end)) return;
-    const AxisBreakGeometry g = axis_break_geometry(m.document, *trial->layout, {}, m.left_pt, m.top_pt, {});
+    const AxisBreakGeometry& g = trial->geometry;
     const double p0 = break_value_to_pixel(g, span->start), p1 = break_value_to_pixel(g, span->end);
     if (!std::isfinite(p0) || !std::isfinite(p1)) return;
     const double lo = std::min(p0, p1), hi = std::max(p0, p1);

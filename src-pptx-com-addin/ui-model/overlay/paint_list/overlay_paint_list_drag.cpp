@@ -337,23 +337,17 @@ void paint_list_break_lines(const OverlayController& c, PaintListBuild& b) {
     const OverlayModel& m = *c.model;
     const std::optional<BreakSpan> span = selected_axis_break_span(c, *trial);
     if (!span) return;
-    const AxisBreakGeometry g = axis_break_geometry(m.document, *trial->layout, {}, m.left_pt, m.top_pt, {});
-    // The break's own style, else the slashes.
-    std::string style = "slashPair";
-    const Json* axes = m.document.is_object() ? &m.document : nullptr;
-    for (const char* key : {"axes", g.side.c_str(), "breaks"}) {
-        axes = axes && axes->is_object() && axes->contains(key) ? &(*axes)[key] : nullptr;
-    }
-    if (axes && axes->is_array() && trial->key < axes->size()) {
-        const Json& entry = (*axes)[trial->key];
-        if (entry.is_object() && entry.contains("style") && entry["style"].is_string()) style = entry["style"].get<std::string>();
-    }
-    // The glyphs at both ends in chart pixels, placed on the slide, then on the screen.
+    // The glyphs at both ends (in the break's own style) in chart pixels,
+    // placed on the slide, then on the screen; an end off the axis (not a
+    // finite pixel) gets none.
+    std::optional<AxisBreakHandleLayout> layout =
+        axis_break_handle_layout(trial->geometry, trial->key, std::pair{span->start, span->end});
+    if (!layout) return;
     std::vector<Polyline> glyphs;
-    for (const double value : {span->start, span->end}) {
-        const double along = break_value_to_pixel(g, value);
-        if (std::isfinite(along)) glyphs.push_back(axis_break_glyph(style, g.cross_origin, g.cross_extent, g.horizontal, along));
-    }
+    for (Polyline* glyph : {&layout->start_glyph, &layout->end_glyph})
+        if (std::all_of(glyph->begin(), glyph->end(),
+                        [](const OverlayPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+            glyphs.push_back(std::move(*glyph));
     PolylineItem dark, glow;
     for (PaintPath& path : points_to_screen(layout_polylines_to_overlay(glyphs, {m.left_pt, m.top_pt}), b.view)) {
         if (path.size() < 2) continue;

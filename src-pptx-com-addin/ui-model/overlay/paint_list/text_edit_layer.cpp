@@ -4,11 +4,12 @@
 #include <utility>
 #include <variant>
 
+#include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
+
 namespace kg::addin::overlay {
 
 namespace {
 
-constexpr PaintColour kFrameBlue{0x1A / 255.0f, 0x73 / 255.0f, 0xE8 / 255.0f, 1.0f};
 constexpr PaintColour kPromptGrey{0x8A / 255.0f, 0x8A / 255.0f, 0x8A / 255.0f, 0.7f};
 
 // The list's rounded rectangles stroke inside their edge; the editor's
@@ -47,13 +48,12 @@ TextEditLayer text_edit_layer(const TextEditPaintSnapshot& edit) {
         prompt.centre_x = true;
         layer.items.emplace_back(std::move(prompt));
     }
-    RoundRectItem frame;
-    frame.stroke = true;
-    frame.stroke_colour = kFrameBlue;
-    frame.stroke_width = float(std::max(1.0, edit.px_per_pt * 0.75));
-    frame.rect = PaintRect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
-    frame.radius = 2;
-    add_centred_round_rect(frame, layer.items);
+    // The edited box glows in the accent: three faint rings outside it and
+    // its own edge, each stroke centred on its ring, the outermost reaching
+    // 6.75 × k outside the box.
+    for (const PaintItem& ring : selection_glow_shapes(box.left, box.top, box.right, box.bottom, overlay_accent(),
+                                                       float(edit.k)))
+        if (const auto* r = std::get_if<RoundRectItem>(&ring)) add_centred_round_rect(*r, layer.items);
     layer.bar = format_bar_layout(box, edit.pane, edit.k, edit.bar);
     for (PaintItem& item : format_bar_paint_items(layer.bar.panel, layer.bar.buttons, layer.bar.state, edit.k)) {
         if (const auto* r = std::get_if<RoundRectItem>(&item)) add_centred_round_rect(*r, layer.items);
