@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 
@@ -29,9 +31,55 @@ namespace kg::sheet::ui {
 
 namespace {
 
+const ControlMethodParams* params_of(std::string_view method);
+bool param_listed(std::string_view method, std::string_view key);
+
+// The request being carried out on this thread: its method and its params.
+// A handler reading a member of those params that the method's row of the
+// parameter table leaves out would read something the channel refuses, so
+// debug builds stop there, naming both (the table and the handlers cannot
+// drift apart unseen).
+struct ReadingRequest {
+    std::string_view method;
+    const Json* params = nullptr;
+};
+thread_local ReadingRequest t_reading;
+
+class ReadingScope {
+public:
+    ReadingScope(std::string_view method, const Json& params) : saved_(t_reading) { t_reading = {method, &params}; }
+    ~ReadingScope() { t_reading = saved_; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    ReadingRequest saved_;
+};
+
+void check_listed_read([[maybe_unused]] const Json& params, [[maybe_unused]] std::string_view key) {
+#ifndef NDEBUG
+    if (&params != t_reading.params || param_listed(t_reading.method, key)) return;
+    std::fprintf(stderr, "control channel: %.*s reads `%.*s`, which its parameter table does not list\n",
+                 int(t_reading.method.size()), t_reading.method.data(), int(key.size()), key.data());
+    std::abort();
+#endif
+}
+
+// A method the channel answers itself has a row of its own: without one,
+// none of its params would be checked.
+void check_listed_method([[maybe_unused]] std::string_view method) {
+#ifndef NDEBUG
+    if (params_of(method)) return;
+    std::fprintf(stderr, "control channel: %.*s is answered without a row of the parameter table\n",
+                 int(method.size()), method.data());
+    std::abort();
+#endif
+}
+
 // Parameter readers: params that are not an object have no members, and
 // none of them fails.
 const Json* member(const Json& params, std::string_view key) {
+    check_listed_read(params, key);
     if (!params.is_object()) return nullptr;
     const auto it = params.find(key);
     return it == params.end() ? nullptr : &*it;
@@ -75,25 +123,13 @@ toolkit::Modifiers control_modifiers(const Json& params) {
     return m;
 }
 
-// What each of the channel's own methods takes. A member outside its list,
-// or of the wrong kind, is refused with its own error before anything runs:
-// a request that did nothing is never answered as done. (The engine's
-// commands, run through "command" or as methods of their own, check their
-// arguments themselves.)
-enum class Param : std::uint8_t { Number, Count, Text, Flag, Any };
-struct ParamSpec {
-    std::string_view name;
-    Param kind;
-    bool required = false;
-};
-struct MethodParams {
-    std::string_view method;
-    std::vector<ParamSpec> params;
-    bool modifiers = false;  // the keyboard's: alt, ctrl, shift, cmd
-    bool open = false;       // other members are handed on whole (a dialog's arguments)
-};
+using Param = ControlParamKind;
+using ParamSpec = ControlParamSpec;
+using MethodParams = ControlMethodParams;
 
-const std::vector<MethodParams>& method_params() {
+}  // namespace
+
+const std::vector<ControlMethodParams>& control_method_params() {
     using P = Param;
     const ParamSpec x{"x", P::Number, true}, y{"y", P::Number, true};
     static const std::vector<MethodParams> table = {
@@ -137,6 +173,23 @@ const std::vector<MethodParams>& method_params() {
     return table;
 }
 
+namespace {
+
+const MethodParams* params_of(std::string_view method) {
+    const auto& table = control_method_params();
+    const auto found = std::find_if(table.begin(), table.end(), [&](const MethodParams& m) { return m.method == method; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+// Whether `method` takes `key`: a method without a row is an engine
+// command's, which checks its arguments itself.
+bool param_listed(std::string_view method, std::string_view key) {
+    const MethodParams* m = params_of(method);
+    if (!m || m->open) return true;
+    if (m->modifiers && (key == "alt" || key == "ctrl" || key == "shift" || key == "cmd")) return true;
+    return std::any_of(m->params.begin(), m->params.end(), [&](const ParamSpec& p) { return p.name == key; });
+}
+
 std::optional<std::string> wrong_kind(const ParamSpec& p, const Json& v) {
     const std::string name = "`" + std::string(p.name) + "`";
     switch (p.kind) {
@@ -171,9 +224,8 @@ std::string param_names(const MethodParams& m) {
 }  // namespace
 
 std::optional<std::string> refused_control_params(std::string_view method, const Json& params) {
-    const auto& table = method_params();
-    const auto found = std::find_if(table.begin(), table.end(), [&](const MethodParams& m) { return m.method == method; });
-    if (found == table.end()) return std::nullopt;
+    const MethodParams* found = params_of(method);
+    if (!found) return std::nullopt;
     if (!params.is_null() && !params.is_object()) return std::string("`params` must be an object");
     static const ParamSpec kModifiers[] = {{"alt", Param::Flag}, {"ctrl", Param::Flag}, {"shift", Param::Flag}, {"cmd", Param::Flag}};
     if (params.is_object())
@@ -585,8 +637,7 @@ std::optional<ControlOutcome> window_request(SpreadsheetUi& ui, toolkit::Context
         toolkit::ViewportCommand c;
         c.kind = method == "app.quit" ? toolkit::ViewportCommand::Kind::Close : toolkit::ViewportCommand::Kind::InnerSize;
         // A quit that asks nothing, for scripts: changed workbooks are left.
-        if (const Json* force = member(params, "force"); method == "app.quit" && force && force->is_boolean() && force->get<bool>())
-            ui.force_close = true;
+        if (method == "app.quit" && flag_param(params, "force")) ui.force_close = true;
         if (method == "ui.resize")
             c.size = {std::max(number_param(params, "width"), 400.0f), std::max(number_param(params, "height"), 300.0f)};
         ctx.send_viewport_cmd(c);
@@ -685,12 +736,13 @@ std::optional<ControlOutcome> cell_edit_request(SpreadsheetUi& ui, toolkit::Cont
 // Pointer and key input as a user gives it, queued for the next frames
 // (bounded: a full queue answers so).
 std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
-    // Synthetic input.
-    const toolkit::Modifiers mods = control_modifiers(params);
-    const toolkit::Point at{number_param(params, "x"), number_param(params, "y")};
+    // Read where a method takes them: the position and the keyboard's
+    // modifiers are not every input method's.
+    const auto mods = [&params] { return control_modifiers(params); };
+    const auto at = [&params] { return toolkit::Point{number_param(params, "x"), number_param(params, "y")}; };
     if (method == "ui.move") {
         if (auto full = input_room(ui, 1)) return *full;
-        push_batch(ui, {toolkit::PointerMoved{at}});
+        push_batch(ui, {toolkit::PointerMoved{at()}});
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.click" || method == "ui.cell.click") {
@@ -698,7 +750,7 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
         if (count > kMaxClickCount)
             return control_error_reply("`count` is " + std::to_string(count) + ": at most " + std::to_string(kMaxClickCount));
         const bool secondary = text_param(params, "button") == std::optional<std::string>("right");
-        toolkit::Point target = at;
+        toolkit::Point target = method == "ui.click" ? at() : toolkit::Point{};
         if (method == "ui.cell.click") {
             const auto cell = cell_param(params, "cell");
             if (!cell) return control_error_reply_text("missing `cell`");
@@ -707,14 +759,16 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             target = *centre;
         }
         if (auto full = input_room(ui, 2)) return *full;
-        synthesize_click(ui, target, secondary, static_cast<std::uint32_t>(count), mods);
+        synthesize_click(ui, target, secondary, static_cast<std::uint32_t>(count), mods());
         if (method == "ui.cell.click") return repainted(ctx, control_success_reply(Json{{"x", finite_or_null(target.x)}, {"y", finite_or_null(target.y)}}));
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.drag" || method == "ui.cell.drag") {
         std::int64_t steps = 8;
-        toolkit::Point from = at, to{number_param(params, "toX"), number_param(params, "toY")};
+        toolkit::Point from, to;
         if (method == "ui.drag") {
+            from = at();
+            to = {number_param(params, "toX"), number_param(params, "toY")};
             steps = count_param(params, "steps", 8);
             if (steps > kMaxDragSteps)
                 return control_error_reply("`steps` is " + std::to_string(steps) + ": at most " + std::to_string(kMaxDragSteps));
@@ -727,12 +781,12 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
             to = *cb;
         }
         if (auto full = input_room(ui, static_cast<std::size_t>(steps) + 3)) return *full;
-        synthesize_drag(ui, from, to, static_cast<std::uint32_t>(steps), mods, flag_param(params, "hold"));
+        synthesize_drag(ui, from, to, static_cast<std::uint32_t>(steps), mods(), flag_param(params, "hold"));
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.release") {
         if (auto full = input_room(ui, 1)) return *full;
-        push_batch(ui, {toolkit::PointerButtonEvent{at, toolkit::PointerButton::Primary, false, mods}});
+        push_batch(ui, {toolkit::PointerButtonEvent{at(), toolkit::PointerButton::Primary, false, mods()}});
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.key") {
@@ -741,9 +795,10 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
         if (auto full = input_room(ui, 1)) return *full;
         // With `text`, the character the key types comes between its press
         // and its release, as a keyboard's text input does.
-        std::vector<toolkit::Event> batch{toolkit::KeyEvent{*key, std::nullopt, true, false, mods}};
+        const toolkit::Modifiers held = mods();
+        std::vector<toolkit::Event> batch{toolkit::KeyEvent{*key, std::nullopt, true, false, held}};
         if (auto typed = text_param(params, "text")) batch.push_back(toolkit::TextEvent{std::move(*typed)});
-        batch.push_back(toolkit::KeyEvent{*key, std::nullopt, false, false, mods});
+        batch.push_back(toolkit::KeyEvent{*key, std::nullopt, false, false, held});
         push_batch(ui, std::move(batch));
         return repainted(ctx, control_success_reply(nullptr));
     }
@@ -759,7 +814,7 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
                                             phase == "down"   ? toolkit::TouchPhase::Down
                                             : phase == "move" ? toolkit::TouchPhase::Move
                                                               : toolkit::TouchPhase::Up,
-                                            at}});
+                                            at()}});
         return repainted(ctx, control_success_reply(nullptr));
     }
     if (method == "ui.text") {
@@ -779,9 +834,8 @@ std::optional<ControlOutcome> synthetic_input_request(SpreadsheetUi& ui, toolkit
 std::optional<ControlOutcome> commit_edits_before(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view id,
                                                   const Json* args) {
     if (!edit_in_progress(ui)) return std::nullopt;
-    const Json* name = args ? member(*args, "name") : nullptr;
-    const bool file_view_dialog =
-        id == "ui.dialog" && name && name->is_string() && (*name == "backstage" || *name == "options");
+    const Json* name = args && id == "ui.dialog" ? member(*args, "name") : nullptr;
+    const bool file_view_dialog = name && name->is_string() && (*name == "backstage" || *name == "options");
     if (!(id.starts_with("file.") || id == "window.activate" || id == "ui.backstage" || file_view_dialog)) return std::nullopt;
     if (commit_edits_in_progress(ui)) return std::nullopt;
     return repainted(ctx, control_error_reply_text(ui.message_box ? std::string_view(ui.message_box->second) : "could not commit the edit"));
@@ -830,6 +884,7 @@ Json app_open_answer(SpreadsheetUi& ui, const std::string& path, const std::func
 }  // namespace
 
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params) {
+    const ReadingScope reading(method, params);
     if (auto refused = refused_control_params(method, params)) return control_error_reply(std::move(*refused));
     if (method == "command" || method == "engine.execute" || method == "ui.menu.invoke") {
         auto id = text_param(params, "command");
@@ -853,7 +908,10 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
         return std::move(*refused);
     if (method == "ui.screenshot") return DeferredScreenshot{text_param(params, "path")};
     for (const auto request : {window_request, dialog_request, cell_edit_request, synthetic_input_request})
-        if (auto outcome = request(ui, ctx, method, params)) return std::move(*outcome);
+        if (auto outcome = request(ui, ctx, method, params)) {
+            check_listed_method(method);
+            return std::move(*outcome);
+        }
     if (method == "app.open") {
         const auto path = text_param(params, "path");
         if (!path) return control_error_reply_text("missing `path`");

@@ -82,6 +82,26 @@ struct ControlChannelState {
 // Hands the queue to the UI state and sets its two per-frame steps.
 std::shared_ptr<ControlChannelState> install_control_channel(SpreadsheetUi& ui, std::shared_ptr<ControlRequestQueue> queue);
 
+// What each of the channel's own methods takes. A member outside its list,
+// or of the wrong kind, is refused with its own error before anything runs:
+// a request that did nothing is never answered as done. (The engine's
+// commands, run through "command" or as methods of their own, check their
+// arguments themselves.) Debug builds also stop a handler that reads a
+// member its method's row leaves out.
+enum class ControlParamKind : std::uint8_t { Number, Count, Text, Flag, Any };
+struct ControlParamSpec {
+    std::string_view name;
+    ControlParamKind kind;
+    bool required = false;
+};
+struct ControlMethodParams {
+    std::string_view method;
+    std::vector<ControlParamSpec> params;
+    bool modifiers = false;  // the keyboard's: alt, ctrl, shift, cmd
+    bool open = false;       // other members are handed on whole (a dialog's arguments)
+};
+const std::vector<ControlMethodParams>& control_method_params();
+
 // One request on the frame.
 ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::string_view method, const Json& params);
 // The error of a request whose params its method does not take: not an

@@ -422,6 +422,39 @@ TEST(ControlChannel, DialogMethods) {
 
 namespace kg::sheet::ui {
 
+// The channel's parameter table and its handlers agree: each method the
+// table lists is answered with every parameter it lists (a value of its
+// kind), none refused as unknown. A handler reading a name its method's row
+// leaves out stops debug builds here.
+TEST(ControlChannel, EveryListedParameterOfEveryMethodIsTaken) {
+    for (const ControlMethodParams& m : control_method_params()) {
+        const std::string method(m.method);
+        SCOPED_TRACE(method);
+        Json params = Json::object();
+        for (const ControlParamSpec& p : m.params) {
+            const std::string name(p.name);
+            switch (p.kind) {
+                case ControlParamKind::Number: params[name] = 5.5; break;
+                case ControlParamKind::Count: params[name] = 1; break;
+                case ControlParamKind::Flag: params[name] = false; break;
+                case ControlParamKind::Any: params[name] = nullptr; break;
+                case ControlParamKind::Text:
+                    params[name] = name == "path" ? ::testing::TempDir() + "/kg-control-table-" + method : "A1";
+                    break;
+            }
+        }
+        if (m.modifiers)
+            for (const char* key : {"alt", "ctrl", "shift", "cmd"}) params[key] = false;
+        Session s;
+        const ControlOutcome outcome = control_request(s.ui, s.ctx, m.method, params);
+        const Json* reply = std::get_if<Json>(&outcome);
+        if (!reply || reply->is_null() || !reply->contains("error")) continue;
+        const std::string error = (*reply)["error"].get<std::string>();
+        EXPECT_FALSE(error.starts_with("unknown method")) << error;
+        EXPECT_FALSE(error.starts_with("unknown parameter")) << error;
+    }
+}
+
 TEST(ControlCommandList, TheSearchKeepsRowsByIdLabelOrMenuEntryInOrder) {
     const Json rows = Json::parse(R"([
         {"id":"file.save","label":"Save","menu":[]},

@@ -82,6 +82,8 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
         if (model.pie_like) parts.pie = layout_pie(metrics, layout.paddings);
     }
     append_furniture_and_series(elements, layout, metrics, std::move(parts));
+    // The seed and the furniture may carry axis elements a pie never shows.
+    if (model.pie_like) remove_axis_elements(elements);
     append_all(elements, std::move(annotations));
     sort_by_draw_layer(elements, std::move(front));
     return drawing;

@@ -2,7 +2,7 @@
 
 namespace kg::chart {
 
-std::vector<double> category_boundaries_from_bands(std::span<const CategoryBand> bands) {
+std::vector<double> band_gap_midpoints(std::span<const CategoryBand> bands) {
     std::vector<double> out;
     if (bands.size() < 2) return out;
     out.reserve(bands.size() - 1);

@@ -27,7 +27,7 @@ using BarRectMap = std::map<std::pair<std::uint64_t, std::uint64_t>, Rect>;
 // The middle of the gap between each pair of neighbouring bands:
 // (start[i] + width[i] + start[i+1]) / 2. One fewer than the bands; none for
 // fewer than two.
-std::vector<double> category_boundaries_from_bands(std::span<const CategoryBand> bands);
+std::vector<double> band_gap_midpoints(std::span<const CategoryBand> bands);
 
 // A bar along the value axis: the middle across it, the end away from the axis
 // and the end at the axis.

@@ -7,7 +7,7 @@ namespace kg::chart {
 
 std::vector<double> category_boundaries_px(const ChartContext& context, double a, double b) {
     const std::vector<CategoryBand> bands = category_bands_px(context.model, a, b);
-    return category_boundaries_from_bands(bands);
+    return band_gap_midpoints(bands);
 }
 
 std::optional<BarValueSpan> bar_value_span(const BarRectMap& bars, const ChartContext& context,

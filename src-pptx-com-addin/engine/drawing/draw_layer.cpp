@@ -9,6 +9,14 @@
 
 namespace kg::chart {
 
+void remove_axis_elements(std::vector<DrawElement>& elements) {
+    std::erase_if(elements, [](const DrawElement& e) {
+        const std::string_view id = e.id;
+        return id.starts_with("axisLabel-") || id.starts_with("axisLine-") || id.starts_with("tickMark-") ||
+               id.starts_with("gridline-");
+    });
+}
+
 std::uint8_t draw_layer(const DrawElement& element) {
     const std::string_view id = element.id;
     if (id == "frame") return 0;

@@ -31,6 +31,11 @@ std::uint8_t draw_layer(const DrawElement& element);
 // first elements, made after its long list).
 void sort_by_draw_layer(std::vector<DrawElement>& elements, std::vector<DrawElement> front = {});
 
+// Drops every element whose id begins with "axisLabel-", "axisLine-",
+// "tickMark-" or "gridline-"; the others keep their order. A pie or donut
+// has no axes, whatever the document's axis settings say.
+void remove_axis_elements(std::vector<DrawElement>& elements);
+
 // A straight stroked line (kind Other) from (x1, y1) to (x2, y2), given in
 // pixels and stored in points with a signed width and height. The stroke is
 // the colour's palette match (absent when unusable); the stroke width is

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
@@ -51,31 +52,70 @@ struct ArrowEstimate {
         return position(v) + r;
     }
 
-    // The smallest label-topped bar end strictly between a and b, over
-    // categories whose value is above 0.
-    std::optional<double> highest_between(std::size_t a, std::size_t b,
-                                          const std::optional<std::pair<std::size_t, std::size_t>>& pair) const {
-        std::optional<double> q;
-        const ChartModel& model = context.model;
-        for (std::size_t l = std::min(a, b) + 1; l < std::max(a, b); ++l) {
-            double v = 0;
-            double y = 0;
-            if (pair) {
-                v = std::max(model.value_at(pair->first, l), model.value_at(pair->second, l));
-                y = position(v) + value_label_extent(measure, l, pair->first, false);
-            } else {
-                if (waterfall()) {
-                    for (std::size_t s = 0; s < model.series_values.size(); ++s) v += model.value_at(s, l);
-                } else {
-                    v = category_total_value(measure, l);
-                }
-                y = position(v) + total_label_reserve(context, l, false);
-            }
-            if (v > 0) q = q ? std::min(*q, y) : y;
-        }
-        return q;
+    // What a category's bars reach on the positive side when an arrow joins
+    // no series pair: the sum of all series' values in a waterfall, else the
+    // category's total.
+    double positive_clearance(std::size_t category) const {
+        if (!waterfall()) return category_total_value(measure, category);
+        double v = 0;
+        for (std::size_t s = 0; s < context.model.series_values.size(); ++s) v += context.model.value_at(s, category);
+        return v;
+    }
+
+    // On the negative side: the category's total in a waterfall, else the
+    // stack's negative sum.
+    double negative_clearance(std::size_t category) const {
+        return waterfall() ? category_total_value(measure, category) : input.totals.negative_at(category);
     }
 };
+
+using SeriesPair = std::optional<std::pair<std::size_t, std::size_t>>;
+
+// The columns strictly between an arrow's two ends, from the lower one up;
+// the steps below walk it on from where the last one stopped.
+struct ColumnCursor {
+    std::size_t next = 0;
+    std::size_t end = 0;
+};
+
+ColumnCursor columns_between(std::size_t a, std::size_t b) { return {std::min(a, b) + 1, std::max(a, b)}; }
+
+// Over the remaining columns where the larger of the pair's two values is
+// above 0: the running minimum of that value's position plus the first
+// series' value-label extent, from `start`.
+double cagr_label_top(const ArrowEstimate& est, ColumnCursor& columns, std::pair<std::size_t, std::size_t> pair,
+                      double start) {
+    const ChartModel& model = est.context.model;
+    double top = start;
+    for (; columns.next < columns.end; ++columns.next) {
+        const std::size_t l = columns.next;
+        const double v = std::max(model.value_at(pair.first, l), model.value_at(pair.second, l));
+        if (v > 0) top = std::fmin(top, est.position(v) + value_label_extent(est.measure, l, pair.first, false));
+    }
+    return top;
+}
+
+// Over the remaining columns whose positive-side clearance is above 0: the
+// running minimum of its position moved up by the total label's reserve.
+double cagr_total_label_top(const ArrowEstimate& est, ColumnCursor& columns, double start) {
+    double top = start;
+    for (; columns.next < columns.end; ++columns.next) {
+        const std::size_t l = columns.next;
+        const double v = est.positive_clearance(l);
+        if (v > 0) top = std::fmin(top, est.position(v) + total_label_reserve(est.context, l, false));
+    }
+    return top;
+}
+
+// The smallest label-topped bar end strictly between a and b, over
+// categories whose value is above 0; none when there is none.
+std::optional<double> highest_between(const ArrowEstimate& est, std::size_t a, std::size_t b, const SeriesPair& pair) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    ColumnCursor columns = columns_between(a, b);
+    const double top = pair ? cagr_label_top(est, columns, *pair, inf) : cagr_total_label_top(est, columns, inf);
+    if (top == inf) return std::nullopt;
+    return top;
+}
 
 bool has_text(const ArrowAnnotation& value) {
     const std::optional<std::string>& text = value.style.text;
@@ -145,7 +185,7 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
             // the arrow runs.
             std::tie(ya, yb) = limit_cagr_slope(ya, yb, d, false);
         }
-        if (const std::optional<double> q = est.highest_between(entry.start, entry.end, pair)) {
+        if (const std::optional<double> q = highest_between(est, entry.start, entry.end, pair)) {
             ya = std::min(ya, *q);
             yb = std::min(yb, *q);
         }
@@ -199,7 +239,7 @@ struct SideArrowEstimate {
     const ArrowEstimate& est;
     double x0 = 0;  // the plot's left edge: canvas x of p(v) is x0 + p(v)
 
-    using Pair = std::optional<std::pair<std::size_t, std::size_t>>;
+    using Pair = SeriesPair;
 
     double x_of(double v) const { return x0 + est.position(v); }
 
@@ -215,36 +255,93 @@ struct SideArrowEstimate {
         return value_label_end(est.input, x0, v, category, series.has_value(), series.value_or(0));
     }
 
-    // Over the categories strictly between a and b whose value reaches the
-    // side: the largest right edge (positive side) or the smallest left edge.
-    std::optional<double> outermost_between(std::size_t a, std::size_t b, const Pair& pair, bool negative) const {
-        const ChartModel& model = est.context.model;
-        std::optional<double> q;
-        for (std::size_t l = std::min(a, b) + 1; l < std::max(a, b); ++l) {
-            double v = 0;
-            if (pair) {
-                const double sv = model.value_at(pair->first, l), ev = model.value_at(pair->second, l);
-                v = negative ? std::min(sv, ev) : std::max(sv, ev);
-            } else if (negative) {
-                v = est.waterfall() ? category_total_value(est.measure, l)
-                                    : est.input.totals.negative_at(l);
-            } else if (est.waterfall()) {
-                for (std::size_t s = 0; s < model.series_values.size(); ++s) v += model.value_at(s, l);
-            } else {
-                v = category_total_value(est.measure, l);
-            }
-            const std::optional<std::size_t> series = pair ? std::optional(pair->first) : std::nullopt;
-            if (negative && v < 0) {
-                const double x = x_of(v) - extent(l, series, true);
-                q = q ? std::min(*q, x) : x;
-            } else if (!negative && v > 0) {
-                const double x = x_of(v) + extent(l, series, false);
-                q = q ? std::max(*q, x) : x;
-            }
+    // A category's clearance for the arrow on one side: with a series pair
+    // the smaller (negative side) or larger of its two values, else what the
+    // category's bars reach on that side.
+    double clearance(std::size_t category, const Pair& pair, bool negative) const {
+        if (pair) {
+            const ChartModel& model = est.context.model;
+            const double sv = model.value_at(pair->first, category), ev = model.value_at(pair->second, category);
+            return negative ? std::min(sv, ev) : std::max(sv, ev);
         }
-        return q;
+        return negative ? est.negative_clearance(category) : est.positive_clearance(category);
+    }
+
+    std::optional<std::size_t> label_series(const Pair& pair) const {
+        return pair ? std::optional(pair->first) : std::nullopt;
+    }
+
+    // The outer x of a category's bar end past its label on one side.
+    double label_edge(std::size_t category, double v, const Pair& pair, bool negative) const {
+        const double x = extent(category, label_series(pair), negative);
+        return negative ? x_of(v) - x : x_of(v) + x;
     }
 };
+
+using FoundCategory = std::optional<std::pair<std::size_t, double>>;
+
+// The first remaining column whose negative-side clearance is below 0, with
+// that value; the cursor stops after it.
+FoundCategory first_negative_category(const SideArrowEstimate& side, ColumnCursor& columns,
+                                      const SideArrowEstimate::Pair& pair) {
+    while (columns.next < columns.end) {
+        const std::size_t l = columns.next++;
+        const double v = side.clearance(l, pair, true);
+        if (v < 0) return std::pair{l, v};
+    }
+    return std::nullopt;
+}
+
+// The first remaining column whose positive-side clearance is above 0.
+FoundCategory first_positive_category(const SideArrowEstimate& side, ColumnCursor& columns,
+                                      const SideArrowEstimate::Pair& pair) {
+    while (columns.next < columns.end) {
+        const std::size_t l = columns.next++;
+        const double v = side.clearance(l, pair, false);
+        if (v > 0) return std::pair{l, v};
+    }
+    return std::nullopt;
+}
+
+// Over the remaining columns reaching the negative side: the running
+// minimum of their label edges, from `start`.
+double lowest_label_edge(const SideArrowEstimate& side, ColumnCursor& columns, const SideArrowEstimate::Pair& pair,
+                         double start) {
+    double low = start;
+    for (; columns.next < columns.end; ++columns.next) {
+        const double v = side.clearance(columns.next, pair, true);
+        if (v < 0) low = std::fmin(low, side.label_edge(columns.next, v, pair, true));
+    }
+    return low;
+}
+
+// Over the remaining columns reaching the positive side: the running
+// maximum of their label edges, from `start`.
+double highest_label_edge(const SideArrowEstimate& side, ColumnCursor& columns, const SideArrowEstimate::Pair& pair,
+                          double start) {
+    double high = start;
+    for (; columns.next < columns.end; ++columns.next) {
+        const double v = side.clearance(columns.next, pair, false);
+        if (v > 0) high = std::fmax(high, side.label_edge(columns.next, v, pair, false));
+    }
+    return high;
+}
+
+// Over the categories strictly between a and b whose value reaches the
+// side: the largest right edge (positive side) or the smallest left edge;
+// the first such category seeds the fold.
+std::optional<double> outermost_between(const SideArrowEstimate& side, std::size_t a, std::size_t b,
+                                        const SideArrowEstimate::Pair& pair, bool negative) {
+    ColumnCursor columns = columns_between(a, b);
+    if (negative) {
+        const FoundCategory first = first_negative_category(side, columns, pair);
+        if (!first) return std::nullopt;
+        return lowest_label_edge(side, columns, pair, side.label_edge(first->first, first->second, pair, true));
+    }
+    const FoundCategory first = first_positive_category(side, columns, pair);
+    if (!first) return std::nullopt;
+    return highest_label_edge(side, columns, pair, side.label_edge(first->first, first->second, pair, false));
+}
 
 double widest_part(const std::vector<annotations::LabelLine>& lines) {
     double w = 0;
@@ -292,11 +389,11 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         if (va < 0 && vb < 0) {  // the arrow stands left of the bars
             double low = std::min(side.x_of(va) - side.extent(entry.start, sa, true),
                                   side.x_of(vb) - side.extent(entry.end, sb, true)) - 18;
-            if (const auto q = side.outermost_between(entry.start, entry.end, pair, true); q && *q < low) low = *q - 8;
+            if (const auto q = outermost_between(side, entry.start, entry.end, pair, true); q && *q < low) low = *q - 8;
             left = std::max(left, left_pad.start - (low - hw));
         } else {
             double high = std::max(side.end_x(va, entry.start, sa), side.end_x(vb, entry.end, sb)) + 18;
-            if (const auto q = side.outermost_between(entry.start, entry.end, pair, false); q && *q > high)
+            if (const auto q = outermost_between(side, entry.start, entry.end, pair, false); q && *q > high)
                 high = *q + 8;
             right = std::max(right, hw + high - limit);
         }
@@ -317,7 +414,7 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
             // is drawn; the vertical rule would pull the far end inward.
             std::tie(xa, xb) = limit_cagr_slope(xa, xb, d, true);
         }
-        if (const auto q = side.outermost_between(entry.start, entry.end, pair, false)) {
+        if (const auto q = outermost_between(side, entry.start, entry.end, pair, false)) {
             xa = std::max(xa, *q);
             xb = std::max(xb, *q);
         }

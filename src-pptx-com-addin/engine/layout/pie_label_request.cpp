@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +25,6 @@ constexpr double kPieNoOverflow = -9999;
 // Kept free between the two chart paddings of an axis when they are fitted.
 constexpr double kPieLabelRoomReserve = 50;
 
-struct PieLabelNeeds {
-    double top = kPieNoOverflow, bottom = kPieNoOverflow, left = kPieNoOverflow, right = kPieNoOverflow;
-};
-
 // Scales two opposite needs down in proportion when together they exceed
 // the room.
 void fit_pie_label_needs(double& first, double& second, double room) {
@@ -42,23 +39,16 @@ double pie_label_claim(double need) { return std::max(std::floor(need + 0.5), 0.
 
 }  // namespace
 
-std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span<const double> values) {
-    constexpr double kFullCircle = 6.283185307179586;
-    double sum = 0;
-    for (double v : values)
-        if (v > 0) sum += v;
-    const double k = sum > 0 ? kFullCircle / sum : 0;
-
+std::vector<PieLabelSeed> pie_slice_label_anchors(const PieOptions& pie,
+                                                 std::span<const std::pair<double, double>> spans) {
     std::vector<PieLabelSeed> items;
-    items.reserve(values.size());
-    double angle = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    items.reserve(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
         PieLabelSeed item;
         item.slice = static_cast<std::uint32_t>(i);
-        item.start = angle;
-        item.end = values[i] > 0 ? angle + k * values[i] : angle;
-        angle = item.end;
-        const double e = PieOptions::entry(pie.explode, static_cast<std::uint32_t>(i)).value_or(0) * 20;
+        item.start = spans[i].first;
+        item.end = spans[i].second;
+        const double e = PieOptions::entry(pie.explode, item.slice).value_or(0) * 20;
         if (e != 0) {
             const double m = (item.start + item.end) * 0.5 - std::numbers::pi / 2;
             item.dx = e * js_cos(m);
@@ -68,6 +58,29 @@ std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span
         items.push_back(item);
     }
     return items;
+}
+
+std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span<const double> values) {
+    constexpr double kFullCircle = 6.283185307179586;
+    double sum = 0;
+    for (double v : values)
+        if (v > 0) sum += v;
+    const double k = sum > 0 ? kFullCircle / sum : 0;
+
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(values.size());
+    double angle = 0;
+    for (double v : values) {
+        const double end = v > 0 ? angle + k * v : angle;
+        spans.emplace_back(angle, end);
+        angle = end;
+    }
+    return pie_slice_label_anchors(pie, spans);
+}
+
+PieLabelSides pie_label_side_paddings(const PieLabelSides& extents, const PieLabelSides& paddings) {
+    return {paddings.top + 0.5 * extents.top, paddings.bottom + 0.5 * extents.bottom,
+            paddings.left + 0.5 * extents.left, paddings.right + 0.5 * extents.right};
 }
 
 void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -94,7 +107,7 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
 
     // How far the labels reach past each chart padding's start; fmax skips
     // a NaN candidate.
-    PieLabelNeeds over;
+    PieLabelSides over{kPieNoOverflow, kPieNoOverflow, kPieNoOverflow, kPieNoOverflow};
     for (const StackedPieLabel& label : stack_pie_labels(items, cx, cy, radius, PieSideLimit{})) {
         const Rect& box = label.label_box;
         over.top = std::fmax(over.top, top.start - box.y);
@@ -102,8 +115,7 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
         over.left = std::fmax(over.left, left.start - box.x);
         over.right = std::fmax(over.right, box.x + box.width - (cw - right.start));
     }
-    PieLabelNeeds need{top.size + 0.5 * over.top, bottom.size + 0.5 * over.bottom, left.size + 0.5 * over.left,
-                       right.size + 0.5 * over.right};
+    PieLabelSides need = pie_label_side_paddings(over, {top.size, bottom.size, left.size, right.size});
     fit_pie_label_needs(need.left, need.right,
                         cw - (state.bands.left.total - left.size) - (state.bands.right.total - right.size) - kPieLabelRoomReserve);
     fit_pie_label_needs(need.top, need.bottom,

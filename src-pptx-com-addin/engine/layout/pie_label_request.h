@@ -11,6 +11,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -20,10 +21,24 @@
 
 namespace kg::chart {
 
+// One value per side of the chart.
+struct PieLabelSides {
+    double top = 0, bottom = 0, left = 0, right = 0;
+};
+
+// One seed per slice span (start and end angle in radians), with its index:
+// the explode offset `pie.explode[i]` x 20 px along the direction of the
+// slice's middle angle minus a quarter turn ((0, 0) for none), no size, and
+// the label angle of `series_label_angle`.
+std::vector<PieLabelSeed> pie_slice_label_anchors(const PieOptions& pie,
+                                                 std::span<const std::pair<double, double>> spans);
+
+// Per side, half the labels' reach past the padding plus the padding.
+PieLabelSides pie_label_side_paddings(const PieLabelSides& extents, const PieLabelSides& paddings);
+
 // One seed per slice value, in order: the slice spans its share of the full
-// circle (an empty span for a value that is not positive), the explode
-// offset `pie.explode[i]` x 20 px along its middle, no size, and the label
-// angle of `series_label_angle`.
+// circle (an empty span for a value that is not positive); the seeds are
+// those of `pie_slice_label_anchors`.
 std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span<const double> values);
 
 // Claims the room of the pie's series labels when `seriesLabels.visible` is

@@ -114,6 +114,18 @@ std::vector<ArrowLaneItem> cagr_label_candidates(const ArrowAnchorMap& map, cons
     return out;
 }
 
+// The candidates that need no push against any placed arrow on their side
+// (a NaN push counts as one) and, with `limit`, stay inside the lane band;
+// in their order.
+std::vector<ArrowLaneItem> arrow_lane_candidates(std::vector<ArrowLaneItem> candidates,
+                                                 const std::vector<PlacedLaneArrow>& placed, double margin,
+                                                 bool labels_only, const LaneBand* limit) {
+    std::erase_if(candidates, [&](const ArrowLaneItem& candidate) {
+        return need_against(candidate, placed, margin, labels_only) != 0 || (limit && limit->outside(candidate));
+    });
+    return candidates;
+}
+
 // A CAGR arrow whose label collides at this distance: the first best of its
 // label places along the same line that are free of every placed arrow (and
 // inside the lane band).
@@ -121,14 +133,22 @@ std::optional<ArrowLaneItem> free_cagr_label(const ArrowAnchorMap& map, const Sl
                                              const ArrowLaneItem& current, double distance,
                                              const std::vector<PlacedLaneArrow>& placed, double margin,
                                              bool labels_only, const LaneBand& band) {
-    std::vector<ArrowLaneItem> free;
-    for (ArrowLaneItem& candidate : cagr_label_candidates(map, spec, current, distance)) {
-        if (need_against(candidate, placed, margin, labels_only) != 0) continue;
-        if (map.lanes && band.outside(candidate)) continue;
-        free.push_back(std::move(candidate));
-    }
+    std::vector<ArrowLaneItem> free = arrow_lane_candidates(cagr_label_candidates(map, spec, current, distance), placed,
+                                                            margin, labels_only, map.lanes ? &band : nullptr);
     if (free.empty()) return std::nullopt;
     return std::move(free[best_lane_candidate(free)]);
+}
+
+// The unpinned arrows at offset 0, in the arrows' order: what the lane band
+// is measured from (pinned arrows never move, so they do not widen it).
+std::vector<ArrowLaneItem> initial_arrow_geometries(const ArrowAnchorMap& map, const std::vector<LaneEntry>& entries) {
+    std::vector<ArrowLaneItem> out;
+    out.reserve(entries.size());
+    for (const LaneEntry& e : entries) {
+        if (e.fixed) continue;
+        if (std::optional<ArrowLaneItem> item = e.item(map, 0)) out.push_back(std::move(*item));
+    }
+    return out;
 }
 
 }  // namespace
@@ -184,7 +204,6 @@ std::pair<std::uint8_t, double> lane_push_distance(const ArrowLaneItem& item, co
 ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector<LaneArrowInput>& lane_arrows,
                                     const std::vector<SlopedArrowInput>& sloped_arrows) {
     std::vector<LaneEntry> entries;
-    std::vector<ArrowLaneItem> zero_items;
     for (const LaneArrowInput& in : lane_arrows) {
         std::optional<ArrowLaneItem> item = lane_arrow_item(map, in.arrow, 0, true);
         if (!item) continue;
@@ -195,7 +214,6 @@ ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector
         e.span = item_span(*item);
         e.side = item->side;
         entries.push_back(e);
-        zero_items.push_back(std::move(*item));
     }
     for (const SlopedArrowInput& in : sloped_arrows) {
         std::optional<ArrowLaneItem> item = sloped_arrow_item(map, in.arrow, 0, in.arrow.label_position);
@@ -208,13 +226,14 @@ ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector
         e.span = item_span(*item);
         e.side = item->side;
         entries.push_back(e);
-        zero_items.push_back(std::move(*item));
     }
+
+    std::stable_sort(entries.begin(), entries.end(), order_lane_arrows);
 
     LaneBand band;
     if (map.lanes) {
         std::optional<double> top, bottom;
-        for (const ArrowLaneItem& item : zero_items) {
+        for (const ArrowLaneItem& item : initial_arrow_geometries(map, entries)) {
             const Rect& b = item_bounds(item);
             if (item.side == 0) top = top ? arrow_min(*top, b.y) : b.y;
             if (item.side == 1) bottom = bottom ? arrow_max(*bottom, b.bottom()) : b.bottom();
@@ -223,8 +242,6 @@ ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector
         if (top) band.top = *top - reach;
         if (bottom) band.bottom = *bottom + reach;
     }
-
-    std::stable_sort(entries.begin(), entries.end(), order_lane_arrows);
 
     ArrowLaneResults out;
     std::vector<PlacedLaneArrow> placed;

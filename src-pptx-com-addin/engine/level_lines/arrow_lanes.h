@@ -11,7 +11,7 @@
 // pushed, its label moves to the middle of its line.
 //
 // Lane band (when the map was built with lanes on): pushes should stay within
-// 0.25 x the plot extent of the outermost arrow of a side (0.2 when arrows
+// 0.25 x the plot extent of the outermost unpinned arrow of a side (0.2 when arrows
 // lie on both sides). A push that would leave it is retried with a margin of
 // 1 px instead of 4, then testing labels only, and then accepted anyway;
 // `overlap_remains` then tells whether lines still cross labels.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,13 +57,32 @@ struct VerticalArrowRun {
 // (+k before -k when both).
 std::vector<double> vertical_arrow_shifts(VerticalShiftMode mode);
 
-// The first shift at which the arrow's label grown by 4 px overlaps no
-// anchor box, label, obstacle or placed line, the arrow's band (x +- (half
-// width + 2) between its levels) meets no box, and its connectors cross no
-// placed label or obstacle.
-std::optional<double> first_free_label_offset(const ArrowAnchorMap& map, const VerticalDifferenceArrow& arrow,
-                                              const std::vector<double>& shifts, const std::vector<Rect>& labels,
-                                              const std::vector<ArrowSegment>& lines);
+// The boxes a level arrow's label and band must clear, from the anchor
+// sites: the data labels of the bar sites, then the boxes of the marked
+// sites (the obstacles connector lines are cut around).
+std::vector<Rect> site_label_boxes(std::span<const ArrowAnchor> sites);
+// The bars: the boxes of every site that is not an obstacle alone.
+std::vector<Rect> site_bar_boxes(std::span<const ArrowAnchor> sites);
+
+// What one arrow's shifts are tested against.
+struct SpineObstacles {
+    std::vector<Rect> site_labels;   // site_label_boxes
+    std::vector<Rect> site_bars;     // site_bar_boxes
+    std::vector<Rect> labels;        // the caller's boxes, then the labels of the arrows placed
+    std::vector<ArrowSegment> lines;  // the spines and connectors of the arrows placed
+};
+
+// The first shift at which the arrow's label grown by 4 px overlaps no site
+// label, bar or label, and meets no placed line; its band (x +- (half width
+// + 2) between its levels) meets no site label or label, its spine (x +-
+// half width) no bar; and its connectors, half the width thick, cross no
+// label. None when every shift is taken.
+std::optional<double> first_free_spine_offset(const VerticalDifferenceArrow& arrow, std::span<const double> shifts,
+                                              const SpineObstacles& obstacles);
+
+// The order arrows are placed in: the shortest spine first (total order of
+// its length), then by id bytes.
+bool order_level_arrows(const VerticalDifferenceArrow& a, const VerticalDifferenceArrow& b);
 
 VerticalArrowRun place_vertical_difference_arrows_in_order(const ArrowAnchorMap& map,
                                                            const std::vector<VerticalDifferenceArrow>& arrows,
@@ -70,6 +90,12 @@ VerticalArrowRun place_vertical_difference_arrows_in_order(const ArrowAnchorMap&
 std::vector<PlacedVerticalArrow> place_vertical_difference_arrows(const ArrowAnchorMap& map,
                                                                   std::vector<VerticalDifferenceArrow> arrows,
                                                                   const std::vector<Rect>& obstacles);
+
+// The cross intervals that block a connector at value coordinate `at`
+// between lo and hi (lo <= hi): in site order each data label, then each
+// marked site's box, that comes within 2 px of the line, widened by 2 px.
+std::vector<std::pair<double, double>> blocked_line_intervals(std::span<const ArrowAnchor> sites, double at,
+                                                              double lo, double hi);
 
 // The stretches (from, to) of a connector along the cross direction at value
 // coordinate `at` that stay 2 px clear of the map's label boxes and line

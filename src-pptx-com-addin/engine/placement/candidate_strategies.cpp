@@ -152,8 +152,7 @@ void container_candidates(const PlacementContext& context, std::size_t label, st
                                      {m.x + sx, m.y},
                                      {a.x, m.y - sy},
                                      {a.x, m.y + sy}};
-        for (const LabelPoint& p : points)
-            out.push_back(clamp_free_label(context, label, true, p.x - state.anchor.x, p.y - state.anchor.y));
+        region_candidates(context, label, points, out);
     }
     radial_candidates(context, label, attempt, hint, out);
 }

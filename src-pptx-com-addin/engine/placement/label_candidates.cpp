@@ -128,7 +128,92 @@ bool near_anchor_euclidean(const LabelCandidate& c, LabelPoint anchor) {
     return std::hypot(dx, dy) <= 0.5;
 }
 
+// One candidate per half pixel and slot, priced in generation order: its
+// obstacle overlaps and cost. Empty candidates are never priced.
+void measure_candidates(const PlacementContext& context, std::size_t label, const std::vector<LabelCandidate>& generated,
+                        std::vector<CandidateEvaluation>& evaluations) {
+    evaluations.clear();
+    const std::vector<std::uint8_t>& first = first_of_each_key(generated);
+    // The obstacles the candidates can meet, gathered once for all of them
+    // over the box that holds every finite candidate box.
+    thread_local ObstacleRun run;
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        LabelBox reach{inf, inf, -inf, -inf};
+        for (std::size_t i = 0; i < generated.size(); ++i) {
+            const LabelBox& r = generated[i].rect;
+            if (!first[i] || !(std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1)))
+                continue;
+            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                     std::max(reach.y1, r.y1)};
+        }
+        gather_obstacle_run(context, label, reach, run);
+    }
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        if (!first[i]) continue;
+        const LabelCandidate& c = generated[i];
+        const auto [obstacles, area] = free_label_obstacle_measures(context, label, c, run);
+        evaluations.push_back({&c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
+    }
+}
+
+// A priced candidate's place in cost order: (cost key, position). The key
+// orders costs lower first, -0 with +0 and every NaN after every number.
+struct RankedCandidate {
+    std::uint64_t key = 0;
+    std::uint32_t index = 0;
+};
+
+bool ranked_before(const RankedCandidate& a, const RankedCandidate& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
+}
+
+// The home-like candidates (slot Default, or within 0.5 px of the anchor)
+// in cost order into `home`; the others, unordered, into `others`.
+void near_candidates_in_order(const std::vector<CandidateEvaluation>& evaluations, LabelPoint anchor,
+                              std::vector<RankedCandidate>& home, std::vector<RankedCandidate>& others) {
+    home.clear();
+    others.clear();
+    for (std::uint32_t i = 0; i < evaluations.size(); ++i) {
+        const CandidateEvaluation& e = evaluations[i];
+        const RankedCandidate r{cost_order_key(e.cost), i};
+        (e.candidate->slot == CandidateSlot::Default || near_anchor_euclidean(*e.candidate, anchor) ? home : others)
+            .push_back(r);
+    }
+    std::sort(home.begin(), home.end(), ranked_before);
+}
+
+// The finalists: every home-like candidate, then the cheapest others up to
+// `limit` in all, each part in cost order (equal costs in generation order).
+void shortlist_candidates(const std::vector<RankedCandidate>& home, std::vector<RankedCandidate>& others,
+                          std::uint64_t limit, const std::vector<CandidateEvaluation>& evaluations,
+                          std::vector<const CandidateEvaluation*>& finalists) {
+    finalists.clear();
+    for (const RankedCandidate& r : home) finalists.push_back(&evaluations[r.index]);
+    if (finalists.size() >= limit) return;
+    const auto take = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(limit - finalists.size(), others.size()));
+    if (take < static_cast<std::ptrdiff_t>(others.size()))
+        std::nth_element(others.begin(), others.begin() + take, others.end(), ranked_before);
+    std::sort(others.begin(), others.begin() + take, ranked_before);
+    for (std::ptrdiff_t k = 0; k < take; ++k) finalists.push_back(&evaluations[others[static_cast<std::size_t>(k)].index]);
+}
+
 }  // namespace
+
+void drop_candidates_below_anchor(std::vector<LabelCandidate>& candidates, double anchor_y) {
+    const auto below = [anchor_y](const LabelCandidate& c) {
+        return !(c.slot == CandidateSlot::Default || (c.slot == CandidateSlot::Free && c.position.y - anchor_y <= 0.5));
+    };
+    // Kept in their order, in place.
+    if (!std::all_of(candidates.begin(), candidates.end(), below)) std::erase_if(candidates, below);
+}
+
+void region_candidates(const PlacementContext& context, std::size_t label, std::span<const LabelPoint> targets,
+                       std::vector<LabelCandidate>& out) {
+    const LabelPoint anchor = context.states[label].anchor;
+    for (const LabelPoint& t : targets)
+        out.push_back(clamp_free_label(context, label, true, t.x - anchor.x, t.y - anchor.y));
+}
 
 double normalise_label_angle(double degrees) {
     // Below one turn either way the inner remainder is the angle itself and
@@ -235,73 +320,15 @@ ChosenCandidate choose_measured_label_candidate(const PlacementContext& context,
     if (!has_anchor) generated.insert(generated.begin(), clamp_free_label(context, label, true, 0, 0));
 
     // Stacked labels never go below their anchor, unless nothing else is left.
-    if (stage.strategy == 3) {
-        const auto below = [&](const LabelCandidate& c) {
-            return !(c.slot == CandidateSlot::Default || (c.slot == CandidateSlot::Free && c.position.y - anchor.y <= 0.5));
-        };
-        // Kept in their order, in place.
-        if (!std::all_of(generated.begin(), generated.end(), below))
-            generated.erase(std::remove_if(generated.begin(), generated.end(), below), generated.end());
-    }
+    if (stage.strategy == 3) drop_candidates_below_anchor(generated, anchor.y);
 
-    // One candidate per half pixel and slot, priced.
-    const std::vector<std::uint8_t>& first = first_of_each_key(generated);
     // Scratch lists of this thread, reused from call to call.
     thread_local std::vector<CandidateEvaluation> evaluations;
     thread_local std::vector<const CandidateEvaluation*> finalists;
-    evaluations.clear();
-    // The obstacles the candidates can meet, gathered once for all of them
-    // over the box that holds every finite candidate box.
-    thread_local ObstacleRun run;
-    {
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        LabelBox reach{inf, inf, -inf, -inf};
-        for (std::size_t i = 0; i < generated.size(); ++i) {
-            const LabelBox& r = generated[i].rect;
-            if (!first[i] || !(std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) && std::isfinite(r.y1)))
-                continue;
-            reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
-                     std::max(reach.y1, r.y1)};
-        }
-        gather_obstacle_run(context, label, reach, run);
-    }
-    for (std::size_t i = 0; i < generated.size(); ++i) {
-        if (!first[i]) continue;
-        const LabelCandidate& c = generated[i];
-        const auto [obstacles, area] = free_label_obstacle_measures(context, label, c, run);
-        evaluations.push_back({&c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
-    }
-    // Finalists: the home-like candidates, then the cheapest others, each in
-    // cost order (equal costs in generation order). The order is that of
-    // (cost key, position): the key orders costs as `cheaper` does, -0 with
-    // +0 and every NaN after every number.
-    struct Ranked {
-        std::uint64_t key = 0;
-        std::uint32_t index = 0;
-    };
-    const auto ranked_before = [](const Ranked& a, const Ranked& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    };
-    thread_local std::vector<Ranked> home, others;
-    home.clear();
-    others.clear();
-    for (std::uint32_t i = 0; i < evaluations.size(); ++i) {
-        const CandidateEvaluation& e = evaluations[i];
-        const Ranked r{cost_order_key(e.cost), i};
-        (e.candidate->slot == CandidateSlot::Default || near_anchor_euclidean(*e.candidate, anchor) ? home : others)
-            .push_back(r);
-    }
-    std::sort(home.begin(), home.end(), ranked_before);
-    finalists.clear();
-    for (const Ranked& r : home) finalists.push_back(&evaluations[r.index]);
-    const std::uint64_t limit = stage.max_finalists;
-    if (finalists.size() < limit) {
-        const auto take = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(limit - finalists.size(), others.size()));
-        if (take < static_cast<std::ptrdiff_t>(others.size()))
-            std::nth_element(others.begin(), others.begin() + take, others.end(), ranked_before);
-        std::sort(others.begin(), others.begin() + take, ranked_before);
-        for (std::ptrdiff_t k = 0; k < take; ++k) finalists.push_back(&evaluations[others[static_cast<std::size_t>(k)].index]);
-    }
+    measure_candidates(context, label, generated, evaluations);
+    thread_local std::vector<RankedCandidate> home, others;
+    near_candidates_in_order(evaluations, anchor, home, others);
+    shortlist_candidates(home, others, stage.max_finalists, evaluations, finalists);
 
     // With no negative overlap weight a finalist's total is at least its
     // cost and its counted collisions at least its obstacles' ones, so a

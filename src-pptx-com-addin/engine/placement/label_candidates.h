@@ -45,6 +45,16 @@ void add_polar_candidates_around(const PlacementContext& context, std::size_t la
                                  std::vector<LabelCandidate>& out, std::span<const double> distances,
                                  std::span<const double> angles);
 
+// Stacked labels: drops the Free candidates more than 0.5 px below the
+// anchor (and Empty ones), keeping Default ones, in order; when that would
+// leave nothing the list stays as it was.
+void drop_candidates_below_anchor(std::vector<LabelCandidate>& candidates, double anchor_y);
+
+// One Free candidate per target point, in order: the offset from the anchor
+// to the point, clamped to the stage's reach.
+void region_candidates(const PlacementContext& context, std::size_t label, std::span<const LabelPoint> targets,
+                       std::vector<LabelCandidate>& out);
+
 // The home candidate, the anchor with slot Default and the anchor with slot
 // Free, in that order.
 std::vector<LabelCandidate> base_candidates(const PlacementContext& context, std::size_t label);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/numbers.h"
@@ -150,11 +151,59 @@ private:
     bool has_lines_ = false;
 };
 
+// Whether obstacle `j` can touch the label's candidates: its kind pair
+// neither ignores it without counting it, a series-line piece belongs to a
+// point within 3 of the label's, its box reaches the label's window (`hx`,
+// `hy`; a series-line piece's reach capped at 96 by 48 px), and it is not
+// the label's own.
+inline bool keep_reachable_obstacle(const FreeLabelState& state, const ObstacleShape& o, const LabelObstacle& obstacle,
+                                    const KindPairWeight& pair, double hx, double hy, std::size_t j) {
+    if (pair.ignore && !pair.counted) return false;
+    const bool line = o.kind == kSeriesLineObstacleKind;
+    if (line && state.group && obstacle.group && group_distance(*state.group, *obstacle.group) > 3) return false;
+    double rx = hx + o.half_width;
+    double ry = hy + o.half_height;
+    if (line) {
+        rx = std::min(rx, 96.0);
+        ry = std::min(ry, 48.0);
+    }
+    if (!(rx >= std::fabs(o.cx - state.anchor.x) && ry >= std::fabs(o.cy - state.anchor.y))) return false;
+    return !(state.own_obstacle && *state.own_obstacle == j);
+}
+
+// The kept obstacles into `out`: the others in their order, then the
+// series-line pieces nearest first (a stable order of the squared distance
+// of their centres to the anchor), at most 96 of them. Returns how many
+// others lead.
+std::size_t split_line_obstacles(std::span<const std::size_t> kept, const ObstacleSearch& search, LabelPoint anchor,
+                                 std::vector<std::size_t>& out) {
+    thread_local std::vector<std::size_t> others;
+    thread_local std::vector<LinePiece> lines;
+    others.clear();
+    lines.clear();
+    for (const std::size_t j : kept) {
+        const ObstacleShape& o = search.shape(j);
+        if (o.kind != kSeriesLineObstacleKind) {
+            others.push_back(j);
+            continue;
+        }
+        const double dx = o.cx - anchor.x, dy = o.cy - anchor.y;
+        lines.push_back({j, dx * dx + dy * dy});
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LinePiece& p, const LinePiece& q) { return total_order_less(p.distance2, q.distance2); });
+    if (lines.size() > kMaxNearbyLinePieces) lines.resize(kMaxNearbyLinePieces);
+    out.reserve(others.size() + lines.size());
+    out.assign(others.begin(), others.end());
+    for (const LinePiece& p : lines) out.push_back(p.index);
+    return others.size();
+}
+
 // With `indexed`, the obstacles standing in order, only the series-line
 // pieces are listed (see `LabelNeighbourhood::indexed`).
-LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
-                                    const ObstacleSearch& search, const PlacementProfile& profile, std::size_t label,
-                                    bool indexed) {
+LabelNeighbourhood label_neighbourhood(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
+                                       const ObstacleSearch& search, const PlacementProfile& profile, std::size_t label,
+                                       bool indexed) {
     const FreeLabelState& state = states[label];
     const PlacementStage& s = profile.stage_for(state.kind);
     const double hx = state.size.width / 2 + s.max_offset + 12;
@@ -164,7 +213,6 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 
     const PlacementProfile::KindPairRow pairs = profile.kind_pair_row(state.kind);
     LabelNeighbourhood near;
-    std::vector<LinePiece> lines;
     // Gathered in this thread's scratch list, then copied at their count.
     thread_local std::vector<std::size_t> found;
     found.clear();
@@ -176,33 +224,10 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     // nothing to look for.
     if (!indexed || search.has_lines()) search.visit(window, [&](std::size_t j) {
         const ObstacleShape& o = search.shape(j);
-        const bool line = o.kind == kSeriesLineObstacleKind;
-        if (indexed && !line) return;
-        const KindPairWeight pair = pairs[o.kind];
-        if (pair.ignore && !pair.counted) return;
-        if (line && state.group && obstacles[j].group && group_distance(*state.group, *obstacles[j].group) > 3) return;
-        double rx = hx + o.half_width;
-        double ry = hy + o.half_height;
-        if (line) {
-            rx = std::min(rx, 96.0);
-            ry = std::min(ry, 48.0);
-        }
-        if (!(rx >= std::fabs(o.cx - a.x) && ry >= std::fabs(o.cy - a.y))) return;
-        if (state.own_obstacle && *state.own_obstacle == j) return;
-        if (line) {
-            const double dx = o.cx - a.x, dy = o.cy - a.y;
-            lines.push_back({j, dx * dx + dy * dy});
-        } else {
-            found.push_back(j);
-        }
+        if (indexed && o.kind != kSeriesLineObstacleKind) return;
+        if (keep_reachable_obstacle(state, o, obstacles[j], pairs[o.kind], hx, hy, j)) found.push_back(j);
     });
-    near.nearby_indices.reserve(found.size() + std::min(lines.size(), kMaxNearbyLinePieces));
-    near.nearby_indices.assign(found.begin(), found.end());
-    near.ordered_count = near.nearby_indices.size();
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const LinePiece& p, const LinePiece& q) { return total_order_less(p.distance2, q.distance2); });
-    if (lines.size() > kMaxNearbyLinePieces) lines.resize(kMaxNearbyLinePieces);
-    for (const LinePiece& p : lines) near.nearby_indices.push_back(p.index);
+    near.ordered_count = split_line_obstacles(found, search, a, near.nearby_indices);
 
     constexpr double inf = std::numeric_limits<double>::infinity();
     near.nearby_bounds = {inf, inf, -inf, -inf};
@@ -219,7 +244,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
         }
         if (k < near.ordered_count) near.ordered_box_count = near.nearby_boxes.size() + 1;
         const KindPairWeight pair = pairs[o.kind];
-        const NearbyBox& seen = near.nearby_boxes.emplace_back(nearby_box_of(o.rect, pair, s));
+        const NearbyBox& seen = near.nearby_boxes.emplace_back(weighted_obstacle_box(o.rect, pair, s));
         if (keep_obstacles) near.nearby_obstacles.push_back({seen.rect, seen.weight, seen.counted, false});
         LabelBox& b = near.nearby_bounds;
         b = {std::fmin(b.x0, o.rect.x0), std::fmin(b.y0, o.rect.y0), std::fmax(b.x1, o.rect.x1),
@@ -350,7 +375,7 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     // thread cannot be had is worked out here.
     const auto fill = [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
-            LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i, indexed);
+            LabelNeighbourhood near = label_neighbourhood(states, obstacles, search, profile, i, indexed);
             near.angles = label_direction_angles(bounds, states[i].anchor, push[i]);
             near.crowding = crowding[i];
             context.neighbourhoods[i] = std::move(near);
@@ -391,7 +416,7 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
 LabelNeighbourhood listed_label_neighbourhood(const PlacementContext& context, std::size_t label) {
     const ObstacleSearch search(context.obstacles, context.obstacle_order, context.obstacle_shapes);
     LabelNeighbourhood near =
-        neighbourhood_of(context.states, context.obstacles, search, *context.profile, label, false);
+        label_neighbourhood(context.states, context.obstacles, search, *context.profile, label, false);
     const LabelNeighbourhood& own = context.neighbourhoods[label];
     near.angles = own.angles;
     near.crowding = own.crowding;

@@ -318,7 +318,7 @@ ObstacleMeasures indexed_obstacle_measures(const PlacementContext& context, std:
         bool counted = true;
     };
     const auto seen = [&](const KindPairWeight& pair) {
-        const NearbyBox box = nearby_box_of({}, pair, stage);
+        const NearbyBox box = weighted_obstacle_box({}, pair, stage);
         return SeenKind{pair.ignore && !pair.counted, box.weight, box.counted};
     };
     const SeenKind low[3] = {seen(pairs.low[0]), seen(pairs.low[1]), seen(pairs.low[2])};
@@ -483,7 +483,7 @@ void gather_obstacle_run(const PlacementContext& context, std::size_t label, con
         const KindPairWeight pair = pairs[span.kind];
         if (pair.ignore && !pair.counted) continue;
         if (!obstacle_in_label_window(shapes[j], state.anchor, near.window_x, near.window_y)) continue;
-        const NearbyBox seen = nearby_box_of({}, pair, stage);
+        const NearbyBox seen = weighted_obstacle_box({}, pair, stage);
         run.obstacles.push_back({span.along0, span.along1, span.across0, span.across1, seen.weight, seen.counted,
                                  span.kind == kAreaOnlyObstacleKind});
         run.all_area_only = run.all_area_only && span.kind == kAreaOnlyObstacleKind;

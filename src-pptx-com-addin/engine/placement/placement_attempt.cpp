@@ -60,25 +60,6 @@ LabelPlacement initial_placement(const PlacementContext& context, std::uint64_t 
     return placement;
 }
 
-LabelBadness badness_of(const PlacementContext& context, const LabelPlacement& placement, std::size_t label,
-                        const KnownCandidates* known) {
-    LabelCandidate home;
-    const LabelCandidate& c = current_or_home(context, placement, label, home);
-    OverlapSummary o;
-    double cost = 0;
-    if (const ChosenCandidate* k = known_for(known, label, c)) {
-        o = k->obstacles;
-        cost = k->cost;
-    } else {
-        const auto [overlaps, area] = free_label_obstacle_measures(context, label, c);
-        o = overlaps;
-        cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
-    }
-    const OverlapSummary l = label_overlaps_at(context, label, c, placement);
-    return {l.counted_count + o.counted_count, l.counted_area + o.counted_area, l.count + o.count, l.area + o.area,
-            l.weighted_area + cost};
-}
-
 void resolve_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt,
                       KnownCandidates* known) {
     const std::size_t count = context.states.size();
@@ -87,7 +68,7 @@ void resolve_overlaps(const PlacementContext& context, LabelPlacement& placement
     std::vector<LabelBadness> badness(count);
     std::vector<std::size_t> order(count);
     for (std::uint64_t pass = 0; pass < passes; ++pass) {
-        for (std::size_t i = 0; i < count; ++i) badness[i] = badness_of(context, placement, i, known);
+        for (std::size_t i = 0; i < count; ++i) badness[i] = label_conflict_summary(context, placement, i, known);
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return worse(badness[a], badness[b]); });
@@ -155,8 +136,23 @@ LabelPlacement initial_label_placement(const PlacementContext& context, std::uin
     return initial_placement(context, attempt, free_label_order(context, attempt), nullptr);
 }
 
-LabelBadness label_badness(const PlacementContext& context, const LabelPlacement& placement, std::size_t label) {
-    return badness_of(context, placement, label, nullptr);
+LabelBadness label_conflict_summary(const PlacementContext& context, const LabelPlacement& placement,
+                                    std::size_t label, const KnownCandidates* known) {
+    LabelCandidate home;
+    const LabelCandidate& c = current_or_home(context, placement, label, home);
+    OverlapSummary o;
+    double cost = 0;
+    if (const ChosenCandidate* k = known_for(known, label, c)) {
+        o = k->obstacles;
+        cost = k->cost;
+    } else {
+        const auto [overlaps, area] = free_label_obstacle_measures(context, label, c);
+        o = overlaps;
+        cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
+    }
+    const OverlapSummary l = label_overlaps_at(context, label, c, placement);
+    return {l.counted_count + o.counted_count, l.counted_area + o.counted_area, l.count + o.count, l.area + o.area,
+            l.weighted_area + cost};
 }
 
 void resolve_label_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "src-pptx-com-addin/engine/placement/label_candidates.h"
 #include "src-pptx-com-addin/engine/placement/label_occupancy.h"
 #include "src-pptx-com-addin/engine/placement/placement_records.h"
 
@@ -33,7 +34,12 @@ LabelPlacement initial_label_placement(const PlacementContext& context, std::uin
 struct LabelBadness {
     double counted_count = 0, counted_area = 0, count = 0, area = 0, weighted = 0;
 };
-LabelBadness label_badness(const PlacementContext& context, const LabelPlacement& placement, std::size_t label);
+// The label's conflicts at its current candidate (at home when it has none).
+// `known` may hold, per label, the obstacle overlaps and cost its choice
+// priced; they are read instead of measured again when they are for that
+// candidate.
+LabelBadness label_conflict_summary(const PlacementContext& context, const LabelPlacement& placement,
+                                    std::size_t label, const std::vector<ChosenCandidate>* known = nullptr);
 
 // Re-places every label not fixed by its stage, worst first, in the stages'
 // largest number of passes.

@@ -29,6 +29,33 @@ double clamp_stored(double v, double lo, double hi) {
     return low <= hi ? low : hi;
 }
 
+using AttemptSlots = std::vector<std::optional<Result<AttemptResult>>>;
+
+// One attempt per slot, in slot order, on the engine's placement threads;
+// the caller runs an attempt no thread can take, and those no thread has
+// started while it waits. Every slot is filled on return.
+void spawn_placement_attempts(const PlacementContext& context, const PlacementThreading& threading,
+                              AttemptSlots& slots, PlacementRunReport& report) {
+    PlacementJobGroup jobs;
+    for (std::uint64_t k = 0; k < slots.size(); ++k) {
+        bool started = false;
+        if (!threading.refuse_thread || !threading.refuse_thread(k)) {
+            try {
+                started = jobs.run([&context, &slots, k] { slots[k] = guarded_attempt(context, k); });
+            } catch (...) {
+                // No room for the job: the attempt runs here instead.
+            }
+        }
+        if (started) {
+            ++report.threads_started;
+        } else {
+            slots[k] = guarded_attempt(context, k);
+            ++report.attempts_on_caller;
+        }
+    }
+    jobs.wait();
+}
+
 }  // namespace
 
 std::uint64_t placement_attempt_count(const PlacementContext& context) {
@@ -40,7 +67,7 @@ std::uint64_t placement_attempt_count(const PlacementContext& context) {
 Result<std::vector<AttemptResult>> run_placement_attempts(const PlacementContext& context, std::uint64_t count,
                                                           const PlacementThreading& threading,
                                                           PlacementRunReport* report) {
-    std::vector<std::optional<Result<AttemptResult>>> slots(count);
+    AttemptSlots slots(count);
     PlacementRunReport local;
     local.attempts = count;
     const bool threaded =
@@ -49,26 +76,7 @@ Result<std::vector<AttemptResult>> run_placement_attempts(const PlacementContext
         for (std::uint64_t k = 0; k < count; ++k) slots[k] = guarded_attempt(context, k);
         local.attempts_on_caller = count;
     } else {
-        // The attempts go to the engine's placement threads; the caller takes
-        // those no thread has started while it waits.
-        PlacementJobGroup jobs;
-        for (std::uint64_t k = 0; k < count; ++k) {
-            bool started = false;
-            if (!threading.refuse_thread || !threading.refuse_thread(k)) {
-                try {
-                    started = jobs.run([&context, &slots, k] { slots[k] = guarded_attempt(context, k); });
-                } catch (...) {
-                    // No room for the job: the attempt runs here instead.
-                }
-            }
-            if (started) {
-                ++local.threads_started;
-            } else {
-                slots[k] = guarded_attempt(context, k);
-                ++local.attempts_on_caller;
-            }
-        }
-        jobs.wait();
+        spawn_placement_attempts(context, threading, slots, local);
     }
     if (report) *report = local;
 
@@ -124,32 +132,44 @@ Result<std::vector<LabelCandidate>> place_free_label_set(std::span<const FreeLab
     return out;
 }
 
-Result<std::vector<LabelCandidate>> run_free_label_layout(std::span<const FreeLabelState> states,
-                                                          std::span<const StoredLabelOffset> stored_offsets,
-                                                          std::span<const LabelObstacle> obstacles,
-                                                          const LabelBox& bounds, const PlacementProfile& profile,
-                                                          Size canvas_size, const PlacementThreading& threading) {
-    std::vector<LabelCandidate> stored(states.size());
-    bool any_stored = false;
+std::vector<LabelCandidate> fixed_label_positions(std::span<const FreeLabelState> states,
+                                                  std::span<const StoredLabelOffset> stored_offsets,
+                                                  Size canvas_size) {
+    std::vector<LabelCandidate> fixed(states.size());
     for (std::size_t i = 0; i < states.size() && i < stored_offsets.size(); ++i) {
         if (!stored_offsets[i]) continue;
         const FreeLabelState& s = states[i];
         const double hw = s.size.width / 2, hh = s.size.height / 2;
         const LabelPoint c{clamp_stored(s.anchor.x + stored_offsets[i]->first, hw, canvas_size.width - hw),
                            clamp_stored(s.anchor.y + stored_offsets[i]->second, hh, canvas_size.height - hh)};
-        stored[i] = {c, box_around({c.x + s.box_offset.x, c.y + s.box_offset.y}, s.size), CandidateSlot::Free};
-        any_stored = true;
+        fixed[i] = {c, box_around({c.x + s.box_offset.x, c.y + s.box_offset.y}, s.size), CandidateSlot::Free};
     }
+    return fixed;
+}
+
+std::vector<FreeLabelState> unfixed_label_states(std::span<const FreeLabelState> states,
+                                                 std::span<const LabelCandidate> fixed) {
+    std::vector<FreeLabelState> out;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (i >= fixed.size() || fixed[i].slot != CandidateSlot::Free) out.push_back(states[i]);
+    return out;
+}
+
+Result<std::vector<LabelCandidate>> run_free_label_layout(std::span<const FreeLabelState> states,
+                                                          std::span<const StoredLabelOffset> stored_offsets,
+                                                          std::span<const LabelObstacle> obstacles,
+                                                          const LabelBox& bounds, const PlacementProfile& profile,
+                                                          Size canvas_size, const PlacementThreading& threading) {
+    const std::vector<LabelCandidate> stored = fixed_label_positions(states, stored_offsets, canvas_size);
+    const bool any_stored = std::any_of(stored.begin(), stored.end(),
+                                        [](const LabelCandidate& c) { return c.slot == CandidateSlot::Free; });
     if (!any_stored) return place_free_label_set(states, obstacles, bounds, profile, threading);
 
+    // The fixed labels are obstacles of their own kind to the others.
     std::vector<LabelObstacle> all_obstacles(obstacles.begin(), obstacles.end());
-    std::vector<FreeLabelState> unplaced;
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        if (stored[i].slot == CandidateSlot::Free)
-            all_obstacles.push_back({states[i].group, stored[i].rect, states[i].kind});
-        else
-            unplaced.push_back(states[i]);
-    }
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (stored[i].slot == CandidateSlot::Free) all_obstacles.push_back({states[i].group, stored[i].rect, states[i].kind});
+    const std::vector<FreeLabelState> unplaced = unfixed_label_states(states, stored);
     Result<std::vector<LabelCandidate>> placed =
         place_free_label_set(unplaced, all_obstacles, bounds, profile, threading);
     if (!placed.ok()) return placed;

@@ -79,6 +79,19 @@ Result<std::vector<LabelCandidate>> place_free_label_set(std::span<const FreeLab
 
 using StoredLabelOffset = std::optional<std::pair<double, double>>;
 
+// Per label, where its stored offset fixes it: anchor + offset, each
+// coordinate raised to at least half the label's size and then lowered to
+// at most the canvas size less that (so a label larger than the canvas ends
+// at canvas - half size), slot Free; an Empty candidate for a label without
+// one.
+std::vector<LabelCandidate> fixed_label_positions(std::span<const FreeLabelState> states,
+                                                  std::span<const StoredLabelOffset> stored_offsets,
+                                                  Size canvas_size);
+
+// Copies of the states whose label is not fixed, in order.
+std::vector<FreeLabelState> unfixed_label_states(std::span<const FreeLabelState> states,
+                                                 std::span<const LabelCandidate> fixed);
+
 // Labels with a stored offset stay (clamped to half their size inside the
 // canvas) and become obstacles of their own kind; the others are placed.
 Result<std::vector<LabelCandidate>> run_free_label_layout(std::span<const FreeLabelState> states,

@@ -191,13 +191,13 @@ struct NearbyBox {
 };
 
 // How a label of `stage` sees obstacle box `rect` under kind pair `pair`.
-inline NearbyBox nearby_box_of(const LabelBox& rect, const KindPairWeight& pair, const PlacementStage& stage) {
+inline NearbyBox weighted_obstacle_box(const LabelBox& rect, const KindPairWeight& pair, const PlacementStage& stage) {
     return {rect, (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight, pair.counted};
 }
 
 // One nearby obstacle, area-only ones included, as the two obstacle measures
 // of a candidate read it in one walk: its box and, unless it is area-only,
-// how it collides (as `nearby_box_of` gives it).
+// how it collides (as `weighted_obstacle_box` gives it).
 struct NearbyObstacle {
     LabelBox rect;
     double weight = 0;
@@ -243,7 +243,7 @@ inline bool obstacle_in_label_window(const ObstacleShape& o, LabelPoint anchor, 
 
 // An obstacle a label's candidates can meet, as their walk reads it: its
 // edges along and across the axis along which the obstacles stand in order,
-// its weight and whether it is counted or area-only (as `nearby_box_of`
+// its weight and whether it is counted or area-only (as `weighted_obstacle_box`
 // gives them for the label's stage).
 struct ReachableObstacle {
     double along0 = 0, along1 = 0, across0 = 0, across1 = 0;

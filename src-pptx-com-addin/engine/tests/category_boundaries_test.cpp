@@ -11,12 +11,12 @@ namespace {
 
 TEST(CategoryBoundaries, MiddleOfEachGap) {
     const std::vector<CategoryBand> three = {{10, 20}, {40, 20}, {70, 20}};
-    EXPECT_EQ(category_boundaries_from_bands(three), (std::vector<double>{35, 65}));
+    EXPECT_EQ(band_gap_midpoints(three), (std::vector<double>{35, 65}));
     const std::vector<CategoryBand> touching = {{0, 10}, {10, 10}};
-    EXPECT_EQ(category_boundaries_from_bands(touching), (std::vector<double>{10}));
+    EXPECT_EQ(band_gap_midpoints(touching), (std::vector<double>{10}));
     const std::vector<CategoryBand> one = {{0, 10}};
-    EXPECT_TRUE(category_boundaries_from_bands(one).empty());
-    EXPECT_TRUE(category_boundaries_from_bands({}).empty());
+    EXPECT_TRUE(band_gap_midpoints(one).empty());
+    EXPECT_TRUE(band_gap_midpoints({}).empty());
 }
 
 TEST(BarValueSpan, ByOrientationAndSign) {

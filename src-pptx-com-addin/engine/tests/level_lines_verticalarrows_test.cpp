@@ -52,10 +52,13 @@ TEST(VerticalDifferenceArrows, FirstFreeShiftAndSameSideCount) {
     map.anchors = {vertical_bar(0, 128, 160, 40, 60)};
     const VerticalDifferenceArrow a = vertical_arrow("a", 100, 20, 80, VerticalShiftMode::Both);
     const auto shifts = vertical_arrow_shifts(VerticalShiftMode::Both);
-    EXPECT_EQ(first_free_label_offset(map, a, shifts, {}, {}), std::optional<double>(-2));
-    // Larger only: the arrow itself (3 px half width + 2) has to pass the bar.
+    SpineObstacles around;
+    around.site_labels = site_label_boxes(map.anchors);
+    around.site_bars = site_bar_boxes(map.anchors);
+    EXPECT_EQ(first_free_spine_offset(a, shifts, around), std::optional<double>(-2));
+    // Larger only: the spine (3 px half width) has to pass the bar.
     const auto larger = vertical_arrow_shifts(VerticalShiftMode::Larger);
-    EXPECT_EQ(first_free_label_offset(map, a, larger, {}, {}), std::optional<double>(66));
+    EXPECT_EQ(first_free_spine_offset(a, larger, around), std::optional<double>(64));
 
     // A second, longer arrow at the same place moves past the first one's
     // label and line, to the same side: its same-side count is 2.
@@ -70,6 +73,34 @@ TEST(VerticalDifferenceArrows, FirstFreeShiftAndSameSideCount) {
     EXPECT_EQ(placed[1].line, (ArrowSegment{100 + placed[1].shift, 10, 100 + placed[1].shift, 90}));
     EXPECT_EQ(placed[1].label.x, 100 + placed[1].shift + 5);
     EXPECT_EQ(placed[1].label.y, 45);
+}
+
+// Shortest spine first whichever way it runs, then id bytes, a prefix first.
+TEST(VerticalDifferenceArrows, OrderShortestSpineThenId) {
+    const auto arrow = [](const char* id, double from, double to) {
+        return vertical_arrow(id, 0, from, to, VerticalShiftMode::Both);
+    };
+    EXPECT_TRUE(order_level_arrows(arrow("a", 0, 10), arrow("a1", 0, 10)));
+    EXPECT_TRUE(order_level_arrows(arrow("a1", 10, 0), arrow("a2", 0, 10)));
+    EXPECT_FALSE(order_level_arrows(arrow("a2", 0, 10), arrow("a1", 0, 10)));
+    EXPECT_TRUE(order_level_arrows(arrow("z", 0, 5), arrow("a", 0, 10)));
+}
+
+// A label box that only touches a site's data label, edge to edge, is free;
+// one pixel further in it is not.
+TEST(VerticalDifferenceArrows, TouchingASiteLabelIsFree) {
+    const VerticalDifferenceArrow a = vertical_arrow("a", 100, 20, 80, VerticalShiftMode::Both);
+    // The label spans 105..125 across and 45..55 along, 4 px more padded.
+    const std::vector<double> zero{0};
+    struct Case {
+        double left;
+        std::optional<double> found;
+    };
+    for (const Case c : {Case{129, 0}, Case{128, std::nullopt}}) {
+        SpineObstacles around;
+        around.site_labels = {{c.left, 40, 20, 20}};
+        EXPECT_EQ(first_free_spine_offset(a, zero, around), c.found) << c.left;
+    }
 }
 
 TEST(VerticalDifferenceArrows, NoFreeShiftStaysAtZero) {
@@ -98,6 +129,18 @@ TEST(FreeLineSegments, CutAroundLabelsAndBlockers) {
     EXPECT_EQ(free_line_segments(map, 0, 100, 112), (Stretches{{0, 100}}));
     // A stretch shorter than 3 px disappears.
     EXPECT_EQ(free_line_segments(map, 36, 100, 100), (Stretches{{72, 100}}));
+
+    // Gaps between blocked intervals: 2.9 px is dropped, 3 px kept.
+    for (const double gap : {2.9, 3.0}) {
+        ArrowAnchorMap pair;
+        ArrowAnchor left = vertical_bar(0, 0, 10, 200, 300), right = vertical_bar(1, 50, 60, 200, 300);
+        left.has_label = right.has_label = true;
+        left.label = {20, 90, 10, 20};                // blocks 18..32
+        right.label = {32 + gap + 2, 90, 10, 20};    // blocks from 32 + gap
+        pair.anchors = {left, right};
+        const Stretches free = free_line_segments(pair, 0, 100, 100);
+        EXPECT_EQ(free.size(), gap == 3.0 ? 3u : 2u) << gap;
+    }
 }
 
 TEST(NextBandObstacle, WalksBothListsOnce) {

@@ -149,5 +149,22 @@ TEST(PlacementCandidates, StackedStepsUseEachUsableDistanceOnce) {
               (std::vector<double>{150, 150, 150, 150, 144, 138, 140, 138, 142, 135, 145}));
 }
 
+
+// Stacked labels drop the Free candidates more than 0.5 px below the anchor
+// (and Empty ones); Default ones stay; with nothing left the list stays.
+TEST(PlacementCandidates, DropCandidatesBelowTheAnchor) {
+    const auto at = [](double y, CandidateSlot slot) { return LabelCandidate{{10, y}, {}, slot}; };
+    std::vector<LabelCandidate> list{at(100.5, CandidateSlot::Free), at(100.6, CandidateSlot::Free),
+                                     at(110, CandidateSlot::Default), at(90, CandidateSlot::Free),
+                                     at(90, CandidateSlot::Empty)};
+    drop_candidates_below_anchor(list, 100);
+    EXPECT_EQ(list, (std::vector<LabelCandidate>{at(100.5, CandidateSlot::Free), at(110, CandidateSlot::Default),
+                                                 at(90, CandidateSlot::Free)}));
+    std::vector<LabelCandidate> all_below{at(101, CandidateSlot::Free), at(120, CandidateSlot::Free)};
+    const std::vector<LabelCandidate> before = all_below;
+    drop_candidates_below_anchor(all_below, 100);
+    EXPECT_EQ(all_below, before);
+}
+
 }  // namespace
 }  // namespace kg::chart

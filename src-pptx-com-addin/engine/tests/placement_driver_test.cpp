@@ -140,6 +140,21 @@ TEST(PlacementDriver, StoredOffsetsStayInsideTheCanvasAndBecomeObstacles) {
               placed(place_free_label_set(states, {}, kCanvas, profile)));
 }
 
+// The labels a stored offset fixes leave the set that is placed; the others
+// keep their order.
+TEST(PlacementDriver, UnfixedLabelStatesKeepTheirOrder) {
+    const std::vector<FreeLabelState> states{label_at(10, 10), label_at(20, 20), label_at(30, 30)};
+    const std::vector<StoredLabelOffset> offsets{std::nullopt, std::pair{5.0, 5.0}};
+    const std::vector<LabelCandidate> fixed = fixed_label_positions(states, offsets, Size{800, 450});
+    ASSERT_EQ(fixed.size(), 3u);
+    EXPECT_EQ(fixed[1].slot, CandidateSlot::Free);
+    EXPECT_EQ(fixed[1].position, (LabelPoint{25, 25}));
+    const std::vector<FreeLabelState> rest = unfixed_label_states(states, fixed);
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_EQ(rest[0].anchor, (LabelPoint{10, 10}));
+    EXPECT_EQ(rest[1].anchor, (LabelPoint{30, 30}));
+}
+
 TEST(PlacementDriver, HostileLabelsAndCanvasStaySafe) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

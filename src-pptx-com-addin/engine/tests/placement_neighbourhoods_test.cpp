@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -220,6 +222,58 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
         // (checked above against the sums over the listed neighbourhood);
         // out of order, through each label's lists.
         EXPECT_EQ(all_indexed, !std::string_view(what).ends_with("in no order"));
+    }
+}
+
+
+// Which obstacles enter one label's neighbourhood: series-line pieces of
+// points within 3 of the label's, at most the 96 nearest pieces, and kinds
+// the kind pair ignores only when it does not count them either.
+TEST(PlacementNeighbourhoods, ReachableObstaclesAndTheNearestLinePieces) {
+    PlacementProfile profile = free_label_profile();
+    profile.kind_pairs[3] = {1, false, true};  // label kind 0, series lines
+    FreeLabelState label = label_at(200, 200, 40, 16);
+    label.group = 10;
+    const auto listed = [&](const std::vector<LabelObstacle>& obstacles) {
+        const std::vector<FreeLabelState> states{label};
+        const PlacementContext context = build_placement_context(states, obstacles, {0, 0, 400, 400}, profile);
+        return listed_label_neighbourhood(context, 0).nearby_indices;
+    };
+    const auto line_piece = [](double x, double y, std::optional<std::uint64_t> group) {
+        LabelObstacle o = obstacle(x - 1, y - 1, x + 1, y + 1, kSeriesLineObstacleKind);
+        o.group = group;
+        return o;
+    };
+    // Points 3 away are kept, 4 away not; a piece without a point always.
+    EXPECT_EQ(listed({line_piece(190, 200, 13), line_piece(195, 200, 14), line_piece(205, 200, 6),
+                      line_piece(210, 200, 7), line_piece(215, 200, std::nullopt)}),
+              (std::vector<std::size_t>{0, 3, 4}));
+
+    // 150 pieces in reach, listed in no order along an axis: the 96 nearest
+    // remain, nearest first (equal distances in index order).
+    std::vector<LabelObstacle> many;
+    for (std::size_t i = 0; i < 150; ++i)
+        many.push_back(line_piece(200 + static_cast<double>((i * 37) % 43) - 21, 200 + static_cast<double>((i * 11) % 21) - 10,
+                                  std::nullopt));
+    std::vector<std::size_t> nearest(many.size());
+    std::iota(nearest.begin(), nearest.end(), std::size_t{0});
+    const auto d2 = [&](std::size_t j) {
+        const LabelPoint c = many[j].rect.centre();
+        return (c.x - 200) * (c.x - 200) + (c.y - 200) * (c.y - 200);
+    };
+    std::stable_sort(nearest.begin(), nearest.end(), [&](std::size_t a, std::size_t b) { return d2(a) < d2(b); });
+    nearest.resize(96);
+    EXPECT_EQ(listed(many), nearest);
+
+    // A kind the pair ignores leaves only when it does not count either.
+    const std::vector<LabelObstacle> marker{obstacle(195, 195, 205, 205, 2)};
+    struct Case {
+        bool ignore, counted;
+        std::size_t kept;
+    };
+    for (const Case c : {Case{true, false, 0}, Case{true, true, 1}, Case{false, false, 1}}) {
+        profile.kind_pairs[2] = {1, c.ignore, c.counted};
+        EXPECT_EQ(listed(marker).size(), c.kept) << c.ignore << c.counted;
     }
 }
 

@@ -64,20 +64,23 @@ struct Shown {
     double scale = 0;
     pw::Rect anchor;
     std::optional<std::string> content;  // what the toolbar is built from
-    std::string controls;  // the controls' ids, captions and pressed states
+    std::string controls;  // what the frame shows of its controls (controls_signature)
     bool card = true;      // the layout style
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
 // What the toolbar shows of its controls: a press that changes the chart
-// changes a caption, a pressed state or a choice's current option (a
-// colour's swatch, a slider's thumb), and the frame is painted again.
+// changes a caption, a pressed state, whether a control is live or greyed
+// out (and what kind it is: the kind of its action), a segment's group or a
+// choice's current option (a colour's swatch, a slider's thumb), and the
+// frame is painted again.
 std::string controls_signature(const ModuleToolbarRequest& request) {
     std::string out;
     for (const auto& group : request.groups) {
         out += group.name + '\x1e';
         for (const auto& control : group.controls) {
-            out += control.id + '\x1f' + control.label + (control.pressed ? "+" : "-") + '\x1f';
+            out += control.id + '\x1f' + control.label + (control.pressed ? "+" : "-") +
+                   char('0' + control.action.index()) + control.group_key.value_or("") + '\x1f';
             if (const auto* choice = std::get_if<toolbar::ChoiceAction>(&control.action)) {
                 if (choice->current) out += std::to_string(*choice->current);
                 if (choice->current && *choice->current < choice->options.size())

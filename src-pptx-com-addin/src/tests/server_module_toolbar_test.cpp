@@ -517,6 +517,20 @@ protected:
         return out;
     }
     Json report(const char* key) { return module_toolbar_press_report()[key]; }
+    // F6 on the shown toolbar, `steps` taken one by one while keyboard mode
+    // runs (each turn of its loop takes the next).
+    static void keyboard_mode(const std::vector<std::function<void()>>& steps) {
+        std::size_t next = 0;
+        pw::set_modal_input_source([&] {
+            if (next >= steps.size()) return false;
+            steps[next++]();
+            return true;
+        });
+        pw::InjectKey(0x75, true);
+        pw::InjectKey(0x75, false);
+        pw::PumpMessages();
+        pw::set_modal_input_source({});
+    }
     // A request that shows `groups` in a toolbar of its own.
     static OverlayState shown_request(std::vector<toolbar::ToolbarControlGroup> groups) {
         OverlayState state;
@@ -739,6 +753,32 @@ TEST_F(ToolbarView, KeyboardModeStepsOverGreyedOutControls) {
     pw::set_modal_input_source({});
 }
 
+// A control that greys out, or comes back, with nothing else changed: the
+// frame is painted anew each time, and the keys follow it.
+TEST_F(ToolbarView, AControlGreyingOutOrComingBackRepaintsTheFrame) {
+    auto show = [&](bool enabled) {
+        toolbar::ToolbarAction action = toolbar::CommandAction{1};
+        if (!enabled) action = std::monostate{};
+        notify_module_toolbar(shown_request({toolbar::ToolbarControlGroup{
+            "Test", {{"t.a", "t.a", std::nullopt, toolbar::CommandAction{1}, false},
+                     {"t.b", "t.b", std::nullopt, std::move(action), false}}}}));
+        return pw::LayeredFrameOf(toolbar);
+    };
+    const auto live = show(true);
+    const auto greyed = show(false);
+    const auto back = show(true);
+    ASSERT_TRUE(live && greyed && back);
+    EXPECT_FALSE(live->pixels == greyed->pixels) << "the greyed control is drawn greyed";
+    EXPECT_TRUE(live->pixels == back->pixels) << "and live again once it comes back";
+    // Greyed, the control is not in the keys' walk.
+    show(false);
+    std::vector<Json> seen;
+    keyboard_mode({[&] { seen.push_back(report("keyboard_focus")); },
+                   [] { pw::InjectKey(0x09, true); pw::InjectKey(0x09, false); },
+                   [&] { seen.push_back(report("keyboard_focus")); },
+                   [] { pw::InjectKey(pw::VK_ESCAPE, true); pw::InjectKey(pw::VK_ESCAPE, false); }});
+    EXPECT_EQ(seen, (std::vector<Json>{"t.a", "t.a"}));
+}
 
 // Several charts: the toolbar is built from their records, so a chart that
 // stops being linkable greys "Same scale" out though its caption and
@@ -754,21 +794,8 @@ TEST_F(ToolbarView, SeveralChartsToolbarFollowsTheirRecords) {
     std::vector<Json> seen;
     auto f6 = [&] {
         seen.clear();
-        std::vector<std::function<void()>> steps = {[&] { seen.push_back(report("keyboard_focus")); },
-                                                    [&] {
-                                                        pw::InjectKey(pw::VK_ESCAPE, true);
-                                                        pw::InjectKey(pw::VK_ESCAPE, false);
-                                                    }};
-        std::size_t next = 0;
-        pw::set_modal_input_source([&] {
-            if (next >= steps.size()) return false;
-            steps[next++]();
-            return true;
-        });
-        pw::InjectKey(0x75, true);
-        pw::InjectKey(0x75, false);
-        pw::PumpMessages();
-        pw::set_modal_input_source({});
+        keyboard_mode({[&] { seen.push_back(report("keyboard_focus")); },
+                       [] { pw::InjectKey(pw::VK_ESCAPE, true); pw::InjectKey(pw::VK_ESCAPE, false); }});
     };
     f6();
     EXPECT_EQ(seen, (std::vector<Json>{toolbar::kSameScaleItemId}));
