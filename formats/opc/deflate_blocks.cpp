@@ -225,7 +225,11 @@ std::optional<std::string> open_deflate_stream(std::string_view stream, std::uin
     // block's header (three zero bits), zero bits to the byte boundary and
     // the empty block's lengths.
     const std::uint64_t header_end = end->end_bit + 3;
-    std::string out(stream.substr(0, static_cast<std::size_t>((end->end_bit + 7) / 8)));
+    // Its room at once: grown by the bytes below, the copy would take
+    // twice its size, and a large part's pieces are held until written.
+    std::string out;
+    out.reserve(static_cast<std::size_t>((header_end + 7) / 8) + 4);
+    out.assign(stream.substr(0, static_cast<std::size_t>((end->end_bit + 7) / 8)));
     out.resize(static_cast<std::size_t>((header_end + 7) / 8), '\0');
     if (end->end_bit % 8 != 0) out[end->end_bit / 8] &= static_cast<char>((1u << (end->end_bit % 8)) - 1);
     out[end->final_block_bit / 8] &= static_cast<char>(~(1u << (end->final_block_bit % 8)));

@@ -78,56 +78,6 @@ std::uint32_t crc_of(std::string_view data) {
 #endif
 }
 
-// An entry's data to write: `data`, then each of `more_data`, as one run of
-// bytes.
-class EntryBytes {
-public:
-    explicit EntryBytes(const ZipEntry& entry) : entry_(entry) {
-        size_ = entry.data.size();
-        for (const std::string& more : entry.more_data) size_ += more.size();
-    }
-    std::size_t size() const { return size_; }
-    // Bytes [from, from + count) (within the size): a view into one of the
-    // pieces, or a copy in `scratch` where the range crosses from one to
-    // the next.
-    std::string_view range(std::size_t from, std::size_t count, std::string& scratch) const {
-        scratch.clear();
-        std::size_t at = 0;
-        for (std::size_t i = 0; i <= entry_.more_data.size() && count > 0; ++i) {
-            const std::string& piece = i == 0 ? entry_.data : entry_.more_data[i - 1];
-            if (from >= at + piece.size()) {
-                at += piece.size();
-                continue;
-            }
-            const std::size_t start = from - at, take = std::min(count, piece.size() - start);
-            if (scratch.empty() && take == count) return std::string_view(piece).substr(start, take);
-            scratch.append(piece, start, take);
-            from += take;
-            count -= take;
-            at += piece.size();
-        }
-        return scratch;
-    }
-    std::string joined() const {
-        std::string out;
-        out.reserve(size_);
-        out += entry_.data;
-        for (const std::string& more : entry_.more_data) out += more;
-        return out;
-    }
-#if !KG_HAVE_LIBDEFLATE
-    std::uint32_t crc() const;  // with libdeflate, worked out on the deflate's threads
-#endif
-
-private:
-    const ZipEntry& entry_;
-    std::size_t size_ = 0;
-};
-
-#if !KG_HAVE_LIBDEFLATE
-std::uint32_t EntryBytes::crc() const { return entry_.more_data.empty() ? crc_of(entry_.data) : crc_of(joined()); }
-#endif
-
 // An entry's deflated bytes and the CRC of what they inflate to (worked
 // out beside the deflate, on the same threads).
 struct DeflatedEntry {
@@ -247,12 +197,9 @@ Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& 
         bool ok = false;
     };
     std::vector<Job> jobs;
-    std::vector<EntryBytes> inputs;
-    inputs.reserve(entries.size());
-    for (const ZipEntry& e : entries) inputs.emplace_back(e);
     std::size_t total = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::size_t size = inputs[i].size();
+        const std::size_t size = entries[i].data.size();
         total += size;
         if (size == 0) continue;  // stored
         const std::size_t step = size < kPiecesFrom ? size : kPiece;
@@ -264,12 +211,11 @@ Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& 
     const auto thrown = run_parallel_jobs(workers, workers, [&](std::size_t) {
         const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
         if (!c) return;
-        std::string scratch;
         std::unique_ptr<char[]> room;
         std::size_t room_size = 0;
         for (std::size_t j = next++; j < jobs.size(); j = next++) {
             Job& job = jobs[j];
-            const std::string_view data = inputs[job.entry].range(job.from, job.size, scratch);
+            const std::string_view data = std::string_view(entries[job.entry].data).substr(job.from, job.size);
             job.crc = libdeflate_crc32(0, data.data(), data.size());
             job.packed = deflate_whole(c.get(), data, room, room_size);
             if (job.packed.empty()) continue;
@@ -312,7 +258,7 @@ Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& 
         const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
         std::unique_ptr<char[]> room;
         std::size_t room_size = 0;
-        if (c) packed[entry].packed = deflate_whole(c.get(), inputs[entry].joined(), room, room_size);
+        if (c) packed[entry].packed = deflate_whole(c.get(), entries[entry].data, room, room_size);
         if (packed[entry].packed.empty()) return zip_bad("cannot deflate entry " + entries[entry].name);
     }
     return packed;
@@ -399,11 +345,9 @@ Result<std::string> deflate_all(std::string_view data, const std::string& name) 
 Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& entries) {
     std::vector<DeflatedEntry> packed(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const EntryBytes bytes(entries[i]);
-        if (bytes.size() == 0) continue;  // stored
-        packed[i].crc = bytes.crc();
-        const std::string joined = entries[i].more_data.empty() ? std::string() : bytes.joined();
-        auto deflated = deflate_all(entries[i].more_data.empty() ? std::string_view(entries[i].data) : joined, entries[i].name);
+        if (entries[i].data.empty()) continue;  // stored, or deflated already
+        packed[i].crc = crc_of(entries[i].data);
+        auto deflated = deflate_all(entries[i].data, entries[i].name);
         if (!deflated) return deflated.error();
         packed[i].packed = std::move(*deflated);
     }
@@ -733,6 +677,45 @@ Result<std::vector<ZipEntry>> read_zip_entries(std::string_view zip,
     return read_zip_checked(zip, limits, &wanted);
 }
 
+namespace {
+
+// An entry's deflated pieces, if any, in place of its data and ending the
+// stream with their last one only.
+bool one_deflated_stream(const ZipEntry& e) {
+    if (e.deflated.empty()) return true;
+    if (!e.data.empty() || !e.deflated.back().ends_stream) return false;
+    return std::none_of(e.deflated.begin(), e.deflated.end() - 1, [](const DeflatedPiece& p) { return p.ends_stream; });
+}
+
+}  // namespace
+
+Result<DeflatedPiece> deflate_entry_piece(std::string_view data, bool last) {
+    DeflatedPiece piece;
+    piece.size = data.size();
+    piece.crc = crc_of(data);
+    piece.ends_stream = last;
+    // Not last and empty: nothing to add to the stream.
+    if (data.empty() && !last) return piece;
+#if KG_HAVE_LIBDEFLATE
+    const Compressor c(libdeflate_alloc_compressor(kDeflateLevel));
+    if (!c) return zip_bad("cannot start deflating");
+    std::unique_ptr<char[]> room;
+    std::size_t room_size = 0;
+    piece.packed = deflate_whole(c.get(), data, room, room_size);
+    if (piece.packed.empty()) return zip_bad("cannot deflate");
+    if (!last) {
+        auto opened = open_deflate_stream(piece.packed, data.size());
+        if (!opened) return zip_bad("cannot deflate");
+        piece.packed = std::move(*opened);
+    }
+#else
+    auto packed = deflate_piece(data, {}, last, "a piece");
+    if (!packed) return packed.error();
+    piece.packed = std::move(*packed);
+#endif
+    return piece;
+}
+
 namespace detail {
 
 Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, std::uint64_t zip64_from) {
@@ -743,6 +726,7 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     for (const ZipEntry& e : entries) {
         if (!is_safe_entry_name(e.name)) return zip_bad("entry name \"" + e.name + "\" is not a safe relative path");
         if (e.name.size() > 0xFFFF) return zip_bad("the name of entry " + e.name.substr(0, 64) + "... is too long");
+        if (!one_deflated_stream(e)) return zip_bad("the deflated pieces of entry " + e.name + " are not one stream");
     }
     auto deflated = deflate_entries(entries);
     if (!deflated) return deflated.error();
@@ -751,14 +735,27 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     std::size_t archive_bytes = kZip64EndSize + kZip64LocatorSize + kEndSize;
     for (std::size_t i = 0; i < entries.size(); ++i)
         archive_bytes += (*deflated)[i].packed.size() + kLocalSize + 20 + kCentralSize + 28 + 2 * entries[i].name.size();
+    for (const ZipEntry& e : entries)
+        for (const DeflatedPiece& piece : e.deflated) archive_bytes += piece.packed.size();
     out.reserve(archive_bytes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ZipEntry& e = entries[i];
         const std::string packed = std::move((*deflated)[i].packed);  // freed once written
-        const EntryBytes bytes(e);
-        const std::uint16_t method = bytes.size() == 0 ? 0 : 8;
-        const std::uint32_t crc = (*deflated)[i].crc;
-        const std::uint64_t usize = bytes.size(), csize = packed.size(), offset = out.size();
+        std::uint32_t crc = (*deflated)[i].crc;
+        std::uint64_t usize = e.data.size(), csize = packed.size();
+        if (!e.deflated.empty()) {
+            crc = e.deflated.front().crc;
+            usize = e.deflated.front().size;
+            csize = e.deflated.front().packed.size();
+            for (std::size_t k = 1; k < e.deflated.size(); ++k) {
+                const DeflatedPiece& piece = e.deflated[k];
+                crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size)));
+                usize += piece.size;
+                csize += piece.packed.size();
+            }
+        }
+        const std::uint16_t method = usize == 0 && e.deflated.empty() ? 0 : 8;
+        const std::uint64_t offset = out.size();
         // The local header holds both sizes in its zip64 field when either
         // needs it; the central header each value that needs it.
         const bool local64 = !fits(usize) || !fits(csize);
@@ -789,6 +786,7 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
         out += e.name;
         out += local_extra;
         out += packed;
+        for (const DeflatedPiece& piece : e.deflated) out += piece.packed;
 
         std::string values;
         for (const std::uint64_t v : {usize, csize, offset})

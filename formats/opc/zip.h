@@ -10,11 +10,13 @@
 // "." or ".." segments, backslashes or NUL, unique ignoring ASCII case.
 //
 // Writing is deterministic: entries in the given order, a fixed time stamp
-// (1980-01-01 00:00), deflate at libdeflate's level 5 or zlib's level 6
+// (1980-01-01 00:00), deflate at libdeflate's level 1 or zlib's level 6
 // (stored when empty; an entry of 4 MiB or more deflated in pieces on up to
 // eight threads, fewer where the machine has fewer cores, joined into one
 // stream, so its bytes differ from a one-stream deflate; the entries share
-// out over the same threads). The
+// out over the same threads). An entry may also come deflated already, in
+// pieces its maker deflated as it made its data (deflate_entry_piece), so
+// that a large part is never held whole. The
 // bytes depend on the compressor the build has, never on the threads. Zip64 records
 // only where a package needs them: the zip64 end record and its locator past
 // 65,534 entries or a directory past 4 GiB - 1, a zip64 extra field (and
@@ -69,13 +71,30 @@ struct ZipLimits {
     bool check_packed = true;
 };
 
+// A run of an entry's data deflated ahead of the writing: the pieces of
+// one entry, deflated in order, make one deflate stream (every piece but
+// the last leaves it open).
+struct DeflatedPiece {
+    std::string packed;      // raw deflate data
+    std::uint64_t size = 0;  // of the data it inflates to
+    std::uint32_t crc = 0;   // of that data
+    bool ends_stream = false;
+
+    friend bool operator==(const DeflatedPiece&, const DeflatedPiece&) = default;
+};
+
+// `data` deflated as the next piece of an entry's stream; `last` ends the
+// stream. Errors: "bad_zip" when it cannot be deflated (out of memory).
+Result<DeflatedPiece> deflate_entry_piece(std::string_view data, bool last);
+
 struct ZipEntry {
     std::string name;  // "ppt/slides/slide1.xml"
     std::string data;
-    // The rest of the entry's data after `data`, in order: a large entry
-    // made in pieces is written as if they were joined, without joining
-    // them (reading never sets it).
-    std::vector<std::string> more_data = {};
+    // Writing: the entry's data deflated already, in pieces in order (the
+    // last one ending the stream), in place of `data`, which is then empty:
+    // a large entry made in blocks is written without its whole text ever
+    // being held (reading never sets it).
+    std::vector<DeflatedPiece> deflated = {};
     // Left packed (ZipLimits::keep_packed_from): `data` is empty, `packed`
     // the raw deflate data, `size` and `crc` what it inflates to.
     std::string_view packed = {};
@@ -119,7 +138,8 @@ Result<std::vector<ZipEntry>> read_zip_entries(std::string_view archive,
                                                const std::function<bool(std::string_view)>& wanted,
                                                const ZipLimits& limits = {});
 
-// Errors: "bad_zip" when an entry name is unsafe or longer than 65,535 bytes.
+// Errors: "bad_zip" when an entry name is unsafe or longer than 65,535 bytes,
+// or an entry's deflated pieces do not make one stream.
 Result<std::string> write_zip(const std::vector<ZipEntry>& entries);
 
 namespace detail {

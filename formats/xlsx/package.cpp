@@ -268,9 +268,13 @@ void PackageWriter::add_default(std::string extension, std::string content_type)
     defaults_.emplace_back(std::move(extension), std::move(content_type));
 }
 
-void PackageWriter::add_part(std::string name, std::string content_type, std::string data,
-                             std::vector<std::string> more_data) {
-    parts_.push_back(PendingPart{std::move(name), std::move(content_type), std::move(data), std::move(more_data)});
+void PackageWriter::add_part(std::string name, std::string content_type, std::string data) {
+    parts_.push_back(PendingPart{std::move(name), std::move(content_type), std::move(data)});
+}
+
+void PackageWriter::add_deflated_part(std::string name, std::string content_type,
+                                      std::vector<opc::DeflatedPiece> pieces) {
+    parts_.push_back(PendingPart{std::move(name), std::move(content_type), {}, std::move(pieces)});
 }
 
 std::string PackageWriter::add_relationship(std::string_view source_part, std::string_view type, std::string target,
@@ -341,7 +345,7 @@ Result<std::string, SpreadsheetFileError> PackageWriter::finish() {
     std::vector<opc::ZipEntry> entries;
     entries.reserve(all.size() + 1);
     entries.push_back(opc::ZipEntry{"[Content_Types].xml", std::move(types), {}});
-    for (auto& p : all) entries.push_back(opc::ZipEntry{std::move(p.name), std::move(p.data), std::move(p.more_data)});
+    for (auto& p : all) entries.push_back(opc::ZipEntry{std::move(p.name), std::move(p.data), std::move(p.deflated)});
     auto zip = opc::write_zip(entries);
     if (!zip) return SpreadsheetFileError{FileErrorKind::Zip, zip.error().message};
     return std::move(*zip);

@@ -124,10 +124,10 @@ class PackageWriter {
 public:
     void add_default(std::string extension, std::string content_type);
     // An empty content type: the part is covered by an extension default.
-    // A large part made in pieces may hand the rest of them over as
-    // `more_data`: the part is `data` and those, in order, never joined.
-    void add_part(std::string name, std::string content_type, std::string data,
-                  std::vector<std::string> more_data = {});
+    void add_part(std::string name, std::string content_type, std::string data);
+    // A large part deflated as it was made, in pieces that make one stream
+    // (opc::deflate_entry_piece): its text is never held whole.
+    void add_deflated_part(std::string name, std::string content_type, std::vector<opc::DeflatedPiece> pieces);
     // The new relationship's id. `type` is a short name ("worksheet") or a
     // full URI (anything holding "://").
     std::string add_relationship(std::string_view source_part, std::string_view type, std::string target,
@@ -143,7 +143,7 @@ public:
 private:
     struct PendingPart {
         std::string name, content_type, data;
-        std::vector<std::string> more_data = {};
+        std::vector<opc::DeflatedPiece> deflated = {};
     };
     std::vector<PendingPart> parts_;
     std::vector<std::pair<std::string, std::string>> defaults_;

@@ -115,8 +115,9 @@ TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {
     EXPECT_HAS(part_of(*bytes, "xl/metadata.xml"), "<metadataType name=\"XLDAPR\"");
 }
 
-// A large sheet's rows are written in blocks on several threads: the
-// package must be the one a single pass writes. Shared strings first met
+// A large sheet's rows are written in blocks on several threads, each
+// deflated as it is written: the package must hold the parts a single pass
+// writes (its compressed bytes differ where the blocks cut). Shared strings first met
 // in later blocks, texts of other sheets, rows with settings before, among
 // and after the cells and at the sheet's last row, table headers, spilled
 // values and formulas of every kind cross the blocks' edges here.
@@ -154,7 +155,9 @@ TEST(XlsxWorksheetWrite, RowsInBlocksAsInOnePass) {
     ASSERT_TRUE(whole && in_blocks);
     EXPECT_EQ(part_of(*in_blocks, "xl/worksheets/sheet1.xml"), part_of(*whole, "xl/worksheets/sheet1.xml"));
     EXPECT_EQ(part_of(*in_blocks, "xl/sharedStrings.xml"), part_of(*whole, "xl/sharedStrings.xml"));
-    EXPECT_EQ(*in_blocks, *whole);
+    const auto parts_in_blocks = formats::opc::read_zip(*in_blocks), parts_whole = formats::opc::read_zip(*whole);
+    ASSERT_TRUE(parts_in_blocks && parts_whole);
+    EXPECT_EQ(*parts_in_blocks, *parts_whole);
     const std::string xml = part_of(*whole, "xl/worksheets/sheet1.xml");
     EXPECT_HAS(xml, "<row r=\"1\" ht=\"18\" customHeight=\"1\"/><row r=\"2\" ht=\"18\" customHeight=\"1\"/><row r=\"4\">");
     EXPECT_HAS(xml, "<row r=\"1048576\" ht=\"18\" customHeight=\"1\"/></sheetData>");

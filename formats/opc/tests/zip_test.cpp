@@ -49,16 +49,32 @@ TEST(Zip, LargeEntryDeflatedInPiecesIsOneStream) {
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(*read, entries);
 
-    // The same entries handed over in pieces (uneven, one empty, pieces of
-    // the deflate crossing theirs, a small entry in two) make the same bytes.
-    std::vector<ZipEntry> in_pieces = {
-        {"xl/worksheets/sheet1.xml", rows.substr(0, 1000),
-         {"", rows.substr(1000, 2'099'000), rows.substr(2'100'000, 2'400'000), rows.substr(4'500'000)}},
-        {"small.xml", "<a", {"/>"}},
-    };
-    const auto joined = write_zip(in_pieces);
-    ASSERT_TRUE(joined);
-    EXPECT_EQ(*joined, *first);
+    // The sheet deflated ahead by its maker, in uneven pieces (one empty),
+    // reads back as the same entry; pieces that do not make one stream
+    // (one left open at the end, or one ending it before the last) are
+    // refused, as is an entry with both data and pieces.
+    const std::size_t cuts[] = {0, 1000, 1000, 2'100'000, 4'500'000, rows.size()};
+    ZipEntry ahead{"xl/worksheets/sheet1.xml", ""};
+    for (std::size_t i = 0; i + 1 < std::size(cuts); ++i) {
+        auto piece = deflate_entry_piece(std::string_view(rows).substr(cuts[i], cuts[i + 1] - cuts[i]),
+                                         i + 2 == std::size(cuts));
+        ASSERT_TRUE(piece);
+        ahead.deflated.push_back(std::move(*piece));
+    }
+    const auto written = write_zip({ahead, {"small.xml", "<a/>"}});
+    ASSERT_TRUE(written);
+    const auto back = read_zip(*written);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(*back, entries);
+    ZipEntry open_at_end = ahead, ended_early = ahead, both = ahead;
+    open_at_end.deflated.back().ends_stream = false;
+    ended_early.deflated[1].ends_stream = true;
+    both.data = "<a/>";
+    for (const ZipEntry& bad : {open_at_end, ended_early, both}) {
+        const auto refused = write_zip({bad});
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, "the deflated pieces of entry xl/worksheets/sheet1.xml are not one stream");
+    }
 }
 
 // Some tools leave bytes after the end record; readers search back for it.

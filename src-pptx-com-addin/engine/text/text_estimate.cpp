@@ -74,6 +74,23 @@ double arial_kerning(char32_t a, char32_t b) {
     return 0;
 }
 
+// arial_kerning of every pair of ASCII characters, worked out once, so
+// that a long text costs one look-up a character instead of a walk of the
+// entries (a 100,000-character label took four times as long).
+struct ArialAsciiKerning {
+    std::array<std::int16_t, 128 * 128> adjust{};
+};
+
+const ArialAsciiKerning& arial_ascii_kerning() {
+    static const ArialAsciiKerning table = [] {
+        ArialAsciiKerning t;
+        for (char32_t a = 0; a < 128; ++a)
+            for (char32_t b = 0; b < 128; ++b) t.adjust[a * 128 + b] = static_cast<std::int16_t>(arial_kerning(a, b));
+        return t;
+    }();
+    return table;
+}
+
 double advance_of(char32_t c) {
     if (c >= 0x20 && c <= 0x7E) return kAsciiAdvance[c - 0x20];
     return c == 0x2212 ? kOtherAdvance[1] : kOtherAdvance[0];
@@ -100,6 +117,7 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
         inter = folded == "inter";
     }
     const double factor = inter ? kFamilyFactor[1] : kFamilyFactor[0];
+    const auto& ascii_kerning = arial_ascii_kerning().adjust;
     double sum = 0;
     char32_t previous = 0;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -109,7 +127,8 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
         const char32_t c = byte < 0x80 ? char32_t{byte} : next_scalar(text, pos);
         pos += byte < 0x80 ? 1 : 0;
         sum += advance_of(c);
-        if (kerned && has_previous) sum += arial_kerning(previous, c);
+        if (kerned && has_previous)
+            sum += previous < 0x80 && c < 0x80 ? ascii_kerning[previous * 128 + c] : arial_kerning(previous, c);
         previous = c;
     }
     return factor * size_px * (sum / 1000);

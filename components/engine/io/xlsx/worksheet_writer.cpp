@@ -6,6 +6,7 @@
 // [SECTION] sizes (column widths, row heights)
 // [SECTION] cells
 // [SECTION] write_worksheet
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "base/parallel_jobs.h"
+#include "base/usable_cores.h"
 #include "base/unicode_text.h"
 #include "components/model/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
@@ -508,9 +510,10 @@ struct SheetRowsWriter {
                sheet.cell_pictures.empty();
     }
 
-    // Appends the rows to `out` in one pass, or returns them in blocks of
-    // text to follow it (none for a sheet written in one pass).
-    std::vector<std::string> write(std::string& out) const {
+    // Appends the rows to `out` in one pass, or returns them in blocks,
+    // each deflated as the next piece of the part's stream once written
+    // (none for a sheet written in one pass).
+    std::vector<formats::opc::DeflatedPiece> write(std::string& out) const {
         const std::optional<RangeRef> used = sheet.cells.used_range();
         if (!in_blocks() || !used) {
             CellWriter cells{workbook, sheet_index, sheet, state, style_count, out};
@@ -537,50 +540,65 @@ struct SheetRowsWriter {
             parts[k].last = k + 1 == count ? kLastRow : static_cast<std::uint32_t>(first + span * (k + 1) / count - 1);
         }
         const std::size_t room = static_cast<std::size_t>(sheet.cells.size() / count * 40) + 4096;
-        auto failed = run_parallel_jobs(count, kMaxThreads, [&](std::size_t k) {
-            Block& b = parts[k];
-            b.text.reserve(room);
-            CellWriter cells{workbook, sheet_index, sheet, state, style_count, b.text, &b.strings};
-            write_rows(b.first, b.last, cells);
-            b.needs_full_recalc = cells.needs_full_recalc;
-            b.dynamic_arrays = cells.dynamic_arrays;
-        });
-        // A block that threw ran out of memory.
-        if (!failed.empty()) throw std::bad_alloc();
-        // The strings take their ids block by block, in the order one pass
-        // meets them; then each block's text gets them in its own thread.
-        for (Block& b : parts) {
-            for (const SharedText& text : b.strings.texts) b.ids.push_back(state.strings.add(*text));
-            state.strings.uses += b.strings.uses - b.strings.texts.size();
-            state.needs_full_recalc = state.needs_full_recalc || b.needs_full_recalc;
-            state.dynamic_arrays = state.dynamic_arrays || b.dynamic_arrays;
-        }
-        // In place, from the back: the text grows by the ids' digits and
-        // each run between two marks moves once.
-        std::vector<std::string> texts(count);
-        failed = run_parallel_jobs(count, kMaxThreads, [&](std::size_t k) {
-            Block& b = parts[k];
-            std::string& text = texts[k] = std::move(b.text);
-            const auto digits = [&](std::uint32_t local, char* buf) {
-                return static_cast<std::size_t>(std::to_chars(buf, buf + 12, b.ids[local]).ptr - buf);
-            };
-            char buf[12];
-            std::size_t grown = 0;
-            for (const auto& mark : b.strings.marks) grown += digits(mark.second, buf);
-            std::size_t from = text.size(), to = text.size() + grown;
-            text.resize(to);
-            for (auto mark = b.strings.marks.rbegin(); mark != b.strings.marks.rend(); ++mark) {
-                const std::size_t run = from - mark->first;
-                std::memmove(text.data() + to - run, text.data() + mark->first, run);
-                to -= run;
-                const std::size_t n = digits(mark->second, buf);
-                to -= n;
-                std::memcpy(text.data() + to, buf, n);
-                from = mark->first;
+        std::vector<formats::opc::DeflatedPiece> pieces(count);
+        // A round of as many blocks as there are threads at a time, so that
+        // only their texts are held: written, given their strings' ids in
+        // the order one pass meets them, deflated and freed.
+        const std::size_t round = std::clamp<std::size_t>(usable_cores(), 1, kMaxThreads);
+        for (std::size_t from = 0; from < count; from += round) {
+            const std::size_t n = std::min(round, count - from);
+            auto failed = run_parallel_jobs(n, kMaxThreads, [&](std::size_t i) {
+                Block& b = parts[from + i];
+                b.text.reserve(room);
+                CellWriter cells{workbook, sheet_index, sheet, state, style_count, b.text, &b.strings};
+                write_rows(b.first, b.last, cells);
+                b.needs_full_recalc = cells.needs_full_recalc;
+                b.dynamic_arrays = cells.dynamic_arrays;
+            });
+            // A block that threw ran out of memory.
+            if (!failed.empty()) throw std::bad_alloc();
+            for (std::size_t k = from; k < from + n; ++k) {
+                Block& b = parts[k];
+                for (const SharedText& text : b.strings.texts) b.ids.push_back(state.strings.add(*text));
+                state.strings.uses += b.strings.uses - b.strings.texts.size();
+                state.needs_full_recalc = state.needs_full_recalc || b.needs_full_recalc;
+                state.dynamic_arrays = state.dynamic_arrays || b.dynamic_arrays;
             }
-        });
-        if (!failed.empty()) throw std::bad_alloc();
-        return texts;
+            failed = run_parallel_jobs(n, kMaxThreads, [&](std::size_t i) {
+                Block& b = parts[from + i];
+                fill_string_ids(b.text, b.strings, b.ids);
+                auto piece = formats::opc::deflate_entry_piece(b.text, false);
+                // Swapped out, not assigned: a moved-in empty string keeps the room.
+                std::string().swap(b.text);
+                b.strings = BlockStrings{};
+                if (!piece) throw std::bad_alloc();  // deflate fails only for want of memory
+                pieces[from + i] = std::move(*piece);
+            });
+            if (!failed.empty()) throw std::bad_alloc();
+        }
+        return pieces;
+    }
+
+    // The strings' ids put in at their marks, in place from the back: the
+    // text grows by the ids' digits and each run between two marks moves once.
+    static void fill_string_ids(std::string& text, const BlockStrings& strings, const std::vector<std::uint32_t>& ids) {
+        const auto digits = [&](std::uint32_t local, char* buf) {
+            return static_cast<std::size_t>(std::to_chars(buf, buf + 12, ids[local]).ptr - buf);
+        };
+        char buf[12];
+        std::size_t grown = 0;
+        for (const auto& mark : strings.marks) grown += digits(mark.second, buf);
+        std::size_t from = text.size(), to = text.size() + grown;
+        text.resize(to);
+        for (auto mark = strings.marks.rbegin(); mark != strings.marks.rend(); ++mark) {
+            const std::size_t run = from - mark->first;
+            std::memmove(text.data() + to - run, text.data() + mark->first, run);
+            to -= run;
+            const std::size_t n = digits(mark->second, buf);
+            to -= n;
+            std::memcpy(text.data() + to, buf, n);
+            from = mark->first;
+        }
     }
 };
 
@@ -756,7 +774,7 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     // Rows written in blocks follow the text so far as pieces of the part;
     // what comes after them is a piece of its own.
     out += "<sheetData>";
-    std::vector<std::string> pieces = rows.write(out);
+    std::vector<formats::opc::DeflatedPiece> pieces = rows.write(out);
     std::string head;
     if (!pieces.empty()) head = std::exchange(out, std::string());
     out += "</sheetData>";
@@ -1005,8 +1023,12 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
         package.add_part(part, std::string(x::kWorksheetContentType), std::move(out));
         return;
     }
-    pieces.push_back(std::move(out));
-    package.add_part(part, std::string(x::kWorksheetContentType), std::move(head), std::move(pieces));
+    auto opening = formats::opc::deflate_entry_piece(head, false);
+    auto closing = formats::opc::deflate_entry_piece(out, true);
+    if (!opening || !closing) throw std::bad_alloc();  // as a block's deflate
+    pieces.insert(pieces.begin(), std::move(*opening));
+    pieces.push_back(std::move(*closing));
+    package.add_deflated_part(part, std::string(x::kWorksheetContentType), std::move(pieces));
 }
 
 }  // namespace kg::sheet::io
