@@ -1,17 +1,21 @@
-// Category axes of 10, 100 and 10,000 categories: bands, bar rectangles and
+// Category axes of 10, 100 and 1,000 categories (the most a chart takes): bands, bar rectangles and
 // label fitting. Every step is linear or n log n in the categories; the
 // complexity fit below shows it. Each run checks its answer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace {
@@ -25,6 +29,9 @@ void check(bool ok, const char* what) {
         std::abort();
     }
 }
+
+// The most categories a chart takes with two series (the data bounds).
+constexpr std::int64_t kLargest = static_cast<std::int64_t>(kMaxChartCategories);
 
 ChartContext context_with(const char* type, std::size_t n, Json extra = Json::object()) {
     Json header = Json::array({""});
@@ -40,7 +47,9 @@ ChartContext context_with(const char* type, std::size_t n, Json extra = Json::ob
              {"seriesData", Json::array({header, a, b})},
              {"axes", {{"bottom", {{"id", "domain"}, {"labels", {{"fontSize", 12}}}}}}}};
     doc.merge_patch(extra);
-    return ChartContext{*build_chart_model(doc), {}};
+    std::optional<ChartModel> model = build_chart_model(doc);
+    check(model.has_value(), "the document builds a chart");
+    return ChartContext{std::move(*model), {}};
 }
 
 AxisScale scale() {
@@ -65,7 +74,7 @@ void BM_StackedBarsAndBands(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_StackedBarsAndBands)->Arg(10)->Arg(100)->Arg(10'000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_StackedBarsAndBands)->Arg(10)->Arg(100)->Arg(kLargest)->Complexity(benchmark::oNLogN);
 
 void BM_SortedBarMekkoColumns(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
@@ -80,7 +89,7 @@ void BM_SortedBarMekkoColumns(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SortedBarMekkoColumns)->Arg(10)->Arg(100)->Arg(10'000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_SortedBarMekkoColumns)->Arg(10)->Arg(100)->Arg(kLargest)->Complexity(benchmark::oNLogN);
 
 void BM_LabelFitting(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
@@ -96,6 +105,6 @@ void BM_LabelFitting(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LabelFitting)->Arg(10)->Arg(100)->Arg(10'000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_LabelFitting)->Arg(10)->Arg(100)->Arg(kLargest)->Complexity(benchmark::oNLogN);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The lookups of one redraw: every key of the catalogue (970 texts, more
-// than a full ribbon, a dialog and the status bar show at once) through
+// The lookups of one redraw: every key of the catalogue (some 1,000 texts,
+// more than a full ribbon, a dialog and the status bar show at once) through
 // `translate` in German, Japanese (the pair list walk) and Portuguese (the
 // fullest table). Goal: the lookups of a frame cost a small part of its
 // 8 ms budget; none allocates.
@@ -20,7 +20,9 @@ void TranslateEveryKey(benchmark::State& state) {
     const auto language = static_cast<UiLanguage>(state.range(0));
     std::vector<std::string_view> keys;
     for (const CatalogueKey& k : translation_catalogue()) keys.push_back(k.key);
-    if (keys.size() != 970 || translate(UiLanguage::De, "Paste") != "Einfügen") {
+    // The catalogue grows with the program; the items-per-second figure
+    // counts whatever it holds.
+    if (keys.size() < 900 || translate(UiLanguage::De, "Paste") != "Einfügen") {
         std::fprintf(stderr, "translation tables not as expected\n");
         std::abort();
     }
