@@ -45,7 +45,7 @@ TEST(DragGhosts, TheUnionBoxOfWhatEachHandleMoves) {
         {AxisBreakMoveTarget{{}, "2"}, {"axisBreak-"}, std::nullopt},
         {LevelLineTarget{{}, "g", false, false}, {}, chart::Rect{0, 400, 100, 1}},
         {LevelLineTarget{{}, "g", true, false}, {}, chart::Rect{100, 395, 20, 10}},
-        {AnnotationTarget{{}, "a1", 0, 0, false}, {}, chart::Rect{10, 500, 85, 95}},  // a12 contains a1
+        {AnnotationTarget{{}, "a1", 0, 0, false}, {}, chart::Rect{10, 500, 30, 15}},  // not a12's pill
         {AnnotationTarget{{}, "", 0, 0, false}, {}, std::nullopt},
         {BarGapTarget{}, {"dataLabel-1-3"}, std::nullopt},
     };

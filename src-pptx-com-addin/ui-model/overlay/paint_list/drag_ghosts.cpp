@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
 
@@ -20,8 +22,15 @@ std::optional<std::string> moved_break_key(const std::vector<std::string>& selec
     return std::nullopt;
 }
 
-bool is_annotation_part(const std::string& id, const std::string& annotation) {
-    return id.starts_with(kGhostAnnotation) && id.find(annotation) != std::string::npos;
+// The head every drawn part of one annotation's id starts with:
+// "annotation-<key>-". The key with its dashes on both sides, so that the
+// parts of "cagr-1" are not also those of "cagr-10" or "xcagr-1".
+std::string annotation_parts_head(std::string_view key) {
+    return std::string(kGhostAnnotation) + std::string(key) + "-";
+}
+
+bool is_annotation_part(const std::string& id, std::string_view key) {
+    return id.starts_with(annotation_parts_head(key));
 }
 
 // A polyline cut at every point with a NaN coordinate; runs of one point dropped.
@@ -51,7 +60,7 @@ std::optional<chart::Rect> ghost_outlines_elements(const HandleTarget& handle, c
         return union_of_boxes(boxes_with_ids(elements, selected));
     if (const auto* t = std::get_if<AnnotationTarget>(&handle)) {
         if (t->element_id.empty()) return std::nullopt;
-        return union_of_boxes(annotation_boxes_containing(elements, t->element_id));
+        return union_of_boxes(annotation_boxes_containing(elements, annotation_parts_head(t->element_id)));
     }
     if (const auto* t = std::get_if<LevelLineTarget>(&handle)) {
         const std::string prefix = std::string("annotation-hll-") + (t->label ? "label-" : "line-") + t->line_id + "-";
