@@ -121,12 +121,6 @@ void direction_candidates(const PlacementContext& context, std::size_t label, st
     }
 }
 
-// At least lo, then at most hi; NaN takes the lower bound.
-double clamp_into(double v, double lo, double hi) {
-    const double low = v >= lo ? v : lo;
-    return low <= hi ? low : hi;
-}
-
 void container_candidates(const PlacementContext& context, std::size_t label, std::uint64_t attempt,
                           const std::optional<LabelCandidate>& hint, std::vector<LabelCandidate>& out) {
     const FreeLabelState& state = context.states[label];

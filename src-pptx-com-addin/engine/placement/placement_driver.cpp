@@ -23,12 +23,6 @@ Result<AttemptResult> guarded_attempt(const PlacementContext& context, std::uint
     }
 }
 
-// At least lo, then at most hi; NaN keeps the bound.
-double clamp_stored(double v, double lo, double hi) {
-    const double low = v >= lo ? v : lo;
-    return low <= hi ? low : hi;
-}
-
 using AttemptSlots = std::vector<std::optional<Result<AttemptResult>>>;
 
 // One attempt per slot, in slot order, on the engine's placement threads;
@@ -140,8 +134,8 @@ std::vector<LabelCandidate> fixed_label_positions(std::span<const FreeLabelState
         if (!stored_offsets[i]) continue;
         const FreeLabelState& s = states[i];
         const double hw = s.size.width / 2, hh = s.size.height / 2;
-        const LabelPoint c{clamp_stored(s.anchor.x + stored_offsets[i]->first, hw, canvas_size.width - hw),
-                           clamp_stored(s.anchor.y + stored_offsets[i]->second, hh, canvas_size.height - hh)};
+        const LabelPoint c{clamp_into(s.anchor.x + stored_offsets[i]->first, hw, canvas_size.width - hw),
+                           clamp_into(s.anchor.y + stored_offsets[i]->second, hh, canvas_size.height - hh)};
         fixed[i] = {c, box_around({c.x + s.box_offset.x, c.y + s.box_offset.y}, s.size), CandidateSlot::Free};
     }
     return fixed;

@@ -15,6 +15,11 @@ LabelBox box_of(const Rect& rect) { return {rect.x, rect.y, rect.right(), rect.b
 
 Rect rect_of(const LabelBox& box) { return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}; }
 
+double clamp_into(double v, double lo, double hi) {
+    const double low = v >= lo ? v : lo;
+    return low <= hi ? low : hi;
+}
+
 LabelCandidate clamp_free_label(const PlacementContext& context, std::size_t label, bool apply, double dx, double dy) {
     const FreeLabelState& state = context.states[label];
     LabelPoint position = state.anchor;

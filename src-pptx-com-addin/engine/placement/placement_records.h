@@ -374,6 +374,10 @@ struct PlacementContext {
     const PlacementStage& stage_of(std::size_t label) const { return profile->stage_for(states[label].kind); }
 };
 
+// v at least lo, then at most hi (hi wins when the bounds cross); a NaN v
+// takes lo, so an unreadable position still lands inside the range.
+double clamp_into(double v, double lo, double hi);
+
 // The label's candidate at its anchor plus (dx, dy), the offset clamped to
 // the stage's reach (horizontally max_offset, vertically max_offset_y or
 // max_offset), slot Free, when `apply` is set; at the anchor with slot
