@@ -104,28 +104,30 @@ const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
 
 std::span<const LayoutSpaceRequest> layout_space_requests() { return kTable; }
 
+std::vector<std::size_t> applying_space_request_rows(std::span<const LayoutSpaceRequest> table,
+                                                     const ChartContext& context, bool include_arrows) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!include_arrows && table[i].name.find("arrow") != std::string_view::npos) continue;
+        if (table[i].applies(context)) rows.push_back(i);
+    }
+    return rows;
+}
+
+std::vector<std::size_t> applying_space_request_rows(const ChartContext& context, bool include_arrows) {
+    return applying_space_request_rows(layout_space_requests(), context, include_arrows);
+}
+
 ClaimsMap apply_space_request_table(std::span<const LayoutSpaceRequest> table, const SpaceRequestInput& input,
                                     bool include_arrows) {
     ClaimsMap claims;
-    const ChartContext& context = *input.metrics.context;
-    for (const LayoutSpaceRequest& row : table) {
-        if (!include_arrows && row.name.find("arrow") != std::string_view::npos) continue;
-        if (row.applies(context) && row.request) row.request(input, claims);
-    }
+    for (const std::size_t i : applying_space_request_rows(table, *input.metrics.context, include_arrows))
+        if (table[i].request) table[i].request(input, claims);
     return claims;
 }
 
 ClaimsMap apply_layout_space_requests(const SpaceRequestInput& input, bool include_arrows) {
-    return apply_space_request_table(kTable, input, include_arrows);
-}
-
-std::vector<std::size_t> applying_space_request_rows(const ChartContext& context, bool include_arrows) {
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < kTable.size(); ++i) {
-        if (!include_arrows && kTable[i].name.find("arrow") != std::string_view::npos) continue;
-        if (kTable[i].applies(context)) rows.push_back(i);
-    }
-    return rows;
+    return apply_space_request_table(layout_space_requests(), input, include_arrows);
 }
 
 std::vector<std::string> unserved_space_requests(const ChartContext& context) {

@@ -54,8 +54,11 @@ ClaimsMap apply_space_request_table(std::span<const LayoutSpaceRequest> table, c
                                     bool include_arrows);
 
 // The rows that take part in a run for this chart (not skipped, predicate
-// true), by row number.
+// true), by row number; the runner takes these rows in this order.
 std::vector<std::size_t> applying_space_request_rows(const ChartContext& context, bool include_arrows);
+// The same over any table.
+std::vector<std::size_t> applying_space_request_rows(std::span<const LayoutSpaceRequest> table,
+                                                     const ChartContext& context, bool include_arrows);
 
 // Names of the rows without a request whose predicate holds, sorted.
 std::vector<std::string> unserved_space_requests(const ChartContext& context);
