@@ -46,8 +46,5 @@ public:
 // answers, zenity's file selection when zenity is installed and a display
 // to show it on (run with its arguments as a list); none otherwise.
 FileDialogs& machine_file_dialogs();
-// Dialogs that are never shown (every pick is none, not shown): a window
-// run by a script or a test.
-FileDialogs& no_file_dialogs();
 
 }  // namespace kg::platform
