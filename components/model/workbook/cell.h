@@ -153,8 +153,15 @@ public:
     static constexpr std::size_t kBlock = 256;
     // As shared_formula_follower.
     SharedFormula make(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset, bool legacy = false);
+    // The same with its text known already (a file's text of the cell):
+    // `text` must be the printer's text of the moved tree. Kept as it
+    // stands, so reading it prints nothing.
+    SharedFormula make_with_text(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                                 std::string_view text, bool legacy = false);
 
 private:
+    Formula* next();  // the next unused record, in a new block when this one is full
+
     std::shared_ptr<Formula[]> block_;
     std::size_t used_ = kBlock;
 };
