@@ -1,9 +1,9 @@
 // Editing and writing Office Open XML packages: the half of `Package` that
 // the simulated presentation application and the tests use to build and
-// patch files. The product reads packages and never writes one through
-// this class (its spreadsheet packages have their own writer), so these
-// members live in a library of their own, `formats_opc_edit`, that only
-// tests, simulators and tools link.
+// patch files. No product library builds or writes a package through this
+// class (the spreadsheet's packages have their own reader and writer), so
+// these members live in a library of their own, `formats_opc_edit`, that
+// only tests, simulators and tools link.
 #include <set>
 
 #include "base/ascii_text.h"
