@@ -1,5 +1,6 @@
 // Building formulas from typed text or from trees, getting their trees, and
 // printing a rewritten formula's text when it is first read.
+#include <algorithm>
 #include <mutex>
 #include <variant>
 
@@ -90,8 +91,9 @@ SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t
 }
 
 Formula* SharedFormulaFollowers::next() {
-    if (used_ == kBlock) {
-        block_ = std::make_shared<Formula[]>(kBlock);
+    if (used_ == size_) {
+        size_ = size_ == 0 ? kFirstBlock : std::min(kBlock, size_ * 2);
+        block_ = std::make_shared<Formula[]>(size_);
         used_ = 0;
     }
     return &block_[used_++];
