@@ -230,7 +230,10 @@ std::optional<std::string> refused_control_params(std::string_view method, const
     static const ParamSpec kModifiers[] = {{"alt", Param::Flag}, {"ctrl", Param::Flag}, {"shift", Param::Flag}, {"cmd", Param::Flag}};
     if (params.is_object())
         for (const auto& [key, value] : params.items()) {
-            const auto named = [&key](const ParamSpec& p) { return p.name == key; };
+            // A structured binding is not captured by name (clang 14, the
+            // fuzz build's compiler, refuses it): the lambda takes a view.
+            const std::string_view wanted = key;
+            const auto named = [wanted](const ParamSpec& p) { return p.name == wanted; };
             const ParamSpec* spec = nullptr;
             if (const auto it = std::find_if(found->params.begin(), found->params.end(), named); it != found->params.end())
                 spec = &*it;
