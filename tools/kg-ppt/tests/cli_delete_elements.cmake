@@ -106,3 +106,39 @@ pie_label_boxes(pie_deleted.pptx _after)
 if(_after MATCHES "seriesLabel-1@" OR NOT _after MATCHES "dataLabel-0-0@")
   message(FATAL_ERROR "after Delete the labels are ${_after}")
 endif()
+
+# An arrow annotation is deleted through any of its drawn parts: a click on
+# the value inside a CAGR arrow's pill selects that text
+# ("annotation-c-1-text-percentage", its part name holding a dash as the
+# arrow's key does), and Delete removes the arrow.
+expect_run(ARGS new arrow.pptx EXIT 0)
+expect_run(ARGS insert arrow.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+deck_charts(charts arrow.pptx)
+string(JSON arrow_ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set arrow.pptx ${arrow_ref} [=[annotations.cagrs.c-1={"start":0,"end":1}]=] EXIT 0)
+# The value's text lies at 343.8, 138.8 pt (20.8 x 9 pt).
+file(WRITE delete_arrow.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 354, "y": 143.3, "state": true}
+{"action": "wait", "ms": 600}
+{"action": "key", "key": "Delete"}
+{"action": "wait", "ms": 50, "state": true}
+]=])
+run_drag(arrow.pptx delete_arrow.jsonl arrow_deleted.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 3 _clicked)
+string(JSON _selected GET "${_clicked}" state korvagraph_selection element_keys 0)
+if(NOT _selected STREQUAL "annotation-c-1-text-percentage")
+  message(FATAL_ERROR "the click selected ${_selected}, not the arrow's value:\n${_clicked}")
+endif()
+list(GET _replies 6 _after)
+string(JSON _keys GET "${_after}" state overlay last_delete keys)
+if(NOT _keys STREQUAL "[ \"c-1\" ]")
+  message(FATAL_ERROR "Delete did not delete the arrow: ${_after}")
+endif()
+deck_charts(charts arrow_deleted.pptx)
+string(JSON _arrows LENGTH "${charts}" charts 0 document annotations cagrs)
+if(NOT _arrows EQUAL 0)
+  message(FATAL_ERROR "the saved chart still has its arrow")
+endif()
