@@ -2,9 +2,10 @@
 #
 # Configure-time check of the link graph: no static library declared in the
 # given folders links, directly or through other libraries, a simulator of
-# another program (a library whose sources lie below sim/). The
-# simulators stand in for the programs the product runs inside; only tests,
-# benchmarks, fuzz targets and tools/ link them.
+# another program (a library whose sources lie below sim/), or a test-support
+# library (target property KG_TEST_SUPPORT). The simulators stand in for the
+# programs the product runs inside; only tests, benchmarks, fuzz targets,
+# tools/ and the simulators link them and the test support.
 
 # The static libraries declared in a folder of the source tree and the
 # folders below it; the link closure comes from cmake/KgDepsCheck.cmake.
@@ -21,8 +22,17 @@ function(kg_check_no_simulator_links)
   foreach(_folder IN LISTS ARGN)
     kg_folder_static_libraries("${_folder}" _targets)
     foreach(_t IN LISTS _targets)
+      get_target_property(_own_support ${_t} KG_TEST_SUPPORT)
+      if(_own_support)
+        continue()
+      endif()
       _kg_link_closure(${_t} _linked)
       foreach(_l IN LISTS _linked)
+        get_target_property(_support ${_l} KG_TEST_SUPPORT)
+        if(_support)
+          message(FATAL_ERROR "library ${_t} (${_folder}) links the test support ${_l}, directly or through another "
+                              "library: only tests, simulators, benchmarks, fuzz targets and tools/ may link it")
+        endif()
         get_target_property(_dir ${_l} SOURCE_DIR)
         string(FIND "${_dir}/" "${_sim_root}" _at)
         if(_at EQUAL 0)

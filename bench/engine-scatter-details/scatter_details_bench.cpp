@@ -1,8 +1,8 @@
 // The scatter details (bottom axis, markers, placed point labels) of bubble
 // charts with N labelled points in five series on the default 800 x 450
-// canvas, laid out once with the measured chart paddings. Each run checks
-// its answer: one marker per point, min(N, 200) shown labels, every
-// coordinate finite, the same elements in every iteration.
+// canvas, laid out once with the built-in width estimate. Each run checks its
+// answer: one marker per point, min(N, 200) shown labels, every coordinate
+// finite, the same elements in every iteration.
 //
 // Goal: the default bubble chart within one frame (16 ms); 1,000 points,
 // the most a chart document holds, within a few seconds. Measured on the
@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
-#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 #include "src-pptx-com-addin/engine/scatter_details/scatter_details.h"
 
 namespace {
@@ -42,11 +42,7 @@ Json bubble_with_points(std::size_t count) {
 void BM_ScatterDetails(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const Json document = bubble_with_points(count);
-    ChartContext context{*build_chart_model(document), {}};
-    ChartPaddings paddings = measured_chart_paddings(context);
-    ChartLayout layout{std::move(context)};
-    layout.paddings = std::move(paddings);
-    settle_value_scales(layout);
+    const ChartLayout layout = layout_with_estimates(*build_chart_model(document));
     text::TextMetrics metrics;
     metrics.context = &layout.context;
     const std::size_t points = count == 0 ? 5 : count;

@@ -9,18 +9,9 @@ namespace kg::formats::opc {
 
 namespace {
 
-constexpr std::string_view kContentTypesName = "[Content_Types].xml";
-constexpr std::string_view kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
-constexpr std::string_view kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 Error bad(std::string message) { return {"bad_package", std::move(message)}; }
 
-std::string extension_of(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-    return ascii_lower(name.substr(dot + 1));
-}
 
 // Percent-escapes in targets ("%20") stand for their byte.
 std::string unescape(std::string_view s) {
@@ -114,45 +105,16 @@ std::optional<std::string> resolve_target(std::string_view source, std::string_v
 
 bool is_fragment_target(std::string_view target) { return !target.empty() && target.front() == '#'; }
 
+std::string part_extension(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    return ascii_lower(name.substr(dot + 1));
+}
+
 const Part* Package::part(std::string_view name) const {
     const auto it = index_.find(ascii_lower(name));
     return it == index_.end() ? nullptr : &parts_[it->second];
-}
-
-void Package::put_part(Part part) {
-    auto [it, added] = index_.try_emplace(ascii_lower(part.name), parts_.size());
-    if (added) {
-        parts_.push_back(std::move(part));
-    } else {
-        parts_[it->second] = std::move(part);
-    }
-}
-
-bool Package::remove_part(std::string_view name) {
-    const auto it = index_.find(ascii_lower(name));
-    if (it == index_.end()) return false;
-    const std::size_t at = it->second;
-    index_.erase(it);
-    parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [key, position] : index_)
-        if (position > at) --position;
-    return true;
-}
-
-std::size_t Package::remove_parts(const std::vector<std::string>& names) {
-    std::set<std::string> wanted;
-    for (const std::string& n : names) wanted.insert(ascii_lower(n));
-    const std::size_t before = parts_.size();
-    std::erase_if(parts_, [&](const Part& p) { return wanted.count(ascii_lower(p.name)) != 0; });
-    if (parts_.size() != before) {
-        index_.clear();
-        for (std::size_t i = 0; i < parts_.size(); ++i) index_.emplace(ascii_lower(parts_[i].name), i);
-    }
-    return before - parts_.size();
-}
-
-void Package::set_default_type(std::string extension, std::string content_type) {
-    defaults_[ascii_lower(extension)] = std::move(content_type);
 }
 
 Result<std::vector<Relationship>> Package::relationships(std::string_view source) const {
@@ -161,24 +123,6 @@ Result<std::vector<Relationship>> Package::relationships(std::string_view source
     if (!p) return std::vector<Relationship>{};
     XmlBudget budget{limits_.xml.max_elements};
     return parse_relationships(name, p->data, limits_, budget);
-}
-
-void Package::set_relationships(std::string_view source, const std::vector<Relationship>& rels) {
-    const std::string name = relationships_part_name(source);
-    if (rels.empty()) {
-        remove_part(name);
-        return;
-    }
-    XmlNode root = XmlNode::element("Relationships");
-    root.set_attribute("xmlns", std::string(kRelationshipsNs));
-    for (const Relationship& r : rels) {
-        XmlNode& e = root.add_child("Relationship");
-        e.set_attribute("Id", r.id);
-        e.set_attribute("Type", r.type);
-        e.set_attribute("Target", r.target);
-        if (r.external) e.set_attribute("TargetMode", "External");
-    }
-    put_part({name, std::string(kRelationshipsType), write_xml(root)});
 }
 
 Result<Package> read_package(std::string_view bytes, const PackageLimits& limits) {
@@ -215,7 +159,7 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
         part.name = "/" + e.name;
         if (const auto it = overrides.find(ascii_lower(part.name)); it != overrides.end()) {
             part.content_type = it->second;
-        } else if (const auto d = pkg.defaults_.find(extension_of(part.name)); d != pkg.defaults_.end()) {
+        } else if (const auto d = pkg.defaults_.find(part_extension(part.name)); d != pkg.defaults_.end()) {
             part.content_type = d->second;
         } else {
             return bad("part " + part.name + " has no content type");
@@ -246,38 +190,6 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
         }
     }
     return pkg;
-}
-
-Result<std::string> write_package(const Package& pkg) {
-    XmlNode types = XmlNode::element("Types");
-    types.set_attribute("xmlns", std::string(kContentTypesNs));
-    std::map<std::string, std::string> defaults = pkg.default_types();
-    defaults.emplace("rels", std::string(kRelationshipsType));
-    defaults.emplace("xml", "application/xml");
-    for (const auto& [ext, type] : defaults) {
-        XmlNode& d = types.add_child("Default");
-        d.set_attribute("Extension", ext);
-        d.set_attribute("ContentType", type);
-    }
-    std::map<std::string, std::string> overrides;
-    for (const Part& p : pkg.parts()) {
-        const auto d = defaults.find(extension_of(p.name));
-        if (d == defaults.end() || d->second != p.content_type) overrides[p.name] = p.content_type;
-    }
-    for (const auto& [name, type] : overrides) {
-        XmlNode& o = types.add_child("Override");
-        o.set_attribute("PartName", name);
-        o.set_attribute("ContentType", type);
-    }
-    std::vector<ZipEntry> entries;
-    entries.push_back({std::string(kContentTypesName), write_xml(types)});
-    for (const Part& p : pkg.parts()) {
-        if (p.name.size() < 2 || p.name.front() != '/') return Error{"bad_package", "part name " + p.name + " is not absolute"};
-        entries.push_back({p.name.substr(1), p.data});
-    }
-    auto zip = write_zip(entries);
-    if (!zip) return bad(zip.error().message);
-    return zip;
 }
 
 }  // namespace kg::formats::opc

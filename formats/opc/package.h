@@ -3,6 +3,11 @@
 // they were, so a part this system does not model is written back unchanged;
 // writing regenerates only [Content_Types].xml, deterministically.
 //
+// Editing and writing (the members marked below and `write_package`) are
+// defined in the library `formats_opc_edit` (tests/support/), which only
+// tests, simulators and tools link: no product library builds a package
+// through this class.
+//
 // Reading refuses, with a message naming the part: a damaged or hostile zip
 // (zip.h), a missing or malformed [Content_Types].xml, a part without a
 // content type, a malformed relationships part (bad XML, a relationship
@@ -57,6 +62,12 @@ class Package {
 public:
     const std::vector<Part>& parts() const { return parts_; }
     const Part* part(std::string_view name) const;  // ASCII case ignored
+
+    // The relationships of a part ("/" for the package's own), from its
+    // relationships part; none when it has none.
+    Result<std::vector<Relationship>> relationships(std::string_view source) const;
+
+    // ---- editing (formats_opc_edit)
     // Adds the part or replaces the one of the same name (kept in its place).
     void put_part(Part part);
     bool remove_part(std::string_view name);
@@ -66,12 +77,8 @@ public:
 
     // Content types by file extension (lower case) used where a part has no
     // override of its own.
-    const std::map<std::string, std::string>& default_types() const { return defaults_; }
+    const std::map<std::string, std::string>& default_types() const;
     void set_default_type(std::string extension, std::string content_type);
-
-    // The relationships of a part ("/" for the package's own), from its
-    // relationships part; none when it has none.
-    Result<std::vector<Relationship>> relationships(std::string_view source) const;
     // Writes the source's relationships part (removed when the list is empty).
     void set_relationships(std::string_view source, const std::vector<Relationship>& rels);
 
@@ -89,6 +96,7 @@ private:
 
 // Errors: "bad_package" (and the zip's or XML's message within it).
 Result<Package> read_package(std::string_view bytes, const PackageLimits& limits = {});
+// (formats_opc_edit)
 Result<std::string> write_package(const Package& package);
 
 // The relationships part of a source part: "/" -> "/_rels/.rels",
@@ -102,6 +110,13 @@ std::optional<std::string> resolve_target(std::string_view source, std::string_v
 // source part's own document): it names no other part and stays as written.
 bool is_fragment_target(std::string_view target);
 
+// A part name's extension after its last dot, lower-cased ("" when none):
+// the key of the content-type defaults.
+std::string part_extension(std::string_view name);
+
 inline constexpr std::string_view kRelationshipsType = "application/vnd.openxmlformats-package.relationships+xml";
+inline constexpr std::string_view kContentTypesName = "[Content_Types].xml";
+inline constexpr std::string_view kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+inline constexpr std::string_view kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 }  // namespace kg::formats::opc

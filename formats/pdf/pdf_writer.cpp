@@ -120,37 +120,13 @@ const std::array<std::string, 256>& channel_texts() {
     return table;
 }
 
-void put_color(std::string& out, PdfColor color, bool stroke) {
-    const auto& texts = channel_texts();
-    out += texts[color & 0xFF];
-    out += ' ';
-    out += texts[(color >> 8) & 0xFF];
-    out += ' ';
-    out += texts[(color >> 16) & 0xFF];
-    out += stroke ? " RG" : " rg";
-}
-
-void put_dash(std::string& out, const std::vector<float>& dash) {
-    const std::size_t n = std::min<std::size_t>(dash.size(), 8);
-    bool any_positive = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!finite(dash[i])) return;
-        if (std::round(std::max(dash[i], 0.0f) * 1000.0) > 0) any_positive = true;
-    }
-    if (!any_positive) return;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) out += ' ';
-        put_num(out, std::max(dash[i], 0.0f));
-    }
-}
-
 // "r g b RG\nw w [dash] 0 d": the colour, width and dash of a line.
 void put_line_style(std::string& out, PdfColor color, float width, const std::vector<float>& dash) {
-    put_color(out, color, true);
+    out += pdf_color_op(color, true);
     out += '\n';
     put_width(out, width);
     out += " w [";
-    put_dash(out, dash);
+    out += pdf_dash_array(dash);
     out += "] 0 d";
 }
 
@@ -167,7 +143,7 @@ bool points_finite(const std::vector<PdfPoint>& points) {
 }
 
 void put_stroke(std::string& out, const PdfStroke& stroke, bool round_joins) {
-    put_color(out, stroke.color, true);
+    out += pdf_color_op(stroke.color, true);
     out += '\n';
     put_width(out, stroke.width);
     out += round_joins ? " w [] 0 d 1 j\n" : " w [] 0 d\n";
@@ -424,14 +400,31 @@ std::string pdf_number(double value) {
 }
 
 std::string pdf_color_op(PdfColor color, bool stroke) {
+    const auto& texts = channel_texts();
     std::string out;
-    put_color(out, color, stroke);
+    out.reserve(20);
+    out += texts[color & 0xFF];
+    out += ' ';
+    out += texts[(color >> 8) & 0xFF];
+    out += ' ';
+    out += texts[(color >> 16) & 0xFF];
+    out += stroke ? " RG" : " rg";
     return out;
 }
 
 std::string pdf_dash_array(const std::vector<float>& dash) {
     std::string out;
-    put_dash(out, dash);
+    const std::size_t n = std::min<std::size_t>(dash.size(), 8);
+    bool any_positive = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!finite(dash[i])) return out;
+        if (std::round(std::max(dash[i], 0.0f) * 1000.0) > 0) any_positive = true;
+    }
+    if (!any_positive) return out;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) out += ' ';
+        put_num(out, std::max(dash[i], 0.0f));
+    }
     return out;
 }
 
@@ -632,7 +625,7 @@ bool PdfPage::content_full() const { return content.size() > kMaxContentBytes; }
 void PdfPage::fill_rect(float x, float y, float w, float h, PdfColor color) {
     if (observer) observer->fill_rect(x, y, w, h, color);
     if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !finite(x) || !finite(y) || content_full()) return;
-    put_color(content, color, false);
+    content += pdf_color_op(color, false);
     content += '\n';
     put_rect(content, x, y, w, h, height);
     content += " f\n";
@@ -641,7 +634,7 @@ void PdfPage::fill_rect(float x, float y, float w, float h, PdfColor color) {
 void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color) {
     if (observer) observer->stroke_rect(x, y, w, h, line_width, color);
     if (!finite(x) || !finite(y) || !finite(w) || !finite(h) || content_full()) return;
-    put_color(content, color, true);
+    content += pdf_color_op(color, true);
     content += '\n';
     put_width(content, line_width);
     content += " w [] 0 d\n";
@@ -676,7 +669,7 @@ void PdfPage::draw_polygon(const std::vector<PdfPoint>& points, std::optional<Pd
     if (observer) observer->draw_polygon(points, fill, stroke);
     if (points.size() < 2 || (!fill && !stroke.present) || !points_finite(points) || content_full()) return;
     if (fill) {
-        put_color(content, *fill, false);
+        content += pdf_color_op(*fill, false);
         content += '\n';
     }
     if (stroke.present) put_stroke(content, stroke, true);
@@ -693,7 +686,7 @@ void PdfPage::draw_circle(float cx, float cy, float radius, std::optional<PdfCol
         return;
     }
     if (fill) {
-        put_color(content, *fill, false);
+        content += pdf_color_op(*fill, false);
         content += '\n';
     }
     if (stroke.present) put_stroke(content, stroke, false);
@@ -741,7 +734,7 @@ void PdfPage::draw_text(float x, float baseline, float size, const PdfTextFont& 
     const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;
     const double s = finite(angle) && angle != 0 ? std::sin(static_cast<double>(angle)) : 0.0;
     content += "BT\n";
-    put_color(content, color, false);
+    content += pdf_color_op(color, false);
     content += "\n/F";
     char buf[8];
     content.append(buf, std::to_chars(buf, buf + sizeof buf, font + 1).ptr);
@@ -772,7 +765,7 @@ void PdfPage::draw_shaped_line(float x, float baseline, float size, PdfColor col
     // order through the glyphs' places (a right-to-left run is drawn right
     // to left, so its first character is its rightmost glyph).
     content += "BT\n";
-    put_color(content, color, false);
+    content += pdf_color_op(color, false);
     content += '\n';
     put_num(content, c);
     content += ' ';

@@ -21,9 +21,7 @@ WideSpan wide_span(const SheetArea& r, const CellKey& cell) { return WideSpan{r.
 
 }  // namespace
 
-namespace {
-
-void classify_into(std::span<const Area> areas, ClassifiedReferences& out) {
+void classify_references(std::span<const Area> areas, ClassifiedReferences& out) {
     out.cells.clear();
     out.column_spans.clear();
     out.wide_spans.clear();
@@ -44,6 +42,8 @@ void classify_into(std::span<const Area> areas, ClassifiedReferences& out) {
     sort_unique(out.wide_spans);
 }
 
+namespace {
+
 // One buffer per thread: registering a formula allocates nothing for it.
 ClassifiedReferences& scratch_classified() {
     thread_local ClassifiedReferences buffer;
@@ -54,7 +54,7 @@ ClassifiedReferences& scratch_classified() {
 
 ClassifiedReferences classify_references(std::span<const Area> areas) {
     ClassifiedReferences out;
-    classify_into(areas, out);
+    classify_references(areas, out);
     return out;
 }
 
@@ -68,7 +68,7 @@ namespace {
 // Registers a cell the graph does not hold yet.
 void add_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
     ClassifiedReferences& refs = scratch_classified();
-    classify_into(std::span<const Area>(references.areas.begin(), references.areas.size()), refs);
+    classify_references(std::span<const Area>(references.areas.begin(), references.areas.size()), refs);
     for (const CellKey& t : refs.cells) graph.cell_dependents[t].insert(cell);
     for (const SheetColumnSpan& s : refs.column_spans) {
         const SheetColumn key{s.sheet, s.col};
@@ -258,7 +258,7 @@ void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell) {
     const CellReferences old = std::move(found->second);
     graph.precedents.erase(found);
     ClassifiedReferences& refs = scratch_classified();
-    classify_into(std::span<const Area>(old.areas.begin(), old.areas.size()), refs);
+    classify_references(std::span<const Area>(old.areas.begin(), old.areas.size()), refs);
     for (const CellKey& t : refs.cells) {
         const auto it = graph.cell_dependents.find(t);
         if (it == graph.cell_dependents.end()) continue;

@@ -145,6 +145,9 @@ struct ClassifiedReferences {
     std::vector<SheetArea> wide_spans;
 };
 ClassifiedReferences classify_references(std::span<const Area> areas);
+// The same into `out`, its lists replaced: a buffer kept by the caller
+// spares registering a formula any allocation.
+void classify_references(std::span<const Area> areas, ClassifiedReferences& out);
 
 // Rectangles of this many columns or fewer go into column indexes.
 inline constexpr std::uint32_t kNarrowColumns = 64;

@@ -69,7 +69,7 @@ public:
     void compact_if_needed() {
         const std::size_t half = entries_.size() / 2;
         const std::size_t threshold = half < 33 ? 32 : half;
-        if (pending_.size() > 32 || removed_count_ > threshold) compact();
+        if (pending_count() > 32 || removed_count() > threshold) compact();
     }
     void compact() {
         std::vector<Span> next;
@@ -100,7 +100,7 @@ public:
         if (changed) compact();
     }
     // True when no span is live.
-    bool dead() const { return removed_count_ == entries_.size() && pending_.empty(); }
+    bool dead() const { return removed_count() == entries_.size() && pending_count() == 0; }
 
     // Calls visit(span) for every live span whose rows meet [low, high]:
     // the queued ones first, then the sorted ones in order.
@@ -144,10 +144,11 @@ public:
         }
     }
 
-    // ---- for tests and diagnostics
     const std::vector<Span>& entries() const { return entries_; }
+    // Entries flagged removed since the last compaction.
     std::size_t removed_count() const { return removed_count_; }
-    std::size_t pending_count() const { return pending_.size(); }  // repeats counted
+    // Spans queued since the last compaction, repeats counted.
+    std::size_t pending_count() const { return pending_.size(); }
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);

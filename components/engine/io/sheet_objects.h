@@ -102,6 +102,7 @@ void write_cell_ref(JsonWriter& w, const CellRef& c);
 void write_range_ref(JsonWriter& w, const RangeRef& r);
 void write_color(JsonWriter& w, const Color& c);
 void write_style(JsonWriter& w, const Style& s);
+void write_value_json(JsonWriter& w, const Value& v);
 
 inline void write_optional_text(JsonWriter& w, const std::optional<std::string>& s) {
     if (s) w.string(*s); else w.null();

@@ -134,6 +134,15 @@ struct Reader {
         return true;
     }
 
+    // A nested record or colour, read by its own entry; its error is the
+    // whole read's error.
+    template <class T>
+    bool take(kg::Result<T> read, T& out) {
+        if (!read.ok()) return fail(read.error().message);
+        out = std::move(*read);
+        return true;
+    }
+
     template <std::size_t N, class E>
     bool unit_enum(const Json& v, const std::array<std::string_view, N>& names, E& out) {
         std::size_t i = 0;
@@ -187,7 +196,7 @@ struct Reader {
             case 3: return boolean(x, f.italic);
             case 4: return unit_enum(x, kUnderlineNames, f.underline);
             case 5: return boolean(x, f.strike);
-            case 6: return color(x, f.color);
+            case 6: return take(color_from_json_value(x), f.color);
             default: return unit_enum(x, kVertAlignNames, f.vert);
             }
         });
@@ -197,21 +206,22 @@ struct Reader {
         static constexpr std::string_view k[] = {"pattern", "fg", "bg"};
         return record(v, "Fill", k, [&](std::size_t i, const Json& x) {
             if (i == 0) return unit_enum(x, kPatternNames, f.pattern);
-            return color(x, i == 1 ? f.fg : f.bg);
+            return take(color_from_json_value(x), i == 1 ? f.fg : f.bg);
         });
     }
 
     bool border_line(const Json& v, BorderLine& b) {
         static constexpr std::string_view k[] = {"style", "color"};
         return record(v, "BorderLine", k, [&](std::size_t i, const Json& x) {
-            return i == 0 ? unit_enum(x, kBorderStyleNames, b.style) : color(x, b.color);
+            return i == 0 ? unit_enum(x, kBorderStyleNames, b.style) : take(color_from_json_value(x), b.color);
         });
     }
 
     bool borders(const Json& v, Borders& b) {
         static constexpr std::string_view k[] = {"left", "right", "top", "bottom", "diag_down", "diag_up"};
         BorderLine* lines[] = {&b.left, &b.right, &b.top, &b.bottom, &b.diag_down, &b.diag_up};
-        return record(v, "Borders", k, [&](std::size_t i, const Json& x) { return border_line(x, *lines[i]); });
+        return record(v, "Borders", k,
+                      [&](std::size_t i, const Json& x) { return take(border_line_from_json_value(x), *lines[i]); });
     }
 
     bool alignment(const Json& v, Alignment& a) {
@@ -245,17 +255,17 @@ struct Reader {
         static constexpr std::string_view k[] = {"font", "fill", "borders", "align", "num_fmt", "protection"};
         return record(v, "Style", k, [&](std::size_t i, const Json& x) {
             switch (i) {
-            case 0: return font(x, s.font);
-            case 1: return fill(x, s.fill);
-            case 2: return borders(x, s.borders);
-            case 3: return alignment(x, s.align);
+            case 0: return take(font_from_json_value(x), s.font);
+            case 1: return take(fill_from_json_value(x), s.fill);
+            case 2: return take(borders_from_json_value(x), s.borders);
+            case 3: return take(alignment_from_json_value(x), s.align);
             case 4: {
                 std::string code;
                 if (!text(x, code)) return false;
                 s.num_fmt = make_format_code(std::move(code));
                 return true;
             }
-            default: return protection(x, s.protection);
+            default: return take(protection_from_json_value(x), s.protection);
             }
         });
     }

@@ -2,7 +2,9 @@
 // parsed, so errors carry no line and column). A record is an object keyed
 // by field name (entries met in key order, unknown keys dropped, every key
 // required) or an array of its fields in declaration order; an enumeration is
-// a string naming a variant or an object with exactly one key.
+// a string naming a variant or an object with exactly one key. A record's
+// nested records and colours are read by their own entries below, so each
+// may itself take either form.
 #pragma once
 
 #include "base/json.h"

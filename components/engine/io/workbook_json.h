@@ -39,8 +39,4 @@ kg::Result<void> write_workbook_json_to(const Workbook& workbook, const std::fun
 // whose element count is not rows x columns are refused at the value.
 kg::Result<Workbook, JsonReadError> read_workbook_json(std::string_view text);
 
-// One cell value in its tagged form, alone (tests and tools).
-std::string write_value_json(const Value& value);
-kg::Result<Value, JsonReadError> read_value_json(std::string_view text);
-
 }  // namespace kg::sheet::io

@@ -464,11 +464,4 @@ kg::Result<Workbook, JsonReadError> read_workbook_json(std::string_view text) {
     return wb;
 }
 
-kg::Result<Value, JsonReadError> read_value_json(std::string_view text) {
-    JsonReader r(text);
-    Value v;
-    if (!read_value(r, v) || !r.finish()) return r.error();
-    return v;
-}
-
 }  // namespace kg::sheet::io

@@ -43,35 +43,6 @@ public:
         w_.end_array();
     }
 
-    void value(const Value& v) {
-        w_.begin_object();
-        w_.key("t");
-        w_.string(kValueKindNames[static_cast<std::size_t>(v.kind())]);
-        switch (v.kind()) {
-        case ValueKind::Empty: break;
-        case ValueKind::Number: w_.key("v"); w_.f64(v.as_number()); break;
-        case ValueKind::Text: w_.key("v"); w_.string(v.as_text()); break;
-        case ValueKind::Bool: w_.key("v"); w_.boolean(v.as_bool()); break;
-        case ValueKind::Error: w_.key("v"); w_.string(kCellErrorNames[static_cast<std::size_t>(v.as_error())]); break;
-        case ValueKind::Array: {
-            const Array& a = v.as_array();
-            w_.key("v");
-            w_.begin_object();
-            w_.key("rows");
-            w_.u64(a.rows);
-            w_.key("cols");
-            w_.u64(a.cols);
-            w_.key("data");
-            w_.begin_array();
-            for (const Value& e : a.data) value(e);
-            w_.end_array();
-            w_.end_object();
-            break;
-        }
-        }
-        w_.end_object();
-    }
-
     void color(const Color& c) {
         switch (c.kind) {
         case Color::Kind::Auto: w_.string("Auto"); return;
@@ -237,7 +208,7 @@ public:
             w_.key(std::to_string(c));
             w_.begin_object();
             w_.key("value");
-            value(cell.value);
+            write_value_json(w_, cell.value);
             w_.key("formula");
             if (cell.formula) {
                 w_.begin_object();
@@ -476,7 +447,7 @@ public:
                     w_.key("col");
                     w_.u64(at.second);
                     w_.key("value");
-                    value(v);
+                    write_value_json(w_, v);
                     w_.end_object();
                 }
                 w_.end_array();
@@ -674,11 +645,35 @@ kg::Result<void> write_workbook_json_to(const Workbook& workbook, const std::fun
     return {};
 }
 
-std::string write_value_json(const Value& value) {
-    std::string out;
-    JsonWriter w(out);
-    Writer(w).value(value);
-    return out;
+// Every value of the document, cells and array elements alike, in its
+// tagged form: {"t": variant, "v": content}, no "v" for Empty.
+void write_value_json(JsonWriter& w, const Value& v) {
+    w.begin_object();
+    w.key("t");
+    w.string(kValueKindNames[static_cast<std::size_t>(v.kind())]);
+    switch (v.kind()) {
+    case ValueKind::Empty: break;
+    case ValueKind::Number: w.key("v"); w.f64(v.as_number()); break;
+    case ValueKind::Text: w.key("v"); w.string(v.as_text()); break;
+    case ValueKind::Bool: w.key("v"); w.boolean(v.as_bool()); break;
+    case ValueKind::Error: w.key("v"); w.string(kCellErrorNames[static_cast<std::size_t>(v.as_error())]); break;
+    case ValueKind::Array: {
+        const Array& a = v.as_array();
+        w.key("v");
+        w.begin_object();
+        w.key("rows");
+        w.u64(a.rows);
+        w.key("cols");
+        w.u64(a.cols);
+        w.key("data");
+        w.begin_array();
+        for (const Value& e : a.data) write_value_json(w, e);
+        w.end_array();
+        w.end_object();
+        break;
+    }
+    }
+    w.end_object();
 }
 
 }  // namespace kg::sheet::io

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/test_files.h"
+#include "components/engine/io/reader_parts.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/model/workbook/cell.h"
 #include "components/model/workbook/workbook.h"
@@ -203,6 +204,15 @@ TEST(IoWorkbookJson, ReadsEveryFieldBack) {
     EXPECT_EQ(back->csv_delimiter, rich.csv_delimiter);
 }
 
+// One value alone, read by the routine that reads every value of the
+// document.
+kg::Result<Value, JsonReadError> read_value_text(std::string_view text) {
+    JsonReader r(text);
+    Value v;
+    if (!read_value(r, v) || !r.finish()) return r.error();
+    return v;
+}
+
 TEST(IoWorkbookJson, ValueForms) {
     struct Case { const char* text; const char* want; };
     const Case cases[] = {
@@ -227,7 +237,7 @@ TEST(IoWorkbookJson, ValueForms) {
         {R"({"t": "Array", "v": {"rows": 2, "cols": 2, "data": [{"t": "Empty"}]}})", "an array of 2 x 2 values holds 1 elements at line 1 column 68"},
     };
     for (const Case& c : cases) {
-        auto v = read_value_json(c.text);
+        auto v = read_value_text(c.text);
         std::string got;
         if (!v.ok()) {
             got = v.error().text();

@@ -259,11 +259,7 @@ std::optional<std::string> column_autocomplete(const Sheet& sheet, std::uint32_t
 }
 
 const std::vector<Json>& function_catalog() {
-    static const std::vector<Json> catalog = [] {
-        std::vector<Json> out;
-        for (const FunctionCatalogEntry& e : list_function_catalog()) out.push_back(function_catalog_entry_json(e));
-        return out;
-    }();
+    static const std::vector<Json> catalog = list_function_catalog();
     return catalog;
 }
 

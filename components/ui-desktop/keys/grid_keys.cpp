@@ -161,18 +161,19 @@ bool active_cell_is_checkbox(const SpreadsheetUi& ui) {
 }
 
 void open_hyperlink(SpreadsheetUi& ui, std::string_view target) {
-    const LinkTarget checked = check_link_target(target);
-    switch (checked.kind) {
-        case LinkTarget::Kind::Place: {
-            std::string_view reference = checked.text;
-            while (reference.starts_with('#')) reference.remove_prefix(1);
-            (void)execute_command_text_error(ui.engine, "edit.goTo", Json{{"reference", std::string(reference)}});
-            ui.scroll_to_active_cell = true;
-            return;
-        }
-        case LinkTarget::Kind::Outside: open_dialog(ui, "openLink", Json{{"url", checked.text}}); return;
-        case LinkTarget::Kind::Refused: ui.message_box = {"Hyperlink", checked.text}; return;
+    // An outside address is opened only once the user agrees: the dialog's
+    // OK runs link.open. A place in the workbook, or a refusal, is the
+    // command's at once.
+    if (const LinkTarget checked = check_link_target(target); checked.kind == LinkTarget::Kind::Outside) {
+        open_dialog(ui, "openLink", Json{{"url", checked.text}});
+        return;
     }
+    const auto followed = execute_command_text_error(ui.engine, "link.open", Json{{"url", std::string(target)}});
+    if (!followed.ok()) {
+        ui.message_box = {"Hyperlink", followed.error()};
+        return;
+    }
+    ui.scroll_to_active_cell = true;
 }
 
 bool delete_selected_object(SpreadsheetUi& ui) {

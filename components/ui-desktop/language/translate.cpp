@@ -80,14 +80,21 @@ std::span<const TranslationPair> ja_pairs() { return kJaPairs; }
 std::optional<std::string_view> table_lookup(UiLanguage language, std::string_view key) {
     switch (language) {
         case UiLanguage::En: return std::nullopt;
+        case UiLanguage::Es: return translate_es(key);
+        case UiLanguage::Zh: return translate_zh(key);
         case UiLanguage::Ja:
-            for (const TranslationPair& p : kJaPairs)
+            for (const TranslationPair& p : ja_pairs())
                 if (p.key.size() == key.size() && std::memcmp(p.key.data(), key.data(), key.size()) == 0) return p.text;
             return std::nullopt;
-        default:
-            if (static_cast<std::size_t>(language) >= kUiLanguageCount) return std::nullopt;
-            return lookup(language, key);
+        case UiLanguage::Ko: return translate_ko(key);
+        case UiLanguage::Ru: return translate_ru(key);
+        case UiLanguage::Pt: return translate_pt(key);
+        case UiLanguage::De: return translate_de(key);
+        case UiLanguage::Cs: return translate_cs(key);
+        case UiLanguage::Fr: return translate_fr(key);
+        case UiLanguage::Sr: return translate_sr(key);
     }
+    return std::nullopt;  // a byte beyond the eleven languages
 }
 
 namespace {

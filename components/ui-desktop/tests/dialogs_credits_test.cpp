@@ -35,8 +35,8 @@ TEST(Credits, NumberTexts) {
     EXPECT_EQ(format_signed_thousands(-4992), "\xE2\x88\x92" "4,992");
     EXPECT_EQ(format_signed_thousands(std::numeric_limits<std::int64_t>::min()), "\xE2\x88\x92" "9,223,372,036,854,775,808");
     // Two counts beyond the signed range still give their true difference.
-    EXPECT_EQ(line_delta_text(0, std::numeric_limits<std::uint64_t>::max()), "\xE2\x88\x92" "18,446,744,073,709,551,615");
-    EXPECT_EQ(line_delta_text(5, 5), "+0");
+    EXPECT_EQ(format_signed_thousands(line_delta(0, std::numeric_limits<std::uint64_t>::max())), "\xE2\x88\x92" "18,446,744,073,709,551,615");
+    EXPECT_EQ(format_signed_thousands(line_delta(5, 5)), "+0");
     // Shares of max(148, total), halves to even.
     EXPECT_EQ(model_commit_share(58, 58), "39%");
     EXPECT_EQ(model_commit_share(3, 58), "2%");

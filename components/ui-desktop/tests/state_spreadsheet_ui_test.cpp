@@ -278,7 +278,8 @@ TEST(SpreadsheetUi, CornerCheckBoxAndLinkClicks) {
     Window w;
     for (const auto& [id, args] : {std::pair<const char*, Json>{"home.numberFormat", {{"range", "B2"}, {"format", "checkbox"}}},
                                    {"insert.link", {{"cell", "C3"}, {"target", "Sheet1!F40"}, {"text", "go"}}},
-                                   {"insert.link", {{"cell", "C4"}, {"target", "https://example.org/"}, {"text", "web"}}}})
+                                   {"insert.link", {{"cell", "C4"}, {"target", "https://example.org/"}, {"text", "web"}}},
+                                   {"insert.link", {{"cell", "C5"}, {"target", "file:///etc/passwd"}, {"text", "file"}}}})
         ASSERT_TRUE(execute_command_text_error(ui.engine, id, args).ok()) << id;
     (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "A1"}});
     w.settle(ui);
@@ -307,6 +308,14 @@ TEST(SpreadsheetUi, CornerCheckBoxAndLinkClicks) {
     (void)execute_command_text_error(ui.engine, "selection.set", Json{{"cell", "A1"}});
     w.frame(ui);
     w.frame(ui);
+    // A scheme other than http, https and mailto is refused, with the reason.
+    click(cell_centre(ui, "C5"));
+    EXPECT_FALSE(ui.dialog.has_value());
+    ASSERT_TRUE(ui.message_box.has_value());
+    EXPECT_EQ(ui.message_box->first, "Hyperlink");
+    EXPECT_EQ(ui.message_box->second, "Links of type \"file:\" aren't opened. Only http, https and mailto links are allowed.");
+    ui.message_box.reset();
+    w.frame(ui);  // the box's modal layer goes
     click(cell_centre(ui, "C4"));
     ASSERT_TRUE(ui.dialog.has_value());
     EXPECT_EQ(ui.dialog->kind, "openLink");

@@ -107,12 +107,14 @@ double legend_spacing(const ChartContext& context, SpacingSide gap) {
     return 0;
 }
 
+std::pair<double, double> legend_spacing_above(const ChartContext& context) {
+    const std::optional<double> size = context.model.legend.font_size;
+    return {spacing_for_key(SpacingToken::LegendTopAbove, size),
+            size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};
+}
+
 std::pair<double, double> size_key_spacing(const ChartContext& context, Side side) {
-    if (side == Side::Top) {
-        const std::optional<double> size = context.model.legend.font_size;
-        return {spacing_for_key(SpacingToken::LegendTopAbove, size),
-                size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};
-    }
+    if (side == Side::Top) return legend_spacing_above(context);
     const SizeKeyOptions& key = context.model.size_key;
     const std::optional<double> given = key.font_size;
     const double size = given.value_or(12.0);

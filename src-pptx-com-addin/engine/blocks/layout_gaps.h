@@ -85,8 +85,13 @@ double bottom_axis_label_offset(const AxisOptions& axis);
 enum class SpacingSide : std::uint8_t { Edge, Inner };
 double legend_spacing(const ChartContext& context, SpacingSide gap);
 
-// The size key's (edge gap, inner gap) on a side; at the top the legend's top
-// pair.
+// ("legendTopAbove" gap, legend gap) for `legend.text.fontSize`: 2 and 8 at
+// 11 pt, scaled in half pixels; 2 and 8 without a positive size. The gaps of
+// a size key docked on the top side.
+std::pair<double, double> legend_spacing_above(const ChartContext& context);
+
+// The size key's (edge gap, inner gap) on a side; at the top
+// `legend_spacing_above`.
 std::pair<double, double> size_key_spacing(const ChartContext& context, Side side);
 
 }  // namespace kg::chart

@@ -23,10 +23,12 @@ std::string label_for_category_date(const std::string& label_text, const std::op
     return format_category_date(*date, pattern);
 }
 
+std::string category_label_text(const Json& value) { return json_value_text(value); }
+
 std::vector<std::string> date_category_labels(std::span<const Json> categories, const DateAxisFormat& date_format) {
     std::vector<std::string> labels;
     labels.reserve(categories.size());
-    for (const Json& value : categories) labels.push_back(json_value_text(value));
+    for (const Json& value : categories) labels.push_back(category_label_text(value));
     if (!date_format.treat_as_date) return labels;
 
     const std::vector<std::optional<CategoryDate>> dates = read_category_dates(categories);

@@ -23,6 +23,10 @@ struct DateAxisFormat {
     std::optional<std::string> pattern;  // `format` when a text
 };
 
+// The label text of a category value: a string unchanged, null as the empty
+// text, anything else as its compact JSON text.
+std::string category_label_text(const Json& value);
+
 // The label text of every category, rewritten as dates when the axis is a
 // date axis (see above). One text per category, in order.
 std::vector<std::string> date_category_labels(std::span<const Json> categories, const DateAxisFormat& date_format);

@@ -5,7 +5,6 @@
 #include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 #include "src-pptx-com-addin/engine/details/line_data_labels.h"
 #include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
-#include "src-pptx-com-addin/engine/placement/label_cap.h"
 #include "src-pptx-com-addin/engine/placement/placement_driver.h"
 #include "src-pptx-com-addin/engine/placement/placement_profiles.h"
 
@@ -83,8 +82,7 @@ void add_leadlines(DetailsBuild& build, bool totals, const LeadlineDefaults& def
 
 // The cap over one group; the labels over it go out unshown at once.
 std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
-    LabelCapSplit<DetailFreeLabel> split = split_by_label_cap(
-        std::move(labels), [](const DetailFreeLabel& label) -> std::string_view { return label.element.id; });
+    LabelCapSplit<DetailFreeLabel> split = apply_label_cap(std::move(labels));
     for (DrawElement& element : capped_label_elements(std::move(split.dropped)))
         build.elements.push_back(std::move(element));
     return std::move(split.kept);
@@ -127,6 +125,11 @@ void emit_placed_labels(DetailsBuild& build, std::vector<DetailFreeLabel>& label
         }
         build.elements.push_back(std::move(element));
     }
+}
+
+LabelCapSplit<DetailFreeLabel> apply_label_cap(std::vector<DetailFreeLabel> labels) {
+    return split_by_label_cap(std::move(labels),
+                              [](const DetailFreeLabel& label) -> std::string_view { return label.element.id; });
 }
 
 std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labels) {

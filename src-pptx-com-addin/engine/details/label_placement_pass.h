@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
 
 namespace kg::chart {
 
@@ -40,6 +41,10 @@ FreeLabelState free_label_state(const LabelRequest& request);
 void emit_placed_labels(DetailsBuild& build, std::vector<DetailFreeLabel>& labels,
                         std::span<const std::optional<LabelBox>> boxes, double inset,
                         std::optional<std::uint8_t> obstacle_kind);
+
+// The cap of 200 data labels over one group, by the labels' element ids:
+// the labels to place and the labels over the cap, each in order.
+LabelCapSplit<DetailFreeLabel> apply_label_cap(std::vector<DetailFreeLabel> labels);
 
 // Labels set aside by the cap: their elements, not shown, in order.
 std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labels);

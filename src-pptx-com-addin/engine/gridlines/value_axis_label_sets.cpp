@@ -11,18 +11,6 @@ namespace {
 
 const AxisOptions& axis(const ValueAxisFrame& frame, Side side) { return frame.context->model.axes.sides[side]; }
 
-std::optional<ValueAxisLabelSet> secondary_set(const ValueAxisFrame& frame, Side side) {
-    const AxisOptions* options = frame.context->model.axes.secondary_axis();
-    if (!options) return std::nullopt;
-    const AxisScale* scale = frame.secondary;
-    if (!scale || !(scale->step > 0) || !(scale->max > scale->min)) return std::nullopt;
-    ValueAxisLabelSet set;
-    set.side = side;
-    set.ticks = ValueScale::on_plot(*scale, frame.plot, frame.context->model.horizontal).ticks();
-    set.number_format = number_format_for_value(axis_number_format(options->labels), scale->step);
-    return set;
-}
-
 }  // namespace
 
 ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side) {
@@ -35,7 +23,15 @@ ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side)
 }
 
 std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, Side side) {
-    return secondary_set(frame, side);
+    const AxisOptions* options = frame.context->model.axes.secondary_axis();
+    if (!options) return std::nullopt;
+    const AxisScale* scale = frame.secondary;
+    if (!scale || !(scale->step > 0) || !(scale->max > scale->min)) return std::nullopt;
+    ValueAxisLabelSet set;
+    set.side = side;
+    set.ticks = ValueScale::on_plot(*scale, frame.plot, frame.context->model.horizontal).ticks();
+    set.number_format = number_format_for_value(axis_number_format(options->labels), scale->step);
+    return set;
 }
 
 std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFrame& frame) {
@@ -43,7 +39,7 @@ std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFra
     const AxisOptions& top = axis(frame, Side::Top);
     if (!context.model.horizontal || !context.model.axes.is_secondary(Side::Top)) return std::nullopt;
     if (top.visible != true || top.enabled == false) return std::nullopt;
-    return secondary_set(frame, Side::Top);
+    return secondary_axis_label_set(frame, Side::Top);
 }
 
 std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame) {
@@ -51,13 +47,13 @@ std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame) {
     const ChartContext& context = *frame.context;
     const std::string& left = axis(frame, Side::Left).id;
     if (left == "secondaryRange" && context.model.axes.secondary) {
-        if (auto set = secondary_set(frame, Side::Left)) sets.push_back(std::move(*set));
+        if (auto set = secondary_axis_label_set(frame, Side::Left)) sets.push_back(std::move(*set));
     } else if (left != "domain") {
         sets.push_back(primary_axis_label_set(frame, Side::Left));
     }
     const std::string& right = axis(frame, Side::Right).id;
     if (right == "secondaryRange") {
-        if (auto set = secondary_set(frame, Side::Right)) sets.push_back(std::move(*set));
+        if (auto set = secondary_axis_label_set(frame, Side::Right)) sets.push_back(std::move(*set));
     } else if (right == "primaryRange") {
         sets.push_back(primary_axis_label_set(frame, Side::Right));
     }

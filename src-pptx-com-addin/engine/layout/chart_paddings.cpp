@@ -7,7 +7,6 @@
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
-#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/layout/space_requests.h"
@@ -128,13 +127,6 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     out.settled = run.passes.size() < kMaxPaddingPasses;
     out.passes = std::move(run.passes);
     return out;
-}
-
-ChartPaddings measured_chart_paddings(ChartContext& context) {
-    build_chart_context(context, CartesianLayoutParams{}, host_or_estimate_width(nullptr));
-    text::TextMetrics metrics;
-    metrics.context = &context;
-    return compute_chart_paddings(context, metrics);
 }
 
 }  // namespace kg::chart

@@ -36,12 +36,6 @@ PlotEdgeState initial_plot_edge_state(const ChartContext& context, const LayoutH
 ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetrics& metrics,
                                      const LayoutHints& hints = {});
 
-// The paddings of a chart context measured with the built-in width estimate:
-// the texts around the plot measured into the context with the default
-// layout parameters, then the padding passes. For callers that assemble a
-// layout step by step (tests, benchmarks).
-ChartPaddings measured_chart_paddings(ChartContext& context);
-
 // The iteration itself, over the steps it calls, so that it can be driven by
 // made-up passes.
 struct PaddingSolverSteps {

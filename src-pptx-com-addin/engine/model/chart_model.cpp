@@ -1,4 +1,3 @@
-#include "src-pptx-com-addin/engine/json/value_text.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 
 #include <algorithm>
@@ -88,8 +87,6 @@ bool ChartModel::missing_at(std::size_t series, std::size_t category) const {
     if (series >= series_missing.size() || category >= series_missing[series].size()) return true;
     return series_missing[series][category];
 }
-
-std::string category_label_text(const Json& value) { return json_value_text(value); }
 
 std::vector<WaterfallColumnFlags> read_waterfall_column_flags(const Json& document, std::size_t count) {
     const Json& columns = json_path(document, {"waterfall", "columns"});

@@ -200,8 +200,4 @@ std::vector<double> bar_mekko_widths(std::size_t category_count,
                                      const Json& series_data,
                                      std::vector<std::vector<bool>>& series_missing);
 
-// The label text of a category value: a string unchanged, null as the empty
-// text, anything else as its compact JSON text.
-std::string category_label_text(const Json& value);
-
 }  // namespace kg::chart

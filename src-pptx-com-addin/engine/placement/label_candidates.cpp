@@ -299,15 +299,9 @@ std::vector<LabelCandidate> base_candidates(const PlacementContext& context, std
             clamp_free_label(context, label, true, 0, 0)};
 }
 
-LabelCandidate choose_label_candidate(const PlacementContext& context, std::size_t label,
-                                      const LabelPlacement& placement, std::uint64_t attempt,
-                                      const std::optional<LabelCandidate>& hint) {
-    return choose_measured_label_candidate(context, label, placement, attempt, hint).candidate;
-}
-
-ChosenCandidate choose_measured_label_candidate(const PlacementContext& context, std::size_t label,
-                                                const LabelPlacement& placement, std::uint64_t attempt,
-                                                const std::optional<LabelCandidate>& hint) {
+ChosenCandidate choose_label_candidate(const PlacementContext& context, std::size_t label,
+                                       const LabelPlacement& placement, std::uint64_t attempt,
+                                       const std::optional<LabelCandidate>& hint) {
     const PlacementStage& stage = context.stage_of(label);
     const LabelPoint anchor = context.states[label].anchor;
     std::vector<LabelCandidate> generated = generate_label_candidates(context, label, attempt, hint);

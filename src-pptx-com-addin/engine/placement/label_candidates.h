@@ -64,12 +64,6 @@ std::vector<LabelCandidate> base_candidates(const PlacementContext& context, std
 std::vector<LabelCandidate> generate_label_candidates(const PlacementContext& context, std::size_t label,
                                                       std::uint64_t attempt, const std::optional<LabelCandidate>& hint);
 
-// The candidate chosen for the label in this attempt; `hint` acts only when
-// its slot is Free.
-LabelCandidate choose_label_candidate(const PlacementContext& context, std::size_t label,
-                                      const LabelPlacement& placement, std::uint64_t attempt,
-                                      const std::optional<LabelCandidate>& hint);
-
 // The chosen candidate with its obstacle overlaps and cost, as
 // free_label_obstacle_measures and free_label_candidate_cost give them
 // (`measured` false when no candidate was priced).
@@ -79,8 +73,11 @@ struct ChosenCandidate {
     double cost = 0;
     bool measured = false;
 };
-ChosenCandidate choose_measured_label_candidate(const PlacementContext& context, std::size_t label,
-                                                const LabelPlacement& placement, std::uint64_t attempt,
-                                                const std::optional<LabelCandidate>& hint);
+
+// The candidate chosen for the label in this attempt, with its pricing;
+// `hint` acts only when its slot is Free.
+ChosenCandidate choose_label_candidate(const PlacementContext& context, std::size_t label,
+                                       const LabelPlacement& placement, std::uint64_t attempt,
+                                       const std::optional<LabelCandidate>& hint);
 
 }  // namespace kg::chart

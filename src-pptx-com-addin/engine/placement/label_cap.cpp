@@ -88,10 +88,6 @@ std::optional<std::vector<bool>> label_cap_select(std::span<const DataLabelKey> 
     return mask;
 }
 
-LabelCapSplit<CappedDataLabel> apply_label_cap(std::vector<CappedDataLabel> items) {
-    return split_by_label_cap(std::move(items), [](const CappedDataLabel& item) -> std::string_view { return item.element.id; });
-}
-
 LabelCapSplit<CappedScatterLabel> apply_scatter_label_cap(std::vector<CappedScatterLabel> items) {
     return split_by_label_cap(std::move(items),
                               [](const CappedScatterLabel& label) -> std::string_view { return label.item.element.id; });

@@ -66,14 +66,6 @@ LabelCapSplit<Item> split_by_label_cap(std::vector<Item> items, IdOf id_of) {
     return split;
 }
 
-// A data label of the bar family: its placement state and its element.
-struct CappedDataLabel {
-    FreeLabelState state;
-    DrawElement element;
-};
-
-LabelCapSplit<CappedDataLabel> apply_label_cap(std::vector<CappedDataLabel> items);
-
 // One labelled scatter or bubble point while its label is placed: the
 // label's element, whether its text colour is chosen automatically, the
 // marker's centre and the label radius of the marker.

@@ -33,12 +33,6 @@ const LabelCandidate& current_or_home(const PlacementContext& context, const Lab
     return home;
 }
 
-// What the attempt knows of each label's current candidate: its obstacle
-// overlaps and cost as its choice priced them (pure functions of the
-// candidate and the shared context), so the badness and the score read them
-// instead of measuring again.
-using KnownCandidates = std::vector<ChosenCandidate>;
-
 const ChosenCandidate* known_for(const KnownCandidates* known, std::size_t label, const LabelCandidate& c) {
     if (!known || label >= known->size()) return nullptr;
     const ChosenCandidate& k = (*known)[label];
@@ -49,54 +43,6 @@ void place_chosen(const PlacementContext& context, LabelPlacement& placement, st
                   ChosenCandidate chosen, KnownCandidates* known) {
     commit_label_candidate(context, placement, label, chosen.candidate);
     if (known && label < known->size()) (*known)[label] = std::move(chosen);
-}
-
-LabelPlacement initial_placement(const PlacementContext& context, std::uint64_t attempt,
-                                 std::span<const std::size_t> order, KnownCandidates* known) {
-    LabelPlacement placement = new_label_placement(context.states.size(), context.bounds);
-    for (std::size_t label : order)
-        place_chosen(context, placement, label,
-                     choose_measured_label_candidate(context, label, placement, attempt, std::nullopt), known);
-    return placement;
-}
-
-void resolve_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt,
-                      KnownCandidates* known) {
-    const std::size_t count = context.states.size();
-    std::uint64_t passes = 0;
-    for (std::size_t i = 0; i < count; ++i) passes = std::max(passes, context.stage_of(i).resolve_passes);
-    std::vector<LabelBadness> badness(count);
-    std::vector<std::size_t> order(count);
-    for (std::uint64_t pass = 0; pass < passes; ++pass) {
-        for (std::size_t i = 0; i < count; ++i) badness[i] = label_conflict_summary(context, placement, i, known);
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return worse(badness[a], badness[b]); });
-        for (std::size_t label : order) {
-            if (context.stage_of(label).fixed) continue;
-            const LabelCandidate current = placement.candidates[label];
-            place_chosen(context, placement, label,
-                         choose_measured_label_candidate(context, label, placement, attempt + 1 + pass, current), known);
-        }
-    }
-}
-
-double score_of(std::span<const std::size_t> order, const LabelPlacement& placement, const PlacementContext& context,
-                const KnownCandidates* known) {
-    double score = 0;
-    for (std::size_t label : order) {
-        const LabelCandidate& c = placement.candidates[label];
-        if (c.slot == CandidateSlot::Empty) continue;
-        double cost = 0;
-        if (const ChosenCandidate* k = known_for(known, label, c)) {
-            cost = k->cost;
-        } else {
-            const auto [o, area] = free_label_obstacle_measures(context, label, c);
-            cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
-        }
-        score += cost + label_overlaps_at(context, label, c, placement).weighted_area;
-    }
-    return score;
 }
 
 }  // namespace
@@ -132,8 +78,13 @@ std::vector<std::size_t> free_label_order(const PlacementContext& context, std::
     return order;
 }
 
-LabelPlacement initial_label_placement(const PlacementContext& context, std::uint64_t attempt) {
-    return initial_placement(context, attempt, free_label_order(context, attempt), nullptr);
+LabelPlacement initial_label_placement(const PlacementContext& context, std::uint64_t attempt,
+                                       KnownCandidates* known) {
+    LabelPlacement placement = new_label_placement(context.states.size(), context.bounds);
+    for (std::size_t label : free_label_order(context, attempt))
+        place_chosen(context, placement, label,
+                     choose_label_candidate(context, label, placement, attempt, std::nullopt), known);
+    return placement;
 }
 
 LabelBadness label_conflict_summary(const PlacementContext& context, const LabelPlacement& placement,
@@ -155,13 +106,43 @@ LabelBadness label_conflict_summary(const PlacementContext& context, const Label
             l.weighted_area + cost};
 }
 
-void resolve_label_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt) {
-    resolve_overlaps(context, placement, attempt, nullptr);
+void resolve_label_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt,
+                            KnownCandidates* known) {
+    const std::size_t count = context.states.size();
+    std::uint64_t passes = 0;
+    for (std::size_t i = 0; i < count; ++i) passes = std::max(passes, context.stage_of(i).resolve_passes);
+    std::vector<LabelBadness> badness(count);
+    std::vector<std::size_t> order(count);
+    for (std::uint64_t pass = 0; pass < passes; ++pass) {
+        for (std::size_t i = 0; i < count; ++i) badness[i] = label_conflict_summary(context, placement, i, known);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return worse(badness[a], badness[b]); });
+        for (std::size_t label : order) {
+            if (context.stage_of(label).fixed) continue;
+            const LabelCandidate current = placement.candidates[label];
+            place_chosen(context, placement, label,
+                         choose_label_candidate(context, label, placement, attempt + 1 + pass, current), known);
+        }
+    }
 }
 
 double score_label_placement(std::span<const std::size_t> order, const LabelPlacement& placement,
-                             const PlacementContext& context) {
-    return score_of(order, placement, context, nullptr);
+                             const PlacementContext& context, const KnownCandidates* known) {
+    double score = 0;
+    for (std::size_t label : order) {
+        const LabelCandidate& c = placement.candidates[label];
+        if (c.slot == CandidateSlot::Empty) continue;
+        double cost = 0;
+        if (const ChosenCandidate* k = known_for(known, label, c)) {
+            cost = k->cost;
+        } else {
+            const auto [o, area] = free_label_obstacle_measures(context, label, c);
+            cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
+        }
+        score += cost + label_overlaps_at(context, label, c, placement).weighted_area;
+    }
+    return score;
 }
 
 Result<AttemptResult> placement_attempt(const PlacementContext& context, std::uint64_t attempt) {
@@ -169,11 +150,9 @@ Result<AttemptResult> placement_attempt(const PlacementContext& context, std::ui
     KG_VERIFY(context.neighbourhoods.size() == context.states.size(), "one neighbourhood per free label");
     AttemptResult result;
     KnownCandidates known(context.states.size());
-    // One order for the initial placement and the score (a sort of every label).
-    const std::vector<std::size_t> order = free_label_order(context, attempt);
-    result.placement = initial_placement(context, attempt, order, &known);
-    resolve_overlaps(context, result.placement, attempt, &known);
-    result.score = score_of(order, result.placement, context, &known);
+    result.placement = initial_label_placement(context, attempt, &known);
+    resolve_label_overlaps(context, result.placement, attempt, &known);
+    result.score = score_label_placement(free_label_order(context, attempt), result.placement, context, &known);
     return result;
 }
 

@@ -27,10 +27,6 @@ double keep_size_key_inside(double v, double lo, double hi) { return std::fmax(s
 
 double size_key_canvas_edge_gap(const ChartContext& context) { return axis_label_edge_margin(context); }
 
-std::pair<double, double> legend_spacing_above(const ChartContext& context) {
-    return size_key_spacing(context, Side::Top);
-}
-
 std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const ChartPaddings& paddings) {
     if (!metrics.context) return std::nullopt;
     const std::optional<SizeKeyBlock> block = layout_size_key_block(metrics);

@@ -19,7 +19,6 @@
 #pragma once
 
 #include <optional>
-#include <utility>
 
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
@@ -35,10 +34,5 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
 // The canvas edge gap: 4 px at 12 pt axis labels, scaled to the largest
 // visible axis-label font size in half pixels, at least 1.
 double size_key_canvas_edge_gap(const ChartContext& context);
-
-// ("legendTopAbove" gap, legend gap) for `legend.text.fontSize`: 2 and 8 at
-// 11 pt, scaled in half pixels; 2 and 8 without a positive size. The gaps of
-// a size key docked on the top side.
-std::pair<double, double> legend_spacing_above(const ChartContext& context);
 
 }  // namespace kg::chart

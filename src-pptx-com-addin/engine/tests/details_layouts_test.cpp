@@ -18,6 +18,7 @@
 namespace kg::chart {
 namespace {
 
+using testing::measured_chart_paddings;
 using testing::element_by_id;
 using testing::id_families;
 using testing::ids_starting;

@@ -27,6 +27,17 @@ inline ChartContext layout_context(std::string_view type, Json rows, Json option
     return ChartContext{model ? std::move(*model) : ChartModel{}, {}};
 }
 
+// The paddings of a chart context measured with the built-in width estimate:
+// the texts around the plot measured into the context with the default
+// layout parameters, then the padding passes, for tests that assemble a
+// layout step by step.
+inline ChartPaddings measured_chart_paddings(ChartContext& context) {
+    build_chart_context(context, CartesianLayoutParams{}, host_or_estimate_width(nullptr));
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    return compute_chart_paddings(context, metrics);
+}
+
 inline text::TextMetrics metrics_of(const ChartContext& context) {
     text::TextMetrics m;
     m.context = &context;

@@ -19,6 +19,8 @@
 namespace kg::chart {
 namespace {
 
+using testing::measured_chart_paddings;
+
 using namespace pie_test;
 
 std::vector<DrawElement> pie_elements(const Json& patch, text::TextMeasurer* measurer = nullptr,

@@ -107,7 +107,7 @@ TEST(PlacementCandidates, ChoiceAvoidsACountedObstacle) {
     const std::vector<LabelObstacle> obstacles{obstacle(170, 140, 230, 160, 0)};
     const PlacementContext context = build_placement_context(states, obstacles, {0, 0, 400, 300}, profile);
     const LabelPlacement placement = new_label_placement(1, context.bounds);
-    const LabelCandidate chosen = choose_label_candidate(context, 0, placement, 0, std::nullopt);
+    const LabelCandidate chosen = choose_label_candidate(context, 0, placement, 0, std::nullopt).candidate;
     EXPECT_EQ(free_label_obstacle_overlap(context, 0, chosen).counted_count, 0);
     EXPECT_EQ(chosen.slot, CandidateSlot::Free);
 }
@@ -120,7 +120,7 @@ TEST(PlacementCandidates, StackedLabelsStayAboveTheirAnchor) {
     const PlacementContext context = build_placement_context(states, {}, {0, 0, 400, 300}, profile);
     LabelPlacement placement = new_label_placement(2, context.bounds);
     commit_label_candidate(context, placement, 1, clamp_free_label(context, 1, true, 0, 0));
-    const LabelCandidate chosen = choose_label_candidate(context, 0, placement, 0, std::nullopt);
+    const LabelCandidate chosen = choose_label_candidate(context, 0, placement, 0, std::nullopt).candidate;
     // The nearest step up whose trimmed box clears the other label.
     EXPECT_EQ(chosen.position, (LabelPoint{200, 140}));
 }

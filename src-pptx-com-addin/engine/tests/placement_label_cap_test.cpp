@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/details/label_placement_pass.h"
 #include "src-pptx-com-addin/engine/placement/label_cap.h"
 
 namespace kg::chart {
@@ -86,9 +87,9 @@ TEST(PlacementLabelCap, OneHugeGroupKeepsItsSmallestSecondNumbers) {
 }
 
 TEST(PlacementLabelCap, SplitsItemsAndSparesUnkeyedOnes) {
-    std::vector<CappedDataLabel> items;
+    std::vector<DetailFreeLabel> items;
     for (int i = 0; i < 201; ++i) {
-        CappedDataLabel item;
+        DetailFreeLabel item;
         item.element.id = "dataLabel-" + std::to_string(i) + "-0";
         items.push_back(item);
         if (i % 50 == 0) {
@@ -96,7 +97,7 @@ TEST(PlacementLabelCap, SplitsItemsAndSparesUnkeyedOnes) {
             items.push_back(item);
         }
     }
-    const LabelCapSplit<CappedDataLabel> split = apply_label_cap(items);
+    const LabelCapSplit<DetailFreeLabel> split = apply_label_cap(items);
     EXPECT_EQ(split.kept.size() + split.dropped.size(), items.size());
     EXPECT_EQ(split.dropped.size(), 1u);
     EXPECT_EQ(split.kept.size(), 200u + 5u);

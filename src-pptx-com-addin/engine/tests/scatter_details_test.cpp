@@ -22,6 +22,8 @@
 namespace kg::chart {
 namespace {
 
+using testing::measured_chart_paddings;
+
 // A scatter or bubble layout as the layout driver assembles it.
 ChartLayout scatter_details_layout(const Json& document) {
     std::optional<ChartModel> model = build_chart_model(document);

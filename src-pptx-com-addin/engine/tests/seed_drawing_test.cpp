@@ -17,6 +17,8 @@
 namespace kg::chart {
 namespace {
 
+using testing::measured_chart_paddings;
+
 // A layout assembled as the layout driver assembles it: the chart model, its
 // measured texts and the settled paddings.
 ChartLayout seed_layout_of(const Json& document) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_block.h"
@@ -13,6 +14,8 @@
 
 namespace kg::chart {
 namespace {
+
+using testing::measured_chart_paddings;
 
 using testing::bubble_context;
 using testing::padding_with;

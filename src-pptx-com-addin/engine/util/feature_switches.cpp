@@ -52,14 +52,14 @@ bool read_feature_switch(const char* variable) {
     return feature_switch_value(raw ? std::optional<std::string_view>(raw) : std::nullopt);
 }
 
-bool arrow_lanes_enabled() { return resolve(thread_state().arrow_lanes, &process_arrow_lanes); }
-
-bool arrow_geometry_enabled() { return resolve(thread_state().arrow_geometry, &process_arrow_geometry); }
-
-FeatureSwitches current_feature_switches() { return {arrow_lanes_enabled(), arrow_geometry_enabled()}; }
-
 std::uint8_t& engine_tls_slot() { return thread_state().arrow_lanes; }
 
 std::uint8_t& engine_tls_flag() { return thread_state().arrow_geometry; }
+
+bool arrow_lanes_enabled() { return resolve(engine_tls_slot(), &process_arrow_lanes); }
+
+bool arrow_geometry_enabled() { return resolve(engine_tls_flag(), &process_arrow_geometry); }
+
+FeatureSwitches current_feature_switches() { return {arrow_lanes_enabled(), arrow_geometry_enabled()}; }
 
 }  // namespace kg::chart

@@ -155,5 +155,41 @@ TEST_F(AnnotationDrags, ADifferenceLabelTakesOneOfSevenStops) {
     EXPECT_FALSE(drag_handle_readout(*drag).has_value());
 }
 
+// A level arrow's spine stops at the chart's line positions; the first
+// and last lie outside the bars and take everything from the midpoint to
+// their neighbour on, so a pointer exactly midway puts the spine at the edge.
+TEST_F(AnnotationDrags, ALevelArrowSpineReachesTheFarEdgeFromTheMidpoint) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["levelArrows"]["l"] =
+        Json{{"anchorPoints", {{{"columnIndex", 0}}, {{"columnIndex", 2}}}}, {"verticalLinePositionIndex", 1}};
+    auto built = new_overlay_model("c1", doc.dump(), 100, 50);
+    ASSERT_TRUE(built.ok());
+    model = std::make_shared<OverlayModel>(std::move(*built));
+    const AnnotationTarget* spine = find_handle(targets_of("l"), 2);
+    ASSERT_NE(spine, nullptr);
+    auto drag = press(*spine);
+    ASSERT_TRUE(drag.has_value());
+    EXPECT_EQ(drag_handle_kind_name(*drag), "level_arrow_spine");
+    const auto& stops = std::get<handles::StopHandle>(std::get<AnnotationDrag>(drag->state).maths).stops;
+    ASSERT_GE(stops.size(), 3u);
+    EXPECT_EQ(stops.front().kind, handles::StopKind::Before);
+    EXPECT_EQ(stops.back().kind, handles::StopKind::Beyond);
+    for (std::size_t i = 1; i + 1 < stops.size(); ++i) EXPECT_EQ(stops[i].kind, handles::StopKind::Ordinary) << i;
+
+    const std::size_t n = stops.size();
+    const double a = stops[n - 2].position, b = stops[n - 1].position, mid = (a + b) / 2;
+    ASSERT_EQ(mid - a, b - mid);  // a tie the nearest stop alone gives to the inner one
+    const double y = slide_pt_to_chart_px(*model, spine->at).y;
+    drag_handle_move(*drag, std::nextafter(mid, a), y);
+    auto writes = drag_handle_writes(*drag);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, "annotations.levelArrows.l.verticalLinePositionIndex");
+    EXPECT_EQ(writes[0].value, Json(double(n - 2)));
+    drag_handle_move(*drag, mid, y);
+    writes = drag_handle_writes(*drag);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].value, Json(double(n - 1)));
+}
+
 }  // namespace
 }  // namespace kg::addin::overlay

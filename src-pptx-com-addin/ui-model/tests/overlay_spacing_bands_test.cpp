@@ -82,18 +82,21 @@ TEST(SpacingBands, LegendAndAxisTitleTargets) {
     EXPECT_FALSE(build_spacing_target(Json{{"legend", {{"position", 3}}}}, l, "legend"));
     EXPECT_FALSE(build_spacing_target(Json{{"legend", {{"position", "rightTop"}, {"visible", false}}}}, l, "legend"));
 
-    // Gathered by (target, side): a pair whose target lies on another side,
-    // or has none, gives nothing; the others keep their order.
+    // Read by (target, gap) from the settled records: a target without a
+    // record, or a side that names no gap, gives nothing; the others keep
+    // their pair order.
     const Json legend_and_title = {{"legend", {{"position", "rightTop"}}},
                                    {"axes", {{"left", {{"axisTitle", {{"visible", true}, {"text", "Sales"}}}}}}}};
-    EXPECT_EQ(spacing_reading(legend_and_title, l, "legend", "right"), legend);
-    EXPECT_FALSE(spacing_reading(legend_and_title, l, "legend", "left"));
+    const std::vector<DockedSpacingTarget> settled = build_spacing_targets(legend_and_title, l);
+    EXPECT_EQ(spacing_reading(settled, "legend", "inner"), legend);
+    EXPECT_FALSE(spacing_reading(settled, "legend", "right"));
+    EXPECT_FALSE(spacing_reading(settled, "title", "edge"));
     const std::vector<DockedSpacingTarget> records = spacing_records(
-        legend_and_title, l, {{"axisTitle:left", "left"}, {"legend", "top"}, {"title", "top"}, {"legend", "right"}});
+        settled, {{"axisTitle:left", "edge"}, {"legend", "top"}, {"title", "inner"}, {"legend", "edge"}});
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].name, "axisTitle:left");
     EXPECT_EQ(records[1].name, "legend");
-    EXPECT_TRUE(spacing_records(legend_and_title, l, {}).empty());
+    EXPECT_TRUE(spacing_records(settled, {}).empty());
 
     const Json axis_title = {{"axes", {{"left", {{"axisTitle", {{"visible", true}, {"text", "Sales"}}}}}}}};
     const auto left = build_spacing_target(axis_title, l, "axisTitle:left");

@@ -149,10 +149,8 @@ CmdResult cmd_formulas_functions(Engine&, kg::Json args) {
     };
     const std::optional<std::string> category = lower("category");
     const std::optional<std::string> search = lower("search");
-    std::vector<kg::Json> entries;
-    for (const FunctionCatalogEntry& e : list_function_catalog()) entries.push_back(function_catalog_entry_json(e));
     kg::Json out = kg::Json::array();
-    for (kg::Json& e : filter_function_list(std::move(entries), category, search)) out.push_back(std::move(e));
+    for (kg::Json& e : filter_function_list(list_function_catalog(), category, search)) out.push_back(std::move(e));
     return out;
 }
 

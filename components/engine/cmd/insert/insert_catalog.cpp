@@ -11,6 +11,9 @@
 namespace kg::sheet {
 namespace {
 
+// A row whose help text holds an address ("https://…") puts its handler on a
+// line of its own: tools that read the code line by line, cutting each line
+// at "//", still see which routine the row names.
 constexpr CatalogRow kInsertCatalogRows[] = {
     {"insert.table", "Table", "Cmd+T", "Insert|Tables", "{range?, header?: true, style?: \"TableStyleMedium2\", name?}", Enabled::OpenWorkbook, true, true, cmd_insert_table},
     {"home.formatAsTable", "Format as Table", nullptr, "Home|Styles", "{range?, style: \"TableStyleMedium2\", header?}", Enabled::OpenWorkbook, true, true, cmd_insert_table},
@@ -39,8 +42,10 @@ constexpr CatalogRow kInsertCatalogRows[] = {
     {"object.delete", "Delete Object", nullptr, "", "{kind: chart|image|shape, id}", Enabled::OpenWorkbook, true, true, cmd_object_delete},
     {"object.move", "Move Object", nullptr, "", "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}", Enabled::OpenWorkbook, true, true, cmd_object_move},
     {"object.setAnchorMode", "Object Properties", nullptr, "", "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}", Enabled::OpenWorkbook, true, true, cmd_object_set_anchor_mode},
-    {"insert.link", "Link", "Cmd+K", "Insert|Links", "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, tooltip?, remove?: bool}", Enabled::OpenWorkbook, true, true, cmd_insert_link},
-    {"link.open", "Open Hyperlink", nullptr, "", "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's link); only http, https and mailto are opened, any other scheme is an error; the UI asks before opening", Enabled::OpenWorkbook, true, true, cmd_link_open},
+    {"insert.link", "Link", "Cmd+K", "Insert|Links", "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, tooltip?, remove?: bool}", Enabled::OpenWorkbook, true, true,
+     cmd_insert_link},
+    {"link.open", "Open Hyperlink", nullptr, "", "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's link); only http, https and mailto are opened, any other scheme is an error; the UI asks before opening", Enabled::OpenWorkbook, true, true,
+     cmd_link_open},
     {"review.newNote", "New Note", "Shift+F2", "Review|Notes", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_new_note},
     {"review.newComment", "New Comment", "Cmd+Shift+F2", "Review|Comments", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_new_comment},
     {"review.replyComment", "Reply", nullptr, "", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_reply_comment},

@@ -91,7 +91,7 @@ CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
     Workbook& wb = ctx.workbook;
     const std::size_t n = wb.sheet_count();
     const Sheet& source = wb.sheet(s);
-    std::shared_ptr<Sheet> copy = clone_sheet(source);
+    std::shared_ptr<Sheet> copy = clone_sheet_cmd(source);
     copy->tables.clear();
     copy->package_parts = nullptr;
     copy->name = copied_sheet_name(wb, source.name);

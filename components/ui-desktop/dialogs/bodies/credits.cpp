@@ -44,15 +44,7 @@ int compare_stamps(const std::string& a, const std::string& b) {
     return three_way(a, b);
 }
 
-// Lines added minus deleted as (negative, magnitude).
-std::pair<bool, std::uint64_t> line_delta(const Contributor& row) {
-    return row.lines_added >= row.lines_deleted ? std::pair{false, row.lines_added - row.lines_deleted}
-                                                : std::pair{true, row.lines_deleted - row.lines_added};
-}
-
-std::string signed_text(bool negative, std::uint64_t magnitude) {
-    return (negative && magnitude != 0 ? std::string(kMinus) : std::string("+")) + format_thousands(magnitude);
-}
+SignedCount row_line_delta(const Contributor& row) { return line_delta(row.lines_added, row.lines_deleted); }
 
 std::string profile_address(const Contributor& row) { return kProfileAddressPrefix + row.username; }
 
@@ -93,17 +85,12 @@ std::string format_thousands(std::uint64_t n) {
     return digits;
 }
 
-std::string format_signed_thousands(std::int64_t n) {
-    const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    return signed_text(n < 0, magnitude);
+std::string format_signed_thousands(SignedCount n) {
+    return (n.negative ? std::string(kMinus) : std::string("+")) + format_thousands(n.magnitude);
 }
 
-std::string line_delta_text(std::uint64_t added, std::uint64_t deleted) {
-    Contributor row;
-    row.lines_added = added;
-    row.lines_deleted = deleted;
-    const auto [negative, magnitude] = line_delta(row);
-    return signed_text(negative, magnitude);
+SignedCount line_delta(std::uint64_t added, std::uint64_t deleted) {
+    return added >= deleted ? SignedCount(false, added - deleted) : SignedCount(true, deleted - added);
 }
 
 std::string contributor_name(const Contributor& row, ShownName names) {
@@ -121,7 +108,7 @@ std::string short_commit_date(const std::string& stamp) {
 std::string contributor_tooltip(const Contributor& row) {
     return "@" + row.username + ": " + std::to_string(row.merged_prs) + " PRs, " + std::to_string(row.commits) +
            " commits, +" + format_thousands(row.lines_added) + " / " + kMinus + format_thousands(row.lines_deleted) +
-           " lines (\xCE\x94 " + line_delta_text(row.lines_added, row.lines_deleted) + "), +" +
+           " lines (\xCE\x94 " + format_signed_thousands(row_line_delta(row)) + "), +" +
            std::to_string(row.binary_added) + " / " + kMinus + std::to_string(row.binary_removed) + " binary assets, " +
            short_commit_date(row.first_commit) + " \xE2\x80\x93 " + short_commit_date(row.last_commit);
 }
@@ -133,10 +120,10 @@ int compare_contributors(const Contributor& a, const Contributor& b, ShownName n
         case 3: return three_way(a.lines_added, b.lines_added);
         case 4: return three_way(a.lines_deleted, b.lines_deleted);
         case 5: {
-            const auto [an, am] = line_delta(a);
-            const auto [bn, bm] = line_delta(b);
-            if (an != bn) return an ? -1 : 1;
-            return an ? three_way(bm, am) : three_way(am, bm);
+            const SignedCount da = row_line_delta(a);
+            const SignedCount db = row_line_delta(b);
+            if (da.negative != db.negative) return da.negative ? -1 : 1;
+            return da.negative ? three_way(db.magnitude, da.magnitude) : three_way(da.magnitude, db.magnitude);
         }
         case 6: return three_way(a.binary_added, b.binary_added);
         case 7: return three_way(a.binary_removed, b.binary_removed);
@@ -184,7 +171,7 @@ void credits_table(Ui& ui, const std::vector<Contributor>& sorted, CreditsViewSt
             toolkit::hyperlink(grid, contributor_name(row, state.names), profile_address(row)).on_hover_text(contributor_tooltip(row));
             for (const std::string& cell : {format_thousands(row.merged_prs), format_thousands(row.commits),
                                             format_thousands(row.lines_added), format_thousands(row.lines_deleted),
-                                            line_delta_text(row.lines_added, row.lines_deleted),
+                                            format_signed_thousands(row_line_delta(row)),
                                             format_thousands(row.binary_added), format_thousands(row.binary_removed),
                                             short_commit_date(row.first_commit), short_commit_date(row.last_commit)})
                 grid.label(cell);

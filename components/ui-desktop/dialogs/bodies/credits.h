@@ -66,10 +66,19 @@ inline constexpr const char* kProfileAddressPrefix = "https://github.com/";
 
 // 83111 → "83,111".
 std::string format_thousands(std::uint64_t n);
+// A signed count as sign and magnitude, so the difference of any two
+// unsigned counts fits without overflow.
+struct SignedCount {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    SignedCount(std::int64_t n)  // implicit: any signed integer is one
+        : negative(n < 0), magnitude(n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n)) {}
+    SignedCount(bool is_negative, std::uint64_t size) : negative(is_negative && size != 0), magnitude(size) {}
+};
 // "+" or "−" (U+2212) and the magnitude with thousands separators; 0 → "+0".
-std::string format_signed_thousands(std::int64_t n);
-// Lines added minus lines deleted, signed (any two counts, without overflow).
-std::string line_delta_text(std::uint64_t added, std::uint64_t deleted);
+std::string format_signed_thousands(SignedCount n);
+// Lines added minus lines deleted.
+SignedCount line_delta(std::uint64_t added, std::uint64_t deleted);
 // The display or real name when asked for and present, else "@username".
 std::string contributor_name(const Contributor& row, ShownName names);
 std::string contributor_tooltip(const Contributor& row);

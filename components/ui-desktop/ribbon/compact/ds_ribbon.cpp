@@ -108,7 +108,9 @@ std::vector<std::string> menu_ids(int item) {
     }
 }
 
-const std::vector<DataSheetGroup>& ribbon_groups() {
+}  // namespace
+
+std::span<const DataSheetGroup> data_sheet_groups() {
     static const std::vector<DataSheetGroup> k = {
         {"Data", {{0, {}}, {-1, {{1}, {2}}}}, 0},
         {"Clipboard", {{3, {}}, {-1, {{4}, {5}}}}, 3},
@@ -120,6 +122,8 @@ const std::vector<DataSheetGroup>& ribbon_groups() {
     };
     return k;
 }
+
+namespace {
 
 struct ReductionStep {
     std::size_t group;
@@ -228,8 +232,6 @@ std::vector<std::pair<std::string, std::string>> field_options(const Spreadsheet
 
 }  // namespace
 
-std::span<const DataSheetGroup> data_sheet_groups() { return ribbon_groups(); }
-
 std::string font_size_text(float size) {
     // Shortest form of the float itself (10.3f shows as 10.3); whole numbers
     // without decimals.
@@ -297,7 +299,7 @@ double widest_data_sheet_button_row(toolkit::Context& ctx, const SpreadsheetUi& 
 }
 
 double data_sheet_group_width(toolkit::Context& ctx, const SpreadsheetUi& ui, std::size_t group, std::uint8_t level) {
-    const DataSheetGroup& g = ribbon_groups()[group];
+    const DataSheetGroup& g = data_sheet_groups()[group];
     if (level == 3) return large_width(ctx, ui, g.name);
     return std::max(columns_width(ctx, ui, g, level), ribbon_text_w(ctx, ui, g.name, 10.5) + 8);
 }
@@ -368,7 +370,7 @@ void data_sheet_group_row(toolkit::Ui& area, std::span<const std::uint8_t> level
 void data_sheet_group(SpreadsheetUi& ui, toolkit::Ui& area, std::size_t group, std::uint8_t level, const Style& style,
                       bool with_label) {
     toolkit::Context& ctx = area.ctx();
-    const DataSheetGroup& g = ribbon_groups()[group];
+    const DataSheetGroup& g = data_sheet_groups()[group];
     const double width = data_sheet_group_width(ctx, ui, group, level);
     const double height = with_label ? 72 : 56;
     const Rect rect = area.allocate_space({width, height});
@@ -403,7 +405,7 @@ void data_sheet_group(SpreadsheetUi& ui, toolkit::Ui& area, std::size_t group, s
 }
 
 void data_sheet_folded_group(SpreadsheetUi& ui, toolkit::Ui& area, std::size_t group, const Style& style) {
-    const DataSheetGroup& g = ribbon_groups()[group];
+    const DataSheetGroup& g = data_sheet_groups()[group];
     const double width = large_width(area.ctx(), ui, g.name);
     const toolkit::Response button =
         data_sheet_large_button(ui, area, g.folded_icon, std::string(g.name), std::string(g.name), true, width, 72);

@@ -360,7 +360,7 @@ void ribbon_tab_header_row(SpreadsheetUi& ui, toolkit::Ui& row, bool collapsed_a
     row.spacing().item_spacing = {2, 0};
     row.add_space(8);
     if (ui.file_view_enabled) file_tab_button(ui, row);
-    for (std::string_view name : kFixedTabs) tab_header(ui, row, std::string(name), false, collapsed_at_start);
+    for (std::string_view name : fixed_ribbon_tabs()) tab_header(ui, row, std::string(name), false, collapsed_at_start);
     const std::vector<std::string> contextual = contextual_tabs(ui);
     // The selection moved between a table and a chart: its tab goes with it.
     const auto shown = [&](std::string_view name) { return std::find(contextual.begin(), contextual.end(), name) != contextual.end(); };

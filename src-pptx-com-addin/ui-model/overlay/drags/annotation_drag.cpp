@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/level_lines/edit_anchor_targets.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 #include "src-pptx-com-addin/handles/readouts.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
 
 namespace kg::addin::overlay {
 
@@ -97,8 +98,15 @@ struct AnnotationDragBuild {
     std::optional<AnnotationDrag> operator()(const an::LevelArrowSpineHandle& h) const {
         if (h.positions.empty()) return std::nullopt;
         AnnotationDrag d = start();
+        // The chart's first and last positions lie outside the bars (the
+        // edge stops), the others between them: the marks are the kinds.
+        std::vector<const double*> positions;
+        positions.reserve(h.positions.size());
+        for (const double& p : h.positions) positions.push_back(&p);
         std::vector<handles::Stop> stops;
-        for (double p : h.positions) stops.push_back({p, handles::StopKind::Ordinary});
+        stops.reserve(positions.size());
+        for (const auto& [p, mark] : polyline_point_marks(positions))
+            stops.push_back({*p, static_cast<handles::StopKind>(mark)});
         d.maths = handles::make_level_arrow_handle(target.element_id, std::move(stops), h.position_index);
         return d;
     }

@@ -398,9 +398,8 @@ std::vector<HandleTarget> spacing_handles_for_selection(const OverlayModel& mode
 
 std::vector<DocumentWrite> docked_spacing_reset_writes(const OverlayModel& model, const SpacingTarget& target) {
     const std::optional<std::string> name = spacing_target_for_element(target.element_id);
-    if (!name || (target.side != "edge" && target.side != "inner")) return {};
-    const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
-    const DockedSpacingTarget* t = find_named_entry(targets, *name);
+    if (!name) return {};
+    const std::optional<DockedSpacingTarget> t = spacing_reading(model_spacing_targets(model), *name, target.side);
     if (!t) return {};
     return reset_spacing_writes(*t, target.side, model.document);
 }
@@ -549,9 +548,8 @@ std::optional<HandleDrag> begin_axis_break_drag(const OverlayModel& model, const
 std::optional<HandleDrag> begin_spacing_drag(const OverlayModel& model, const SpacingTarget& target, double cx,
                                             double cy) {
     const std::optional<std::string> name = spacing_target_for_element(target.element_id);
-    if (!name || !model.layout || (target.side != "edge" && target.side != "inner")) return std::nullopt;
-    const std::vector<DockedSpacingTarget> targets = model_spacing_targets(model);
-    const DockedSpacingTarget* t = find_named_entry(targets, *name);
+    if (!name || !model.layout) return std::nullopt;
+    const std::optional<DockedSpacingTarget> t = spacing_reading(model_spacing_targets(model), *name, target.side);
     if (!t) return std::nullopt;
     DockedSpacingHandleDrag d{build_spacing_drag(*t, target.side, model.document, cx, cy),
                               slide_pt_to_chart_px(model, target.at)};

@@ -13,6 +13,8 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/overlay_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/target_lists.h"
@@ -42,15 +44,20 @@ ArrowKeyEdit nudge_pressed_spacing(OverlayController& c, std::uint32_t key, bool
         return ArrowKeyEdit::not_consumed;
     }
     const auto [id, pressed_band] = *c.pressed_spacing;
-    const std::vector<HandleTarget> records = spacing_handles_for_selection(*c.model, {id});
+    // The element's gaps, edge then inner, as the model has them.
+    const std::optional<std::string> name = spacing_target_for_element(id);
+    const std::vector<DockedSpacingTarget> records =
+        name ? spacing_records(model_spacing_targets(*c.model), {{*name, "edge"}, {*name, "inner"}})
+             : std::vector<DockedSpacingTarget>{};
     if (records.empty()) {
         c.pressed_spacing.reset();
         return ArrowKeyEdit::not_consumed;
     }
     if (c.handle_drag && !c.handle_drag->keyboard) return ArrowKeyEdit::consumed;
-    // The element's first gap decides: an up or down key steps only a top
-    // or bottom gap (drawn across), a left or right key only a side one.
-    if (std::get<SpacingTarget>(records.front()).across != vertical_key(key)) return ArrowKeyEdit::consumed;
+    // The first gap's dock side decides: an up or down key steps only a top
+    // or bottom gap, a left or right key only a side one.
+    const bool across = records.front().side == "top" || records.front().side == "bottom";
+    if (across != vertical_key(key)) return ArrowKeyEdit::consumed;
     if (!c.handle_drag) {
         const std::optional<HandleTarget> target = find_docked_spacing_target(collect_handle_targets(c), id, pressed_band);
         if (!target) return ArrowKeyEdit::consumed;

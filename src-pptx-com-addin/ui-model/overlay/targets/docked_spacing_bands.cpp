@@ -171,18 +171,19 @@ std::optional<DockedSpacingTarget> build_spacing_target(const Json& document, co
     return t;
 }
 
-std::optional<DockedSpacingTarget> spacing_reading(const Json& document, const SpacingDockLayout& layout,
+std::optional<DockedSpacingTarget> spacing_reading(const std::vector<DockedSpacingTarget>& records,
                                                    std::string_view target, std::string_view side) {
-    std::optional<DockedSpacingTarget> t = build_spacing_target(document, layout, target);
-    if (t && t->side != side) return std::nullopt;
-    return t;
+    if (side != "edge" && side != "inner") return std::nullopt;
+    for (const DockedSpacingTarget& t : records)
+        if (t.name == target) return t;
+    return std::nullopt;
 }
 
-std::vector<DockedSpacingTarget> spacing_records(const Json& document, const SpacingDockLayout& layout,
+std::vector<DockedSpacingTarget> spacing_records(const std::vector<DockedSpacingTarget>& records,
                                                  const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::vector<DockedSpacingTarget> out;
     for (const auto& [target, side] : pairs)
-        if (std::optional<DockedSpacingTarget> t = spacing_reading(document, layout, target, side)) {
+        if (std::optional<DockedSpacingTarget> t = spacing_reading(records, target, side)) {
             if (out.empty()) out.reserve(4);
             out.push_back(std::move(*t));
         }

@@ -83,13 +83,14 @@ struct DockedSpacingTarget {
 // padding table, or the inner padding is missing.
 std::optional<DockedSpacingTarget> build_spacing_target(const Json& document, const SpacingDockLayout& layout,
                                                         std::string_view name);
-// The spacing record of the docked text named `target` (a title, subtitle,
-// footnote, legend or axis title) when it is docked on `side`; none when it
-// has no target or lies on another side.
-std::optional<DockedSpacingTarget> spacing_reading(const Json& document, const SpacingDockLayout& layout,
+// The record of the docked text named `target` (a title, subtitle,
+// footnote, legend or axis title) among the settled `records`, read for one
+// of its two gaps (`side`: "edge" or "inner"); none when the text has no
+// record or the side names no gap.
+std::optional<DockedSpacingTarget> spacing_reading(const std::vector<DockedSpacingTarget>& records,
                                                    std::string_view target, std::string_view side);
-// The records of those (target, side) pairs that have one, in pair order.
-std::vector<DockedSpacingTarget> spacing_records(const Json& document, const SpacingDockLayout& layout,
+// The readings of those (target, side) pairs that have one, in pair order.
+std::vector<DockedSpacingTarget> spacing_records(const std::vector<DockedSpacingTarget>& records,
                                                  const std::vector<std::pair<std::string, std::string>>& pairs);
 // The targets that exist, in target order, stacked neighbours linked
 // through one shared band.

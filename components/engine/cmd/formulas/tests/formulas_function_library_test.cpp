@@ -23,11 +23,12 @@ using formulastest::select;
 using formulastest::type;
 
 TEST(FunctionCatalog, SortedByNameWithTheEvaluatorsOwnFunctions) {
-    const std::vector<FunctionCatalogEntry> entries = list_function_catalog();
+    const std::vector<kg::Json> entries = list_function_catalog();
     ASSERT_FALSE(entries.empty());
-    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; }));
-    const auto find = [&](std::string_view name) {
-        return std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
+    const auto name_of = [](const kg::Json& e) { return e.at("name").get<std::string>(); };
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return name_of(a) < name_of(b); }));
+    const auto find = [&](std::string_view wanted) {
+        return std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return name_of(e) == wanted; });
     };
     for (const char* name : {"IF", "LAMBDA", "OFFSET", "SUM", "ISOMITTED"}) EXPECT_EQ(find(name), 1) << name;
 }

@@ -69,17 +69,18 @@ kg::Json function_catalog_rows_json(const FunctionRegistry& registry) {
     return rows;
 }
 
-std::vector<FunctionCatalogEntry> list_function_catalog() {
-    std::vector<FunctionCatalogEntry> entries = function_catalog_registry_entries(function_registry());
+std::vector<kg::Json> list_function_catalog() {
+    const kg::Json rows = function_catalog_rows_json(function_registry());
+    std::vector<kg::Json> entries(rows.begin(), rows.end());
+    const auto name_of = [](const kg::Json& e) -> const std::string& { return e.at("name").get_ref<const std::string&>(); };
     const std::size_t registered = entries.size();
     for (const EvaluatorFunction& f : kEvaluatorFunctions) {
         const auto end = entries.begin() + static_cast<std::ptrdiff_t>(registered);
-        if (std::none_of(entries.begin(), end, [&](const FunctionCatalogEntry& e) { return e.name == f.name; })) {
-            entries.push_back({f.name, f.category, f.signature, f.description});
-        }
+        if (std::none_of(entries.begin(), end, [&](const kg::Json& e) { return name_of(e) == f.name; }))
+            entries.push_back(function_catalog_entry_json({f.name, f.category, f.signature, f.description}));
     }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const FunctionCatalogEntry& a, const FunctionCatalogEntry& b) { return a.name < b.name; });
+                     [&](const kg::Json& a, const kg::Json& b) { return name_of(a) < name_of(b); });
     return entries;
 }
 

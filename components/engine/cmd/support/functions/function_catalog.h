@@ -19,9 +19,10 @@ struct FunctionCatalogEntry {
     std::string description;
 };
 
-// Registry order, then the evaluator's own functions the registry lacks
-// (exact name), then a stable sort by the names' bytes.
-std::vector<FunctionCatalogEntry> list_function_catalog();
+// The rows of `function_catalog_rows_json` in registry order, then the
+// evaluator's own functions the registry lacks (exact name), then a stable
+// sort by the names' bytes; each an entry object as below.
+std::vector<kg::Json> list_function_catalog();
 
 // {"category", "description", "name", "signature"}.
 kg::Json function_catalog_entry_json(const FunctionCatalogEntry& entry);
