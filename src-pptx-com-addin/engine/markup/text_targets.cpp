@@ -202,6 +202,22 @@ bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup)
     return trim_end_white_space(shape_text).ends_with("\u2026") && !same_words(shape_text, stored_markup);
 }
 
+bool cuts_stored_text(std::string_view shape_text, std::string_view stored_markup) {
+    constexpr std::string_view kEllipsis = "\u2026";
+    std::string_view shown = trim_end_white_space(shape_text);
+    if (!shown.ends_with(kEllipsis)) return false;
+    shown.remove_suffix(kEllipsis.size());
+    const auto joined = [](const std::vector<std::string>& words) {
+        std::string out;
+        for (const std::string& w : words) {
+            if (!out.empty()) out += ' ';
+            out += w;
+        }
+        return out;
+    };
+    return joined(text_words(chart_markup_to_edit_text(stored_markup))).starts_with(joined(text_words(shown)));
+}
+
 std::optional<std::string> write_editable_text(Json& document, std::string_view id, std::string_view text) {
     const auto target = parse_text_target_id(id);
     if (!target) return std::string(id) + " is not text that can be edited";

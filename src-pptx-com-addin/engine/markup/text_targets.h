@@ -61,6 +61,11 @@ bool same_words(std::string_view shape_text, std::string_view stored_markup);
 // The shape shows a cut copy of the stored text, never the user's change:
 // it ends with "…" (trailing white space aside) and its words differ.
 bool shows_cut_text(std::string_view shape_text, std::string_view stored_markup);
+// The shape's text ends with "…" (trailing white space aside) and the
+// stored text begins with the words before it, the last of them possibly
+// cut short: the way a drawing cuts a text that does not fit. A text that
+// ends in "…" but changes or adds words is not such a cut.
+bool cuts_stored_text(std::string_view shape_text, std::string_view stored_markup);
 
 // Writes the typed text; the error text when nothing was written: "<id> is
 // not text that can be edited", "the chart document has no <id>", "the

@@ -50,6 +50,25 @@ TEST(TextTargets, ShapeTextsAgainstStoredMarkup) {
     EXPECT_FALSE(shows_cut_text("Wait\u2026", "Wait\u2026"));  // the stored text itself ends so
 }
 
+// A cut as a drawing makes it: the stored text begins with the words before
+// the "…", line breaks and white space aside.
+TEST(TextTargets, CutsOfTheStoredText) {
+    const struct {
+        const char* shape;
+        const char* stored;
+        bool cut;
+    } cases[] = {
+        {"Quarterly reve\u2026", "Quarterly revenue by region", true},
+        {"Quarterly\rrevenue by\u2026 ", "Quarterly revenue<br>by region", true},
+        {"\u2026", "Quarterly revenue", true},
+        {"Q3 sal\u2026", "Q3 sales\u2026", true},
+        {"New Q3 sales\u2026", "Q3 sales\u2026", false},  // a word put before it
+        {"Quarterly profit\u2026", "Quarterly revenue by region", false},
+        {"Quarterly reve", "Quarterly revenue by region", false},  // no "…"
+    };
+    for (const auto& c : cases) EXPECT_EQ(cuts_stored_text(c.shape, c.stored), c.cut) << c.shape << " / " << c.stored;
+}
+
 TEST(TextTargets, TypedTextAsMarkup) {
     const struct {
         const char* typed;

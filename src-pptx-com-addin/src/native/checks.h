@@ -35,6 +35,10 @@ struct TextEditWatch {
     std::function<void(std::string_view chart_ref)> chart_changed;
     // Whether the overlay's per-thread state is held by the caller right now.
     std::function<bool()> overlay_state_in_use;
+    // The text target ids of the chart_ref whose in-place edits this thread
+    // stored lately, oldest first: the user types there, and typing done
+    // straight into their slide shapes is taken into the chart.
+    std::function<std::vector<std::string>(std::string_view chart_ref)> stored_edit_targets;
     // Waits up to 50 ms for input and handles it; false on a quit message.
     std::function<bool()> pump_messages_once;
 };

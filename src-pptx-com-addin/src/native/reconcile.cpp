@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/reconcile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <variant>
@@ -91,7 +92,10 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
     if (classify_format(tags->marker) != FormatClass::editable || tags->marker != "1") return Out();
     const std::string chart_ref = chart_ref_of_id(tags->id);
     // A chart being typed into is never reconciled: the editor owns its texts.
-    if (const auto& open = text_edit_watch_tls().text_edit_open; open && open(chart_ref)) return Out();
+    const TextEditWatch& watch = text_edit_watch_tls();
+    if (watch.text_edit_open && watch.text_edit_open(chart_ref)) return Out();
+    const std::vector<std::string> stored_in_place =
+        watch.stored_edit_targets ? watch.stored_edit_targets(chart_ref) : std::vector<std::string>{};
     auto parsed = parse_stored_document(tags->document);
     if (!parsed || !parsed->is_object()) return Out();
     Json doc = std::move(*parsed);
@@ -127,11 +131,15 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
         const std::string& shown = record->spec.text->text;
         auto current = editable_text_value(doc, id);
         if (!current) continue;
-        // A cut copy of the stored text is the host's, never taken over.
+        // A cut copy of the stored text is the host's, never taken over. A
+        // text the user stored in place is typed into: what ends in "…"
+        // there is a cut copy only when the stored text begins with what
+        // stands before the "…" (typing of its own may end in one too).
         const std::optional<std::string> markup = chart::editable_text_value(doc, id);
-        if (same_text_lines(shown, *current) || (markup && chart::shows_cut_text(shown, *markup)) ||
-            shown_as_drawn(id, shown))
-            continue;
+        const bool typed_in_place = std::find(stored_in_place.begin(), stored_in_place.end(), id) != stored_in_place.end();
+        const bool cut = markup && (typed_in_place ? chart::cuts_stored_text(shown, *markup)
+                                                   : chart::shows_cut_text(shown, *markup));
+        if (same_text_lines(shown, *current) || cut || shown_as_drawn(id, shown)) continue;
         std::string plain;
         for (std::string_view line : text_lines(shown)) {
             if (!plain.empty()) plain += '\n';

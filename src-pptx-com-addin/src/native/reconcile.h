@@ -28,7 +28,9 @@ namespace kg::addin {
 // writes: 0}. reason: "text_followed" when anything was followed, else
 // "legend_kept_on_slide" when an outside legend or size key was placed
 // again, else "reconciled". Texts ending in "…" are cut by the host and
-// never taken over.
+// never taken over; in a text the user stored in place lately (the text
+// edit watch's stored_edit_targets) only a cut of the stored text counts
+// as cut, other typing that ends in "…" is taken over.
 OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDispatch* group);
 
 // Whether two shown texts hold the same lines (CR, LF and CR LF count as

@@ -1265,6 +1265,7 @@ void text_edit_tick() {
 void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();
     watch.chart_changed = [](std::string_view chart_ref) { note_chart_changed(chart_ref); };
+    watch.stored_edit_targets = [](std::string_view chart_ref) { return stored_edit_targets(chart_ref); };
     watch.text_edit_open = [](std::string_view chart_ref) {
         const OverlayTextEditCell& c = text_edit_cell();
         return c.edit.has_value() && is_editing_chart(chart_ref, false);

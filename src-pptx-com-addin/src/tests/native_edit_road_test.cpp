@@ -409,6 +409,20 @@ TEST_F(EditRoad, ReconcileFollowsTypedTextsAndTheFrameSize) {
     auto cut = reconcile();
     EXPECT_TRUE(!cut || !(*cut)["followed"].contains("title"));
     EXPECT_NE(stored(ref)["title"]["text"], "Sal\u2026");
+    // Of a text the user stored in place, only a cut of the stored text is
+    // the host's; typing that ends in "…" is taken over.
+    text_edit_watch_tls().stored_edit_targets = [&](std::string_view r) {
+        return r == ref ? std::vector<std::string>{"title"} : std::vector<std::string>{};
+    };
+    title_shape()->text->runs[0].text = "Sales and\u2026";
+    auto kept = reconcile();
+    EXPECT_TRUE(!kept || !(*kept)["followed"].contains("title"));
+    title_shape()->text->runs[0].text = "More sales\u2026";
+    auto typed_cut = reconcile();
+    EXPECT_TRUE(typed_cut && (*typed_cut)["followed"] == Json::array({"title"}));
+    EXPECT_EQ(chart::html_text_to_lines(stored(ref)["title"]["text"].get<std::string>()),
+              (std::vector<std::string>{"More sales\u2026"}));
+    text_edit_watch_tls().stored_edit_targets = nullptr;
 
     // The frame widened from 300 to 400 pt: the 400 x 300 canvas grows in proportion.
     const double canvas_h = stored(ref)["canvas"]["height"].get<double>();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "src-pptx-com-addin/engine/document/annotation_parts.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
 
 namespace kg::addin {
@@ -57,6 +58,9 @@ std::optional<std::string> part_id_for_element(const Json& document, std::string
     if (id.starts_with(kLine)) return level_line_part(id.substr(kLine.size()));
     if (id.starts_with(kLabel)) return level_line_part(id.substr(kLabel.size()));
     if (id.starts_with(kAnnotation)) {
+        // A part of one of the document's arrows names that arrow, whatever
+        // its part name holds ("annotation-<key>-text-percentage").
+        if (std::string key; chart::is_arrow_annotation_part(document, id, &key)) return key;
         const std::string_view rest = id.substr(kAnnotation.size());
         const std::size_t dash = rest.rfind('-');
         if (dash == std::string_view::npos) return std::nullopt;

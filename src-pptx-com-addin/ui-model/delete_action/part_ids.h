@@ -1,7 +1,8 @@
 // The document part a drawn element shows: the engine names its elements
 // ("title", "textbox:<id>", "annotation-<key>-<part>", "axisTitle-<side>"),
 // the document names its editable and deletable parts by other ids
-// ("multiline-title", an annotation's key, "level-line-<key>").
+// ("multiline-title", an annotation's key, "level-line-<key>"). Every drawn
+// part of an arrow annotation of the document names its arrow's key.
 #pragma once
 
 #include <optional>

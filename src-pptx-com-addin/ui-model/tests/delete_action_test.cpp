@@ -15,7 +15,8 @@ using testing::J;
 
 TEST(DeletePartIds, ElementIdsToPartIds) {
     const Json doc = J(R"({"axes": {"left": {"axisTitle": {"id": "multiline-left-title"}},
-                                    "right": {"axisTitle": {"id": 5}}, "top": {"axisTitle": {}}}})");
+                                    "right": {"axisTitle": {"id": 5}}, "top": {"axisTitle": {}}},
+                           "annotations": {"differenceArrows": {"d-2": {}}}})");
     struct Case {
         const char* element;
         const char* part;  // nullptr: none
@@ -34,6 +35,9 @@ TEST(DeletePartIds, ElementIdsToPartIds) {
         {"annotation-hll-line-k1-x", "level-line-k1"},
         {"annotation-hll-label-k2", "level-line-k2"},
         {"annotation-a-b-c", "a-b"},
+        // The parts of an arrow of the document name the arrow.
+        {"annotation-d-2-text-percentage", "d-2"},
+        {"annotation-d-2-line", "d-2"},
         {"annotation-abc", nullptr},
         {"axisTitle-left", "multiline-left-title"},
         {"axisTitle-right", nullptr},

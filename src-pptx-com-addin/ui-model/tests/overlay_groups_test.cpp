@@ -75,19 +75,5 @@ TEST(OverlayGroups, AxisOrLegendParts) {
         EXPECT_EQ(hit_axis_or_legend_part(c.entry, c.id), c.want) << (c.entry ? c.entry->text : "none") << " " << c.id;
 }
 
-TEST(OverlayGroups, ArrowAnnotationParts) {
-    const Json doc = testing::J(R"({"annotations": {"cagrs": {"a": {}, "a1": {}}, "levelArrows": {"n": 3},
-                                    "differenceArrows": {"d": {"from": 1}}}})");
-    struct Case { const char* id; bool want; };
-    const Case cases[] = {
-        {"annotation-a1-line", true},  {"annotation-a1", false},  {"annotation-a-label", true},
-        {"annotation-a12-line", false}, {"annotation-d-", true},  {"annotation-n-line", false},
-        {"annotation-", false},         {"annotationX-a-line", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(is_arrow_annotation_part(doc, c.id), c.want) << c.id;
-    EXPECT_FALSE(is_arrow_annotation_part(testing::J(R"({"annotations": []})"), "annotation-a-line"));
-    EXPECT_FALSE(is_arrow_annotation_part(testing::J("null"), "annotation-a-line"));
-}
-
 }  // namespace
 }  // namespace kg::addin::overlay

@@ -3,6 +3,20 @@
 # from the chart's document (its key named by the region, whatever part of
 # it was clicked), the element selection is dropped and the chart stays.
 include(${CMAKE_CURRENT_LIST_DIR}/drag_script.cmake)
+
+# A click at a slide point of the deck's chart, then Delete; the replies in
+# drag_out (line 3 the click's state, line 6 the state after Delete).
+function(delete_at deck x y out_pptx)
+  file(WRITE delete_at.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
+{\"action\": \"wait\", \"ms\": 50}
+{\"action\": \"click\", \"x\": ${x}, \"y\": ${y}, \"state\": true}
+{\"action\": \"wait\", \"ms\": 600}
+{\"action\": \"key\", \"key\": \"Delete\"}
+{\"action\": \"wait\", \"ms\": 50, \"state\": true}
+")
+  run_drag(${deck} delete_at.jsonl ${out_pptx})
+  set(drag_out "${drag_out}" PARENT_SCOPE)
+endfunction()
 expect_run(ARGS new deck.pptx EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
 deck_charts(charts deck.pptx)
@@ -10,15 +24,7 @@ string(JSON ref GET "${charts}" charts 0 chart_ref)
 expect_run(ARGS set deck.pptx ${ref} [=[annotations.shadedRegions.r1={"y":{"from":10,"to":20}}]=] EXIT 0)
 
 # The region spans 10 to 20 on an axis of 0 to 40 (y 368 pt up to 71 pt).
-file(WRITE delete.jsonl [=[
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 354, "y": 275, "state": true}
-{"action": "wait", "ms": 600}
-{"action": "key", "key": "Delete"}
-{"action": "wait", "ms": 50, "state": true}
-]=])
-run_drag(deck.pptx delete.jsonl deleted.pptx)
+delete_at(deck.pptx 354 275 deleted.pptx)
 string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
 list(GET _replies 3 _clicked)
 string(JSON _selected GET "${_clicked}" state korvagraph_selection element_keys 0)
@@ -83,14 +89,7 @@ if(NOT _labels MATCHES "^seriesLabel-1@([0-9]+)[.0-9]*,([0-9]+)[.0-9]*$")
 endif()
 math(EXPR _x "${CMAKE_MATCH_1} + 2" OUTPUT_FORMAT DECIMAL)
 math(EXPR _y "${CMAKE_MATCH_2} + 6" OUTPUT_FORMAT DECIMAL)
-file(WRITE delete_pie.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
-{\"action\": \"wait\", \"ms\": 50}
-{\"action\": \"click\", \"x\": ${_x}, \"y\": ${_y}, \"state\": true}
-{\"action\": \"wait\", \"ms\": 600}
-{\"action\": \"key\", \"key\": \"Delete\"}
-{\"action\": \"wait\", \"ms\": 50}
-")
-run_drag(pie.pptx delete_pie.jsonl pie_deleted.pptx)
+delete_at(pie.pptx ${_x} ${_y} pie_deleted.pptx)
 string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
 list(GET _replies 3 _clicked)
 string(JSON _selected GET "${_clicked}" state korvagraph_selection element_keys 0)
@@ -105,4 +104,32 @@ endif()
 pie_label_boxes(pie_deleted.pptx _after)
 if(_after MATCHES "seriesLabel-1@" OR NOT _after MATCHES "dataLabel-0-0@")
   message(FATAL_ERROR "after Delete the labels are ${_after}")
+endif()
+
+# An arrow annotation is deleted through any of its drawn parts: a click on
+# the value inside a CAGR arrow's pill selects that text
+# ("annotation-c-1-text-percentage", its part name holding a dash as the
+# arrow's key does), and Delete removes the arrow.
+expect_run(ARGS new arrow.pptx EXIT 0)
+expect_run(ARGS insert arrow.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+deck_charts(charts arrow.pptx)
+string(JSON arrow_ref GET "${charts}" charts 0 chart_ref)
+expect_run(ARGS set arrow.pptx ${arrow_ref} [=[annotations.cagrs.c-1={"start":0,"end":1}]=] EXIT 0)
+# The value's text lies at 343.8, 138.8 pt (20.8 x 9 pt).
+delete_at(arrow.pptx 354 143.3 arrow_deleted.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+list(GET _replies 3 _clicked)
+string(JSON _selected GET "${_clicked}" state korvagraph_selection element_keys 0)
+if(NOT _selected STREQUAL "annotation-c-1-text-percentage")
+  message(FATAL_ERROR "the click selected ${_selected}, not the arrow's value:\n${_clicked}")
+endif()
+list(GET _replies 6 _after)
+string(JSON _keys GET "${_after}" state overlay last_delete keys)
+if(NOT _keys STREQUAL "[ \"c-1\" ]")
+  message(FATAL_ERROR "Delete did not delete the arrow: ${_after}")
+endif()
+deck_charts(charts arrow_deleted.pptx)
+string(JSON _arrows LENGTH "${charts}" charts 0 document annotations cagrs)
+if(NOT _arrows EQUAL 0)
+  message(FATAL_ERROR "the saved chart still has its arrow")
 endif()

@@ -3,14 +3,18 @@
 # edit goes on (the host tells the add-in through its application events);
 # the edit then goes on and Escape, leaving the text, stores the whole of
 # it. A second script switches to another program while typing: the edit
-# ends and the typed title is stored.
+# ends and the typed title is stored. A third types straight into the
+# title's slide shape after such an end (the host's caret stays in it when
+# emptying the selection fails): typing that ends in "…" but is no cut of
+# the stored title is still taken into the chart by the save's check.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
 string(JSON _ref GET "${_charts}" charts 0 chart_ref)
 expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
 
-# The title lies at 180, 100.5 pt (124.7 x 21 pt).
-file(WRITE checkpoint.jsonl [=[
+# The title lies at 180, 100.5 pt (124.7 x 21 pt); each script begins
+# its in-place edit with a double-click and selects the whole title.
+set(_edit_title [=[
 {"action": "slide", "index": 1}
 {"action": "select", "shapes": ["Korvagraph chart"]}
 {"action": "wait", "ms": 50}
@@ -18,6 +22,8 @@ file(WRITE checkpoint.jsonl [=[
 {"action": "double_click", "x": 220, "y": 111}
 {"action": "wait", "ms": 400}
 {"action": "key", "key": "A", "ctrl": true}
+]=])
+file(WRITE checkpoint.jsonl "${_edit_title}" [=[
 {"action": "type", "text": "Saved early"}
 {"action": "save", "state": true}
 {"action": "type", "text": " and more", "state": true}
@@ -56,14 +62,7 @@ if(NOT _title MATCHES ">Saved early and more</font>$")
   message(FATAL_ERROR "the saved document's title is ${_title}")
 endif()
 
-file(WRITE away.jsonl [=[
-{"action": "slide", "index": 1}
-{"action": "select", "shapes": ["Korvagraph chart"]}
-{"action": "wait", "ms": 50}
-{"action": "click", "x": 220, "y": 111}
-{"action": "double_click", "x": 220, "y": 111}
-{"action": "wait", "ms": 400}
-{"action": "key", "key": "A", "ctrl": true}
+file(WRITE away.jsonl "${_edit_title}" [=[
 {"action": "type", "text": "Typed, then away"}
 {"action": "foreground", "program": "other"}
 {"action": "wait", "ms": 250, "state": true}
@@ -86,4 +85,42 @@ execute_process(COMMAND ${KG_TOOL} charts away.pptx OUTPUT_VARIABLE _charts RESU
 string(JSON _title GET "${_charts}" charts 0 document title text)
 if(NOT _title MATCHES ">Typed, then away</font>$")
   message(FATAL_ERROR "the document's title after switching away is ${_title}")
+endif()
+
+# The title stored as "Q3 sales…" when PowerPoint went to the background;
+# back in it, "New " is typed at the start of the host's own text.
+file(WRITE straight.jsonl "${_edit_title}" [=[
+{"action": "type", "text": "Q3 sales…"}
+{"action": "fault", "member": "Unselect"}
+{"action": "foreground", "program": "other"}
+{"action": "wait", "ms": 200}
+{"action": "foreground", "program": "host"}
+{"action": "wait", "ms": 200}
+{"action": "key", "key": "Home"}
+{"action": "type", "text": "New ", "state": true}
+{"action": "wait", "ms": 200}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx straight.jsonl --out straight.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "straight typing script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+# The typing reached the host's own text, no new in-place edit.
+list(GET _replies 15 _typed)
+string(JSON _session TYPE "${_typed}" state text_edit session)
+string(JSON _ended GET "${_typed}" state text_edit journal ended)
+string(JSON _outcome GET "${_typed}" state text_edit last outcome)
+if(NOT _session STREQUAL "NULL" OR NOT _ended EQUAL 1 OR NOT _outcome STREQUAL "stored")
+  message(FATAL_ERROR "the typing was no straight typing after a stored edit: ${_typed}")
+endif()
+list(GET _replies 17 _save)
+if(NOT _save MATCHES "reconcile: pptcom:[0-9a-f-]+ follows the text or format PowerPoint shows in \\[\\\\\"title\\\\\"\\]")
+  message(FATAL_ERROR "the save did not follow the typed title: ${_save}")
+endif()
+execute_process(COMMAND ${KG_TOOL} charts straight.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title GET "${_charts}" charts 0 document title text)
+if(NOT _title MATCHES ">New Q3 sales…</font>$")
+  message(FATAL_ERROR "the saved document's title is ${_title}")
 endif()

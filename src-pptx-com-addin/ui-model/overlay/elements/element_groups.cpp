@@ -34,22 +34,4 @@ bool hit_axis_or_legend_part(const ElementSelection* entry, std::string_view ele
     return !shaded_region_id_of_element(element_id);
 }
 
-bool is_arrow_annotation_part(const Json& document, std::string_view element_id) {
-    constexpr std::string_view kPrefix = "annotation-";
-    if (element_id.size() <= 10 || !element_id.starts_with(kPrefix)) return false;
-    const std::string_view rest = element_id.substr(kPrefix.size());
-    if (!document.is_object()) return false;
-    const auto annotations = document.find("annotations");
-    if (annotations == document.end() || !annotations->is_object()) return false;
-    for (const char* list : {"differenceArrows", "cagrs", "levelArrows"}) {
-        const auto members = annotations->find(list);
-        if (members == annotations->end() || !members->is_object()) continue;
-        for (const auto& [key, value] : members->items()) {
-            if (!value.is_object()) continue;
-            if (rest.size() > key.size() && rest.starts_with(key) && rest[key.size()] == '-') return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace kg::addin::overlay

@@ -1,7 +1,7 @@
 // Element ids that form one thing on the screen: an axis break's mask and
 // two edges, a shaded region's parts, the runs of a path linked to their
-// owner, the parts of an arrow annotation. Grouping is read from the id texts
-// alone (compared byte for byte) and the model's map of linked ids.
+// owner. Grouping is read from the id texts alone (compared byte for byte)
+// and the model's map of linked ids.
 #pragma once
 
 #include <string>
@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/json.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 
 namespace kg::addin::overlay {
@@ -29,8 +28,5 @@ std::vector<const OverlayElement*> related_element_ids(const LinkedIds& linked_i
 // (null: no selection): the legend alone for "legend", the axis line alone for
 // an axis; otherwise everything but axis breaks and shaded regions.
 bool hit_axis_or_legend_part(const ElementSelection* entry, std::string_view element_id);
-// "annotation-{key}-…" where key is a member of the document's
-// annotations.differenceArrows, .cagrs or .levelArrows (object members only).
-bool is_arrow_annotation_part(const Json& document, std::string_view element_id);
 
 }  // namespace kg::addin::overlay

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src-pptx-com-addin/engine/document/annotation_parts.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/model/shaded_region_options.h"
 #include "src-pptx-com-addin/engine/pie/pie_geometry.h"
@@ -60,18 +61,14 @@ std::optional<std::vector<ArrowEndpointEntry>> annotation_measure_record(const c
 }
 
 std::vector<HandleTarget> annotation_targets(const OverlayModel& model, const std::vector<std::string>& selected_ids) {
-    constexpr std::string_view kPrefix = "annotation-";
-    if (!model.annotation_measure || selected_ids.size() != 1 || !selected_ids.front().starts_with(kPrefix)) return {};
-    const std::string_view rest = std::string_view(selected_ids.front()).substr(kPrefix.size());
+    // The grips of the arrow whose part is selected (its key the longest
+    // that matches: keys may hold dashes).
+    std::string key;
+    if (!model.annotation_measure || selected_ids.size() != 1 ||
+        !chart::is_arrow_annotation_part(model.document, selected_ids.front(), &key))
+        return {};
     const Json* orientation = get_path_value(model.document, "orientation");
     const bool horizontal = orientation && orientation->is_string() && orientation->get<std::string>() == "horizontal";
-    // The longest key the id begins with, followed by "-" (keys may hold dashes).
-    std::string_view key;
-    for (const ArrowEndpointEntry& e : *model.annotation_measure)
-        if (e.annotation_id.size() > key.size() && rest.size() > e.annotation_id.size() &&
-            rest.starts_with(e.annotation_id) && rest[e.annotation_id.size()] == '-')
-            key = e.annotation_id;
-    if (key.empty()) return {};
     return annotation_arrow_targets(*model.annotation_measure, key, {model.left_pt, model.top_pt}, horizontal);
 }
 
