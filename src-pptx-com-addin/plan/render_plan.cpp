@@ -260,11 +260,12 @@ void render_plan_engine_rectangle(ShapeSpec& s, const DrawElement& e) {
     }
 }
 
-// The element's shapes into `out` (one, or one per outline of a path).
-void render_plan_element_specs(const DrawElement& e, double dx, double dy, const RenderPlanOptions& options,
-                         RenderPlan& out) {
+}  // namespace
+
+std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx, double dy,
+                                                 const RenderPlanOptions& options) {
     const auto code = static_cast<int>(e.kind);
-    if (e.visible == 0 || code == 0 || code == 4 || code == 11) return;
+    if (e.visible == 0 || code == 0 || code == 4 || code == 11) return std::nullopt;
     ShapeSpec s;
     s.x = e.x + dx;
     s.y = e.y + dy;
@@ -344,34 +345,30 @@ void render_plan_element_specs(const DrawElement& e, double dx, double dy, const
             s.id += buf;
         }
     }
-    if (s.path && options.freeform_per_outline) {
-        std::vector<std::vector<PathSegment>> outlines = render_plan_outlines(std::move(*s.path));
-        for (std::size_t k = 0; k < outlines.size(); ++k) {
-            ShapeSpec part = s;
-            if (k > 0) part.id = s.id + "~" + std::to_string(k + 1);
-            part.path = std::move(outlines[k]);
-            render_plan_node_frame(part);
-            out.push_back(std::move(part));
-        }
-        return;
-    }
-    out.push_back(std::move(s));
-}
-
-}  // namespace
-
-std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx, double dy) {
-    RenderPlan one;
-    render_plan_element_specs(e, dx, dy, RenderPlanOptions{}, one);
-    if (one.empty()) return std::nullopt;
-    return std::move(one.front());
+    return s;
 }
 
 RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, double dy,
                              const RenderPlanOptions& options) {
     RenderPlan plan;
     plan.reserve(drawing.elements.size());
-    for (const DrawElement& e : drawing.elements) render_plan_element_specs(e, dx, dy, options, plan);
+    for (const DrawElement& e : drawing.elements) {
+        std::optional<ShapeSpec> s = shape_spec_from_element(e, dx, dy, options);
+        if (!s) continue;
+        if (!s->path || !options.freeform_per_outline) {
+            plan.push_back(std::move(*s));
+            continue;
+        }
+        // One freeform per outline of the path.
+        std::vector<std::vector<PathSegment>> outlines = render_plan_outlines(std::move(*s->path));
+        for (std::size_t k = 0; k < outlines.size(); ++k) {
+            ShapeSpec part = *s;
+            if (k > 0) part.id = s->id + "~" + std::to_string(k + 1);
+            part.path = std::move(outlines[k]);
+            render_plan_node_frame(part);
+            plan.push_back(std::move(part));
+        }
+    }
     return plan;
 }
 

@@ -130,8 +130,10 @@ struct RenderPlanOptions {
 RenderPlanOptions stored_deck_plan_options();
 
 // The element's shape, its box moved by (dx, dy); nothing for an element
-// that is not drawn as a shape (hidden, or of kind 0, 4 or 11).
-std::optional<ShapeSpec> shape_spec_from_element(const chart::DrawElement& element, double dx, double dy);
+// that is not drawn as a shape (hidden, or of kind 0, 4 or 11). A path is
+// one freeform here; the plan splits it by outline when asked to.
+std::optional<ShapeSpec> shape_spec_from_element(const chart::DrawElement& element, double dx, double dy,
+                                                 const RenderPlanOptions& options = {});
 
 // One shape description per drawn element, in element order (with
 // `freeform_per_outline`, one per outline of a path).

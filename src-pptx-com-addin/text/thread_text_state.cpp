@@ -29,10 +29,6 @@ MeasurerFactory current_factory() {
 struct MeasurerSlot {
     std::unique_ptr<DirectWriteMeasurer> measurer;  // none when creation failed
 };
-struct DeclinedWorkbooks {
-    std::set<std::string, std::less<>> keys;
-};
-
 }  // namespace
 
 LogSink addin_log_sink() {
@@ -69,10 +65,6 @@ bool note_declined_workbook(std::string_view key) {
     ThreadSession* session = ThreadSession::current();
     if (!session) return false;
     return session->part<DeclinedWorkbooks>().keys.emplace(key).second;
-}
-
-void forget_declined_workbooks_for_tests() {
-    if (ThreadSession* session = ThreadSession::current()) session->part<DeclinedWorkbooks>().keys.clear();
 }
 
 std::set<std::string> declined_workbooks() {

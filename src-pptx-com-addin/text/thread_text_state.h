@@ -40,14 +40,17 @@ DirectWriteMeasurer* thread_measurer(const LogSink& log = addin_log_sink());
 // on first access; null once the thread is ending.
 const chart::text::OracleMeasurements* thread_text_measurements();
 
+// This thread's set of declined workbook keys (a part of its session): a
+// new session of PowerPoint starts with none.
+struct DeclinedWorkbooks {
+    std::set<std::string, std::less<>> keys;
+};
 // Inserts `key` into this thread's set of declined workbook keys: true when it
 // was new. The set lives as long as the thread.
 bool note_declined_workbook(std::string_view key);
 // This thread's declined workbook keys (the copies the Excel watch no longer
 // offers).
 std::set<std::string> declined_workbooks();
-// Tests only: the set emptied, as a new session of PowerPoint starts it.
-void forget_declined_workbooks_for_tests();
 
 // Makes this thread's measurer and measures "0" in Arial 10; logs INFO "text
 // measurer ready in <ms> ms" or "text measurer unavailable in <ms> ms", with

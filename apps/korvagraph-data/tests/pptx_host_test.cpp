@@ -785,7 +785,9 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     // Shown for a chart, the window hides while its owner is minimised and
     // comes back with it; the chart stays open.
     const auto shows = [&](bool shown) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // The bound only keeps a broken build from hanging: a loaded
+        // machine under the sanitizers may take seconds to paint a frame.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (pw::IsWindowVisible(window) != shown && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return pw::IsWindowVisible(window) == shown;
@@ -806,7 +808,7 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     // The add-in's process ends: the system closes its ends of the pipes.
     (*in)->close();
     (*out)->close();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
     pid_t ended = 0;
     while (ended == 0 && std::chrono::steady_clock::now() < until) {
@@ -814,7 +816,7 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
         if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (ended == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
-    ASSERT_EQ(ended, child) << "still running 10 s after its pipes closed";
+    ASSERT_EQ(ended, child) << "still running 120 s after its pipes closed";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(pw::IsWindow(window));
     pw::ResetWindowSystem();

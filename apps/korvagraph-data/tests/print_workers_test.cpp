@@ -28,14 +28,17 @@ public:
     }
 };
 
+// Until the receiver is no longer pending. The bound only keeps a broken
+// build from hanging; a loaded machine may take seconds to run the worker.
 template <class R, class T>
 typename R::State wait_for(R& receiver, std::optional<T>& out) {
-    for (int i = 0; i < 2000; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < until) {
         const auto state = receiver.try_receive(out);
         if (state != R::State::Pending) return state;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return R::State::Pending;
+    return receiver.try_receive(out);
 }
 
 TEST(PrintWorkers, TheJobOfTheChosenSettings) {
@@ -60,16 +63,17 @@ TEST(PrintWorkers, ExitWaitsForAJobOnlyWithinItsLimit) {
     auto receiver = print_submitter(system, "%PDF", {});
     std::optional<PrintOutcome> outcome;
     EXPECT_EQ(receiver.try_receive(outcome), sheet::ui::PrintOutcomeReceiver::State::Pending);
-    // A hung job: the exit gives up after its limit and leaves it.
+    // A hung job: the exit gives up after its limit and leaves it (the job
+    // cannot end before it is released below, so "false" is the give-up).
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(join_print_workers(100));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     system.release = true;
     ASSERT_EQ(wait_for(receiver, outcome), sheet::ui::PrintOutcomeReceiver::State::Delivered);
     EXPECT_EQ(*outcome, (PrintOutcome{true, "spooled"}));
     // A job that ends in time is waited for.
     auto second = print_submitter(system, "%PDF", {});
-    EXPECT_TRUE(join_print_workers(10000));
+    EXPECT_TRUE(join_print_workers(60000));
     EXPECT_EQ(second.try_receive(outcome), sheet::ui::PrintOutcomeReceiver::State::Delivered);
 }
 
@@ -92,7 +96,7 @@ TEST(PrintWorkers, AWorkerThatFailsDisconnectsAndDiscoveryAnswersOnce) {
     auto receiver = print_submitter(system, "%PDF", {});
     std::optional<PrintOutcome> outcome;
     EXPECT_EQ(wait_for(receiver, outcome), sheet::ui::PrintOutcomeReceiver::State::Disconnected);
-    EXPECT_TRUE(join_print_workers(10000));
+    EXPECT_TRUE(join_print_workers(60000));
     auto listing = printer_discovery(system);
     std::optional<std::vector<platform::PrinterInfo>> printers;
     ASSERT_EQ(wait_for(listing, printers), sheet::ui::PrinterListReceiver::State::Delivered);

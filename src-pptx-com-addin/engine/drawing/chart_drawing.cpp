@@ -32,12 +32,6 @@ constexpr std::array<Side, 4> kDrawingSides = {Side::Top, Side::Bottom, Side::Le
 
 }  // namespace
 
-std::string element_kind_name(ElementKind kind) {
-    for (const auto& k : kKindNames)
-        if (k.kind == kind) return std::string(k.name);
-    return std::to_string(static_cast<unsigned>(kind));
-}
-
 std::optional<ElementKind> element_kind_from_name(std::string_view name) {
     for (const auto& k : kKindNames)
         if (k.name == name) return k.kind;

@@ -52,9 +52,7 @@ enum class ElementKind : std::uint8_t {
     Other = 18,      // frame, axis lines, tick marks, break marks, area fills, ...
 };
 
-// The name of a kind ("Segment"); "4" / "17" style digits for values without one.
-std::string element_kind_name(ElementKind kind);
-// The kind of a name given by element_kind_name; none for unknown names.
+// The kind a drawing's JSON names ("Segment"); none for unknown names.
 std::optional<ElementKind> element_kind_from_name(std::string_view name);
 
 // An element's side as the drawing's JSON numbers it: 0 top, 1 bottom,

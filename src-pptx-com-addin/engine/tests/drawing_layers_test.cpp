@@ -51,7 +51,7 @@ TEST(DrawingLayers, ByIdAndKind) {
         {static_cast<ElementKind>(17), "leadline-0-0", 5},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(draw_layer(element(c.kind, c.id)), c.layer) << c.id << " kind " << element_kind_name(c.kind);
+        EXPECT_EQ(draw_layer(element(c.kind, c.id)), c.layer) << c.id << " kind " << static_cast<unsigned>(c.kind);
 }
 
 TEST(DrawingLayers, SortIsStable) {

@@ -16,6 +16,7 @@
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/excel_commands.h"
+#include "src-pptx-com-addin/host/thread_session.h"
 #include "src-pptx-com-addin/text/thread_text_state.h"
 #include "src-pptx-com-addin/excel-link/excel_side.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -404,7 +405,7 @@ TEST_F(ExcelCommands, TheWatchMessageMarksAndTheMarkerTakesTheOpenCopy) {
 
     // Yes (a fresh session): the chart reads from the copy from now on.
     excel_marks() = ExcelWatch(clock_);
-    text::forget_declined_workbooks_for_tests();
+    this_thread_part<text::DeclinedWorkbooks>().keys.clear();
     next_round();
     ASSERT_TRUE(excel_marks().get_excel_mark(ref));
     win::queue_message_box_answer(win::IDYES);

@@ -71,14 +71,6 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
 
 }  // namespace
 
-ComResult<std::optional<ShownTextFormat>> read_text_format_unless_blank(IDispatch* shape) {
-    KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
-    KG_TRY_ASSIGN(auto text, dispatch_get_string(range.get(), "Text"));
-    if (trim_unicode_space(text).empty()) return std::optional<ShownTextFormat>{};
-    KG_TRY_ASSIGN(auto shown, read_shown_text_format(shape));
-    return std::optional<ShownTextFormat>{std::move(shown)};
-}
-
 TextStyleChanges text_style_changes(const DrawnTextStyle& drawn, const ShownTextFormat& shown) {
     TextStyleChanges out;
     if (!shown.font) {

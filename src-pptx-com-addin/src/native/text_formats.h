@@ -33,10 +33,6 @@ struct TextShapeFormat {
     bool blank = false;  // the text is empty or white space only
 };
 
-// The shown format of a shape's text; nothing when the text is empty or
-// blank (its font is not read).
-ComResult<std::optional<ShownTextFormat>> read_text_format_unless_blank(IDispatch* shape);
-
 // The style a chart drew an element's text in, and the size its document
 // node gives ("fontSize"), when it has one.
 struct DrawnTextStyle {

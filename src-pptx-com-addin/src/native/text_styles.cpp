@@ -56,11 +56,6 @@ ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape) {
     return s;
 }
 
-ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
-    KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
-    return read_range_format(range.get());
-}
-
 std::optional<NamedTextStyle> read_named_item_text_style(IDispatch* collection, std::string_view name) {
     Variant key(make_bstr(name));
     auto item = dispatch_call_object(collection, "Item", {*key});

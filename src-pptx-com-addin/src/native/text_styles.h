@@ -30,8 +30,6 @@ struct ShapeTextStyle {
 // TextFrame.TextRange: Text, then Font.Name, Size, Bold, Italic, Underline
 // and Color.RGB.
 ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape);
-// TextFrame.TextRange.Font of the shape alone (the text is not read).
-ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape);
 
 struct NamedTextStyle {
     std::string name;

@@ -8,17 +8,6 @@
 
 namespace kg::addin {
 
-std::string hex_of_rgb(std::int32_t rgb) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const auto v = static_cast<std::uint32_t>(rgb);
-    std::string out = "#";
-    for (std::uint32_t byte : {v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}) {
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0xF];
-    }
-    return out;
-}
-
 std::vector<ShapeSpec> capped_render_plan(const chart::ChartDrawing& drawing, double left, double top) {
     std::vector<ShapeSpec> specs = plan::build_render_plan(drawing, left, top, plan::stored_deck_plan_options());
     // The engine lists the data labels over its cap unshown; a drawing it

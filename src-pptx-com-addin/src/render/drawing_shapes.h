@@ -22,7 +22,4 @@ std::vector<ShapeSpec> capped_render_plan(const chart::ChartDrawing& drawing, do
 
 using plan::upright_turn;
 
-// The host's RGB value (red in the low byte) as "#RRGGBB", upper case.
-std::string hex_of_rgb(std::int32_t rgb);
-
 }  // namespace kg::addin

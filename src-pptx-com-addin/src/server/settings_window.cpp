@@ -283,7 +283,7 @@ void paint_settings_window(pw::Hwnd hwnd) {
 }
 
 void repaint_settings_if_visible() {
-    const pw::Hwnd hwnd = settings_part().hwnd;
+    const pw::Hwnd hwnd = settings_window_hwnd();
     if (hwnd != 0 && pw::IsWindowVisible(hwnd)) paint_settings_window(hwnd);
 }
 

@@ -377,21 +377,6 @@ TEST(TextStyleLines, TheDrawnLinesOfTheTextElements) {
 
 using StyleReading = NativeDeck;
 
-TEST_F(StyleReading, BlankTextReadsNoFont) {
-    auto shape = app->add_shape(*slide1, sim::ppt::msoTextBox, 0, 0, 100, 20);
-    shape->text->runs[0].text = "   ";
-    app->clear_calls();
-    auto blank = read_text_format_unless_blank(app->object_of(shape).get());
-    ASSERT_TRUE(blank);
-    EXPECT_FALSE(*blank);
-    EXPECT_EQ(app->call_counts.count("TextRange.Font"), 0u);
-    shape->text->runs[0].text = "Sales";
-    auto read = read_text_format_unless_blank(app->object_of(shape).get());
-    ASSERT_TRUE(read && *read);
-    EXPECT_TRUE((*read)->font && (*read)->size && (*read)->rgb);
-    EXPECT_GT(app->call_counts.count("TextRange.Font"), 0u);
-}
-
 TEST_F(StyleReading, OnlyTrueAndFalseAreOneFormAndOnlyTwentyFourBitsAColour) {
     auto shape = app->add_shape(*slide1, sim::ppt::msoTextBox, 0, 0, 100, 20);
     shape->text->runs[0].text = "Sales";
@@ -417,10 +402,10 @@ TEST_F(StyleReading, OnlyTrueAndFalseAreOneFormAndOnlyTwentyFourBitsAColour) {
         wrong.action = sim::ppt::FaultAction::wrong_result;
         wrong.result = platform::com::Variant(platform::com::make_i4(c.value));
         app->faults.push_back(wrong);
-        auto read = read_text_format_unless_blank(app->object_of(shape).get());
-        ASSERT_TRUE(read && *read) << c.member << " " << c.value;
-        EXPECT_EQ((*read)->bold, c.bold) << c.member << " " << c.value;
-        EXPECT_EQ((*read)->rgb, c.rgb) << c.member << " " << c.value;
+        auto read = read_shape_text_style(app->object_of(shape).get());
+        ASSERT_TRUE(read) << c.member << " " << c.value;
+        EXPECT_EQ(read->format.bold, c.bold) << c.member << " " << c.value;
+        EXPECT_EQ(read->format.rgb, c.rgb) << c.member << " " << c.value;
     }
 }
 

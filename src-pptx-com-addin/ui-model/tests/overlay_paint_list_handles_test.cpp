@@ -344,23 +344,55 @@ TEST(OverlayPaintListHandles, TargetBoxesAndTheSelectedRegionsMarks) {
     for (const PaintRect& r : std::vector<PaintRect>{{240, 120, 248, 320}, {240, 120, 320, 320}, {300, 70, 500, 90}})
         EXPECT_NE(std::find(boxes.begin(), boxes.end(), r), boxes.end()) << r.left << " " << r.top;
     for (const PaintRect& r : boxes) EXPECT_GT(r.right, r.left);
-    // Edge boxes and anchor marks only for a selected region.
-    const auto marks = [&] {
-        std::size_t edges = 0, anchors = 0;
-        for (const RoundRectItem& r : items_of<RoundRectItem>(f.items())) {
-            if (r.stroke && !r.fill && r.stroke_colour == paint_colour(0x0063FF) && r.stroke_width == 1.5f) ++edges;
-            if (r.fill && r.fill_colour == paint_colour(0x007BFF) && r.stroke_width == 2) ++anchors;
-        }
-        return std::pair{edges, anchors};
-    };
-    EXPECT_EQ(marks(), (std::pair<std::size_t, std::size_t>{0, 0}));
+    // Synthetic region targets name no region of the document: no marks.
     f.c.selection = ControllerSelection{"c1", ElementSelection::element("shaded-region-r1-body")};
-    EXPECT_EQ(marks(), (std::pair<std::size_t, std::size_t>{1, 1}));
+    for (const RoundRectItem& r : items_of<RoundRectItem>(f.items())) EXPECT_NE(r.stroke_width, 2) << r.rect.left;
     // A gap dragged: its band alone.
     f.c.selection.reset();
     f.c.handle_drag.emplace();
     f.c.handle_drag->target = SpacingTarget{{200, 40}, "title", "edge", true, chart::Rect{150, 30, 100, 15}};
     EXPECT_EQ(soft_boxes(f.items()), (std::vector<PaintRect>{{300, 60, 500, 90}}));
+}
+
+TEST(OverlayPaintListHandles, TheSelectedRegionsEdgesAndGripsTheHoveredOneFilled) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["shadedRegions"] = Json{{"r1", Json{{"y", Json{{"from", 10}, {"to", 20}}}}}};
+    ChartFixture f(doc);
+    struct Marks {
+        std::size_t edges = 0;
+        std::vector<PaintColour> fills;
+        std::vector<PaintRect> boxes;
+    };
+    const auto marks = [&] {
+        Marks m;
+        for (const RoundRectItem& r : items_of<RoundRectItem>(f.items())) {
+            if (r.stroke && !r.fill && r.stroke_colour == paint_colour(0x0063FF) && r.stroke_width == 1.5f) ++m.edges;
+            if (r.fill && r.stroke_width == 2) m.fills.push_back(r.fill_colour), m.boxes.push_back(r.rect);
+        }
+        return m;
+    };
+    EXPECT_EQ(marks().edges, 0u);
+    EXPECT_TRUE(marks().fills.empty());
+    f.c.selection = ControllerSelection{"c1", ElementSelection::element("shaded-region-r1-body")};
+    // Its two value edges, each grip where its target's grip is.
+    const std::vector<HandleTarget> targets = collect_handle_targets(f.c);
+    std::vector<std::size_t> edges;
+    std::vector<PaintRect> grips;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (const auto* r = std::get_if<ShadedRegionTarget>(&targets[i]); r && r->part != "body") {
+            edges.push_back(i);
+            const OverlayPoint a = f.c.placement.view.to_px({r->grip.x, r->grip.y});
+            const OverlayPoint b = f.c.placement.view.to_px({r->grip.right(), r->grip.bottom()});
+            grips.push_back(PaintRect{float(a.x), float(a.y), float(b.x), float(b.y)});
+        }
+    ASSERT_EQ(edges.size(), 2u);
+    const Marks idle = marks();
+    EXPECT_EQ(idle.edges, 2u);
+    EXPECT_EQ(idle.fills, (std::vector<PaintColour>{paint_colour(0xF5F5F5), paint_colour(0xF5F5F5)}));
+    EXPECT_EQ(idle.boxes, grips);
+    // The pointer on the second edge: its grip is the filled one.
+    f.c.hovered_target = edges[1];
+    EXPECT_EQ(marks().fills, (std::vector<PaintColour>{paint_colour(0xF5F5F5), paint_colour(0x007BFF)}));
 }
 
 TEST(OverlayPaintListHandles, DragPreviewOutlinesTheMovedMarks) {

@@ -105,3 +105,38 @@ if(NOT count EQUAL 2 OR NOT first_from EQUAL 10 OR NOT first_to EQUAL 20 OR NOT 
    OR NOT copy_from EQUAL 12 OR NOT copy_to EQUAL 22)
   message(FATAL_ERROR "the copy drag left ${regions}")
 endif()
+
+# The selected region's grips (on its edges at 10 and 20, mid-plot) are
+# light; the one under the pointer is filled blue.
+file(WRITE grips.jsonl [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 354, "y": 275}
+{"action": "wait", "ms": 600}
+{"action": "pointer", "x": 200, "y": 150}
+{"action": "wait", "ms": 50}
+{"action": "snapshot", "colours_at": [[440, 293.75], [440, 219.5]]}
+{"action": "pointer", "x": 354, "y": 293.75}
+{"action": "wait", "ms": 50}
+{"action": "snapshot", "colours_at": [[440, 293.75], [440, 219.5]]}
+]=])
+run_drag(deck.pptx grips.jsonl grips.pptx)
+string(REGEX MATCHALL "[^\n]+" _replies "${drag_out}")
+set(_seen "")
+foreach(_reply IN LISTS _replies)
+  string(JSON _colours ERROR_VARIABLE _none GET "${_reply}" colours)
+  if(NOT _none)
+    string(JSON _lower GET "${_colours}" 0)
+    string(JSON _upper GET "${_colours}" 1)
+    list(APPEND _seen "${_lower}/${_upper}")
+  endif()
+endforeach()
+list(LENGTH _seen _snapshots)
+if(NOT _snapshots EQUAL 2)
+  message(FATAL_ERROR "expected two colour snapshots:\n${drag_out}")
+endif()
+list(GET _seen 0 _idle)
+list(GET _seen 1 _hover)
+if(_idle MATCHES "#007BFF" OR NOT _hover MATCHES "^#007BFF/" OR _hover MATCHES "/#007BFF$")
+  message(FATAL_ERROR "grips read ${_idle} at rest and ${_hover} with the lower edge hovered")
+endif()

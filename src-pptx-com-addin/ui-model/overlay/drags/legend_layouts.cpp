@@ -37,7 +37,7 @@ void legend_layouts_fill(LegendLayout& l, const Json& object, const chart::Chart
     l.zones = handles::legend_dock_zones(l.chart_width, l.chart_height, gap, l.size->width, l.size->height);
     l.x = legend_layouts_number(object, "x");
     l.y = legend_layouts_number(object, "y");
-    l.anchor = handles::parse_legend_anchor(legend_layouts_text(object, "position").value_or(default_position));
+    l.anchor = handles::legend_anchor_index(legend_layouts_text(object, "position").value_or(default_position));
     if (const auto it = object.find("spacing"); it != object.end()) l.spacing = *it;
 }
 

@@ -4,9 +4,11 @@
 // marks.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_set>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/shaded_region_options.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 #include "src-pptx-com-addin/handles/tick_interval.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/element_queries.h"
@@ -16,6 +18,8 @@
 #include "src-pptx-com-addin/ui-model/overlay/drags/axis_drag_report.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/drag_ghosts.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/docked_spacing_bands.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/overlay_targets.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/shaded_region_edits.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/element_outline_paint.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list_layers.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint/overlay_shapes.h"
@@ -389,6 +393,23 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
     for (std::string& id : collect_shaded_region_ids(selection_element_texts(c.selection->spec)))
         regions.insert(std::move(id));
     if (regions.empty()) return;
+    // Each selected region's grips as its edges give them, the part under
+    // the pointer the active one.
+    const ShadedRegionTarget* hovered =
+        c.hovered_target && *c.hovered_target < targets.size() ? std::get_if<ShadedRegionTarget>(&targets[*c.hovered_target])
+                                                               : nullptr;
+    std::map<std::pair<std::string, std::uint8_t>, ShadedGrip> grips;
+    if (const auto context = m.layout ? sr::shaded_region_context(*m.layout) : std::nullopt)
+        for (const auto& [id, region] : sr::shaded_regions_list(m.document)) {
+            if (!regions.contains(id)) continue;
+            const std::vector<EdgeHandle> parts = shaded_region_edge_handles(*context, region);
+            const std::optional<RegionPart> hovered_part =
+                hovered && hovered->region_id == id ? region_part_of_name(hovered->part) : std::nullopt;
+            const std::uint8_t active = hovered_part ? std::uint8_t(*hovered_part) : 255;
+            const std::vector<ShadedGrip> painted =
+                shaded_region_grip_rects(parts, {m.left_pt, m.top_pt}, c.placement.view, active);
+            for (std::size_t k = 0; k < parts.size() && k < painted.size(); ++k) grips[{id, parts[k].edge}] = painted[k];
+        }
     for (const HandleTarget& t : targets) {
         const auto* region = std::get_if<ShadedRegionTarget>(&t);
         if (!region || !regions.contains(region->region_id) || region->part == "body") continue;
@@ -399,14 +420,18 @@ void paint_list_region_marks(const OverlayController& c, PaintListBuild& b, cons
         edge.rect = b.px(region->box);
         b.out.items.emplace_back(edge);
         b.grow(edge.rect, b.s);
-        if (!(region->grip.width > 0) || !(region->grip.height > 0)) continue;
+        const std::optional<RegionPart> part = region_part_of_name(region->part);
+        const auto grip = part ? grips.find({region->region_id, std::uint8_t(*part)}) : grips.end();
+        if (grip == grips.end()) continue;
+        const PaintRect& box = grip->second.box;
+        if (!(box.right > box.left) || !(box.bottom > box.top)) continue;
         RoundRectItem mark;
         mark.fill = true;
-        mark.fill_colour = paint_colour(region->active ? 0x007BFF : 0xF5F5F5);
+        mark.fill_colour = paint_colour(grip->second.active ? 0x007BFF : 0xF5F5F5);
         mark.stroke = true;
         mark.stroke_colour = paint_colour(kSelectionBlue);
         mark.stroke_width = float(2 * b.s);
-        mark.rect = b.px(region->grip);
+        mark.rect = box;
         b.out.items.emplace_back(mark);
         b.grow(mark.rect, b.s);
     }

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/blueprint/blueprint_budget.h"
 #include "src-pptx-com-addin/ui-model/overlay/blueprint/chart_blueprint.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/chart_frames.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/selection_lists.h"
@@ -19,10 +20,6 @@ namespace {
 
 bool resize_left_side(std::uint8_t g) { return g == 0 || g == 2 || g == 6; }
 bool resize_top_side(std::uint8_t g) { return g == 0 || g == 1 || g == 4; }
-
-Json resize_box_object(const chart::Rect& r) {
-    return Json{{"left", r.x}, {"top", r.y}, {"width", r.width}, {"height", r.height}};
-}
 
 std::vector<std::string> resized_chart_keys(const CornerResizeState& r) {
     return chart_id_list(r.chart_key, r.others, [](const ResizeCompanion& o) { return o.chart_key; });
@@ -218,11 +215,11 @@ void finish_corner_resize(OverlayController& c) {
     report["corner"] = std::string(resize_corner_name(r.corner));
     report["cancelled"] = false;
     report["moves"] = r.moves;
-    report["from_pt"] = resize_box_object(r.from);
-    report["to_pt"] = resize_box_object(to);
+    report["from_pt"] = rect_json(r.from);
+    report["to_pt"] = rect_json(to);
     if (r.tracks_plot)
-        report["inner_plot"] = Json{{"plot_from_pt", resize_box_object(r.plot_from)},
-                                    {"plot_to_pt", resize_box_object(r.plot_to)},
+        report["inner_plot"] = Json{{"plot_from_pt", rect_json(r.plot_from)},
+                                    {"plot_to_pt", rect_json(r.plot_to)},
                                     {"settles", r.settles}};
     if (resize_unchanged(r.from, to)) {
         report["result"] = "unchanged";
@@ -233,9 +230,9 @@ void finish_corner_resize(OverlayController& c) {
     }
     std::vector<RefitRequest> entries{{r.chart_key, to}};
     for (const ResizeCompanion& o : r.others) entries.push_back({o.chart_key, o.now});
-    Json charts = Json::array();
-    for (const RefitRequest& e : entries) charts.push_back(Json{{"chart_ref", e.chart_key}, {"to_pt", resize_box_object(e.to)}});
-    report["charts"] = std::move(charts);
+    std::vector<SelectedChart> resized;
+    for (const RefitRequest& e : entries) resized.push_back({e.chart_key, e.to});
+    report["charts"] = resized_charts_to_json(resized);
     const double t0 = hooks_now_ms(c.hooks);
     Result<Json> outcome = c.slide_host ? c.slide_host->refit_charts(entries) : Result<Json>(unsupported_platform_error());
     if (outcome.ok()) {

@@ -57,15 +57,10 @@ bool hover_outside_frame(const OverlayModel& model, OverlayPoint pt) {
 
 void overlay_pointer_hover(OverlayController& c, std::int32_t x, std::int32_t y, std::uintptr_t window) {
     if (c.handle_drag || c.slide_press_armed) return;
-    const double dpi = controller_dpi_scale(c);
     const OverlayPoint pt = c.placement.view.to_pt({double(x), double(y)});
 
     hover_orientation_knob(c, x, y);
-    bool eye = false;
-    if (c.model)
-        if (const std::optional<OverlayPoint> e = axis_eye_center(c))
-            eye = std::fabs(x - e->x) <= 8 * dpi && std::fabs(y - e->y) <= 8 * dpi;
-    hover_store(c, c.axis_eye_hover, eye);
+    hover_axis_eye(c, x, y);
     bool knob = false;
     if (c.model)
         if (const std::optional<chart::Rect> box = series_label_knob_box(c)) knob = hover_box_contains(*box, pt);

@@ -119,8 +119,39 @@ std::vector<EdgeHandle> edge_handles_on(const sr::ShadedRegionContext& context, 
     return out;
 }
 
-std::optional<EditCommand> nudge_on(const Json& document, const sr::ShadedRegionContext& ctx, Steps steps,
-                                    bool large_step, const std::string& id, const sr::ShadedRegion& region) {
+}  // namespace
+
+std::pair<sr::RegionXEdge, sr::RegionXEdge> shift_numeric_category_bounds(const sr::RegionXEdge& from,
+                                                                          const sr::RegionXEdge& to, double delta,
+                                                                          double lo, double hi) {
+    auto [a, b] = sr::move_value_edges(as_value_bound(from), as_value_bound(to), delta, lo, hi);
+    return {back_to_category_bound(a, from), back_to_category_bound(b, to)};
+}
+
+RegionNudge nudge_shaded_regions_command(const Json& document, const chart::ChartLayout& layout,
+                                         const std::vector<std::string>& selected_ids, std::uint32_t key_code,
+                                         bool large_step) {
+    const auto listed = sr::shaded_regions_list(document);
+    const auto regions = entries_named_in(listed, selected_ids);
+    if (regions.empty()) return NotHandled{};
+    const Steps steps = steps_for_key(key_code, layout.context.model.horizontal);
+    std::vector<EditCommand> commands;
+    for (const auto* entry : regions)
+        if (auto c = shaded_region_nudge_command(document, layout, steps.category, steps.value, large_step,
+                                                 entry->first, entry->second))
+            commands.push_back(std::move(*c));
+    if (commands.empty()) return std::monostate{};
+    if (commands.size() == 1) return std::move(commands.front());
+    return make_composite_command(std::move(commands));
+}
+
+std::optional<EditCommand> shaded_region_nudge_command(const Json& document, const chart::ChartLayout& layout,
+                                                       int category_steps, int value_steps, bool large_step,
+                                                       const std::string& id, const sr::ShadedRegion& region) {
+    const auto found = sr::shaded_region_context(layout);
+    if (!found) return std::nullopt;
+    const sr::ShadedRegionContext& ctx = *found;
+    const Steps steps{category_steps, value_steps};
     sr::ShadedRegion copy = region;
     if (steps.category != 0 && copy.x) {
         if (ctx.category_bands) {
@@ -152,41 +183,6 @@ std::optional<EditCommand> nudge_on(const Json& document, const sr::ShadedRegion
     }
     if (copy == region) return std::nullopt;
     return update_shaded_region_command(document, id, sr::shaded_region_to_json(copy));
-}
-
-}  // namespace
-
-std::pair<sr::RegionXEdge, sr::RegionXEdge> shift_numeric_category_bounds(const sr::RegionXEdge& from,
-                                                                          const sr::RegionXEdge& to, double delta,
-                                                                          double lo, double hi) {
-    auto [a, b] = sr::move_value_edges(as_value_bound(from), as_value_bound(to), delta, lo, hi);
-    return {back_to_category_bound(a, from), back_to_category_bound(b, to)};
-}
-
-RegionNudge nudge_shaded_regions_command(const Json& document, const chart::ChartLayout& layout,
-                                         const std::vector<std::string>& selected_ids, std::uint32_t key_code,
-                                         bool large_step) {
-    const auto listed = sr::shaded_regions_list(document);
-    const auto regions = entries_named_in(listed, selected_ids);
-    if (regions.empty()) return NotHandled{};
-    const auto ctx = sr::shaded_region_context(layout);
-    if (!ctx) return std::monostate{};
-    const Steps steps = steps_for_key(key_code, ctx->horizontal);
-    std::vector<EditCommand> commands;
-    for (const auto* entry : regions)
-        if (auto c = nudge_on(document, *ctx, steps, large_step, entry->first, entry->second))
-            commands.push_back(std::move(*c));
-    if (commands.empty()) return std::monostate{};
-    if (commands.size() == 1) return std::move(commands.front());
-    return make_composite_command(std::move(commands));
-}
-
-std::optional<EditCommand> shaded_region_nudge_command(const Json& document, const chart::ChartLayout& layout,
-                                                       int category_steps, int value_steps, bool large_step,
-                                                       const std::string& region_id, const sr::ShadedRegion& region) {
-    const auto ctx = sr::shaded_region_context(layout);
-    if (!ctx) return std::nullopt;
-    return nudge_on(document, *ctx, {category_steps, value_steps}, large_step, region_id, region);
 }
 
 std::vector<std::string> category_labels_in_range(const std::vector<double>& positions, std::size_t first_index,
