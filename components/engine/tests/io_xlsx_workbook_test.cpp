@@ -527,14 +527,15 @@ TEST(XlsxWorkbook, BoundsTheSheetsAndTheWorkTheirPartsCost) {
 
 // The cells' memory is the read's budget: past it the read is refused
 // (TooLarge) instead of running the machine out of memory. A cell of a
-// shared formula refers to the shared one, so the same formulas written out
-// one per cell cost more than the budget that holds them shared.
+// shared formula (or of a text repeating an earlier one moved) refers to the
+// first one, so as many formulas of their own, one per cell, cost more than
+// the budget that holds them shared.
 TEST(XlsxWorkbook, RefusesCellsPastTheMemoryBudget) {
     const auto book = [](bool shared) {
         std::string rows;
         for (int r = 1; r <= 12; ++r) {
             const std::string n = std::to_string(r);
-            const std::string f = !shared ? "<f>B" + n + "+1</f>"
+            const std::string f = !shared ? "<f>B" + n + "+" + n + "</f>"
                                   : r == 1 ? "<f t=\"shared\" si=\"0\" ref=\"A1:A12\">B1+1</f>"
                                            : "<f t=\"shared\" si=\"0\"/>";
             rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\">" + f + "<v>1</v></c></row>";
@@ -1520,11 +1521,17 @@ TEST(XlsxWorkbook, ReadsRepeatedFormulasAsEachAlone) {
         EXPECT_TRUE(formulas_equal(*cell.formula, *other->formula))
             << cell_ref_to_a1({row, col}) << ": " << cell.formula->text() << " against " << other->formula->text();
         EXPECT_EQ(cell.formula->legacy(), other->formula->legacy());
-        EXPECT_EQ(static_cast<bool>(cell.formula->ast), static_cast<bool>(other->formula->ast));
+        EXPECT_EQ(cell.formula->ast || cell.formula->follows_shared(), static_cast<bool>(other->formula->ast));
     });
     EXPECT_EQ(write_workbook_json(reused->workbook).value_or("a"), write_workbook_json(parsed->workbook).value_or("b"));
-    // A text repeated is one formula; a moved one has a tree of its own.
+    const auto reused_file = write_xlsx_workbook(reused->workbook), parsed_file = write_xlsx_workbook(parsed->workbook);
+    ASSERT_TRUE(reused_file && parsed_file);
+    EXPECT_EQ(zip_entry(*reused_file, "xl/worksheets/sheet1.xml"), zip_entry(*parsed_file, "xl/worksheets/sheet1.xml"));
+    // A text repeated is one formula; a moved one follows the first cell's
+    // tree, keeping its text, and writes that text back.
     EXPECT_EQ(a.get(0, 7)->formula.get(), a.get(29, 7)->formula.get());
+    EXPECT_TRUE(a.get(29, 8)->formula->follows_shared() && !a.get(29, 8)->formula->ast);
+    EXPECT_EQ(a.get(29, 8)->formula->shared_first_tree(), a.get(0, 8)->formula->ast);
     EXPECT_EQ(a.get(29, 8)->formula->text(), "E30*F30");
     EXPECT_EQ(a.get(29, 9)->formula->text(), "F30*G30");
 }

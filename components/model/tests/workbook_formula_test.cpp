@@ -48,7 +48,8 @@ TEST(FormulaCells, TreesFromTheKeptTreeOrFromTheText) {
 }
 
 // Followers made in blocks are the formulas one made alone is, wherever a
-// block ends, and each keeps its block after the maker and the others go.
+// block ends (the growing blocks and the first of the largest size), and
+// each keeps its block after the maker and the others go.
 TEST(FormulaCells, FollowersMadeInBlocksAreThoseMadeAlone) {
     const SharedFirstTree first(parse_formula_input("=A1*2+$C$1+SUM(B$1:B1)").ast);
     SharedFormula kept;

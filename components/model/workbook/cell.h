@@ -143,20 +143,31 @@ SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t
                                      bool legacy = false);
 
 // Makes the followers of shared formulas for a reader of many (a column of
-// a million of them): their records in blocks of kBlock, each follower's
-// pointer sharing its block's count instead of a heap block and a count of
-// its own (88 bytes a follower instead of 112). A block lives while any of
-// its followers does, so a maker is for followers made together that stay
+// a million of them): their records in blocks, each follower's pointer
+// sharing its block's count instead of a heap block and a count of its own
+// (88 bytes a follower instead of 112). The blocks grow from kFirstBlock
+// records to kBlock, so a maker that makes a few (a sheet of many in a
+// workbook) leaves little room unused. A block lives while any of its
+// followers does, so a maker is for followers made together that stay
 // together (the cells of a file being read). One maker per thread.
 class SharedFormulaFollowers {
 public:
+    static constexpr std::size_t kFirstBlock = 8;
     static constexpr std::size_t kBlock = 256;
     // As shared_formula_follower.
     SharedFormula make(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset, bool legacy = false);
+    // The same with its text known already (a file's text of the cell):
+    // `text` must be the printer's text of the moved tree. Kept as it
+    // stands, so reading it prints nothing.
+    SharedFormula make_with_text(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                                 std::string_view text, bool legacy = false);
 
 private:
+    Formula* next();  // the next unused record, in a new block when this one is full
+
     std::shared_ptr<Formula[]> block_;
-    std::size_t used_ = kBlock;
+    std::size_t size_ = 0;  // the records of the current block
+    std::size_t used_ = 0;
 };
 
 struct Cell {

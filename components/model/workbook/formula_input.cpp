@@ -1,5 +1,6 @@
 // Building formulas from typed text or from trees, getting their trees, and
 // printing a rewritten formula's text when it is first read.
+#include <algorithm>
 #include <mutex>
 #include <variant>
 
@@ -89,15 +90,29 @@ SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t
     return f;
 }
 
-SharedFormula SharedFormulaFollowers::make(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
-                                           bool legacy) {
-    if (used_ == kBlock) {
-        block_ = std::make_shared<Formula[]>(kBlock);
+Formula* SharedFormulaFollowers::next() {
+    if (used_ == size_) {
+        size_ = size_ == 0 ? kFirstBlock : std::min(kBlock, size_ * 2);
+        block_ = std::make_shared<Formula[]>(size_);
         used_ = 0;
     }
-    Formula* f = &block_[used_++];
+    return &block_[used_++];
+}
+
+SharedFormula SharedFormulaFollowers::make(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
+                                           bool legacy) {
+    Formula* f = next();
     f->follow(first, row_offset, col_offset, legacy);
     // Shares the block's count: the follower keeps the block.
+    return std::shared_ptr<const Formula>(block_, f);
+}
+
+SharedFormula SharedFormulaFollowers::make_with_text(const SharedFirstTree& first, std::int32_t row_offset,
+                                                     std::int32_t col_offset, std::string_view text, bool legacy) {
+    Formula* f = next();
+    f->follow(first, row_offset, col_offset, legacy);
+    f->text_.assign(text);
+    f->text_pending_.store(false, std::memory_order_relaxed);
     return std::shared_ptr<const Formula>(block_, f);
 }
 

@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "components/model/formula/token.h"
-#include "components/model/rewrite/reference_rewrites.h"
 
 namespace kg::sheet::io {
 
@@ -142,6 +141,7 @@ bool RepeatedFormulas::moves_checked(Kept& kept, std::string_view key) {
     }
     if (n != found_.size()) return false;
     kept.moves = Kept::Moves::Yes;
+    kept.first = SharedFirstTree(first.ast);
     return true;
 }
 
@@ -151,7 +151,7 @@ SharedFormula RepeatedFormulas::formula(std::string_view text, CellRef at) {
     if (it == kept_.end()) {
         if (kept_.size() >= kMaxKept) kept_.clear();
         SharedFormula parsed = parsed_alone(text);
-        kept_.emplace(key_, Kept{parsed, at});
+        kept_.emplace(key_, Kept{parsed, at, Kept::Moves::Unchecked, {}});
         return parsed;
     }
     Kept& kept = it->second;
@@ -162,10 +162,11 @@ SharedFormula RepeatedFormulas::formula(std::string_view text, CellRef at) {
     // The same text: the same formula.
     if (!moves || (drow == 0 && dcol == 0)) return kept.formula;
     if (!moves_checked(kept, it->first)) return parsed_alone(text);
-    auto moved = std::make_shared<Formula>(std::string(text), std::nullopt,
-                                           std::make_shared<const Expr>(offset_relative_refs(*kept.formula->ast, drow, dcol)));
-    moved->mark_legacy();
-    return moved;
+    // Within the grid (each reference of the text is a cell of it), the
+    // offset never wraps: the follower's tree is the first one's moved, and
+    // the text is the printer's text of it (the same key, printed spellings).
+    return followers_.make_with_text(kept.first, static_cast<std::int32_t>(drow), static_cast<std::int32_t>(dcol), text,
+                                     true);
 }
 
 }  // namespace kg::sheet::io

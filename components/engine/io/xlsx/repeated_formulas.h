@@ -3,8 +3,10 @@
 // ("E1*F1", "E2*F2", ... and "TRUE()" for every boolean, as LibreOffice
 // writes them): a text seen before is the same formula, and a text that is
 // an earlier one with its references moved as far as its cell moved gets
-// that formula's tree moved. Either way the formula is the one parsing its
-// own text gives (the same text, tree and legacy mark).
+// that formula's tree moved: it follows that tree by its offset, as a
+// shared formula's cells do, and keeps its own text (no tree of its own is
+// held). Either way the formula is the one parsing its own text gives (the
+// same text, tree and legacy mark).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,7 @@ private:
         // same key may take the first one's tree moved (checked once, when
         // a second cell asks).
         enum class Moves : std::uint8_t { Unchecked, Yes, No } moves = Moves::Unchecked;
+        SharedFirstTree first;  // the first cell's tree as its followers hold it (once they may)
     };
     struct KeyHash {
         using is_transparent = void;
@@ -58,6 +61,7 @@ private:
     std::unordered_map<std::string, Kept, KeyHash, std::equal_to<>> kept_;
     std::string key_;
     std::vector<Found> found_;
+    SharedFormulaFollowers followers_;  // the records of the moved cells
 };
 
 }  // namespace kg::sheet::io
