@@ -389,10 +389,6 @@ float drawn_text_width(const PdfTextFont& font, std::string_view text, float siz
     return standard_text_width(font.standard, text, size);
 }
 
-std::string_view standard_font_name(int font) {
-    return kFontNames[font >= 0 && font < kStandardFontCount ? font : 0];
-}
-
 std::string pdf_number(double value) {
     std::string out;
     put_num(out, value);

@@ -27,7 +27,6 @@ constexpr PdfColor pdf_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 // Font number = 4 x family + 2 x italic + bold; family 0 Helvetica, 1 Times,
 // 2 Courier. The resource name is "/F" and the number + 1.
 constexpr int kStandardFontCount = 12;
-std::string_view standard_font_name(int font);
 
 struct PdfImage {
     std::vector<std::uint8_t> rgb;                   // 3 bytes a pixel, rows top to bottom

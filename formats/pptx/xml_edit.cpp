@@ -66,11 +66,4 @@ void replace_children(XmlNode& parent, std::initializer_list<std::string_view> n
                 std::make_move_iterator(replacement.end()));
 }
 
-std::vector<XmlNode> children_named(const XmlNode& parent, std::initializer_list<std::string_view> names) {
-    std::vector<XmlNode> out;
-    for (const XmlNode& c : parent.children)
-        if (named_one_of(c, names)) out.push_back(c);
-    return out;
-}
-
 }  // namespace kg::formats::pptx

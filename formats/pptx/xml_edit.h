@@ -27,7 +27,4 @@ void remove_attribute(XmlNode& node, std::string_view name);
 void replace_children(XmlNode& parent, std::initializer_list<std::string_view> names, std::vector<XmlNode> replacement,
                       std::initializer_list<std::string_view> order);
 
-// The child elements named one of `names`, copied in document order.
-std::vector<XmlNode> children_named(const XmlNode& parent, std::initializer_list<std::string_view> names);
-
 }  // namespace kg::formats::pptx

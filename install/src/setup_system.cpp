@@ -86,9 +86,4 @@ std::uint64_t unix_now(const System& system) {
 
 std::string trim_white(std::string_view text) { return std::string(trim_ascii_space(text)); }
 
-std::string system_folder(const System& system) {
-    const auto root = system.env("SystemRoot");
-    return (root && !root->empty() ? *root : std::string("C:\\Windows")) + "\\System32";
-}
-
 }  // namespace kg::setup

@@ -98,8 +98,4 @@ std::uint64_t unix_now(const System& system);
 
 std::string trim_white(std::string_view text);
 
-// Windows' folder for system programs (SystemRoot\System32, "C:\Windows"
-// when unset), kept for the texts that name them.
-std::string system_folder(const System& system);
-
 }  // namespace kg::setup

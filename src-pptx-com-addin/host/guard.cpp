@@ -82,7 +82,6 @@ std::string panic_payload_text(std::exception_ptr failure) {
 }
 
 void install_panic_hook() { g_hook.store(true); }
-bool panic_hook_installed() { return g_hook.load(); }
 void uninstall_panic_hook_for_tests() { g_hook.store(false); }
 void set_thread_name(std::string name) {
     if (ThreadSession* session = ThreadSession::current()) session->part<ThreadName>().name = std::move(name);

@@ -77,7 +77,6 @@ std::string panic_payload_text(std::exception_ptr failure);
 
 // Installs the process's failure hook once (later calls do nothing).
 void install_panic_hook();
-bool panic_hook_installed();
 void uninstall_panic_hook_for_tests();
 
 // This thread's name in the hook's line ("unnamed" until set).

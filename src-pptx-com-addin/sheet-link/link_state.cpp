@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <stdexcept>
 
 #include "src-pptx-com-addin/host/host_clock.h"
 
@@ -18,14 +17,6 @@ public:
     int senders = 0;
     bool receiver_gone = false;
 };
-
-void poison_for_tests(PoisonMutex& m) {
-    try {
-        PoisonGuard guard(m);
-        throw std::runtime_error("poisoned for a test");
-    } catch (const std::runtime_error&) {
-    }
-}
 
 LinkSender::LinkSender(std::shared_ptr<LinkChannel> channel) : channel_(std::move(channel)) {
     if (channel_) {

@@ -47,8 +47,6 @@ private:
     std::unique_lock<std::mutex> lock_;
     int exceptions_;
 };
-// Tests: a failure while holding the lock.
-void poison_for_tests(PoisonMutex& m);
 
 // The writer thread's queue: unbounded, first in first out. Sending never
 // waits and fails only when the receiver is gone; the receiver sees the end

@@ -124,15 +124,6 @@ Json range_ref_to_json(const RangeRef& r) {
 
 Json page_orientation_to_json(PageOrientation o) { return name_of(kOrientationNames, o); }
 
-Json password_hash_to_json(const PasswordHash& hash) {
-    if (const auto* legacy = std::get_if<LegacyPasswordHash>(&hash)) return Json{{"Legacy", legacy->value}};
-    const auto& it = std::get<IteratedPasswordHash>(hash);
-    return Json{{"Iterated", Json{{"algorithm", it.algorithm},
-                                  {"hash", it.hash},
-                                  {"salt", it.salt},
-                                  {"spin_count", it.spin_count}}}};
-}
-
 std::string json_value_text(const Json& value) {
     std::string out;
     JsonWriter w(out);

@@ -19,7 +19,6 @@ kg::Json doc_props_to_json(const DocProps& props);
 kg::Json cell_ref_to_json(const CellRef& cell);
 kg::Json range_ref_to_json(const RangeRef& range);
 kg::Json page_orientation_to_json(PageOrientation orientation);
-kg::Json password_hash_to_json(const PasswordHash& hash);
 
 // A JSON value as text in the file's layout and number forms: integers as
 // integers, reals with their fraction ("1.0", "1e+20"), objects in key order.

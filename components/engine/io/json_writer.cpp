@@ -78,18 +78,6 @@ void append_f32(std::string& out, float x) {
     append_real(out, buf, static_cast<std::size_t>(r.ptr - buf), -6, 13);
 }
 
-std::string format_f64(double x) {
-    std::string s;
-    append_f64(s, x);
-    return s;
-}
-
-std::string format_f32(float x) {
-    std::string s;
-    append_f32(s, x);
-    return s;
-}
-
 void append_json_string(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');

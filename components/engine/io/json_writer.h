@@ -12,11 +12,10 @@
 
 namespace kg::sheet::io {
 
-// Shortest text that reads back to the same value at that precision; whole
-// numbers keep ".0"; exponent form outside [1e-5, 1e16) for doubles and
-// [1e-6, 1e13) for floats ("1e+16", "2.5e-7"); "null" for NaN and infinities.
-std::string format_f64(double x);
-std::string format_f32(float x);
+// Appends the shortest text that reads back to the same value at that
+// precision; whole numbers keep ".0"; exponent form outside [1e-5, 1e16) for
+// doubles and [1e-6, 1e13) for floats ("1e+16", "2.5e-7"); "null" for NaN and
+// infinities.
 void append_f64(std::string& out, double x);
 void append_f32(std::string& out, float x);
 // A JSON string with the escapes of the workbook file.

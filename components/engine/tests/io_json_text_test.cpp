@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "components/engine/io/json_reader.h"
 #include "components/engine/io/json_writer.h"
@@ -14,6 +15,14 @@
 namespace kg::sheet::io {
 namespace {
 
+template <class T>
+std::string format_real(T x) {
+    std::string s;
+    if constexpr (std::is_same_v<T, float>) append_f32(s, x);
+    else append_f64(s, x);
+    return s;
+}
+
 TEST(IoJsonText, DoubleForms) {
     struct Case { double x; const char* text; };
     const Case cases[] = {
@@ -22,7 +31,7 @@ TEST(IoJsonText, DoubleForms) {
         {0.1, "0.1"}, {-1.5, "-1.5"}, {123456.789, "123456.789"}, {1.2345e300, "1.2345e+300"},
         {std::numeric_limits<double>::quiet_NaN(), "null"}, {INFINITY, "null"},
     };
-    for (const Case& c : cases) EXPECT_EQ(format_f64(c.x), c.text) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(format_real(c.x), c.text) << c.text;
 }
 
 TEST(IoJsonText, FloatForms) {
@@ -31,7 +40,7 @@ TEST(IoJsonText, FloatForms) {
         {64.0f, "64.0"}, {0.1f, "0.1"}, {10.1f, "10.1"}, {0.7f, "0.7"}, {1e13f, "1e+13"},
         {1e12f, "1000000000000.0"}, {0.000001f, "0.000001"}, {1e-7f, "1e-7"},
     };
-    for (const Case& c : cases) EXPECT_EQ(format_f32(c.x), c.text) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(format_real(c.x), c.text) << c.text;
 }
 
 TEST(IoJsonText, StringEscapes) {

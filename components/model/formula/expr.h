@@ -41,9 +41,6 @@ public:
     const T* operator->() const { return p_.get(); }
     T* get() { return p_.get(); }
     const T* get() const { return p_.get(); }
-    // Hands the node over; the box is empty afterwards and may only be
-    // destroyed or assigned to.
-    std::unique_ptr<T> release_owned() { return std::move(p_); }
 
     friend bool operator==(const Box& a, const Box& b) { return *a.p_ == *b.p_; }
 

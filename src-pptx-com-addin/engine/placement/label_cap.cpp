@@ -1,7 +1,6 @@
 #include "src-pptx-com-addin/engine/placement/label_cap.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace kg::chart {
@@ -91,16 +90,6 @@ std::optional<std::vector<bool>> label_cap_select(std::span<const DataLabelKey> 
 LabelCapSplit<CappedScatterLabel> apply_scatter_label_cap(std::vector<CappedScatterLabel> items) {
     return split_by_label_cap(std::move(items),
                               [](const CappedScatterLabel& label) -> std::string_view { return label.item.element.id; });
-}
-
-std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids) {
-    std::vector<std::size_t> order(ids.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const LabelCapSplit<std::size_t> split =
-        split_by_label_cap(std::move(order), [&](std::size_t i) { return ids[i]; });
-    std::vector<bool> keep(ids.size(), false);
-    for (std::size_t i : split.kept) keep[i] = true;
-    return keep;
 }
 
 std::vector<DrawElement> label_record_elements(std::vector<CappedScatterLabel> records) {

@@ -92,7 +92,4 @@ std::vector<DrawElement> label_record_elements(std::vector<CappedScatterLabel> r
 // a point), by the ids of their elements.
 LabelCapSplit<CappedScatterLabel> apply_scatter_label_cap(std::vector<CappedScatterLabel> items);
 
-// The element ids the cap hides, for a plain list of ids.
-std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids);
-
 }  // namespace kg::chart

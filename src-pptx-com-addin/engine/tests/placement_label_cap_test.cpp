@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/details/label_placement_pass.h"
@@ -8,6 +11,17 @@
 
 namespace kg::chart {
 namespace {
+
+// Which of a plain list of ids the cap keeps.
+std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids) {
+    std::vector<std::size_t> order(ids.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const LabelCapSplit<std::size_t> split =
+        split_by_label_cap(std::move(order), [&](std::size_t i) { return ids[i]; });
+    std::vector<bool> keep(ids.size(), false);
+    for (std::size_t i : split.kept) keep[i] = true;
+    return keep;
+}
 
 constexpr std::uint64_t kNone = kNoLabelNumber;
 

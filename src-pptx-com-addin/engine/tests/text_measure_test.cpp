@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 #include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
@@ -233,12 +234,11 @@ TEST(TextChain, CallbacksSkipOrUseRecordedWidths) {
     metrics.oracle = &oracle.lookup;
     // The chain callback answers from the recorded widths...
     EXPECT_EQ(text_width_callback(metrics, 16, "Arial")("Q1"), 21.33);
-    // ...the host-or-estimate adapters never do.
-    EXPECT_EQ(host_or_estimate_callback(&host, 16, "Arial")("Q1"), (2 * (5.0 / 12) * 12) / 1.009765625 / 0.75);
-    EXPECT_EQ(host_or_estimate_callback(nullptr, 16, "Arial")("Q1"), estimate_text_width("Q1", 16, "Arial"));
-    EXPECT_EQ(host_or_estimate_callback(&host, 16, "Arial")("fail"), estimate_text_width("fail", 16, "Arial"));
-    const auto sized = sized_host_or_estimate_callback(nullptr, "Inter");
-    EXPECT_EQ(at_size(sized, 20)("AV"), estimate_text_width("AV", 20, "Inter"));
+    // ...the host-or-estimate width never does.
+    EXPECT_EQ(host_or_estimate_width(&host)("Q1", 16, "Arial"), (2 * (5.0 / 12) * 12) / 1.009765625 / 0.75);
+    EXPECT_EQ(host_or_estimate_width(nullptr)("Q1", 16, "Arial"), estimate_text_width("Q1", 16, "Arial"));
+    EXPECT_EQ(host_or_estimate_width(&host)("fail", 16, "Arial"), estimate_text_width("fail", 16, "Arial"));
+    EXPECT_EQ(host_or_estimate_width(nullptr)("AV", 20, "Inter"), estimate_text_width("AV", 20, "Inter"));
 }
 
 TEST(TextChain, HostConversionExample) {

@@ -133,21 +133,5 @@ WidthCallback text_width_callback(const TextMetrics& metrics, double size_px, st
     };
 }
 
-SizedWidthCallback sized_host_or_estimate_callback(TextMeasurer* measurer, std::string family) {
-    return [measurer, family = std::move(family)](std::string_view text, double size_px) {
-        if (measurer) {
-            if (const auto w = measure_text_with_host(*measurer, text, size_px, family)) return *w;
-        }
-        return estimate_text_width(text, size_px, family);
-    };
-}
-
-WidthCallback at_size(SizedWidthCallback sized, double size_px) {
-    return [sized = std::move(sized), size_px](std::string_view text) { return sized(text, size_px); };
-}
-
-WidthCallback host_or_estimate_callback(TextMeasurer* measurer, double size_px, std::string family) {
-    return at_size(sized_host_or_estimate_callback(measurer, std::move(family)), size_px);
-}
 
 }  // namespace kg::chart::text

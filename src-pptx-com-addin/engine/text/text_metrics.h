@@ -141,17 +141,4 @@ using WidthCallback = std::function<double(std::string_view)>;
 // the callback.
 WidthCallback text_width_callback(const TextMetrics& metrics, double size_px, std::string family);
 
-// A callback that measures a text at a pixel size in one family.
-using SizedWidthCallback = std::function<double(std::string_view, double)>;
-
-// Measures with the host (when given and answering) or the estimate, never
-// with recorded widths. `measurer` may be null and must outlive the callback.
-SizedWidthCallback sized_host_or_estimate_callback(TextMeasurer* measurer, std::string family);
-
-// A sized callback fixed at one pixel size.
-WidthCallback at_size(SizedWidthCallback sized, double size_px);
-
-// at_size(sized_host_or_estimate_callback(measurer, family), size_px).
-WidthCallback host_or_estimate_callback(TextMeasurer* measurer, double size_px, std::string family);
-
 }  // namespace kg::chart::text

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/window/message_box.h"
@@ -23,6 +24,15 @@ namespace kg::addin::sheet {
 namespace {
 
 namespace pw = platform::window;
+
+// A failure while holding the lock.
+void poison_for_tests(PoisonMutex& m) {
+    try {
+        PoisonGuard guard(m);
+        throw std::runtime_error("poisoned for a test");
+    } catch (const std::runtime_error&) {
+    }
+}
 
 // A clock that moves 100 ms each time it is read: a wait on it ends after a
 // few reads, whatever the machine's load.

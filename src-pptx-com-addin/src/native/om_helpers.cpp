@@ -110,22 +110,4 @@ std::optional<ChartFrameRecord> read_chart_frame_record(IDispatch* group, const 
     return r;
 }
 
-bool excel_range_mark_filter(std::int64_t row, std::int64_t column, bool test_cell,
-                             const std::optional<std::string>& name, const std::string& range_name, IDispatch* range) {
-    auto names_differ = [&] { return !name || *name != range_name; };
-    auto r = dispatch_get_f64(range, "Row");
-    auto c = r ? dispatch_get_f64(range, "Column") : r;
-    if (!c) return names_differ();
-    auto rows = dispatch_get_path(range, "Rows");
-    auto cols = rows ? dispatch_get_path(range, "Columns") : rows;
-    if (!cols) return names_differ();
-    auto nr = dispatch_get_f64(rows->get(), "Count");
-    auto nc = nr ? dispatch_get_f64(cols->get(), "Count") : nr;
-    if (!nc) return names_differ();
-    const std::int64_t r0 = saturating_cast<std::int64_t>(*r), c0 = saturating_cast<std::int64_t>(*c);
-    const std::int64_t r1 = r0 + saturating_cast<std::int64_t>(*nr) - 1, c1 = c0 + saturating_cast<std::int64_t>(*nc) - 1;
-    if (test_cell && row >= r0 && row <= r1 && column >= c0 && column <= c1) return false;
-    return names_differ();
-}
-
 }  // namespace kg::addin

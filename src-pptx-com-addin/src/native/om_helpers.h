@@ -47,10 +47,4 @@ using TextTargets = std::function<std::vector<std::string>(const std::string& ch
 // Nothing when any read fails or the group has no item named "frame".
 std::optional<ChartFrameRecord> read_chart_frame_record(IDispatch* group, const TextTargets& targets = {});
 
-// Whether a named range of a workbook should get a range mark: false when
-// `test_cell` is set and the cell lies in the range; otherwise (and when a
-// read fails) whether the names differ.
-bool excel_range_mark_filter(std::int64_t row, std::int64_t column, bool test_cell,
-                             const std::optional<std::string>& name, const std::string& range_name, IDispatch* range);
-
 }  // namespace kg::addin

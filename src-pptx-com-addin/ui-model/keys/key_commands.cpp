@@ -29,20 +29,6 @@ ChartKeyAction chart_key_action(std::uint32_t key, bool ctrl, bool shift) {
     }
 }
 
-std::string_view chart_key_action_name(ChartKeyAction action) {
-    switch (action) {
-        case ChartKeyAction::delete_charts: return "delete";
-        case ChartKeyAction::nudge: return "nudge";
-        case ChartKeyAction::resize: return "resize";
-        case ChartKeyAction::copy: return "copy";
-        case ChartKeyAction::cut: return "cut";
-        case ChartKeyAction::paste: return "paste";
-        case ChartKeyAction::duplicate: return "duplicate";
-        case ChartKeyAction::none: break;
-    }
-    return "none";
-}
-
 bool continues_arrow_series(std::uint32_t key, std::uint64_t undo_count, std::uint64_t last_key_undo_count,
                             double now_ms, double last_arrow_ms) {
     if (!is_arrow_key(key) || undo_count != last_key_undo_count) return false;

@@ -44,7 +44,6 @@ OverlayKeyKind overlay_key_kind(std::uint32_t key, KeyModifiers mods);
 // A chart key on the selected charts as a whole (the chart-key message).
 enum class ChartKeyAction { none, delete_charts, nudge, resize, copy, cut, paste, duplicate };
 ChartKeyAction chart_key_action(std::uint32_t key, bool ctrl, bool shift);
-std::string_view chart_key_action_name(ChartKeyAction action);
 
 // Arrow keys at most 600 ms apart, with no other undo entry started
 // between them, share one undo entry.

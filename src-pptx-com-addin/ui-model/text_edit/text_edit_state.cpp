@@ -14,15 +14,6 @@ EditedTextClass classify_edited_text(const std::optional<std::string>& typed, co
     return same && !store_anyway ? EditedTextClass::unchanged : EditedTextClass::changed;
 }
 
-std::string_view edited_text_class_name(EditedTextClass c) {
-    switch (c) {
-        case EditedTextClass::unreadable: return "unreadable";
-        case EditedTextClass::unchanged: return "unchanged";
-        case EditedTextClass::changed: return "changed";
-    }
-    return "";
-}
-
 std::string text_placeholder_prompt(std::string_view target) {
     if (target == "title") return "Add a title";
     if (target == "subtitle") return "Add a subtitle";

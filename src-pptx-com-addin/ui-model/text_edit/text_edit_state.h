@@ -17,8 +17,6 @@ enum class EditedTextClass { unreadable, unchanged, changed };
 EditedTextClass classify_edited_text(const std::optional<std::string>& typed, const std::optional<std::string>& start,
                                      const std::optional<std::string>& stored_before_close, bool store_anyway);
 
-std::string_view edited_text_class_name(EditedTextClass c);
-
 // The prompt an empty chart text shows while it is edited: "Add a title",
 // "Add a subtitle", "Add a footnote", "Add an axis title", else "Add text".
 std::string text_placeholder_prompt(std::string_view target);

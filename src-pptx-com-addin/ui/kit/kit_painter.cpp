@@ -209,22 +209,7 @@ MeasureText KitPainter::measure() const { return measure_with(*impl_->fonts); }
 
 toolkit::PaintList KitPainter::paint_list(const DrawList& list) { return to_paint_list(list, *impl_->fonts); }
 
-std::array<float, 4> KitPainter::shape_bounds(const tk::Shape& shape, int width, int height) {
-    return paint_shape_bounds(impl_->renderer, shape, width, height);
-}
-
 toolkit::Renderer& KitPainter::renderer() { return impl_->renderer; }
-
-Result<void> KitPainter::repaint_within(const tk::PaintList& list, tk::Image& frame, const kg::BoxI& clip) {
-    for (int y = std::max(clip.top, 0); y < std::min(clip.bottom, frame.height); ++y)
-        for (int x = std::max(clip.left, 0); x < std::min(clip.right, frame.width); ++x) frame.at(x, y) = 0;
-    tk::PaintList clipped;
-    clipped.add(tk::PushClip{kg::Rect{double(clip.left), double(clip.top), double(clip.right - clip.left),
-                                      double(clip.bottom - clip.top)}});
-    for (const tk::Shape& shape : list.shapes) clipped.add(shape);
-    clipped.add(tk::PopClip{});
-    return impl_->renderer.paint(clipped, frame);
-}
 
 Result<std::vector<std::uint32_t>> KitPainter::paint(const DrawList& list, int width, int height) {
     auto image = impl_->renderer.render(to_paint_list(list, *impl_->fonts), width, height);

@@ -37,15 +37,8 @@ public:
     ~KitPainter();
     // Errors: the renderer's ("paint_failed", "image_too_large").
     Result<std::vector<std::uint32_t>> paint(const DrawList& list, int width, int height);
-    // For a repaint of a region: the list with the painter's fonts; a
-    // shape's bounds in a width x height frame (x0, y0, x1, y1: a stroke's
-    // width and a pixel of antialiasing around its figure, a text's laid-out
-    // box; a turned text, a clip and anything unmeasurable the whole
-    // frame); and the list painted anew inside the clip only (cleared
-    // there first; the pixels outside are kept).
+    // For a repaint of a region: the list with the painter's fonts.
     toolkit::PaintList paint_list(const DrawList& list);
-    std::array<float, 4> shape_bounds(const toolkit::Shape& shape, int width, int height);
-    Result<void> repaint_within(const toolkit::PaintList& list, toolkit::Image& frame, const kg::BoxI& clip);
     // The renderer the painter paints with (a frame cache paints through it).
     toolkit::Renderer& renderer();
     // Text widths with the painter's fonts (valid while the painter lives).

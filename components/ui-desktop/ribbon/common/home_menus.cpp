@@ -171,14 +171,6 @@ const Items& find_select_list() {
 
 }  // namespace
 
-std::span<const MenuCommandItem> insert_cells_items() { return insert_list(); }
-std::span<const MenuCommandItem> delete_cells_items() { return delete_list(); }
-std::span<const MenuCommandItem> format_cells_items() { return format_list(); }
-std::span<const MenuCommandItem> clear_items() { return clear_list(); }
-std::span<const MenuCommandItem> fill_items() { return fill_list(); }
-std::span<const MenuCommandItem> paste_items() { return paste_list(); }
-std::span<const MenuCommandItem> sort_filter_items() { return sort_filter_list(); }
-std::span<const MenuCommandItem> find_select_items() { return find_select_list(); }
 
 void insert_cells_menu(SpreadsheetUi& ui, toolkit::Ui& menu) { menu_command_items(ui, menu, insert_list()); }
 void delete_cells_menu(SpreadsheetUi& ui, toolkit::Ui& menu) { menu_command_items(ui, menu, delete_list()); }

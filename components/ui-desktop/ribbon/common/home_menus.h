@@ -11,15 +11,6 @@
 
 namespace kg::sheet::ui {
 
-std::span<const MenuCommandItem> insert_cells_items();
-std::span<const MenuCommandItem> delete_cells_items();
-std::span<const MenuCommandItem> format_cells_items();
-std::span<const MenuCommandItem> clear_items();
-std::span<const MenuCommandItem> fill_items();
-std::span<const MenuCommandItem> paste_items();
-std::span<const MenuCommandItem> sort_filter_items();
-std::span<const MenuCommandItem> find_select_items();
-
 void insert_cells_menu(SpreadsheetUi& ui, toolkit::Ui& menu);
 void delete_cells_menu(SpreadsheetUi& ui, toolkit::Ui& menu);
 void format_cells_menu(SpreadsheetUi& ui, toolkit::Ui& menu);

@@ -52,8 +52,6 @@ const Items& items_of(int which) {
 
 }  // namespace
 
-std::span<const MenuCommandItem> data_sheet_accounting_items() { return accounting_list(); }
-
 void data_sheet_underline_menu(SpreadsheetUi& ui, toolkit::Ui& menu) { menu_command_items(ui, menu, underline_list()); }
 
 void data_sheet_border_chosen(SpreadsheetUi& ui, const std::string& preset) {

@@ -32,6 +32,4 @@ void data_sheet_clear_menu(SpreadsheetUi& ui, toolkit::Ui& menu);
 void data_sheet_find_menu(SpreadsheetUi& ui, toolkit::Ui& menu);
 void folded_ribbon_popup(SpreadsheetUi& ui, toolkit::Ui& popup, std::size_t group, const Style& style);
 
-std::span<const MenuCommandItem> data_sheet_accounting_items();
-
 }  // namespace kg::sheet::ui

@@ -36,7 +36,4 @@ struct ChartFamily {
 };
 std::span<const ChartFamily> chart_families();
 
-// The interface sizes View offers, in menu order (100 shows as "Auto").
-std::span<const std::uint16_t> interface_scale_choices();
-
 }  // namespace kg::sheet::ui

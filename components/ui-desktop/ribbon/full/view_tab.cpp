@@ -134,8 +134,6 @@ void interface_columns(SpreadsheetUi& ui, toolkit::Ui& body) {
 
 }  // namespace
 
-std::span<const std::uint16_t> interface_scale_choices() { return kScaleChoices; }
-
 void view_tab(SpreadsheetUi& ui, toolkit::Ui& body) {
     large_tab_button(ui, body, {55, "Normal", "Normal", "view.normal", "view.normal"});
     large_tab_button(ui, body,
