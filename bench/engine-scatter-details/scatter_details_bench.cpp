@@ -6,9 +6,10 @@
 //
 // Goal: the default bubble chart within one frame (16 ms); 1,000 points,
 // the most a chart document holds, within a few seconds. Measured on the
-// shared machine (Release): the default bubble chart 3.6 ms, 50 points 43 ms,
-// 200 points 0.31 s and 1,000 points (200 labels placed) 1.0 s wall time (the
-// label placement runs its attempts on threads from 48 labels).
+// shared machine (`make bench`, Release, load 5-9), laid out as the layout
+// does (`layout_with_estimates`): the default bubble chart 3.9 ms, 50 points
+// 17 ms, 200 points 0.11 s and 1,000 points (200 labels placed) 0.33 s wall
+// time (the label placement runs its attempts on threads from 48 labels).
 #include <algorithm>
 #include <cmath>
 #include <optional>
