@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/automation/run_operation.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 
 namespace kg::addin {
@@ -95,10 +96,9 @@ std::optional<ComPtr<IDispatch>> read_window_selection(IDispatch* application) {
     if (!type || *type != 2) return std::nullopt;
     auto range = dispatch_get_object(selection->get(), "ShapeRange");
     if (!range) return std::nullopt;
-    auto shapes = dispatch_get_f64(range->get(), "Count");
-    if (!shapes || *shapes != 1) return std::nullopt;
-    platform::com::Variant one(platform::com::make_i4(1));
-    auto shape = dispatch_call_object(range->get(), "Item", {*one});
+    auto single = single_shape_range(range->get());
+    if (!single) return std::nullopt;
+    auto shape = first_item(single->get());
     if (!shape) return std::nullopt;
     auto tag = read_shape_tag(shape->get(), kTagOfficeChart);
     if (!tag || trim_unicode_space(*tag).empty()) return std::nullopt;
