@@ -940,10 +940,11 @@ Result<std::string> write_zip(const std::vector<ZipEntry>& entries) {
 }
 
 std::unique_ptr<PieceSpill> PieceSpill::create(const std::string& folder) {
-    // Unnamed from the start where the file system can (O_TMPFILE), else a
-    // fresh name created exclusively, readable by this user alone, and
-    // unlinked at once.
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Unnamed from the start where the file system can (O_TMPFILE; with
+    // O_EXCL it can never be given a name), else a fresh name created
+    // exclusively, readable by this user alone, and unlinked at once. It is
+    // never a user's file: nothing is written over.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         std::string name = folder + "/.kg-spill-XXXXXX";
         fd = ::mkostemp(name.data(), O_CLOEXEC);
