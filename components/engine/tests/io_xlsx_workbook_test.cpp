@@ -425,6 +425,24 @@ TEST(XlsxWorkbook, SheetScopedNamesAreWrittenWithTheirSheet) {
         EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
 }
 
+// A name is written once per scope, the first of those that differ only in
+// case; the same name in another scope is another name.
+TEST(XlsxWorkbook, RepeatedNamesAreWrittenOncePerScope) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Two"));
+    wb.names.push_back(DefinedName{"Rate", std::nullopt, "=1", "", false});
+    wb.names.push_back(DefinedName{"RATE", std::nullopt, "=2", "", false});
+    wb.names.push_back(DefinedName{"rate", 1u, "=3", "", false});
+    wb.names.push_back(DefinedName{"Rate", 1u, "=4", "", false});
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string part = zip_entry(*bytes, "xl/workbook.xml");
+    EXPECT_NE(part.find("<definedName name=\"Rate\">1</definedName>"), std::string::npos) << part;
+    EXPECT_NE(part.find("<definedName name=\"rate\" localSheetId=\"1\">3</definedName>"), std::string::npos) << part;
+    EXPECT_EQ(part.find(">2<"), std::string::npos) << part;
+    EXPECT_EQ(part.find(">4<"), std::string::npos) << part;
+}
+
 // Formulas written before dynamic arrays (no cm mark) intersect a range or
 // array where they take one value: read, they hold that "@"; written, they
 // go back as they came, without the dynamic-array mark, so other programs
