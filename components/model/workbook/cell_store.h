@@ -48,6 +48,9 @@ struct PlacedCell {
 struct RowEntry : Cell {
     std::uint32_t col = 0;
 };
+// A value, the formula's one-word pointer, the style and the column: a large
+// sheet's memory is mostly these.
+static_assert(sizeof(RowEntry) == 40, "a stored cell takes 40 bytes of its row's block");
 
 // The cells of one row in ascending columns, in one block shared between
 // copies: copying a row (a band copied on write, a row moved by a shift or
