@@ -97,7 +97,10 @@ Band::~Band() {
     constexpr std::size_t kRowsAhead = 4;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i + kRowsAhead < rows.size()) prefetch_around(rows[i + kRowsAhead].cells.data(), 1, 3);
-        if (i + kRowsAhead / 2 < rows.size()) rows[i + kRowsAhead / 2].cells.prefetch_counts();
+        // A row whose block another copy holds gives back the block's use
+        // alone: its formulas' counts are not walked.
+        if (i + kRowsAhead / 2 < rows.size() && !rows[i + kRowsAhead / 2].cells.held_elsewhere())
+            rows[i + kRowsAhead / 2].cells.prefetch_counts();
         rows[i].cells = RowCells();
     }
 }

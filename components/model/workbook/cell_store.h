@@ -100,6 +100,10 @@ public:
     bool shared() const {
         return block_ != nullptr && (block_->has_source != 0 || block_->refs.load(std::memory_order_acquire) > 1);
     }
+    // Another row holds this block too (dropping this row frees nothing).
+    bool held_elsewhere() const {
+        return block_ != nullptr && block_->has_source == 0 && block_->refs.load(std::memory_order_relaxed) > 1;
+    }
     // Asks for the lines that copying this row, or dropping it, changes: the
     // use counts of its formulas or of the block it refers to for them; for
     // a values-only copy, the one count that copy takes.
