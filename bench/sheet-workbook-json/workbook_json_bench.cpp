@@ -106,7 +106,7 @@ Workbook make_workbook() {
     Style money = default_style();
     money.num_fmt = make_format_code("#,##0.00");
     const std::uint32_t money_id = wb.styles.intern(money);
-    auto sum = std::make_shared<Formula>(Formula{"SUM(A1:C1)", std::nullopt, nullptr});
+    auto sum = make_formula(Formula{"SUM(A1:C1)", std::nullopt, nullptr});
     Sheet* s = wb.sheet_mut(0);
     for (std::uint32_t r = 0; r < kRows; ++r)
         for (std::uint32_t c = 0; c < kCols; ++c) {

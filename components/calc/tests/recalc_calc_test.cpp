@@ -120,8 +120,9 @@ TEST(RecalcFull, FormulasThatDoNotParseNeverKeepTheirSavedValues) {
     for (const std::string& text : {std::string("SUM(((("), std::string("1+"), too_deep}) {
         Book b;
         put(b.wb, "A1", "=1", Value::number(42));
-        auto formula = std::make_shared<Formula>();
-        formula->set_text(text);
+        Formula unparsed;
+        unparsed.set_text(text);
+        const SharedFormula formula = make_formula(std::move(unparsed));
         b.wb.sheet_mut(0)->cells.get_mut(0, 0)->formula = formula;
         b.type("B1", "=A1*2");
         b.type("C1", "=IFERROR(A1,7)");

@@ -69,7 +69,7 @@ void rewrite_all_formula_texts(Workbook& workbook, const HostedRewrite& rewrite)
             if (expr_to_formula_text(rewritten) == cell.formula->text()) return;
             Formula next = formula_from_expr(std::move(rewritten));
             next.array = cell.formula->array;
-            replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));
+            replaced.emplace_back(CellRef{row, col}, make_formula(std::move(next)));
         });
         if (replaced.empty() && !has_object_formulas(sheet)) continue;
         Sheet* writable = workbook.sheet_mut(s);

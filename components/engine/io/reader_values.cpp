@@ -162,19 +162,19 @@ namespace {
 
 bool read_formula(JsonReader& r, SharedFormula& out) {
     static constexpr FieldSpec kFields[] = {{"text"}, {"array", FieldKind::Optional}};
-    auto f = std::make_shared<Formula>();
+    Formula f;
     if (!r.read_record("Formula", kFields, [&](std::size_t i) {
             if (i == 0) {
                 std::string text;
                 if (!r.read_string(text)) return false;
-                f->set_text(std::move(text));
+                f.set_text(std::move(text));
                 return true;
             }
             if (r.take_null()) return true;
             if (r.failed()) return false;
             RangeRef range;
             if (!read_range_ref(r, range)) return false;
-            f->array = range;
+            f.array = range;
             return true;
         }))
         return false;
@@ -183,9 +183,9 @@ bool read_formula(JsonReader& r, SharedFormula& out) {
     // so a formula read here is the same as one typed or read from a package:
     // fills, copies and rewrites move its references. Another text keeps no
     // tree and is parsed by whoever needs it.
-    if (std::shared_ptr<const Expr> tree = f->ast_shared(); tree && expr_to_formula_text(*tree) == f->text())
-        f->ast = std::move(tree);
-    out = std::move(f);
+    if (std::shared_ptr<const Expr> tree = f.ast_shared(); tree && expr_to_formula_text(*tree) == f.text())
+        f.ast = std::move(tree);
+    out = make_formula(std::move(f));
     return true;
 }
 

@@ -235,7 +235,7 @@ void sync_table_headers(EditContext& ctx) {
         Sheet* writable = wb.sheet_mut(s);
         for (auto& [at, formula] : rewritten) {
             Cell* cell = writable->cells.get_mut(at.row, at.col);
-            cell->formula = std::make_shared<const Formula>(std::move(formula));
+            cell->formula = make_formula(std::move(formula));
         }
     }
     ctx.full_recalc = true;

@@ -61,12 +61,12 @@ Workbook rich_workbook() {
     s->cells.set(129, 1, Cell{Value::number(5), nullptr, 0});
     s->cells.set(0, 0, Cell{Value::text("line\n\"quoted\" \xc3\xa9"), nullptr, 0});
     s->cells.set(63, 2, Cell{Value::boolean(true), nullptr, 0});
-    s->cells.set(64, 2, Cell{Value::error(CellError::Div0), std::make_shared<Formula>(Formula{"1/0", {}, nullptr}), 0});
+    s->cells.set(64, 2, Cell{Value::error(CellError::Div0), make_formula(Formula{"1/0", {}, nullptr}), 0});
     s->cells.set(640, 9, Cell{Value(), nullptr, 1});
     Array a{2, 3, {}};
     for (int i = 0; i < 6; ++i) a.data.push_back(Value::number(i + 0.5));
     s->cells.set(5, 5, Cell{Value::array(std::move(a)),
-                            std::make_shared<Formula>(Formula{"{1,2,3;4,5,6}", RangeRef{{5, 5}, {6, 7}}, nullptr}), 0});
+                            make_formula(Formula{"{1,2,3;4,5,6}", RangeRef{{5, 5}, {6, 7}}, nullptr}), 0});
     s->cells.set(7, 0, Cell{Value::number(NAN), nullptr, 0});
     s->cols[2] = LineInfo{120.5f, false, 1, true, 1u, true};
     s->rows[10] = LineInfo{std::nullopt, true, 0, false, std::nullopt, false};

@@ -68,7 +68,7 @@ TEST(XlsxFormulas, TextOnlyFormulasTakeTheFileSyntaxAndComeBack) {
     std::uint32_t row = 0;
     for (const auto& c : cases) {
         EXPECT_EQ(formula_text_for_file(Formula(c.kept)), c.file) << c.kept;
-        wb.sheet_mut(0)->cells.set(row++, 5, Cell{Value::number(0), std::make_shared<const Formula>(c.kept), 0});
+        wb.sheet_mut(0)->cells.set(row++, 5, Cell{Value::number(0), make_formula(Formula(c.kept)), 0});
     }
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes) << bytes.error().cause;

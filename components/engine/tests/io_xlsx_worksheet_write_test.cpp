@@ -92,15 +92,15 @@ TEST(XlsxWorksheetWrite, RowsColumnsAndView) {
 TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {
     Workbook wb = one_sheet();
     Sheet& s = *wb.sheet_mut(0);
-    s.cells.set(0, 0, Cell{Value::number(1), std::make_shared<const Formula>(parse_formula_input("SEQUENCE(3,2)")), 0});
+    s.cells.set(0, 0, Cell{Value::number(1), make_formula(parse_formula_input("SEQUENCE(3,2)")), 0});
     s.spill_anchors[CellRef{0, 0}] = *parse_range_ref("A1:B3");
     for (std::uint32_t r = 0; r < 3; ++r)
         for (std::uint32_t c = 0; c < 2; ++c) s.spilled[CellRef{r, c}] = Value::number(r * 2 + c + 1);
     s.cells.set(1, 1, Cell{Value::text("own"), nullptr, 0});  // keeps its content
     s.cells.set(4, 0, Cell{Value::error(CellError::Spill), nullptr, 0});
     s.cells.set(4, 1, Cell{Value::error(CellError::Circ), nullptr, 0});
-    s.cells.set(4, 2, Cell{Value(), std::make_shared<const Formula>(parse_formula_input("1+1")), 0});
-    s.cells.set(4, 3, Cell{Value::text("t"), std::make_shared<const Formula>(parse_formula_input("\"t\"")), 0});
+    s.cells.set(4, 2, Cell{Value(), make_formula(parse_formula_input("1+1")), 0});
+    s.cells.set(4, 3, Cell{Value::text("t"), make_formula(parse_formula_input("\"t\"")), 0});
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);
     const std::string xml = part_of(*bytes, "xl/worksheets/sheet1.xml");
@@ -125,7 +125,7 @@ TEST(XlsxWorksheetWrite, RowsInBlocksAsInOnePass) {
     Workbook wb = one_sheet();
     wb.push_sheet(new_sheet("T"));
     Sheet& s = *wb.sheet_mut(0);
-    const auto formula = [](const char* text) { return std::make_shared<const Formula>(parse_formula_input(text)); };
+    const auto formula = [](const char* text) { return make_formula(parse_formula_input(text)); };
     for (std::uint32_t r = 3; r < 400; ++r) {
         s.cells.set(r, 0, Cell{Value::text("text " + std::to_string(r % 37 == 0 ? r : r % 5)), nullptr, 0});
         if (r % 3 == 0) s.cells.set(r, 1, Cell{Value::number(r * 0.25), nullptr, r % 2});

@@ -492,8 +492,8 @@ TEST(CellStore, ModifySortedAgreesWithAReferenceModel) {
 // later ordinary write (a cell inserted, a formula replaced, rows sorted, a
 // cell removed) keep them right, and every use is given back at the end.
 TEST(CellStore, ValuesOnlyWritesKeepTheFormulasOfTheRowsCopiedFrom) {
-    const auto f = std::make_shared<const Formula>(Formula("1+1"));
-    const auto g = std::make_shared<const Formula>(Formula("2+2"));
+    const auto f = make_formula(Formula("1+1"));
+    const auto g = make_formula(Formula("2+2"));
     constexpr std::uint32_t kRows = 100;
     const auto values_of_column_1 = [](CellStore& s, double offset) {
         std::vector<CellStore::IndexedPlace> places;
@@ -561,7 +561,7 @@ TEST(CellStore, ValuesOnlyWritesKeepTheFormulasOfTheRowsCopiedFrom) {
 TEST(CellStore, FormulaWalkAgreesWithTheFullWalk) {
     std::mt19937 rng(5);
     CellStore s;
-    const auto formula = std::make_shared<const Formula>(Formula("A1*2"));
+    const auto formula = make_formula(Formula("A1*2"));
     for (int i = 0; i < 3000; ++i) {
         const std::uint32_t row = std::uniform_int_distribution<std::uint32_t>(0, 700)(rng);
         const std::uint32_t col = std::uniform_int_distribution<std::uint32_t>(0, 60)(rng);
@@ -673,7 +673,7 @@ TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
             const auto r = std::uniform_int_distribution<std::uint32_t>(0, 300)(rng);
             const auto c = std::uniform_int_distribution<std::uint32_t>(0, 12)(rng);
             Cell cell = num_cell(r * 100.0 + c);
-            if (c % 3 == 0) cell.formula = std::make_shared<const Formula>(Formula("1"));
+            if (c % 3 == 0) cell.formula = make_formula(Formula("1"));
             s.set(r, c, std::move(cell));
             model[{r, c}] = r * 100.0 + c;
         }

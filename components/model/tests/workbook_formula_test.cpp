@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "components/model/formula/expr.h"
@@ -71,6 +75,48 @@ TEST(FormulaCells, FollowersMadeInBlocksAreThoseMadeAlone) {
     }
     EXPECT_EQ(kept->text(), "A259*2+$C$1+SUM(B$1:B259)");
     EXPECT_EQ(*kept->ast_copy(), *parse_formula_input("=A259*2+$C$1+SUM(B$1:B259)").ast);
+}
+
+// Copies taken and given back on several threads at once leave every count
+// as it was; the last use of a follower, given back on another thread than
+// its maker's, frees its block (the sanitizers see a use too many or too
+// few), and a formula made alone its own record.
+TEST(FormulaCells, UsesAreCountedAcrossThreads) {
+    const SharedFirstTree first(parse_formula_input("=A1*2").ast);
+    std::vector<SharedFormula> formulas;
+    {
+        SharedFormulaFollowers maker;
+        for (std::int32_t r = 1; r <= 40; ++r) formulas.push_back(maker.make(first, r, 0));
+    }
+    formulas.push_back(make_formula(parse_formula_input("=1+1")));
+    const long block_uses = formulas.front().use_count();
+    EXPECT_EQ(block_uses, 8);  // the first block's eight followers; the maker's use is given back
+    EXPECT_EQ(formulas.back().use_count(), 1);
+    std::atomic<int> wrong{0};
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&formulas, &wrong] {
+                for (int round = 0; round < 200; ++round) {
+                    std::vector<SharedFormula> copies(formulas.begin(), formulas.end());
+                    const SharedFormula moved = std::move(copies.back());
+                    if (moved != formulas.back() || copies.back() != nullptr) ++wrong;
+                }
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(formulas.front().use_count(), block_uses);
+    EXPECT_EQ(formulas.back().use_count(), 1);
+    std::vector<std::thread> last;
+    for (std::size_t i = 0; i < formulas.size(); i += 10)
+        last.emplace_back([mine = std::vector<SharedFormula>(std::make_move_iterator(formulas.begin() + i),
+                                                            std::make_move_iterator(formulas.begin() +
+                                                                                    std::min(formulas.size(), i + 10)))]() mutable {
+            EXPECT_FALSE(mine.front()->text().empty());
+            mine.clear();
+        });
+    for (std::thread& thread : last) thread.join();
 }
 
 TEST(FormulaCells, InputTextOfConstants) {

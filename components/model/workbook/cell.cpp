@@ -28,7 +28,7 @@ bool cells_equal(const Cell& a, const Cell& b) {
 
 Cell cell_from_formula(Formula formula) {
     Cell cell;
-    cell.formula = std::make_shared<const Formula>(std::move(formula));
+    cell.formula = make_formula(std::move(formula));
     return cell;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,7 +25,77 @@ namespace kg::sheet {
 
 struct Expr;
 struct Formula;
-using SharedFormula = std::shared_ptr<const Formula>;
+
+// A shared, immutable formula in one word, so that a stored cell is no
+// larger than it must be. A formula made alone (`make_formula`) keeps its
+// count of uses in the word before it; a follower made in a block of
+// `SharedFormulaFollowers` counts on its block (its pointer carries a mark,
+// the record its place in the block). Counts are atomic: formulas are
+// shared across threads as a std::shared_ptr is.
+class SharedFormula {
+public:
+    SharedFormula() noexcept = default;
+    SharedFormula(std::nullptr_t) noexcept {}  // a null pointer converts, as to std::shared_ptr
+    SharedFormula(const SharedFormula& other) noexcept : bits_(other.bits_) {
+        if (bits_ != 0) add_use();
+    }
+    SharedFormula(SharedFormula&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
+    SharedFormula& operator=(const SharedFormula& other) noexcept {
+        SharedFormula(other).swap(*this);
+        return *this;
+    }
+    SharedFormula& operator=(SharedFormula&& other) noexcept {
+        SharedFormula(std::move(other)).swap(*this);
+        return *this;
+    }
+    SharedFormula& operator=(std::nullptr_t) noexcept {
+        reset();
+        return *this;
+    }
+    ~SharedFormula() {
+        if (bits_ != 0) drop_use();
+    }
+
+    void reset() noexcept { SharedFormula().swap(*this); }
+    void swap(SharedFormula& other) noexcept { std::swap(bits_, other.bits_); }
+
+    const Formula* get() const noexcept { return reinterpret_cast<const Formula*>(bits_ & ~kInBlock); }
+    const Formula& operator*() const noexcept { return *get(); }
+    const Formula* operator->() const noexcept { return get(); }
+    explicit operator bool() const noexcept { return bits_ != 0; }
+    // The uses of the formula (of its block, for a follower made in one); 0
+    // for none.
+    long use_count() const noexcept;
+    // Where a use is counted, to prefetch before many are taken or given
+    // back (for a follower in a block, its record, which names the block).
+    const void* count_hint() const noexcept;
+
+    friend bool operator==(const SharedFormula& a, const SharedFormula& b) noexcept { return a.get() == b.get(); }
+    friend bool operator==(const SharedFormula& a, std::nullptr_t) noexcept { return a.bits_ == 0; }
+
+private:
+    friend class SharedFormulaFollowers;
+    friend SharedFormula make_formula(Formula formula);
+    static constexpr std::uintptr_t kInBlock = 1;  // the mark of a follower made in a block
+    struct Count {
+        std::atomic<std::uint32_t> uses{1};
+        std::uint32_t unused = 0;  // keeps the formula after it aligned
+    };
+    // Takes over one use already counted.
+    static SharedFormula adopt(const Formula* f, bool in_block) noexcept {
+        SharedFormula p;
+        p.bits_ = reinterpret_cast<std::uintptr_t>(f) | (in_block ? kInBlock : 0);
+        return p;
+    }
+    std::atomic<std::uint32_t>& uses() const noexcept;
+    void add_use() const noexcept { uses().fetch_add(1, std::memory_order_relaxed); }
+    void drop_use() const noexcept {
+        if (uses().fetch_sub(1, std::memory_order_acq_rel) == 1) free_last();
+    }
+    void free_last() const noexcept;  // the last use went: the record, or its block
+
+    std::uintptr_t bits_ = 0;
+};
 
 // The first cell's tree of a shared formula as its followers hold it: one
 // pointer to a counted record of the tree, so that a follower's Formula is
@@ -101,6 +172,7 @@ public:
     std::int32_t shared_col_offset() const { return shared_dcol_; }
 
 private:
+    friend class SharedFormula;
     friend class SharedFormulaFollowers;
     friend SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset,
                                                  std::int32_t col_offset, bool legacy);
@@ -113,9 +185,38 @@ private:
     mutable std::string text_;
     mutable std::atomic<bool> text_pending_{false};
     bool legacy_ = false;  // in room the alignment leaves
+    // A follower's place in its block of SharedFormulaFollowers (which finds
+    // the block's count); not part of the formula, so never copied.
+    std::uint8_t block_index_ = 0;
     std::int32_t shared_dcol_ = 0;
     SharedFirstTree shared_first_;
 };
+
+// The count's header of a block of followers, just before its records.
+struct FollowerBlockHeader {
+    std::atomic<std::uint32_t> uses{1};
+    std::uint32_t size = 0;  // the records made in the block
+};
+
+inline std::atomic<std::uint32_t>& SharedFormula::uses() const noexcept {
+    char* const f = reinterpret_cast<char*>(bits_ & ~kInBlock);
+    if ((bits_ & kInBlock) == 0) return reinterpret_cast<Count*>(f - sizeof(Count))->uses;
+    const std::size_t index = reinterpret_cast<const Formula*>(f)->block_index_;
+    return reinterpret_cast<FollowerBlockHeader*>(f - index * sizeof(Formula) - sizeof(FollowerBlockHeader))->uses;
+}
+
+inline long SharedFormula::use_count() const noexcept {
+    return bits_ != 0 ? static_cast<long>(uses().load(std::memory_order_relaxed)) : 0;
+}
+
+inline const void* SharedFormula::count_hint() const noexcept {
+    const char* const f = reinterpret_cast<const char*>(bits_ & ~kInBlock);
+    return (bits_ & kInBlock) == 0 ? static_cast<const void*>(f - sizeof(Count))
+                                    : static_cast<const void*>(&reinterpret_cast<const Formula*>(f)->block_index_);
+}
+
+// A formula shared from here on: its record and count in one allocation.
+SharedFormula make_formula(Formula formula);
 
 // Same text bytes, same array range, and both trees absent or both present
 // and structurally equal (a follower of a shared formula counts as having
@@ -143,9 +244,9 @@ SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t
                                      bool legacy = false);
 
 // Makes the followers of shared formulas for a reader of many (a column of
-// a million of them): their records in blocks, each follower's pointer
-// sharing its block's count instead of a heap block and a count of its own
-// (88 bytes a follower instead of 112). The blocks grow from kFirstBlock
+// a million of them): their records in blocks, each follower counting its
+// uses on its block instead of a heap block and a count of its own (88
+// bytes a follower instead of 112). The blocks grow from kFirstBlock
 // records to kBlock, so a maker that makes a few (a sheet of many in a
 // workbook) leaves little room unused. A block lives while any of its
 // followers does, so a maker is for followers made together that stay
@@ -162,12 +263,24 @@ public:
     SharedFormula make_with_text(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                  std::string_view text, bool legacy = false);
 
+    static_assert(kBlock <= 256, "a record's place in its block is one byte");
+
+    SharedFormulaFollowers() = default;
+    SharedFormulaFollowers(SharedFormulaFollowers&& other) noexcept
+        : block_(std::exchange(other.block_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    SharedFormulaFollowers& operator=(SharedFormulaFollowers&& other) noexcept {
+        std::swap(block_, other.block_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
+    ~SharedFormulaFollowers() { drop_block(); }
+
 private:
     Formula* next();  // the next unused record, in a new block when this one is full
+    void drop_block() noexcept;  // gives back the maker's use of its block
 
-    std::shared_ptr<Formula[]> block_;
-    std::size_t size_ = 0;  // the records of the current block
-    std::size_t used_ = 0;
+    FollowerBlockHeader* block_ = nullptr;  // the current block, with a use of the maker's
+    std::size_t size_ = 0;                  // the records the current block has room for
 };
 
 struct Cell {

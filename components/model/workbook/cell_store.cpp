@@ -68,7 +68,7 @@ RowEntry* RowCells::values_writable() {
     std::memcpy(static_cast<char*>(raw) + sizeof(Block) + n * sizeof(RowEntry), &source, sizeof source);
     const RowEntry* const old = entries(from);
     RowEntry* const cells = entries(fresh);
-    static_assert(sizeof(SharedFormula) == 2 * sizeof(void*));
+    static_assert(sizeof(SharedFormula) == sizeof(void*));
     for (std::uint32_t i = 0; i < n; ++i) {
         RowEntry* const e = new (cells + i) RowEntry{Cell{old[i].value, nullptr, old[i].style}, old[i].col};
         // The pointer as the source holds it, without a use of its own (the
@@ -89,9 +89,7 @@ void RowCells::prefetch_counts(bool values_copy) const {
     }
     if (values_copy) return;  // the count is this block's own, read with its cells
     for (const RowEntry& e : *this) {
-        // A formula made by make_shared has its count just before it; for
-        // any other the hint is merely wasted.
-        if (e.formula) prefetch_for_read(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(e.formula.get()) - 8));
+        if (e.formula) prefetch_for_read(e.formula.count_hint());
     }
 }
 
@@ -99,7 +97,10 @@ Band::~Band() {
     constexpr std::size_t kRowsAhead = 4;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i + kRowsAhead < rows.size()) prefetch_around(rows[i + kRowsAhead].cells.data(), 1, 3);
-        if (i + kRowsAhead / 2 < rows.size()) rows[i + kRowsAhead / 2].cells.prefetch_counts();
+        // A row whose block another copy holds gives back the block's use
+        // alone: its formulas' counts are not walked.
+        if (i + kRowsAhead / 2 < rows.size() && !rows[i + kRowsAhead / 2].cells.held_elsewhere())
+            rows[i + kRowsAhead / 2].cells.prefetch_counts();
         rows[i].cells = RowCells();
     }
 }

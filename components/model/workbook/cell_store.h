@@ -48,6 +48,9 @@ struct PlacedCell {
 struct RowEntry : Cell {
     std::uint32_t col = 0;
 };
+// A value, the formula's one-word pointer, the style and the column: a large
+// sheet's memory is mostly these.
+static_assert(sizeof(RowEntry) == 40, "a stored cell takes 40 bytes of its row's block");
 
 // The cells of one row in ascending columns, in one block shared between
 // copies: copying a row (a band copied on write, a row moved by a shift or
@@ -96,6 +99,10 @@ public:
     // copied, not moved or written, by anything but `values_writable`.
     bool shared() const {
         return block_ != nullptr && (block_->has_source != 0 || block_->refs.load(std::memory_order_acquire) > 1);
+    }
+    // Another row holds this block too (dropping this row frees nothing).
+    bool held_elsewhere() const {
+        return block_ != nullptr && block_->has_source == 0 && block_->refs.load(std::memory_order_relaxed) > 1;
     }
     // Asks for the lines that copying this row, or dropping it, changes: the
     // use counts of its formulas or of the block it refers to for them; for

@@ -1,7 +1,9 @@
 // Building formulas from typed text or from trees, getting their trees, and
 // printing a rewritten formula's text when it is first read.
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <variant>
 
 #include "components/model/formula/parser.h"
@@ -46,11 +48,40 @@ Formula formula_from_expr_printed_on_demand(Expr tree) {
 }
 
 SharedFormula shared_formula_printed_on_demand(std::shared_ptr<const Expr> tree, std::optional<RangeRef> array_range) {
-    auto f = std::make_shared<Formula>();
-    f->array = std::move(array_range);
-    f->ast = std::move(tree);
-    f->text_pending_.store(f->ast != nullptr, std::memory_order_relaxed);
-    return f;
+    Formula f;
+    f.array = std::move(array_range);
+    f.ast = std::move(tree);
+    f.text_pending_.store(f.ast != nullptr, std::memory_order_relaxed);
+    return make_formula(std::move(f));
+}
+
+static_assert(sizeof(FollowerBlockHeader) % alignof(Formula) == 0, "a block's records follow its header aligned");
+static_assert(sizeof(SharedFormula) == sizeof(void*), "a formula's pointer is one word");
+
+SharedFormula make_formula(Formula formula) {
+    using Count = SharedFormula::Count;
+    static_assert(sizeof(Count) % alignof(Formula) == 0, "the formula follows its count aligned");
+    void* const raw = ::operator new(sizeof(Count) + sizeof(Formula));
+    new (raw) Count;
+    auto* const f = new (static_cast<char*>(raw) + sizeof(Count)) Formula(std::move(formula));
+    return SharedFormula::adopt(f, false);
+}
+
+void SharedFormula::free_last() const noexcept {
+    auto* const f = const_cast<Formula*>(get());
+    if ((bits_ & kInBlock) == 0) {
+        f->~Formula();
+        auto* const count = reinterpret_cast<Count*>(reinterpret_cast<char*>(f) - sizeof(Count));
+        count->~Count();
+        ::operator delete(count);
+        return;
+    }
+    auto* const block = reinterpret_cast<FollowerBlockHeader*>(reinterpret_cast<char*>(f) - f->block_index_ * sizeof(Formula) -
+                                                               sizeof(FollowerBlockHeader));
+    auto* const records = reinterpret_cast<Formula*>(block + 1);
+    std::destroy_n(records, block->size);
+    block->~FollowerBlockHeader();
+    ::operator delete(block);
 }
 
 struct SharedFirstTree::Record {
@@ -85,26 +116,41 @@ void Formula::follow(const SharedFirstTree& first, std::int32_t row_offset, std:
 
 SharedFormula shared_formula_follower(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                      bool legacy) {
-    auto f = std::make_shared<Formula>();
-    f->follow(first, row_offset, col_offset, legacy);
-    return f;
+    Formula f;
+    f.follow(first, row_offset, col_offset, legacy);
+    return make_formula(std::move(f));
+}
+
+void SharedFormulaFollowers::drop_block() noexcept {
+    if (block_ == nullptr) return;
+    // As a follower would: the first record stands for the block.
+    SharedFormula::adopt(reinterpret_cast<const Formula*>(block_ + 1), true).reset();
+    block_ = nullptr;
 }
 
 Formula* SharedFormulaFollowers::next() {
-    if (used_ == size_) {
-        size_ = size_ == 0 ? kFirstBlock : std::min(kBlock, size_ * 2);
-        block_ = std::make_shared<Formula[]>(size_);
-        used_ = 0;
+    if (block_ == nullptr || block_->size == size_) {
+        const std::size_t size = size_ == 0 ? kFirstBlock : std::min(kBlock, size_ * 2);
+        void* const raw = ::operator new(sizeof(FollowerBlockHeader) + size * sizeof(Formula));
+        drop_block();
+        block_ = new (raw) FollowerBlockHeader;
+        size_ = size;
     }
-    return &block_[used_++];
+    // Made in place as it is used; the block destroys the records it made.
+    const std::uint32_t index = block_->size;
+    auto* const f = new (reinterpret_cast<Formula*>(block_ + 1) + index) Formula;
+    f->block_index_ = static_cast<std::uint8_t>(index);
+    ++block_->size;
+    // Each follower keeps the block: one use apiece beside the maker's.
+    block_->uses.fetch_add(1, std::memory_order_relaxed);
+    return f;
 }
 
 SharedFormula SharedFormulaFollowers::make(const SharedFirstTree& first, std::int32_t row_offset, std::int32_t col_offset,
                                            bool legacy) {
     Formula* f = next();
     f->follow(first, row_offset, col_offset, legacy);
-    // Shares the block's count: the follower keeps the block.
-    return std::shared_ptr<const Formula>(block_, f);
+    return SharedFormula::adopt(f, true);
 }
 
 SharedFormula SharedFormulaFollowers::make_with_text(const SharedFirstTree& first, std::int32_t row_offset,
@@ -113,7 +159,7 @@ SharedFormula SharedFormulaFollowers::make_with_text(const SharedFirstTree& firs
     f->follow(first, row_offset, col_offset, legacy);
     f->text_.assign(text);
     f->text_pending_.store(false, std::memory_order_relaxed);
-    return std::shared_ptr<const Formula>(block_, f);
+    return SharedFormula::adopt(f, true);
 }
 
 namespace {

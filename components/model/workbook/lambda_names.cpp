@@ -60,7 +60,7 @@ void normalize_workbook_lambda_calls(Workbook& workbook) {
             Expr rewritten = normalize_lambda_calls(names, *tree);
             if (rewritten == *tree) return;
             Cell next = cell;
-            next.formula = std::make_shared<const Formula>(formula_from_expr(std::move(rewritten)));
+            next.formula = make_formula(formula_from_expr(std::move(rewritten)));
             changed.push_back(PlacedCell{row, col, std::move(next)});
         });
         if (changed.empty()) continue;  // the sheet stays shared with earlier copies

@@ -595,7 +595,7 @@ void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
     if (std::optional<Expr> tree = cell.formula->ast_copy()) {
         Formula moved = formula_from_expr_printed_on_demand(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
         moved.array = cell.formula->array;
-        cell.formula = std::make_shared<const Formula>(std::move(moved));
+        cell.formula = make_formula(std::move(moved));
     }
 }
 

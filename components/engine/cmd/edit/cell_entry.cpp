@@ -40,7 +40,7 @@ CmdResult set_array_formula(EditContext& ctx, std::uint32_t sheet, CellRef targe
     if (cell.formula) {
         Formula with_range = *cell.formula;
         with_range.array = range;
-        cell.formula = std::make_shared<const Formula>(std::move(with_range));
+        cell.formula = make_formula(std::move(with_range));
     }
     auto writable = sheet_by_index_or_err(ctx.workbook, sheet);
     if (!writable.ok()) return std::move(writable).error();

@@ -140,7 +140,7 @@ CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const Ran
                     const std::int64_t dc = std::int64_t{to.col} - from.col;
                     Formula moved = formula_from_expr(offset_relative_refs(Expr(*tree), dr, dc));
                     moved.array.reset();
-                    cell.formula = std::make_shared<const Formula>(std::move(moved));
+                    cell.formula = make_formula(std::move(moved));
                     cell.value = Value();
                 }
             } else {

@@ -200,7 +200,7 @@ void combine_with_target(Operation op, const Cell& target, const std::shared_ptr
         if (pn.ok()) {
             const std::string text =
                 "(" + target.formula->text() + ")" + operator_char(op) + format_number_general(pn.value());
-            made.formula = std::make_shared<const Formula>(parse_formula_input(text));
+            made.formula = make_formula(parse_formula_input(text));
             made.value = Value();
         }
     }
@@ -332,12 +332,12 @@ CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
                             std::string text = cell_ref_to_a1(from);
                             if (!(clip.sheet == pc.target_sheet && pc.same_document))
                                 text = quote_sheet_name(pc.source_sheet_name) + "!" + text;
-                            made.formula = std::make_shared<const Formula>(parse_formula_input(text));
+                            made.formula = make_formula(parse_formula_input(text));
                             made.value = Value();
                             made_picture.reset();
                         } else if (copies_cells) {
                             std::optional<Formula> formula = pasted_cell_formula(pc, clip.sheet, from, to, src);
-                            made.formula = formula ? std::make_shared<const Formula>(std::move(*formula)) : nullptr;
+                            made.formula = formula ? make_formula(std::move(*formula)) : nullptr;
                             made.value = made.formula ? Value() : src.value;
                             made_picture = src.picture;
                             if (pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders) {

@@ -47,7 +47,7 @@ CmdResult cmd_range_fill(Engine& engine, kg::Json args) {
                         const std::int64_t dr = std::int64_t{row} - active.row;
                         const std::int64_t dc = std::int64_t{col} - active.col;
                         if (dr != 0 || dc != 0) {
-                            cell.formula = std::make_shared<const Formula>(
+                            cell.formula = make_formula(
                                 formula_from_expr(offset_relative_refs(Expr(*cell.formula->ast), dr, dc)));
                         }
                     }

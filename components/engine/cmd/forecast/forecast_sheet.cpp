@@ -181,7 +181,7 @@ CmdResult edit_txn_forecast_sheet(EditContext& ctx, const ForecastSheetEdit& e, 
     };
     const auto formula = [&](std::uint64_t row1, std::uint32_t col, const std::string& text, std::uint32_t style) {
         Cell cell;
-        cell.formula = std::make_shared<const Formula>(parse_formula_input(text));
+        cell.formula = make_formula(parse_formula_input(text));
         cell.style = style;
         set_cell_at(s, static_cast<std::uint32_t>(row1 - 1), col, std::move(cell));
     };
@@ -252,7 +252,7 @@ CmdError forecast_timeline_error() {
 void write_forecast_row_formulas(const ForecastRowFormulas& f, Sheet& sheet, std::uint64_t n) {
     const auto formula = [&](std::uint32_t col, const std::string& text) {
         Cell cell;
-        cell.formula = std::make_shared<const Formula>(parse_formula_input(text));
+        cell.formula = make_formula(parse_formula_input(text));
         cell.style = f.style;
         set_cell_at(sheet, static_cast<std::uint32_t>(n - 1), col, std::move(cell));
     };

@@ -70,7 +70,7 @@ void rename_in_sheet_cells(Workbook& workbook, std::size_t sheet, std::string_vi
         if (rewritten == *tree) continue;
         Formula next = formula_from_expr(std::move(rewritten));
         next.array = f->formula->array;
-        replaced.emplace_back(f->at, std::make_shared<const Formula>(std::move(next)));
+        replaced.emplace_back(f->at, make_formula(std::move(next)));
     }
     if (replaced.empty()) return;
     Sheet* writable = workbook.sheet_mut(sheet);

@@ -212,7 +212,7 @@ void write_total_row(Sheet& sheet, std::size_t table_index) {
         if (const auto number = subtotal_number(column.totals)) {
             Cell cell;
             cell.style = effective_style_id(sheet, row, col);
-            cell.formula = std::make_shared<const Formula>(parse_formula_input(
+            cell.formula = make_formula(parse_formula_input(
                 "=SUBTOTAL(" + std::to_string(*number) + "," + t.name + "[" + column.name + "])"));
             set_cell_at(sheet, row, col, std::move(cell));
         } else if (column.totals_label) {
@@ -362,7 +362,7 @@ CmdResult cmd_table_rename(Engine& engine, kg::Json args) {
             Sheet* target_sheet = ctx.workbook.sheet_mut(s);
             for (auto& [at, formula] : rewritten) {
                 Cell cell = *target_sheet->cells.get(at.row, at.col);
-                cell.formula = std::make_shared<const Formula>(std::move(formula));
+                cell.formula = make_formula(std::move(formula));
                 target_sheet->cells.set(at.row, at.col, std::move(cell));
             }
         }

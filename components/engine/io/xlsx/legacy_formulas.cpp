@@ -46,7 +46,7 @@ void add_legacy_intersections(Workbook& workbook) {
                 Formula rewritten = formula_from_expr(with_legacy_intersections(workbook, s, row, col, *f.ast));
                 rewritten.array = f.array;
                 rewritten.mark_legacy();
-                fresh = std::make_shared<const Formula>(std::move(rewritten));
+                fresh = make_formula(std::move(rewritten));
             } else {
                 return;
             }

@@ -43,7 +43,7 @@ void append_u32(std::string& out, std::uint32_t v) {
 SharedFormula parsed_alone(std::string_view text) {
     Formula formula = parse_formula_input(text);
     formula.mark_legacy();
-    return std::make_shared<const Formula>(std::move(formula));
+    return make_formula(std::move(formula));
 }
 
 }  // namespace

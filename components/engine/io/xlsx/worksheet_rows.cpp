@@ -152,7 +152,7 @@ SharedFormula follower_formula(RowReadState& state, const RowReadState::SharedMa
     if (!master.tree) {
         Formula formula = parse_formula_input(master.text);
         formula.mark_legacy();
-        return std::make_shared<const Formula>(std::move(formula));
+        return make_formula(std::move(formula));
     }
     const auto drow = static_cast<std::int32_t>(static_cast<std::int64_t>(at.row) - master.at.row);
     const auto dcol = static_cast<std::int32_t>(static_cast<std::int64_t>(at.col) - master.at.col);
@@ -186,7 +186,7 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
             RowReadState::SharedMaster& master = state.shared_masters[*si];
             master = RowReadState::SharedMaster{formula.ast, SharedFirstTree(formula.ast), text, at};
             if (state.in_piece) out.masters.emplace_back(*si, master);
-            return std::make_shared<const Formula>(std::move(formula));
+            return make_formula(std::move(formula));
         }
         auto it = state.shared_masters.find(*si);
         if (it == state.shared_masters.end()) {
@@ -214,7 +214,7 @@ SharedFormula read_formula(const WorksheetReadContext& ctx, RowReadState& state,
         // Without the dynamic-array mark: a formula of the time before them.
         formula.mark_legacy();
     }
-    return std::make_shared<const Formula>(std::move(formula));
+    return make_formula(std::move(formula));
 }
 
 bool inside_array_not_anchor(std::span<const RangeRef> ranges, CellRef at) {

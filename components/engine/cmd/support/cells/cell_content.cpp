@@ -68,7 +68,7 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
         if (style.number_format() == "General") {
             if (auto code = format_for_formula(formula.text())) cell.style = derive_style_detected_format(wb.styles, style_id, *code);
         }
-        cell.formula = std::make_shared<const Formula>(std::move(formula));
+        cell.formula = make_formula(std::move(formula));
         return std::optional<Cell>(std::move(cell));
     }
     CellInput typed = parse_cell_input(input, wb.date_system);

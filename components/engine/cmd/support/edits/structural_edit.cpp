@@ -424,7 +424,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
             formulas.push_back(std::move(next));
         };
         auto replace = [&](std::uint32_t row, std::uint32_t col, Formula next) {
-            place(row, col, std::make_shared<const Formula>(std::move(next)));
+            place(row, col, make_formula(std::move(next)));
         };
         sheet.cells.for_each_formula([&](std::uint32_t row, std::uint32_t col, std::uint32_t at, const Cell& cell) {
             index = at;

@@ -30,7 +30,7 @@ Workbook two_sheets() {
     Cell with_formula = value_cell(Value::number(10));
     Formula f;
     f.set_text("A1*2");
-    with_formula.formula = std::make_shared<const Formula>(std::move(f));
+    with_formula.formula = make_formula(std::move(f));
     set_cell_at(first, 1, 1, std::move(with_formula));
     set_cell_at(*wb.sheet_mut(1), 1, 1, value_cell(Value::text("east")));
     return wb;

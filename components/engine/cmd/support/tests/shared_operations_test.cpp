@@ -94,7 +94,7 @@ TEST(CellTests, ArrayFormulaOverlaps) {
         Formula f;
         f.set_text("A1:B2");
         if (array) f.array = parse_range_ref(*array);
-        return Cell{Value(), std::make_shared<const Formula>(std::move(f)), 0};
+        return Cell{Value(), make_formula(std::move(f)), 0};
     };
     struct Case { Cell cell; const char* rect; bool overlaps; };
     const Case cases[] = {

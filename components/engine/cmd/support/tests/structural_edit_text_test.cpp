@@ -161,7 +161,7 @@ TEST(StructuralEditTexts, APendingTextIsPrintedOnceWhoeverReadsIt) {
     EXPECT_EQ(assigned.text(), typed.text());
 
     // Several threads reading one shared pending formula get one text.
-    const auto shared = std::make_shared<const Formula>(formula_from_expr_printed_on_demand(*typed.ast));
+    const auto shared = make_formula(formula_from_expr_printed_on_demand(*typed.ast));
     std::vector<std::string> seen(4);
     std::vector<std::thread> readers;
     for (std::string& out : seen) readers.emplace_back([&shared, &out] { out = shared->text(); });
