@@ -100,6 +100,45 @@ TEST(CellStore, AppendsARowOnlyPastItsLastCell) {
     EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {70, 9}}));
 }
 
+// Cells merged into a row's stored cells: the same store as set one by one,
+// refused (nothing stored or moved) where not ascending, of two rows, empty
+// or outside; a copy of the store taken before keeps its cells.
+TEST(CellStore, MergesCellsIntoARowAsSetOneByOne) {
+    auto placed = [](std::uint32_t row, std::vector<std::uint32_t> cols) {
+        std::vector<PlacedCell> out;
+        for (const std::uint32_t c : cols) out.push_back(PlacedCell{row, c, num_cell(row * 100.0 + c)});
+        return out;
+    };
+    CellStore s;
+    for (const std::uint32_t c : {2u, 5u, 9u}) s.set(3, c, num_cell(1));
+    const CellStore before = s;
+    std::vector<PlacedCell> mixed = placed(3, {0, 1});
+    mixed[1].row = 6;
+    std::vector<PlacedCell> empty = placed(3, {0, 1});
+    empty[1].cell = Cell{};
+    std::vector<std::vector<PlacedCell>> refused = {placed(3, {4, 4}), placed(3, {5, 3}), mixed, empty,
+                                                     placed(kSheetRows, {0}), placed(3, {kSheetCols})};
+    for (auto& cells : refused) {
+        EXPECT_FALSE(s.merge_row(cells));
+        EXPECT_TRUE(CellStore::changed_cells(before, s).empty());
+        EXPECT_EQ(s.size(), before.size());
+    }
+    CellStore one_by_one = s;
+    for (auto& cells : {placed(3, {0, 5, 7, 12}), placed(3, {1}), placed(10, {4, 6}), placed(10, {5})}) {
+        for (const PlacedCell& c : cells) one_by_one.set(c.row, c.col, c.cell);
+        std::vector<PlacedCell> merged = cells;
+        EXPECT_TRUE(s.merge_row(merged));
+    }
+    EXPECT_TRUE(CellStore::changed_cells(one_by_one, s).empty());
+    EXPECT_EQ(positions(s), (std::vector<CellRef>{{3, 0}, {3, 1}, {3, 2}, {3, 5}, {3, 7}, {3, 9}, {3, 12}, {10, 4}, {10, 5}, {10, 6}}));
+    EXPECT_EQ(s.size(), 10u);
+    EXPECT_EQ(num_at(s, 3, 5), 305);
+    EXPECT_EQ(num_at(s, 3, 9), 1);
+    EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {10, 12}}));
+    EXPECT_EQ(positions(before), (std::vector<CellRef>{{3, 2}, {3, 5}, {3, 9}}));
+    EXPECT_EQ(num_at(before, 3, 5), 1);
+}
+
 // A row's block made elsewhere: moved in whole as a new row, its cells
 // appended past a row's last cell, refused (nothing stored or moved) where
 // the row holds a cell at or past its first column or it lies outside.

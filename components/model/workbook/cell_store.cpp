@@ -456,6 +456,43 @@ bool CellStore::append_row(std::uint32_t row, RowCells&& cells) {
     return true;
 }
 
+bool CellStore::merge_row(std::span<PlacedCell> cells) {
+    if (cells.empty()) return true;
+    const std::uint32_t row = cells.front().row;
+    if (row > kLastRow) return false;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const PlacedCell& c = cells[k];
+        if (c.row != row || c.col > kLastCol || c.cell.is_empty() || (k > 0 && c.col <= cells[k - 1].col)) return false;
+    }
+    const auto entry_of = [](PlacedCell& c) {
+        RowEntry entry;
+        static_cast<Cell&>(entry) = std::move(c.cell);
+        entry.col = c.col;
+        return entry;
+    };
+    Band& band = band_for_write(row >> kBandShift);
+    auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
+    if (r == band.rows.end() || r->row != row) r = band.rows.insert(r, BandRow{row, {}});
+    const std::size_t held = r->cells.size();
+    RowCells merged;
+    merged.reserve(held + cells.size());
+    RowEntry* old = held > 0 ? r->cells.writable() : nullptr;  // the row's own cells, moved from
+    std::size_t i = 0;
+    for (PlacedCell& c : cells) {
+        for (; i < held && old[i].col < c.col; ++i) merged.push_back(std::move(old[i]));
+        if (i < held && old[i].col == c.col)
+            ++i;  // replaced
+        else
+            ++len_;
+        merged.push_back(entry_of(c));
+    }
+    for (; i < held; ++i) merged.push_back(std::move(old[i]));
+    r->cells = std::move(merged);
+    column_bounds_.add(cells.front().col);
+    column_bounds_.add(cells.back().col);
+    return true;
+}
+
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     if (cell.is_empty()) {
         remove(row, col);
