@@ -464,8 +464,10 @@ TEST(XlsxWorkbook, CellsOutOfColumnOrderReadAsInOrder) {
           // Rows given again: a follower between a row's cells, cells before,
           // between and past those stored, a place given twice (the last wins).
           "<row r=\"2\"><c r=\"D2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
-          "<row r=\"5\"><c r=\"C5\"><v>30</v></c></row><row r=\"5\"><c r=\"A5\"><v>10</v></c><c r=\"E5\"><v>50</v></c></row>"
-          "<row r=\"5\"><c r=\"F5\"><v>60</v></c></row><row r=\"5\"><c r=\"C5\"><v>31</v></c><c r=\"B5\"><v>20</v></c></row>"
+          "<row r=\"5\"><c r=\"C5\"><v>30</v></c></row>"
+          "<row r=\"5\"><c r=\"A5\"><v>10</v></c><c r=\"E5\"><v>50</v></c></row>"
+          "<row r=\"5\"><c r=\"F5\"><v>60</v></c></row>"
+          "<row r=\"5\"><c r=\"C5\"><v>31</v></c><c r=\"B5\"><v>20</v></c></row>"
           "</sheetData></worksheet>"}});
     XlsxReadLimits in_pieces;
     in_pieces.rows_in_pieces_from_bytes = 0;
@@ -480,8 +482,9 @@ TEST(XlsxWorkbook, CellsOutOfColumnOrderReadAsInOrder) {
         std::vector<std::uint32_t> row5;
         sheet.cells.for_each_in_row(4, 0, kLastCol, [&](std::uint32_t col, const Cell&) { row5.push_back(col); });
         EXPECT_EQ(row5, (std::vector<std::uint32_t>{0, 1, 2, 4, 5}));
-        for (const auto& [row, col, number] : {std::tuple{1u, 0u, 1.0}, {1u, 2u, 4.0}, {1u, 4u, 5.0}, {3u, 0u, 9.0}, {4u, 0u, 10.0},
-                                               {4u, 1u, 20.0}, {4u, 2u, 31.0}, {4u, 4u, 50.0}, {4u, 5u, 60.0}}) {
+        for (const auto& [row, col, number] : {std::tuple{1u, 0u, 1.0}, {1u, 2u, 4.0}, {1u, 4u, 5.0}, {3u, 0u, 9.0},
+                                               {4u, 0u, 10.0}, {4u, 1u, 20.0}, {4u, 2u, 31.0}, {4u, 4u, 50.0},
+                                               {4u, 5u, 60.0}}) {
             const Cell* cell = sheet.cells.get(row, col);
             ASSERT_NE(cell, nullptr) << row << "," << col;
             EXPECT_EQ(cell->value.as_number(), number) << row << "," << col;

@@ -404,14 +404,25 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     return r->cells.writable() + col_lower(*r, col);
 }
 
-bool CellStore::append_row(std::span<PlacedCell> cells) {
-    if (cells.empty()) return true;
+namespace {
+
+// Cells of one row inside the sheet, none empty, in strictly ascending columns.
+bool one_row_ascending(std::span<const PlacedCell> cells) {
     const std::uint32_t row = cells.front().row;
     if (row > kLastRow) return false;
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const PlacedCell& c = cells[k];
         if (c.row != row || c.col > kLastCol || c.cell.is_empty() || (k > 0 && c.col <= cells[k - 1].col)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool CellStore::append_row(std::span<PlacedCell> cells) {
+    if (cells.empty()) return true;
+    if (!one_row_ascending(cells)) return false;
+    const std::uint32_t row = cells.front().row;
     // Looked at before any band is made or copied, so a refusal changes nothing.
     if (const Band* held = find_band(row >> kBandShift))
         if (const BandRow* r = detail::find_row(*held, row); r != nullptr && r->cells.back().col >= cells.front().col)
@@ -458,12 +469,8 @@ bool CellStore::append_row(std::uint32_t row, RowCells&& cells) {
 
 bool CellStore::merge_row(std::span<PlacedCell> cells) {
     if (cells.empty()) return true;
+    if (!one_row_ascending(cells)) return false;
     const std::uint32_t row = cells.front().row;
-    if (row > kLastRow) return false;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        const PlacedCell& c = cells[k];
-        if (c.row != row || c.col > kLastCol || c.cell.is_empty() || (k > 0 && c.col <= cells[k - 1].col)) return false;
-    }
     const auto entry_of = [](PlacedCell& c) {
         RowEntry entry;
         static_cast<Cell&>(entry) = std::move(c.cell);

@@ -550,8 +550,8 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
 void merge_given_again_rows(Sheet& sheet, RowReadState& state) {
     std::vector<PlacedCell>& cells = state.given_again;
     if (cells.empty()) return;
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const PlacedCell& a, const PlacedCell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    const auto before = [](const PlacedCell& a, const PlacedCell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; };
+    std::stable_sort(cells.begin(), cells.end(), before);
     // Of the cells of one place (in the file's order now) the last wins.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < cells.size(); ++i) {
