@@ -299,6 +299,14 @@ Result<void> FileReplacement::commit() {
     return {};
 }
 
+bool replace_file_rewrites_in_place(const std::string& path) {
+    if (::geteuid() == 0) return false;
+    auto resolved = resolve_file_links(path);
+    if (!resolved.ok()) return false;
+    struct stat st {};
+    return ::lstat(resolved->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid != ::geteuid();
+}
+
 Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode) {
     // Another user's file this process may write keeps its owner: it is
     // rewritten in place once the bytes are all here.

@@ -40,6 +40,11 @@ namespace kg {
 // words the reason its own way).
 Result<void> replace_file(const std::string& path, std::string_view bytes, unsigned new_file_mode = 0666);
 
+// Whether replace_file would rewrite the file at `path` in place (another
+// user's file this process may write): that needs all its bytes at once, so
+// a save that makes them in pieces gives them whole there.
+bool replace_file_rewrites_in_place(const std::string& path);
+
 // The same save written in parts, for bytes that arrive in pieces (a
 // download): `write` appends to the temporary file, `commit` renames it over
 // the target. Dropped without a commit, or after a failed write, it removes

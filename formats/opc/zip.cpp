@@ -5,12 +5,17 @@
 #include <libdeflate.h>
 #endif
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <memory>
 #include <set>
 
 #include "base/ascii_text.h"
+#include "base/mapped_file.h"
 #include "base/parallel_jobs.h"
 #include "formats/opc/deflate_blocks.h"
 
@@ -357,12 +362,18 @@ Result<std::vector<DeflatedEntry>> deflate_entries(const std::vector<ZipEntry>& 
 
 }  // namespace
 
+// A packed entry's data goes to zlib this much at a time: what it has
+// read is given back when the archive is a mapped file (a sheet part of
+// tens of MB is not held beside the cells read from it).
+constexpr std::size_t kInflateInput = std::size_t{256} << 10;
+
 struct EntryInflater::State {
     z_stream z{};
     bool started = false;
     bool ended = false;  // every byte given and checked
     std::string_view packed;
     std::size_t in_at = 0;
+    std::size_t released = 0;  // the data before this needs no release
     std::uint64_t size = 0, produced = 0;
     std::uint32_t crc = 0, want_crc = 0;
     std::string name;
@@ -398,7 +409,8 @@ Result<std::string_view> EntryInflater::next(std::size_t most) {
     int rc = Z_OK;
     while (s.z.avail_out > 0) {
         if (s.z.avail_in == 0 && s.in_at < s.packed.size()) {
-            const std::size_t n = std::min(s.packed.size() - s.in_at, kZlibChunk);
+            s.released += release_mapped_pages(s.packed.substr(s.released, s.in_at - s.released));
+            const std::size_t n = std::min(s.packed.size() - s.in_at, kInflateInput);
             s.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.packed.data() + s.in_at));
             s.z.avail_in = static_cast<uInt>(n);
             s.in_at += n;
@@ -422,6 +434,7 @@ Result<std::string_view> EntryInflater::next(std::size_t most) {
         if (s.produced != s.size) return zip_bad("entry " + s.name + " inflates to fewer bytes than declared");
         if (s.crc != s.want_crc) return zip_bad("entry " + s.name + " fails its CRC check");
         s.ended = true;
+        release_mapped_pages(s.packed.substr(s.released));
         if (s.when_checked) s.when_checked();
     }
     if (got == 0 && !s.ended) return zip_bad("entry " + s.name + " is not valid deflate data");
@@ -716,11 +729,51 @@ Result<DeflatedPiece> deflate_entry_piece(std::string_view data, bool last) {
     return piece;
 }
 
-namespace detail {
+namespace {
 
-Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, std::uint64_t zip64_from) {
-    const auto fits = [zip64_from](std::uint64_t v) { return v < zip64_from && v < kMax32; };
+// Where the archive's bytes go: kept in `out` when there is no sink, else
+// handed to the sink whenever a run of headers passes kFlushFrom, and an
+// entry's data straight from its buffers (never copied into `out`).
+struct ArchiveOut {
+    static constexpr std::size_t kFlushFrom = std::size_t{1} << 20;
+    const ZipSink* sink = nullptr;
     std::string out;
+    std::uint64_t flushed = 0;
+    bool failed = false;
+
+    std::uint64_t offset() const { return flushed + out.size(); }
+    void flush() {
+        if (sink == nullptr || out.empty() || failed) return;
+        failed = !(*sink)(out);
+        flushed += out.size();
+        out.clear();
+    }
+    void maybe_flush() {
+        if (out.size() >= kFlushFrom) flush();
+    }
+    void data(std::string_view bytes) {
+        if (sink == nullptr) {
+            out += bytes;
+            return;
+        }
+        if (bytes.size() < kFlushFrom) {
+            out += bytes;
+            maybe_flush();
+            return;
+        }
+        flush();
+        if (failed) return;
+        failed = !(*sink)(bytes);
+        flushed += bytes.size();
+    }
+};
+
+// The archive written into `o`; with `owned` (the same entries), each
+// entry's data and deflated pieces are freed once written.
+Result<void> write_archive(const std::vector<ZipEntry>& entries, std::uint64_t zip64_from, ArchiveOut& o,
+                           std::vector<ZipEntry>* owned) {
+    const auto fits = [zip64_from](std::uint64_t v) { return v < zip64_from && v < kMax32; };
+    std::string& out = o.out;
     std::string central;
     constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
     for (const ZipEntry& e : entries) {
@@ -736,8 +789,8 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     for (std::size_t i = 0; i < entries.size(); ++i)
         archive_bytes += (*deflated)[i].packed.size() + kLocalSize + 20 + kCentralSize + 28 + 2 * entries[i].name.size();
     for (const ZipEntry& e : entries)
-        for (const DeflatedPiece& piece : e.deflated) archive_bytes += piece.packed.size();
-    out.reserve(archive_bytes);
+        for (const DeflatedPiece& piece : e.deflated) archive_bytes += piece.packed_size();
+    if (o.sink == nullptr) out.reserve(archive_bytes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ZipEntry& e = entries[i];
         const std::string packed = std::move((*deflated)[i].packed);  // freed once written
@@ -746,16 +799,16 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
         if (!e.deflated.empty()) {
             crc = e.deflated.front().crc;
             usize = e.deflated.front().size;
-            csize = e.deflated.front().packed.size();
+            csize = e.deflated.front().packed_size();
             for (std::size_t k = 1; k < e.deflated.size(); ++k) {
                 const DeflatedPiece& piece = e.deflated[k];
                 crc = static_cast<std::uint32_t>(crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size)));
                 usize += piece.size;
-                csize += piece.packed.size();
+                csize += piece.packed_size();
             }
         }
         const std::uint16_t method = usize == 0 && e.deflated.empty() ? 0 : 8;
-        const std::uint64_t offset = out.size();
+        const std::uint64_t offset = o.offset();
         // The local header holds both sizes in its zip64 field when either
         // needs it; the central header each value that needs it.
         const bool local64 = !fits(usize) || !fits(csize);
@@ -785,8 +838,27 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
         put16(out, static_cast<std::uint32_t>(local_extra.size()));
         out += e.name;
         out += local_extra;
-        out += packed;
-        for (const DeflatedPiece& piece : e.deflated) out += piece.packed;
+        o.data(packed);
+        for (const DeflatedPiece& piece : e.deflated) {
+            if (piece.spill == nullptr) {
+                o.data(piece.packed);
+                continue;
+            }
+            // Read back from the spill a run at a time.
+            std::string run;
+            for (std::uint64_t at = 0; at < piece.spilled_size && !o.failed;) {
+                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.spilled_size - at, ArchiveOut::kFlushFrom));
+                if (!piece.spill->read(piece.spilled_at + at, n, run))
+                    return zip_bad("the deflated data of entry " + e.name + " could not be read back");
+                o.data(run);
+                at += n;
+            }
+        }
+        if (owned != nullptr) {
+            std::string().swap((*owned)[i].data);
+            std::vector<DeflatedPiece>().swap((*owned)[i].deflated);
+        }
+        if (o.failed) return zip_bad("the archive could not be written");
 
         std::string values;
         for (const std::uint64_t v : {usize, csize, offset})
@@ -817,11 +889,11 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
         central += e.name;
         central += central_extra;
     }
-    const std::uint64_t count = entries.size(), cd_size = central.size(), cd_offset = out.size();
-    out += central;
+    const std::uint64_t count = entries.size(), cd_size = central.size(), cd_offset = o.offset();
+    o.data(central);
     const bool count64 = count >= kMaxCount16;
     if (count64 || !fits(cd_size) || !fits(cd_offset)) {
-        const std::uint64_t record = out.size();
+        const std::uint64_t record = o.offset();
         put32(out, kZip64EndSig);
         put64(out, kZip64EndSize - 12);  // the record's size after this field
         put16(out, kVersionZip64);
@@ -845,13 +917,77 @@ Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, s
     put32(out, fits(cd_size) ? static_cast<std::uint32_t>(cd_size) : kMax32);
     put32(out, fits(cd_offset) ? static_cast<std::uint32_t>(cd_offset) : kMax32);
     put16(out, 0);
-    return out;
+    o.flush();
+    if (o.failed) return zip_bad("the archive could not be written");
+    return {};
 }
+
+}  // namespace
+
+namespace detail {
+
+Result<std::string> write_zip_zip64_from(const std::vector<ZipEntry>& entries, std::uint64_t zip64_from) {
+    ArchiveOut o;
+    if (auto written = write_archive(entries, zip64_from, o, nullptr); !written) return written.error();
+    return std::move(o.out);
+}
+
 
 }  // namespace detail
 
 Result<std::string> write_zip(const std::vector<ZipEntry>& entries) {
     return detail::write_zip_zip64_from(entries, kMax32);
+}
+
+std::unique_ptr<PieceSpill> PieceSpill::create(const std::string& folder) {
+    // Unnamed from the start where the file system can (O_TMPFILE; with
+    // O_EXCL it can never be given a name), else a fresh name created
+    // exclusively, readable by this user alone, and unlinked at once. It is
+    // never a user's file: nothing is written over.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string name = folder + "/.kg-spill-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        ::unlink(name.c_str());
+    }
+    return std::unique_ptr<PieceSpill>(new PieceSpill(fd));
+}
+
+PieceSpill::~PieceSpill() { ::close(fd_); }
+
+bool PieceSpill::keep(DeflatedPiece& piece) {
+    if (piece.spill != nullptr) return true;
+    for (std::size_t done = 0; done < piece.packed.size();) {
+        const ssize_t n = ::pwrite(fd_, piece.packed.data() + done, piece.packed.size() - done,
+                                   static_cast<off_t>(size_ + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // what was written is written over by the next piece
+        done += static_cast<std::size_t>(n);
+    }
+    piece.spill = this;
+    piece.spilled_at = size_;
+    piece.spilled_size = piece.packed.size();
+    size_ += piece.packed.size();
+    std::string().swap(piece.packed);
+    return true;
+}
+
+bool PieceSpill::read(std::uint64_t at, std::size_t n, std::string& into) const {
+    into.resize(n);
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t got = ::pread(fd_, into.data() + done, n - done, static_cast<off_t>(at + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+Result<void> write_zip_to(std::vector<ZipEntry> entries, const ZipSink& sink) {
+    ArchiveOut o;
+    o.sink = &sink;
+    return write_archive(entries, kMax32, o, &entries);
 }
 
 }  // namespace kg::formats::opc

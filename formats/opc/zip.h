@@ -71,6 +71,8 @@ struct ZipLimits {
     bool check_packed = true;
 };
 
+class PieceSpill;
+
 // A run of an entry's data deflated ahead of the writing: the pieces of
 // one entry, deflated in order, make one deflate stream (every piece but
 // the last leaves it open).
@@ -79,8 +81,40 @@ struct DeflatedPiece {
     std::uint64_t size = 0;  // of the data it inflates to
     std::uint32_t crc = 0;   // of that data
     bool ends_stream = false;
+    // Kept in a PieceSpill (PieceSpill::keep) in place of `packed`, which is
+    // then empty: its deflated bytes are `spilled_size` bytes from
+    // `spilled_at` there. The spill must outlive the writing.
+    const PieceSpill* spill = nullptr;
+    std::uint64_t spilled_at = 0, spilled_size = 0;
 
+    std::uint64_t packed_size() const { return spill != nullptr ? spilled_size : packed.size(); }
     friend bool operator==(const DeflatedPiece&, const DeflatedPiece&) = default;
+};
+
+// An unnamed temporary file that holds deflated pieces until their archive
+// is written: a large part made in blocks is then held neither whole nor
+// deflated, only the block being made. The file is gone once the spill is.
+class PieceSpill {
+public:
+    // A spill in `folder` (best the folder the archive is saved in, whose
+    // disk takes the archive anyway), created for this process alone; none
+    // where no such file can be made there.
+    static std::unique_ptr<PieceSpill> create(const std::string& folder);
+    ~PieceSpill();
+    PieceSpill(const PieceSpill&) = delete;
+    PieceSpill& operator=(const PieceSpill&) = delete;
+
+    // The piece's deflated bytes moved into the file (its `packed` freed,
+    // its spill and place set); false, the piece left as it was, where they
+    // could not be written (a full disk): it is then written from memory.
+    bool keep(DeflatedPiece& piece);
+    // The `n` bytes from `at`, read into `into`; false when they cannot be.
+    bool read(std::uint64_t at, std::size_t n, std::string& into) const;
+
+private:
+    explicit PieceSpill(int fd) : fd_(fd) {}
+    int fd_;
+    std::uint64_t size_ = 0;
 };
 
 // `data` deflated as the next piece of an entry's stream; `last` ends the
@@ -141,6 +175,16 @@ Result<std::vector<ZipEntry>> read_zip_entries(std::string_view archive,
 // Errors: "bad_zip" when an entry name is unsafe or longer than 65,535 bytes,
 // or an entry's deflated pieces do not make one stream.
 Result<std::string> write_zip(const std::vector<ZipEntry>& entries);
+
+// Takes the archive's bytes in order; false when they could not be kept
+// (the sink holds its own reason), which ends the writing.
+using ZipSink = std::function<bool(std::string_view)>;
+// write_zip's bytes, the same bytes, handed to `sink` as they are made: the
+// headers in runs of about 1 MiB, an entry's deflated data straight from
+// its buffers, each entry's data freed once written, so that the archive is
+// never held whole. Errors: write_zip's, and "bad_zip" when the sink
+// refuses (what it was given by then is not a whole archive).
+Result<void> write_zip_to(std::vector<ZipEntry> entries, const ZipSink& sink);
 
 namespace detail {
 // write_zip with every size and offset of `zip64_from` or more written as a

@@ -314,7 +314,7 @@ std::string write_relationships_xml(const RelationshipList& rels) {
     return out;
 }
 
-Result<std::string, SpreadsheetFileError> PackageWriter::finish() {
+std::vector<opc::ZipEntry> PackageWriter::take_entries() {
     // The parts are handed over, not copied (a sheet part may be tens of MB).
     std::vector<PendingPart> all = std::move(parts_);
     parts_.clear();
@@ -346,9 +346,19 @@ Result<std::string, SpreadsheetFileError> PackageWriter::finish() {
     entries.reserve(all.size() + 1);
     entries.push_back(opc::ZipEntry{"[Content_Types].xml", std::move(types), {}});
     for (auto& p : all) entries.push_back(opc::ZipEntry{std::move(p.name), std::move(p.data), std::move(p.deflated)});
-    auto zip = opc::write_zip(entries);
+    return entries;
+}
+
+Result<std::string, SpreadsheetFileError> PackageWriter::finish() {
+    auto zip = opc::write_zip(take_entries());
     if (!zip) return SpreadsheetFileError{FileErrorKind::Zip, zip.error().message};
     return std::move(*zip);
+}
+
+Result<void, SpreadsheetFileError> PackageWriter::finish_to(const opc::ZipSink& sink) {
+    auto written = opc::write_zip_to(take_entries(), sink);
+    if (!written) return SpreadsheetFileError{FileErrorKind::Zip, written.error().message};
+    return {};
 }
 
 }  // namespace kg::formats::xlsx

@@ -139,8 +139,13 @@ public:
     // relationships, then all others, each rank in the order added. The
     // parts added are handed over: the writer holds none after.
     Result<std::string, SpreadsheetFileError> finish();
+    // The same package's bytes handed to `sink` as they are made (the
+    // package is never held whole). Errors: finish's, and Zip when the sink
+    // refuses.
+    Result<void, SpreadsheetFileError> finish_to(const opc::ZipSink& sink);
 
 private:
+    std::vector<opc::ZipEntry> take_entries();
     struct PendingPart {
         std::string name, content_type, data;
         std::vector<opc::DeflatedPiece> deflated = {};

@@ -33,6 +33,13 @@ kg::Result<void> save_book(const kg::sheet::Workbook& workbook, const std::strin
             return written.error().code == "file_too_large" ? written.error() : write_failure(written.error());
         return {};
     }
+    // A package is written into the file as it is made.
+    if (kg::sheet::io::file_kind_from_extension(path) == kg::sheet::io::WorkbookFileKind::Xlsx) {
+        auto written = kg::sheet::io::save_xlsx_workbook_file(workbook, path);
+        if (!written.ok())
+            return written.error().code == "invalid_workbook" ? written.error() : write_failure(written.error());
+        return {};
+    }
     auto bytes = kg::sheet::io::save_workbook_as(workbook, path);
     if (!bytes.ok()) return bytes.error();
     auto written = kg::sheet::io::write_file_replacing(path, *bytes);

@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "base/file_replace.h"
+#include "base/mapped_file.h"
 #include "components/model/display/clipboard_html.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/io/ods/ods_import.h"
@@ -43,42 +46,79 @@ kg::Result<Workbook> workbook_from_json_text(std::string_view text) {
 
 }  // namespace
 
-kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
-    // Non-blocking, so that a FIFO or device named by outside input cannot
-    // hang the open; only regular files are read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return io_error(path);
+namespace {
+
+// The file at `path` opened for reading, and its size: only a regular file
+// (non-blocking, so that a FIFO or device named by outside input cannot
+// hang the open) within the size a workbook file may have.
+struct OpenFile {
+    int fd = -1;
+    std::size_t size = 0;
+    OpenFile() = default;
+    OpenFile(OpenFile&& other) noexcept : fd(std::exchange(other.fd, -1)), size(other.size) {}
+    OpenFile& operator=(OpenFile&&) = delete;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+kg::Result<OpenFile> open_file_limited(const std::string& path) {
+    OpenFile file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0) return io_error(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        kg::Error e = io_error(path);
-        ::close(fd);
-        return e;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return kg::Error{"io_error", path + ": not a regular file"};
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxWorkbookFileBytes) {
-        ::close(fd);
+    if (::fstat(file.fd, &st) != 0) return io_error(path);
+    if (!S_ISREG(st.st_mode)) return kg::Error{"io_error", path + ": not a regular file"};
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxWorkbookFileBytes)
         return kg::Error{"file_too_large", "files larger than 2 GB aren't supported"};
-    }
+    file.size = static_cast<std::size_t>(st.st_size);
+    return file;
+}
+
+kg::Result<std::string> read_open_file(const std::string& path, const OpenFile& file) {
     std::string text;
-    text.resize(static_cast<std::size_t>(st.st_size));
+    text.resize(file.size);
     std::size_t got = 0;
     while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            kg::Error e = io_error(path);
-            ::close(fd);
-            return e;
-        }
+        if (n < 0) return io_error(path);
         if (n == 0) break;  // the file shrank while being read
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     text.resize(got);
     return text;
+}
+
+// A file's bytes for one open: a large file mapped, so that a reader gives
+// back the pages it has read (a package's sheet parts as they are
+// inflated), a small one read.
+struct FileBytes {
+    std::string text;
+    kg::MappedFile mapped;
+    std::string_view bytes() const { return mapped.mapped() ? mapped.bytes() : std::string_view(text); }
+};
+
+constexpr std::size_t kMapFilesFrom = std::size_t{1} << 20;
+
+kg::Result<FileBytes> file_bytes_limited(const std::string& path) {
+    auto file = open_file_limited(path);
+    if (!file.ok()) return file.error();
+    FileBytes out;
+    if (file->size >= kMapFilesFrom) out.mapped = kg::MappedFile(file->fd, file->size);
+    if (out.mapped.mapped()) return out;
+    auto text = read_open_file(path, *file);
+    if (!text.ok()) return text.error();
+    out.text = std::move(*text);
+    return out;
+}
+
+}  // namespace
+
+kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
+    auto file = open_file_limited(path);
+    if (!file.ok()) return file.error();
+    return read_open_file(path, *file);
 }
 
 kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
@@ -353,9 +393,9 @@ void name_sheet_from_file_stem(Workbook& workbook, std::string_view name) {
 
 kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
                                                      const std::optional<std::string>& password) {
-    auto bytes = read_file_bytes_limited(path);
+    auto bytes = file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
-    return open_workbook_file(path, *bytes, password, false);
+    return open_workbook_file(path, bytes->bytes(), password, false);
 }
 
 kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
@@ -493,8 +533,49 @@ kg::Result<void> write_file_replacing(const std::string& path, std::string_view 
     return kg::replace_file(path, bytes);
 }
 
+kg::Result<void> save_xlsx_workbook_file(const Workbook& workbook, const std::string& path) {
+    if (kg::replace_file_rewrites_in_place(path)) {
+        auto bytes = save_workbook(workbook, path, WorkbookFileKind::Xlsx);
+        if (!bytes.ok()) return bytes.error();
+        return write_file_replacing(path, *bytes);
+    }
+    if (auto fits = check_xlsx_limits(workbook, path); !fits.ok()) return fits.error();
+    // The temporary file is made once the first bytes are ready: a workbook
+    // refused before that leaves no trace.
+    // A large sheet's deflated rows wait beside the file being saved, on the
+    // disk that takes the package anyway.
+    XlsxWriteOptions options;
+    if (auto target = kg::resolve_file_links(path); target.ok()) {
+        const std::filesystem::path folder = std::filesystem::path(*target).parent_path();
+        options.spill_folder = folder.empty() ? std::string(".") : folder.string();
+    }
+    std::optional<kg::FileReplacement> file;
+    std::optional<kg::Error> write_error;
+    auto written = write_xlsx_workbook_to(
+        workbook,
+        [&](std::string_view piece) {
+            if (!file) {
+                auto begun = kg::FileReplacement::begin(path);
+                if (!begun.ok()) {
+                    write_error = begun.error();
+                    return false;
+                }
+                file.emplace(std::move(*begun));
+            }
+            auto w = file->write(piece);
+            if (!w.ok()) write_error = w.error();
+            return w.ok();
+        },
+        formats::xlsx::workbook_kind_from_extension(path), options);
+    if (write_error) return *write_error;
+    if (!written.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(written.error())};
+    if (!file) return kg::Error{"io_error", "can't write '" + path + "': nothing was written"};
+    return file->commit();
+}
+
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path) {
     if (file_kind_from_extension(path) == WorkbookFileKind::Json) return save_workbook_json_file(workbook, path);
+    if (file_kind_from_extension(path) == WorkbookFileKind::Xlsx) return save_xlsx_workbook_file(workbook, path);
     auto bytes = save_workbook_as(workbook, path);
     if (!bytes.ok()) return bytes.error();
     return write_file_replacing(path, *bytes);

@@ -51,8 +51,14 @@ struct OpenedWorkbook;
 kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
                                                      const std::optional<std::string>& password = {});
 // The bytes save_workbook_as makes for the path's extension, written with
-// write_file_replacing.
+// write_file_replacing (a JSON or .xlsx workbook in pieces, as below).
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path);
+// An .xlsx package (by the path's extension: .xlsm, .xltx ... as
+// save_workbook makes them) written into the safe save as it is made, never
+// held whole; another user's file, rewritten in place, gets it whole.
+// Errors: save_workbook's ("invalid_workbook"), and the file's as
+// kg::replace_file gives them.
+kg::Result<void> save_xlsx_workbook_file(const Workbook& workbook, const std::string& path);
 bool is_package_extension(const std::string& path);
 
 // The kinds a document is opened from or saved as; the numbers are the

@@ -84,6 +84,45 @@ TEST(IoWorkbookFile, JsonIsWrittenInPiecesWithinItsBound) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
+// An .xlsx package is written into the file as it is made: the same bytes
+// as made in memory; a workbook refused, or a file that may not be
+// replaced, leaves the old file and nothing beside it. A file of 1 MiB or
+// more (read through a mapping) opens as one read whole.
+TEST(IoWorkbookFile, XlsxIsWrittenAsItIsMade) {
+    TempDir dir;
+    const std::string path = (dir.path / "book.xlsx").string();
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 30'000; ++r) {
+        wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r * 7919 % 100'003), nullptr, 0});
+        wb.sheet_mut(0)->cells.set(r, 1, Cell{Value::text("t" + std::to_string(r)), nullptr, 0});
+        wb.sheet_mut(0)->cells.set(r, 2, Cell{Value::number((r * 7919 % 100'003) / 7.0), nullptr, 0});
+        wb.sheet_mut(0)->cells.set(r, 3, Cell{Value::number((r * 104'729 % 1'000'003) / 3.0), nullptr, 0});
+    }
+    kg::test_files::write_text(path, "old");
+    ASSERT_TRUE(save_workbook_file(wb, path).ok());
+    const auto whole = save_workbook_as(wb, path);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_TRUE(slurp(path) == *whole);
+    ASSERT_GE(whole->size(), std::size_t{1} << 20);
+    auto back = load_workbook_file(path);
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    EXPECT_EQ(back->sheet(0).cells.get(29'999, 1)->value.as_text(), "t29999");
+    EXPECT_TRUE(*save_workbook_as(*back, path) == *whole);
+
+    Workbook bad = wb;
+    bad.sheet_mut(0)->name = "a/b";
+    kg::test_files::write_text(path, "old");
+    const auto refused = save_xlsx_workbook_file(bad, path);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, "invalid_workbook");
+    ::chmod(path.c_str(), 0444);
+    const auto read_only = save_xlsx_workbook_file(wb, path);
+    ASSERT_FALSE(read_only.ok());
+    EXPECT_EQ(read_only.error().code, "read_only");
+    EXPECT_EQ(slurp(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
 TEST(IoWorkbookFile, SaveOntoAFolderIsRefused) {
     TempDir dir;
     const std::string path = (dir.path / "book.json").string();

@@ -158,6 +158,20 @@ TEST(XlsxWorksheetWrite, RowsInBlocksAsInOnePass) {
     const auto parts_in_blocks = formats::opc::read_zip(*in_blocks), parts_whole = formats::opc::read_zip(*whole);
     ASSERT_TRUE(parts_in_blocks && parts_whole);
     EXPECT_EQ(*parts_in_blocks, *parts_whole);
+    // The blocks' deflated rows waiting in a temporary file, the package
+    // handed to a sink as it is made: the same bytes.
+    XlsxWriteOptions spilled = blocks;
+    spilled.spill_folder = ::testing::TempDir();
+    std::string streamed;
+    const auto to_sink = write_xlsx_workbook_to(
+        wb,
+        [&](std::string_view bytes) {
+            streamed += bytes;
+            return true;
+        },
+        formats::xlsx::WorkbookKind::Workbook, spilled);
+    ASSERT_TRUE(to_sink);
+    EXPECT_TRUE(streamed == *in_blocks);
     const std::string xml = part_of(*whole, "xl/worksheets/sheet1.xml");
     EXPECT_HAS(xml, "<row r=\"1\" ht=\"18\" customHeight=\"1\"/><row r=\"2\" ht=\"18\" customHeight=\"1\"/><row r=\"4\">");
     EXPECT_HAS(xml, "<row r=\"1048576\" ht=\"18\" customHeight=\"1\"/></sheetData>");

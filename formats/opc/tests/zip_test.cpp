@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/mapped_file.h"
 #include "base/test_files.h"
 #include "formats/opc/tests/fixture.h"
 
@@ -75,6 +76,104 @@ TEST(Zip, LargeEntryDeflatedInPiecesIsOneStream) {
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().message, "the deflated pieces of entry xl/worksheets/sheet1.xml are not one stream");
     }
+}
+
+// Written to a sink, an archive is the same bytes as written whole (small
+// entries gathered into runs, a large deflated entry straight from its
+// pieces); a sink that refuses ends the writing with an error.
+TEST(Zip, WrittenToASinkAsWrittenWhole) {
+    std::string rows;
+    for (std::uint32_t r = 0; rows.size() < 3'000'000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r * 31) + "</v></c></row>";
+    ZipEntry ahead{"xl/worksheets/sheet1.xml", ""};
+    for (const auto& [from, last] : {std::pair<std::size_t, bool>{0, false}, {1'500'000, true}}) {
+        auto piece = deflate_entry_piece(std::string_view(rows).substr(from, last ? std::string::npos : 1'500'000), last);
+        ASSERT_TRUE(piece);
+        ahead.deflated.push_back(std::move(*piece));
+    }
+    // Past a run's size packed too: bytes that do not compress.
+    std::string noise(1'500'000, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    std::vector<ZipEntry> entries = {{"[Content_Types].xml", "<Types/>"}, {"empty.bin", ""}, ahead,
+                                     {"big.xml", std::string(2'500'000, 'x')}, {"noise.bin", noise}};
+    for (int i = 0; i < 40; ++i) entries.push_back({"many/part" + std::to_string(i) + ".xml", std::string(40'000, 'a' + i % 26)});
+    const auto whole = write_zip(entries);
+    ASSERT_TRUE(whole);
+    std::string streamed;
+    std::size_t calls = 0;
+    const auto written = write_zip_to(entries, [&](std::string_view bytes) {
+        streamed += bytes;
+        ++calls;
+        return true;
+    });
+    ASSERT_TRUE(written) << written.error().message;
+    EXPECT_EQ(streamed, *whole);
+    EXPECT_GT(calls, 2u);
+
+    // The large entry's pieces kept in a spill until the writing: the same
+    // archive, whole or to a sink.
+    const auto spill = PieceSpill::create(::testing::TempDir());
+    ASSERT_NE(spill, nullptr);
+    std::vector<ZipEntry> spilled = entries;
+    for (DeflatedPiece& piece : spilled[2].deflated) {
+        ASSERT_TRUE(spill->keep(piece));
+        EXPECT_TRUE(piece.packed.empty());
+    }
+    const auto from_spill = write_zip(spilled);
+    ASSERT_TRUE(from_spill);
+    EXPECT_TRUE(*from_spill == *whole);
+    std::string spilled_streamed;
+    ASSERT_TRUE(write_zip_to(spilled, [&](std::string_view bytes) {
+        spilled_streamed += bytes;
+        return true;
+    }));
+    EXPECT_TRUE(spilled_streamed == *whole);
+
+    for (const std::size_t refuse_at : {std::size_t{0}, std::size_t{2}}) {
+        std::size_t seen = 0;
+        const auto refused = write_zip_to(entries, [&](std::string_view) { return seen++ < refuse_at; });
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, "the archive could not be written");
+        EXPECT_EQ(seen, refuse_at + 1);  // nothing more after the refusal
+    }
+}
+
+// An entry left packed in a mapped file gives back the pages it has been
+// inflated from; what it inflates to is the same, again and again (a
+// released page is read from the file once more).
+TEST(Zip, EntryLeftPackedInAMappedFileInflatesAlike) {
+    std::string rows;
+    for (std::uint32_t r = 0; rows.size() < 4'000'000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r * 7919 % 100'003) + "</v></c></row>";
+    const auto zip = write_zip({{"small.xml", "<a/>"}, {"sheet.xml", rows}});
+    ASSERT_TRUE(zip);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kg_zip_mapped_" + std::to_string(::getpid()) + ".zip");
+    kg::test_files::write_text(path, *zip);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    const MappedFile mapped(::fileno(file), zip->size());
+    std::fclose(file);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(mapped.mapped());
+    ZipLimits packed;
+    packed.keep_packed_from = 1000;
+    const auto read = read_zip(mapped.bytes(), packed);
+    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_TRUE((*read)[1].kept_packed);
+    for (int round = 0; round < 2; ++round) {
+        EntryInflater inflater((*read)[1]);
+        std::string back;
+        for (;;) {
+            auto piece = inflater.next(std::size_t{1} << 16);
+            ASSERT_TRUE(piece) << piece.error().message;
+            if (piece->empty()) break;
+            back += *piece;
+        }
+        EXPECT_TRUE(back == rows) << round;
+    }
+    EXPECT_EQ(mapped.bytes(), *zip);
 }
 
 // Some tools leave bytes after the end record; readers search back for it.

@@ -52,8 +52,8 @@ struct WorksheetReadContext {
     std::size_t rows_on_a_thread_from_bytes = SIZE_MAX;  // see XlsxReadLimits
     std::size_t rows_in_pieces_from_bytes = SIZE_MAX;
     std::size_t row_pieces = 1;
-    std::size_t stream_chunk_bytes = std::size_t{1} << 20;  // see XlsxReadLimits
-    std::size_t stream_piece_bytes = std::size_t{4} << 20;
+    std::size_t stream_chunk_bytes = std::size_t{256} << 10;  // see XlsxReadLimits
+    std::size_t stream_piece_bytes = std::size_t{1} << 20;
     bool reuse_repeated_formulas = true;  // see XlsxReadLimits
 };
 
@@ -134,6 +134,9 @@ struct WorksheetWriteState {
     // A sheet of this many stored cells or more has its rows written in
     // blocks on a few threads.
     std::uint64_t rows_in_blocks_from_cells = std::uint64_t{1} << 16;
+    // Where those blocks' deflated rows wait for the package to be written
+    // (none: in memory).
+    formats::opc::PieceSpill* spill = nullptr;
 
     // The dxf id of a differential format, added when new.
     std::uint32_t add_differential_format(const Style& style);

@@ -1008,6 +1008,8 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
     };
     elements = 0;
     ReadyRows one_row;
+    constexpr std::size_t kTrimAfterBytes = std::size_t{4} << 20;
+    std::size_t freed_since_trim = 0;
     start_more();
     while (!threads.running.empty()) {
         Running& run = *threads.running.front();
@@ -1044,11 +1046,17 @@ RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& ctx, Sheet& sheet,
         }
         if (!q.read_whole) return RowPiecesRead::Refused;
         elements += q.elements;
+        freed_since_trim += run.text.text.size();
         run.thread.join();
         threads.running.pop_front();  // its text and buffers
-        // The piece's buffers, freed on its thread's heap, go back before
-        // the followers of the next pieces' rows are made on this one.
-        if (started > 1) release_free_heap_memory();
+        // The pieces' buffers, freed on their threads' heaps, go back before
+        // the followers of the next pieces' rows are made on this one: once
+        // a few MiB of them are freed, as a trim walks every heap (after
+        // each piece of 1 MiB it cost more time than the pieces' size saves).
+        if (started > 1 && freed_since_trim >= kTrimAfterBytes) {
+            release_free_heap_memory();
+            freed_since_trim = 0;
+        }
         start_more();
     }
     return RowPiecesRead::Read;

@@ -575,6 +575,10 @@ struct SheetRowsWriter {
                 pieces[from + i] = std::move(*piece);
             });
             if (!failed.empty()) throw std::bad_alloc();
+            // Out of memory until the package is written, where a spill is
+            // given (a piece it cannot take stays in memory).
+            if (state.spill != nullptr)
+                for (std::size_t k = from; k < from + n; ++k) state.spill->keep(pieces[k]);
         }
         return pieces;
     }

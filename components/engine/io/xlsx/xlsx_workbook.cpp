@@ -834,10 +834,10 @@ std::string app_props_xml(const DocProps& p) {
     return out + "</Properties>";
 }
 
-}  // namespace
-
-Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb, x::WorkbookKind kind,
-                                                              const XlsxWriteOptions& options) {
+// The workbook's package, every part made, ready to be written.
+Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, x::WorkbookKind kind,
+                                                            const XlsxWriteOptions& options,
+                                                            formats::opc::PieceSpill* spill) {
     if (wb.sheet_count() == 0) return SpreadsheetFileError{FileErrorKind::Invalid, "a workbook needs at least one sheet"};
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         for (const auto& [at, picture] : wb.sheet(i).cell_pictures) {
@@ -858,6 +858,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     WorksheetWriteState state;
     state.pictures = &pictures;
     state.rows_in_blocks_from_cells = options.rows_in_blocks_from_cells;
+    state.spill = spill;
     const std::uint32_t selected = selected_sheet(wb);
     PivotWriteState pivots;
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
@@ -915,7 +916,27 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     pw.add_relationship("", "core-properties", "docProps/core.xml");
     pw.add_relationship("", "extended-properties", "docProps/app.xml");
     add_kept_package_relationships(kept_package_rels, pw);
-    return pw.finish();
+    return pw;
+}
+
+}  // namespace
+
+Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb, x::WorkbookKind kind,
+                                                              const XlsxWriteOptions& options) {
+    const auto spill =
+        options.spill_folder.empty() ? nullptr : formats::opc::PieceSpill::create(options.spill_folder);
+    auto package = xlsx_package(wb, kind, options, spill.get());
+    if (!package.ok()) return package.error();
+    return package->finish();
+}
+
+Result<void, SpreadsheetFileError> write_xlsx_workbook_to(const Workbook& wb, const formats::opc::ZipSink& sink,
+                                                          x::WorkbookKind kind, const XlsxWriteOptions& options) {
+    const auto spill =
+        options.spill_folder.empty() ? nullptr : formats::opc::PieceSpill::create(options.spill_folder);
+    auto package = xlsx_package(wb, kind, options, spill.get());
+    if (!package.ok()) return package.error();
+    return package->finish_to(sink);
 }
 
 }  // namespace kg::sheet::io

@@ -14,6 +14,7 @@
 
 #include "base/result.h"
 #include "components/model/workbook/workbook.h"
+#include "formats/opc/zip.h"
 #include "formats/xlsx/errors.h"
 #include "formats/xlsx/file_kind.h"
 
@@ -62,8 +63,8 @@ struct XlsxReadLimits {
     // above). Such a part's checks (size, CRC) are made as it is inflated to
     // its end, and after the read for a part no read inflated whole.
     std::uint64_t stream_parts_from_bytes = std::uint64_t{32} << 20;
-    std::size_t stream_chunk_bytes = std::size_t{1} << 20;
-    std::size_t stream_piece_bytes = std::size_t{4} << 20;
+    std::size_t stream_chunk_bytes = std::size_t{256} << 10;
+    std::size_t stream_piece_bytes = std::size_t{1} << 20;
     // A plain formula that cells repeat (the same text, or the same with its
     // references moved as far as the cell is from the first) is parsed once
     // and shared or moved; off, each cell's text is parsed on its own (the
@@ -93,11 +94,22 @@ struct XlsxWriteOptions {
     // A sheet of at least this many stored cells has its rows written in
     // blocks on a few threads (the same text as one pass writes).
     std::uint64_t rows_in_blocks_from_cells = std::uint64_t{1} << 16;
+    // Those blocks' deflated rows wait for the package's writing in an
+    // unnamed temporary file in this folder (opc::PieceSpill; best the
+    // folder saved in), not in memory; empty, or where no such file can be
+    // made: in memory.
+    std::string spill_folder;
 };
 
 Result<std::string, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook(
     const Workbook& workbook, formats::xlsx::WorkbookKind kind = formats::xlsx::WorkbookKind::Workbook,
     const XlsxWriteOptions& options = {});
+
+// The same package's bytes handed to `sink` as they are made, never held
+// whole. Errors: write_xlsx_workbook's, and Zip when the sink refuses.
+Result<void, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook_to(
+    const Workbook& workbook, const formats::opc::ZipSink& sink,
+    formats::xlsx::WorkbookKind kind = formats::xlsx::WorkbookKind::Workbook, const XlsxWriteOptions& options = {});
 
 // A sheet name the reader can use: at most 31 characters, "SheetN" (N the
 // 1-based position) for a blank one, " (2)", " (3)" ... after the first 25
