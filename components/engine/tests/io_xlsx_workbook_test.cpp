@@ -460,16 +460,31 @@ TEST(XlsxWorkbook, CellsOutOfColumnOrderReadAsInOrder) {
           "<row r=\"2\"><c r=\"E2\"><v>5</v></c><c r=\"C2\"><v>3</v></c><c r=\"A4\"><v>9</v></c>"
           "<c r=\"C2\"><v>4</v></c><c r=\"A2\"><v>1</v></c></row>"
           "<row r=\"3\"><c r=\"D3\"><f t=\"shared\" si=\"0\"/><v>0</v></c><c r=\"C3\"><f t=\"shared\" si=\"0\"/><v>0</v></c>"
-          "<c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row></sheetData></worksheet>"}});
+          "<c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+          // Rows given again: a follower between a row's cells, cells before,
+          // between and past those stored, a place given twice (the last wins).
+          "<row r=\"2\"><c r=\"D2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+          "<row r=\"5\"><c r=\"C5\"><v>30</v></c></row>"
+          "<row r=\"5\"><c r=\"A5\"><v>10</v></c><c r=\"E5\"><v>50</v></c></row>"
+          "<row r=\"5\"><c r=\"F5\"><v>60</v></c></row>"
+          "<row r=\"5\"><c r=\"C5\"><v>31</v></c><c r=\"B5\"><v>20</v></c></row>"
+          "</sheetData></worksheet>"}});
     XlsxReadLimits in_pieces;
     in_pieces.rows_in_pieces_from_bytes = 0;
     in_pieces.row_pieces = 3;
-    for (const XlsxReadLimits& limits : {XlsxReadLimits{}, in_pieces}) {
+    XlsxReadLimits on_a_thread;
+    on_a_thread.rows_on_a_thread_from_bytes = 0;
+    for (const XlsxReadLimits& limits : {XlsxReadLimits{}, in_pieces, on_a_thread}) {
         auto read = read_xlsx_workbook(bytes, limits);
         ASSERT_TRUE(read) << x::fmt_open_error(read.error());
         const Sheet& sheet = read->workbook.sheet(0);
-        EXPECT_EQ(sheet.cells.size(), 9u);
-        for (const auto& [row, col, number] : {std::tuple{1u, 0u, 1.0}, {1u, 2u, 4.0}, {1u, 4u, 5.0}, {3u, 0u, 9.0}}) {
+        EXPECT_EQ(sheet.cells.size(), 15u);
+        std::vector<std::uint32_t> row5;
+        sheet.cells.for_each_in_row(4, 0, kLastCol, [&](std::uint32_t col, const Cell&) { row5.push_back(col); });
+        EXPECT_EQ(row5, (std::vector<std::uint32_t>{0, 1, 2, 4, 5}));
+        for (const auto& [row, col, number] : {std::tuple{1u, 0u, 1.0}, {1u, 2u, 4.0}, {1u, 4u, 5.0}, {3u, 0u, 9.0},
+                                               {4u, 0u, 10.0}, {4u, 1u, 20.0}, {4u, 2u, 31.0}, {4u, 4u, 50.0},
+                                               {4u, 5u, 60.0}}) {
             const Cell* cell = sheet.cells.get(row, col);
             ASSERT_NE(cell, nullptr) << row << "," << col;
             EXPECT_EQ(cell->value.as_number(), number) << row << "," << col;
@@ -479,6 +494,9 @@ TEST(XlsxWorkbook, CellsOutOfColumnOrderReadAsInOrder) {
             ASSERT_TRUE(cell != nullptr && cell->formula) << col;
             EXPECT_EQ(cell->formula->text(), text);
         }
+        const Cell* follower = sheet.cells.get(1, 3);
+        ASSERT_TRUE(follower != nullptr && follower->formula);
+        EXPECT_EQ(follower->formula->text(), "C2*2");
     }
 }
 

@@ -26,6 +26,13 @@ double num_at(const CellStore& s, std::uint32_t row, std::uint32_t col) {
     return c != nullptr && c->value.is_number() ? c->value.as_number() : std::nan("");
 }
 
+// Cells of one row at the columns, each holding row * 100 + column.
+std::vector<PlacedCell> placed_cells(std::uint32_t row, std::vector<std::uint32_t> cols) {
+    std::vector<PlacedCell> out;
+    for (const std::uint32_t c : cols) out.push_back(PlacedCell{row, c, num_cell(row * 100.0 + c)});
+    return out;
+}
+
 std::vector<CellRef> positions(const CellStore& s) {
     std::vector<CellRef> out;
     s.for_each([&](std::uint32_t r, std::uint32_t c, const Cell&) { out.push_back({r, c}); });
@@ -63,23 +70,19 @@ TEST(CellStore, EmptyCellsAreNeverStored) {
 }
 
 TEST(CellStore, AppendsARowOnlyPastItsLastCell) {
-    auto placed = [](std::uint32_t row, std::vector<std::uint32_t> cols) {
-        std::vector<PlacedCell> out;
-        for (const std::uint32_t c : cols) out.push_back(PlacedCell{row, c, num_cell(row * 100.0 + c)});
-        return out;
-    };
     CellStore s;
     s.set(3, 4, num_cell(1));
     const CellStore before = s;
     // Refused, nothing stored or moved: columns not ascending, not past the
     // row's last cell, two rows, an empty cell, outside the sheet.
-    std::vector<PlacedCell> mixed = placed(5, {0, 1});
+    std::vector<PlacedCell> mixed = placed_cells(5, {0, 1});
     mixed[1].row = 6;
-    std::vector<PlacedCell> empty = placed(5, {0, 1});
+    std::vector<PlacedCell> empty = placed_cells(5, {0, 1});
     empty[1].cell = Cell{};
-    std::vector<std::vector<PlacedCell>> refused = {placed(5, {2, 1}), placed(5, {1, 1}), placed(3, {4, 5}),
-                                                     placed(3, {2}), mixed, empty, placed(kSheetRows, {0}),
-                                                     placed(5, {kSheetCols})};
+    std::vector<std::vector<PlacedCell>> refused = {placed_cells(5, {2, 1}), placed_cells(5, {1, 1}),
+                                                     placed_cells(3, {4, 5}),
+                                                     placed_cells(3, {2}), mixed, empty, placed_cells(kSheetRows, {0}),
+                                                     placed_cells(5, {kSheetCols})};
     for (auto& cells : refused) {
         EXPECT_FALSE(s.append_row(cells));
         EXPECT_TRUE(CellStore::changed_cells(before, s).empty());
@@ -89,8 +92,8 @@ TEST(CellStore, AppendsARowOnlyPastItsLastCell) {
     // A new row, and a row past its last cell; the used range, asked for
     // before, follows them.
     ASSERT_EQ(s.used_range(), (RangeRef{{3, 4}, {3, 4}}));
-    std::vector<PlacedCell> fresh = placed(70, {0, 2, 9});
-    std::vector<PlacedCell> after = placed(3, {5, 7});
+    std::vector<PlacedCell> fresh = placed_cells(70, {0, 2, 9});
+    std::vector<PlacedCell> after = placed_cells(3, {5, 7});
     EXPECT_TRUE(s.append_row(fresh));
     EXPECT_TRUE(s.append_row(after));
     EXPECT_EQ(positions(s), (std::vector<CellRef>{{3, 4}, {3, 5}, {3, 7}, {70, 0}, {70, 2}, {70, 9}}));
@@ -98,6 +101,42 @@ TEST(CellStore, AppendsARowOnlyPastItsLastCell) {
     EXPECT_EQ(num_at(s, 70, 9), 7009);
     EXPECT_EQ(num_at(s, 3, 7), 307);
     EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {70, 9}}));
+}
+
+// Cells merged into a row's stored cells: the same store as set one by one,
+// refused (nothing stored or moved) where not ascending, of two rows, empty
+// or outside; a copy of the store taken before keeps its cells.
+TEST(CellStore, MergesCellsIntoARowAsSetOneByOne) {
+    CellStore s;
+    for (const std::uint32_t c : {2u, 5u, 9u}) s.set(3, c, num_cell(1));
+    const CellStore before = s;
+    std::vector<PlacedCell> mixed = placed_cells(3, {0, 1});
+    mixed[1].row = 6;
+    std::vector<PlacedCell> empty = placed_cells(3, {0, 1});
+    empty[1].cell = Cell{};
+    std::vector<std::vector<PlacedCell>> refused = {placed_cells(3, {4, 4}), placed_cells(3, {5, 3}), mixed, empty,
+                                                     placed_cells(kSheetRows, {0}), placed_cells(3, {kSheetCols})};
+    for (auto& cells : refused) {
+        EXPECT_FALSE(s.merge_row(cells));
+        EXPECT_TRUE(CellStore::changed_cells(before, s).empty());
+        EXPECT_EQ(s.size(), before.size());
+    }
+    CellStore one_by_one = s;
+    for (auto& cells :
+         {placed_cells(3, {0, 5, 7, 12}), placed_cells(3, {1}), placed_cells(10, {4, 6}), placed_cells(10, {5})}) {
+        for (const PlacedCell& c : cells) one_by_one.set(c.row, c.col, c.cell);
+        std::vector<PlacedCell> merged = cells;
+        EXPECT_TRUE(s.merge_row(merged));
+    }
+    EXPECT_TRUE(CellStore::changed_cells(one_by_one, s).empty());
+    EXPECT_EQ(positions(s), (std::vector<CellRef>{
+                                {3, 0}, {3, 1}, {3, 2}, {3, 5}, {3, 7}, {3, 9}, {3, 12}, {10, 4}, {10, 5}, {10, 6}}));
+    EXPECT_EQ(s.size(), 10u);
+    EXPECT_EQ(num_at(s, 3, 5), 305);
+    EXPECT_EQ(num_at(s, 3, 9), 1);
+    EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {10, 12}}));
+    EXPECT_EQ(positions(before), (std::vector<CellRef>{{3, 2}, {3, 5}, {3, 9}}));
+    EXPECT_EQ(num_at(before, 3, 5), 1);
 }
 
 // A row's block made elsewhere: moved in whole as a new row, its cells

@@ -405,14 +405,25 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
     return r->cells.writable() + col_lower(*r, col);
 }
 
-bool CellStore::append_row(std::span<PlacedCell> cells) {
-    if (cells.empty()) return true;
+namespace {
+
+// Cells of one row inside the sheet, none empty, in strictly ascending columns.
+bool one_row_ascending(std::span<const PlacedCell> cells) {
     const std::uint32_t row = cells.front().row;
     if (row > kLastRow) return false;
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const PlacedCell& c = cells[k];
         if (c.row != row || c.col > kLastCol || c.cell.is_empty() || (k > 0 && c.col <= cells[k - 1].col)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool CellStore::append_row(std::span<PlacedCell> cells) {
+    if (cells.empty()) return true;
+    if (!one_row_ascending(cells)) return false;
+    const std::uint32_t row = cells.front().row;
     // Looked at before any band is made or copied, so a refusal changes nothing.
     if (const Band* held = find_band(row >> kBandShift))
         if (const BandRow* r = detail::find_row(*held, row); r != nullptr && r->cells.back().col >= cells.front().col)
@@ -454,6 +465,39 @@ bool CellStore::append_row(std::uint32_t row, RowCells&& cells) {
     len_ += n;
     column_bounds_.add(first);
     column_bounds_.add(last);
+    return true;
+}
+
+bool CellStore::merge_row(std::span<PlacedCell> cells) {
+    if (cells.empty()) return true;
+    if (!one_row_ascending(cells)) return false;
+    const std::uint32_t row = cells.front().row;
+    const auto entry_of = [](PlacedCell& c) {
+        RowEntry entry;
+        static_cast<Cell&>(entry) = std::move(c.cell);
+        entry.col = c.col;
+        return entry;
+    };
+    Band& band = band_for_write(row >> kBandShift);
+    auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
+    if (r == band.rows.end() || r->row != row) r = band.rows.insert(r, BandRow{row, {}});
+    const std::size_t held = r->cells.size();
+    RowCells merged;
+    merged.reserve(held + cells.size());
+    RowEntry* old = held > 0 ? r->cells.writable() : nullptr;  // the row's own cells, moved from
+    std::size_t i = 0;
+    for (PlacedCell& c : cells) {
+        for (; i < held && old[i].col < c.col; ++i) merged.push_back(std::move(old[i]));
+        if (i < held && old[i].col == c.col)
+            ++i;  // replaced
+        else
+            ++len_;
+        merged.push_back(entry_of(c));
+    }
+    for (; i < held; ++i) merged.push_back(std::move(old[i]));
+    r->cells = std::move(merged);
+    column_bounds_.add(cells.front().col);
+    column_bounds_.add(cells.back().col);
     return true;
 }
 

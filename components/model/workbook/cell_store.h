@@ -263,6 +263,12 @@ public:
     // row or its last column lies outside the sheet or the row holds a cell
     // at or past the block's first column.
     bool append_row(std::uint32_t row, RowCells&& cells);
+    // Stores cells of one row (none empty, strictly ascending columns) among
+    // the row's stored cells in one pass, each replacing any stored at its
+    // place: a row given again goes in at once, not cell by cell, each moving
+    // the row's cells along. False, with nothing stored or moved, where they
+    // are not so.
+    bool merge_row(std::span<PlacedCell> cells);
     std::optional<Cell> remove(std::uint32_t row, std::uint32_t col);
     // Hands the stored cells at `cells` (ascending by row, then column) to
     // fn(i, Cell&) for writing, i being the place's index in the list; each

@@ -527,6 +527,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
         const std::uint64_t cell_bytes = ctx.cell_bytes != nullptr ? *ctx.cell_bytes : 0;
         std::size_t elements = 0;
         const RowPiecesRead read = read_rows_in_pieces(ctx, sheet, rows, *streamed, ctx.row_pieces, limits, elements);
+        merge_given_again_rows(sheet, rows);
         if (read == RowPiecesRead::OverBudget) {
             over_budget = true;
         } else if (read == RowPiecesRead::Read && streamed->whole()) {
@@ -556,6 +557,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
             const std::uint64_t cell_bytes = ctx.cell_bytes != nullptr ? *ctx.cell_bytes : 0;
             std::size_t elements = 0;
             const RowPiecesRead read = read_rows_in_pieces(ctx, sheet, rows, cut->pieces, limits, elements);
+            merge_given_again_rows(sheet, rows);
             if (read == RowPiecesRead::OverBudget) {
                 over_budget = true;
             } else if (read == RowPiecesRead::Read && elements <= budget.elements) {
@@ -576,6 +578,7 @@ Result<Sheet, SpreadsheetFileError> read_worksheet_against(const WorksheetReadCo
         stream.sink = &row_reader;
         tree = formats::opc::parse_xml_stream(text, limits, stream);
         row_reader.finish_rows();
+        merge_given_again_rows(sheet, rows);
         over_budget = row_reader.over_budget();
     }
     if (over_budget)

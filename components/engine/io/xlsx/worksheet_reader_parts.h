@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "components/engine/io/xlsx/repeated_formulas.h"
@@ -31,6 +32,13 @@ struct RowReadState {
     RepeatedFormulas repeated;  // plain formulas parsed once for the cells that repeat them
     SharedFormulaFollowers followers;  // the records of the followers read
     std::vector<PlacedCell> row_cells;  // the cells of the row being read, before they are stored
+    // Cells given to rows already stored (a row's element given again, its
+    // cells not past the row's last), in the file's order: held until the
+    // rows are read, then merged into each row at once
+    // (merge_given_again_rows), where stored one by one each would move the
+    // row's cells along. A row held so takes all its later cells here too.
+    std::vector<PlacedCell> given_again;
+    std::unordered_set<std::uint32_t> given_again_rows;
     std::uint64_t skipped = 0;    // rows and cells outside the grid
     std::uint64_t rows_seen = 0;  // row elements handed over
     std::uint32_t next_row = 0;
@@ -140,6 +148,11 @@ struct StreamedRow {
 // or another element among the rows, a bound passed, a damaged part): the
 // caller reads the part again with one parser, from a new sheet and state.
 enum class RowPiecesRead { Read, OverBudget, Refused };
+// Stores the cells held for rows given again (RowReadState::given_again),
+// each row's merged into it in one pass as if stored one by one in the
+// file's order: of the cells of one place the last wins. Called once the
+// rows are read, before anything reads the sheet's cells.
+void merge_given_again_rows(Sheet& sheet, RowReadState& state);
 class RowStreamReader;
 RowPiecesRead read_rows_in_pieces(const WorksheetReadContext& context, Sheet& sheet, RowReadState& state,
                                   const std::vector<std::string_view>& pieces, const formats::opc::XmlLimits& limits,

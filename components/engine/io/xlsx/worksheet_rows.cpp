@@ -526,10 +526,13 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
         for (; lines < row.lines; ++lines) sheet.rows[ready.lines[lines].first] = ready.lines[lines].second;
         for (; runs < row.runs; ++runs) {
             ReadyRows::Run& run = ready.runs[runs];
-            if (sheet.cells.append_row(run.row, std::move(run.cells))) continue;
+            if (state.given_again_rows.empty() || !state.given_again_rows.contains(run.row))
+                if (sheet.cells.append_row(run.row, std::move(run.cells))) continue;
+            // A row given again: its cells wait to be merged into it at once.
+            state.given_again_rows.insert(run.row);
             RowEntry* e = run.cells.writable();
             for (std::size_t i = 0; i < run.cells.size(); ++i)
-                sheet.cells.set(run.row, e[i].col, std::move(static_cast<Cell&>(e[i])));
+                state.given_again.push_back(PlacedCell{run.row, e[i].col, std::move(static_cast<Cell&>(e[i]))});
         }
         for (; masters < row.masters; ++masters)
             state.shared_masters[ready.masters[masters].first] = std::move(ready.masters[masters].second);
@@ -543,6 +546,32 @@ bool store_ready_rows(const WorksheetReadContext& ctx, Sheet& sheet, RowReadStat
 }
 
 }  // namespace
+
+void merge_given_again_rows(Sheet& sheet, RowReadState& state) {
+    std::vector<PlacedCell>& cells = state.given_again;
+    if (cells.empty()) return;
+    const auto before = [](const PlacedCell& a, const PlacedCell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; };
+    std::stable_sort(cells.begin(), cells.end(), before);
+    // Of the cells of one place (in the file's order now) the last wins.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (kept > 0 && cells[kept - 1].row == cells[i].row && cells[kept - 1].col == cells[i].col)
+            cells[kept - 1] = std::move(cells[i]);
+        else if (kept++ != i)
+            cells[kept - 1] = std::move(cells[i]);
+    }
+    cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(kept), cells.end());
+    for (std::size_t k = 0; k < cells.size();) {
+        std::size_t end = k + 1;
+        while (end < cells.size() && cells[end].row == cells[k].row) ++end;
+        const std::span<PlacedCell> row(cells.data() + k, end - k);
+        if (!sheet.cells.merge_row(row))
+            for (PlacedCell& c : row) sheet.cells.set(c.row, c.col, std::move(c.cell));
+        k = end;
+    }
+    cells = {};
+    state.given_again_rows = {};
+}
 
 void ReadyRows::clear() {
     rows.clear();
