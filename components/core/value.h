@@ -6,7 +6,9 @@
 // shared through atomically counted pointers.
 #pragma once
 
+#include <atomic>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <memory>
@@ -57,9 +59,74 @@ enum class ValueKind : std::uint8_t { Empty = 0, Number = 1, Text = 2, Bool = 3,
 
 enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 
+// A shared, immutable object in one word, so that a value holding one is 16
+// bytes: its count of uses and the object in one allocation (a counted
+// record), no weak count or deleter. Counts are atomic: texts and arrays are
+// shared across the open's workers and the window's threads as a
+// std::shared_ptr is. Made by `make_shared_text` and `make_shared_array`.
+template <class T>
+class SharedConst {
+public:
+    SharedConst() noexcept = default;
+    SharedConst(std::nullptr_t) noexcept {}  // a null pointer converts, as to std::shared_ptr
+    SharedConst(const SharedConst& other) noexcept : record_(other.record_) {
+        if (record_ != nullptr) record_->uses.fetch_add(1, std::memory_order_relaxed);
+    }
+    SharedConst(SharedConst&& other) noexcept : record_(std::exchange(other.record_, nullptr)) {}
+    SharedConst& operator=(const SharedConst& other) noexcept {
+        SharedConst(other).swap(*this);
+        return *this;
+    }
+    SharedConst& operator=(SharedConst&& other) noexcept {
+        SharedConst(std::move(other)).swap(*this);
+        return *this;
+    }
+    SharedConst& operator=(std::nullptr_t) noexcept {
+        reset();
+        return *this;
+    }
+    ~SharedConst() {
+        if (record_ != nullptr && record_->uses.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record_;
+    }
+
+    // The object's own constructor arguments; the count starts at one use.
+    template <class... Args>
+    static SharedConst make(Args&&... args) {
+        SharedConst p;
+        p.record_ = new Record{{1}, T(std::forward<Args>(args)...)};
+        return p;
+    }
+
+    void reset() noexcept { SharedConst().swap(*this); }
+    void swap(SharedConst& other) noexcept { std::swap(record_, other.record_); }
+
+    const T* get() const noexcept { return record_ != nullptr ? &record_->object : nullptr; }
+    const T& operator*() const noexcept { return record_->object; }
+    const T* operator->() const noexcept { return &record_->object; }
+    explicit operator bool() const noexcept { return record_ != nullptr; }
+    // The uses of the object; 0 for none.
+    long use_count() const noexcept {
+        return record_ != nullptr ? static_cast<long>(record_->uses.load(std::memory_order_relaxed)) : 0;
+    }
+
+    friend bool operator==(const SharedConst& a, const SharedConst& b) noexcept { return a.record_ == b.record_; }
+    friend bool operator==(const SharedConst& a, std::nullptr_t) noexcept { return a.record_ == nullptr; }
+
+private:
+    struct Record {
+        std::atomic<std::uint64_t> uses;
+        const T object;
+    };
+    Record* record_ = nullptr;
+};
+
 struct Array;
-using SharedText = std::shared_ptr<const std::string>;
-using SharedArray = std::shared_ptr<const Array>;
+using SharedText = SharedConst<std::string>;
+using SharedArray = SharedConst<Array>;
+
+// A text or array shared from here on.
+inline SharedText make_shared_text(std::string text = {}) { return SharedText::make(std::move(text)); }
+SharedArray make_shared_array(Array array);
 
 class Value {
 public:
@@ -182,6 +249,7 @@ private:
     };
     ValueKind kind_ = ValueKind::Empty;
 };
+static_assert(sizeof(Value) == 16, "a value is its scalar or pointer and its kind");
 
 // A rectangle of values, row-major: element (r, c) is data[r * cols + c].
 // Readers never trust that data holds exactly rows * cols elements.
