@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "base/unicode_text.h"
 #include "components/engine/io/workbook_file.h"
@@ -423,6 +424,62 @@ TEST(XlsxWorkbook, SheetScopedNamesAreWrittenWithTheirSheet) {
                                 "<definedName name=\"Span\" localSheetId=\"1\">SUM('Rates 2'!$A$1:B2)+Sheet1!C3</definedName>",
                                 "<definedName name=\"Here\">A1</definedName>"})
         EXPECT_NE(part.find(written), std::string::npos) << written << " in " << part;
+}
+
+// A name is written once per scope, the first of those that differ only in
+// case; the same name in another scope is another name.
+TEST(XlsxWorkbook, RepeatedNamesAreWrittenOncePerScope) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Two"));
+    wb.names.push_back(DefinedName{"Rate", std::nullopt, "=1", "", false});
+    wb.names.push_back(DefinedName{"RATE", std::nullopt, "=2", "", false});
+    wb.names.push_back(DefinedName{"rate", 1u, "=3", "", false});
+    wb.names.push_back(DefinedName{"Rate", 1u, "=4", "", false});
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string part = zip_entry(*bytes, "xl/workbook.xml");
+    EXPECT_NE(part.find("<definedName name=\"Rate\">1</definedName>"), std::string::npos) << part;
+    EXPECT_NE(part.find("<definedName name=\"rate\" localSheetId=\"1\">3</definedName>"), std::string::npos) << part;
+    EXPECT_EQ(part.find(">2<"), std::string::npos) << part;
+    EXPECT_EQ(part.find(">4<"), std::string::npos) << part;
+}
+
+// Cells given right to left, twice at one place or with a place in another
+// row read as in order, the last at a place winning; shared formulas whose
+// followers come right to left, read whole or in pieces (the followers then
+// waiting for a master read on another piece), find their masters.
+TEST(XlsxWorkbook, CellsOutOfColumnOrderReadAsInOrder) {
+    const std::string bytes = package(
+        {{"_rels/.rels", kRootRels},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/></Relationships>"},
+         {"xl/worksheets/s.xml",
+          "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+          "<c r=\"B1\"><f t=\"shared\" ref=\"B1:D3\" si=\"0\">A1*2</f><v>2</v></c></row>"
+          "<row r=\"2\"><c r=\"E2\"><v>5</v></c><c r=\"C2\"><v>3</v></c><c r=\"A4\"><v>9</v></c>"
+          "<c r=\"C2\"><v>4</v></c><c r=\"A2\"><v>1</v></c></row>"
+          "<row r=\"3\"><c r=\"D3\"><f t=\"shared\" si=\"0\"/><v>0</v></c><c r=\"C3\"><f t=\"shared\" si=\"0\"/><v>0</v></c>"
+          "<c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row></sheetData></worksheet>"}});
+    XlsxReadLimits in_pieces;
+    in_pieces.rows_in_pieces_from_bytes = 0;
+    in_pieces.row_pieces = 3;
+    for (const XlsxReadLimits& limits : {XlsxReadLimits{}, in_pieces}) {
+        auto read = read_xlsx_workbook(bytes, limits);
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        const Sheet& sheet = read->workbook.sheet(0);
+        EXPECT_EQ(sheet.cells.size(), 9u);
+        for (const auto& [row, col, number] : {std::tuple{1u, 0u, 1.0}, {1u, 2u, 4.0}, {1u, 4u, 5.0}, {3u, 0u, 9.0}}) {
+            const Cell* cell = sheet.cells.get(row, col);
+            ASSERT_NE(cell, nullptr) << row << "," << col;
+            EXPECT_EQ(cell->value.as_number(), number) << row << "," << col;
+        }
+        for (const auto& [col, text] : {std::pair{1u, "A3*2"}, {2u, "B3*2"}, {3u, "C3*2"}}) {
+            const Cell* cell = sheet.cells.get(2, col);
+            ASSERT_TRUE(cell != nullptr && cell->formula) << col;
+            EXPECT_EQ(cell->formula->text(), text);
+        }
+    }
 }
 
 // Formulas written before dynamic arrays (no cm mark) intersect a range or

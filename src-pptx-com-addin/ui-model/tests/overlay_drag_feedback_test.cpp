@@ -137,9 +137,9 @@ TEST(LegendOutside, OnlyAFreeLegendBeyondTheChartBoxByMoreThanAHundredthOfAPoint
         EXPECT_NEAR(writes[1].value.get<double>(), c.left_pt, 1e-9);
         EXPECT_EQ(writes[2], (DocumentWrite{"legend.slideTop", 80.0}));
     }
-    EXPECT_EQ(dock_position_name(255), "free");
-    EXPECT_EQ(dock_position_name(0), "bottomLeft");
-    EXPECT_EQ(dock_position_name(11), "rightBottom");
+    EXPECT_EQ(handles::legend_anchor_name(255), "free");
+    EXPECT_EQ(handles::legend_anchor_name(0), "bottomLeft");
+    EXPECT_EQ(handles::legend_anchor_name(11), "rightBottom");
 }
 
 TEST(LegendOutside, AFreeLegendSnapsToTheSmartGuidesAndStaysOnTheSlide) {

@@ -406,10 +406,15 @@ private:
 
     // The rows before the last row start in the text held (one that has a
     // character after its name), handed on; the rest kept.
+    // Only the text past cut_from_ is searched: a backward search from the
+    // end would go over a long row's whole text again for every chunk.
     std::optional<RowPiece> cut_at_last_row() {
-        for (std::size_t at = rows_.rfind("<row"); at != std::string::npos && at > 0 && at >= cut_from_;
-             at = rows_.rfind("<row", at - 1)) {
-            if (!row_start_at(rows_, at)) continue;
+        std::size_t last = std::string::npos;
+        for (std::size_t at = rows_.find("<row", std::max<std::size_t>(cut_from_, 1)); at != std::string::npos;
+             at = rows_.find("<row", at + 1))
+            if (row_start_at(rows_, at)) last = at;
+        if (last != std::string::npos) {
+            const std::size_t at = last;
             // The next piece's room at once: grown chunk by chunk, its text
             // was copied and its pages touched about twice over.
             std::string rest;

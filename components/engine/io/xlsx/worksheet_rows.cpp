@@ -1,6 +1,7 @@
 // Rows and cells of a worksheet part, read while the part is parsed: the
 // events of each `row` element are gathered into a flat record (no tree),
 // which is read into the sheet when the row ends and then reused.
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -408,16 +409,34 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         done.cell_bytes += estimated_cell_bytes(cell);
         cells.push_back(PlacedCell{at.row, at.col, std::move(cell)});
     }
+    // Cells out of order (columns given right to left, places in other
+    // rows) are put in order of place first, those of one place in the
+    // file's order so that the last still wins: stored one by one, each
+    // would go in at the front of its row and move the row's cells along.
+    const auto before = [](const PlacedCell& a, const PlacedCell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; };
+    std::vector<std::uint32_t> moved_to;  // a cell's index once ordered; none where they were in order
+    if (!std::is_sorted(cells.begin(), cells.end(), before)) {
+        std::vector<std::uint32_t> order(cells.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return before(cells[a], cells[b]); });
+        std::vector<PlacedCell> ordered;
+        ordered.reserve(cells.size());
+        moved_to.resize(cells.size());
+        for (std::uint32_t k = 0; k < order.size(); ++k) {
+            moved_to[order[k]] = k;
+            ordered.push_back(std::move(cells[order[k]]));
+        }
+        cells.swap(ordered);
+    }
     // Runs of cells of one row in ascending columns, each stored at once
     // where the row holds nothing past it.
-    std::size_t pending = first_pending;
+    const std::size_t first_run = out.runs.size();
+    std::vector<std::uint32_t> run_starts;  // the first cell of each run, where cells wait for a master
+    const bool waiting = out.pending.size() > first_pending;
     for (std::size_t k = 0; k < cells.size();) {
         std::size_t end = k + 1;
         while (end < cells.size() && cells[end].row == cells[k].row && cells[end].col > cells[end - 1].col) ++end;
-        for (; pending < out.pending.size() && out.pending[pending].run < end; ++pending) {
-            out.pending[pending].index = out.pending[pending].run - static_cast<std::uint32_t>(k);
-            out.pending[pending].run = static_cast<std::uint32_t>(out.runs.size());
-        }
+        if (waiting) run_starts.push_back(static_cast<std::uint32_t>(k));
         ReadyRows::Run& run = out.runs.emplace_back();
         run.row = cells[k].row;
         run.cells.reserve(end - k);
@@ -429,6 +448,15 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         }
         out.bytes += sizeof(ReadyRows::Run);
         k = end;
+    }
+    // A waiting cell's place among the runs (its `run` held its index among
+    // the row's cells).
+    for (std::size_t pending = first_pending; pending < out.pending.size(); ++pending) {
+        ReadyRows::Pending& p = out.pending[pending];
+        const std::uint32_t i = moved_to.empty() ? p.run : moved_to[p.run];
+        const auto start = std::upper_bound(run_starts.begin(), run_starts.end(), i) - 1;
+        p.index = i - *start;
+        p.run = static_cast<std::uint32_t>(first_run + (start - run_starts.begin()));
     }
     cells.clear();
     close_row();

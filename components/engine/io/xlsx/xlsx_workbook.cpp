@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "base/ascii_text.h"
 #include "base/unicode_text.h"
@@ -734,14 +735,12 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     out += "</sheets>";
     out += external_references_xml(wb, external_links);
     std::string names;
-    std::vector<std::pair<std::optional<std::uint32_t>, std::string>> written;
+    // A name written once per scope, told apart without case (looked up,
+    // not searched for: a book may hold many thousands of names).
+    std::set<std::pair<std::optional<std::uint32_t>, std::string>> written;
     for (const DefinedName& n : wb.names) {
         if (n.name.empty() || (n.scope && *n.scope >= wb.sheet_count())) continue;
-        const bool repeated = std::any_of(written.begin(), written.end(), [&](const auto& w) {
-            return w.first == n.scope && kg::ascii_iequals(w.second, n.name);
-        });
-        if (repeated) continue;
-        written.emplace_back(n.scope, n.name);
+        if (!written.emplace(n.scope, kg::ascii_lower(n.name)).second) continue;
         names += "<definedName name=\"" + x::escape_xml_attr(n.name) + "\"";
         if (n.scope) names += " localSheetId=\"" + tab(*n.scope) + "\"";
         if (n.hidden) names += " hidden=\"1\"";

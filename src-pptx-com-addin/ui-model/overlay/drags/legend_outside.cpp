@@ -62,9 +62,4 @@ OverlayPoint clamp_legend_position(const LegendGuideRecord& g, double px, double
     return {(x - g.chart_origin.x) / kOutsidePtPerPx, (y - g.chart_origin.y) / kOutsidePtPerPx};
 }
 
-std::string_view dock_position_name(std::uint8_t anchor) {
-    if (anchor >= handles::kLegendAnchorNames.size()) return "free";
-    return handles::kLegendAnchorNames[anchor];
-}
-
 }  // namespace kg::addin::overlay

@@ -50,7 +50,4 @@ OverlayPoint clamp_legend_position(const LegendGuideRecord& guides, double px, d
 std::vector<DocumentWrite> legend_outside_chart_writes(const LegendGuideRecord& guides, std::string_view legend_key,
                                                        std::uint8_t anchor, double x, double y);
 
-// The dock name of an anchor byte: "free" for 255, else the dock's name.
-std::string_view dock_position_name(std::uint8_t anchor);
-
 }  // namespace kg::addin::overlay
