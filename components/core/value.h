@@ -22,6 +22,11 @@
 
 #include "base/unicode_text.h"
 
+#if defined(__GLIBC__) && __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define KG_VALUE_SINGLE_THREADED_KNOWN 1
+#endif
+
 namespace kg::sheet {
 
 // The eleven error kinds. The enumerator value is the stored code; the order
@@ -70,7 +75,7 @@ public:
     SharedConst() noexcept = default;
     SharedConst(std::nullptr_t) noexcept {}  // a null pointer converts, as to std::shared_ptr
     SharedConst(const SharedConst& other) noexcept : record_(other.record_) {
-        if (record_ != nullptr) record_->uses.fetch_add(1, std::memory_order_relaxed);
+        if (record_ != nullptr) add_use();
     }
     SharedConst(SharedConst&& other) noexcept : record_(std::exchange(other.record_, nullptr)) {}
     SharedConst& operator=(const SharedConst& other) noexcept {
@@ -86,7 +91,7 @@ public:
         return *this;
     }
     ~SharedConst() {
-        if (record_ != nullptr && record_->uses.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record_;
+        if (record_ != nullptr && drop_use()) delete record_;
     }
 
     // The object's own constructor arguments; the count starts at one use.
@@ -117,6 +122,30 @@ private:
         std::atomic<std::uint64_t> uses;
         const T object;
     };
+    // While the process has started no thread, a count needs no locked
+    // instruction (as std::shared_ptr's does not); the flag is cleared
+    // before the first thread starts, so no count is ever shared unlocked.
+    static bool single_threaded() noexcept {
+#ifdef KG_VALUE_SINGLE_THREADED_KNOWN
+        return __libc_single_threaded != 0;
+#else
+        return false;
+#endif
+    }
+    void add_use() const noexcept {
+        if (single_threaded()) record_->uses.store(record_->uses.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        else record_->uses.fetch_add(1, std::memory_order_relaxed);
+    }
+    // True when the last use went.
+    bool drop_use() const noexcept {
+        if (single_threaded()) {
+            const std::uint64_t uses = record_->uses.load(std::memory_order_relaxed);
+            record_->uses.store(uses - 1, std::memory_order_relaxed);
+            return uses == 1;
+        }
+        return record_->uses.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    }
+
     Record* record_ = nullptr;
 };
 
