@@ -23,7 +23,7 @@ constexpr std::array<CellError, kCellErrorCount> kAllErrors = {
 };
 
 const SharedText& empty_text() {
-    static const SharedText kEmpty = std::make_shared<const std::string>();
+    static const SharedText kEmpty = make_shared_text();
     return kEmpty;
 }
 
@@ -53,7 +53,7 @@ std::span<const CellError> all_cell_errors() { return kAllErrors; }
 
 // ---- Value ----------------------------------------------------------------------
 
-Value Value::text(std::string s) { return text(std::make_shared<const std::string>(std::move(s))); }
+Value Value::text(std::string s) { return text(make_shared_text(std::move(s))); }
 
 Value Value::text(SharedText s) {
     Value v(ValueKind::Text);
@@ -61,11 +61,13 @@ Value Value::text(SharedText s) {
     return v;
 }
 
-Value Value::array(Array a) { return array(std::make_shared<const Array>(std::move(a))); }
+SharedArray make_shared_array(Array array) { return SharedArray::make(std::move(array)); }
+
+Value Value::array(Array a) { return array(make_shared_array(std::move(a))); }
 
 Value Value::array(SharedArray a) {
     Value v(ValueKind::Array);
-    new (&v.pointer_.array) SharedArray(a ? std::move(a) : std::make_shared<const Array>());
+    new (&v.pointer_.array) SharedArray(a ? std::move(a) : make_shared_array(Array{}));
     return v;
 }
 

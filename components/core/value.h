@@ -6,7 +6,9 @@
 // shared through atomically counted pointers.
 #pragma once
 
+#include <atomic>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <memory>
@@ -19,6 +21,11 @@
 #include <vector>
 
 #include "base/unicode_text.h"
+
+#if defined(__GLIBC__) && __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define KG_VALUE_SINGLE_THREADED_KNOWN 1
+#endif
 
 namespace kg::sheet {
 
@@ -57,9 +64,98 @@ enum class ValueKind : std::uint8_t { Empty = 0, Number = 1, Text = 2, Bool = 3,
 
 enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
 
+// A shared, immutable object in one word, so that a value holding one is 16
+// bytes: its count of uses and the object in one allocation (a counted
+// record), no weak count or deleter. Counts are atomic: texts and arrays are
+// shared across the open's workers and the window's threads as a
+// std::shared_ptr is. Made by `make_shared_text` and `make_shared_array`.
+template <class T>
+class SharedConst {
+public:
+    SharedConst() noexcept = default;
+    SharedConst(std::nullptr_t) noexcept {}  // a null pointer converts, as to std::shared_ptr
+    SharedConst(const SharedConst& other) noexcept : record_(other.record_) {
+        if (record_ != nullptr) add_use();
+    }
+    SharedConst(SharedConst&& other) noexcept : record_(std::exchange(other.record_, nullptr)) {}
+    SharedConst& operator=(const SharedConst& other) noexcept {
+        SharedConst(other).swap(*this);
+        return *this;
+    }
+    SharedConst& operator=(SharedConst&& other) noexcept {
+        SharedConst(std::move(other)).swap(*this);
+        return *this;
+    }
+    SharedConst& operator=(std::nullptr_t) noexcept {
+        reset();
+        return *this;
+    }
+    ~SharedConst() {
+        if (record_ != nullptr && drop_use()) delete record_;
+    }
+
+    // The object's own constructor arguments; the count starts at one use.
+    template <class... Args>
+    static SharedConst make(Args&&... args) {
+        SharedConst p;
+        p.record_ = new Record{{1}, T(std::forward<Args>(args)...)};
+        return p;
+    }
+
+    void reset() noexcept { SharedConst().swap(*this); }
+    void swap(SharedConst& other) noexcept { std::swap(record_, other.record_); }
+
+    const T* get() const noexcept { return record_ != nullptr ? &record_->object : nullptr; }
+    const T& operator*() const noexcept { return record_->object; }
+    const T* operator->() const noexcept { return &record_->object; }
+    explicit operator bool() const noexcept { return record_ != nullptr; }
+    // The uses of the object; 0 for none.
+    long use_count() const noexcept {
+        return record_ != nullptr ? static_cast<long>(record_->uses.load(std::memory_order_relaxed)) : 0;
+    }
+
+    friend bool operator==(const SharedConst& a, const SharedConst& b) noexcept { return a.record_ == b.record_; }
+    friend bool operator==(const SharedConst& a, std::nullptr_t) noexcept { return a.record_ == nullptr; }
+
+private:
+    struct Record {
+        std::atomic<std::uint64_t> uses;
+        const T object;
+    };
+    // While the process has started no thread, a count needs no locked
+    // instruction (as std::shared_ptr's does not); the flag is cleared
+    // before the first thread starts, so no count is ever shared unlocked.
+    static bool single_threaded() noexcept {
+#ifdef KG_VALUE_SINGLE_THREADED_KNOWN
+        return __libc_single_threaded != 0;
+#else
+        return false;
+#endif
+    }
+    void add_use() const noexcept {
+        if (single_threaded()) record_->uses.store(record_->uses.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        else record_->uses.fetch_add(1, std::memory_order_relaxed);
+    }
+    // True when the last use went.
+    bool drop_use() const noexcept {
+        if (single_threaded()) {
+            const std::uint64_t uses = record_->uses.load(std::memory_order_relaxed);
+            record_->uses.store(uses - 1, std::memory_order_relaxed);
+            return uses == 1;
+        }
+        return record_->uses.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    }
+
+    Record* record_ = nullptr;
+};
+
 struct Array;
-using SharedText = std::shared_ptr<const std::string>;
-using SharedArray = std::shared_ptr<const Array>;
+using SharedText = SharedConst<std::string>;
+using SharedArray = SharedConst<Array>;
+
+// A text or array shared from here on.
+inline SharedText make_shared_text(std::string text = {}) { return SharedText::make(std::move(text)); }
+SharedArray make_shared_array(Array array);
 
 class Value {
 public:
@@ -182,6 +278,7 @@ private:
     };
     ValueKind kind_ = ValueKind::Empty;
 };
+static_assert(sizeof(Value) == 16, "a value is its scalar or pointer and its kind");
 
 // A rectangle of values, row-major: element (r, c) is data[r * cols + c].
 // Readers never trust that data holds exactly rows * cols elements.

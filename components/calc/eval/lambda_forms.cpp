@@ -112,7 +112,7 @@ SharedLambda lambda_from_arg(EvalContext& context, const Expr& arg, std::size_t 
 
 SharedArray as_array(const Value& v) {
     if (v.is_array()) return v.shared_array();
-    return std::make_shared<const Array>(array_from_scalar(v));
+    return make_shared_array(array_from_scalar(v));
 }
 
 Value finish_array(Array a) {

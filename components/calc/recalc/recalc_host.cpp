@@ -333,7 +333,7 @@ Value RecalcHost::normalise_result(std::size_t i, Value v) {
             for (Value& e : copy.data) {
                 if (e.is_empty()) e = Value::number(0);
             }
-            array = std::make_shared<const Array>(std::move(copy));
+            array = make_shared_array(std::move(copy));
         }
     }
     Value first = array->data.empty() ? Value() : array->data.front();

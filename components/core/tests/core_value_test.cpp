@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "components/core/value.h"
 
@@ -56,7 +58,7 @@ TEST(Value, KindsAndSharedStorage) {
 // and the sharing counts right, including a value assigned an element of
 // the very array it holds (which the assignment itself releases).
 TEST(Value, AssignmentsBetweenKindsKeepValuesAndSharing) {
-    const SharedText text = std::make_shared<const std::string>("abc");
+    const SharedText text = make_shared_text("abc");
     const auto make = [&](int kind) {
         switch (kind) {
         case 0: return Value();
@@ -95,6 +97,34 @@ TEST(Value, AssignmentsBetweenKindsKeepValuesAndSharing) {
     self = same;
     EXPECT_EQ(self.as_text(), "abc");
     EXPECT_EQ(text.use_count(), 3);  // holder, self and the test's own
+}
+
+// One text copied and dropped by several threads at once (as the open's
+// workers and the window share cells) is freed exactly once, after the last.
+TEST(Value, SharedTextCountedAcrossThreads) {
+    SharedText text = make_shared_text("shared");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&text] {
+            for (int round = 0; round < 50; ++round) {
+                std::vector<Value> copies(200, Value::text(text));
+                std::vector<Value> moved = std::move(copies);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(text.use_count(), 1);
+
+    SharedText copy = text;
+    SharedText taken = std::move(copy);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(taken, text);
+    EXPECT_EQ(text.use_count(), 2);
+    taken.reset();
+    EXPECT_EQ(taken.get(), nullptr);
+    EXPECT_EQ(text.use_count(), 1);
+    EXPECT_EQ(SharedText().use_count(), 0);
 }
 
 TEST(GeneralText, Numbers) {

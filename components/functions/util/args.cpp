@@ -66,7 +66,7 @@ ValueOr<bool> bool_arg_or(std::span<const EvalArg> args, std::size_t i, bool fal
 
 SharedArray array_arg(const Value& value) {
     if (value.is_array()) return value.shared_array();
-    return std::make_shared<const Array>(array_from_scalar(value));
+    return make_shared_array(array_from_scalar(value));
 }
 
 bool arg_given(std::span<const EvalArg> args, std::size_t i) {

@@ -73,7 +73,7 @@ RangeRef reference_rect(const Reference& ref) {
 }
 
 Expr Expr::text(std::string s) {
-    return Expr{Node(std::in_place_type<SharedText>, std::make_shared<const std::string>(std::move(s)))};
+    return Expr{Node(std::in_place_type<SharedText>, make_shared_text(std::move(s)))};
 }
 Expr Expr::unary(UnaryOp op, Expr operand) { return Expr{Node(ExprUnary{op, Box<Expr>(std::move(operand))})}; }
 Expr Expr::binary(BinaryOp op, Expr left, Expr right) {

@@ -50,7 +50,7 @@ struct RowEntry : Cell {
 };
 // A value, the formula's one-word pointer, the style and the column: a large
 // sheet's memory is mostly these.
-static_assert(sizeof(RowEntry) == 40, "a stored cell takes 40 bytes of its row's block");
+static_assert(sizeof(RowEntry) == 32, "a stored cell takes 32 bytes of its row's block");
 
 // The cells of one row in ascending columns, in one block shared between
 // copies: copying a row (a band copied on write, a row moved by a shift or

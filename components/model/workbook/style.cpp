@@ -23,13 +23,13 @@ bool operator==(const Color& a, const Color& b) {
 }
 
 SharedText general_format_code() {
-    static const SharedText general = std::make_shared<const std::string>("General");
+    static const SharedText general = make_shared_text("General");
     return general;
 }
 
 SharedText make_format_code(std::string code) {
     if (code == "General") return general_format_code();
-    return std::make_shared<const std::string>(std::move(code));
+    return make_shared_text(std::move(code));
 }
 
 bool operator==(const Style& a, const Style& b) {

@@ -374,7 +374,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large)) {
             // Cut once here, not per cell: the cells share the cut text.
             shared_strings_cut.push_back(cut_cell_text(text));
-            shared_strings.push_back(std::make_shared<const std::string>(std::move(text)));
+            shared_strings.push_back(make_shared_text(std::move(text)));
         }
         if (!too_large.cause.empty()) return too_large;
     }

@@ -88,7 +88,7 @@ TEST(CalcFillReference, AutoFillAndSeriesAgreeWithCalc) {
 
         Workbook wb = new_workbook();
         Style style = wb.styles.get(0);
-        style.num_fmt = std::make_shared<const std::string>(ascii_lower(f[1]) == "general" ? "General" : ascii_lower(f[1]));
+        style.num_fmt = make_shared_text(ascii_lower(f[1]) == "general" ? "General" : ascii_lower(f[1]));
         const std::uint32_t id = wb.styles.intern(style);
         std::vector<std::string> source;
         for (std::string_view piece : kg::split_at(f[2], '|')) source.emplace_back(piece);

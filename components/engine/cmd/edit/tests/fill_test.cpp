@@ -23,7 +23,7 @@ Cell formula_cell(const char* text) { return cell_from_formula(parse_formula_inp
 Workbook column_book(const std::vector<std::string>& values, std::string_view format = "General") {
     Workbook wb = new_workbook();
     Style style = wb.styles.get(0);
-    style.num_fmt = std::make_shared<const std::string>(format);
+    style.num_fmt = make_shared_text(std::string(format));
     const std::uint32_t id = format == "General" ? 0 : wb.styles.intern(style);
     std::uint32_t row = 0;
     for (const std::string& text : values) {

@@ -56,7 +56,7 @@ TEST(ForecastHelpers, NumberOrDateArguments) {
 TEST(ForecastHelpers, NumberFormatCodeAtACell) {
     Workbook wb = new_workbook();
     Style dated;
-    dated.num_fmt = std::make_shared<const std::string>("yyyy-mm-dd");
+    dated.num_fmt = make_shared_text("yyyy-mm-dd");
     const std::uint32_t id = wb.styles.intern(dated);
     wb.sheet_mut(0)->cells.set(1, 1, Cell{Value::number(1), nullptr, id});
     EXPECT_EQ(*cell_number_format_code(wb, 0, CellRef{1, 1}), "yyyy-mm-dd");
