@@ -14,16 +14,6 @@ namespace {
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_alpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The formula literals in the order they are tried. #CIRC! is an error a
-// cell can show but not one formula text can write.
-constexpr struct { std::string_view text; CellError code; } kFormulaErrors[] = {
-    {"#NULL!", CellError::Null},   {"#DIV/0!", CellError::Div0},
-    {"#VALUE!", CellError::Value}, {"#REF!", CellError::Ref},
-    {"#NAME?", CellError::Name},   {"#NUM!", CellError::Num},
-    {"#N/A", CellError::NA},       {"#GETTING_DATA", CellError::GettingData},
-    {"#SPILL!", CellError::Spill}, {"#CALC!", CellError::Calc},
-};
-
 class Tokenizer {
 public:
     Tokenizer(std::string_view text, bool localized) : s_(text), localized_(localized) {}
@@ -134,12 +124,16 @@ private:
                 return std::nullopt;
             }
             std::string_view rest = s_.substr(p);
-            for (const auto& e : kFormulaErrors) {
-                if (rest.size() >= e.text.size() && ascii_iequals(rest.substr(0, e.text.size()), e.text)) {
+            // #CIRC! is an error a cell can show but not one formula text
+            // can write.
+            for (const CellError code : all_cell_errors()) {
+                const std::string_view literal = cell_error_text(code);
+                if (code == CellError::Circ) continue;
+                if (rest.size() >= literal.size() && ascii_iequals(rest.substr(0, literal.size()), literal)) {
                     Token t;
                     t.kind = TokenKind::Error;
-                    t.error = e.code;
-                    push(std::move(t), p, p + e.text.size());
+                    t.error = code;
+                    push(std::move(t), p, p + literal.size());
                     return std::nullopt;
                 }
             }
