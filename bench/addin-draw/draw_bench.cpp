@@ -7,18 +7,24 @@
 // insert/line/1000: a line chart of 1,000 categories and 2 series.
 // redraw/stackedBar/12: the inserted stacked bar drawn again in place with
 // new series colours (every segment written, nothing made or deleted).
+// list/2000: the listing of every stored chart of a deck of 2,000 slides, a
+// small chart each (record, drawing and element list per chart), as
+// `kg-ppt charts` lists them: one look-up pass over the slides serves all
+// charts (it took 29 s and 3.6 GB when each chart searched the deck again).
 //
 // Counters: the element shapes (the property writes of a redraw), the object-model calls per insertion (the
 // member lookups of the add-in's call layer) and the calls by kind from the
 // simulated application's call log. Each run checks its answer: one group
 // on the slide holding every element shape, tagged with the chart's id.
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "sim/ppt/model.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 
@@ -111,9 +117,46 @@ void BM_Redraw(benchmark::State& state, std::string_view type, int categories, i
     state.counters["com_calls"] = double(com_calls);
 }
 
+void BM_ListCharts(benchmark::State& state, int slides) {
+    auto app = sim::ppt::SimApp::create();
+    auto pres = app->add_presentation();
+    const std::string doc = document_of("stackedBar", 4, 2).dump();
+    std::vector<std::string> refs;
+    for (int i = 1; i <= slides; ++i) {
+        auto slide = app->add_slide(*pres, i);
+        auto frame = app->add_shape(*slide, sim::ppt::msoAutoShape, 100, 50, 400, 300);
+        frame->name = "frame";
+        frame->tags.add("KGNATIVEEL", "frame");
+        auto bar = app->add_shape(*slide, sim::ppt::msoAutoShape, 120, 100, 40, 200);
+        bar->name = "bar-0-0";
+        bar->tags.add("KGNATIVEEL", "bar-0-0");
+        auto group = app->group_shapes({frame, bar}, "Korvagraph chart");
+        group->tags.add("KGNATIVE", "1");
+        group->tags.add("KGNATIVEID", "chart-" + std::to_string(i));
+        group->tags.add("KGNATIVEDOC", doc);
+        refs.push_back(addin::chart_ref_of_id("chart-" + std::to_string(i)));
+    }
+    auto app_obj = app->application();
+    std::uint64_t com_calls = 0;
+    for (auto _ : state) {
+        app->clear_calls();
+        const std::uint64_t before = addin::dispatch_call_stats().count;
+        auto listings = addin::read_native_chart_listings(app_obj.get(), refs);
+        com_calls = addin::dispatch_call_stats().count - before;
+        for (std::size_t i = 0; i < listings.size(); ++i)
+            if (!listings[i] || listings[i]->drawing_error || listings[i]->record["chart_ref"] != refs[i]) {
+                state.SkipWithError("a chart of the deck was not listed as itself");
+                return;
+            }
+    }
+    state.counters["charts"] = double(refs.size());
+    state.counters["com_calls"] = double(com_calls);
+}
+
 BENCHMARK_CAPTURE(BM_Insert, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Insert, line/1000, "line", 1000, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Redraw, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListCharts, list/2000, 2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
