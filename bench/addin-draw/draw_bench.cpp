@@ -7,10 +7,11 @@
 // insert/line/1000: a line chart of 1,000 categories and 2 series.
 // redraw/stackedBar/12: the inserted stacked bar drawn again in place with
 // new series colours (every segment written, nothing made or deleted).
-// list/2000: the listing of every stored chart of a deck of 2,000 slides, a
-// small chart each (record, drawing and element list per chart), as
-// `kg-ppt charts` lists them: one look-up pass over the slides serves all
-// charts (it took 29 s and 3.6 GB when each chart searched the deck again).
+// list/200, list/400: the listing of every chart of a deck of 200 or 400
+// slides, a small inserted chart each (record, drawing and element list per
+// chart), as `kg-ppt charts` lists them: one look-up pass over the slides
+// serves all charts (a deck of 2,000 took 29 s and 3.6 GB when each chart
+// searched the deck again), so twice the slides take twice the time.
 //
 // Counters: the element shapes (the property writes of a redraw), the object-model calls per insertion (the
 // member lookups of the add-in's call layer) and the calls by kind from the
@@ -120,21 +121,22 @@ void BM_Redraw(benchmark::State& state, std::string_view type, int categories, i
 void BM_ListCharts(benchmark::State& state, int slides) {
     auto app = sim::ppt::SimApp::create();
     auto pres = app->add_presentation();
-    const std::string doc = document_of("stackedBar", 4, 2).dump();
     std::vector<std::string> refs;
-    for (int i = 1; i <= slides; ++i) {
-        auto slide = app->add_slide(*pres, i);
-        auto frame = app->add_shape(*slide, sim::ppt::msoAutoShape, 100, 50, 400, 300);
-        frame->name = "frame";
-        frame->tags.add("KGNATIVEEL", "frame");
-        auto bar = app->add_shape(*slide, sim::ppt::msoAutoShape, 120, 100, 40, 200);
-        bar->name = "bar-0-0";
-        bar->tags.add("KGNATIVEEL", "bar-0-0");
-        auto group = app->group_shapes({frame, bar}, "Korvagraph chart");
-        group->tags.add("KGNATIVE", "1");
-        group->tags.add("KGNATIVEID", "chart-" + std::to_string(i));
-        group->tags.add("KGNATIVEDOC", doc);
-        refs.push_back(addin::chart_ref_of_id("chart-" + std::to_string(i)));
+    {
+        auto app_obj = app->application();
+        addin::InsertOptions options;
+        options.document = document_of("stackedBar", 4, 2);
+        for (int i = 1; i <= slides; ++i) {
+            app->add_slide(*pres, i);
+            options.slide_index = i;
+            auto r = addin::insert_native_chart(app_obj.get(), options);
+            if (!r) {
+                state.SkipWithError(r.error().message.c_str());
+                return;
+            }
+            refs.push_back(r->chart_ref);
+            app->clear_calls();
+        }
     }
     auto app_obj = app->application();
     std::uint64_t com_calls = 0;
@@ -156,7 +158,8 @@ void BM_ListCharts(benchmark::State& state, int slides) {
 BENCHMARK_CAPTURE(BM_Insert, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Insert, line/1000, "line", 1000, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Redraw, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ListCharts, list/2000, 2000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListCharts, list/200, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListCharts, list/400, 400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
