@@ -46,8 +46,9 @@ def tags_xml(pairs):
     return DECL + f'<p:tagLst {NS}>' + "".join(f'<p:tag name="{k}" val="{v}"/>' for k, v in pairs) + '</p:tagLst>'
 
 
-def deck(path, slides, slide_tags=None, extra=()):
-    """A presentation of the given slide parts; slide_tags: a tags part every slide's rId3 names."""
+def deck(path, slides, slide_tags=None, extra=(), types=""):
+    """A presentation of the given slide parts; slide_tags: a tags part every slide's rId3 names;
+    types: further Override elements of the content types."""
     names = [f"ppt/slides/slide{i + 1}.xml" for i in range(len(slides))]
     ct = (DECL + '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
           '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
@@ -56,7 +57,7 @@ def deck(path, slides, slide_tags=None, extra=()):
           f'<Override PartName="/ppt/presentation.xml" ContentType="{PML}presentation.main+xml"/>'
           + "".join(f'<Override PartName="/{n}" ContentType="{PML}slide+xml"/>' for n in names)
           + (f'<Override PartName="/ppt/tags/tag1.xml" ContentType="{PML}tags+xml"/>' if slide_tags else "")
-          + '</Types>')
+          + types + '</Types>')
     root = (DECL + '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
             f'<Relationship Id="rId1" Type="{REL}officeDocument" Target="ppt/presentation.xml"/></Relationships>')
     pres = (DECL + f'<p:presentation {NS}><p:sldIdLst>'

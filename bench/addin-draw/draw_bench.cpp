@@ -7,18 +7,25 @@
 // insert/line/1000: a line chart of 1,000 categories and 2 series.
 // redraw/stackedBar/12: the inserted stacked bar drawn again in place with
 // new series colours (every segment written, nothing made or deleted).
+// list/200, list/400: the listing of every chart of a deck of 200 or 400
+// slides, a small inserted chart each (record, drawing and element list per
+// chart), as `kg-ppt charts` lists them: one look-up pass over the slides
+// serves all charts (a deck of 2,000 took 29 s and 3.6 GB when each chart
+// searched the deck again), so twice the slides take twice the time.
 //
 // Counters: the element shapes (the property writes of a redraw), the object-model calls per insertion (the
 // member lookups of the add-in's call layer) and the calls by kind from the
 // simulated application's call log. Each run checks its answer: one group
 // on the slide holding every element shape, tagged with the chart's id.
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "sim/ppt/model.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 
@@ -111,9 +118,48 @@ void BM_Redraw(benchmark::State& state, std::string_view type, int categories, i
     state.counters["com_calls"] = double(com_calls);
 }
 
+void BM_ListCharts(benchmark::State& state, int slides) {
+    auto app = sim::ppt::SimApp::create();
+    auto pres = app->add_presentation();
+    std::vector<std::string> refs;
+    {
+        auto app_obj = app->application();
+        addin::InsertOptions options;
+        options.document = document_of("stackedBar", 4, 2);
+        for (int i = 1; i <= slides; ++i) {
+            app->add_slide(*pres, i);
+            options.slide_index = i;
+            auto r = addin::insert_native_chart(app_obj.get(), options);
+            if (!r) {
+                state.SkipWithError(r.error().message.c_str());
+                return;
+            }
+            refs.push_back(r->chart_ref);
+            app->clear_calls();
+        }
+    }
+    auto app_obj = app->application();
+    std::uint64_t com_calls = 0;
+    for (auto _ : state) {
+        app->clear_calls();
+        const std::uint64_t before = addin::dispatch_call_stats().count;
+        auto listings = addin::read_native_chart_listings(app_obj.get(), refs);
+        com_calls = addin::dispatch_call_stats().count - before;
+        for (std::size_t i = 0; i < listings.size(); ++i)
+            if (!listings[i] || listings[i]->drawing_error || listings[i]->record["chart_ref"] != refs[i]) {
+                state.SkipWithError("a chart of the deck was not listed as itself");
+                return;
+            }
+    }
+    state.counters["charts"] = double(refs.size());
+    state.counters["com_calls"] = double(com_calls);
+}
+
 BENCHMARK_CAPTURE(BM_Insert, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Insert, line/1000, "line", 1000, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Redraw, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListCharts, list/200, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListCharts, list/400, 400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

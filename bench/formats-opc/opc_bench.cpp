@@ -1,5 +1,9 @@
 // Reading and writing a large slide part (40,000 shapes, about 10 MB of XML)
 // as a tree, and a package of such parts through the zip container.
+// ParseLongAttribute: a tags part whose one value is a 40 MB chart document
+// (quotes written as &quot;), the largest text one attribute carries; read
+// in 1 MiB pieces, expat scanned the unfinished value again with each piece
+// (2.4 s in kg-ppt for such a deck instead of 0.6 s).
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -35,6 +39,22 @@ void BM_ParseSlideXml(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_ParseSlideXml)->Unit(benchmark::kMillisecond);
+
+void BM_ParseLongAttribute(benchmark::State& state) {
+    std::string value;
+    while (value.size() < 40'000'000) value += "&quot;B" + std::to_string(value.size()) + "&quot;:{&quot;value&quot;:1},";
+    const std::string xml = "<p:tagLst xmlns:p=\"urn:p\"><p:tag name=\"KGNATIVEDOC\" val=\"" + value + "\"/></p:tagLst>";
+    for (auto _ : state) {
+        auto root = parse_xml(xml);
+        const XmlNode* tag = root ? root->child("p:tag") : nullptr;
+        auto val = tag ? tag->attribute("val") : std::nullopt;
+        if (!val || val->size() >= value.size() || !val->starts_with("\"B0\":{\"value\":1},"))
+            state.SkipWithError("the value did not read whole");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_ParseLongAttribute)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSlideXml(benchmark::State& state) {
     const auto root = parse_xml(big_slide());

@@ -268,6 +268,13 @@ std::optional<std::string> without_doctype(std::string_view text) {
 
 namespace {
 
+// The text goes to expat in pieces no larger than its int length takes.
+// Each piece is as large as that allows: expat 2.5 scans a token that is
+// still incomplete at the end of a piece again from its start with every
+// further piece, so a 40 MB attribute (a chart document in a tag) read in
+// pieces of 1 MiB was scanned some 800 MB over (2.4 s instead of 0.3 s).
+constexpr std::size_t kChunk = std::size_t{1} << 30;
+
 Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, std::size_t& elements,
                               const XmlStream* stream = nullptr) {
     if (text.size() > limits.max_bytes)
@@ -288,7 +295,6 @@ Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, st
 
     XML_Status status = XML_STATUS_OK;
     std::size_t pos = 0;
-    constexpr std::size_t kChunk = 1 << 20;
     do {
         const std::size_t n = std::min(kChunk, text.size() - pos);
         const bool last = pos + n == text.size();
@@ -421,7 +427,6 @@ Result<std::size_t> parse_xml_content(std::string_view content, const XmlLimits&
     // content of one.
     constexpr std::string_view kOpen = "<_>", kClose = "</_>";
     XML_Status status = XML_Parse(st.parser, kOpen.data(), static_cast<int>(kOpen.size()), XML_FALSE);
-    constexpr std::size_t kChunk = 1 << 20;
     for (std::size_t pos = 0; status == XML_STATUS_OK && pos < content.size();) {
         const std::size_t n = std::min(kChunk, content.size() - pos);
         status = XML_Parse(st.parser, content.data() + pos, static_cast<int>(n), XML_FALSE);

@@ -239,6 +239,9 @@ void SimApp::start_undo_entry() {
     std::vector<PresentationPtr> saved;
     for (const auto& p : presentations) saved.push_back(clone_presentation(*p));
     undo_stack_.push_back(std::move(saved));
+    // Each entry holds every presentation as it was: unbounded, a session of
+    // N edits kept N decks (2,000 inserted charts took gigabytes).
+    if (undo_stack_.size() > kMaxUndoEntries) undo_stack_.erase(undo_stack_.begin());
 }
 
 bool SimApp::undo() {

@@ -371,7 +371,9 @@ public:
     SlidePtr add_slide(Presentation& p, std::size_t index);  // index from 1
     ShapePtr add_shape(Slide& s, int type, float left, float top, float width, float height);
 
-    // Undo entries: each saves the presentations as they are.
+    // Undo entries: each saves the presentations as they are. The last
+    // kMaxUndoEntries are kept, as PowerPoint keeps its last 20 by default.
+    static constexpr std::size_t kMaxUndoEntries = 20;
     std::uint64_t undo_entries_started = 0;
     void start_undo_entry();
     // The user's Undo: back to the last entry's state (old references die).

@@ -188,23 +188,25 @@ int cmd_charts(Args args) {
         failed.push_back(std::move(entry));
         warn(Error{e.code, "chart " + ref + ": " + e.message});
     };
+    std::vector<std::string> refs;
     for (const auto& slide : deck->presentation->slides) {
         auto slide_obj = deck->app->object_of(slide);
         auto ids = addin::read_slide_chart_ids(slide_obj.get());
         if (!ids) return fail(Error{"powerpoint", ids.error().message});
-        for (const std::string& id : *ids) {
-            const std::string ref = addin::chart_ref_of_id(id);
-            auto listing = addin::read_native_chart_listing(app.get(), ref);
-            if (!listing) {
-                report_failure(ref, Json::object(), listing.error());
-                continue;
-            }
-            if (listing->drawing_error) {
-                report_failure(ref, std::move(listing->record), *listing->drawing_error);
-                continue;
-            }
-            charts.push_back(std::move(listing->record));
+        for (const std::string& id : *ids) refs.push_back(addin::chart_ref_of_id(id));
+    }
+    auto listings = addin::read_native_chart_listings(app.get(), refs);
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        auto& listing = listings[i];
+        if (!listing) {
+            report_failure(refs[i], Json::object(), listing.error());
+            continue;
         }
+        if (listing->drawing_error) {
+            report_failure(refs[i], std::move(listing->record), *listing->drawing_error);
+            continue;
+        }
+        charts.push_back(std::move(listing->record));
     }
     Json out{{"charts", std::move(charts)}};
     if (!failed.empty()) out["failed"] = std::move(failed);

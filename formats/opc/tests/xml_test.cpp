@@ -22,6 +22,28 @@ TEST(Xml, KeepsNamesAttributeOrderAndTextThroughARoundTrip) {
     EXPECT_EQ(write_xml(*root), text);
 }
 
+// An attribute and a text of several MiB, with entities and two-byte
+// characters across every mebibyte, read whole and read again the same
+// after they are written.
+TEST(Xml, ReadsValuesLongerThanAMebibyteWhole) {
+    std::string raw, escaped;
+    for (int i = 0; raw.size() < (std::size_t{3} << 20) + 7; ++i) {
+        raw += i % 3 == 0 ? "\"" : i % 3 == 1 ? "\xC3\xA9" : "x";
+        escaped += i % 3 == 0 ? "&quot;" : i % 3 == 1 ? "\xC3\xA9" : "x";
+    }
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<t v=\"" + escaped +
+                             "\">" + escaped + "</t>";
+    const auto root = parse_xml(text);
+    ASSERT_TRUE(root) << root.error().message;
+    EXPECT_EQ(*root->attribute("v"), raw);
+    ASSERT_EQ(root->children.size(), 1u);
+    EXPECT_EQ(root->children.front().text, raw);
+    const auto again = parse_xml(write_xml(*root));
+    ASSERT_TRUE(again) << again.error().message;
+    EXPECT_EQ(*again->attribute("v"), raw);
+    EXPECT_EQ(again->children.front().text, raw);
+}
+
 TEST(Xml, RefusesHostileDocuments) {
     XmlLimits limits;
     limits.max_depth = 10;

@@ -194,6 +194,19 @@ TEST_F(SimModel, UndoRestoresTheLastEntryAndKillsNewerReferences) {
     EXPECT_EQ(app->undo_entries_started, 1u);
 }
 
+// Only the last entries are kept: undoing goes back through them and no
+// further, to the state the oldest kept entry saved.
+TEST_F(SimModel, UndoKeepsTheLastEntries) {
+    const std::size_t kept = SimApp::kMaxUndoEntries;
+    for (std::size_t i = 0; i < kept + 5; ++i) {
+        app->start_undo_entry();
+        a->left = float(i + 1);
+    }
+    for (std::size_t i = 0; i < kept; ++i) ASSERT_TRUE(app->undo()) << i;
+    EXPECT_FALSE(app->undo());
+    EXPECT_EQ(app->presentations[0]->slides[0]->shapes[0]->left, 5.0f);
+}
+
 TEST_F(SimModel, TagsAreCaseInsensitiveUpperCaseAndAbsentReadEmpty) {
     Call first = model_call(shapes_obj().get(), "Item", {make_bstr(a->name)});
     Call tags = model_call(first.obj(), "Tags");

@@ -234,8 +234,9 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
                 {"elements", element_list(drawing, origin.first, origin.second)}};
 }
 
-OpResult<NativeChartListing> read_native_chart_listing(IDispatch* application, std::string_view chart_ref) {
-    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+namespace {
+
+OpResult<NativeChartListing> resolved_chart_listing(const ResolvedChart& chart, std::string_view chart_ref) {
     KG_TRY_ASSIGN(auto doc, parse_stored_document(chart.tags.document));
     // The stored document's build serves the text-format check; the chart
     // is built again only when the check took formats into the document.
@@ -256,6 +257,20 @@ OpResult<NativeChartListing> read_native_chart_listing(IDispatch* application, s
     }
     listing.record = std::move(record);
     return listing;
+}
+
+}  // namespace
+
+std::vector<OpResult<NativeChartListing>> read_native_chart_listings(IDispatch* application,
+                                                                     const std::vector<std::string>& chart_refs) {
+    std::vector<OpResult<NativeChartListing>> out;
+    out.reserve(chart_refs.size());
+    auto charts = resolve_chart_refs(application, chart_refs);
+    for (std::size_t i = 0; i < chart_refs.size(); ++i) {
+        if (!charts[i]) out.emplace_back(std::move(charts[i]).error());
+        else out.push_back(resolved_chart_listing(*charts[i], chart_refs[i]));
+    }
+    return out;
 }
 
 std::optional<chart::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,

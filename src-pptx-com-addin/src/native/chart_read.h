@@ -66,7 +66,11 @@ struct NativeChartListing {
     Json record;
     std::optional<OpError> drawing_error;
 };
-OpResult<NativeChartListing> read_native_chart_listing(IDispatch* application, std::string_view chart_ref);
+// The listings of charts from one look-up pass over the presentations (a
+// deck of N charts reads its shapes once, not N times), each of them or the
+// error of its look-up.
+std::vector<OpResult<NativeChartListing>> read_native_chart_listings(IDispatch* application,
+                                                                     const std::vector<std::string>& chart_refs);
 
 // The box (canvas points) of the target's text when the document, with the
 // style edits and then the new text applied to a copy, is laid out; nothing

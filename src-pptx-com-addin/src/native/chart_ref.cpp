@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 
+#include <unordered_map>
+
 #include "base/numbers.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 
@@ -30,24 +32,43 @@ ComResult<ComPtr<IDispatch>> item(IDispatch* collection, std::int32_t i) {
 
 }  // namespace
 
-OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref, const LookupContext& context) {
-    if (!is_valid_chart_ref(ref))
-        return OpError{"invalid_ref", std::string(ref) + " is not a pptcom:<id> chart ref"};
-    const std::string_view wanted = ref.substr(7);
+std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, const std::vector<std::string>& refs,
+                                                        const LookupContext& context) {
+    std::vector<OpResult<ResolvedChart>> out;
+    out.reserve(refs.size());
+    // The refs still looked for, by id: one pass over the presentations
+    // serves all of them, so listing every chart of a deck reads each shape
+    // once instead of once a chart.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> open;
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        if (!is_valid_chart_ref(refs[i])) {
+            out.emplace_back(OpError{"invalid_ref", refs[i] + " is not a pptcom:<id> chart ref"});
+            continue;
+        }
+        out.emplace_back(OpError{"not_found", "no chart " + refs[i] + " in the open presentations"});
+        open[std::string_view(refs[i]).substr(kChartRefPrefix.size())].push_back(i);
+    }
+    if (open.empty()) return out;
+    // A failure of the object model fails every ref not yet found.
+    auto fail_open = [&](OpError e) {
+        for (const auto& [id, indices] : open)
+            for (std::size_t i : indices) out[i] = e;
+        return out;
+    };
     if (context.follow_selection) context.follow_selection(application);
 
     auto presentations = dispatch_get_object(application, "Presentations");
-    if (!presentations) return powerpoint_error(std::move(presentations).error());
+    if (!presentations) return fail_open(powerpoint_error(std::move(presentations).error()));
     std::optional<std::string> active_name;
     if (auto active = dispatch_get_object(application, "ActivePresentation"))
         if (auto name = dispatch_get_string(active->get(), "FullName")) active_name = std::move(*name);
 
     auto count = dispatch_get_f64(presentations->get(), "Count");
-    if (!count) return powerpoint_error(std::move(count).error());
+    if (!count) return fail_open(powerpoint_error(std::move(count).error()));
     std::vector<std::pair<ComPtr<IDispatch>, std::string>> order;
     for (std::int32_t i = 1; i <= om_count(*count); ++i) {
         auto p = item(presentations->get(), i);
-        if (!p) return powerpoint_error(std::move(p).error());
+        if (!p) return fail_open(powerpoint_error(std::move(p).error()));
         auto full = dispatch_get_string(p->get(), "FullName");
         std::string name = full ? *full : std::string();
         if (active_name && full && *full == *active_name)
@@ -57,59 +78,71 @@ OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_vi
     }
 
     for (auto& [pres, pres_name] : order) {
-        std::vector<Candidate> found;
+        if (open.empty()) break;
+        std::unordered_map<std::string_view, std::vector<Candidate>> found;
         auto slides = dispatch_get_object(pres.get(), "Slides");
-        if (!slides) return powerpoint_error(std::move(slides).error());
+        if (!slides) return fail_open(powerpoint_error(std::move(slides).error()));
         auto slide_count = dispatch_get_f64(slides->get(), "Count");
-        if (!slide_count) return powerpoint_error(std::move(slide_count).error());
+        if (!slide_count) return fail_open(powerpoint_error(std::move(slide_count).error()));
         for (std::int32_t s = 1; s <= om_count(*slide_count); ++s) {
             auto slide = item(slides->get(), s);
-            if (!slide) return powerpoint_error(std::move(slide).error());
+            if (!slide) return fail_open(powerpoint_error(std::move(slide).error()));
             auto slide_id = dispatch_get_f64(slide->get(), "SlideID");
-            if (!slide_id) return powerpoint_error(std::move(slide_id).error());
+            if (!slide_id) return fail_open(powerpoint_error(std::move(slide_id).error()));
             const std::int64_t sid = om_id(*slide_id);
             const bool map_slide = context.chart_map_slide && context.chart_map_slide->first == pres_name &&
                                    context.chart_map_slide->second == sid;
             auto shapes = dispatch_get_object(slide->get(), "Shapes");
-            if (!shapes) return powerpoint_error(std::move(shapes).error());
+            if (!shapes) return fail_open(powerpoint_error(std::move(shapes).error()));
             auto shape_count = dispatch_get_f64(shapes->get(), "Count");
-            if (!shape_count) return powerpoint_error(std::move(shape_count).error());
+            if (!shape_count) return fail_open(powerpoint_error(std::move(shape_count).error()));
             for (std::int32_t j = 1; j <= om_count(*shape_count); ++j) {
                 auto shape = item(shapes->get(), j);
-                if (!shape) return powerpoint_error(std::move(shape).error());
+                if (!shape) return fail_open(powerpoint_error(std::move(shape).error()));
                 auto id = read_shape_tag(shape->get(), kTagId);
-                if (!id) return powerpoint_error(std::move(id).error());
-                if (*id != wanted) continue;
+                if (!id) return fail_open(powerpoint_error(std::move(id).error()));
+                auto wanted = open.find(*id);
+                if (wanted == open.end()) continue;
                 auto shape_id = dispatch_get_f64(shape->get(), "Id");
-                if (!shape_id) return powerpoint_error(std::move(shape_id).error());
+                if (!shape_id) return fail_open(powerpoint_error(std::move(shape_id).error()));
                 Candidate c{pres, *slide, *shape, false, map_slide, ChartKey{pres_name, sid, om_id(*shape_id)}};
                 for (const ChartKey& k : context.selected) c.selected = c.selected || k == c.key;
-                found.push_back(std::move(c));
+                found[wanted->first].push_back(std::move(c));
             }
         }
-        if (found.empty()) continue;
-        std::size_t pick = 0;
-        auto first_with = [&](bool Candidate::*flag) -> std::optional<std::size_t> {
-            for (std::size_t i = 0; i < found.size(); ++i)
-                if (found[i].*flag) return i;
-            return std::nullopt;
-        };
-        if (auto s = first_with(&Candidate::selected)) pick = *s;
-        else if (auto m = first_with(&Candidate::on_map_slide)) pick = *m;
-        Candidate& chosen = found[pick];
-        auto tags = read_native_tags(chosen.shape.get());
-        if (!tags) return powerpoint_error(std::move(tags).error());
-        ResolvedChart r;
-        r.tags = std::move(*tags);
-        r.presentation = chosen.presentation;
-        r.slide = chosen.slide;
-        r.group = chosen.shape;
-        r.duplicates = static_cast<std::uint32_t>(found.size() - 1);
-        r.selected = chosen.selected;
-        r.key = chosen.key;
-        return r;
+        for (auto& [id, candidates] : found) {
+            std::size_t pick = 0;
+            auto first_with = [&](bool Candidate::*flag) -> std::optional<std::size_t> {
+                for (std::size_t i = 0; i < candidates.size(); ++i)
+                    if (candidates[i].*flag) return i;
+                return std::nullopt;
+            };
+            if (auto s = first_with(&Candidate::selected)) pick = *s;
+            else if (auto m = first_with(&Candidate::on_map_slide)) pick = *m;
+            Candidate& chosen = candidates[pick];
+            auto node = open.extract(id);
+            auto tags = read_native_tags(chosen.shape.get());
+            if (!tags) {
+                const OpError e = powerpoint_error(std::move(tags).error());
+                for (std::size_t i : node.mapped()) out[i] = e;
+                continue;
+            }
+            ResolvedChart r;
+            r.tags = std::move(*tags);
+            r.presentation = chosen.presentation;
+            r.slide = chosen.slide;
+            r.group = chosen.shape;
+            r.duplicates = static_cast<std::uint32_t>(candidates.size() - 1);
+            r.selected = chosen.selected;
+            r.key = chosen.key;
+            for (std::size_t i : node.mapped()) out[i] = r;
+        }
     }
-    return OpError{"not_found", "no chart " + std::string(ref) + " in the open presentations"};
+    return out;
+}
+
+OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref, const LookupContext& context) {
+    return std::move(resolve_chart_refs(application, {std::string(ref)}, context).front());
 }
 
 OpResult<Json> parse_native_chart_document(const ResolvedChart& chart) {

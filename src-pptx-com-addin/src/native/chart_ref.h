@@ -41,6 +41,10 @@ bool is_valid_chart_ref(std::string_view ref);
 
 OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref,
                                           const LookupContext& context = {});
+// The same lookup for many refs in one pass over the presentations: each
+// result is what resolve_chart_ref gives for that ref.
+std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, const std::vector<std::string>& refs,
+                                                        const LookupContext& context = {});
 // The same lookup; a missing chart (or any error) gives none.
 std::optional<ResolvedChart> find_native_chart(IDispatch* application, std::string_view ref,
                                                const LookupContext& context = {});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/markup/text_targets.h"
@@ -13,10 +14,15 @@ namespace kg::addin {
 
 namespace {
 
-const chart::DrawElement* text_shape_fit_element(const chart::ChartDrawing& drawing, std::string_view id) {
-    for (const chart::DrawElement& e : drawing.elements)
-        if (e.id == id) return &e;
-    return nullptr;
+// The first element of each id: the text shapes find theirs in one look-up
+// each, not a walk over the drawing (thousands of labels over thousands of
+// elements).
+std::unordered_map<std::string_view, const chart::DrawElement*> text_shape_fit_elements(
+    const chart::ChartDrawing& drawing) {
+    std::unordered_map<std::string_view, const chart::DrawElement*> out;
+    out.reserve(drawing.elements.size());
+    for (const chart::DrawElement& e : drawing.elements) out.emplace(e.id, &e);
+    return out;
 }
 
 // The rows a text needs at `wrap` points: each line (ended by CR, LF or VT)
@@ -41,10 +47,12 @@ double text_shape_fit_rows(std::string_view text, const chart::text::FontSpec& f
 TextShapeFit fit_native_text_shapes(const chart::ChartDrawing& drawing, std::vector<ShapeSpec>& specs,
                                     chart::text::TextMeasurer& measurer) {
     TextShapeFit out;
+    const auto elements = text_shape_fit_elements(drawing);
     for (ShapeSpec& s : specs) {
         if (s.kind != ShapeKind::TextBox || !s.text) continue;
         ShapeText& t = *s.text;
-        const chart::DrawElement* e = text_shape_fit_element(drawing, s.id);
+        const auto found = elements.find(s.id);
+        const chart::DrawElement* e = found != elements.end() ? found->second : nullptr;
         const chart::TextStyle* style = e && e->text ? &*e->text : nullptr;
         const std::optional<double> fitted_width =
             style && style->measured_width && *style->measured_width > 0 ? style->measured_width : std::nullopt;

@@ -103,3 +103,45 @@ TEST_F(Lookup, BusyHostIsRetriedThroughTheMessageFilter) {
 
 }  // namespace
 }  // namespace kg::addin
+
+namespace kg::addin {
+namespace {
+
+// Many refs are looked up in one pass over the slides, each with the result
+// its own look-up gives: the copy picked and counted, a malformed ref, a
+// missing one, a ref asked twice.
+TEST_F(Lookup, ManyRefsResolveInOnePassAsEachAlone) {
+    add_chart(slide1, "c");
+    add_chart(slide2, "d");
+    add_chart(slide2, "c");
+    const std::vector<std::string> refs{"pptcom:d", "pptcom:c", "pptcom:a/b", "pptcom:none", "pptcom:c"};
+    LookupContext on_map;
+    on_map.chart_map_slide = {{"Presentation1", 257}};
+    for (const LookupContext& context : {LookupContext{}, on_map}) {
+        DispatchCallStats& stats = dispatch_call_stats();
+        const std::uint64_t before = stats.count;
+        auto one = resolve_chart_ref(app_obj.get(), "pptcom:none", context);
+        const std::uint64_t one_pass = stats.count - before;
+        auto many = resolve_chart_refs(app_obj.get(), refs, context);
+        const std::uint64_t many_calls = stats.count - before - one_pass;
+        EXPECT_LT(many_calls, 2 * one_pass);
+        ASSERT_EQ(many.size(), refs.size());
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            auto alone = resolve_chart_ref(app_obj.get(), refs[i], context);
+            ASSERT_EQ(many[i].ok(), alone.ok()) << refs[i];
+            if (!alone.ok()) {
+                EXPECT_EQ(many[i].error(), alone.error()) << refs[i];
+                continue;
+            }
+            EXPECT_EQ(many[i]->key, alone->key) << refs[i];
+            EXPECT_EQ(many[i]->duplicates, alone->duplicates) << refs[i];
+            EXPECT_EQ(many[i]->tags, alone->tags) << refs[i];
+        }
+        EXPECT_EQ(many[1]->key.slide_id, context.chart_map_slide ? 257 : 256);
+        EXPECT_EQ(many[1]->duplicates, 1u);
+        EXPECT_EQ(many[3].error().code, "not_found");
+    }
+}
+
+}  // namespace
+}  // namespace kg::addin

@@ -173,7 +173,8 @@ TEST_F(TextFormats, TheListingIsTheRecordWithItsElementsFromOneBuild) {
         (*want)["elements"] = (*elements)["elements"];
         clear_drawn_text_formats();
         *builds = 0;
-        auto listing = read_native_chart_listing(app_obj.get(), ref);
+        auto listings = read_native_chart_listings(app_obj.get(), {ref});
+        auto& listing = listings.front();
         ASSERT_TRUE(listing.ok()) << listing.error().message;
         EXPECT_FALSE(listing->drawing_error) << bold;
         EXPECT_EQ(listing->record, *want) << bold;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
@@ -228,14 +229,14 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
     const bool across = model.layout->value_scale.horizontal;
     // The labels first: a label's pill lies on or beside its line's band.
     // The pill is grabbed where there is one, else the label's text.
-    std::vector<std::string> labelled;
+    // A set: a chart may hold thousands of level lines.
+    std::unordered_set<std::string> labelled;
     for (const bool pill : {true, false})
         for (const OverlayElement& e : model.elements) {
             const auto part = parse_level_line_element_id(e.id);
             if (!part || part->part != LevelLinePart::label || !e.id.ends_with(pill ? "-pill" : "-text")) continue;
             if (!(e.width > 0) || !(e.height > 0) || !level_line_value_path(model.document, part->id)) continue;
-            if (std::find(labelled.begin(), labelled.end(), part->id) != labelled.end()) continue;
-            labelled.push_back(part->id);
+            if (!labelled.insert(part->id).second) continue;
             out.push_back(LevelLineTarget{{e.x, e.y, e.width, e.height}, part->id, true, across});
         }
     for (const OverlayElement& e : model.elements) {
