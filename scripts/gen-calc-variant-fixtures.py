@@ -4,7 +4,7 @@ bridge) and saved in the formats and filter variants other programs write,
 into components/engine/tests/data/variants/:
 
 - variant.ooxml.xlsx ("Calc Office Open XML"), variant.xlsx ("Calc MS Excel
-  2007 XML"), variant.strict.xlsx (the same made Strict by this script: the
+  2007 XML", given frozen panes by this script), variant.strict.xlsx (the same made Strict by this script: the
   transitional namespaces and relationship types swapped for the Strict
   ones, as Excel's "Strict Open XML Spreadsheet" writes them),
   variant.xlsm (the same given a VBA project part by this script), variant.xls
@@ -22,7 +22,7 @@ The book: sheet "Data" (numbers, a date, a time, a text with a line
 break, a text of two formatted runs, plain, shared and array formulas, a
 merge, number formats, a font, fill and border, a conditional format, a
 list validation, a note, a hyperlink, a hidden row and column, a grouped
-row range, frozen panes, an auto-filter, a tab colour, a print range and
+row range, an auto-filter, a tab colour, a print range and
 title rows, a defined name), sheet "Chart" (a column chart of Data's
 figures and a picture) and sheet "Locked" (protected).
 
@@ -205,6 +205,27 @@ STRICT = [
 ]
 
 
+def freeze_first_row_and_column(path):
+    """Frozen panes below the first row and right of the first column on the
+    first sheet: Calc writes no view settings for a hidden document, so this
+    script puts in the pane as Excel writes it."""
+    with zipfile.ZipFile(path) as z:
+        entries = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as out:
+        for name, data in entries:
+            if name == "xl/worksheets/sheet1.xml":
+                text = data.decode("utf-8")
+                text = re.sub(r'(<sheetView [^>]*>)<selection pane="topLeft"[^>]*/>',
+                              r'\1<pane xSplit="1" ySplit="1" topLeftCell="B2" activePane="bottomRight" '
+                              r'state="frozen"/><selection pane="bottomRight" activeCell="B2" sqref="B2"/>', text, count=1)
+                if 'state="frozen"' not in text:
+                    raise SystemExit("no sheet view to freeze in " + path)
+                data = text.encode("utf-8")
+            fresh = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            fresh.compress_type = zipfile.ZIP_DEFLATED
+            out.writestr(fresh, data)
+
+
 def make_strict(source, target):
     """A Strict package from a transitional one: namespaces and
     relationship types swapped in every XML part, the workbook marked
@@ -294,14 +315,13 @@ def main():
         fill(sheets.getByName("Locked"), {"A1": "locked", "B1": 1})
         sheets.getByName("Locked").protect("secret")
         controller = doc.CurrentController
-        controller.setActiveSheet(sheets.getByName("Data"))
-        controller.freezeAtPosition(1, 1)
         os.makedirs(OUT, exist_ok=True)
         made = []
         for name, filter_name in BOOKS:
             path = os.path.join(tmp, name)
             doc.storeToURL(uno.systemPathToFileUrl(path), (prop("FilterName", filter_name),))
             made.append(name)
+        freeze_first_row_and_column(os.path.join(tmp, "variant.xlsx"))
         make_strict(os.path.join(tmp, "variant.xlsx"), os.path.join(tmp, "variant.strict.xlsx"))
         made.append("variant.strict.xlsx")
         make_macro_book(os.path.join(tmp, "variant.xlsx"), os.path.join(tmp, "variant.xlsm"))
