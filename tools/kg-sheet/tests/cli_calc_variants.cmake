@@ -38,3 +38,15 @@ foreach(_book IN LISTS _books)
     message(FATAL_ERROR "Calc finds other things in the book kg-sheet wrote of ${_book}:\n${out}${err}")
   endif()
 endforeach()
+
+# The macro-enabled book loses its VBA project on save: an edit is not
+# saved over it, the file keeps its bytes.
+file(REMOVE_RECURSE macro)
+file(COPY "${_data}/variant.xlsm" DESTINATION macro)
+file(SHA256 macro/variant.xlsm _before)
+expect_run(ARGS exec macro/variant.xlsm cell.set "{\"cell\":\"B1\",\"input\":\"7\"}" EXIT 1
+           STDERR "damaged_workbook: 'macro/variant.xlsm' was not read whole")
+file(SHA256 macro/variant.xlsm _after)
+if(NOT _before STREQUAL _after)
+  message(FATAL_ERROR "variant.xlsm was saved over without its VBA project")
+endif()
