@@ -13,76 +13,58 @@ and for the same book after kg-sheet read and wrote it."""
 import importlib.util
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def load(name):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-bridge = load("calc_bridge")
-sheet_features = load("calc_sheet_features")
+_spec = importlib.util.spec_from_file_location(
+    "calc_bridge", os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(bridge)
+sheet_features = bridge.load_script("calc_sheet_features")
 col_row = sheet_features.col_row
 
 
-def looks_of(doc, sheet, used):
-    formats = doc.NumberFormats
-    out = {}
+def used_cells(sheet, used, kind=None):
+    """(column, row, cell) of every cell of the used area that is not
+    empty, or only those of `kind` ("TEXT", "FORMULA")."""
     for r in range(used.StartRow, used.EndRow + 1):
         for c in range(used.StartColumn, used.EndColumn + 1):
             cell = sheet.getCellByPosition(c, r)
-            if cell.Type.value == "EMPTY":
-                continue
-            border = cell.BottomBorder
-            look = {"format": formats.getByKey(cell.NumberFormat).FormatString, "font": cell.CharFontName,
-                    "size": round(cell.CharHeight, 1), "bold": cell.CharWeight > 100,
-                    "italic": cell.CharPosture.value != "NONE", "colour": cell.CharColor,
-                    "back": cell.CellBackColor, "bottom": [border.LineWidth > 0, border.Color if border.LineWidth else 0],
-                    "wrap": cell.IsTextWrapped}
-            out[col_row(c, r)] = look
-    return out
+            found = cell.Type.value
+            if found != "EMPTY" and kind in (None, found):
+                yield c, r, cell
 
 
-def runs_of(sheet, used):
-    out = {}
-    for r in range(used.StartRow, used.EndRow + 1):
-        for c in range(used.StartColumn, used.EndColumn + 1):
-            cell = sheet.getCellByPosition(c, r)
-            if cell.Type.value != "TEXT":
-                continue
-            runs = []
-            paragraphs = cell.getText().createEnumeration()
-            while paragraphs.hasMoreElements():
-                portions = paragraphs.nextElement().createEnumeration()
-                while portions.hasMoreElements():
-                    p = portions.nextElement()
-                    if p.TextPortionType != "Text" or not p.getString():
-                        continue
-                    runs.append([p.getString(), p.CharWeight > 100, p.CharColor])
-            if len(runs) > 1:
-                out[col_row(c, r)] = runs
-    return out
+def look_of(formats, cell):
+    border = cell.BottomBorder
+    return {"format": formats.getByKey(cell.NumberFormat).FormatString, "font": cell.CharFontName,
+            "size": round(cell.CharHeight, 1), "bold": cell.CharWeight > 100,
+            "italic": cell.CharPosture.value != "NONE", "colour": cell.CharColor,
+            "back": cell.CellBackColor, "bottom": [border.LineWidth > 0, border.Color if border.LineWidth else 0],
+            "wrap": cell.IsTextWrapped}
 
 
-def arrays_of(sheet, used):
-    out = {}
-    for r in range(used.StartRow, used.EndRow + 1):
-        for c in range(used.StartColumn, used.EndColumn + 1):
-            cell = sheet.getCellRangeByPosition(c, r, c, r)
-            if sheet.getCellByPosition(c, r).Type.value != "FORMULA":
-                continue
-            cursor = sheet.createCursorByRange(cell)
-            try:
-                cursor.collapseToCurrentArray()
-            except Exception:
-                continue
-            a = cursor.getRangeAddress()
-            if (a.StartColumn, a.StartRow) == (c, r) and cursor.getArrayFormula():
-                out[col_row(c, r)] = [sheet_features.address_text(a), cursor.getArrayFormula()]
-    return out
+def runs_of(cell):
+    """[text, bold, colour] of each run of a text's paragraphs."""
+    runs = []
+    paragraphs = cell.getText().createEnumeration()
+    while paragraphs.hasMoreElements():
+        portions = paragraphs.nextElement().createEnumeration()
+        while portions.hasMoreElements():
+            p = portions.nextElement()
+            if p.TextPortionType == "Text" and p.getString():
+                runs.append([p.getString(), p.CharWeight > 100, p.CharColor])
+    return runs
+
+
+def array_of(sheet, c, r):
+    """[range, formula] of the array formula a cell starts, or None."""
+    cursor = sheet.createCursorByRange(sheet.getCellRangeByPosition(c, r, c, r))
+    try:
+        cursor.collapseToCurrentArray()
+    except Exception:
+        return None
+    a = cursor.getRangeAddress()
+    if (a.StartColumn, a.StartRow) != (c, r) or not cursor.getArrayFormula():
+        return None
+    return [sheet_features.address_text(a), cursor.getArrayFormula()]
 
 
 def features(doc):
@@ -96,9 +78,11 @@ def features(doc):
         used = cursor.getRangeAddress()
         used.StartRow = 0
         used.StartColumn = 0
-        found["looks"] = looks_of(doc, sheet, used)
-        found["runs"] = runs_of(sheet, used)
-        found["arrays"] = arrays_of(sheet, used)
+        found["looks"] = {col_row(c, r): look_of(doc.NumberFormats, cell) for c, r, cell in used_cells(sheet, used)}
+        runs = {col_row(c, r): runs_of(cell) for c, r, cell in used_cells(sheet, used, "TEXT")}
+        found["runs"] = {ref: found_runs for ref, found_runs in runs.items() if len(found_runs) > 1}
+        arrays = {col_row(c, r): array_of(sheet, c, r) for c, r, _ in used_cells(sheet, used, "FORMULA")}
+        found["arrays"] = {ref: array for ref, array in arrays.items() if array}
         charts = sheet.getCharts()
         found["charts"] = [charts.getByIndex(k).getEmbeddedObject().getDiagram().getDiagramType()
                            for k in range(charts.Count)]

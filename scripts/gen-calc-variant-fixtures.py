@@ -39,17 +39,10 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "variants")
-
-
-def load(name):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-bridge = load("calc_bridge")
-variant_features = load("calc_variant_features")
+_spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(bridge)
+variant_features = bridge.load_script("calc_variant_features")
 prop = bridge.prop
 import uno  # noqa: E402  (the bridge module has set up the path)
 
@@ -174,7 +167,7 @@ def make_chart(doc, ctx, sheet, data, folder):
     sheet.getCharts().addNewByName("Figures", rect, (range_address(data, "B1:B5"),), True, False)
     path = os.path.join(folder, "square.png")
     with open(path, "wb") as f:
-        f.write(load("gen-calc-xlsx-kept-fixtures").png_bytes(20, 20))
+        f.write(bridge.load_script("gen-calc-xlsx-kept-fixtures").png_bytes(20, 20))
     picture = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
     provider = ctx.ServiceManager.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
     picture.Graphic = provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(path)),))
@@ -205,47 +198,50 @@ STRICT = [
 ]
 
 
+def package_entries(path):
+    with zipfile.ZipFile(path) as z:
+        return {i.filename: z.read(i.filename) for i in z.infolist()}
+
+
+def write_package(path, entries):
+    """The entries as a package, content types first, with fixed dates."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as out:
+        for name in ["[Content_Types].xml"] + sorted(n for n in entries if n != "[Content_Types].xml"):
+            fresh = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            fresh.compress_type = zipfile.ZIP_DEFLATED
+            out.writestr(fresh, entries[name])
+
+
 def freeze_first_row_and_column(path):
     """Frozen panes below the first row and right of the first column on the
     first sheet: Calc writes no view settings for a hidden document, so this
     script puts in the pane as Excel writes it."""
-    with zipfile.ZipFile(path) as z:
-        entries = [(i.filename, z.read(i.filename)) for i in z.infolist()]
-    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as out:
-        for name, data in entries:
-            if name == "xl/worksheets/sheet1.xml":
-                text = data.decode("utf-8")
-                text = re.sub(r'(<sheetView [^>]*>)<selection pane="topLeft"[^>]*/>',
-                              r'\1<pane xSplit="1" ySplit="1" topLeftCell="B2" activePane="bottomRight" '
-                              r'state="frozen"/><selection pane="bottomRight" activeCell="B2" sqref="B2"/>', text, count=1)
-                if 'state="frozen"' not in text:
-                    raise SystemExit("no sheet view to freeze in " + path)
-                data = text.encode("utf-8")
-            fresh = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-            fresh.compress_type = zipfile.ZIP_DEFLATED
-            out.writestr(fresh, data)
+    entries = package_entries(path)
+    text = entries["xl/worksheets/sheet1.xml"].decode("utf-8")
+    text = re.sub(r'(<sheetView [^>]*>)<selection pane="topLeft"[^>]*/>',
+                  r'\1<pane xSplit="1" ySplit="1" topLeftCell="B2" activePane="bottomRight" '
+                  r'state="frozen"/><selection pane="bottomRight" activeCell="B2" sqref="B2"/>', text, count=1)
+    if 'state="frozen"' not in text:
+        raise SystemExit("no sheet view to freeze in " + path)
+    entries["xl/worksheets/sheet1.xml"] = text.encode("utf-8")
+    write_package(path, entries)
 
 
 def make_strict(source, target):
     """A Strict package from a transitional one: namespaces and
     relationship types swapped in every XML part, the workbook marked
     conformance="strict"."""
-    with zipfile.ZipFile(source) as z:
-        entries = [(i, z.read(i.filename)) for i in z.infolist()]
-    with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as out:
-        for info, data in entries:
-            name = info.filename
-            if name.endswith(".xml") or name.endswith(".rels"):
-                text = data.decode("utf-8")
-                if name != "[Content_Types].xml":
-                    for old, new in STRICT:
-                        text = text.replace(old, new)
-                if name == "xl/workbook.xml":
-                    text = re.sub(r"<workbook ", '<workbook conformance="strict" ', text, count=1)
-                data = text.encode("utf-8")
-            fresh = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-            fresh.compress_type = zipfile.ZIP_DEFLATED
-            out.writestr(fresh, data)
+    entries = package_entries(source)
+    for name, data in entries.items():
+        if not (name.endswith(".xml") or name.endswith(".rels")) or name == "[Content_Types].xml":
+            continue
+        text = data.decode("utf-8")
+        for old, new in STRICT:
+            text = text.replace(old, new)
+        if name == "xl/workbook.xml":
+            text = re.sub(r"<workbook ", '<workbook conformance="strict" ', text, count=1)
+        entries[name] = text.encode("utf-8")
+    write_package(target, entries)
 
 
 VBA_CT = "application/vnd.ms-office.vbaProject"
@@ -257,8 +253,7 @@ def make_macro_book(source, target):
     """A macro-enabled package from a plain one: a VBA project part (opaque
     bytes of ours: what matters is what a save does with them) behind the
     workbook part, whose content type becomes the macro-enabled one."""
-    with zipfile.ZipFile(source) as z:
-        entries = {i.filename: z.read(i.filename) for i in z.infolist()}
+    entries = package_entries(source)
     types = entries["[Content_Types].xml"].decode("utf-8").replace(PLAIN_BOOK_CT, MACRO_BOOK_CT)
     types = types.replace("</Types>", '<Override PartName="/xl/vbaProject.bin" ContentType="%s"/></Types>' % VBA_CT)
     entries["[Content_Types].xml"] = types.encode("utf-8")
@@ -267,11 +262,7 @@ def make_macro_book(source, target):
         'vbaProject" Target="vbaProject.bin"/></Relationships>')
     entries["xl/_rels/workbook.xml.rels"] = book_rels.encode("utf-8")
     entries["xl/vbaProject.bin"] = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(range(256)) * 8
-    with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as out:
-        for name in ["[Content_Types].xml"] + sorted(n for n in entries if n != "[Content_Types].xml"):
-            fresh = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-            fresh.compress_type = zipfile.ZIP_DEFLATED
-            out.writestr(fresh, entries[name])
+    write_package(target, entries)
 
 
 def text_cells(desktop, path, separator, charset):
