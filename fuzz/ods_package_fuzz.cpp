@@ -1,6 +1,7 @@
-// OpenDocument spreadsheets from anyone. An import that succeeds gives at
-// least one sheet, the data-only note first among at most 1000 warnings, and
-// every cell and merged area inside the sheet; a failure names its cause.
+// OpenDocument spreadsheets from anyone, packages and flat documents. An
+// import that succeeds gives at least one sheet, the data-only note first
+// among at most 1000 warnings, and every cell and merged area inside the
+// sheet; a failure names its cause.
 #include <string_view>
 
 #include "components/engine/io/ods/ods_import.h"

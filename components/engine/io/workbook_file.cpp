@@ -289,8 +289,11 @@ WorkbookReader choose_workbook_reader(FileKind content, std::optional<WorkbookFi
 }
 
 kg::Result<OpenedWorkbook> read_workbook_bytes(const std::string& name, std::string_view bytes, bool keep_text) {
-    const WorkbookReader reader =
-        choose_workbook_reader(formats::xlsx::sniff_file_kind(bytes), file_kind_from_extension(name));
+    const FileKind content = formats::xlsx::sniff_file_kind(bytes);
+    // A flat OpenDocument spreadsheet is XML text: by its root, whatever its name.
+    const WorkbookReader reader = content == FileKind::Text && is_flat_ods_document(bytes)
+                                      ? WorkbookReader::Ods
+                                      : choose_workbook_reader(content, file_kind_from_extension(name));
     return kBytesReaders[static_cast<std::size_t>(reader)](file_name_of(name), bytes, keep_text);
 }
 
@@ -416,7 +419,7 @@ std::optional<WorkbookFileKind> file_kind_from_extension(std::string_view path) 
     if (ext == "xlsx" || ext == "xlsm" || ext == "xltx" || ext == "xltm") return K::Xlsx;
     if (ext == "xls" || ext == "xlt") return K::Xls;
     if (ext == "xlsb") return K::Xlsb;
-    if (ext == "ods") return K::Ods;
+    if (ext == "ods" || ext == "fods") return K::Ods;
     if (ext == "csv") return K::Csv;
     if (ext == "tsv" || ext == "tab" || ext == "txt") return K::Tsv;
     if (ext == "json" || ext == "zrjson") return K::Json;

@@ -69,7 +69,7 @@ bool is_package_extension(const std::string& path);
 enum class WorkbookFileKind : std::uint8_t { Xlsx = 0, Xls = 1, Xlsb = 2, Ods = 3, Csv = 4, Tsv = 5, Json = 6, Html = 7 };
 
 // By the text after the last dot of the file name, ASCII case ignored:
-// xlsx, xlsm, xltx, xltm; xls, xlt; xlsb; ods; csv; tsv, tab, txt; json,
+// xlsx, xlsm, xltx, xltm; xls, xlt; xlsb; ods, fods; csv; tsv, tab, txt; json,
 // zrjson; html, htm. Anything else (pdf included) is none.
 std::optional<WorkbookFileKind> file_kind_from_extension(std::string_view path);
 

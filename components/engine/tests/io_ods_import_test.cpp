@@ -150,6 +150,54 @@ TEST(OdsImport, CalcBookMatchesWhatCalcHolds) {
     EXPECT_EQ(opened->warnings.front(), kDataOnlyNote);
 }
 
+// A flat OpenDocument spreadsheet (one XML text, as Calc's "Flat XML" filter
+// writes it) imports as the package of the same book does, found by its root
+// whatever the file's name.
+TEST(OdsImport, FlatDocumentMatchesItsPackage) {
+    const std::string flat = data_file("variants/variant.fods");
+    EXPECT_TRUE(is_flat_ods_document(flat));
+    auto package = import_ods_workbook(data_file("variants/variant.ods"));
+    ASSERT_TRUE(package.ok()) << x::fmt_open_error(package.error());
+    for (const char* name : {"variant.fods", "variant.xml", "variant.csv"}) {
+        auto opened = open_workbook_file(name, flat, std::nullopt, false);
+        ASSERT_TRUE(opened.ok()) << name << ": " << opened.error().message;
+        EXPECT_EQ(opened->warnings.front(), kDataOnlyNote) << name;
+        const Workbook& wb = opened->workbook;
+        ASSERT_EQ(wb.sheet_count(), package->workbook.sheet_count()) << name;
+        for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
+            const Sheet& sheet = wb.sheet(s);
+            const Sheet& expected = package->workbook.sheet(s);
+            EXPECT_EQ(sheet.name, expected.name);
+            EXPECT_EQ(sheet.merges, expected.merges) << sheet.name;
+            std::string cells, want;
+            const auto collect = [](const Sheet& from, std::string& out) {
+                from.cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}},
+                                             [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+                                                 out += cell_ref_to_a1({r, c}) + "=" + value_display_text(cell.value) + " ";
+                                                 return true;
+                                             });
+            };
+            collect(sheet, cells);
+            collect(expected, want);
+            EXPECT_EQ(cells, want) << sheet.name;
+            if (s == 0) {
+                EXPECT_NE(cells.find("A8=two\nlines "), std::string::npos);
+            }
+        }
+    }
+    // Other texts are not taken for one: another document kind, another root.
+    for (const std::string_view text :
+         {std::string_view("<?xml version=\"1.0\"?><office:document office:mimetype=\"application/"
+                           "vnd.oasis.opendocument.text\">"),
+          std::string_view("<office:document-content office:mimetype=\"application/vnd.oasis.opendocument."
+                           "spreadsheet\">"),
+          std::string_view("<!-- x --><office:document office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\""),
+          std::string_view("a,b\n1,2\n")})
+        EXPECT_FALSE(is_flat_ods_document(text)) << text;
+    EXPECT_TRUE(is_flat_ods_document("\xEF\xBB\xBF<!-- x -->\n<office:document xmlns:office=\"o\" "
+                                     "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"));
+}
+
 TEST(OdsImport, CellTextRules) {
     struct Case {
         std::string_view cell;

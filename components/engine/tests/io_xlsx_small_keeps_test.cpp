@@ -3,6 +3,9 @@
 // the digits the user typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "base/test_files.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
@@ -296,6 +299,52 @@ TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
         if (e.name.ends_with(".vml")) drawing = e.data;
     EXPECT_NE(drawing.find("<x:Anchor>5, 10, 0, 4, 9, 20, 12, 7</x:Anchor>"), std::string::npos) << drawing;
     EXPECT_NE(drawing.find("<x:Anchor>4, 15, 8, 2, 6, 15, 12, 16</x:Anchor>"), std::string::npos) << drawing;
+}
+
+// A cell text whose words differ in their format is read as its plain text,
+// and the open says so: the save keeps one style for the whole cell.
+TEST(XlsxSmallKeeps, TextsFormattedInPartsAreNamed) {
+    constexpr std::string_view kRunsNotice =
+        "cell texts formatted in parts (bold, colour or font of some words) are kept as plain text on save";
+    const auto book_with = [](const std::string& items) {
+        return *formats::opc::write_zip(
+            {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+             {"_rels/.rels",
+              "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
+              "</Relationships>"},
+             {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+             {"xl/_rels/workbook.xml.rels",
+              "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
+              "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"t.xml\"/></Relationships>"},
+             {"xl/s.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>"},
+             {"xl/t.xml", "<sst>" + items + "</sst>"}});
+    };
+    struct Case {
+        std::string items;
+        bool named;
+    };
+    const Case cases[] = {
+        {"<si><r><rPr><b/></rPr><t>bold</t></r><r><rPr><color rgb=\"FFC00000\"/></rPr><t> red</t></r></si>", true},
+        {"<si><r><t>plain</t></r><r><rPr><i/></rPr><t> italic</t></r></si>", true},
+        {"<si><r><rPr><b/></rPr><t>all</t></r><r><rPr><b/></rPr><t> bold</t></r></si>", false},
+        {"<si><r><rPr><sz val=\"10\"/></rPr><t>one run</t></r></si>", false},
+        {"<si><t>plain</t></si>", false},
+    };
+    for (const Case& c : cases) {
+        auto read = read_xlsx_workbook(book_with(c.items));
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        const auto& texts = read->warnings.texts;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), kRunsNotice) != texts.end(), c.named) << c.items;
+    }
+    // Calc's book of either filter: "bold red" in A10, its two runs named once.
+    for (const char* name : {"variants/variant.xlsx", "variants/variant.ooxml.xlsx"}) {
+        auto read = read_xlsx_workbook(kg::test_files::data_file(name));
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(std::count(read->warnings.texts.begin(), read->warnings.texts.end(), kRunsNotice), 1) << name;
+        const Cell* cell = read->workbook.sheet(0).cells.get(9, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->value.as_text(), "bold red") << name;
+    }
 }
 
 // What charts show that the model does not keep is named, each once.

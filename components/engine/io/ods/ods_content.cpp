@@ -30,7 +30,9 @@ using K = OdsElementKind;
 
 OdsElementKind classify_ods_element(std::string_view ns, std::string_view local) {
     if (ns == kOffice) {
-        if (local == "document-content") return K::DocumentContent;
+        // The content part's root, or a flat document's, which holds the
+        // same body after its styles.
+        if (local == "document-content" || local == "document") return K::DocumentContent;
         if (local == "body") return K::Body;
         if (local == "spreadsheet") return K::Spreadsheet;
     } else if (ns == kTable) {
@@ -101,11 +103,12 @@ public:
         if (st.stack.size() >= kMaxOpenElements) return fail(ods_xml_error("XML nested too deeply"));
         const OdsElementKind kind = classify_ods_element(ns, local);
         if (st.stack.empty()) {
-            if (self_closing) return fail(ods_xml_error("expected office:document-content with a spreadsheet"));
+            if (self_closing)
+                return fail(ods_xml_error("expected office:document-content or office:document with a spreadsheet"));
             const bool first = !st.root_seen;
             st.root_seen = true;
             if (!first || kind != K::DocumentContent)
-                return fail(ods_xml_error("expected one office:document-content root"));
+                return fail(ods_xml_error("expected one office:document-content or office:document root"));
         }
         if (OdsStatus opened = open_element(kind, attributes); !opened) return fail(opened.error());
         return {};

@@ -80,7 +80,51 @@ OdsImportState new_ods_import_state() {
 
 }  // namespace ods
 
+namespace {
+
+// The spreadsheet of a content part or of a flat document.
+Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_content(std::string_view content) {
+    ods::OdsImportState state = ods::new_ods_import_state();
+    if (auto read = ods::read_ods_content(state, content); !read) return read.error();
+    if (state.workbook.sheet_count() == 0) return ods_invalid("ODS contains no worksheets");
+    return XlsxReadResult{std::move(state.workbook), std::move(state.warnings)};
+}
+
+}  // namespace
+
+bool is_flat_ods_document(std::string_view bytes) {
+    std::string_view text = bytes.substr(0, 65536);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // The prolog: a declaration, comments and processing instructions.
+    for (;;) {
+        const std::size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos) return false;
+        text.remove_prefix(start);
+        std::string_view close;
+        if (text.starts_with("<?")) close = "?>";
+        else if (text.starts_with("<!--")) close = "-->";
+        else break;
+        const std::size_t end = text.find(close);
+        if (end == std::string_view::npos) return false;
+        text.remove_prefix(end + close.size());
+    }
+    constexpr std::string_view kRoot = "<office:document";
+    if (!text.starts_with(kRoot) || text.size() == kRoot.size()) return false;
+    const char after = text[kRoot.size()];
+    if (after != ' ' && after != '\t' && after != '\r' && after != '\n') return false;
+    const std::string_view tag = text.substr(0, text.find('>'));
+    if (tag.size() == text.size()) return false;
+    for (const std::string_view quoted : {std::string_view("office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\""),
+                                          std::string_view("office:mimetype='application/vnd.oasis.opendocument.spreadsheet'")})
+        if (tag.find(quoted) != std::string_view::npos) return true;
+    return false;
+}
+
 Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_workbook(std::string_view bytes) {
+    if (is_flat_ods_document(bytes)) {
+        if (bytes.size() > x::kMaxPartBytes) return ods::ods_too_large("ODS document exceeds 512 MiB");
+        return import_ods_content(bytes);
+    }
     auto opened = x::open_zip_package(bytes);
     if (!opened) return opened.error();
     const x::ZipPackage& package = *opened;
@@ -92,10 +136,7 @@ Result<XlsxReadResult, x::SpreadsheetFileError> import_ods_workbook(std::string_
     auto content = package.read_part("content.xml", x::kMaxPartBytes);
     if (!content) return content.error();
     if (!*content) return ods_invalid("ODS content.xml is missing");
-    ods::OdsImportState state = ods::new_ods_import_state();
-    if (auto read = ods::read_ods_content(state, **content); !read) return read.error();
-    if (state.workbook.sheet_count() == 0) return ods_invalid("ODS contains no worksheets");
-    return XlsxReadResult{std::move(state.workbook), std::move(state.warnings)};
+    return import_ods_content(**content);
 }
 
 }  // namespace kg::sheet::io

@@ -16,9 +16,17 @@
 
 namespace kg::sheet::io {
 
-// The package is recognised by formats::xlsx::is_ods_package (file_kind.h).
+// The package is recognised by formats::xlsx::is_ods_package (file_kind.h);
+// a flat OpenDocument spreadsheet (.fods: the same content as one XML text,
+// `is_flat_ods_document`) is read by the same rules, at most 512 MiB of it.
 // The workbook and the import warnings, the data-only note first; or the
 // error that ended the import (no partial workbook).
 Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> import_ods_workbook(std::string_view bytes);
+
+// Whether `bytes` is a flat OpenDocument spreadsheet: after an optional
+// UTF-8 byte order mark, XML declaration, comments and white space, an
+// office:document root whose start tag (within the first 64 KiB) says
+// office:mimetype="application/vnd.oasis.opendocument.spreadsheet".
+bool is_flat_ods_document(std::string_view bytes);
 
 }  // namespace kg::sheet::io

@@ -40,9 +40,23 @@ using x::SpreadsheetFileError;
 
 namespace {
 
+// Whether a string item's runs differ in their format: the model keeps a
+// cell's text plain, with one style for all of it.
+bool has_formatted_runs(const XmlNode& item) {
+    std::optional<std::string> first;
+    for (const XmlNode* run : x::xml_children(item, "r")) {
+        const XmlNode* props = x::xml_child(*run, "rPr");
+        std::string format = props != nullptr ? formats::opc::write_xml(*props) : std::string();
+        if (!first) first = std::move(format);
+        else if (*first != format) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large) {
     std::vector<std::string> out;
+    bool formatted = false;
     auto bytes = package.read_part(name);
     if (!bytes) {
         *too_large = bytes.error();
@@ -57,10 +71,15 @@ std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const
     formats::opc::XmlStream stream;
     stream.split_depth = 1;  // sst / si
     stream.on_subtree = [&](XmlNode& item) -> std::string {
-        if (x::local_name(item.name) == "si") out.push_back(x::shared_string_item_text(item));
+        if (x::local_name(item.name) != "si") return "";
+        out.push_back(x::shared_string_item_text(item));
+        formatted = formatted || has_formatted_runs(item);
         return "";
     };
     auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
+    if (formatted)
+        x::push_import_warning(warnings, "cell texts formatted in parts (bold, colour or font of some words) are "
+                                         "kept as plain text on save");
     if (!root)
         x::push_import_warning_owned(
             warnings, "shared strings are damaged (" +

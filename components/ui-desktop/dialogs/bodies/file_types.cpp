@@ -3,11 +3,11 @@
 namespace kg::sheet::ui {
 
 std::vector<toolkit::FileChooserFilter> workbook_open_types() {
-    return {{"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "csv", "tsv", "txt", "json"}},
+    return {{"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "fods", "csv", "tsv", "txt", "json"}},
             {"Excel Workbook", {"xlsx", "xlsm"}},
             {"Excel 97-2003 Workbook (import)", {"xls"}},
             {"Excel Binary Workbook (data import)", {"xlsb"}},
-            {"OpenDocument Spreadsheet (data import)", {"ods"}},
+            {"OpenDocument Spreadsheet (data import)", {"ods", "fods"}},
             {"CSV", {"csv"}}};
 }
 
