@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +51,16 @@ public:
     bool test(std::string_view text) const;
     // The leftmost-first match at or after byte `from`, or an empty list.
     Match find(std::string_view text, std::size_t from = 0) const;
-    // Successive non-overlapping matches, left to right, at most `limit`.
-    std::vector<Match> find_all(std::string_view text, std::size_t limit) const;
+    // The bytes one search may read, asked for before it runs; false refuses
+    // them. A search reads each byte once, but it may read to the end of the
+    // text before it settles on a match near its start (`a*b|a` over
+    // "aaa..."), so every match of a long text can cost the whole rest of it:
+    // the charge bounds that quadratic work.
+    using ScanCharge = std::function<bool(std::uint64_t bytes)>;
+    // Successive non-overlapping matches, left to right, at most `limit`;
+    // #CALC! once `charge` (when given) refuses the bytes of a search.
+    ValueOr<std::vector<Match>> find_all(std::string_view text, std::size_t limit,
+                                         const ScanCharge& charge = {}) const;
     // A replacement template expanded for one match: $n and ${n} (n digits),
     // ${name} and $name, $$ for "$"; a group that took no part or does not
     // exist gives the empty text.
