@@ -2,7 +2,8 @@
 // matching, no backreferences or look-around, numbered and named groups,
 // Unicode classes. The pattern syntax users write is translated where RE2
 // differs ("(?<name>" groups, Unicode \d, \s and \w), the work of one pattern
-// is bounded (pattern size, group nesting, memory), and replacement
+// is bounded (pattern size, group nesting, memory, and the bytes the searches
+// for every match may read, charged to the caller), and replacement
 // templates ($n, ${name}, $name, $$) are expanded here.
 #pragma once
 
