@@ -4,8 +4,13 @@
 // so that the file is never held whole beside what is made from it.
 //
 // A mapped file that another program shortens while it is read faults on
-// its missing pages; a mapping is therefore only for a file's bytes read at
-// once into what is made from them, never kept for later.
+// its missing pages. The fault is caught: the pages from the fault to the
+// mapping's end then read as zeros, the read goes on over them (the readers
+// take their bytes as hostile and are bounded), and the mapping is marked
+// cut. The owner asks `cut()` once the read is done and throws away what
+// was made from the bytes. A fault anywhere else ends the program as it
+// would have. A mapping is only for a file's bytes read at once into what
+// is made from them, never kept for later.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +22,8 @@ class MappedFile {
 public:
     // The `size` first bytes of the open file `fd` (which may be closed
     // afterwards), or an empty mapping (`mapped()` false) where the file
-    // cannot be mapped; size 0 maps nothing.
+    // cannot be mapped, or where too many mappings are live to watch one
+    // more; size 0 maps nothing.
     MappedFile(int fd, std::size_t size);
     MappedFile() = default;
     MappedFile(MappedFile&& other) noexcept;
@@ -28,12 +34,16 @@ public:
 
     bool mapped() const { return data_ != nullptr; }
     std::string_view bytes() const { return {data_, size_}; }
+    // True once a read met pages the file no longer has (it was shortened
+    // while mapped): from there on the bytes were zeros, not the file's.
+    bool cut() const;
 
 private:
     void unmap();
 
     const char* data_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t slot_ = 0;  // its entry in the table of live mappings
 };
 
 // Gives back the memory of the whole pages within `bytes` when they lie in
@@ -43,5 +53,9 @@ private:
 // page given back (the partial page after it is not), all of it for memory
 // that is no mapping.
 std::size_t release_mapped_pages(std::string_view bytes);
+
+// For tests: called with the file and size of each mapping once it is made,
+// so that a test can shorten the file before the read; null for none.
+void set_file_mapped_hook_for_tests(void (*hook)(int fd, std::size_t size));
 
 }  // namespace kg

@@ -395,7 +395,13 @@ kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
                                                      const std::optional<std::string>& password) {
     auto bytes = file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
-    return open_workbook_file(path, bytes->bytes(), password, false);
+    auto opened = open_workbook_file(path, bytes->bytes(), password, false);
+    // A file shortened while it was mapped read as zeros past its new end:
+    // whatever was made of them is not the file, and is dropped.
+    if (bytes->mapped.cut())
+        return kg::Error{"file_changed",
+                         "We can't open '" + file_name_of(path) + "': the file changed while it was being read."};
+    return opened;
 }
 
 kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {

@@ -41,9 +41,12 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path,
                                          std::uint64_t max_bytes = kMaxWorkbookJsonBytes);
 
-// Loading reads the file (read_file_bytes_limited) and opens its bytes as
+// Loading reads the file (within read_file_bytes_limited's bounds; a file
+// of 1 MiB or more is mapped, not copied) and opens its bytes as
 // open_workbook_file does, by content first and extension second; the
-// password, when given, opens a password-protected package.
+// password, when given, opens a password-protected package. A file that
+// another program shortens while it is read is refused ("file_changed":
+// "We can't open 'NAME': the file changed while it was being read.").
 kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password = {});
 struct OpenedWorkbook;
 // The same with the read's warnings: a tool shows them, and a workbook read

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "base/mapped_file.h"
 #include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
@@ -27,6 +28,21 @@ struct TempDir {
 };
 
 using kg::test_files::slurp;
+
+// While set, each file mapped for an open is cut to half its size before it
+// is read, as another program shortening it would.
+std::string g_file_to_cut;
+void cut_mapped_file_to_half(int, std::size_t size) {
+    if (::truncate(g_file_to_cut.c_str(), static_cast<off_t>(size / 2)) != 0) ADD_FAILURE() << "truncate failed";
+}
+
+struct CutFilesWhileRead {
+    explicit CutFilesWhileRead(const std::string& path) {
+        g_file_to_cut = path;
+        kg::set_file_mapped_hook_for_tests(cut_mapped_file_to_half);
+    }
+    ~CutFilesWhileRead() { kg::set_file_mapped_hook_for_tests(nullptr); }
+};
 
 TEST(IoWorkbookFile, SaveThenLoad) {
     TempDir dir;
@@ -108,6 +124,14 @@ TEST(IoWorkbookFile, XlsxIsWrittenAsItIsMade) {
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(back->sheet(0).cells.get(29'999, 1)->value.as_text(), "t29999");
     EXPECT_TRUE(*save_workbook_as(*back, path) == *whole);
+    {
+        // Shortened while it is read: the open fails, it does not crash.
+        CutFilesWhileRead cut(path);
+        const auto changed = load_workbook_file(path);
+        ASSERT_FALSE(changed.ok());
+        EXPECT_EQ(changed.error().code, "file_changed");
+        kg::test_files::write_text(path, *whole);
+    }
 
     Workbook bad = wb;
     bad.sheet_mut(0)->name = "a/b";
@@ -121,6 +145,21 @@ TEST(IoWorkbookFile, XlsxIsWrittenAsItIsMade) {
     EXPECT_EQ(read_only.error().code, "read_only");
     EXPECT_EQ(slurp(path), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+// A large text file shortened while it is read would open as rows of
+// zeros: refused instead, with the open's message.
+TEST(IoWorkbookFile, FileShortenedWhileReadIsRefused) {
+    TempDir dir;
+    const std::string path = (dir.path / "rows.csv").string();
+    std::string text;
+    for (int r = 0; text.size() < (std::size_t{5} << 18); ++r) text += std::to_string(r) + "," + std::string(2000, 'x') + "\n";
+    kg::test_files::write_text(path, text);
+    CutFilesWhileRead cut(path);
+    const auto opened = load_opened_workbook_file(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().code, "file_changed");
+    EXPECT_EQ(opened.error().message, "We can't open 'rows.csv': the file changed while it was being read.");
 }
 
 TEST(IoWorkbookFile, SaveOntoAFolderIsRefused) {
