@@ -2,6 +2,7 @@
 // any pattern is translated, bounded and compiled; one that compiles is run
 // over a text and a replacement template is expanded for each match.
 // Input: first byte flags, then pattern, NUL, text, NUL, template.
+#include <cstdint>
 #include <string_view>
 
 #include "components/functions/regex/regex_pattern.h"
@@ -24,7 +25,16 @@ KG_FUZZ_TARGET(regex_pattern) {
     if (!compiled.ok()) return 0;
     const kg::sheet::regex::Pattern& re = compiled.value();
     (void)re.test(text);
-    for (const auto& match : re.find_all(text, 64)) {
+    // Every match under a budget of the bytes the searches may read: a text
+    // with many matches spends it and is refused.
+    std::uint64_t scanned = 0;
+    const auto found = re.find_all(text, 64, [&scanned](std::uint64_t bytes) {
+        scanned += bytes;
+        return scanned <= (1u << 18);
+    });
+    KG_FUZZ_EXPECT(found.ok() || scanned > (1u << 18));
+    if (!found.ok()) return 0;
+    for (const auto& match : found.value()) {
         KG_FUZZ_EXPECT(!match.empty() && match[0].matched);
         KG_FUZZ_EXPECT(match[0].begin <= match[0].end && match[0].end <= text.size());
         (void)re.expand(templ, text, match);

@@ -163,7 +163,8 @@ std::optional<RecognisedNumber> recognise_fraction(std::string_view t) {
     if (slash == std::string_view::npos) return std::nullopt;
     auto n = read_decimal(frac.substr(0, slash));
     auto d = read_decimal(frac.substr(slash + 1));
-    if (!n || !d || *d == 0) return std::nullopt;
+    // A part past the double range ("1e400") is no number, as a plain one is.
+    if (!n || !d || *d == 0 || !std::isfinite(*n) || !std::isfinite(*d)) return std::nullopt;
     double x = *w + *n / *d;
     if (t.front() == '-') x = -x;
     return RecognisedNumber{x, kFmtFraction};
@@ -379,8 +380,10 @@ std::optional<RecognisedNumber> recognise_number_text(std::string_view t, DateSy
 }
 
 std::optional<double> parse_cell_number_text(std::string_view text, DateSystem ds) {
+    // A recognised form past the double range ("1 1/1e-320") is no number
+    // here; typed into a cell it is #NUM!.
     auto r = recognise_number_text(trim(text), ds);
-    if (!r) return std::nullopt;
+    if (!r || !std::isfinite(r->number)) return std::nullopt;
     return r->number;
 }
 

@@ -37,8 +37,8 @@ struct DateText {
 // The recogniser for typed cell content: "" is Empty, "'x" the text x,
 // TRUE/FALSE, error literals, numbers with their format, else the text as typed.
 CellInput parse_cell_input(std::string_view text, DateSystem date_system);
-// Trims Unicode white space and reads any numeric form; the value may be
-// non-finite (the caller decides).
+// Trims Unicode white space and reads any numeric form; a form whose number
+// is past the double range ("1 1/1e-320") is none, as "1e400" is.
 std::optional<double> parse_cell_number_text(std::string_view text, DateSystem date_system);
 // Every numeric form on an already trimmed text.
 std::optional<RecognisedNumber> recognise_number_text(std::string_view text, DateSystem date_system);

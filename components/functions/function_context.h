@@ -34,6 +34,10 @@ public:
     // an array argument) to the caller's memory budget; false once it is
     // spent, and the call then stops with #CALC!. Unbounded by default.
     virtual bool charge_text_bytes(std::uint64_t /*bytes*/) { return true; }
+    // Charges n steps of a function's own work (the bytes a pattern search
+    // reads) to the caller's step budget; false once it is spent, and the
+    // call then stops with #CALC!. Unbounded by default.
+    virtual bool charge_steps(std::uint64_t /*n*/) { return true; }
 };
 
 // The context of calls outside a recalculation (the solver, tools, tests):

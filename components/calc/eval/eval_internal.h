@@ -74,6 +74,7 @@ public:
     std::uint8_t criterion_formula_matches(std::size_t row, std::size_t column, const Array& database,
                                            std::size_t record) override;
     bool charge_text_bytes(std::uint64_t bytes) override;
+    bool charge_steps(std::uint64_t n) override;
 
 private:
     EvalContext& context_;

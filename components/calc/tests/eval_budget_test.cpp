@@ -145,5 +145,27 @@ TEST(EvalBudget, MakeArrayOfSixteenMillionCellsIsRefused) {
     EXPECT_EQ(test::eval_text(wb, "=MAKEARRAY(4001,4000,LAMBDA(r,c,r))"), "#VALUE!");  // over the area limit
 }
 
+// Each search for the next match of a pattern costs steps for the bytes it
+// may read, the rest of the text: a pattern that reads to the end at every
+// match of a long text is refused instead of working for seconds, and the
+// many quick searches of an ordinary replacement fit the real budget.
+TEST(EvalBudget, PatternSearchesPayForTheTextTheyMayRead) {
+    const Workbook wb = new_workbook();
+    const struct {
+        const char* formula;
+        std::uint64_t budget;
+        const char* expected;
+    } cases[] = {
+        {"=REGEXREPLACE(REPT(\"a\",5),\"a*b|a\",\"x\")", 20'000, "\"xxxxx\""},
+        {"=LEN(REGEXREPLACE(REPT(\"a\",30000),\"a*b|a\",\"x\"))", 20'000, "#CALC!"},
+        {"=ROWS(REGEXEXTRACT(REPT(\"a1\",15000),\"\\d\",1))", 20'000, "#CALC!"},
+        {"=IFERROR(REGEXREPLACE(REPT(\"a\",30000),\"a\",\"x\"),1)", 20'000, "#CALC!"},
+        {"=REGEXTEST(REPT(\"a\",30000),\"a*b\")", 20'000, "FALSE"},  // one search
+        {"=LEN(REGEXREPLACE(REPT(\"a\",32767),\"a\",\"x\"))", kMaxEvalSteps, "32767"},
+        {"=ROWS(REGEXEXTRACT(REPT(\"a1\",16000),\"\\d\",1))", kMaxEvalSteps, "16000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval_with_budget(wb, c.formula, c.budget), c.expected) << c.formula;
+}
+
 }  // namespace
 }  // namespace kg::sheet

@@ -112,6 +112,13 @@ TEST(CellInput, SpecialForms) {
     EXPECT_EQ(parse_cell_input(" #N/A ", D1900_INPUT).value.as_error(), CellError::NA);
     // A recognised form whose number is not finite is #NUM!.
     EXPECT_EQ(parse_cell_input("1 1/1e-320", D1900_INPUT).value.as_error(), CellError::Num);
+    // A fraction's part past the double range is no number, as "1e400" is.
+    EXPECT_EQ(parse_cell_input("5 3e311/1313", D1900_INPUT).value.kind(), ValueKind::Text);
+    EXPECT_EQ(parse_cell_input("5 1/1e400", D1900_INPUT).value.kind(), ValueKind::Text);
+    // Read as a number (coercions, criteria) such forms are none at all.
+    for (const char* text : {"1 1/1e-320", "5 3e311/1313", "1 1e308/1e-10", "(1 1/1e-320)"})
+        EXPECT_EQ(parse_cell_number_text(text, DateSystem::D1900), std::nullopt) << text;
+    EXPECT_EQ(parse_cell_number_text(" 1 1/2 ", DateSystem::D1900), 1.5);
     EXPECT_EQ(parse_cell_input("inf:00 pm", D1900_INPUT).value.kind(), ValueKind::Text);
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "components/functions/function_context.h"
 #include "components/functions/regex/regex_pattern.h"
 #include "components/functions/util/args.h"
 
@@ -13,6 +14,16 @@ namespace {
 using regex::Pattern;
 
 constexpr std::size_t kMaxExtracted = 1'000'000;
+// The bytes a search may read cost the caller one step per 128 (and a step
+// for the search itself): about what evaluating a node costs, so that the
+// searches of a long text with many matches spend the evaluation's budget
+// as formulas would, and a pattern that reads the rest of the text at every
+// match (`a*b|a`) ends in #CALC! rather than minutes of work.
+constexpr std::uint64_t kScanBytesPerStep = 128;
+
+Pattern::ScanCharge scan_charge(FunctionContext& context) {
+    return [&context](std::uint64_t bytes) { return context.charge_steps(bytes / kScanBytesPerStep + 1); };
+}
 
 std::string span_text(std::string_view text, const Pattern::Span& span) {
     return span.matched ? std::string(text.substr(span.begin, span.end - span.begin)) : std::string();
@@ -55,7 +66,7 @@ Value fn_regextest(FunctionArgs args, FunctionContext&) {
     return Value::boolean(re.value().test(text.value()));
 }
 
-Value fn_regexextract(FunctionArgs args, FunctionContext&) {
+Value fn_regexextract(FunctionArgs args, FunctionContext& context) {
     const ValueOr<std::string> text = text_arg(args, 0);
     if (!text.ok()) return finish_result(text.error());
     std::int64_t mode = 0;
@@ -79,7 +90,9 @@ Value fn_regexextract(FunctionArgs args, FunctionContext&) {
             return finish_result(text_value(span_text(s, m[0])));
         }
         case 1: {
-            const auto all = re.find_all(s, kMaxExtracted);
+            const auto found = re.find_all(s, kMaxExtracted, scan_charge(context));
+            if (!found.ok()) return finish_result(found.error());
+            const auto& all = found.value();
             if (all.empty()) return finish_result(CellError::NA);
             std::vector<Value> values;
             values.reserve(all.size());
@@ -100,7 +113,7 @@ Value fn_regexextract(FunctionArgs args, FunctionContext&) {
     }
 }
 
-Value fn_regexreplace(FunctionArgs args, FunctionContext&) {
+Value fn_regexreplace(FunctionArgs args, FunctionContext& context) {
     const ValueOr<std::string> text = text_arg(args, 0);
     if (!text.ok()) return finish_result(text.error());
     const ValueOr<std::string> replacement = text_arg(args, 2);
@@ -120,7 +133,9 @@ Value fn_regexreplace(FunctionArgs args, FunctionContext&) {
     if (!compiled.ok()) return finish_result(compiled.error());
     const Pattern& re = compiled.value();
     const std::string& s = text.value();
-    const auto all = re.find_all(s, std::numeric_limits<std::size_t>::max());
+    const auto found = re.find_all(s, std::numeric_limits<std::size_t>::max(), scan_charge(context));
+    if (!found.ok()) return finish_result(found.error());
+    const auto& all = found.value();
     std::string out;
     if (occurrence == 0) {
         std::size_t last = 0;

@@ -132,10 +132,12 @@ Pattern::Match Pattern::find(std::string_view text, std::size_t from) const {
     return match;
 }
 
-std::vector<Pattern::Match> Pattern::find_all(std::string_view text, std::size_t limit) const {
+ValueOr<std::vector<Pattern::Match>> Pattern::find_all(std::string_view text, std::size_t limit,
+                                                      const ScanCharge& charge) const {
     std::vector<Match> all;
     std::size_t from = 0;
     while (all.size() < limit && from <= text.size()) {
+        if (charge && !charge(text.size() - from)) return CellError::Calc;
         Match m = find(text, from);
         if (m.empty()) break;
         const Span whole = m[0];

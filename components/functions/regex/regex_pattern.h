@@ -2,12 +2,14 @@
 // matching, no backreferences or look-around, numbered and named groups,
 // Unicode classes. The pattern syntax users write is translated where RE2
 // differs ("(?<name>" groups, Unicode \d, \s and \w), the work of one pattern
-// is bounded (pattern size, group nesting, memory), and replacement
+// is bounded (pattern size, group nesting, memory, and the bytes the searches
+// for every match may read, charged to the caller), and replacement
 // templates ($n, ${name}, $name, $$) are expanded here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +52,16 @@ public:
     bool test(std::string_view text) const;
     // The leftmost-first match at or after byte `from`, or an empty list.
     Match find(std::string_view text, std::size_t from = 0) const;
-    // Successive non-overlapping matches, left to right, at most `limit`.
-    std::vector<Match> find_all(std::string_view text, std::size_t limit) const;
+    // The bytes one search may read, asked for before it runs; false refuses
+    // them. A search reads each byte once, but it may read to the end of the
+    // text before it settles on a match near its start (`a*b|a` over
+    // "aaa..."), so every match of a long text can cost the whole rest of it:
+    // the charge bounds that quadratic work.
+    using ScanCharge = std::function<bool(std::uint64_t bytes)>;
+    // Successive non-overlapping matches, left to right, at most `limit`;
+    // #CALC! once `charge` (when given) refuses the bytes of a search.
+    ValueOr<std::vector<Match>> find_all(std::string_view text, std::size_t limit,
+                                         const ScanCharge& charge = {}) const;
     // A replacement template expanded for one match: $n and ${n} (n digits),
     // ${name} and $name, $$ for "$"; a group that took no part or does not
     // exist gives the empty text.

@@ -216,10 +216,21 @@ CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_ste
     return edit_txn_fill_directional(engine, *sheet, src, r);
 }
 
-std::optional<RangeRef> parsed_range_arg(const kg::Json& args, std::string_view key) {
-    const std::optional<std::string_view> text = arg_str(args, key);
-    if (!text) return std::nullopt;
-    return parse_range_ref(split_sheet_qualified_ref(*text).second);
+// `key` of autofill's arguments: none when absent; a value that is no range
+// (a row past the sheet, a number) is refused, never read as the selection.
+kg::Result<std::optional<RangeRef>, CmdError> parsed_range_arg(const kg::Json& args, std::string_view key) {
+    const auto found = args.is_object() ? args.find(key) : args.end();
+    if (found == args.end() || found->is_null()) return std::optional<RangeRef>();
+    const kg::Json* value = &*found;
+    const std::optional<RangeRef> range =
+        value->is_string() ? parse_range_ref(split_sheet_qualified_ref(value->get_ref<const std::string&>()).second)
+                           : std::nullopt;
+    if (!range) {
+        return CmdError::invalid_params_owned(
+            "edit.autoFill", "not a range: `" + (value->is_string() ? value->get<std::string>() : kg::dump_compact(*value)) +
+                                 "` for `" + std::string(key) + "`");
+    }
+    return range;
 }
 
 // Members of a fill series line: the start value, then each member in turn.
@@ -316,13 +327,17 @@ CmdResult cmd_edit_fill_left(Engine& engine, kg::Json args) { return run_directi
 CmdResult cmd_edit_auto_fill(Engine& engine, kg::Json args) {
     auto sheet = arg_sheet_index(engine, args);
     if (!sheet.ok()) return std::move(sheet).error();
-    std::optional<RangeRef> source = parsed_range_arg(args, "source");
+    auto source_arg = parsed_range_arg(args, "source");
+    if (!source_arg.ok()) return std::move(source_arg).error();
+    std::optional<RangeRef> source = *source_arg;
     if (!source) {
         auto range = arg_single_range(engine, args);
         if (!range.ok()) return std::move(range).error();
         source = *range;
     }
-    const std::optional<RangeRef> target = parsed_range_arg(args, "target");
+    auto target_arg = parsed_range_arg(args, "target");
+    if (!target_arg.ok()) return std::move(target_arg).error();
+    const std::optional<RangeRef> target = *target_arg;
     if (!target) return CmdError::invalid_params("edit.autoFill", "missing `target`");
     const std::string_view mode_text = arg_str(args, "mode").value_or("series");
     FillMode mode = FillMode::Series;

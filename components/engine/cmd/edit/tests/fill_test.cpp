@@ -229,6 +229,25 @@ TEST(DirectionalFill, SourcesTargetsAndLimits) {
               "invalid parameters for `edit.fill`: range too large");
     EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1"})")),
               "invalid parameters for `edit.autoFill`: missing `target`");
+    // A source or target that is no range is refused, never read as the
+    // selection (which would fill from A1 down to the target).
+    const struct {
+        const char* args;
+        const char* error;
+    } refused[] = {
+        {R"({"source":"A1048575:A2097152","target":"A1048570:A1048576"})",
+         "invalid parameters for `edit.autoFill`: not a range: `A1048575:A2097152` for `source`"},
+        {R"({"source":5,"target":"A1:A3"})", "invalid parameters for `edit.autoFill`: not a range: `5` for `source`"},
+        {R"({"source":"A1:A2","target":"B"})", "invalid parameters for `edit.autoFill`: not a range: `B` for `target`"},
+    };
+    Workbook two = new_workbook();
+    two.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(1), nullptr, 0});
+    two.sheet_mut(0)->cells.set(1, 0, Cell{Value::number(-3), nullptr, 0});
+    Engine kept = engine_with(two);
+    for (const auto& c : refused) {
+        EXPECT_EQ(error_text(run(kept, "edit.autoFill", c.args)), c.error);
+        EXPECT_EQ(column_after(kept, 0, 2), "1, -3, (empty)") << c.args;
+    }
     // A small target far beyond the source would fill every row between.
     EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1:F1","target":"A1048576:F1048576"})")),
               "invalid parameters for `edit.autoFill`: range too large");
