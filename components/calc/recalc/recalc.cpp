@@ -97,6 +97,22 @@ void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, 
     });
 }
 
+// Every registered formula cell whose stored value is #SPILL!, in key order.
+std::vector<CellKey> spill_error_formulas(const CalcEngine& engine, const Workbook& workbook) {
+    std::vector<CellKey> out;
+    for_each_registered_cell(engine.graph, [&](const CellKey& key) {
+        if (key.sheet >= workbook.sheet_count()) return;
+        const Cell* cell = workbook.sheet(key.sheet).cells.get(key.row, key.col);
+        if (cell != nullptr && is_spill_error(cell->value)) out.push_back(key);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Above this many changed cells, the #SPILL! formulas near them are found in
+// a list of all of them rather than by looking at each one's corner.
+constexpr std::size_t kChangedCellsScannedNear = 256;
+
 // How many records ahead of a walk over scattered records (formulas, their
 // trees) their first cache lines are asked for.
 constexpr std::size_t kPrefetchAhead = 16;
@@ -506,6 +522,13 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
     // 2. Seeds: the changed cells, arrays they block or free, and their anchors.
     std::vector<CellKey> seeds = changed;
     std::map<std::uint64_t, CellRef> cleared_corner;
+    // A #SPILL! formula up to 64 rows and columns above and left of a changed
+    // cell may spill again. A few changed cells look at their corner of the
+    // sheet; many (a fill down a column) would look at the same cells again
+    // and again, so the sheet's #SPILL! formulas are listed once instead.
+    const std::optional<std::vector<CellKey>> spill_errors =
+        changed.size() > kChangedCellsScannedNear ? std::optional(spill_error_formulas(engine, workbook))
+                                                  : std::nullopt;
     for (const CellKey& k : changed) {
         if (k.sheet >= workbook.sheet_count()) continue;
         const Sheet& sheet = workbook.sheet(k.sheet);
@@ -515,9 +538,18 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
             }
         }
         const RangeRef near{{k.row > 64 ? k.row - 64 : 0, k.col > 64 ? k.col - 64 : 0}, {k.row, k.col}};
-        sheet.cells.for_each_in_range(near, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-            if ((r != k.row || c != k.col) && is_spill_error(cell.value)) seeds.push_back(CellKey{k.sheet, r, c});
-        });
+        if (spill_errors) {
+            auto it = std::lower_bound(spill_errors->begin(), spill_errors->end(),
+                                       CellKey{k.sheet, near.start.row, 0});
+            for (; it != spill_errors->end() && it->sheet == k.sheet && it->row <= near.end.row; ++it) {
+                if (it->col >= near.start.col && it->col <= near.end.col && (it->row != k.row || it->col != k.col))
+                    seeds.push_back(*it);
+            }
+        } else {
+            sheet.cells.for_each_in_range(near, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+                if ((r != k.row || c != k.col) && is_spill_error(cell.value)) seeds.push_back(CellKey{k.sheet, r, c});
+            });
+        }
         const Cell* cell = sheet.cells.get(k.row, k.col);
         if (cell == nullptr || (cell->value.is_empty() && !cell->formula)) {
             auto [it, fresh] = cleared_corner.try_emplace(k.sheet, CellRef{k.row, k.col});
