@@ -103,6 +103,15 @@ private:
     std::shared_ptr<Index> index_;
 };
 
+// The runs of a string item (`si`, `is`) as a save writes them back: the
+// main namespace's elements by local name, only the run properties the format
+// defines; none for an item without runs or with plain text beside them.
+// Phonetic guides are left out.
+std::optional<std::string> kept_text_runs(const formats::opc::XmlNode& item);
+// Kept runs from a saved workbook, checked before a save writes them: read
+// again as `kept_text_runs` reads them, and none unless they spell `text`.
+std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text);
+
 struct CellPictureTable;
 
 // What one save shares between its sheets: part counters (workbook-wide,
