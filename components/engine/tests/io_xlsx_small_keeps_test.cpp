@@ -392,6 +392,25 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsAreKept) {
     const std::string sst = small_book_part(*bytes, "xl/sharedStrings.xml");
     EXPECT_NE(sst.find("<si><t>bold blue</t></si><si>" + cases[0].kept + "</si>"), std::string::npos) << sst;
 
+    // An inline string's runs are kept as a shared string's are.
+    std::string book = small_book();
+    {
+        auto entries = formats::opc::read_zip(book);
+        ASSERT_TRUE(entries);
+        for (auto& e : *entries)
+            if (e.name == "xl/s.xml")
+                e.data.replace(e.data.find("<t>a\x7F"), 10, cases[0].kept);
+        book = *formats::opc::write_zip(*entries);
+    }
+    auto inline_read = read_xlsx_workbook(book);
+    ASSERT_TRUE(inline_read) << x::fmt_open_error(inline_read.error());
+    EXPECT_FALSE(has_runs_notice(inline_read->warnings));
+    EXPECT_EQ(inline_read->workbook.sheet(0).cells.get(0, 0)->value.as_text(), "bold red");
+    auto inline_saved = write_xlsx_workbook(inline_read->workbook);
+    ASSERT_TRUE(inline_saved);
+    EXPECT_NE(small_book_part(*inline_saved, "xl/sharedStrings.xml").find("<si>" + cases[0].kept + "</si>"),
+              std::string::npos);
+
     // Calc's book of either filter: "bold red" in A10, its runs kept.
     for (const char* name : {"variants/variant.xlsx", "variants/variant.ooxml.xlsx"}) {
         auto calc = read_xlsx_workbook(kg::test_files::data_file(name));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "base/ascii_text.h"
@@ -112,10 +113,20 @@ std::optional<std::string> checked_text_runs(std::string_view markup, std::strin
     return kept_text_runs(*item);
 }
 
+bool keep_formatted_runs(const XmlNode& item, const std::string& text, FormattedTexts& into) {
+    if (!has_formatted_runs(item)) return true;
+    // A text over the longest a cell holds is cut, so no cell holds the text
+    // its runs spell.
+    std::string cut = text;
+    if (cut_cell_text(cut)) return false;
+    auto runs = kept_text_runs(item);
+    if (!runs) return false;
+    into.emplace(text, std::move(*runs));
+    return true;
+}
+
 namespace {
 
-// Strings over the longest cell text are cut, so their cells no longer hold
-// the text the runs spell; their runs are not kept.
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large,
                                              FormattedTexts& formatted_texts) {
@@ -137,18 +148,11 @@ std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const
     stream.on_subtree = [&](XmlNode& item) -> std::string {
         if (x::local_name(item.name) != "si") return "";
         out.push_back(x::shared_string_item_text(item));
-        if (has_formatted_runs(item)) {
-            std::optional<std::string> runs;
-            if (std::string cut = out.back(); !cut_cell_text(cut)) runs = kept_text_runs(item);
-            if (runs) formatted_texts.emplace(out.back(), std::move(*runs));
-            else lost_runs = true;
-        }
+        if (!keep_formatted_runs(item, out.back(), formatted_texts)) lost_runs = true;
         return "";
     };
     auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
-    if (lost_runs)
-        x::push_import_warning(warnings, "cell texts formatted in parts (bold, colour or font of some words) are "
-                                         "kept as plain text on save");
+    if (lost_runs) x::push_import_warning(warnings, kFormattedRunsLost);
     if (!root)
         x::push_import_warning_owned(
             warnings, "shared strings are damaged (" +
@@ -457,16 +461,17 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     }
     std::vector<SharedText> shared_strings;
     std::vector<bool> shared_strings_cut;
+    // The runs of texts formatted in parts, from shared and inline strings.
+    auto formatted = std::make_shared<FormattedTexts>();
+    std::mutex formatted_lock;
     if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
         SpreadsheetFileError too_large{FileErrorKind::Invalid, ""};
-        auto formatted = std::make_shared<FormattedTexts>();
         for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large, *formatted)) {
             // Cut once here, not per cell: the cells share the cut text.
             shared_strings_cut.push_back(cut_cell_text(text));
             shared_strings.push_back(make_shared_text(std::move(text)));
         }
         if (!too_large.cause.empty()) return too_large;
-        if (!formatted->empty()) wb.formatted_texts = std::move(formatted);
     }
 
     if (const XmlNode* pr = x::xml_child(root, "workbookPr"))
@@ -502,6 +507,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     context.package = &package;
     context.shared_strings = &shared_strings;
     context.shared_strings_cut = &shared_strings_cut;
+    context.formatted_texts = formatted.get();
+    context.formatted_texts_lock = &formatted_lock;
     context.style_ids = &style_ids;
     context.warnings = &warnings;
     context.cell_pictures = &cell_pictures;
@@ -632,6 +639,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         x::push_import_warning(warnings, "the workbook has no worksheets; added an empty sheet");
         wb.push_sheet(new_sheet("Sheet1"));
     }
+    if (!formatted->empty()) wb.formatted_texts = std::move(formatted);
     wb.active_sheet = active_tab < positions.size() && positions[active_tab] ? *positions[active_tab] : 0;
 
     std::map<std::string, std::string> chart_names;  // hidden chart data names, lower-cased
