@@ -110,7 +110,10 @@ std::vector<OpResult<ResolvedChart>> resolve_chart_refs(IDispatch* application, 
                 found[wanted->first].push_back(std::move(c));
             }
         }
-        for (auto& [id, candidates] : found) {
+        for (auto& entry : found) {
+            // Named, not a structured binding: clang 14 does not capture one in a lambda.
+            const auto& id = entry.first;
+            auto& candidates = entry.second;
             std::size_t pick = 0;
             auto first_with = [&](bool Candidate::*flag) -> std::optional<std::size_t> {
                 for (std::size_t i = 0; i < candidates.size(); ++i)
