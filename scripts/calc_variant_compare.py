@@ -6,10 +6,10 @@ when there is one.
 
     /usr/bin/python3 scripts/calc_variant_compare.py EXPECTED.json OURS.json
 
-Two differences are the model's and are not counted: the formatted runs of
-a text (kept as its plain text, which the cells compare; the open names
-them), and where pictures and charts stand within 1 mm (sheets keep column
-widths in whole pixels) and in which order they are listed."""
+One difference is the model's and is not counted: where pictures and charts
+stand within 1 mm (sheets keep column widths in whole pixels) and in which
+order they are listed. The formatted runs of texts are compared as any
+other feature: a save keeps them."""
 import json
 import sys
 
@@ -41,7 +41,7 @@ def differences(expected, ours):
     a, b = dict(flat(expected)), dict(flat(ours))
     out = []
     for path in sorted(set(a) | set(b)):
-        if "/runs/" in path or a.get(path) == b.get(path):
+        if a.get(path) == b.get(path):
             continue
         if path.endswith("/pictures") and pictures_match(a.get(path) or [], b.get(path) or []):
             continue

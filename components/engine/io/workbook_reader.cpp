@@ -10,6 +10,10 @@
 namespace kg::sheet::io {
 namespace {
 
+// Texts formatted in parts past this many bytes (the most a spreadsheet
+// package's shared strings hold) are read as plain text.
+constexpr std::size_t kMaxFormattedTextBytes = std::size_t{512} << 20;
+
 template <class T>
 bool read_opt_u32_pair(JsonReader& r, std::optional<std::pair<T, T>>& out, std::string_view word) {
     if (r.take_null()) return true;
@@ -241,7 +245,7 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
                                       {"active_sheet"}, {"props"}, {"protected_structure"},
                                       {"structure_password", K::Defaulted}, {"custom_lists"}, {"cell_styles"},
                                       {"vba_project", K::Defaulted}, {"csv_delimiter", K::Defaulted},
-                                      {"external_books", K::Defaulted}};
+                                      {"external_books", K::Defaulted}, {"formatted_texts", K::Defaulted}};
     return r.read_record("Workbook", k, [&](std::size_t i) -> bool {
         switch (i) {
         case 0:
@@ -308,10 +312,27 @@ bool read_workbook(JsonReader& r, Workbook& wb) {
             wb.csv_delimiter = d;
             return true;
         }
-        default: {
+        case 14: {
             auto books = std::make_shared<std::vector<ExternalBook>>();
             if (!r.read_list([&] { return read_external_book(r, books->emplace_back()); })) return false;
             if (!books->empty()) wb.external_books = std::move(books);
+            return true;
+        }
+        default: {
+            // Runs a spreadsheet file gave texts formatted in parts; the
+            // package writer checks each against its text before writing it.
+            auto texts = std::make_shared<FormattedTexts>();
+            std::size_t bytes = 0;
+            if (!r.read_list([&] {
+                    std::string text, runs;
+                    if (!r.read_pair([&] { return r.read_string(text); }, [&] { return r.read_string(runs); }))
+                        return false;
+                    bytes += text.size() + runs.size();
+                    if (bytes <= kMaxFormattedTextBytes) texts->emplace(std::move(text), std::move(runs));
+                    return true;
+                }))
+                return false;
+            if (!texts->empty()) wb.formatted_texts = std::move(texts);
             return true;
         }
         }

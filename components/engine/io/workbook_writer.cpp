@@ -570,6 +570,17 @@ public:
             w_.key("external_books");
             external_books(*wb.external_books);
         }
+        if (wb.formatted_texts && !wb.formatted_texts->empty()) {
+            w_.key("formatted_texts");
+            w_.begin_array();
+            for (const auto& [text, runs] : *wb.formatted_texts) {
+                w_.begin_array();
+                w_.string(text);
+                w_.string(runs);
+                w_.end_array();
+            }
+            w_.end_array();
+        }
         w_.end_object();
     }
 

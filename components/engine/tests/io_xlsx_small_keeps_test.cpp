@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/test_files.h"
+#include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/chart_part.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
@@ -303,48 +304,157 @@ TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
 
 // A cell text whose words differ in their format is read as its plain text,
 // and the open says so: the save keeps one style for the whole cell.
-TEST(XlsxSmallKeeps, TextsFormattedInPartsAreNamed) {
-    constexpr std::string_view kRunsNotice =
-        "cell texts formatted in parts (bold, colour or font of some words) are kept as plain text on save";
-    const auto book_with = [](const std::string& items) {
-        return *formats::opc::write_zip(
-            {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
-             {"_rels/.rels",
-              "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
-              "</Relationships>"},
-             {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-             {"xl/_rels/workbook.xml.rels",
-              "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
-              "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"t.xml\"/></Relationships>"},
-             {"xl/s.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>"},
-             {"xl/t.xml", "<sst>" + items + "</sst>"}});
-    };
+std::string book_with_strings(const std::string& sst) {
+    return *formats::opc::write_zip(
+        {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
+          "</Relationships>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"t.xml\"/></Relationships>"},
+         {"xl/s.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>"},
+         {"xl/t.xml", sst}});
+}
+
+constexpr std::string_view kRunsNotice =
+    "cell texts formatted in parts (bold, colour or font of some words) are kept as plain text on save";
+
+bool has_runs_notice(const x::ImportWarnings& w) {
+    return std::find(w.texts.begin(), w.texts.end(), kRunsNotice) != w.texts.end();
+}
+
+// A text whose runs differ in format comes back with its runs, in every cell
+// holding it; what a run cannot keep is named.
+TEST(XlsxSmallKeeps, TextsFormattedInPartsAreKept) {
     struct Case {
-        std::string items;
+        std::string sst;
+        std::string text;
+        std::string kept;  // the runs written back; empty: plain text
         bool named;
     };
     const Case cases[] = {
-        {"<si><r><rPr><b/></rPr><t>bold</t></r><r><rPr><color rgb=\"FFC00000\"/></rPr><t> red</t></r></si>", true},
-        {"<si><r><t>plain</t></r><r><rPr><i/></rPr><t> italic</t></r></si>", true},
-        {"<si><r><rPr><b/></rPr><t>all</t></r><r><rPr><b/></rPr><t> bold</t></r></si>", false},
-        {"<si><r><rPr><sz val=\"10\"/></rPr><t>one run</t></r></si>", false},
-        {"<si><t>plain</t></si>", false},
+        {"<sst><si><r><rPr><b/></rPr><t>bold</t></r><r><rPr><color rgb=\"FFC00000\"/></rPr><t> red</t></r></si></sst>",
+         "bold red", "<r><rPr><b/></rPr><t>bold</t></r><r><rPr><color rgb=\"FFC00000\"/></rPr><t> red</t></r>", false},
+        {"<sst><si><r><t>plain</t></r><r><rPr><i/><sz val=\"9\"/><rFont val=\"A &amp; B\"/></rPr><t> it&lt;alic</t></r></si></sst>",
+         "plain it<alic", "<r><t>plain</t></r><r><rPr><i/><sz val=\"9\"/><rFont val=\"A &amp; B\"/></rPr><t> it&lt;alic</t></r>",
+         false},
+        // A prefixed main namespace is written as the default one; a foreign
+        // element and attribute inside the properties are left out.
+        {"<x:sst xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:o=\"urn:o\"><x:si>"
+         "<x:r><x:rPr><x:b/><o:glow/><x:u o:k=\"1\" val=\"double\"/></x:rPr><x:t xml:space=\"preserve\">a </x:t></x:r>"
+         "<x:r><x:t>b</x:t></x:r></x:si></x:sst>",
+         "a b", "<r><rPr><b/><u val=\"double\"/></rPr><t xml:space=\"preserve\">a </t></r><r><t>b</t></r>", false},
+        // Phonetic guides go; the runs stay.
+        {"<sst><si><r><rPr><b/></rPr><t>ab</t></r><r><t>c</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh>"
+         "<phoneticPr fontId=\"1\"/></si></sst>",
+         "abc", "<r><rPr><b/></rPr><t>ab</t></r><r><t>c</t></r>", false},
+        {"<sst><si><r><rPr><b/></rPr><t>all</t></r><r><rPr><b/></rPr><t> bold</t></r></si></sst>", "all bold", "", false},
+        {"<sst><si><r><rPr><sz val=\"10\"/></rPr><t>one run</t></r></si></sst>", "one run", "", false},
+        {"<sst><si><t>plain</t></si></sst>", "plain", "", false},
+        // Plain text beside the runs has no run to carry it: named, kept plain.
+        {"<sst><si><t>x</t><r><rPr><b/></rPr><t>y</t></r><r><t>z</t></r></si></sst>", "xyz", "", true},
     };
     for (const Case& c : cases) {
-        auto read = read_xlsx_workbook(book_with(c.items));
+        SCOPED_TRACE(c.sst);
+        auto read = read_xlsx_workbook(book_with_strings(c.sst));
         ASSERT_TRUE(read) << x::fmt_open_error(read.error());
-        const auto& texts = read->warnings.texts;
-        EXPECT_EQ(std::find(texts.begin(), texts.end(), kRunsNotice) != texts.end(), c.named) << c.items;
+        EXPECT_EQ(has_runs_notice(read->warnings), c.named);
+        auto bytes = write_xlsx_workbook(read->workbook);
+        ASSERT_TRUE(bytes) << bytes.error().cause;
+        const std::string sst = small_book_part(*bytes, "xl/sharedStrings.xml");
+        if (!c.kept.empty()) EXPECT_NE(sst.find("<si>" + c.kept + "</si>"), std::string::npos) << sst;
+        else EXPECT_EQ(sst.find("<r>"), std::string::npos) << sst;
+        auto again = read_xlsx_workbook(*bytes);
+        ASSERT_TRUE(again) << x::fmt_open_error(again.error());
+        EXPECT_FALSE(has_runs_notice(again->warnings));
+        EXPECT_EQ(again->workbook.sheet(0).cells.get(0, 0)->value.as_text(), c.text);
+        if (!c.kept.empty()) {
+            ASSERT_NE(again->workbook.formatted_texts, nullptr);
+            EXPECT_EQ(*again->workbook.formatted_texts, (FormattedTexts{{c.text, c.kept}}));
+        }
     }
-    // Calc's book of either filter: "bold red" in A10, its two runs named once.
+
+    // A cell edited to another text has no runs; one given the text back has.
+    auto read = read_xlsx_workbook(book_with_strings(cases[0].sst));
+    ASSERT_TRUE(read);
+    Workbook wb = read->workbook;
+    const auto text_cell = [](const char* text) {
+        Cell c;
+        c.value = Value::text(text);
+        return c;
+    };
+    wb.sheet_mut(0)->cells.set(0, 0, text_cell("bold blue"));
+    wb.sheet_mut(0)->cells.set(1, 0, text_cell("bold red"));
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string sst = small_book_part(*bytes, "xl/sharedStrings.xml");
+    EXPECT_NE(sst.find("<si><t>bold blue</t></si><si>" + cases[0].kept + "</si>"), std::string::npos) << sst;
+
+    // An inline string's runs are kept as a shared string's are.
+    std::string book = small_book();
+    {
+        auto entries = formats::opc::read_zip(book);
+        ASSERT_TRUE(entries);
+        for (auto& e : *entries)
+            if (e.name == "xl/s.xml")
+                e.data.replace(e.data.find("<t>a\x7F"), 10, cases[0].kept);
+        book = *formats::opc::write_zip(*entries);
+    }
+    auto inline_read = read_xlsx_workbook(book);
+    ASSERT_TRUE(inline_read) << x::fmt_open_error(inline_read.error());
+    EXPECT_FALSE(has_runs_notice(inline_read->warnings));
+    EXPECT_EQ(inline_read->workbook.sheet(0).cells.get(0, 0)->value.as_text(), "bold red");
+    auto inline_saved = write_xlsx_workbook(inline_read->workbook);
+    ASSERT_TRUE(inline_saved);
+    EXPECT_NE(small_book_part(*inline_saved, "xl/sharedStrings.xml").find("<si>" + cases[0].kept + "</si>"),
+              std::string::npos);
+
+    // Calc's book of either filter: "bold red" in A10, its runs kept.
     for (const char* name : {"variants/variant.xlsx", "variants/variant.ooxml.xlsx"}) {
-        auto read = read_xlsx_workbook(kg::test_files::data_file(name));
-        ASSERT_TRUE(read) << name;
-        EXPECT_EQ(std::count(read->warnings.texts.begin(), read->warnings.texts.end(), kRunsNotice), 1) << name;
-        const Cell* cell = read->workbook.sheet(0).cells.get(9, 0);
+        auto calc = read_xlsx_workbook(kg::test_files::data_file(name));
+        ASSERT_TRUE(calc) << name;
+        EXPECT_FALSE(has_runs_notice(calc->warnings)) << name;
+        const Cell* cell = calc->workbook.sheet(0).cells.get(9, 0);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->value.as_text(), "bold red") << name;
+        ASSERT_NE(calc->workbook.formatted_texts, nullptr) << name;
+        EXPECT_TRUE(calc->workbook.formatted_texts->contains("bold red")) << name;
     }
+}
+
+// The runs ride through the workbook's own file; runs there that do not spell
+// their text, or are no runs, are written as plain text.
+TEST(XlsxSmallKeeps, TextsFormattedInPartsSurviveTheWorkbookFile) {
+    const std::string runs = "<r><rPr><b/></rPr><t>bold</t></r><r><t> plain</t></r>";
+    auto read = read_xlsx_workbook(book_with_strings("<sst><si>" + runs + "</si></sst>"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    auto json = write_workbook_json(read->workbook);
+    ASSERT_TRUE(json);
+    auto back = read_workbook_json(*json);
+    ASSERT_TRUE(back);
+    ASSERT_NE(back->formatted_texts, nullptr);
+    EXPECT_EQ(*back->formatted_texts, (FormattedTexts{{"bold plain", runs}}));
+    auto bytes = write_xlsx_workbook(*back);
+    ASSERT_TRUE(bytes);
+    EXPECT_NE(small_book_part(*bytes, "xl/sharedStrings.xml").find("<si>" + runs + "</si>"), std::string::npos);
+
+    for (const std::string& bad : {std::string("<r><t>other</t></r>"), std::string("<r><t>bold plain</t></r></si><x/><si>"),
+                                   std::string("<r><rPr><b/></rPr><t>bold</t></r><t> plain</t>")}) {
+        Workbook wb = *back;
+        wb.formatted_texts = std::make_shared<const FormattedTexts>(FormattedTexts{{"bold plain", bad}});
+        auto again = read_workbook_json(*write_workbook_json(wb));
+        ASSERT_TRUE(again) << bad;
+        auto saved = write_xlsx_workbook(*again);
+        ASSERT_TRUE(saved) << bad;
+        EXPECT_NE(small_book_part(*saved, "xl/sharedStrings.xml").find("<si><t>bold plain</t></si>"), std::string::npos)
+            << bad;
+    }
+    // A workbook file without the key has none.
+    auto plain = read_workbook_json(*write_workbook_json(new_workbook()));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->formatted_texts, nullptr);
 }
 
 // What charts show that the model does not keep is named, each once.

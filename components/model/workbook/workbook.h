@@ -51,6 +51,10 @@ struct PivotTable;
 struct KeptPackageParts;
 using SharedPackageParts = std::shared_ptr<const KeptPackageParts>;
 
+// Plain text -> the run elements of a text formatted in parts, as a
+// spreadsheet package writes them (`<r><rPr><b/></rPr><t>Bold</t></r>...`).
+using FormattedTexts = std::map<std::string, std::string, std::less<>>;
+
 enum class CalcMode : std::uint8_t { Automatic, AutomaticExceptTables, Manual };
 
 struct CalcSettings {
@@ -173,6 +177,10 @@ struct Workbook {
     SharedPackageParts package_parts;
     // The cached values of linked workbooks, "[1]Data!A1" (shared, never copied).
     SharedExternalBooks external_books;
+    // Cell texts formatted in parts (bold, colour or font of some words): the
+    // source file's runs, keyed by their plain text, so a save puts them back
+    // wherever a cell still holds that text (shared, never copied).
+    std::shared_ptr<const FormattedTexts> formatted_texts;
     std::optional<std::pair<std::string, std::uint8_t>> source_location;
     // Never saved: the absolute folder of the file the workbook was opened
     // from (none for a new workbook or bytes without a path). Saving into

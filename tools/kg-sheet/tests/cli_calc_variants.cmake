@@ -4,22 +4,22 @@
 # (components/engine/tests/data/variants, scripts/gen-calc-variant-fixtures.py)
 # is read and written by kg-sheet, then opened in Calc through its Python
 # bridge; Calc finds in each what it found in the book it was made from
-# (scripts/calc_variant_compare.py), and the opens name what the save leaves
-# out.
+# (scripts/calc_variant_compare.py), the formatted runs of texts among it,
+# and the opens name what the save leaves out.
 require_calc_bridge("the Calc check of other programs' packages")
 
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/variants")
-set(_runs "cell texts formatted in parts \\(bold, colour or font of some words\\) are kept as plain text on save")
 set(_books variant.ooxml.xlsx variant.xlsx variant.strict.xlsx variant.xlsm)
 set(_reports "")
 foreach(_book IN LISTS _books)
   file(REMOVE "ours.${_book}.xlsx" "ours.${_book}.json")
-  set(_stderr "warning: ${_runs}")
+  # The texts formatted in parts are kept: their open names nothing.
+  set(_stderr "^$")
   if(_book STREQUAL "variant.xlsm")
-    set(_stderr "${_stderr}\nkg-sheet: warning: macros \\(VBA project\\) were removed")
+    set(_stderr "^kg-sheet: warning: macros \\(VBA project\\) were removed\n*$")
   elseif(_book STREQUAL "variant.strict.xlsx")
-    set(_stderr "unmodelled content of a Strict Open XML workbook")
+    set(_stderr "^kg-sheet: warning: unmodelled content of a Strict Open XML workbook[^\n]*\n*$")
   endif()
   expect_run(ARGS convert "${_data}/${_book}" "ours.${_book}.xlsx" EXIT 0 STDOUT "\"sheets\": 3" STDERR "${_stderr}")
   list(APPEND _reports "ours.${_book}.xlsx" "ours.${_book}.json")

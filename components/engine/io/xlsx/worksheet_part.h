@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,6 +56,10 @@ struct WorksheetReadContext {
     std::size_t stream_chunk_bytes = std::size_t{256} << 10;  // see XlsxReadLimits
     std::size_t stream_piece_bytes = std::size_t{1} << 20;
     bool reuse_repeated_formulas = true;  // see XlsxReadLimits
+    // The runs of texts formatted in parts, workbook-wide, and the lock over
+    // them: rows may be read on several threads (may be null: not kept).
+    FormattedTexts* formatted_texts = nullptr;
+    std::mutex* formatted_texts_lock = nullptr;
 };
 
 // The next drawing-object id from the context's workbook-wide counter (1
@@ -102,6 +107,21 @@ private:
     struct Index;
     std::shared_ptr<Index> index_;
 };
+
+// The runs of a string item (`si`, `is`) as a save writes them back: the
+// main namespace's elements by local name, only the run properties the format
+// defines; none for an item without runs or with plain text beside them.
+// Phonetic guides are left out.
+std::optional<std::string> kept_text_runs(const formats::opc::XmlNode& item);
+// Kept runs from a saved workbook, checked before a save writes them: read
+// again as `kept_text_runs` reads them, and none unless they spell `text`.
+std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text);
+// Keeps the runs of a string item spelling `text` when they differ in
+// format; false when they do but cannot be kept (plain text beside them, a
+// text over the longest a cell holds), and the open says so.
+bool keep_formatted_runs(const formats::opc::XmlNode& item, const std::string& text, FormattedTexts& into);
+inline constexpr std::string_view kFormattedRunsLost =
+    "cell texts formatted in parts (bold, colour or font of some words) are kept as plain text on save";
 
 struct CellPictureTable;
 

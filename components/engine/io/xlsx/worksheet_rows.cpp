@@ -91,8 +91,15 @@ Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, cons
                            const CellAttributes& attrs) {
     const std::string_view type = attrs.t.value_or("n");
     if (type == "inlineStr") {
-        if (c.inline_string >= 0)
-            return Value::text(x::shared_string_item_text(row.inline_strings[static_cast<std::size_t>(c.inline_string)]));
+        if (c.inline_string >= 0) {
+            const XmlNode& item = row.inline_strings[static_cast<std::size_t>(c.inline_string)];
+            std::string text = x::shared_string_item_text(item);
+            if (ctx.formatted_texts != nullptr && item.children.size() > 1) {
+                const std::lock_guard lock(*ctx.formatted_texts_lock);
+                if (!keep_formatted_runs(item, text, *ctx.formatted_texts)) warn(out, kFormattedRunsLost);
+            }
+            return Value::text(std::move(text));
+        }
         return c.v.present ? Value::text(x::unescape_ooxml_string(row.text(c.v))) : Value();
     }
     if (!c.v.present) return Value();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "base/ascii_text.h"
@@ -53,10 +54,84 @@ bool has_formatted_runs(const XmlNode& item) {
     return false;
 }
 
+// The run properties a string item's run may hold; anything else (another
+// vocabulary's element, a damaged name) is left out of the kept runs.
+constexpr std::string_view kRunPropertyNames[] = {"rFont", "charset", "family",  "b",      "i",
+                                                  "strike", "outline", "shadow", "condense", "extend",
+                                                  "color", "sz",      "u",       "vertAlign", "scheme"};
+
+// A run as this writer puts it back: elements by their local names (a file
+// may prefix the main namespace), the known run properties with their own
+// attributes, a text's `xml:space`.
+XmlNode kept_run(const XmlNode& run) {
+    XmlNode out = XmlNode::element("r");
+    const auto own_attributes = [](const XmlNode& from, XmlNode& to) {
+        for (const auto& [name, value] : from.attributes)
+            if (name.find(':') == std::string::npos) to.attributes.emplace_back(name, value);
+    };
+    for (const XmlNode* child : run.elements()) {
+        const std::string_view name = x::local_name(child->name);
+        if (name == "rPr") {
+            XmlNode& props = out.add_child("rPr");
+            for (const XmlNode* p : child->elements()) {
+                const std::string_view pn = x::local_name(p->name);
+                if (std::find(std::begin(kRunPropertyNames), std::end(kRunPropertyNames), pn) ==
+                    std::end(kRunPropertyNames))
+                    continue;
+                own_attributes(*p, props.add_child(std::string(pn)));
+            }
+        } else if (name == "t") {
+            XmlNode& t = out.add_child("t");
+            if (auto space = child->attribute("xml:space")) t.set_attribute("xml:space", std::string(*space));
+            t.children.push_back(XmlNode::text_node(x::xml_text(*child)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> kept_text_runs(const XmlNode& item) {
+    std::string out;
+    for (const XmlNode* child : item.elements()) {
+        const std::string_view name = x::local_name(child->name);
+        if (name == "t") return std::nullopt;  // plain text beside runs: no run to give it
+        if (name != "r") continue;             // phonetic guides and their settings are not kept
+        std::string run = formats::opc::write_xml(kept_run(*child));
+        out.append(run, run.find("<r"));
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text) {
+    formats::opc::XmlLimits limits;
+    limits.max_bytes = markup.size() + 64;
+    limits.max_depth = 8;
+    auto item = formats::opc::parse_xml("<si>" + std::string(markup) + "</si>", limits);
+    if (!item || x::shared_string_item_text(*item) != text) return std::nullopt;
+    return kept_text_runs(*item);
+}
+
+bool keep_formatted_runs(const XmlNode& item, const std::string& text, FormattedTexts& into) {
+    if (!has_formatted_runs(item)) return true;
+    // A text over the longest a cell holds is cut, so no cell holds the text
+    // its runs spell.
+    std::string cut = text;
+    if (cut_cell_text(cut)) return false;
+    auto runs = kept_text_runs(item);
+    if (!runs) return false;
+    into.emplace(text, std::move(*runs));
+    return true;
+}
+
+namespace {
+
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
-                                             x::ImportWarnings& warnings, SpreadsheetFileError* too_large) {
+                                             x::ImportWarnings& warnings, SpreadsheetFileError* too_large,
+                                             FormattedTexts& formatted_texts) {
     std::vector<std::string> out;
-    bool formatted = false;
+    bool lost_runs = false;
     auto bytes = package.read_part(name);
     if (!bytes) {
         *too_large = bytes.error();
@@ -73,13 +148,11 @@ std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const
     stream.on_subtree = [&](XmlNode& item) -> std::string {
         if (x::local_name(item.name) != "si") return "";
         out.push_back(x::shared_string_item_text(item));
-        formatted = formatted || has_formatted_runs(item);
+        if (!keep_formatted_runs(item, out.back(), formatted_texts)) lost_runs = true;
         return "";
     };
     auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
-    if (formatted)
-        x::push_import_warning(warnings, "cell texts formatted in parts (bold, colour or font of some words) are "
-                                         "kept as plain text on save");
+    if (lost_runs) x::push_import_warning(warnings, kFormattedRunsLost);
     if (!root)
         x::push_import_warning_owned(
             warnings, "shared strings are damaged (" +
@@ -388,9 +461,12 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     }
     std::vector<SharedText> shared_strings;
     std::vector<bool> shared_strings_cut;
+    // The runs of texts formatted in parts, from shared and inline strings.
+    auto formatted = std::make_shared<FormattedTexts>();
+    std::mutex formatted_lock;
     if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
         SpreadsheetFileError too_large{FileErrorKind::Invalid, ""};
-        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large)) {
+        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large, *formatted)) {
             // Cut once here, not per cell: the cells share the cut text.
             shared_strings_cut.push_back(cut_cell_text(text));
             shared_strings.push_back(make_shared_text(std::move(text)));
@@ -431,6 +507,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
     context.package = &package;
     context.shared_strings = &shared_strings;
     context.shared_strings_cut = &shared_strings_cut;
+    context.formatted_texts = formatted.get();
+    context.formatted_texts_lock = &formatted_lock;
     context.style_ids = &style_ids;
     context.warnings = &warnings;
     context.cell_pictures = &cell_pictures;
@@ -561,6 +639,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_package(const x::ZipPacka
         x::push_import_warning(warnings, "the workbook has no worksheets; added an empty sheet");
         wb.push_sheet(new_sheet("Sheet1"));
     }
+    if (!formatted->empty()) wb.formatted_texts = std::move(formatted);
     wb.active_sheet = active_tab < positions.size() && positions[active_tab] ? *positions[active_tab] : 0;
 
     std::map<std::string, std::string> chart_names;  // hidden chart data names, lower-cased
@@ -924,7 +1003,14 @@ Result<x::PackageWriter, SpreadsheetFileError> xlsx_package(const Workbook& wb, 
     sst += "<sst xmlns=\"";
     sst += x::kMainNamespace;
     sst += "\" count=\"" + std::to_string(strings.uses) + "\" uniqueCount=\"" + std::to_string(strings.strings.size()) + "\">";
-    for (const auto& s : strings.strings) sst += "<si>" + x::write_text_element(s) + "</si>";
+    for (const auto& s : strings.strings) {
+        // A text formatted in parts gets its runs back, wherever a cell holds it.
+        std::optional<std::string> runs;
+        if (wb.formatted_texts)
+            if (auto found = wb.formatted_texts->find(s); found != wb.formatted_texts->end())
+                runs = checked_text_runs(found->second, s);
+        sst += "<si>" + (runs ? *runs : x::write_text_element(s)) + "</si>";
+    }
     sst += "</sst>";
     pw.add_part("xl/sharedStrings.xml", std::string(x::kSharedStringsContentType), std::move(sst));
     pw.add_relationship("xl/workbook.xml", "sharedStrings", "sharedStrings.xml");
