@@ -116,9 +116,11 @@ std::optional<std::string> checked_text_runs(std::string_view markup, std::strin
 bool keep_formatted_runs(const XmlNode& item, const std::string& text, FormattedTexts& into) {
     if (!has_formatted_runs(item)) return true;
     // A text over the longest a cell holds is cut, so no cell holds the text
-    // its runs spell.
-    std::string cut = text;
-    if (cut_cell_text(cut)) return false;
+    // its runs spell (a copy to ask only where the bytes may be over).
+    if (text.size() > kMaxCellTextChars) {
+        std::string cut = text;
+        if (cut_cell_text(cut)) return false;
+    }
     auto runs = kept_text_runs(item);
     if (!runs) return false;
     into.emplace(text, std::move(*runs));
