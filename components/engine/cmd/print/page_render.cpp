@@ -191,10 +191,11 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const auto general = general_number_text(rec.value.as_number(), static_cast<int>(std::min(digits, 11.0)));
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
-    float width = pdf::standard_text_width(font, text, size);
+    // Measured as drawn: text WinAnsi cannot carry is shaped in its face.
+    float width = pdf::drawn_text_width(face_font, text, size);
     if (!al.wrap && al.shrink && width > avail && width > 0) {
         size = std::max(1.0f, avail * size / width);
-        width = pdf::standard_text_width(font, text, size);
+        width = pdf::drawn_text_width(face_font, text, size);
     }
     if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
         text = repeated_hash(avail, pdf::standard_text_width(font, "#", size));
@@ -217,9 +218,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const int rotation = al.rotation;
     const bool stacked = rotation == 255;
     std::vector<std::string> lines;
-    if (al.wrap && (rotation == 0 || stacked)) lines = wrap_text_lines(text, font, size, std::max(avail, size));
+    if (al.wrap && (rotation == 0 || stacked)) lines = wrap_text_lines(text, face_font, size, std::max(avail, size));
     else if (al.wrap && (rotation == 90 || rotation == -90))
-        lines = wrap_text_lines(text, font, size, std::max(cell.height - 4 * s, size));
+        lines = wrap_text_lines(text, face_font, size, std::max(cell.height - 4 * s, size));
     else if (al.wrap) lines = {text.substr(0, text.find('\n'))};
     else lines = {text};
     const float lh = 1.2f * size;
@@ -409,7 +410,7 @@ void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, floa
     const pdf::PdfTextFont face_font(font, shape.format.font ? std::string_view(*shape.format.font) : std::string_view());
     const pdf::PdfColor color =
         shape.format.text_color ? pdf_color_of(resolve_color(*shape.format.text_color, theme).value_or(Rgb8{})) : kBlack;
-    auto lines = wrap_text_lines(shape.text, font, size, std::max(size, W - 4 * s));
+    auto lines = wrap_text_lines(shape.text, face_font, size, std::max(size, W - 4 * s));
     if (lines.size() > 500) lines.resize(500);
     const bool box = shape.kind == ShapeKind::TextBox;
     const TextAlign h = shape.format.align.value_or(box ? TextAlign::Left : TextAlign::Center);
