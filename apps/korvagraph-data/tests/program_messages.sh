@@ -30,10 +30,7 @@ until_reply '{"method":"command","params":{"command":"ui.toast","params":{}}}' '
 shot messages_toast "$golden_toast"
 # It goes by itself, 2.5 s after it showed (asked every 0.2 s: each request
 # draws a frame).
-for _ in $(seq 1 50); do
-    ask '{"method":"command","params":{"command":"ui.toast","params":{}}}' | holds '"result":null' && break
-    sleep 0.2
-done
+PAUSE=0.2 eventually reply_holds '{"method":"command","params":{"command":"ui.toast","params":{}}}' '"result":null' || true
 ask '{"method":"command","params":{"command":"ui.toast","params":{}}}' | holds '"result":null' || fail "the toast stayed"
 screenshot after_toast
 if cmp -s "$work/after_toast.png" "$work/messages_toast.png"; then fail "the toast stayed"; fi

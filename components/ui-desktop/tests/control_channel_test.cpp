@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/ascii_text.h"
 #include "base/json.h"
@@ -23,6 +24,12 @@ namespace kg::sheet::ui {
 namespace {
 
 constexpr const char* kSecret = "s3cret-of-this-run";
+
+// A file or folder of the temporary folder that is this process's own: runs
+// side by side (other checkouts, other test processes) never share it.
+std::string own_temp_path(const std::string& name) {
+    return ::testing::TempDir() + "/" + name + "-" + std::to_string(::getpid());
+}
 
 // One connection fed from a text, its replies collected; the test's thread
 // plays the window's frame and carries the queued requests out.
@@ -331,7 +338,7 @@ TEST(ControlChannel, AScreenshotWaitsForSlowFramesAndFailsOnlyWithoutAPicture) {
 }
 
 TEST(ControlChannel, SecretFileIsTheOwnersOnly) {
-    const std::string folder = ::testing::TempDir() + "/kg-control-secret";
+    const std::string folder = own_temp_path("kg-control-secret");
     const std::string path = control_secret_path(folder, 4242);
     auto secret = new_control_secret();
     ASSERT_TRUE(secret);
@@ -397,7 +404,7 @@ TEST(ControlChannel, FileCommandsAndTheFileViewWriteAnOpenCellEditFirst) {
         const std::string out = s.serve(with_secret(std::move(request)) + "\n");
         return Json::parse(out.substr(0, out.find('\n')));
     };
-    const std::string pdf = ::testing::TempDir() + "/kg-control-commit-first.pdf";
+    const std::string pdf = own_temp_path("kg-control-commit-first") + ".pdf";
     std::filesystem::remove(pdf);
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "7"}}}});
     const Json exported = ask(Json{{"method", "command"}, {"params", {{"command", "file.exportPdf"}, {"params", {{"path", pdf}}}}}});
@@ -478,7 +485,7 @@ TEST(ControlChannel, EveryListedParameterOfEveryMethodIsTaken) {
                 case ControlParamKind::Flag: params[name] = false; break;
                 case ControlParamKind::Any: params[name] = nullptr; break;
                 case ControlParamKind::Text:
-                    params[name] = name == "path" ? ::testing::TempDir() + "/kg-control-table-" + method : "A1";
+                    params[name] = name == "path" ? own_temp_path("kg-control-table-" + method) : "A1";
                     break;
             }
         }

@@ -81,10 +81,12 @@ struct HostWindow {
         frame();
         last = frame();
     }
-    // Draws frames while the Solver dialog's run solves on its thread (at
-    // most 20 s), then until the window stands still.
+    // Draws frames while the Solver dialog's run solves on its thread, then
+    // until the window stands still. The bound only keeps a broken build
+    // from hanging: a loaded machine may take many seconds for the run.
     void finish_solving() {
-        for (int i = 0; i < 20000 && ui.dialog && ui.dialog->solver_worker; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (ui.dialog && ui.dialog->solver_worker && std::chrono::steady_clock::now() < until) {
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -910,9 +912,12 @@ TEST(WhatIfDialogs, ALongSolveShowsItsProgressAndStopOffersTheBestSoFar) {
     open_long_model();
     w.click("  Solve  ");
     ASSERT_TRUE(w.ui.dialog && w.ui.dialog->solver_worker);
-    // The window keeps drawing: the count of trials grows frame by frame.
+    // The window keeps drawing: the count of trials grows frame by frame
+    // (the bound only keeps a broken build from hanging).
     std::string progress;
-    for (int i = 0; i < 2000 && (progress.empty() || progress.find("\xE2\x80\xA6 0 trial") != std::string::npos); ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((progress.empty() || progress.find("\xE2\x80\xA6 0 trial") != std::string::npos) &&
+           std::chrono::steady_clock::now() < until) {
         w.last = w.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         for (const toolkit::WidgetRecord& r : w.last.output.widgets)

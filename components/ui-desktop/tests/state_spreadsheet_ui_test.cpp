@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
@@ -464,7 +465,7 @@ TEST(SpreadsheetUi, TheWheelOverTheScrollBarScrolls) {
 // it waits for the whole read before it scrolls, so the rows it scrolls
 // onto are never shown before they are read. A pointer move does not wait.
 TEST(SpreadsheetUi, TheWheelOverAWorkbookStillBeingReadWaitsForTheWholeRead) {
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "kg-first-screen-wheel.xlsx";
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / ("kg-first-screen-wheel-" + std::to_string(::getpid()) + ".xlsx");
     {
         std::ofstream out(path, std::ios::binary);
         out << cmdtest::large_list_bytes();

@@ -16,6 +16,19 @@
 namespace kg::platform {
 namespace {
 
+// Asks until `done` holds; false after two minutes. The bound only keeps a
+// broken build from hanging: a loaded machine may take seconds to start a
+// process or to list it.
+template <class F>
+bool eventually(F done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 TEST(RecordingLauncher, NotesRequestsAndRefusesWhenTold) {
     RecordingLauncher launcher;
     const LaunchRequest request{"/opt/x/setup", {"update", "--quiet"}, "/tmp", DETACHED_PROCESS};
@@ -51,12 +64,13 @@ TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {
     // as one word: no shell reads it.
     ASSERT_TRUE(machine_launcher().launch_detached(
         {"/bin/sh", {"-c", "printf '%s|' \"$@\" > args.txt", "sh", "a;b", "$HOME"}, dir.string(), 0}));
+    // The shell writes its line in one write; an empty read is a file made
+    // and not yet written.
     std::string text;
-    for (int i = 0; i < 500 && text.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(eventually([&] {
         std::ifstream in(out);
-        std::getline(in, text);
-    }
+        return std::getline(in, text) && !text.empty();
+    }));
     EXPECT_EQ(text, "a;b|$HOME|");
     EXPECT_EQ(machine_launcher().launch_detached({"relative/setup", {}, "", 0}).error().code, "launch_failed");
     EXPECT_EQ(machine_launcher().launch_detached({(dir / "missing").string(), {}, "", 0}).error().code,
@@ -91,10 +105,7 @@ TEST(RunningPrograms, AnEndedProcessIsGoneBeforeItIsCollected) {
         ::prctl(PR_SET_NAME, name.c_str());
         for (;;) ::pause();
     }
-    // The bound only keeps a broken build from hanging.
-    bool seen = false;
-    for (int i = 0; i < 10000 && !(seen = listed()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(eventually(listed));
     EXPECT_EQ(end_programs_named(name + ".exe", false), 1);
     siginfo_t info{};
     ASSERT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);  // ended, not collected

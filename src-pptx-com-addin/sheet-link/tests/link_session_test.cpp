@@ -73,14 +73,16 @@ private:
 };
 
 // Waits for a condition the program's lines bring about; the bound only
-// keeps a broken build from hanging.
+// keeps a broken build from hanging (a loaded machine may take many seconds
+// to start the sanitized stand-in program).
 template <class F>
 bool eventually(F done) {
-    for (int i = 0; i < 20000; ++i) {
-        if (done()) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
 }
 
 class SheetLink : public testing::NativeDeck {

@@ -132,20 +132,19 @@ TEST(ClientRestart, MachineControlEndsAStandInProcess) {
     ::chmod(program.c_str(), 0755);
     ASSERT_TRUE(platform::machine_launcher().launch_detached({program.string(), {"60"}, "", 0}).ok());
     ClientProcessControl& control = machine_client_control();
-    // The bounds only keep a broken build from hanging.
-    bool seen = false;
-    for (int i = 0; i < 500 && !seen; ++i) {
-        seen = control.is_process_running(name + ".exe");
-        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(seen);
+    // The bound only keeps a broken build from hanging: a loaded machine may
+    // take seconds to start the process or to end it.
+    const auto eventually = [](auto done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
+    ASSERT_TRUE(eventually([&] { return control.is_process_running(name + ".exe"); }));
     control.end_process(name + ".exe", false);
-    bool gone = false;
-    for (int i = 0; i < 500 && !gone; ++i) {
-        gone = !control.is_process_running(name + ".exe");
-        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(eventually([&] { return !control.is_process_running(name + ".exe"); }));
 }
 
 // Packages come from the platform's catalog: none on Linux, the test's own

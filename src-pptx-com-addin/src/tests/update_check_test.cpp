@@ -265,7 +265,10 @@ TEST_F(UpdateCheckTest, TheRelaunchStartsTheProgramOnlyOnceTheProcessEnded) {
     EXPECT_FALSE(std::filesystem::exists(mark)) << "started while the process still ran";
     ::kill(stand_in, SIGTERM);
     ::waitpid(stand_in, nullptr, 0);
-    for (int i = 0; i < 300 && !std::filesystem::exists(mark); ++i)
+    // The bound only keeps a broken build from hanging: the script looks for
+    // the ended process once a second, and a loaded machine may be slower.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!std::filesystem::exists(mark) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(std::filesystem::exists(mark));
 }
