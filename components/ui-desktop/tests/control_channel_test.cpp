@@ -9,10 +9,10 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/ascii_text.h"
 #include "base/json.h"
+#include "base/test_waits.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/model/display/cell_text.h"
 #include "components/ui-desktop/control/control_requests.h"
@@ -25,11 +25,8 @@ namespace {
 
 constexpr const char* kSecret = "s3cret-of-this-run";
 
-// A file or folder of the temporary folder that is this process's own: runs
-// side by side (other checkouts, other test processes) never share it.
-std::string own_temp_path(const std::string& name) {
-    return ::testing::TempDir() + "/" + name + "-" + std::to_string(::getpid());
-}
+// A file or folder of the temporary folder that is this process's own.
+std::string own_temp_path(const std::string& name) { return ::testing::TempDir() + "/" + test_waits::own_temp_name(name); }
 
 // One connection fed from a text, its replies collected; the test's thread
 // plays the window's frame and carries the queued requests out.
@@ -404,7 +401,7 @@ TEST(ControlChannel, FileCommandsAndTheFileViewWriteAnOpenCellEditFirst) {
         const std::string out = s.serve(with_secret(std::move(request)) + "\n");
         return Json::parse(out.substr(0, out.find('\n')));
     };
-    const std::string pdf = own_temp_path("kg-control-commit-first") + ".pdf";
+    const std::string pdf = own_temp_path("kg-control-commit-first.pdf");
     std::filesystem::remove(pdf);
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "7"}}}});
     const Json exported = ask(Json{{"method", "command"}, {"params", {{"command", "file.exportPdf"}, {"params", {{"path", pdf}}}}}});

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/test_waits.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/style_from_json.h"
 #include "components/engine/lib/execute.h"
@@ -85,11 +86,11 @@ struct HostWindow {
     // until the window stands still. The bound only keeps a broken build
     // from hanging: a loaded machine may take many seconds for the run.
     void finish_solving() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (ui.dialog && ui.dialog->solver_worker && std::chrono::steady_clock::now() < until) {
+        (void)test_waits::eventually([&] {
+            if (!ui.dialog || !ui.dialog->solver_worker) return true;
             frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return false;
+        }, std::chrono::milliseconds(1));
         frame();
         frame();
         last = frame();
@@ -915,14 +916,12 @@ TEST(WhatIfDialogs, ALongSolveShowsItsProgressAndStopOffersTheBestSoFar) {
     // The window keeps drawing: the count of trials grows frame by frame
     // (the bound only keeps a broken build from hanging).
     std::string progress;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while ((progress.empty() || progress.find("\xE2\x80\xA6 0 trial") != std::string::npos) &&
-           std::chrono::steady_clock::now() < until) {
+    (void)test_waits::eventually([&] {
         w.last = w.frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         for (const toolkit::WidgetRecord& r : w.last.output.widgets)
             if (r.info && r.info->label.starts_with("Solving")) progress = r.info->label;
-    }
+        return !progress.empty() && progress.find("\xE2\x80\xA6 0 trial") == std::string::npos;
+    });
     EXPECT_TRUE(progress.ends_with(" trial solutions")) << progress;
     EXPECT_EQ(cell_input(w.ui, "A1"), "1");  // nothing written while solving
     w.click(" Stop ");

@@ -1,5 +1,6 @@
 #include "platform/process/process.h"
 #include "platform/process/packages.h"
+#include "base/test_waits.h"
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -16,18 +17,7 @@
 namespace kg::platform {
 namespace {
 
-// Asks until `done` holds; false after two minutes. The bound only keeps a
-// broken build from hanging: a loaded machine may take seconds to start a
-// process or to list it.
-template <class F>
-bool eventually(F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using test_waits::eventually;
 
 TEST(RecordingLauncher, NotesRequestsAndRefusesWhenTold) {
     RecordingLauncher launcher;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/test_waits.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
@@ -72,18 +73,8 @@ private:
     mutable bool held_ = false;
 };
 
-// Waits for a condition the program's lines bring about; the bound only
-// keeps a broken build from hanging (a loaded machine may take many seconds
-// to start the sanitized stand-in program).
-template <class F>
-bool eventually(F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+// Waits for a condition the program's lines bring about.
+using test_waits::eventually;
 
 class SheetLink : public testing::NativeDeck {
 protected:

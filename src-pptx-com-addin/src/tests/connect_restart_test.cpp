@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "base/test_waits.h"
 #include "components/kg-mcp-connect/client_config.h"
 #include "components/kg-mcp-connect/client_status.h"
 #include "components/kg-mcp-connect/config_paths.h"
@@ -132,19 +133,11 @@ TEST(ClientRestart, MachineControlEndsAStandInProcess) {
     ::chmod(program.c_str(), 0755);
     ASSERT_TRUE(platform::machine_launcher().launch_detached({program.string(), {"60"}, "", 0}).ok());
     ClientProcessControl& control = machine_client_control();
-    // The bound only keeps a broken build from hanging: a loaded machine may
-    // take seconds to start the process or to end it.
-    const auto eventually = [](auto done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    };
-    ASSERT_TRUE(eventually([&] { return control.is_process_running(name + ".exe"); }));
+    // A loaded machine may take seconds to start the process or to end it.
+    constexpr std::chrono::milliseconds kPause{20};
+    ASSERT_TRUE(test_waits::eventually([&] { return control.is_process_running(name + ".exe"); }, kPause));
     control.end_process(name + ".exe", false);
-    EXPECT_TRUE(eventually([&] { return !control.is_process_running(name + ".exe"); }));
+    EXPECT_TRUE(test_waits::eventually([&] { return !control.is_process_running(name + ".exe"); }, kPause));
 }
 
 // Packages come from the platform's catalog: none on Linux, the test's own
