@@ -18,6 +18,7 @@
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/model/display/cell_text.h"
+#include "components/model/workbook/cell_picture_limits.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -38,7 +39,6 @@ constexpr pdf::PdfColor kHeadingLine = pdf::pdf_rgb(0xA0, 0xA0, 0xA0);
 constexpr pdf::PdfColor kHeadingText = pdf::pdf_rgb(0x40, 0x40, 0x40);
 constexpr std::uint64_t kAllPositionsBelow = 60'001;
 constexpr double kMaxNeighbourReach = 20'000;
-constexpr std::size_t kMaxPictureBytes = 16'777'216;
 
 float grid_width(float scale) { return std::min(0.5f, std::max(0.1f, 0.35f * scale)); }
 
@@ -101,8 +101,8 @@ std::uint32_t target_pixels(float points) {
 void draw_cell_picture(pdf::PdfPage& page, const CellPicture& picture, const PageRect& cell, float s) {
     const float bx = cell.x + 2 * s, by = cell.y + 2 * s;
     const float bw = cell.width - 4 * s, bh = cell.height - 4 * s;
-    if (!(bw > 0) || !(bh > 0) || picture.data.size() > kMaxPictureBytes) return;
-    const auto pixels = picture_pixels(picture.data, 16'000'000, 8192, target_pixels(bw), target_pixels(bh));
+    if (!(bw > 0) || !(bh > 0) || picture.data.size() > kCellPictureMaxBytes) return;
+    const auto pixels = picture_pixels(picture.data, kCellPictureMaxPixels, static_cast<int>(kCellPictureMaxSide), target_pixels(bw), target_pixels(bh));
     if (!pixels) return;
     const float k = std::min(bw / static_cast<float>(pixels->width), bh / static_cast<float>(pixels->height));
     // The drawn size keeps the picture's own aspect ratio inside the box.
