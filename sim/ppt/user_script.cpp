@@ -101,10 +101,14 @@ bool reply_holds(const Json& reply, const Json& holds) {
 // does not wait for the end of the settle before it can start.
 // With "until" ({"method", optional "request", "holds"}) the settle ends as
 // soon as that automation call's reply holds what is asked (a state to wait
-// for, not a time to guess) and answers whether it did and the last reply.
+// for, not a time to guess) and answers whether it did and the last reply;
+// its time, up to 300 s, only ends a wait on a program that hangs (a loaded
+// machine may take tens of seconds to start the sanitized program).
+constexpr double kSettleMaxMs = 10000;
+constexpr double kSettleUntilMaxMs = 300000;
 Result<Json> run_settle(UserSession& s, const Json& f) {
-    const double ms = std::clamp(f.at("ms").get<double>(), 0.0, 10000.0);
     const Json* until = f.contains("until") ? &f.at("until") : nullptr;
+    const double ms = std::clamp(f.at("ms").get<double>(), 0.0, until ? kSettleUntilMaxMs : kSettleMaxMs);
     if (until) {
         if (!until->is_object() || !until->contains("method") || !(*until)["method"].is_string() ||
             !until->contains("holds") || !(*until)["holds"].is_object())

@@ -240,9 +240,10 @@ TEST(CoreRepaint, RequestsFromAnotherThreadReachTheWindow) {
     handle.request_repaint_after(0.2);
     EXPECT_EQ(w.frame().repaint_after, 0.2);
     EXPECT_EQ(w.frame().repaint_after, std::nullopt);
-    // A waiting window wakes up when asked.
+    // A waiting window wakes up when asked (the bound only keeps a broken
+    // build from hanging: the wait ends when the other thread asks).
     std::thread waker([&] { w.ctx().request_repaint_after(1); });
-    EXPECT_TRUE(handle.wait_for(10));
+    EXPECT_TRUE(handle.wait_for(120));
     waker.join();
     EXPECT_EQ(handle.take(), 1.0);
     EXPECT_FALSE(handle.wait_for(0.01));

@@ -3,7 +3,9 @@
 # taken away on exit with the program, settings and logs inside it, `fail`,
 # `ask` (one request line, its reply line on stdout; status 0 for a reply
 # that is "ok"), `ask_once` (the same through a client of its own, its exit
-# code kept), `wait_for REQUEST PATTERN` (asks until the reply matches),
+# code kept), `eventually COMMAND...` (runs the command until it succeeds;
+# `not COMMAND...` turns its status round),
+# `wait_for REQUEST PATTERN` (asks until the reply matches),
 # `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT), `shot
 # NAME GOLDEN` (a screenshot compared with its reviewed picture, written
 # over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
@@ -31,6 +33,22 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=inf
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LANGUAGE LC_ALL LC_MESSAGES DISPLAY WAYLAND_DISPLAY \
     DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
+# Every wait on the program's state is a wait on that state, asked again
+# and again; the time limit only ends a session whose program hangs. It is
+# long: under a loaded machine the sanitized program takes many seconds for
+# what takes a frame, and a wait's time never decides a pass.
+wait_limit=${KG_WAIT_LIMIT_SECONDS:-90}
+# Runs the command (with its arguments) until it succeeds, PAUSE seconds
+# (0.05 unless set) between tries; false once wait_limit seconds have passed.
+eventually() {
+    local end=$((SECONDS + wait_limit))
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep "${PAUSE:-0.05}"
+    done
+}
+# The command's status turned round (`eventually not CMD` waits for CMD to fail).
+not() { ! "$@"; }
 ask_once() { printf '%s\n' "$1" | "$client" control "$port" 2>>"$work/client.txt"; }
 # One client for each run of the program: `kg-sheet control` reads the
 # request lines from a pipe and writes each reply line to another, on one
@@ -90,13 +108,10 @@ quit_program() {
     ask '{"method":"app.quit","params":{"force":true}}' >/dev/null || true
     program_ends "quit"
 }
-# Waits (up to 30 s) for the program to end; fails unless it ends with 0.
+# Waits for the program to end; fails unless it ends with 0.
+gone() { ! kill -0 "$1" 2>/dev/null; }
 program_ends() {
-    for _ in $(seq 1 300); do
-        kill -0 $pid 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 $pid 2>/dev/null && fail "the program did not end after $1"
+    eventually gone $pid || fail "the program did not end after $1"
     local rc=0
     wait $pid || rc=$?
     pid=
@@ -104,15 +119,10 @@ program_ends() {
     [ $rc -eq 0 ] || fail "exit code $rc after $1"
 }
 
-# Asks again (up to 20 s) until the reply holds the pattern; false if it never does.
+# Asks again until the reply holds the pattern; false if it never does.
 # A request on the run's client costs a frame or so: the asks come close.
-wait_for() {
-    for _ in $(seq 1 600); do
-        ask "$1" | holds "$2" && return 0
-        sleep 0.03
-    done
-    return 1
-}
+reply_holds() { ask "$1" | holds "${@:2}"; }
+wait_for() { PAUSE=0.03 eventually reply_holds "$1" "$2"; }
 
 # Waits until the window has drawn N more frames (3 unless given): what a
 # request started (a page shown, a menu opened) is drawn, then placed where
@@ -133,14 +143,8 @@ settle() {
 }
 
 # Waits until the reply to the request matches (synthetic input takes a
-# frame or more; up to 15 s on a loaded machine).
-until_reply() {
-    for _ in $(seq 1 300); do
-        ask "$1" | holds -E "$2" && return 0
-        sleep 0.05
-    done
-    fail "$3: $(ask "$1")"
-}
+# frame or more, many seconds on a loaded machine).
+until_reply() { eventually reply_holds "$1" -E "$2" || fail "$3: $(ask "$1")"; }
 
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
@@ -169,6 +173,12 @@ click_widget() {
     ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
 }
 
+# Whether the program has painted its first frame; fails the session once it has ended.
+started() {
+    grep -q "first frame painted" "$work/err.txt" 2>/dev/null && return 0
+    kill -0 $pid 2>/dev/null || fail "the program ended"
+    return 1
+}
 # Port 0: the system picks a free port, which the log names.
 start_program() {
     # The last run's client goes before the program starts (which would
@@ -179,11 +189,7 @@ start_program() {
     : >"$work/err.txt"
     "$program" --control 0 "$@" >"$work/out.txt" 2>"$work/err.txt" &
     pid=$!
-    for _ in $(seq 1 400); do
-        grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
-        kill -0 $pid 2>/dev/null || fail "the program ended"
-        sleep 0.05
-    done
+    eventually started || fail "the program painted no first frame"
     port=$(grep -o "control channel listening on 127.0.0.1:[0-9]*" "$work/err.txt" | grep -o "[0-9]*$") || fail "no listening line"
     open_client
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/test_waits.h"
 #include "apps/korvagraph-data/pptx_host/chart_sheet.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "apps/korvagraph-data/pptx_host/cond_format_link.h"
@@ -784,13 +785,10 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     EXPECT_EQ(pw::GetOwner(window), second_frame);
     // Shown for a chart, the window hides while its owner is minimised and
     // comes back with it; the chart stays open.
+    // A loaded machine under the sanitizers may take seconds to paint a frame.
     const auto shows = [&](bool shown) {
-        // The bound only keeps a broken build from hanging: a loaded
-        // machine under the sanitizers may take seconds to paint a frame.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (pw::IsWindowVisible(window) != shown && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return pw::IsWindowVisible(window) == shown;
+        return test_waits::eventually([&] { return pw::IsWindowVisible(window) == shown; },
+                                      std::chrono::milliseconds(10));
     };
     EXPECT_TRUE((*in)->write_all(
         R"({"v":4,"type":"open","chartRef":"c1","title":"T","document":{"chartType":"bar","seriesData":[["","Q1"],["North",1]]}})"
@@ -808,13 +806,10 @@ TEST(PptxHostProgram, EndsWhenTheAddinsSideGoesAway) {
     // The add-in's process ends: the system closes its ends of the pipes.
     (*in)->close();
     (*out)->close();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
     pid_t ended = 0;
-    while (ended == 0 && std::chrono::steady_clock::now() < until) {
-        ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    (void)test_waits::eventually([&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; },
+                                 std::chrono::milliseconds(20));
     if (ended == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
     ASSERT_EQ(ended, child) << "still running 120 s after its pipes closed";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

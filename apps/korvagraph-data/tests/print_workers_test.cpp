@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/test_waits.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -28,17 +30,13 @@ public:
     }
 };
 
-// Until the receiver is no longer pending. The bound only keeps a broken
-// build from hanging; a loaded machine may take seconds to run the worker.
+// Until the receiver is no longer pending (a loaded machine may take
+// seconds to run the worker).
 template <class R, class T>
 typename R::State wait_for(R& receiver, std::optional<T>& out) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < until) {
-        const auto state = receiver.try_receive(out);
-        if (state != R::State::Pending) return state;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return receiver.try_receive(out);
+    auto state = R::State::Pending;
+    (void)test_waits::eventually([&] { return (state = receiver.try_receive(out)) != R::State::Pending; });
+    return state;
 }
 
 TEST(PrintWorkers, TheJobOfTheChosenSettings) {

@@ -16,19 +16,16 @@ set -euo pipefail
 program=$1 client=$2 compare=$3 root=$4 golden=$5
 . "$(dirname "$0")/control_session.sh"
 # The full name of the open dialog's first widget whose name starts so,
-# once the last frame shows it (up to 20 s).
-widget_named() {
-    for _ in $(seq 1 200); do
-        ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+# once the last frame shows it.
+widget_named_now() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
 import json, sys
 d = json.load(sys.stdin)["result"]["dialog"]
 names = [w for w in (d["widgets"] if d else []) if w.startswith(sys.argv[1])]
-print(names[0] if names else "")
-sys.exit(0 if names else 1)' "$1" && return 0
-        sleep 0.1
-    done
-    return 1
+if names: print(names[0])
+sys.exit(0 if names else 1)' "$1"
 }
+widget_named() { PAUSE=0.1 eventually widget_named_now "$1"; }
 click() {
     local name
     name=$(widget_named "$1") || fail "the dialog shows no '$1'"
@@ -212,7 +209,7 @@ shot dialog_save_copy
 set_field path "\"$work/copy.csv\""
 click '   OK   '
 closed "Save a Copy"
-for _ in $(seq 1 50); do [ -s "$work/copy.csv" ] && break; sleep 0.1; done
+eventually test -s "$work/copy.csv" || true
 head -1 "$work/copy.csv" | holds '^x,y' || fail "the copy: $(head -2 "$work/copy.csv" 2>/dev/null)"
 
 # The workbook's statistics as the query answered; the pick list of the

@@ -21,7 +21,7 @@ secret_file=$(grep -o "control channel secret in .*" "$work/err.txt" | sed 's/co
 # 1. A request without the secret is refused and the connection closed.
 exec 3<>"/dev/tcp/127.0.0.1/$port"
 printf '{"method":"command","params":{"command":"cell.set","params":{"cell":"A1","input":"x"}}}\n' >&3
-read -r -t 10 refused <&3 || true
+read -r -t "$wait_limit" refused <&3 || true
 exec 3<&- 3>&-
 case $refused in *'missing or wrong `secret`'*) ;; *) fail "no-secret reply: $refused" ;; esac
 ask '{"method":"cell.get","params":{"cell":"A1"}}' | holds '"input":"Region"' || fail "A1 changed without the secret"

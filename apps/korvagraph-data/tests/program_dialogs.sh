@@ -18,14 +18,8 @@ import json, sys
 d = json.load(sys.stdin)["result"]["dialog"]
 sys.exit(0 if d and any(w.startswith(sys.argv[1]) for w in d["widgets"]) else 1)' "$1"
 }
-# Waits (up to 20 s) until the open dialog shows a widget whose name starts so.
-wait_shows() {
-    for _ in $(seq 1 200); do
-        shows "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Waits until the open dialog shows a widget whose name starts so.
+wait_shows() { PAUSE=0.1 eventually shows "$1"; }
 click() {
     wait_shows "$1" || fail "the dialog shows no '$1'"
     ask "{\"method\":\"ui.dialog.click\",\"params\":{\"name\":\"$1\"}}" >/dev/null || fail "click $1"
@@ -229,10 +223,8 @@ ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
 settle
 click Delete
 wait_for '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' '"result":\[[^]]*\]' || fail "no names listed"
-for _ in $(seq 1 100); do
-    ask '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' | holds '"scope":"Sheet2"' || break
-    sleep 0.05
-done
+eventually not reply_holds '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' '"scope":"Sheet2"' ||
+    true
 ask '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' >"$work/names.txt"
 holds '"scope":"Sheet2"' "$work/names.txt" && fail "Delete kept Sheet2's Target: $(cat "$work/names.txt")"
 holds '"name":"Target"' "$work/names.txt" || fail "Delete took the workbook's Target too: $(cat "$work/names.txt")"
@@ -293,7 +285,7 @@ ask '{"method":"ui.dialog.confirm"}' | holds '"dialog":null' || fail "Insert Hyp
 ask '{"method":"cell.get","params":{"cell":"L1"}}' | holds 'https://example.com/page' || fail "L1 has no link: $(ask '{"method":"cell.get","params":{"cell":"L1"}}')"
 dialog '{"name":"openLink","url":"https://example.com/page"}'
 ask '{"method":"ui.dialog.confirm"}' | holds '"dialog":null' || fail "Open Hyperlink did not close"
-for _ in $(seq 1 100); do grep -qx 'https://example.com/page' "$work/opened.txt" 2>/dev/null && break; sleep 0.1; done
+PAUSE=0.1 eventually grep -qx 'https://example.com/page' "$work/opened.txt" 2>/dev/null || true
 grep -qx 'https://example.com/page' "$work/opened.txt" 2>/dev/null || fail "the address did not reach the link opener"
 dialog '{"name":"openLink","url":"file:///etc/passwd"}'
 rc=0; ask '{"method":"ui.dialog.confirm"}' >"$work/reply.txt" || rc=$?

@@ -40,10 +40,7 @@ for n in 2 1; do
     ask '{"method":"ui.inspect"}' | holds -F "Undo Typing \\\"$n\\\" in A$n" || fail "the undo list has no entry for A$n"
 done
 ask '{"method":"ui.key","params":{"key":"Escape"}}' >/dev/null
-for _ in $(seq 1 300); do
-    ask '{"method":"ui.inspect"}' | holds -F 'Undo Typing' || break
-    sleep 0.05
-done
+eventually not reply_holds '{"method":"ui.inspect"}' -F 'Undo Typing' || true
 ask '{"method":"ui.inspect"}' | holds -F 'Undo Typing' && fail "Escape left the undo list open"
 
 # 2. =SUM(A1:A3) typed into the formula bar.
@@ -161,13 +158,8 @@ name_box() {
 import json, sys
 print([w.get("value") for w in json.load(sys.stdin)["result"] if w.get("name") == "Name box"][0])'
 }
-until_name_box() {
-    for _ in $(seq 1 300); do
-        [ "$(name_box)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "the name box $2: $(name_box)"
-}
+name_box_is() { [ "$(name_box)" = "$1" ]; }
+until_name_box() { eventually name_box_is "$1" || fail "the name box $2: $(name_box)"; }
 d4=$(ask '{"method":"ui.cell.click","params":{"cell":"D4"}}' | /usr/bin/python3 -c '
 import json, sys
 r = json.load(sys.stdin)["result"]; print(r["x"], r["y"])')

@@ -24,13 +24,8 @@ key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"${2:+,$2}}}" >/dev
 typed() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
 click_at() { ask "{\"method\":\"ui.click\",\"params\":{$1${2:+,$2}}}" >/dev/null; }
 input_of() { ask "{\"method\":\"cell.get\",\"params\":{\"cell\":\"$1\"}}" | /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin)['result']['input'])"; }
-until_input() {
-    for _ in $(seq 1 300); do
-        [ "$(input_of "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    fail "$3: $1 holds \"$(input_of "$1")\", not \"$2\""
-}
+input_is() { [ "$(input_of "$1")" = "$2" ]; }
+until_input() { eventually input_is "$1" "$2" || fail "$3: $1 holds \"$(input_of "$1")\", not \"$2\""; }
 # The centre of the text field of the last frame named NAME (a label may
 # carry the same name).
 field_at() {
@@ -409,16 +404,15 @@ tab_rename)
         local entry
         # The menu is drawn, then placed.
         settle
-        for _ in $(seq 1 100); do
+        rename_entry() {
             entry=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
 import json, sys
 for w in json.load(sys.stdin)['result']:
     if w.get('name') == 'Rename' and w.get('role') == 'menu_item':
         r = w['rect']; print('\"x\":%s,\"y\":%s' % ((r[0] + r[2]) / 2, (r[1] + r[3]) / 2)); break")
-            [ -n "$entry" ] && break
-            sleep 0.05
-        done
-        [ -n "$entry" ] || fail "the tab menu has no Rename"
+            [ -n "$entry" ]
+        }
+        eventually rename_entry || fail "the tab menu has no Rename"
         click_at "$entry"
         until_reply '{"method":"ui.inspect"}' '"tabRename":"' "Rename did not rename the tab"
         key A '"ctrl":true'

@@ -107,7 +107,7 @@ EOF
 "$portal" "$work/answers.jsonl" "$work/calls.jsonl" >"$work/portal_out" 2>&1 &
 portal_pid=$!
 session_children=$portal_pid
-for _ in $(seq 1 200); do grep -q '^bus ' "$work/portal_out" && break; sleep 0.05; done
+eventually grep -q '^bus ' "$work/portal_out" || true
 bus=$(sed -n 's/^bus //p' "$work/portal_out")
 [ -n "$bus" ] || fail "the stand-in portal did not start: $(cat "$work/portal_out")"
 DBUS_SESSION_BUS_ADDRESS=$bus HOME=$home start_program

@@ -27,15 +27,11 @@ if len(found) > index:
     print((l + r) / 2, (t + b) / 2)
 ' "$@"
 }
-# Clicks it once it shows (up to 15 s: a page drawn a frame or more later).
+# Clicks it once it shows (a page is drawn a frame or more later).
 click_widget() {
     local at=
-    for _ in $(seq 1 150); do
-        at=$(widget_at "$@")
-        [ -n "$at" ] && break
-        sleep 0.1
-    done
-    [ -n "$at" ] || fail "no widget named $1"
+    widget_shown() { at=$(widget_at "$@") && [ -n "$at" ]; }
+    PAUSE=0.1 eventually widget_shown "$@" || fail "no widget named $1"
     set -- $at
     call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"
     settle
@@ -61,15 +57,9 @@ close_to_prompt() {
     wait_for '{"method":"ui.inspect"}' '"Don.t Save"' || fail "no save-changes prompt"
     settle
 }
-# Waits (up to 20 s) for a file the window writes in one of its frames (and
-# for that frame to end).
-wait_file() {
-    for _ in $(seq 1 200); do
-        [ -s "$1" ] && { settle 1; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+# Waits for a file the window writes in one of its frames (and for that
+# frame to end).
+wait_file() { PAUSE=0.1 eventually test -s "$1" && settle 1; }
 
 start_program --sample sales
 
@@ -250,7 +240,8 @@ downloaded() { ls "$work/downloads" 2>/dev/null | grep -c "$1" || true; }
 for n in 1 2; do
     page export
     click_widget "CSV (Comma delimited)"
-    for _ in $(seq 1 200); do [ "$(downloaded '\.csv$')" = $n ] && break; sleep 0.1; done
+    csv_downloads() { [ "$(downloaded '\.csv$')" = "$1" ]; }
+    PAUSE=0.1 eventually csv_downloads $n || true
     [ "$(downloaded '\.csv$')" = $n ] || fail "CSV download $n: $(ls "$work/downloads" 2>&1)"
 done
 holds '^North,' "$work/downloads/Quarterly Sales Dashboard.csv" || fail "the downloaded CSV: $(ls "$work/downloads")"

@@ -112,11 +112,8 @@ ask '{"method":"ui.inspect"}' | holds '"ribbonCollapsed":false' || fail "selecti
 # a synthetic one does not).
 before=$(inspect_field '["windowPosition"]')
 ask '{"method":"ui.drag","params":{"x":700,"y":19,"toX":760,"toY":49,"steps":1}}' >/dev/null
-for _ in $(seq 1 50); do
-    after=$(inspect_field '["windowPosition"]')
-    [ "$after" != "$before" ] && break
-    sleep 0.1
-done
+window_moved() { after=$(inspect_field '["windowPosition"]') && [ "$after" != "$before" ]; }
+PAUSE=0.1 eventually window_moved || true
 /usr/bin/python3 - "$before" "$after" <<'PY' || fail "the window moved from $before to $after, not by (60, 30)"
 import json, sys
 b, a = json.loads(sys.argv[1]), json.loads(sys.argv[2])
@@ -258,16 +255,15 @@ until_reply '{"method":"engine.journal","params":{}}' '"chart.formatSelection","
 click_widget "Chart Title"
 until_reply '{"method":"ui.inspect"}' '"name":"Chart Type"' "inspect"
 # Asked again until the opened section's field is drawn.
-for _ in $(seq 1 50); do
+title_field_shown() {
     title_field=$(ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "
 import json, sys
 ws = json.load(sys.stdin)['result']['widgets']
 top = next(w['rect'][3] for w in ws if w.get('name') == 'Chart Title')
 l, t, r, b = min((w['rect'] for w in ws if w['role'] == 'text_edit' and w['rect'][1] >= top), key=lambda q: q[1])
-print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" 2>/dev/null) && break
-    sleep 0.1
-done
-[ -n "$title_field" ] || fail "no title field"
+print('\"x\":%s,\"y\":%s' % ((l + r) / 2, (t + b) / 2))" 2>/dev/null)
+}
+PAUSE=0.1 eventually title_field_shown || fail "no title field"
 ask "{\"method\":\"ui.click\",\"params\":{$title_field}}" >/dev/null
 until_reply '{"method":"ui.inspect"}' '"role":"text_edit","state":\{"enabled":true,"focused":true' "the click left the title field without the focus"
 # The chart is titled by its series: Ctrl+A selects that title, the typing replaces it.

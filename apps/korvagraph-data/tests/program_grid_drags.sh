@@ -71,11 +71,8 @@ undo_redo "the chart's move"
 read -r moved x y cw ch < <(chart)
 mark
 drag "$(calc "$x + $cw - 2")" "$(calc "$y + $ch - 2")" "$(calc "$x + $cw - 2 + 90")" "$(calc "$y + $ch - 2 + 45")"
-for _ in $(seq 1 200); do
-    read -r resized _ _ nw _ < <(chart)
-    [ "$nw" != "$cw" ] && break
-    sleep 0.05
-done
+chart_resized() { read -r resized _ _ nw _ < <(chart); [ "$nw" != "$cw" ]; }
+eventually chart_resized || true
 [ "$nw" != "$cw" ] || fail "the corner drag did not resize the chart"
 [ "$resized" = "$moved" ] || fail "the resize moved the chart from $moved to $resized"
 undo_redo "the chart's resize"
@@ -195,29 +192,25 @@ tab_menu() {
     local x y entry
     x=$(inspect "['result']['sheetTabs'][$1]['rect'][0] + 20"); y=$(inspect "['result']['sheetTabs'][$1]['rect'][1] + 15")
     ask "{\"method\":\"ui.click\",\"params\":{\"x\":$x,\"y\":$y,\"button\":\"right\"}}" >/dev/null
-    for _ in $(seq 1 100); do
+    menu_entry() {
         entry=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
 import json, sys
 for w in json.load(sys.stdin)['result']:
     if w.get('name') == sys.argv[1] and w.get('role') in ('menu_item', sys.argv[2]) and w['rect'][3] < 900:
         r = w['rect']; print((r[0] + r[2]) / 2, (r[1] + r[3]) / 2); break" "$2" "${3:-menu_item}")
-        [ -n "$entry" ] && break
-        sleep 0.05
-    done
-    [ -n "$entry" ] || fail "the tab menu has no $2 entry"
+        [ -n "$entry" ]
+    }
+    eventually menu_entry "$@" || fail "the tab menu has no $2 entry"
     ask "{\"method\":\"ui.click\",\"params\":{\"x\":${entry% *},\"y\":${entry#* }}}" >/dev/null
 }
 # Waits until the open dialog is of kind $1 and shows its OK button.
-dialog_up() {
-    for _ in $(seq 1 100); do
-        ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
+dialog_shows_ok() {
+    ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c '
 import json, sys
 d = json.load(sys.stdin)["result"]["dialog"]
-sys.exit(0 if d and d["name"] == sys.argv[1] and "   OK   " in d["widgets"] else 1)' "$1" && return 0
-        sleep 0.05
-    done
-    fail "the $1 dialog did not open"
+sys.exit(0 if d and d["name"] == sys.argv[1] and "   OK   " in d["widgets"] else 1)' "$1"
 }
+dialog_up() { eventually dialog_shows_ok "$1" || fail "the $1 dialog did not open"; }
 ok() { ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' | holds '"x":' || fail "OK in $1"; }
 
 # 6. "Sales" renamed "Revenue" through its tab menu (the name is selected
@@ -225,7 +218,8 @@ ok() { ask '{"method":"ui.dialog.click","params":{"name":"   OK   "}}' | holds '
 tab_y=$(inspect "['result']['sheetTabs'][0]['rect'][1] + 15")
 tab_menu 0 Rename
 until_reply '{"method":"ui.inspect"}' '"tabRename":"Sales"' "Rename did not start renaming"
-sleep 0.2
+# The field takes the focus, its name selected, in the frames after.
+settle
 ask '{"method":"ui.text","params":{"text":"Revenue"}}' >/dev/null
 until_reply '{"method":"ui.inspect"}' '"tabRename":"Revenue"' "typing the new name"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
@@ -235,10 +229,7 @@ until_reply '{"method":"ui.inspect"}' '"name":"Revenue"' "the rename"
 # colours and their tints: a tint clicked colours the tab (then undone, the
 # book as it was).
 tab_menu 0 "Tab Color" menu  # a submenu button
-for _ in $(seq 1 100); do
-    ask '{"method":"ui.widgets"}' | holds '"name":"Theme Colors"' && break
-    sleep 0.05
-done
+eventually reply_holds '{"method":"ui.widgets"}' '"name":"Theme Colors"' || true
 settle
 shot grid_tab_color_menu "$golden_tab_color"
 tint=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c "
@@ -298,7 +289,7 @@ import json, sys
 rows = [w["name"] for w in json.load(sys.stdin)["result"] if w["role"] == "button" and w["name"] in ("Notes", "Notes (2)", "Revenue")]
 sys.exit(rows != ["Revenue"])'
 }
-for _ in $(seq 1 150); do listed && break; sleep 0.1; done
+PAUSE=0.1 eventually listed || true
 listed || fail "the filtered sheet list: $(ask '{"method":"ui.widgets"}' | head -c 600)"
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"document.inspect"}' '"activeSheet":2' "the sheet picked from the list"

@@ -7,23 +7,29 @@ program=$1 client=$2 source=$3
 . "$(dirname "$0")/control_session.sh"
 
 # Raw connections to the control channel, for peers without the secret.
-# `flood N SECONDS`: N idle connections held for SECONDS; `long_line BYTES`:
-# one line of BYTES without the secret, answering how the connection ended.
+# `flood N FILE`: N idle connections held until FILE exists (at most
+# wait_limit seconds); `long_line BYTES`: one line of BYTES without the
+# secret, answering how the connection ended.
 peer() {
-    /usr/bin/python3 - "$port" "$@" <<'PY'
-import socket, sys, time
-port, what = int(sys.argv[1]), sys.argv[2]
-def conn():
-    s = socket.create_connection(("127.0.0.1", port), timeout=2)
-    s.settimeout(15)
+    /usr/bin/python3 - "$port" "$wait_limit" "$@" <<'PY'
+import os, socket, sys, time
+port, limit, what = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
+del sys.argv[2]  # the rest as the peer was given them
+# A flood's connection that the full queue does not take in two seconds is
+# left out; the long line's waits only guard against a hang.
+def conn(connect_within=limit):
+    s = socket.create_connection(("127.0.0.1", port), timeout=connect_within)
+    s.settimeout(limit)
     return s
 if what == "flood":
     held = []
     for _ in range(int(sys.argv[3])):
-        try: held.append(conn())
+        try: held.append(conn(2))
         except OSError: pass
     print(len(held), flush=True)
-    time.sleep(float(sys.argv[4]))
+    end = time.monotonic() + limit
+    while not os.path.exists(sys.argv[4]) and time.monotonic() < end:
+        time.sleep(0.05)
 elif what == "long_line":
     s = conn()
     try:
@@ -50,14 +56,14 @@ case $ended in closed|*'missing or wrong `secret`'*) ;; *) fail "a long line wit
 
 # 2. Hundreds of idle connections: the owner's client is still served, and
 # the program still has descriptors for a save.
-peer flood 400 8 >"$work/flood.txt" &
+peer flood 400 "$work/flood.end" >"$work/flood.txt" &
 flood_pid=$!
-until [ -s "$work/flood.txt" ]; do sleep 0.1; done
-reply=$(printf '%s\n' '{"method":"cell.get","params":{"cell":"A1"}}' | timeout 20 "$client" control "$port" 2>&1) ||
+eventually test -s "$work/flood.txt" || fail "the flood did not start"
+reply=$(printf '%s\n' '{"method":"cell.get","params":{"cell":"A1"}}' | timeout "$wait_limit" "$client" control "$port" 2>&1) ||
     fail "the owner's client during a flood: $reply"
 run cell.set '{"cell":"A1","input":"kept"}'
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/flooded.xlsx\"}}" | holds '"ok":true' || fail "save during a flood"
-kill "$flood_pid" 2>/dev/null || true
+touch "$work/flood.end"
 wait "$flood_pid" 2>/dev/null || true
 
 # A paste that reaches past the sheet's edge says what it left out, and a
@@ -202,7 +208,8 @@ unset TMPDIR
 run ui.printSettings '{"refresh":true}'
 until_reply '{"method":"command","params":{"command":"ui.printSettings","params":{}}}' '"printer":"Lab"' "the printers"
 run ui.printSubmit '{"range":"A1:B2"}'
-until [ -s "$work/lp.pid" ]; do kill -0 "$pid" 2>/dev/null || fail "the program ended"; sleep 0.05; done
+spooling() { [ -s "$work/lp.pid" ] || { kill -0 "$pid" 2>/dev/null || fail "the program ended"; false; }; }
+eventually spooling || fail "the spooler did not start"
 ls "$work/tmp" | grep -q '^forge-print-.*\.pdf$' || fail "no job file while the job spools: $(ls "$work/tmp")"
 lp_pid=$(cat "$work/lp.pid")
 quit_program

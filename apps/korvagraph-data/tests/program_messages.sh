@@ -23,17 +23,25 @@ click() { call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"; settl
 
 start_program
 
-# Ctrl+Z with nothing to undo: a toast above the bottom edge, gone after 2.5 s.
-call '{"method":"ui.key","params":{"key":"Z","ctrl":true}}'
-# The key is typed in a later frame than the request's.
-until_reply '{"method":"command","params":{"command":"ui.toast","params":{}}}' '"result":\{"text":"' "no toast"
-shot messages_toast "$golden_toast"
+# Ctrl+Z with nothing to undo: a toast above the bottom edge, gone after 2.5 s
+# of the wall clock. The picture is of a frame that showed it: the toast is
+# still there after the screenshot's answer (it never comes back by itself);
+# a loaded machine whose frames outlast it shows it again.
+toast_shows() { reply_holds '{"method":"command","params":{"command":"ui.toast","params":{}}}' -E '"result":\{"text":"'; }
+toast_pictured() {
+    call '{"method":"ui.key","params":{"key":"Z","ctrl":true}}'
+    # The key is typed in a later frame than the request's.
+    until_reply '{"method":"command","params":{"command":"ui.toast","params":{}}}' '"result":\{"text":"' "no toast"
+    screenshot messages_toast
+    toast_shows
+}
+eventually toast_pictured || fail "no picture while the toast showed"
+if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/messages_toast.png" "$golden_toast"; fi
+"$compare" "$work/messages_toast.png" "$golden_toast" ||
+    { cp "$work/messages_toast.png" "${TMPDIR:-/tmp}/messages_toast.got.png"; fail "messages_toast differs from $golden_toast"; }
 # It goes by itself, 2.5 s after it showed (asked every 0.2 s: each request
 # draws a frame).
-for _ in $(seq 1 50); do
-    ask '{"method":"command","params":{"command":"ui.toast","params":{}}}' | holds '"result":null' && break
-    sleep 0.2
-done
+PAUSE=0.2 eventually reply_holds '{"method":"command","params":{"command":"ui.toast","params":{}}}' '"result":null' || true
 ask '{"method":"command","params":{"command":"ui.toast","params":{}}}' | holds '"result":null' || fail "the toast stayed"
 screenshot after_toast
 if cmp -s "$work/after_toast.png" "$work/messages_toast.png"; then fail "the toast stayed"; fi

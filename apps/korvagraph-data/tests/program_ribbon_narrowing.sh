@@ -21,13 +21,8 @@ on_screen() {
         /usr/bin/python3 -c 'import json,sys; w=float(sys.argv[1]); print(sum(1 for x in json.load(sys.stdin)["result"] if x["rect"][0] >= 0 and x["rect"][2] <= w))' "$2"
 }
 # Asks until a widget NAME shows wholly inside the window of WIDTH.
-until_on_screen() {
-    for _ in $(seq 1 170); do
-        [ "$(on_screen "$1" "$2")" != 0 ] && return 0
-        sleep 0.03
-    done
-    fail "${3:-$1 is not on screen at $2}"
-}
+shown_within() { [ "$(on_screen "$1" "$2")" != 0 ]; }
+until_on_screen() { PAUSE=0.03 eventually shown_within "$1" "$2" || fail "${3:-$1 is not on screen at $2}"; }
 
 start_program
 select_range A1

@@ -21,10 +21,8 @@ slicer() { ask '{"method":"ui.inspect"}' | /usr/bin/python3 -c "import json,sys;
 # units wide: the layout's 26-unit header, 6 of padding, 22-unit buttons 3 apart.
 button() { read -r _ x y w _ < <(slicer); /usr/bin/python3 -c "z=$w/160; print($x + 30, $y + (26 + 6 + $1 * 25 + 11) * z)"; }
 visible() { ask '{"method":"cell.get","params":{"cell":"E1"}}' | /usr/bin/python3 -c "import json,sys; v=json.load(sys.stdin)['result']['value']; print(int(v) if isinstance(v, (int, float)) else v)"; }
-until_visible() {
-    for _ in $(seq 1 200); do [ "$(visible)" = "$1" ] && return 0; sleep 0.05; done
-    fail "$2: $(visible) rows shown, not $1"
-}
+visible_is() { [ "$(visible)" = "$1" ]; }
+until_visible() { eventually visible_is "$1" || fail "$2: $(visible) rows shown, not $1"; }
 click() { ask "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2$3}}" >/dev/null; }
 
 start_program
@@ -65,12 +63,13 @@ before=$(slicer)
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/before.json\"}}" >/dev/null || fail "save before the drags"
 read -r at x y w h <<<"$before"
 ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + 20)"),\"y\":$(/usr/bin/python3 -c "print($y + 6)"),\"toX\":$(/usr/bin/python3 -c "print($x + 220)"),\"toY\":$(/usr/bin/python3 -c "print($y + 86)")}}" >/dev/null
-for _ in $(seq 1 200); do [ "$(slicer)" != "$before" ] && break; sleep 0.05; done
+slicer_is() { [ "$(slicer)" = "$1" ]; }
+eventually not slicer_is "$before" || true
 moved=$(slicer)
 [ "${moved%% *}" != "$at" ] || fail "the drag left the slicer at $at"
 read -r _ x y w h <<<"$moved"
 ask "{\"method\":\"ui.drag\",\"params\":{\"x\":$(/usr/bin/python3 -c "print($x + $w - 2)"),\"y\":$(/usr/bin/python3 -c "print($y + $h - 2)"),\"toX\":$(/usr/bin/python3 -c "print($x + $w + 60)"),\"toY\":$(/usr/bin/python3 -c "print($y + $h + 40)")}}" >/dev/null
-for _ in $(seq 1 200); do [ "$(slicer)" != "$moved" ] && break; sleep 0.05; done
+eventually not slicer_is "$moved" || true
 resized=$(slicer)
 [ "${resized%% *}" = "${moved%% *}" ] || fail "the resize moved the slicer: $moved -> $resized"
 read -r _ _ _ w2 h2 <<<"$resized"
@@ -138,7 +137,7 @@ read -r _ x y w h < <(slicer)
 click "$(/usr/bin/python3 -c "print($x + 20)")" "$(/usr/bin/python3 -c "print($y + 6)")" ""
 until_reply '{"method":"ui.inspect"}' '"selectedChart":[0-9]' "a click on the header did not select the slicer"
 ask '{"method":"ui.key","params":{"key":"Delete"}}' >/dev/null
-for _ in $(seq 1 200); do [ "$(slicer)" = none ] && break; sleep 0.05; done
+eventually slicer_is none || true
 [ "$(slicer)" = none ] || fail "Delete left the slicer"
 [ "$(visible)" = 2 ] || fail "deleting the slicer changed the filter"
 quit_program

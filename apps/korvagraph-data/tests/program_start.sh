@@ -20,11 +20,12 @@ run_until_painted() {
     # the background, and the wait below must not read the last run's lines.
     : >"$work/err.txt"
     "$program" "$@" >"$work/out.txt" 2>"$work/err.txt" &
-    local pid=$!
-    for _ in $(seq 1 400); do
-        # The run's own standard error: the log file may still be the last run's.
-        grep -q "first frame painted" "$work/err.txt" 2>/dev/null && break
-        kill -0 $pid 2>/dev/null || break
+    local pid=$! end=$((SECONDS + 90))
+    # Until it has painted or ended; the time only guards against a hang (a
+    # loaded machine takes many seconds for the sanitized program's start).
+    # The run's own standard error: the log file may still be the last run's.
+    until grep -q "first frame painted" "$work/err.txt" 2>/dev/null || ! kill -0 $pid 2>/dev/null; do
+        ((SECONDS < end)) || break
         sleep 0.05
     done
     kill -TERM $pid 2>/dev/null || true

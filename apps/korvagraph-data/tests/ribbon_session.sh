@@ -18,19 +18,18 @@ resize() {
 
 # The centre of the named widget of the last frame: the first of that name
 # (a ribbon control) or, with "last", the last (an entry of an open menu).
-# Asks again for up to 5 s while the widget is not there yet (input waits
-# for its frame), and until two frames give it the same place (a menu
-# opened is sized on its first frame and placed on the next).
+# Asks again while the widget is not there yet (input waits for its
+# frame), and until two frames give it the same place (a menu opened is
+# sized on its first frame and placed on the next).
 centre_of() {
     local at last=
-    for _ in $(seq 1 170); do
-        if at=$(centre_now "$@" 2>/dev/null); then
-            [ "$at" = "$last" ] && { echo "$at"; return 0; }
-            last=$at
-        fi
-        sleep 0.03
-    done
-    centre_now "$@"
+    centre_kept() {
+        at=$(centre_now "$@" 2>/dev/null) || return 1
+        [ "$at" = "$last" ] && return 0
+        last=$at
+        return 1
+    }
+    if PAUSE=0.03 eventually centre_kept "$@"; then echo "$at"; else centre_now "$@"; fi
 }
 centre_now() {
     local name=${1//\\/\\\\}
@@ -61,11 +60,9 @@ key() { ask "{\"method\":\"ui.key\",\"params\":{\"key\":\"$1\"}}" >/dev/null; }
 text() { ask "{\"method\":\"ui.text\",\"params\":{\"text\":\"$1\"}}" >/dev/null; }
 
 # Waits until the journal's last command is this one (id and arguments).
-expect_ran() {
-    local what=$1 expected=$2
-    for _ in $(seq 1 170); do
-        ask '{"method":"engine.journal"}' >"$work/journal.json"
-        /usr/bin/python3 - "$work/journal.json" "$expected" <<'PY' && return 0
+journal_ends_with() {
+    ask '{"method":"engine.journal"}' >"$work/journal.json"
+    /usr/bin/python3 - "$work/journal.json" "$1" <<'PY'
 import json, sys
 entries = json.load(open(sys.argv[1]))["result"]
 want = json.loads(sys.argv[2])
@@ -73,9 +70,11 @@ last = entries[-1] if entries else {}
 # Without "params" only the id counts (copy and cut log the clipboard form).
 sys.exit(0 if last.get("command") == want["command"] and ("params" not in want or last.get("params") == want["params"]) else 1)
 PY
-        sleep 0.03
-    done
-    fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
+}
+expect_ran() {
+    local what=$1 expected=$2
+    PAUSE=0.03 eventually journal_ends_with "$expected" ||
+        fail "$what: the last command is $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["result"][-1:])' "$work/journal.json"), not $expected"
 }
 
 # Saves the book, ends the program and has LibreOffice Calc read the saved

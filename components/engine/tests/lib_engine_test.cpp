@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <optional>
 #include <thread>
 
 #include "base/base64.h"
+#include "base/test_waits.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/tests/command_test_support.h"
@@ -281,10 +283,15 @@ struct HeldFirstScreenOpen {
     Engine engine{all_commands()};
     std::promise<void> go;
     bool released = false;
+    std::string folder;
     std::string path;
     std::optional<CmdResult> reply;
 
-    HeldFirstScreenOpen(const std::string& bytes, const std::string& name) : path(testing::TempDir() + name) {
+    // In a folder of this process's own: runs side by side never share the
+    // file, and the book keeps its name (the open's title).
+    HeldFirstScreenOpen(const std::string& bytes, const std::string& name)
+        : folder(testing::TempDir() + test_waits::own_temp_name("kg-first-screen")), path(folder + "/" + name) {
+        std::filesystem::create_directories(folder);
         std::ofstream(path, std::ios::binary) << bytes;
         engine.recalc_opens_on_worker = true;
         engine.open_recalc_worker = {[gate = go.get_future().share()] { gate.wait(); }, {}};
@@ -295,7 +302,8 @@ struct HeldFirstScreenOpen {
     ~HeldFirstScreenOpen() {
         release();
         engine.workbooks.clear();  // waits for the worker
-        std::remove(path.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
     void release() {
         if (!std::exchange(released, true)) go.set_value();

@@ -944,9 +944,9 @@ ControlOutcome control_request(SpreadsheetUi& ui, toolkit::Context& ctx, std::st
 
 void register_screenshot(ControlChannelState& channel, double now, ReplySender reply, std::optional<std::string> path) {
     const std::uint64_t id = ++channel.screenshot_counter;
-    channel.pending_captures.push_back({id, now + 100, 0});
+    channel.pending_captures.push_back({id, now + kScreenshotSettleMs, 0});
     channel.pending_screenshot_replies.push_back(
-        {std::make_shared<ReplySender>(std::move(reply)), std::move(path), id, now + 8000});
+        {std::make_shared<ReplySender>(std::move(reply)), std::move(path), id, now + kScreenshotDeadlineMs});
 }
 
 bool is_input_method(std::string_view method) {
@@ -999,7 +999,7 @@ void issue_pending_screenshots(ControlChannelState& channel, toolkit::Context& c
     std::vector<PendingCapture> kept;
     for (PendingCapture& capture : channel.pending_captures) {
         ++capture.frames;
-        if (capture.frames >= 3 && now >= capture.not_before) {
+        if (capture.frames >= kScreenshotFramesBeforeCapture && now >= capture.not_before) {
             toolkit::ViewportCommand c;
             c.kind = toolkit::ViewportCommand::Kind::Screenshot;
             c.user_data = capture.id;
@@ -1040,7 +1040,11 @@ void finish_screenshots(ControlChannelState& channel, toolkit::Context& ctx, dou
     }
     std::vector<PendingScreenshotReply> kept;
     for (auto& p : pending) {
-        if (p.deadline <= now) (void)p.reply->send(control_error_reply_text(kScreenshotTimeoutText));
+        const bool captured = std::none_of(channel.pending_captures.begin(), channel.pending_captures.end(),
+                                           [&](const PendingCapture& c) { return c.id == p.id; });
+        if (captured) ++p.frames_after_capture;
+        if (p.deadline <= now && p.frames_after_capture >= kScreenshotFramesAfterCapture)
+            (void)p.reply->send(control_error_reply_text(kScreenshotTimeoutText));
         else kept.push_back(std::move(p));
     }
     pending = std::move(kept);

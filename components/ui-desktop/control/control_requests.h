@@ -28,6 +28,16 @@ namespace kg::sheet::ui {
 inline constexpr std::int64_t kMaxClickCount = 16;
 inline constexpr std::int64_t kMaxDragSteps = 1000;
 inline constexpr std::size_t kMaxQueuedInputBatches = 4096;
+// A capture is sent once the request has waited this long and this many
+// frames (the panels settled), and its picture comes in the next frame's
+// input. A reply still waiting at its deadline fails only once its capture
+// has been sent and that many frames have run since without its picture:
+// the window presents no frames. Frames slowed by a loaded machine are
+// waited for, however long they take.
+inline constexpr double kScreenshotSettleMs = 100;
+inline constexpr std::uint32_t kScreenshotFramesBeforeCapture = 3;
+inline constexpr double kScreenshotDeadlineMs = 8000;
+inline constexpr std::uint32_t kScreenshotFramesAfterCapture = 3;
 inline constexpr const char* kScreenshotTimeoutText =
     "no frame was presented before the screenshot timeout; make the window visible, use `ui.focus`, then retry "
     "`ui.screenshot`";
@@ -67,6 +77,7 @@ struct PendingScreenshotReply {
     std::optional<std::string> path;
     std::uint64_t id = 0;
     double deadline = 0;
+    std::uint32_t frames_after_capture = 0;  // frames run since its capture was sent
 };
 struct ControlChannelState {
     std::shared_ptr<ControlRequestQueue> queue;

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
 #include "base/ascii_text.h"
 #include "base/json.h"
+#include "base/test_waits.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/model/display/cell_text.h"
 #include "components/ui-desktop/control/control_requests.h"
@@ -21,6 +24,9 @@ namespace kg::sheet::ui {
 namespace {
 
 constexpr const char* kSecret = "s3cret-of-this-run";
+
+// A file or folder of the temporary folder that is this process's own.
+std::string own_temp_path(const std::string& name) { return ::testing::TempDir() + "/" + test_waits::own_temp_name(name); }
 
 // One connection fed from a text, its replies collected; the test's thread
 // plays the window's frame and carries the queued requests out.
@@ -59,7 +65,6 @@ struct Session {
         ControlConnectionOptions options;
         options.secret = kSecret;
         options.line_limit = line_limit;
-        options.reply_wait_seconds = 5;
         options.budget = std::move(budget);
         std::thread connection([&] {
             control_connection(io, channel->queue, ctx.repaint_handle(), options);
@@ -291,8 +296,46 @@ TEST(ControlChannel, ADroppedRequestGetsTheTimeOutReply) {
               R"j({"error":"timed out waiting for the UI (is the window minimised?)","id":3,"ok":false})j" "\n");
 }
 
+// A screenshot on frames of nine seconds each (a loaded machine) gets its
+// picture although its deadline passed before the capture; one whose
+// picture never comes (a window that presents nothing) fails, once its
+// capture was sent and frames ran without it.
+TEST(ControlChannel, AScreenshotWaitsForSlowFramesAndFailsOnlyWithoutAPicture) {
+    // Frames as the window runs them; `deliver`: the capture a frame sends
+    // comes back as a picture in the next frame's input.
+    const auto frames_until_answer = [](bool deliver) {
+        Session s;
+        auto slot = std::make_shared<ReplySlot>();
+        register_screenshot(*s.channel, 0, ReplySender(slot), std::nullopt);
+        std::vector<toolkit::Event> due;
+        int frame = 0;
+        while (frame < 20 && !slot->value) {
+            const double now = 9000.0 * ++frame;
+            toolkit::RawInput input;
+            input.screen_rect = {0, 0, 8, 8};
+            input.events = std::exchange(due, {});
+            const toolkit::FullOutput out = s.ctx.run(std::move(input), [&](toolkit::Context& ctx) {
+                issue_pending_screenshots(*s.channel, ctx, now);
+                finish_screenshots(*s.channel, ctx, now);
+            });
+            for (const toolkit::ViewportCommand& c : out.viewport_commands)
+                if (deliver && c.kind == toolkit::ViewportCommand::Kind::Screenshot)
+                    due.push_back(toolkit::ScreenshotEvent{
+                        c.user_data, std::make_shared<const toolkit::Image>(toolkit::Image{2, 2, std::vector<std::uint32_t>(4)})});
+        }
+        return std::make_pair(frame, slot->value.value_or(Json()));
+    };
+    const auto [answered_after, picture] = frames_until_answer(true);
+    EXPECT_EQ(answered_after, 4);  // captured in the third frame, its picture in the fourth
+    EXPECT_EQ(picture["ok"], true) << picture;
+    EXPECT_EQ(picture["result"]["width"], 2);
+    const auto [failed_after, failure] = frames_until_answer(false);
+    EXPECT_EQ(failed_after, 5);  // three frames after the capture
+    EXPECT_EQ(failure["error"], kScreenshotTimeoutText);
+}
+
 TEST(ControlChannel, SecretFileIsTheOwnersOnly) {
-    const std::string folder = ::testing::TempDir() + "/kg-control-secret";
+    const std::string folder = own_temp_path("kg-control-secret");
     const std::string path = control_secret_path(folder, 4242);
     auto secret = new_control_secret();
     ASSERT_TRUE(secret);
@@ -358,7 +401,7 @@ TEST(ControlChannel, FileCommandsAndTheFileViewWriteAnOpenCellEditFirst) {
         const std::string out = s.serve(with_secret(std::move(request)) + "\n");
         return Json::parse(out.substr(0, out.find('\n')));
     };
-    const std::string pdf = ::testing::TempDir() + "/kg-control-commit-first.pdf";
+    const std::string pdf = own_temp_path("kg-control-commit-first.pdf");
     std::filesystem::remove(pdf);
     ask(Json{{"method", "ui.edit.begin"}, {"params", {{"text", "7"}}}});
     const Json exported = ask(Json{{"method", "command"}, {"params", {{"command", "file.exportPdf"}, {"params", {{"path", pdf}}}}}});
@@ -439,7 +482,7 @@ TEST(ControlChannel, EveryListedParameterOfEveryMethodIsTaken) {
                 case ControlParamKind::Flag: params[name] = false; break;
                 case ControlParamKind::Any: params[name] = nullptr; break;
                 case ControlParamKind::Text:
-                    params[name] = name == "path" ? ::testing::TempDir() + "/kg-control-table-" + method : "A1";
+                    params[name] = name == "path" ? own_temp_path("kg-control-table-" + method) : "A1";
                     break;
             }
         }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/test_waits.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/style_from_json.h"
 #include "components/engine/lib/execute.h"
@@ -81,13 +82,15 @@ struct HostWindow {
         frame();
         last = frame();
     }
-    // Draws frames while the Solver dialog's run solves on its thread (at
-    // most 20 s), then until the window stands still.
+    // Draws frames while the Solver dialog's run solves on its thread, then
+    // until the window stands still. The bound only keeps a broken build
+    // from hanging: a loaded machine may take many seconds for the run.
     void finish_solving() {
-        for (int i = 0; i < 20000 && ui.dialog && ui.dialog->solver_worker; ++i) {
+        (void)test_waits::eventually([&] {
+            if (!ui.dialog || !ui.dialog->solver_worker) return true;
             frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+            return false;
+        }, std::chrono::milliseconds(1));
         frame();
         frame();
         last = frame();
@@ -910,14 +913,15 @@ TEST(WhatIfDialogs, ALongSolveShowsItsProgressAndStopOffersTheBestSoFar) {
     open_long_model();
     w.click("  Solve  ");
     ASSERT_TRUE(w.ui.dialog && w.ui.dialog->solver_worker);
-    // The window keeps drawing: the count of trials grows frame by frame.
+    // The window keeps drawing: the count of trials grows frame by frame
+    // (the bound only keeps a broken build from hanging).
     std::string progress;
-    for (int i = 0; i < 2000 && (progress.empty() || progress.find("\xE2\x80\xA6 0 trial") != std::string::npos); ++i) {
+    (void)test_waits::eventually([&] {
         w.last = w.frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         for (const toolkit::WidgetRecord& r : w.last.output.widgets)
             if (r.info && r.info->label.starts_with("Solving")) progress = r.info->label;
-    }
+        return !progress.empty() && progress.find("\xE2\x80\xA6 0 trial") == std::string::npos;
+    });
     EXPECT_TRUE(progress.ends_with(" trial solutions")) << progress;
     EXPECT_EQ(cell_input(w.ui, "A1"), "1");  // nothing written while solving
     w.click(" Stop ");

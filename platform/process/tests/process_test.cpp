@@ -1,5 +1,6 @@
 #include "platform/process/process.h"
 #include "platform/process/packages.h"
+#include "base/test_waits.h"
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -15,6 +16,8 @@
 
 namespace kg::platform {
 namespace {
+
+using test_waits::eventually;
 
 TEST(RecordingLauncher, NotesRequestsAndRefusesWhenTold) {
     RecordingLauncher launcher;
@@ -51,12 +54,13 @@ TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {
     // as one word: no shell reads it.
     ASSERT_TRUE(machine_launcher().launch_detached(
         {"/bin/sh", {"-c", "printf '%s|' \"$@\" > args.txt", "sh", "a;b", "$HOME"}, dir.string(), 0}));
+    // The shell writes its line in one write; an empty read is a file made
+    // and not yet written.
     std::string text;
-    for (int i = 0; i < 500 && text.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(eventually([&] {
         std::ifstream in(out);
-        std::getline(in, text);
-    }
+        return std::getline(in, text) && !text.empty();
+    }));
     EXPECT_EQ(text, "a;b|$HOME|");
     EXPECT_EQ(machine_launcher().launch_detached({"relative/setup", {}, "", 0}).error().code, "launch_failed");
     EXPECT_EQ(machine_launcher().launch_detached({(dir / "missing").string(), {}, "", 0}).error().code,
@@ -91,10 +95,7 @@ TEST(RunningPrograms, AnEndedProcessIsGoneBeforeItIsCollected) {
         ::prctl(PR_SET_NAME, name.c_str());
         for (;;) ::pause();
     }
-    // The bound only keeps a broken build from hanging.
-    bool seen = false;
-    for (int i = 0; i < 10000 && !(seen = listed()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(eventually(listed));
     EXPECT_EQ(end_programs_named(name + ".exe", false), 1);
     siginfo_t info{};
     ASSERT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);  // ended, not collected

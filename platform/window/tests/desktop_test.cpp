@@ -178,9 +178,10 @@ TEST_F(Desktop, AWatchTellsOfEachChange) {
         told.notify_all();
     });
     ASSERT_TRUE(watch) << watch.error().message;
+    // The bound only keeps a broken build from hanging: the wait ends when told.
     const auto told_after = [&](int seen) {
         std::unique_lock held(lock);
-        return told.wait_for(held, std::chrono::seconds(10), [&] { return changes > seen; });
+        return told.wait_for(held, std::chrono::seconds(120), [&] { return changes > seen; });
     };
     const DesktopRecord other = other_window();
     ASSERT_TRUE(write_desktop_record(other));

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/test_waits.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
 #include "src-pptx-com-addin/sheet-link/sheet_pipes.h"
@@ -72,16 +73,8 @@ private:
     mutable bool held_ = false;
 };
 
-// Waits for a condition the program's lines bring about; the bound only
-// keeps a broken build from hanging.
-template <class F>
-bool eventually(F done) {
-    for (int i = 0; i < 20000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
+// Waits for a condition the program's lines bring about.
+using test_waits::eventually;
 
 class SheetLink : public testing::NativeDeck {
 protected:

@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "base/test_waits.h"
 #include "components/kg-mcp-connect/client_config.h"
 #include "components/kg-mcp-connect/client_status.h"
 #include "components/kg-mcp-connect/config_paths.h"
@@ -132,20 +133,11 @@ TEST(ClientRestart, MachineControlEndsAStandInProcess) {
     ::chmod(program.c_str(), 0755);
     ASSERT_TRUE(platform::machine_launcher().launch_detached({program.string(), {"60"}, "", 0}).ok());
     ClientProcessControl& control = machine_client_control();
-    // The bounds only keep a broken build from hanging.
-    bool seen = false;
-    for (int i = 0; i < 500 && !seen; ++i) {
-        seen = control.is_process_running(name + ".exe");
-        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(seen);
+    // A loaded machine may take seconds to start the process or to end it.
+    constexpr std::chrono::milliseconds kPause{20};
+    ASSERT_TRUE(test_waits::eventually([&] { return control.is_process_running(name + ".exe"); }, kPause));
     control.end_process(name + ".exe", false);
-    bool gone = false;
-    for (int i = 0; i < 500 && !gone; ++i) {
-        gone = !control.is_process_running(name + ".exe");
-        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(test_waits::eventually([&] { return !control.is_process_running(name + ".exe"); }, kPause));
 }
 
 // Packages come from the platform's catalog: none on Linux, the test's own

@@ -9,6 +9,7 @@
 
 #include <deque>
 
+#include "base/test_waits.h"
 #include "platform/registry/registry.h"
 #include "platform/window/message_box.h"
 #include "src-pptx-com-addin/host/tests/log_fixture.h"
@@ -265,9 +266,8 @@ TEST_F(UpdateCheckTest, TheRelaunchStartsTheProgramOnlyOnceTheProcessEnded) {
     EXPECT_FALSE(std::filesystem::exists(mark)) << "started while the process still ran";
     ::kill(stand_in, SIGTERM);
     ::waitpid(stand_in, nullptr, 0);
-    for (int i = 0; i < 300 && !std::filesystem::exists(mark); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(std::filesystem::exists(mark));
+    // The script looks for the ended process once a second.
+    EXPECT_TRUE(test_waits::eventually([&] { return std::filesystem::exists(mark); }, std::chrono::milliseconds(100)));
 }
 
 TEST(UpdateRelaunch, ScriptDoublesApostrophes) {

@@ -33,8 +33,13 @@ string(JSON _ref GET "${_inserted}" chart_ref)
 # the program itself report it); the deck holds the last edit (the
 # conditional format, with the fill and the formula's value before it);
 # the program's window is hidden (both reports again).
-set(_showing "{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"@REF@\", \"/sheet/chart_ref\": \"@REF@\"}}}")
+set(_showing "{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/showing\": \"@REF@\", \"/sheet/chart_ref\": \"@REF@\"}}}")
 string(REPLACE "@REF@" "${_ref}" _shows_ref "${_showing}")
+# The add-in's state with the program's own answer in it ("sheet", whose
+# chart is @CHART@): the add-in waits 2 s for that answer and leaves it out
+# past them, so a loaded machine's slow frame is waited for by asking again.
+set(_state_with_sheet "{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/sheet/chart_ref\": @CHART@}}}")
+string(REPLACE "@CHART@" "\"${_ref}\"" _state_of_ref "${_state_with_sheet}")
 # A place of reply line n ([left, top, width, height] at the keys) as
 # "left,top,width,height"; rect_of: the state reply's window rectangle in
 # the same form.
@@ -62,14 +67,14 @@ ${_shows_ref}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"cell.set\", \"params\": {\"cell\": \"C4\", \"input\": \"=B4+10\"}}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.fillColor\", \"params\": {\"range\": \"B2\", \"color\": \"#FFFF00\"}}}
 {\"action\": \"data_sheet\", \"method\": \"command\", \"params\": {\"command\": \"home.conditionalFormat\", \"params\": {\"range\": \"B2:C4\", \"rule\": {\"type\": \"cellIs\", \"operator\": \"greater\", \"value\": \"20\", \"preset\": \"lightRedFill\"}}}}
-{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${_ref}\"}, \"holds\": {\"/document/sheetCells/conditionalFormats/0/ranges/0\": \"B2:C4\", \"/document/sheetCells/cells/B2/fill\": \"#ffff00\", \"/document/sheetCells/cells/C4/value\": 25}}}
-{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetChartDocument\", \"request\": {\"chart_ref\": \"${_ref}\"}, \"holds\": {\"/document/sheetCells/conditionalFormats/0/ranges/0\": \"B2:C4\", \"/document/sheetCells/cells/B2/fill\": \"#ffff00\", \"/document/sheetCells/cells/C4/value\": 25}}}
+${_state_of_ref}
 {\"action\": \"wait\", \"ms\": 0}
 {\"action\": \"save\"}
 {\"action\": \"host_window\", \"state\": \"minimized\"}
-{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": false, \"/sheet/visible\": false, \"/showing\": \"${_ref}\"}}}
+{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": false, \"/sheet/visible\": false, \"/showing\": \"${_ref}\"}}}
 {\"action\": \"host_window\", \"state\": \"restored\"}
-{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": true, \"/sheet/visible\": true, \"/showing\": \"${_ref}\", \"/last_closed\": null}}}
+{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/visible\": true, \"/sheet/visible\": true, \"/showing\": \"${_ref}\", \"/last_closed\": null}}}
 {\"action\": \"data_sheet\", \"method\": \"ui.inspect\"}
 ")
 run_data_sheet_script(real.pptx real.jsonl real_out.pptx ENV ${_env})
@@ -80,6 +85,7 @@ if(NOT out MATCHES "data sheet helper ready: pid [0-9]+")
   message(FATAL_ERROR "the real program did not say it is ready:\n${out}\n${err}")
 endif()
 line_is(2 "\"held\":true")
+line_is(9 "\"held\":true")
 # The window took the edits (the refused one is undone after it ran): a
 # value, the corner, a formula (Q3's second value stays 15 + 10 = 25), a
 # fill and a conditional format; the deck came to hold the last of them.
@@ -162,26 +168,29 @@ foreach(_slide 1 2)
 endforeach()
 string(REPLACE "@REF@" "${_ref1}" _shows_ref1 "${_showing}")
 string(REPLACE "@REF@" "${_ref2}" _shows_ref2 "${_showing}")
+string(REPLACE "@CHART@" "\"${_ref1}\"" _state_of_ref1 "${_state_with_sheet}")
+string(REPLACE "@CHART@" "\"${_ref2}\"" _state_of_ref2 "${_state_with_sheet}")
+string(REPLACE "@CHART@" "null" _state_of_none "${_state_with_sheet}")
 file(WRITE switch.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
 {\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
 ${_shows_ref1}
-{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+${_state_of_ref1}
 {\"action\": \"slide\", \"index\": 2}
 {\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
 ${_shows_ref2}
-{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+${_state_of_ref2}
 {\"action\": \"data_sheet\", \"method\": \"ui.resize\", \"params\": {\"width\": 1000, \"height\": 700}}
 {\"action\": \"data_sheet\", \"method\": \"ui.frame\"}
 {\"action\": \"call\", \"method\": \"CloseGridSheet\"}
-{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"close\", \"/visible\": false, \"/sheet/visible\": false, \"/sheet/chart_ref\": null}}}
-{\"action\": \"call\", \"method\": \"GetDataSheetState\"}
+{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"close\", \"/visible\": false, \"/sheet/visible\": false, \"/sheet/chart_ref\": null}}}
+${_state_of_none}
 {\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}
 {\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
 ${_shows_ref2}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
 run_data_sheet_script(two.pptx switch.jsonl two_out.pptx ENV ${_env})
-foreach(_n 3 7 12 16)
+foreach(_n 3 4 7 8 12 13 16)
   line_is(${_n} "\"held\":true")
 endforeach()
 line_is(4 "\"sheet\":\\{\"cells\":\\[\\[null,[^}]*\"chart_ref\":\"${_ref1}\"")
@@ -221,7 +230,7 @@ file(WRITE back.jsonl "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\
 {\"action\": \"key\", \"key\": \"D\", \"ctrl\": true, \"shift\": true}
 ${_shows_ref1}
 {\"action\": \"data_sheet\", \"method\": \"ui.key\", \"params\": {\"key\": \"D\", \"ctrl\": true, \"shift\": true}}
-{\"action\": \"settle\", \"ms\": 10000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"key\", \"/visible\": false}}}
+{\"action\": \"settle\", \"ms\": 120000, \"until\": {\"method\": \"GetDataSheetState\", \"holds\": {\"/last_closed/why\": \"key\", \"/visible\": false}}}
 {\"action\": \"call\", \"method\": \"GetDataSheetState\"}
 ")
 run_data_sheet_script(two.pptx back.jsonl back_out.pptx ENV ${_env})

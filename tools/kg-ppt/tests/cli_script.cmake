@@ -16,7 +16,7 @@ expect_run(ARGS script deck.pptx EXIT 2 STDERR "script needs DECK.pptx SCRIPT.js
 # (at once here), else at its time with "held" false; what it waits for is
 # pointed at by JSON pointers, a text that is none refused.
 file(WRITE until.jsonl [=[
-{"action": "settle", "ms": 10000, "until": {"method": "Ping", "holds": {"/ok": true}}}
+{"action": "settle", "ms": 120000, "until": {"method": "Ping", "holds": {"/ok": true}}}
 {"action": "settle", "ms": 30, "until": {"method": "Ping", "holds": {"/ok": true, "/no/such": 1}}}
 {"action": "settle", "ms": 30, "until": {"method": "Ping", "holds": {"ok": true}}}
 {"action": "settle", "ms": 30, "until": {"holds": {}}}

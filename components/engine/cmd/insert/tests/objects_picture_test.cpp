@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_waits.h"
 #include "components/engine/cmd/insert/objects/picture_bytes.h"
 #include "components/engine/cmd/insert/tests/picture_fixtures.h"
 #include "components/engine/tests/command_test_support.h"
@@ -74,7 +75,7 @@ TEST(InsertPicture, RefusalsLeaveTheWorkbook) {
     const SharedWorkbook before = engine.active_document()->workbook;
     for (const Case& c : cases) EXPECT_EQ(error_text(insert(engine, c.args)), c.error) << c.args.dump();
     // A text file chosen by its path is refused the same way.
-    const std::string notes = ::testing::TempDir() + "kg-insert-picture-notes.txt";
+    const std::string notes = ::testing::TempDir() + test_waits::own_temp_name("kg-insert-picture-notes.txt");
     std::ofstream(notes) << "Meeting notes\nnot a picture\n";
     EXPECT_EQ(error_text(insert(engine, kg::Json{{"path", notes}})),
               "invalid parameters for `insert.picture`: the file is not a picture: its bytes are none of PNG, JPEG, "
