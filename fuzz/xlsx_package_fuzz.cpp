@@ -6,7 +6,9 @@
 // parsed on its own, it has the same formulas. Its kept controls and
 // objects moved and their links lost, as edits of rows leave them, it
 // still writes and reads back. Its first screen alone reads or is refused,
-// with the whole read's sheets.
+// with the whole read's sheets. Input: an archive as it stands, or its
+// parts as NUL-separated "name\ncontent" pieces, zipped here so that
+// mutations reach the XML.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -17,9 +19,12 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/package_parts.h"
 
 KG_FUZZ_TARGET(xlsx_package) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto package = kg::fuzz::package_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!package) return 0;  // names no archive may carry
+    const std::string_view bytes = *package;
     auto read = kg::sheet::io::read_xlsx_workbook(bytes);
     kg::sheet::io::XlsxReadLimits in_pieces;
     in_pieces.rows_in_pieces_from_bytes = 0;
