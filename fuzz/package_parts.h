@@ -1,7 +1,9 @@
 // Package inputs of the fuzz targets whose files are zip archives. An input
 // is an archive as it stands ("PK..."), or, so that mutations reach the
-// XML instead of breaking the archive's checksums, the package's parts as
-// "name\ncontent" pieces separated by NUL bytes, zipped here.
+// parts instead of breaking the archive's checksums, the package's parts as
+// "name\ncontent" pieces between separators, zipped here: a NUL byte for
+// packages of text parts, kBinaryPartSeparator where parts are binary
+// records full of NUL bytes.
 #pragma once
 
 #include <optional>
@@ -14,12 +16,14 @@
 
 namespace kg::fuzz {
 
-inline std::vector<formats::opc::ZipEntry> package_parts(std::string_view text) {
+inline constexpr std::string_view kBinaryPartSeparator = "\n--part--\n";
+
+inline std::vector<formats::opc::ZipEntry> package_parts(std::string_view text, std::string_view separator) {
     std::vector<formats::opc::ZipEntry> parts;
     while (!text.empty()) {
-        const std::size_t end = text.find('\0');
+        const std::size_t end = text.find(separator);
         std::string_view piece = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + separator.size());
         const std::size_t newline = piece.find('\n');
         if (newline == std::string_view::npos) continue;
         parts.push_back({std::string(piece.substr(0, newline)), std::string(piece.substr(newline + 1))});
@@ -29,9 +33,10 @@ inline std::vector<formats::opc::ZipEntry> package_parts(std::string_view text) 
 
 // The archive an input stands for; none when its parts have names no
 // archive may carry.
-inline std::optional<std::string> package_bytes(std::string_view input) {
+inline std::optional<std::string> package_bytes(std::string_view input,
+                                                std::string_view separator = std::string_view("", 1)) {
     if (input.starts_with("PK")) return std::string(input);
-    auto zipped = formats::opc::write_zip(package_parts(input));
+    auto zipped = formats::opc::write_zip(package_parts(input, separator));
     if (!zipped) return std::nullopt;
     return std::move(*zipped);
 }
