@@ -1,10 +1,10 @@
 // Spreadsheet packages from anyone. A package that reads gives at least one
 // sheet, with every cell inside the sheet; writing it never fails on what
-// the reader made, and what is written reads back with as many sheets.
-// Its rows parsed in pieces on several threads, or inflated as they are
-// read in small chunks, it reads as with one parser; with each formula
-// parsed on its own, it has the same formulas. Its kept controls and
-// objects moved and their links lost, as edits of rows leave them, it
+// the reader made, and what is written reads back with as many sheets and
+// every cell. Its rows parsed in pieces on several threads, or inflated as
+// they are read in small chunks, it reads as with one parser; with each
+// formula parsed on its own, it has the same formulas. Its kept controls
+// and objects moved and their links lost, as edits of rows leave them, it
 // still writes and reads back. Its first screen alone reads or is refused,
 // with the whole read's sheets. Input: an archive as it stands, or its
 // parts as NUL-separated "name\ncontent" pieces, zipped here so that
@@ -93,6 +93,10 @@ KG_FUZZ_TARGET(xlsx_package) {
     if (written) {
         auto again = kg::sheet::io::read_xlsx_workbook(*written);
         KG_FUZZ_EXPECT(again.ok() && again->workbook.sheet_count() == wb.sheet_count());
+        // A save never holds less than the file held: every cell read back.
+        if (again)
+            for (std::size_t i = 0; i < wb.sheet_count() && i < again->workbook.sheet_count(); ++i)
+                KG_FUZZ_EXPECT(again->workbook.sheet(i).cells.size() == wb.sheet(i).cells.size());
     }
 
     kg::sheet::Workbook edited = wb;
