@@ -93,10 +93,16 @@ KG_FUZZ_TARGET(xlsx_package) {
     if (written) {
         auto again = kg::sheet::io::read_xlsx_workbook(*written);
         KG_FUZZ_EXPECT(again.ok() && again->workbook.sheet_count() == wb.sheet_count());
-        // A save never holds less than the file held: every cell read back.
+        // A save never holds less than the file held: every cell reads back
+        // (the copy may hold more: a table's header cells are written from
+        // its column names where the file left them out).
         if (again)
-            for (std::size_t i = 0; i < wb.sheet_count() && i < again->workbook.sheet_count(); ++i)
-                KG_FUZZ_EXPECT(again->workbook.sheet(i).cells.size() == wb.sheet(i).cells.size());
+            for (std::size_t i = 0; i < wb.sheet_count() && i < again->workbook.sheet_count(); ++i) {
+                const kg::sheet::CellStore& copy = again->workbook.sheet(i).cells;
+                wb.sheet(i).cells.for_each([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell&) {
+                    KG_FUZZ_EXPECT(copy.get(row, col) != nullptr);
+                });
+            }
     }
 
     kg::sheet::Workbook edited = wb;
