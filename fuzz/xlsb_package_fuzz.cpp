@@ -1,16 +1,23 @@
 // Binary workbooks from anyone. An import that succeeds gives at least one
 // sheet, the data-only note first among at most 1000 warnings, and every
 // cell and merged range inside the sheet; a failure names its cause. The
-// sniffing of the same bytes never fails either.
+// sniffing of the same bytes never fails either. Input: an archive as it
+// stands, or its parts as "name\ncontent" pieces between binary-part
+// separators, zipped here so that mutations reach the records.
+#include <string>
 #include <string_view>
 
 #include "components/engine/io/xlsb/xlsb_import.h"
 #include "components/model/workbook/sheet_access.h"
 #include "formats/xlsx/file_kind.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/package_parts.h"
 
 KG_FUZZ_TARGET(xlsb_package) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto package = kg::fuzz::package_bytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                 kg::fuzz::kBinaryPartSeparator);
+    if (!package) return 0;  // names no archive may carry
+    const std::string_view bytes = *package;
     (void)kg::formats::xlsx::sniff_file_kind(bytes);
     auto read = kg::sheet::io::import_xlsb_workbook(bytes);
     if (!read) {

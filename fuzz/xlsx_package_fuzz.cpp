@@ -1,12 +1,14 @@
 // Spreadsheet packages from anyone. A package that reads gives at least one
 // sheet, with every cell inside the sheet; writing it never fails on what
-// the reader made, and what is written reads back with as many sheets.
-// Its rows parsed in pieces on several threads, or inflated as they are
-// read in small chunks, it reads as with one parser; with each formula
-// parsed on its own, it has the same formulas. Its kept controls and
-// objects moved and their links lost, as edits of rows leave them, it
+// the reader made, and what is written reads back with as many sheets and
+// every cell. Its rows parsed in pieces on several threads, or inflated as
+// they are read in small chunks, it reads as with one parser; with each
+// formula parsed on its own, it has the same formulas. Its kept controls
+// and objects moved and their links lost, as edits of rows leave them, it
 // still writes and reads back. Its first screen alone reads or is refused,
-// with the whole read's sheets.
+// with the whole read's sheets. Input: an archive as it stands, or its
+// parts as NUL-separated "name\ncontent" pieces, zipped here so that
+// mutations reach the XML.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -17,9 +19,12 @@
 #include "components/model/workbook/sheet_access.h"
 #include "components/model/workbook/sheet_geometry.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/package_parts.h"
 
 KG_FUZZ_TARGET(xlsx_package) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto package = kg::fuzz::package_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!package) return 0;  // names no archive may carry
+    const std::string_view bytes = *package;
     auto read = kg::sheet::io::read_xlsx_workbook(bytes);
     kg::sheet::io::XlsxReadLimits in_pieces;
     in_pieces.rows_in_pieces_from_bytes = 0;
@@ -88,6 +93,16 @@ KG_FUZZ_TARGET(xlsx_package) {
     if (written) {
         auto again = kg::sheet::io::read_xlsx_workbook(*written);
         KG_FUZZ_EXPECT(again.ok() && again->workbook.sheet_count() == wb.sheet_count());
+        // A save never holds less than the file held: every cell reads back
+        // (the copy may hold more: a table's header cells are written from
+        // its column names where the file left them out).
+        if (again)
+            for (std::size_t i = 0; i < wb.sheet_count() && i < again->workbook.sheet_count(); ++i) {
+                const kg::sheet::CellStore& copy = again->workbook.sheet(i).cells;
+                wb.sheet(i).cells.for_each([&](std::uint32_t row, std::uint32_t col, const kg::sheet::Cell&) {
+                    KG_FUZZ_EXPECT(copy.get(row, col) != nullptr);
+                });
+            }
     }
 
     kg::sheet::Workbook edited = wb;
