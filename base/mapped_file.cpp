@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -149,6 +150,8 @@ MappedFile::MappedFile(int fd, std::size_t size) {
     if (fd < 0 || size == 0) return;
     const std::size_t length = whole_pages(size);
     if (length < size) return;
+    Stamp stamp;
+    if (!stamp_of(fd, stamp)) return;
     {
         std::lock_guard lock(g_mappings.mutex);
         if (!install_handler()) return;
@@ -163,13 +166,17 @@ MappedFile::MappedFile(int fd, std::size_t size) {
         data_ = static_cast<const char*>(at);
         size_ = size;
         slot_ = free;
+        stamp_ = stamp;
         write_slot(g_mappings.slots[free], Range{reinterpret_cast<std::uintptr_t>(at), length});
     }
     if (auto* hook = g_mapped_hook.load(std::memory_order_acquire)) hook(fd, size);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)), slot_(other.slot_) {}
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      slot_(other.slot_),
+      stamp_(other.stamp_) {}
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     if (this != &other) {
@@ -177,6 +184,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         slot_ = other.slot_;
+        stamp_ = other.stamp_;
     }
     return *this;
 }
@@ -185,6 +193,19 @@ MappedFile::~MappedFile() { unmap(); }
 
 bool MappedFile::cut() const {
     return data_ != nullptr && g_mappings.slots[slot_].cut.load(std::memory_order_relaxed);
+}
+
+bool MappedFile::stamp_of(int fd, Stamp& out) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    out = Stamp{static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+    return true;
+}
+
+CutCause MappedFile::cut_cause(int fd) const {
+    Stamp now;
+    return stamp_of(fd, now) && now == stamp_ ? CutCause::read_error : CutCause::file_changed;
 }
 
 void MappedFile::unmap() {

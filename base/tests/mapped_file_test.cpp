@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,6 +100,30 @@ TEST(MappedFile, ShortenedWhileMappedReadsZerosAndIsCut) {
     MappedFile moved = std::move(mapped);
     EXPECT_TRUE(moved.cut());
     EXPECT_FALSE(mapped.cut());
+}
+
+// Why a mapping was cut, told from the file after the read: shortened, or
+// written back to its length (its modification time moved), it changed;
+// as it was mapped it lost no pages, so the fault was a read error.
+TEST(MappedFile, CutCauseTellsAChangedFileFromAReadError) {
+    FourPageFile file;
+    ASSERT_GE(file.fd, 0);
+    MappedFile mapped(file.fd, file.text.size());
+    ASSERT_TRUE(mapped.mapped());
+    EXPECT_EQ(mapped.cut_cause(file.fd), CutCause::read_error);
+    EXPECT_EQ(mapped.cut_cause(-1), CutCause::file_changed);  // a file that cannot be asked
+
+    ASSERT_EQ(::ftruncate(file.fd, static_cast<off_t>(page_size())), 0);
+    EXPECT_NE(std::string(mapped.bytes()), file.text);
+    ASSERT_TRUE(mapped.cut());
+    EXPECT_EQ(mapped.cut_cause(file.fd), CutCause::file_changed);
+
+    const std::string rest = file.text.substr(page_size());
+    ASSERT_EQ(::pwrite(file.fd, rest.data(), rest.size(), static_cast<off_t>(page_size())),
+              static_cast<ssize_t>(rest.size()));
+    const timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};  // a modification time surely not the mapped one
+    ASSERT_EQ(::futimens(file.fd, times), 0);
+    EXPECT_EQ(mapped.cut_cause(file.fd), CutCause::file_changed);
 }
 
 // A bus error outside every mapping of ours is not taken for one: the

@@ -76,16 +76,15 @@ std::optional<std::filesystem::path> addin_settings_file() {
 }
 
 std::optional<std::string> read_addin_settings_text() {
-    constexpr std::uintmax_t kMaxSettingsBytes = 1 << 20;
     const auto file = addin_settings_file();
     if (!file) return std::nullopt;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(*file, ec);
-    if (ec || size > kMaxSettingsBytes) return std::nullopt;
+    if (ec || size > kMaxAddinSettingsBytes) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad() || text.size() > kMaxSettingsBytes) return std::nullopt;
+    if (in.bad() || text.size() > kMaxAddinSettingsBytes) return std::nullopt;
     return text;
 }
 

@@ -6,6 +6,7 @@
 // $USERPROFILE/.korvagraph, else there is none and nothing is written.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,7 +43,10 @@ std::optional<std::filesystem::path> home_folder();
 
 // The add-in's settings file `pptx-com-addin.json` in the home folder (none
 // when the home folder is unknown), and its text (none when it cannot be
-// read or is larger than 1 MiB).
+// read or is larger than kMaxAddinSettingsBytes). Every reader of the file
+// reads it here and parses it within these bounds.
+inline constexpr std::size_t kMaxAddinSettingsBytes = 1u << 20;  // 1 MiB
+inline constexpr int kAddinSettingsDepth = 64;
 std::optional<std::filesystem::path> addin_settings_file();
 std::optional<std::string> read_addin_settings_text();
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
@@ -21,22 +20,15 @@ using kg::sheet::link::to_helper_pipe_name;
 
 namespace {
 
-constexpr std::string_view kSheetSettingsFile = "pptx-com-addin.json";
-constexpr std::size_t kSheetSettingsMaxBytes = 1u << 20;
 
 std::atomic<bool> g_prewarm_running{false};
 
 // The settings' program under the test mode: a full path, or none.
 std::optional<std::string> settings_data_sheet_program() {
     if (!eval_mode()) return std::nullopt;
-    auto home = home_folder();
-    if (!home) return std::nullopt;
-    std::ifstream in(*home / std::string(kSheetSettingsFile), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kSheetSettingsMaxBytes + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    auto parsed = parse_json(text, JsonLimits{kSheetSettingsMaxBytes, 64});
+    const std::optional<std::string> text = read_addin_settings_text();
+    if (!text) return std::nullopt;
+    auto parsed = parse_json(*text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
     if (!parsed || !parsed->is_object()) return std::nullopt;
     auto it = parsed->find("dataSheetProgram");
     if (it == parsed->end() || !it->is_string()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/tc/deck_package.h"
 
 #include "base/unicode_text.h"
+#include "formats/pptx/package_limits.h"
 
 namespace kg::tc {
 
@@ -11,7 +12,7 @@ const std::string* DeckPackage::entry(std::string_view name) const {
 }
 
 Result<DeckPackage, ReadFailure> open_deck_package(std::string_view bytes) {
-    auto entries = formats::opc::read_zip(bytes);
+    auto entries = formats::opc::read_zip(bytes, formats::pptx::presentation_zip_limits());
     if (!entries) return ReadFailure{entries.error().message};
     return DeckPackage(std::move(*entries));
 }

@@ -1,6 +1,7 @@
 // A saved presentation held in memory, its parts found by name (ASCII case
-// ignored). The zip is read by formats/opc with its limits on archive size,
-// entry count, inflated sizes and inflation ratio.
+// ignored). The zip is read by formats/opc with a presentation's limits
+// (formats/pptx) on archive size, entry count, inflated sizes and inflation
+// ratio.
 #pragma once
 
 #include <optional>

@@ -3,6 +3,7 @@
 #include "base/file_replace.h"
 #include "tools/cli/cli.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/engine/drawing/drawing_json.h"
 #include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 
@@ -31,8 +32,10 @@ int cmd_build(Args args) {
     }
     if (input.empty()) return usage_error("build takes DOC.json (or - for standard input)");
 
-    Result<Json> document = read_json_input(input);
-    if (!document) return fail(document.error());
+    auto text = read_input(input);
+    if (!text) return fail(text.error());
+    auto document = chart::parse_chart_document(*text);
+    if (!document) return fail({document.error().code, input + ": " + document.error().message});
     const chart::text::OracleMeasurements no_measurements;
     Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
     if (!drawing) return fail(drawing.error());

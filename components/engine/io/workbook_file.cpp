@@ -94,6 +94,8 @@ kg::Result<std::string> read_open_file(const std::string& path, const OpenFile& 
 // back the pages it has read (a package's sheet parts as they are
 // inflated), a small one read.
 struct FileBytes {
+    explicit FileBytes(OpenFile open) : file(std::move(open)) {}
+    OpenFile file;  // open until the read is done: a cut mapping asks it why
     std::string text;
     kg::MappedFile mapped;
     std::string_view bytes() const { return mapped.mapped() ? mapped.bytes() : std::string_view(text); }
@@ -104,10 +106,10 @@ constexpr std::size_t kMapFilesFrom = std::size_t{1} << 20;
 kg::Result<FileBytes> file_bytes_limited(const std::string& path) {
     auto file = open_file_limited(path);
     if (!file.ok()) return file.error();
-    FileBytes out;
-    if (file->size >= kMapFilesFrom) out.mapped = kg::MappedFile(file->fd, file->size);
+    FileBytes out(std::move(*file));
+    if (out.file.size >= kMapFilesFrom) out.mapped = kg::MappedFile(out.file.fd, out.file.size);
     if (out.mapped.mapped()) return out;
-    auto text = read_open_file(path, *file);
+    auto text = read_open_file(path, out.file);
     if (!text.ok()) return text.error();
     out.text = std::move(*text);
     return out;
@@ -399,11 +401,16 @@ kg::Result<OpenedWorkbook> load_opened_workbook_file(const std::string& path,
     auto bytes = file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
     auto opened = open_workbook_file(path, bytes->bytes(), password, false);
-    // A file shortened while it was mapped read as zeros past its new end:
-    // whatever was made of them is not the file, and is dropped.
-    if (bytes->mapped.cut())
+    // Pages of a mapped file that could not be read (the file was shortened,
+    // or the disk failed) read as zeros: whatever was made of them is not
+    // the file, and is dropped. A file as it was mapped had all its pages,
+    // so the fault was the disk's: the error a read of the file gives.
+    if (bytes->mapped.cut()) {
+        if (bytes->mapped.cut_cause(bytes->file.fd) == kg::CutCause::read_error)
+            return kg::Error{"io_error", path + ": " + std::strerror(EIO)};
         return kg::Error{"file_changed",
                          "We can't open '" + file_name_of(path) + "': the file changed while it was being read."};
+    }
     return opened;
 }
 

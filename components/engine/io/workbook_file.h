@@ -46,7 +46,9 @@ kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::st
 // open_workbook_file does, by content first and extension second; the
 // password, when given, opens a password-protected package. A file that
 // another program shortens while it is read is refused ("file_changed":
-// "We can't open 'NAME': the file changed while it was being read.").
+// "We can't open 'NAME': the file changed while it was being read."); one
+// whose pages the disk cannot give gives the error a read of it gives
+// ("io_error": the path, ": " and "Input/output error").
 kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password = {});
 struct OpenedWorkbook;
 // The same with the read's warnings: a tool shows them, and a workbook read

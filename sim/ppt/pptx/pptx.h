@@ -15,14 +15,15 @@
 
 #include "base/result.h"
 #include "formats/opc/package.h"
+#include "formats/pptx/package_limits.h"
 #include "sim/ppt/model.h"
 #include "sim/ppt/pptx/shape_xml.h"
 
 namespace kg::sim::ppt {
 
 struct PptxLimits {
-    formats::opc::PackageLimits package;
-    std::size_t max_slides = 10000;
+    formats::opc::PackageLimits package = formats::pptx::presentation_package_limits();
+    std::size_t max_slides = formats::pptx::kMaxSlides;
     std::size_t max_tags = 10000;  // in one tags part
     // Tags of the presentation, its slides and shapes, in all: the bytes of
     // their names and values plus kTagRecordBytes a tag, counted for every
@@ -36,8 +37,10 @@ struct PptxLimits {
 };
 inline constexpr std::size_t kTagRecordBytes = 64;
 
-// Errors: "bad_presentation" (the package's "bad_package" message within it).
-Result<std::string> write_pptx(const Presentation& p);
+// Errors: "bad_presentation" (the package's "bad_package" message within it),
+// also for a deck past what read_pptx with `reading` takes (slides, entries,
+// tag bytes, archive size): nothing is written that could not be read again.
+Result<std::string> write_pptx(const Presentation& p, const PptxLimits& reading = {});
 // A new presentation object, not yet in an application: name and path empty,
 // saved, its slides linked to it; a picture whose image the file lacks is
 // kept as it is, said in `open_warnings`. Errors: "bad_presentation", and

@@ -206,9 +206,15 @@ Result<std::string> patch_theme(std::string_view data, const Theme& theme) {
 
 class Writer {
 public:
-    explicit Writer(const Presentation& p) : p_(p), src_(p.source.get()) {}
+    Writer(const Presentation& p, const PptxLimits& reading) : p_(p), reading_(reading), src_(p.source.get()) {}
 
     Result<std::string> run() {
+        // Never a file this program's own reader refuses: a deck written past
+        // the reading limits would be lost to every later command.
+        if (p_.slides.size() > reading_.max_slides)
+            return Error{"bad_presentation", "the presentation has " + std::to_string(p_.slides.size()) +
+                                                 " slides, more than the " + std::to_string(reading_.max_slides) +
+                                                 " a presentation file may hold; it was not saved"};
         std::vector<Relationship> pres_rels;
         if (src_) {
             pkg_ = src_->package;
@@ -252,11 +258,12 @@ public:
             }
         }
         XmlNode list = make("p:sldIdLst");
+        RelIdCache slide_rel_ids;  // a deck of thousands of slides: no pass over its list per slide
         for (std::size_t i = 0; i < p_.slides.size(); ++i) {
             if (names[i].empty()) names[i] = fresh("/ppt/slides/slide", ".xml");
             auto done = write_slide(*p_.slides[i], names[i], names[i] == (p_.slides[i]->source ? p_.slides[i]->source->part : ""));
             if (!done) return done.error();
-            const std::string rid = add_rel(pres_rels, rel_type("slide"), relative_target(pres_part_, names[i]));
+            const std::string rid = slide_rel_ids.add(pres_rels, rel_type("slide"), relative_target(pres_part_, names[i]));
             add(list, "p:sldId", {{"id", std::to_string(p_.slides[i]->slide_id)}, {"r:id", rid}});
         }
         std::vector<XmlNode> lists;
@@ -279,13 +286,10 @@ public:
         pkg_.put_part({pres_part_, old ? old->content_type : pml_type("presentation.main"), formats::opc::write_xml(pres_)});
         pkg_.set_relationships(pres_part_, pres_rels);
         if (auto pruned = prune_dangling(); !pruned) return pruned.error();
-        // Never a file this program's own reader refuses: a deck written past
-        // the reading limits would be lost to every later command.
-        const PptxLimits read_limits;
-        const formats::opc::PackageLimits& reading = read_limits.package;
-        if (tag_bytes_ > read_limits.max_total_tag_bytes)
+        const formats::opc::PackageLimits& reading = reading_.package;
+        if (tag_bytes_ > reading_.max_total_tag_bytes)
             return Error{"bad_presentation", "the tags of the presentation would take more than " +
-                                                 std::to_string(read_limits.max_total_tag_bytes) +
+                                                 std::to_string(reading_.max_total_tag_bytes) +
                                                  " bytes in all; it was not saved"};
         const std::size_t entries = pkg_.parts().size() + 1;  // and the content types
         if (entries > reading.zip.max_entries)
@@ -517,6 +521,7 @@ private:
     }
 
     const Presentation& p_;
+    const PptxLimits& reading_;  // what the reader takes, which the file stays within
     const PackageSource* src_;
     std::vector<Relationship>* pres_rels_ = nullptr;
     Package pkg_;
@@ -534,6 +539,6 @@ private:
 
 }  // namespace
 
-Result<std::string> write_pptx(const Presentation& p) { return Writer(p).run(); }
+Result<std::string> write_pptx(const Presentation& p, const PptxLimits& reading) { return Writer(p, reading).run(); }
 
 }  // namespace kg::sim::ppt

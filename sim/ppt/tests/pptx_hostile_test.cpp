@@ -11,6 +11,7 @@
 #include "formats/cfb/tests/compound_fixture.h"
 #include "formats/opc/zip.h"
 #include "formats/opc/package.h"
+#include "formats/pptx/package_limits.h"
 #include "sim/ppt/pptx/pptx.h"
 #include "sim/ppt/pptx/sample_deck.h"
 
@@ -27,7 +28,7 @@ TEST(PptxHostile, CraftedFilesAreRefusedWithAClearMessage) {
     const Case cases[] = {
         {"../../../../formats/opc/tests/data/bomb.zip", "inflat"},
         {"../../../../formats/opc/tests/data/dotdot.zip", "../evil.xml"},
-        {"../../../../formats/opc/tests/data/count.zip", "entries"},
+        {"../../../../formats/opc/tests/data/count.zip", "too small for its entry count"},
         {"../../../../formats/opc/tests/data/crc.zip", "CRC"},
         {"../../../../formats/opc/tests/data/deep.pptx", "deep"},
         {"../../../../formats/opc/tests/data/rels-outside.pptx", "points outside the package"},
@@ -126,36 +127,72 @@ TEST(PptxHostile, ATagsPartNamedByManyShapesGivesEachItsTags) {
     EXPECT_EQ((*again)->slides[0]->shapes[57]->tags.get("b\x01"), "\n");
 }
 
-// The writer never makes a deck its own reader refuses: the largest deck the
-// reader's entry limit allows (a tags part per shape, each different) is
-// written and read back; one shape more is refused before anything is saved.
+std::size_t entries_of(const std::string& bytes) {
+    formats::opc::PackageLimits counting;
+    counting.zip.max_entries = 1u << 20;
+    auto pkg = formats::opc::read_package(bytes, counting);
+    return pkg.ok() ? pkg->parts().size() + 1 : 0;
+}
+
+// The writer never makes a deck its reader refuses: the largest deck an
+// entry limit allows (a tags part per shape, each different) is written and
+// read back; one shape more is refused before anything is saved.
 TEST(PptxHostile, TheLargestDeckTheLimitsAllowIsWrittenAndReadBack) {
     auto app = SimApp::create();
     auto deck = app->add_presentation();
     Slide& slide = *app->add_slide(*deck, 1);
-    auto entries_of = [](const std::string& bytes) {
-        formats::opc::PackageLimits counting;
-        counting.zip.max_entries = 1u << 20;
-        auto pkg = formats::opc::read_package(bytes, counting);
-        return pkg.ok() ? pkg->parts().size() + 1 : 0;
-    };
     const std::size_t fixed = entries_of(*write_pptx(*deck));
     ASSERT_GT(fixed, 1u);
-    const std::size_t limit = PptxLimits{}.package.zip.max_entries;
+    PptxLimits limits;
+    limits.package.zip.max_entries = fixed + 40;
+    const std::size_t limit = limits.package.zip.max_entries;
     for (std::size_t i = fixed; i < limit; ++i)
         app->add_shape(slide, msoAutoShape, 0, 0, 10, 10)->tags.add("KGNATIVEEL", "element-" + std::to_string(i));
-    auto largest = write_pptx(*deck);
+    auto largest = write_pptx(*deck, limits);
     ASSERT_TRUE(largest.ok()) << largest.error().message;
     EXPECT_EQ(entries_of(*largest), limit);
-    auto read = read_pptx(*largest);
+    auto read = read_pptx(*largest, limits);
     ASSERT_TRUE(read.ok()) << read.error().message;
     EXPECT_EQ((*read)->slides[0]->shapes.size(), limit - fixed);
 
     app->add_shape(slide, msoAutoShape, 0, 0, 10, 10)->tags.add("KGNATIVEEL", "one more");
-    auto refused = write_pptx(*deck);
+    auto refused = write_pptx(*deck, limits);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message, "the presentation would need " + std::to_string(limit + 1) + " parts, more than the " +
                                            std::to_string(limit) + " a presentation file may hold; it was not saved");
+    EXPECT_TRUE(write_pptx(*deck).ok());
+}
+
+// A deck at the slide limit with a chart on every slide (the slide, its
+// relationships and the chart group's own tags part: three entries a slide)
+// is written and read back with the reader's own bounds; a slide more is
+// refused before anything is saved.
+TEST(PptxHostile, ADeckAtTheSlideLimitWithAChartOnEverySlideReadsBack) {
+    auto app = SimApp::create();
+    auto deck = app->add_presentation();
+    for (std::size_t i = 1; i <= formats::pptx::kMaxSlides; ++i) {
+        ShapePtr group = app->add_shape(*app->add_slide(*deck, i), msoAutoShape, 0, 0, 10, 10);
+        group->tags.add("KGNATIVE", "1");
+        group->tags.add("KGNATIVEID", "chart-" + std::to_string(i));
+    }
+    auto bytes = write_pptx(*deck);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    // The entry count of the zip's end record (no comment follows it; the
+    // deck needs no zip64 records).
+    const std::size_t end = bytes->size() - 22;
+    ASSERT_EQ(bytes->substr(end, 4), "PK\x05\x06");
+    const std::size_t entries = std::size_t(std::uint8_t((*bytes)[end + 10])) | std::size_t(std::uint8_t((*bytes)[end + 11])) << 8;
+    EXPECT_GT(entries, 3 * formats::pptx::kMaxSlides);
+    auto read = read_pptx(*bytes);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_EQ((*read)->slides.size(), formats::pptx::kMaxSlides);
+    EXPECT_EQ((*read)->slides.back()->shapes[0]->tags.get("KGNATIVEID"), "chart-10000");
+
+    app->add_slide(*deck, formats::pptx::kMaxSlides + 1);
+    auto refused = write_pptx(*deck);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message,
+              "the presentation has 10001 slides, more than the 10000 a presentation file may hold; it was not saved");
 }
 
 // Shape ids stay within the object model's 32-bit Long: a larger one is

@@ -89,7 +89,7 @@ const std::vector<std::string>& builtin_service_urls() {
 ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text, bool local_allowed) {
     const ServiceUrlChoice production{std::string(kAccountServiceUrls[0]), std::nullopt};
     if (!settings_text) return production;
-    auto parsed = parse_json(*settings_text, JsonLimits{1u << 20, 64});
+    auto parsed = parse_json(*settings_text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
     if (!parsed.ok() || !parsed->is_object() || !parsed->contains("backend") || !(*parsed)["backend"].is_string())
         return production;
     const std::string value = (*parsed)["backend"].get<std::string>();

@@ -8,6 +8,7 @@
 #include "base/base64.h"
 #include "base/try.h"
 #include "base/unicode_text.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
@@ -79,7 +80,7 @@ OpResult<Json> decode_chart_payload(std::string_view text) {
         std::snprintf(hex, sizeof hex, "%02x", unsigned(mark));
         return damaged(std::string("unknown payload format 0x") + hex);
     }
-    auto parsed = parse_json(json_text, stored_document_limits());
+    auto parsed = parse_json(json_text, chart::kChartDocumentLimits);
     if (!parsed) return damaged("the payload is not JSON: " + parsed.error().message);
     if (!parsed->is_object()) return damaged("the payload is not a chart document");
     return std::move(*parsed);

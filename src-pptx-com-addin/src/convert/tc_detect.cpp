@@ -1,8 +1,6 @@
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/file_replace.h"
 #include "base/numbers.h"
@@ -16,7 +14,6 @@ namespace kg::addin {
 namespace {
 
 constexpr std::string_view kTcDataObject = "thinkcellActiveDocDoNotDelete";
-constexpr std::string_view kSettingsFile = "pptx-com-addin.json";
 
 struct SlidePress {
     double x = 0, y = 0;
@@ -95,22 +92,6 @@ std::optional<std::int64_t> slide_id_of(IDispatch* slide) {
     auto id = dispatch_get_f64(slide, "SlideID");
     if (!id) return std::nullopt;
     return saturating_cast<std::int64_t>(*id);
-}
-
-std::optional<std::filesystem::path> settings_path() {
-    auto home = home_folder();
-    if (!home) return std::nullopt;
-    return *home / kSettingsFile;
-}
-
-std::optional<std::string> read_settings_text() {
-    auto path = settings_path();
-    if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -192,7 +173,7 @@ std::optional<TcDetection> find_tc_shapes_on_slide(IDispatch* application) {
 
 SuggestSwitch suggest_switch_in(const std::optional<std::string>& settings_text) {
     if (!settings_text) return {};
-    auto parsed = parse_json(*settings_text);
+    auto parsed = parse_json(*settings_text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
     if (!parsed || !parsed->is_object()) return {};
     const Json& s = *parsed;
     if (s.contains("suggest_tc_convert") && s["suggest_tc_convert"].is_boolean())
@@ -205,7 +186,9 @@ SuggestSwitch suggest_switch_in(const std::optional<std::string>& settings_text)
 std::string settings_with_suggest(const std::optional<std::string>& settings_text, bool on) {
     Json s = Json::object();
     if (settings_text)
-        if (auto parsed = parse_json(*settings_text); parsed && parsed->is_object()) s = std::move(*parsed);
+        if (auto parsed = parse_json(*settings_text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
+            parsed && parsed->is_object())
+            s = std::move(*parsed);
     s["suggest_tc_convert"] = on;
     return s.dump(2) + "\n";
 }
@@ -213,7 +196,7 @@ std::string settings_with_suggest(const std::optional<std::string>& settings_tex
 bool suggest_convert_enabled() {
     DetectionCells& c = cells();
     if (c.suggest) return *c.suggest;
-    const SuggestSwitch s = suggest_switch_in(read_settings_text());
+    const SuggestSwitch s = suggest_switch_in(read_addin_settings_text());
     c.suggest = s.on;
     if (s.from_older_key) set_suggest_convert_setting(s.on);
     return s.on;
@@ -221,12 +204,12 @@ bool suggest_convert_enabled() {
 
 void set_suggest_convert_setting(bool on) {
     cells().suggest = on;
-    auto path = settings_path();
+    auto path = addin_settings_file();
     if (!path) {
         write_log("WARN", "could not save the convert suggestion setting: no home folder");
         return;
     }
-    const std::string text = settings_with_suggest(read_settings_text(), on);
+    const std::string text = settings_with_suggest(read_addin_settings_text(), on);
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);
     if (auto saved = replace_file(path->string(), text); !saved.ok())

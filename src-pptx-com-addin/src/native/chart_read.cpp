@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/com/om_args.h"
@@ -45,7 +46,7 @@ ComResult<std::pair<double, double>> read_chart_origin(IDispatch* group, const s
 OpResult<std::string> renew_chart_id(IDispatch* group) {
     auto tags = read_native_tags(group);
     if (!tags) return powerpoint_error(std::move(tags).error());
-    auto doc = parse_json(tags->document, stored_document_limits());
+    auto doc = parse_json(tags->document, chart::kChartDocumentLimits);
     if (!doc) return op_error_new("damaged_document", "the chart document does not parse: " + doc.error().message);
     auto id = new_guid_id();
     if (!id) return powerpoint_error(std::move(id).error());

@@ -56,12 +56,6 @@ std::optional<std::string> native_chart_id_of_shape(IDispatch* shape) {
     return chart_ref_of_id(*id);
 }
 
-JsonLimits stored_document_limits() {
-    // The tag never holds more than 1 MiB when this add-in wrote it; leave
-    // room for documents from other writers, but not without bound.
-    return JsonLimits{4 * kMaxDocumentBytes, 64};
-}
-
 OpResult<Json> parse_stored_document(std::string_view text) {
     // One edit reads the same charts' tags several times (the plan, the
     // redraw, the scale link's partner): the last few texts read on this
@@ -77,7 +71,7 @@ OpResult<Json> parse_stored_document(std::string_view text) {
     thread_local std::deque<Parsed> kept;
     for (const Parsed& p : kept)
         if (p.text == text) return p.document;
-    auto parsed = parse_json(text, stored_document_limits());
+    auto parsed = parse_json(text, chart::kChartDocumentLimits);
     if (!parsed) return OpError{"damaged_document", "the chart's stored document is not JSON: " + parsed.error().message};
     if (text.size() <= kKeptBytes) {
         if (kept.size() == kKept) kept.pop_back();

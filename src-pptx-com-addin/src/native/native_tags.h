@@ -14,6 +14,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
@@ -22,7 +23,7 @@ inline constexpr std::string_view kTagFormat = "KGNATIVE";
 inline constexpr std::string_view kTagId = "KGNATIVEID";
 inline constexpr std::string_view kTagDocument = "KGNATIVEDOC";
 inline constexpr std::string_view kTagElement = "KGNATIVEEL";
-inline constexpr std::size_t kMaxDocumentBytes = 1048576;
+using chart::kMaxDocumentBytes;
 inline constexpr std::uint32_t kKnownFormat = 1;
 
 // A native chart's chart_ref, the name the add-in's operations take:
@@ -52,10 +53,8 @@ ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group);
 // "pptcom:<id>" of a shape carrying a marker and a non-empty id, else none.
 std::optional<std::string> native_chart_id_of_shape(IDispatch* shape);
 
-// Limits for a stored chart document: anyone may send a presentation.
-JsonLimits stored_document_limits();
-
-// Parses a stored KGNATIVEDOC text; "damaged_document" when it is not JSON
+// Parses a stored KGNATIVEDOC text within chart::kChartDocumentLimits
+// (anyone may send a presentation); "damaged_document" when it is not JSON
 // (or too large or too deep to read).
 OpResult<Json> parse_stored_document(std::string_view text);
 

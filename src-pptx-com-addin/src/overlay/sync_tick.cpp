@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/host/timed_step.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
@@ -76,11 +77,11 @@ std::optional<toolbar::SameScaleEntry> same_scale_of_chart(IDispatch* group, con
     };
     thread_local std::vector<Kept> kept;
     const auto text = read_shape_tag(group, kTagDocument);
-    if (!text || text->size() > kMaxDocumentBytes) return std::nullopt;
+    if (!text) return std::nullopt;
     for (const Kept& k : kept)
         if (k.chart_id == chart_id && k.text == *text) return k.entry;
-    auto parsed = parse_json(*text);
-    if (!parsed.ok() || !parsed.value().is_object()) return std::nullopt;
+    auto parsed = chart::parse_chart_document(*text);
+    if (!parsed.ok()) return std::nullopt;
     toolbar::SameScaleEntry entry = toolbar::same_scale_entry(chart_id, parsed.value());
     if (kept.size() >= 64) kept.erase(kept.begin());
     kept.push_back(Kept{chart_id, *text, entry});

@@ -174,6 +174,19 @@ TEST_F(ConvertTc, TheOlderSwitchIsTakenOverUnderTheNewKey) {
     EXPECT_EQ(saved["toolbar_layout"], "top");
 }
 
+// The settings file is read within the bounds every reader of it keeps: a
+// file over 1 MiB is no settings file, here as for the toolbar and the
+// backend (the switch keeps its default).
+TEST_F(ConvertTc, ASettingsFileOverItsBoundIsNotRead) {
+    std::filesystem::create_directories(dir_);
+    const std::string head = R"({"suggest_tc_convert": false, "pad": ")";
+    std::ofstream(dir_ / "pptx-com-addin.json") << head << std::string(kMaxAddinSettingsBytes - head.size() - 2, 'x') << "\"}";
+    EXPECT_FALSE(suggest_convert_enabled());
+    reset_tc_detection_for_tests();
+    std::ofstream(dir_ / "pptx-com-addin.json", std::ios::app) << " ";
+    EXPECT_TRUE(suggest_convert_enabled());
+}
+
 TEST_F(ConvertTc, ASettingThatCannotBeSavedLeavesTheSettingsFileWhole) {
     std::filesystem::create_directories(dir_);
     const std::string before = R"({"toolbar_layout": "top", "suggest_tc_convert": true})";

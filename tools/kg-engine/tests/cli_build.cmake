@@ -70,3 +70,18 @@ endforeach()
 if(NOT _strokes STREQUAL "segment-0-0=#FFFFFF/0.75;segment-0-1=#FF0000/1.5")
   message(FATAL_ERROR "keyed stroke lists drawn as ${_strokes}")
 endif()
+
+# Every command reads a chart document within one bound (4 MiB, four times
+# what a chart stores): a document of that size builds; one byte more is
+# refused by build as by get, before anything is built.
+set(_head [=[{"chartType": "clusteredBar", "seriesData": [["", "A"], ["S", 1]], "pad": "]=])
+string(LENGTH "${_head}\"}" _frame)
+math(EXPR _pad "4194304 - ${_frame}")
+string(REPEAT "x" ${_pad} _padding)
+file(WRITE "${_build_dir}/at-bound.json" "${_head}${_padding}\"}")
+file(WRITE "${_build_dir}/over-bound.json" "${_head}${_padding}x\"}")
+expect_run(ARGS build ${_build_dir}/at-bound.json --svg ${_build_dir}/at-bound.svg EXIT 0 STDOUT "\"elements\": [1-9]")
+foreach(_command "build" "get;chartType")
+  list(INSERT _command 1 ${_build_dir}/over-bound.json)
+  expect_run(ARGS ${_command} EXIT 1 STDERR "json_too_large: [^\n]*over-bound.json: ")
+endforeach()

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
@@ -35,7 +36,7 @@ double number_or_zero(const Json* value) {
 
 Result<OverlayModel> new_overlay_model(std::string chart_id, std::string document_text, double left_pt,
                                        double top_pt) {
-    Result<Json> parsed = parse_json(document_text);
+    Result<Json> parsed = parse_json(document_text, chart::kChartDocumentLimits);
     if (!parsed.ok())
         return Error{std::string(kDamagedDocumentCode), "the chart's document is damaged: " + parsed.error().message};
     Result<chart::ChartDrawing> drawing = drawing_from_document_value(parsed.value());
