@@ -18,7 +18,7 @@ KG_FUZZ_TARGET(picture_bytes) {
     if (checked.ok()) {
         KG_FUZZ_EXPECT(format == PictureFormat::Png || format == PictureFormat::Jpeg);
         KG_FUZZ_EXPECT(pixels && pixels->width >= 1 && pixels->height >= 1);
-        KG_FUZZ_EXPECT(pixels->width <= kMaxCellPictureSide && pixels->height <= kMaxCellPictureSide);
+        KG_FUZZ_EXPECT(pixels->width <= kCellPictureMaxSide && pixels->height <= kCellPictureMaxSide);
         KG_FUZZ_EXPECT(*checked == "image/png" || *checked == "image/jpeg");
     } else {
         KG_FUZZ_EXPECT(!checked.error().message.empty());

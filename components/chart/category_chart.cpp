@@ -268,6 +268,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
                                   label_text(i, k), label_font, kCentre, kBottom);
         }
     // Pass 2: bars.
+    const std::size_t bars_from = painter.shapes.size();
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const SeriesPlan& p = plans[i];
         if (p.cls != SeriesClass::ClusteredBars && p.cls != SeriesClass::StackedBars && p.cls != SeriesClass::PercentBars) continue;
@@ -285,7 +286,13 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             std::string text = label_text(i, k);
             if (p.cls != SeriesClass::ClusteredBars) {
                 const float mid = (ps + qs) / 2;
-                const ChartTextFont inside = painter.font_on(ChartText::DataLabels, 9, color);
+                // In the colour that reads on the bar where the label fits in
+                // it; one that reaches past a short bar is read on the white
+                // around it (white on white it was lost), as a funnel's is.
+                const float length = std::fabs(ps - qs), room = horizontal ? length : bw;
+                const bool fits = room >= painter.width(text, label_font) + 4 &&
+                                  (horizontal || length >= painter.size_of(ChartText::DataLabels, 9));
+                const ChartTextFont inside = fits ? painter.font_on(ChartText::DataLabels, 9, color) : label_font;
                 if (horizontal) painter.push_text(mid, across, text, inside, kCentre, kMiddle);
                 else painter.push_text(across, mid, text, inside, kCentre, kMiddle);
                 continue;
@@ -300,6 +307,10 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             }
         }
     }
+    // The bars' labels over every bar: a label that reaches past its bar is
+    // not hidden under the next series' bar.
+    std::stable_partition(painter.shapes.begin() + static_cast<std::ptrdiff_t>(bars_from), painter.shapes.end(),
+                          [](const ChartShape& shape) { return !std::holds_alternative<TextShape>(shape); });
     // Pass 3: lines.
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const SeriesPlan& p = plans[i];

@@ -98,8 +98,15 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         const int status = kg::setup::run_setup(system, args);
         if (!registry_path.empty()) {
+            // A registry its file cannot hold is not written: the last file
+            // stays, and the next start reads it.
+            auto text = registry.save_text();
+            if (!text.ok()) {
+                std::cerr << "Korvagraph for PowerPoint: " << text.error().message << '\n';
+                return 1;
+            }
             std::filesystem::create_directories(std::filesystem::path(registry_path).parent_path(), ec);
-            if (auto saved = kg::replace_file(registry_path, registry.save_text()); !saved.ok()) {
+            if (auto saved = kg::replace_file(registry_path, *text); !saved.ok()) {
                 std::cerr << "Korvagraph for PowerPoint: " << saved.error().message << '\n';
                 return 1;
             }

@@ -10,7 +10,9 @@ namespace kg::setup {
 
 namespace fs = std::filesystem;
 
-Rollback::Rollback(System& system) : system_(system), registry_text_(system.registry.save_text()) {}
+Rollback::Rollback(System& system) : system_(system) {
+    if (auto text = system.registry.save_text(); text.ok()) registry_text_ = std::move(*text);
+}
 
 Rollback::~Rollback() {
     for (const Noted& n : paths_) {
@@ -46,7 +48,7 @@ void Rollback::note_task(const std::string& setup_path) {
 }
 
 void Rollback::undo() {
-    (void)system_.registry.load_text(registry_text_);
+    if (registry_text_) (void)system_.registry.load_text(*registry_text_);
     // Newest notes first: a file inside a folder noted earlier.
     for (auto it = paths_.rbegin(); it != paths_.rend(); ++it) {
         std::error_code ec;

@@ -37,7 +37,9 @@ private:
         std::string kept;  // a file's copy beside it
     };
     System& system_;
-    std::string registry_text_;
+    // None when the registry was already past what its file holds (it cannot
+    // have come from that file); undo then leaves the registry as it is.
+    std::optional<std::string> registry_text_;
     std::vector<Noted> paths_;
     std::optional<bool> task_existed_;
     std::string task_setup_path_;

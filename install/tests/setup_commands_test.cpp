@@ -190,12 +190,12 @@ TEST(InstallCommand, AFaultAtAnyStepRollsBackToTheInstallBefore) {
         ASSERT_EQ(home.run({"--quiet"}), 0);
         const std::string older = build_tag(home);
         fault.arrange(home);
-        const std::string registry_before = home.registry.save_text();
+        const std::string registry_before = home.registry.save_text().value();
         home.addin_image = "add-in library image of release 1.9.16";
         home.system().carried_addin = home.addin_image;
         EXPECT_EQ(home.run({"--quiet"}), 1);
         EXPECT_NE(home.err().find(fault.message), std::string::npos) << home.err();
-        EXPECT_EQ(home.registry.save_text(), registry_before);
+        EXPECT_EQ(home.registry.save_text().value(), registry_before);
         EXPECT_FALSE(fs::exists(home.folder() + "/versions/" + build_tag(home) + "/kg_ppt_addin.dll"));
         EXPECT_EQ(slurp(home.folder() + "/versions/" + older + "/kg_ppt_addin.dll"),
                   "add-in library image of release 1.9.15");
@@ -367,10 +367,10 @@ TEST(UninstallCommand, AFaultBeforeTheFilesGoPutsTheInstallBack) {
         SetupHome home;
         ASSERT_EQ(home.run({"--quiet"}), 0);
         fault.arrange(home);
-        const std::string registry_before = home.registry.save_text();
+        const std::string registry_before = home.registry.save_text().value();
         EXPECT_EQ(home.run({"uninstall"}), 1);
         EXPECT_EQ(home.err(), "Korvagraph for PowerPoint: " + fault.message + "\n");
-        EXPECT_EQ(home.registry.save_text(), registry_before);
+        EXPECT_EQ(home.registry.save_text().value(), registry_before);
         EXPECT_TRUE(fs::exists(home.task_file()));
         EXPECT_TRUE(fs::exists(home.folder() + "/versions/" + build_tag(home) + "/kg_ppt_addin.dll"));
     }

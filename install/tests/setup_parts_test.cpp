@@ -41,14 +41,14 @@ TEST(Registration, RewritesOnlyTheServerPathsForAnotherBuild) {
     platform::MemoryRegistry registry;
     RegistryStore store = user_store(registry);
     ASSERT_TRUE(write_com_registration(store, "/a/kg_ppt_addin.dll").ok());
-    const std::string first = registry.save_text();
+    const std::string first = registry.save_text().value();
     ASSERT_TRUE(write_com_registration(store, "/a/kg_ppt_addin.dll").ok());
-    EXPECT_EQ(registry.save_text(), first);
+    EXPECT_EQ(registry.save_text().value(), first);
     ASSERT_TRUE(write_com_registration(store, "/b/kg_ppt_addin.dll").ok());
     std::string expected = first;
     for (std::size_t at; (at = expected.find("/a/kg_ppt_addin.dll")) != std::string::npos;)
         expected.replace(at, 19, "/b/kg_ppt_addin.dll");
-    EXPECT_EQ(registry.save_text(), expected);
+    EXPECT_EQ(registry.save_text().value(), expected);
     EXPECT_EQ(read_load_behavior(registry), 3u);
     EXPECT_TRUE(set_apps_entry_version(registry, "2.0").ok());
     EXPECT_FALSE(read_apps_entry_version(registry));  // no entry, none made

@@ -168,7 +168,7 @@ std::optional<RegistryType> type_of(std::string_view name) {
 
 }  // namespace
 
-std::string MemoryRegistry::save_text() const {
+Result<std::string> MemoryRegistry::save_text() const {
     std::lock_guard lock(mutex_);
     Json keys = Json::object();
     for (const auto& [id, key] : keys_) {
@@ -182,12 +182,15 @@ std::string MemoryRegistry::save_text() const {
         }
         keys[id] = std::move(values);
     }
-    return dump_compact(Json{{"keys", std::move(keys)}});
+    std::string text = dump_compact(Json{{"keys", std::move(keys)}});
+    if (text.size() > kMaxRegistryTextBytes)
+        return Error{"registry_too_large", "the registry is larger than the 16 MiB its file may hold; it was not saved"};
+    return text;
 }
 
 Result<void> MemoryRegistry::load_text(std::string_view text) {
     const Error bad{"invalid_registry", "the registry file is not a saved registry"};
-    auto parsed = parse_json(text, JsonLimits{16u << 20, 8});
+    auto parsed = parse_json(text, JsonLimits{kMaxRegistryTextBytes, 8});
     if (!parsed.ok() || !parsed->is_object() || !parsed->contains("keys") || !(*parsed)["keys"].is_object()) return bad;
     std::map<std::string, Key> keys;
     for (const auto& [id, values] : (*parsed)["keys"].items()) {

@@ -4,6 +4,7 @@
 // everything in memory (tests, and the machine's registry on Linux).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -76,9 +77,13 @@ public:
 
     // Every key and value as one JSON text, and back: the registry stand-in
     // that a program keeps in a file between runs. `load_text` replaces
-    // everything (hooks stay); a text that is no saved registry is an error
-    // ("invalid_registry") and changes nothing.
-    std::string save_text() const;
+    // everything (hooks stay); a text that is no saved registry, or one over
+    // kMaxRegistryTextBytes, is an error ("invalid_registry") and changes
+    // nothing. `save_text` refuses ("registry_too_large") a registry whose
+    // text would be over that bound, so a program keeps its last file, which
+    // the next start can read, instead of writing one it cannot.
+    static constexpr std::size_t kMaxRegistryTextBytes = 16u << 20;
+    Result<std::string> save_text() const;
     Result<void> load_text(std::string_view text);
 
     // Test hooks: reads of this value answer "access_denied" from now on;

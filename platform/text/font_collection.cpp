@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/unicode_text.h"
+#include "platform/text/script_fallback.h"
 
 namespace kg::platform::text {
 
@@ -88,13 +89,21 @@ Result<FontFace*> FontCollection::open_face(std::size_t face) {
 }
 
 std::optional<std::size_t> FontCollection::fallback_face(char32_t c, int weight, FontStyle style) {
-    for (std::string_view name : kFallbackFamilies) {
+    const auto holding = [&](std::string_view name) -> std::optional<std::size_t> {
         const auto family = find_family(name);
-        if (!family) continue;
+        if (!family) return std::nullopt;
         const FontMatch match = first_matching_font(*family, weight, style);
         auto face = open_face(match.face);
         if (face && (*face)->glyph_index(c) != 0) return match.face;
-    }
+        return std::nullopt;
+    };
+    for (std::string_view name : kFallbackFamilies)
+        if (const auto face = holding(name)) return face;
+    // Then the faces of the character's script, as the system's text layout
+    // falls back (Chinese, Japanese or Thai in Arial measured as missing-glyph
+    // boxes came out a quarter short of what is drawn).
+    for (const std::string& name : fallback_families(script_of(c)))
+        if (const auto face = holding(name)) return face;
     return std::nullopt;
 }
 

@@ -50,8 +50,9 @@ public:
     // The opened face (opened now on first use).
     Result<FontFace*> open_face(std::size_t face);
 
-    // A face of the fallback families that has a glyph for `c`, matched to
-    // the weight and style; none when no fallback family has it.
+    // A face of the fallback families that has a glyph for `c`, then of the
+    // families of its script (`fallback_families`), matched to the weight and
+    // style; none when no such family has it.
     std::optional<std::size_t> fallback_face(char32_t c, int weight, FontStyle style);
 
 private:

@@ -6,7 +6,8 @@
 // "height", "kind", "shapes"}. The texts are drawn in the fonts the
 // scripts install: a face the chart keeps by its own name when installed,
 // else the installed family of its kind (serif, monospace, Carlito for
-// Calibri, else Liberation Sans).
+// Calibri, else Liberation Sans), and a script none of them has in the
+// machine's face for it.
 #include <charconv>
 #include <optional>
 #include <string>
@@ -31,6 +32,18 @@ using namespace kg::sheet;
 
 // Pictures are bounded whatever the anchor says.
 constexpr float kMaxSide = 4096;
+
+// The installed families with the machine's faces for the scripts they lack
+// after them, as the window's fonts have them (Japanese or Thai labels in the
+// five alone drew as boxes); the five alone when the machine's font list
+// does not name them.
+Result<std::shared_ptr<toolkit::FontSet>> picture_fonts() {
+    const std::vector<toolkit::FontFamilySpec> installed = toolkit::installed_font_families();
+    std::vector<std::string> names;
+    for (const toolkit::FontFamilySpec& family : installed) names.push_back(family.name);
+    if (auto by_script = toolkit::FontSet::from_system(names); by_script.ok()) return by_script;
+    return toolkit::FontSet::create(installed);
+}
 
 chart::ChartFamilies installed_families(std::shared_ptr<toolkit::FontSet> fonts) {
     return chart::ChartFamilies{{}, [fonts](std::string_view face, bool, bool) -> std::string {
@@ -101,7 +114,7 @@ int cmd_chart(Args args) {
     width = std::min(width, kMaxSide);
     height = std::min(height, kMaxSide);
 
-    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    auto fonts = picture_fonts();
     if (!fonts.ok()) return fail(fonts.error());
     const chart::ChartFamilies families = installed_families(*fonts);
     const chart::FontSetMeasure measure(*fonts, families);

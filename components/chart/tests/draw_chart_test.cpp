@@ -126,6 +126,36 @@ TEST(CategoryChart, PercentBarsStackToOneAndLabelRawValues) {
     for (const char* t : {"0%", "20%", "100%", "1", "3"}) EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
 }
 
+TEST(CategoryChart, StackedLabelsTooBigForTheirBarReadOnTheWhiteAround) {
+    // A dark bar of 300 and one of 1: the first label fits and takes the
+    // bar's contrast colour, the second would be white on white; and no bar
+    // is painted over a label.
+    for (const ChartKind kind : {ChartKind::ColumnStacked, ChartKind::BarStacked}) {
+        PlotData plot = one_series(vals({300}), kind);
+        plot.series.push_back(plot_series("B", vals({1}), rgb(0x203864), kind));
+        Chart c = chart_of(kind);
+        c.data_labels = true;
+        ChartPainter painter(kMeasure);
+        draw_category_chart(painter, c, plot, area(), kind == ChartKind::BarStacked);
+        std::optional<ChartColor> big, small;
+        for (const TextShape& t : shapes_of<TextShape>(painter.shapes)) {
+            if (t.text == "300") big = t.font.color;
+            if (t.text == "1") small = t.font.color;
+        }
+        ASSERT_TRUE(big && small);
+        EXPECT_EQ(*big, contrast_text_color(rgb(0x4472C4)));
+        EXPECT_EQ(*small, kTextGrey);
+        std::size_t last_bar = 0, first_label = painter.shapes.size();
+        for (std::size_t at = 0; at < painter.shapes.size(); ++at) {
+            const ChartShape& shape = painter.shapes[at];
+            if (const RectShape* bar = std::get_if<RectShape>(&shape); bar && bar->fill == rgb(0x203864)) last_bar = at;
+            if (const TextShape* t = std::get_if<TextShape>(&shape); t && t->text == "300" && t->font.color == *big)
+                first_label = std::min(first_label, at);
+        }
+        EXPECT_GT(first_label, last_bar) << "a bar painted over the labels";
+    }
+}
+
 TEST(CategoryChart, NegativeStackHangsBelowZero) {
     PlotData plot = one_series(vals({5}), ChartKind::ColumnStacked);
     plot.series.push_back(plot_series("B", vals({-2}), rgb(0xED7D31), ChartKind::ColumnStacked));

@@ -22,8 +22,8 @@ std::shared_ptr<const toolkit::Image> SheetPictureCache::find_or_load(Known& kno
     // First sight, or the cache dropped it: decode under the limits.
     if (known.key == 0) known.key = next_key_++;
     toolkit::ImageLimits limits;
-    limits.max_width = kCellPictureMaxSide;
-    limits.max_height = kCellPictureMaxSide;
+    limits.max_width = static_cast<int>(kCellPictureMaxSide);
+    limits.max_height = static_cast<int>(kCellPictureMaxSide);
     limits.max_pixels = kCellPictureMaxPixels;
     limits.max_file_bytes = kCellPictureMaxBytes;
     ++decodings_;

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "components/model/workbook/cell_picture_limits.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/workbook.h"
 #include "toolkit/core/ui.h"
@@ -19,11 +20,6 @@
 
 namespace kg::sheet::ui {
 
-// What a cell picture may be to be shown: at most 16 MiB of bytes, 8192
-// pixels a side and 16,000,000 pixels.
-inline constexpr std::uint64_t kCellPictureMaxBytes = 16ull << 20;
-inline constexpr int kCellPictureMaxSide = 8192;
-inline constexpr std::uint64_t kCellPictureMaxPixels = 16'000'000;
 // Cells and objects remembered at most (the pictures themselves are bounded
 // by the cache's bytes).
 inline constexpr std::size_t kPictureEntryLimit = 4096;

@@ -102,14 +102,40 @@ TEST(MemoryRegistry, SavesAndLoadsEveryKeyAndValue) {
     ASSERT_TRUE(reg.write_value(Hive::LocalMachine, "K", "n", RegistryValue::dword(7)));
     ASSERT_TRUE(reg.create_key(Hive::CurrentUser, "Empty"));
     MemoryRegistry copy;
-    ASSERT_TRUE(copy.load_text(reg.save_text()));
-    EXPECT_EQ(copy.save_text(), reg.save_text());
+    ASSERT_TRUE(copy.load_text(reg.save_text().value()));
+    EXPECT_EQ(copy.save_text().value(), reg.save_text().value());
     EXPECT_EQ(*copy.read_value(Hive::CurrentUser, "K", "bin"), binary);
     EXPECT_EQ(*copy.value_names(Hive::CurrentUser, "K"), (std::vector<std::string>{"multi", "bin"}));
     EXPECT_EQ(copy.read_value(Hive::LocalMachine, "K", "n")->number, 7u);
     for (const char* bad : {"", "[]", R"({"keys":{"x":[{"name":1,"type":"sz"}]}})", R"({"keys":{"x":[{"name":"a","type":"?"}]}})"})
         EXPECT_EQ(copy.load_text(bad).error().code, "invalid_registry") << bad;
-    EXPECT_EQ(copy.save_text(), reg.save_text());  // a refused text changes nothing
+    EXPECT_EQ(copy.save_text().value(), reg.save_text().value());  // a refused text changes nothing
+}
+
+// The writer and the reader agree on the bound: a text exactly at it saves
+// and loads back; one byte more is refused by both, so no saved file is one
+// the next start cannot read.
+TEST(MemoryRegistry, SavesNoTextItsLoadWouldRefuse) {
+    constexpr std::size_t bound = MemoryRegistry::kMaxRegistryTextBytes;
+    MemoryRegistry reg;
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "K", "v", RegistryValue::text("")));
+    const std::size_t overhead = reg.save_text().value().size();
+    const std::string fill(bound - overhead, 'x');
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "K", "v", RegistryValue::text(fill)));
+    const auto at = reg.save_text();
+    ASSERT_TRUE(at.ok());
+    ASSERT_EQ(at->size(), bound);
+    MemoryRegistry copy;
+    ASSERT_TRUE(copy.load_text(*at));
+    EXPECT_EQ(copy.read_value(Hive::CurrentUser, "K", "v")->strings, std::vector<std::string>{fill});
+
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "K", "v", RegistryValue::text(fill + "x")));
+    const auto over = reg.save_text();
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error().code, "registry_too_large");
+    std::string longer = *at;
+    longer.insert(longer.find(fill), "x");
+    EXPECT_EQ(copy.load_text(longer).error().code, "invalid_registry");
 }
 
 }  // namespace

@@ -51,6 +51,30 @@ TEST(FontCollection, FindsFamiliesIgnoringCaseAndMatchesRealFaces) {
     }
 }
 
+// A character the asked face lacks comes from DejaVu Sans first, then from
+// the faces of its own script: Chinese, Japanese and Thai have theirs.
+TEST(FontCollection, FallbackFacesFollowTheScript) {
+    auto fonts = FontCollection::create(system_font_faces());
+    ASSERT_TRUE(fonts);
+    FontCollection& c = **fonts;
+    const struct {
+        char32_t c;
+        const char* family;
+    } cases[] = {
+        {U'\u0416', "DejaVu Sans"},        // Ж
+        {U'\u4E2D', "Noto Sans CJK SC"},   // 中
+        {U'\u3042', "Noto Sans CJK JP"},   // あ
+        {U'\u0E01', "Loma"},               // ก
+    };
+    for (const auto& k : cases) {
+        const std::optional<std::size_t> face = c.fallback_face(k.c, 400, FontStyle::Normal);
+        ASSERT_TRUE(face) << k.family;
+        const std::vector<std::string>& names = c.faces()[*face].families;
+        EXPECT_NE(std::find(names.begin(), names.end(), k.family), names.end()) << k.family;
+    }
+    EXPECT_FALSE(c.fallback_face(U'\uE000', 400, FontStyle::Normal));  // no face has it
+}
+
 // An installed file's faces come from the system's list, as reading the
 // file gives them; a file the list lacks (a copy elsewhere) is read, and a
 // file that is no font has no faces.

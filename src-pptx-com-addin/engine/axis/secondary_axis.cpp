@@ -89,7 +89,7 @@ void cache_secondary_tick_step(const ChartModel& model, double axis_length, doub
 }
 
 double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
-                               double primary_max, const std::optional<AxisScale>& secondary,
+                               double primary_max, double primary_step, const std::optional<AxisScale>& secondary,
                                const MeasureWidth& measure) {
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = axis.labels;
@@ -107,8 +107,11 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
     } else {
         first = primary_min;
         second = primary_max;
-        double t = model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
-        if (t < 0) t = 0;
+        // The labels are drawn with the decimals of the axis' tick step
+        // (primary_axis_label_set); measured at fewer ("0" for "0.0005") the
+        // labels would reach over the legend or the axis title beside them.
+        double t = primary_step > 0 ? primary_step : model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
+        if (!(t > 0)) t = 0;
         format = number_format_for_value(labels.number_format, t);
     }
     double widest = 0;

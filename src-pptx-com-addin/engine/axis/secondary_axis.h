@@ -54,9 +54,12 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
 // The width in pixels of the wider of the axis' two end labels. The secondary
 // axis ("secondaryRange", when `secondary` is given: the scale the layout
 // settled) measures its own max and min with its step; any other axis the
-// primary range (primary_min, primary_max) with its `labels.numberFormat`.
+// primary range (primary_min, primary_max) with its `labels.numberFormat`, at
+// the decimals of primary_step, the tick step its labels are drawn with (0
+// when not known yet: the primary axis' `customTickInterval`), so that the
+// room kept beside the plot holds the labels as they are drawn.
 double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
-                               double primary_max, const std::optional<AxisScale>& secondary,
+                               double primary_max, double primary_step, const std::optional<AxisScale>& secondary,
                                const MeasureWidth& measure);
 
 }  // namespace kg::chart

@@ -60,6 +60,7 @@ struct BandState {
     BandSpanAlong horizontal_span;     // docking along the top and bottom
     double value_max = 0;              // the primary value axis range
     double value_min = 0;
+    double value_step = 0;             // its tick step; 0 when not known
     // The secondary value axis the bands measure: the one the last padding
     // pass settled (none on charts without one).
     std::optional<AxisScale> secondary_scale;

@@ -51,7 +51,7 @@ double value_label_extent(const BandState& state, Side side) {
         return state.metrics.measure_width(text, size_px, family);
     };
     return value_axis_label_extent(*state.context, state.context->model.axes.sides[side], state.value_min, state.value_max,
-                                   state.secondary_scale, measure);
+                                   state.value_step, state.secondary_scale, measure);
 }
 
 // Lines of a text at a width: 1 when it fits, else its wrapped line count.

@@ -62,8 +62,10 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
     PaddingSolverRun run;
     PlotEdgeState current = std::move(initial);
     PerSide<double> edges_before;
+    PlotEdgeState built_from;
     auto one_pass = [&] {
         edges_before = steps.level_arrows(current);
+        if (steps.value_labels_moved) built_from = current;
         PlotEdgesResult result = steps.pass(current);
         current = result.state;
         run.passes.push_back(PaddingPass{std::move(result.state), std::move(result.all_claims), false});
@@ -80,6 +82,7 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
                 unchanged = false;
                 break;
             }
+        if (unchanged && steps.value_labels_moved) unchanged = !steps.value_labels_moved(built_from, current);
         if (unchanged && edges_after == edges_before) {
             run.settled = true;
             break;
@@ -114,6 +117,23 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
                         : level_arrow_edge_room(context, metrics, s, axis, s.bands.top, s.bands.bottom);
     };
     steps.arrow_geometry = hints.features.arrow_geometry;
+    // The value labels beside the plot of a vertical chart (a horizontal
+    // chart's run along the bottom, their room is a line's height).
+    steps.value_labels_moved = [&](const PlotEdgeState& before, const PlotEdgeState& now) {
+        if (!vertical) return false;
+        const MeasureWidth measure = [&metrics](std::string_view text, double size_px, std::string_view family) {
+            return metrics.measure_width(text, size_px, family);
+        };
+        const AxisScale a = axis_of(before), b = axis_of(now);
+        for (const Side side : {Side::Left, Side::Right}) {
+            const AxisOptions& options = context.model.axes.sides[side];
+            if (!options.labels_shown() || !options.is_value_axis()) continue;
+            const double was = value_axis_label_extent(context, options, a.min, a.max, a.step, before.secondary_scale, measure);
+            const double is = value_axis_label_extent(context, options, b.min, b.max, b.step, now.secondary_scale, measure);
+            if (was != is) return true;
+        }
+        return false;
+    };
 
     PaddingSolverRun run = run_padding_passes(initial_plot_edge_state(context, hints), hints.initial_passes, steps);
 

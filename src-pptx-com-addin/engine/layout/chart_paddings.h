@@ -43,6 +43,11 @@ struct PaddingSolverSteps {
     std::function<ClaimsMap(const PlotEdgeState&)> test_claims;  // the requests against a state
     std::function<PerSide<double>(const PlotEdgeState&)> level_arrows;
     bool arrow_geometry = false;  // measured arrow claims keep their applied amounts in the test
+    // Whether the value-axis labels beside the plot measure differently on the
+    // scales of the second state than on those of the first, the state the
+    // last pass was built from (a pass that changed the tick step from
+    // 1 to 0.0001 kept room for "1" where "0.0001" is drawn). Absent: never.
+    std::function<bool(const PlotEdgeState& built_from, const PlotEdgeState& now)> value_labels_moved;
 };
 
 struct PaddingSolverRun {

@@ -18,6 +18,7 @@ ElementFrames layout_element_frames(const ChartLayout& layout, const text::TextM
     state.docking_spans = false;
     state.value_min = layout.value_scale.min;
     state.value_max = layout.value_scale.max;
+    state.value_step = layout.value_scale.step;
     state.secondary_scale = layout.paddings.secondary_scale;
     state.size_key = size_key_extent(metrics);
     const PlotEdges edges = settled_plot_edges(layout);

@@ -107,13 +107,21 @@ TEST(ValueAxisLabelExtent, MeasuresTheEndLabels) {
                                                           {"numberFormat", format},
                                                           {"fontSize", 9}}}}}}}});
     const ChartContext c{model_of(doc), {}};
-    double w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 12.5, secondary_axis_scale(c), measure);
+    double w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 12.5, 0, secondary_axis_scale(c), measure);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, "0.0");
     EXPECT_EQ(seen[1].text, "12.5");
     EXPECT_DOUBLE_EQ(seen[0].size_px, 9 * 1.333);
     EXPECT_EQ(seen[0].family, "Arial");
     EXPECT_EQ(w, 28);
+    // The tick step the labels are drawn with decides: a range of 0..0.0005
+    // in steps of 0.0001 is labelled "0.0005", not "1".
+    seen.clear();
+    w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 0.0005, 0.0001, secondary_axis_scale(c), measure);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].text, "0.0000");
+    EXPECT_EQ(seen[1].text, "0.0005");
+    EXPECT_EQ(w, 42);
 }
 
 TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
@@ -125,7 +133,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
         return NAN;  // a NaN width is ignored
     };
     const ChartContext c{model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}})), {}};
-    EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, secondary_axis_scale(c), measure), 0);
+    EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, 0, secondary_axis_scale(c), measure), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"48", "0"}));
     EXPECT_DOUBLE_EQ(sizes[0], 1.333);  // no fontSize
     // Without a secondary scale the right axis measures the primary range.
@@ -133,7 +141,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
     doc["axes"]["right"]["boundSeries"] = Json::array();
     const ChartContext plain{model_of(doc), {}};
     texts.clear();
-    value_axis_label_extent(plain, plain.model.axes.sides[Side::Right], -5, 999, secondary_axis_scale(plain), measure);
+    value_axis_label_extent(plain, plain.model.axes.sides[Side::Right], -5, 999, 0, secondary_axis_scale(plain), measure);
     EXPECT_EQ(texts, (std::vector<std::string>{"-5", "999"}));
 }
 
@@ -145,7 +153,7 @@ TEST(ValueAxisLabelExtent, ThroughTheBuildsTextMetrics) {
     const MeasureWidth measure = [&metrics](std::string_view t, double size, std::string_view family) {
         return metrics.measure_width(t, size, family);
     };
-    EXPECT_DOUBLE_EQ(value_axis_label_extent(context, axis, 0, 1250, std::nullopt, measure),
+    EXPECT_DOUBLE_EQ(value_axis_label_extent(context, axis, 0, 1250, 0, std::nullopt, measure),
                      text::estimate_text_width("1250", 12 * 1.333, "Arial"));
     EXPECT_EQ(secondary_axis_scale(context), std::nullopt);
 }

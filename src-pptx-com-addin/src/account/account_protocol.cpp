@@ -157,7 +157,11 @@ ExchangeRound exchange_sign_in(AuthPlatform& platform, const StartAnswer& start)
     if (status == 200) {
         const std::string token = string_at(json, {"token"});
         if (token.empty()) return Failure{"Sign-in failed: the server sent no token. Try again."};
-        return Session{token, string_at(json, {"user", "name"}), string_at(json, {"user", "email"})};
+        Session session{token, string_at(json, {"user", "name"}), string_at(json, {"user", "email"})};
+        // Kept, it would be a record the next start cannot read: the user
+        // would be signed out then without a word.
+        if (session_to_json(session).size() > kMaxSessionRecordBytes) return Failure{std::string(kSessionTooLarge)};
+        return session;
     }
     if (status == 400) {
         if (json.is_object() && json.contains("message") && json["message"] == "invalid_transaction")

@@ -59,6 +59,9 @@ inline constexpr std::string_view kNoConnection =
     "No connection to the server. Check your internet connection and try again.";
 inline constexpr std::string_view kStartNotUnderstood = "Sign-in could not start: the server's answer was not understood.";
 inline constexpr std::string_view kExpired = "The sign-in took too long and expired. Sign in again.";
+// A session whose stored record would be over what the next start reads.
+inline constexpr std::string_view kSessionTooLarge =
+    "Sign-in failed: the server sent a session too large to keep. Try again.";
 
 // The base URL in force: the settings file's "backend" in the add-in's home
 // folder, one of the four built-in services, else the production service.

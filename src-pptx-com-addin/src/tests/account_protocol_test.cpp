@@ -99,6 +99,39 @@ TEST(AccountProtocol, ExchangeRoundsAndPolling) {
     EXPECT_EQ(platform.sent.back(), R"(POST /api/pptx/auth/cancel {"transaction_id":"t"})");
 }
 
+// What the sign-in keeps, the next start reads back: a session whose stored
+// record is at the reader's bound is taken and restored; one byte more, or a
+// short token whose name grows past it once escaped, is refused.
+TEST(AccountProtocol, ASessionItsRecordCannotHoldIsRefused) {
+    const std::size_t overhead = session_to_json({}).size();
+    const std::string fits(kMaxSessionRecordBytes - overhead, 't');
+    const struct {
+        const char* label;
+        Json answer;
+        bool taken;
+    } cases[] = {
+        {"at the bound", Json{{"token", fits}}, true},
+        {"a byte over", Json{{"token", fits + "t"}}, false},
+        {"a name escaped past it", Json{{"token", "t"}, {"user", {{"name", std::string(11'000, '')}}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedPlatform platform;
+        platform.answers.push_back({200, c.answer.dump()});
+        ExchangeRound round = exchange_sign_in(platform, StartAnswer{"t", "u", "v", "", 300});
+        if (!c.taken) {
+            ASSERT_TRUE(std::holds_alternative<Failure>(round));
+            EXPECT_EQ(std::get<Failure>(round).message, kSessionTooLarge);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Session>(round));
+        const Session& session = std::get<Session>(round);
+        platform::MemoryCredentialStore store;
+        ASSERT_TRUE(write_stored_session(store, session).ok());
+        EXPECT_EQ(read_stored_session(store), session);
+    }
+}
+
 TEST(AccountProtocol, TokenChecksAndRevocations) {
     const struct {
         std::uint16_t status;

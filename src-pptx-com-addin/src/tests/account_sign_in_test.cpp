@@ -150,6 +150,8 @@ TEST_F(SignInFlow, RefusedAndExpiredSignInsGiveTheirMessages) {
              s.pending_rounds = 99;
          },
          "The sign-in took too long and expired. Sign in again.", "POST /api/pptx/auth/cancel"},
+        {"a session too large to keep", [](AccountServiceStandIn& s) { s.token = std::string(70'000, 'a'); },
+         "Sign-in failed: the server sent a session too large to keep. Try again.", "POST /api/pptx/auth/exchange"},
         {"a page on another host is refused",
          [](AccountServiceStandIn& s) { s.auth_url_override = "https://evil.example/signin"; },
          "Sign-in could not start: the server's answer was not understood.", "POST /api/pptx/auth/start"},

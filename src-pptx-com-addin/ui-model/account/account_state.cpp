@@ -8,8 +8,7 @@ namespace kg::addin {
 
 namespace {
 
-// A stored session is a few hundred bytes; anything far larger is not one.
-constexpr JsonLimits kSessionLimits{64 * 1024, 8};
+constexpr JsonLimits kSessionLimits{kMaxSessionRecordBytes, 8};
 
 bool all_digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });

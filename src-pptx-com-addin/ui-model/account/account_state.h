@@ -5,6 +5,7 @@
 // of the presentation's selection.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,10 +74,15 @@ struct Session {
     std::string email;
     friend bool operator==(const Session&, const Session&) = default;
 };
+// The longest stored session record read back. A session is a few hundred
+// bytes; anything far larger is not one. The sign-in refuses a session whose
+// record would be longer, so a session it keeps is one the next start reads.
+inline constexpr std::size_t kMaxSessionRecordBytes = 64 * 1024;
 // {"email":...,"name":...,"token":...}, compact.
 std::string session_to_json(const Session& session);
 // None unless the text is a JSON object with a non-empty string `token`;
-// `name` and `email` are empty unless strings.
+// `name` and `email` are empty unless strings; none for a text longer than
+// kMaxSessionRecordBytes.
 std::optional<Session> session_from_json(std::string_view text);
 
 // ---- the selection follower's reading --------------------------------------

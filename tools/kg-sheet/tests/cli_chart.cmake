@@ -18,3 +18,20 @@ if(NOT _head STREQUAL "89504e47")
 endif()
 # "-" as the picture writes the PNG alone to standard output.
 expect_run(ARGS chart charts.json - EXIT 0 STDOUT "^.PNG")
+
+# Texts in scripts the installed Latin families lack are drawn in the
+# machine's faces for them, not as boxes: a Japanese title paints other
+# pixels than one of private-use characters no face has.
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/scripts.jsonl"
+  "{\"command\": \"range.setValues\", \"args\": {\"range\": \"A1:B2\", \"values\": [[\"x\", \"y\"], [\"a\", 1]]}}\n"
+  "{\"command\": \"insert.chart\", \"args\": {\"range\": \"A1:B2\", \"type\": \"column\", \"title\": \"日本語のグラフ\", \"at\": \"D2\", \"width\": 200, \"height\": 120}}\n"
+  "{\"command\": \"insert.chart\", \"args\": {\"range\": \"A1:B2\", \"type\": \"column\", \"title\": \"\\uE000\\uE001\\uE002\\uE003\\uE004\\uE005\\uE006\", \"at\": \"D20\", \"width\": 200, \"height\": 120}}\n")
+file(COPY_FILE ${BOOK} "${CMAKE_CURRENT_BINARY_DIR}/scripts.json")
+expect_run(ARGS exec scripts.json --script "${CMAKE_CURRENT_BINARY_DIR}/scripts.jsonl" EXIT 0 STDOUT "\"saved\":true")
+expect_run(ARGS chart scripts.json japanese.png EXIT 0 STDOUT "columnClustered")
+expect_run(ARGS chart scripts.json boxes.png --chart 2 EXIT 0 STDOUT "columnClustered")
+file(SHA256 "${CMAKE_CURRENT_BINARY_DIR}/japanese.png" _japanese)
+file(SHA256 "${CMAKE_CURRENT_BINARY_DIR}/boxes.png" _boxes)
+if(_japanese STREQUAL _boxes)
+  message(FATAL_ERROR "the Japanese title was drawn as missing-glyph boxes")
+endif()

@@ -18,6 +18,7 @@
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/cmd/support/geometry/sizing.h"
 #include "components/model/display/cell_text.h"
+#include "components/model/workbook/cell_picture_limits.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"
 #include "components/model/workbook/sheet_access.h"
@@ -38,7 +39,6 @@ constexpr pdf::PdfColor kHeadingLine = pdf::pdf_rgb(0xA0, 0xA0, 0xA0);
 constexpr pdf::PdfColor kHeadingText = pdf::pdf_rgb(0x40, 0x40, 0x40);
 constexpr std::uint64_t kAllPositionsBelow = 60'001;
 constexpr double kMaxNeighbourReach = 20'000;
-constexpr std::size_t kMaxPictureBytes = 16'777'216;
 
 float grid_width(float scale) { return std::min(0.5f, std::max(0.1f, 0.35f * scale)); }
 
@@ -101,8 +101,8 @@ std::uint32_t target_pixels(float points) {
 void draw_cell_picture(pdf::PdfPage& page, const CellPicture& picture, const PageRect& cell, float s) {
     const float bx = cell.x + 2 * s, by = cell.y + 2 * s;
     const float bw = cell.width - 4 * s, bh = cell.height - 4 * s;
-    if (!(bw > 0) || !(bh > 0) || picture.data.size() > kMaxPictureBytes) return;
-    const auto pixels = picture_pixels(picture.data, 16'000'000, 8192, target_pixels(bw), target_pixels(bh));
+    if (!(bw > 0) || !(bh > 0) || picture.data.size() > kCellPictureMaxBytes) return;
+    const auto pixels = picture_pixels(picture.data, kCellPictureMaxPixels, static_cast<int>(kCellPictureMaxSide), target_pixels(bw), target_pixels(bh));
     if (!pixels) return;
     const float k = std::min(bw / static_cast<float>(pixels->width), bh / static_cast<float>(pixels->height));
     // The drawn size keeps the picture's own aspect ratio inside the box.
@@ -191,10 +191,11 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         const auto general = general_number_text(rec.value.as_number(), static_cast<int>(std::min(digits, 11.0)));
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
-    float width = pdf::standard_text_width(font, text, size);
+    // Measured as drawn: text WinAnsi cannot carry is shaped in its face.
+    float width = pdf::drawn_text_width(face_font, text, size);
     if (!al.wrap && al.shrink && width > avail && width > 0) {
         size = std::max(1.0f, avail * size / width);
-        width = pdf::standard_text_width(font, text, size);
+        width = pdf::drawn_text_width(face_font, text, size);
     }
     if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
         text = repeated_hash(avail, pdf::standard_text_width(font, "#", size));
@@ -217,9 +218,9 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const int rotation = al.rotation;
     const bool stacked = rotation == 255;
     std::vector<std::string> lines;
-    if (al.wrap && (rotation == 0 || stacked)) lines = wrap_text_lines(text, font, size, std::max(avail, size));
+    if (al.wrap && (rotation == 0 || stacked)) lines = wrap_text_lines(text, face_font, size, std::max(avail, size));
     else if (al.wrap && (rotation == 90 || rotation == -90))
-        lines = wrap_text_lines(text, font, size, std::max(cell.height - 4 * s, size));
+        lines = wrap_text_lines(text, face_font, size, std::max(cell.height - 4 * s, size));
     else if (al.wrap) lines = {text.substr(0, text.find('\n'))};
     else lines = {text};
     const float lh = 1.2f * size;
@@ -409,7 +410,7 @@ void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, floa
     const pdf::PdfTextFont face_font(font, shape.format.font ? std::string_view(*shape.format.font) : std::string_view());
     const pdf::PdfColor color =
         shape.format.text_color ? pdf_color_of(resolve_color(*shape.format.text_color, theme).value_or(Rgb8{})) : kBlack;
-    auto lines = wrap_text_lines(shape.text, font, size, std::max(size, W - 4 * s));
+    auto lines = wrap_text_lines(shape.text, face_font, size, std::max(size, W - 4 * s));
     if (lines.size() > 500) lines.resize(500);
     const bool box = shape.kind == ShapeKind::TextBox;
     const TextAlign h = shape.format.align.value_or(box ? TextAlign::Left : TextAlign::Center);

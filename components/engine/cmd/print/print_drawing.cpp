@@ -14,15 +14,18 @@ namespace pdf = kg::formats::pdf;
 
 constexpr std::size_t kMaxWrappedLines = 2000;
 
-double text_width(int font, std::u32string_view text, float size) {
-    double total = 0;
-    for (const char32_t c : text) total += pdf::standard_glyph_width(font, c);
-    return total * size / 1000.0;
+// The width of a text as the page draws it: the standard font's advances for
+// what WinAnsi carries, the shaped line's for the rest (a line of Japanese is
+// twice as wide in its face as in the standard font's stand-in glyphs, and
+// measured in those it ran past its cell, where it was cut off).
+double text_width(const pdf::PdfTextFont& font, std::u32string_view text, float size) {
+    return static_cast<double>(pdf::drawn_text_width(font, utf32_to_utf8(text), size));
 }
 
 }  // namespace
 
-std::vector<std::string> wrap_text_lines(std::string_view text, int font, float size, float max_width) {
+std::vector<std::string> wrap_text_lines(std::string_view text, const pdf::PdfTextFont& font, float size,
+                                         float max_width) {
     std::vector<std::string> lines;
     const std::u32string all = utf8_to_utf32(text);
     const auto fits = [&](std::u32string_view t) { return static_cast<double>(max_width) >= text_width(font, t, size); };
@@ -49,15 +52,13 @@ std::vector<std::string> wrap_text_lines(std::string_view text, int font, float 
             }
             // A line too wide for the width is cut into the longest pieces that fit.
             while (!fits(line) && line.size() >= 2) {
-                std::size_t take = 1;
-                double width = pdf::standard_glyph_width(font, line[0]) * static_cast<double>(size) / 1000.0;
-                while (take < line.size()) {
-                    const double next = width + pdf::standard_glyph_width(font, line[take]) * static_cast<double>(size) / 1000.0;
-                    if (next > static_cast<double>(max_width)) break;
-                    width = next;
-                    ++take;
+                // The longest prefix that fits, at least one character.
+                std::size_t take = 1, over = line.size();
+                while (over - take > 1) {
+                    const std::size_t mid = take + (over - take) / 2;
+                    if (fits(std::u32string_view(line).substr(0, mid))) take = mid;
+                    else over = mid;
                 }
-                if (take >= line.size()) break;
                 lines.push_back(utf32_to_utf8(std::u32string_view(line).substr(0, take)));
                 line.erase(0, take);
             }

@@ -17,9 +17,11 @@
 
 namespace kg::sheet {
 
-// Lines of `text` in a standard font at `size` points, each at most
-// `max_width` points wide where a cut is possible; at least one line.
-std::vector<std::string> wrap_text_lines(std::string_view text, int font, float size, float max_width);
+// Lines of `text` in a font at `size` points, each at most `max_width`
+// points wide as the page draws it (`drawn_text_width`) where a cut is
+// possible; at least one line.
+std::vector<std::string> wrap_text_lines(std::string_view text, const kg::formats::pdf::PdfTextFont& font, float size,
+                                         float max_width);
 
 // The 24-bit colour the PDF writer takes.
 kg::formats::pdf::PdfColor pdf_color_of(Rgb8 color);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/unicode_text.h"
+#include "components/model/workbook/cell_picture_limits.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -16,11 +17,8 @@ using x::SpreadsheetFileError;
 
 namespace {
 
-constexpr std::size_t kMaxPictureBytes = 16777216;
 constexpr std::size_t kMaxWorkbookPictureBytes = 134217728;
 constexpr std::size_t kMaxRecords = 100000;
-constexpr std::uint32_t kMaxSide = 8192;
-constexpr std::uint64_t kMaxPixels = 16000000;
 constexpr std::string_view kRvbUri = "{3E2802C4-A4D2-4D8B-9148-E3BE6C30E623}";
 constexpr std::string_view kPartHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
@@ -92,7 +90,7 @@ struct PictureReader {
 
     // A parsed part with the expected root; none (with a warning) when not usable.
     Result<std::optional<XmlNode>, SpreadsheetFileError> xml_part(const std::string& name, std::string_view root) {
-        auto bytes = package.read_part(name, kMaxPictureBytes);
+        auto bytes = package.read_part(name, kCellPictureMaxBytes);
         if (!bytes || !bytes->has_value()) {
             if (!bytes && bytes.error().kind != FileErrorKind::TooLarge) return bytes.error();
             warn("missing or damaged cell-picture part " + name + ": " + (bytes ? "" : x::fmt_open_error(bytes.error())));
@@ -153,7 +151,7 @@ struct PictureReader {
         const std::string target = x::resolve_relationship_target(rel_part, image->target);
         const auto key = std::pair{x::normalize_part_name(target), alt};
         if (auto it = cache.find(key); it != cache.end()) return it->second;
-        auto bytes = package.read_part(target, kMaxPictureBytes);
+        auto bytes = package.read_part(target, kCellPictureMaxBytes);
         if (!bytes || !bytes->has_value()) {
             warn("missing, damaged or oversized cell picture " + target + ": " +
                  (bytes ? std::string("missing part ") + target : x::fmt_open_error(bytes.error())) +
@@ -207,7 +205,7 @@ std::optional<std::pair<std::string, std::string>> sniff_cell_picture_image(std:
     }
     if (!size) return std::nullopt;
     const auto [w, h] = *size;
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || std::uint64_t{w} * h > kMaxPixels) return std::nullopt;
+    if (w < 1 || h < 1 || w > kCellPictureMaxSide || h > kCellPictureMaxSide || std::uint64_t{w} * h > kCellPictureMaxPixels) return std::nullopt;
     return kind;
 }
 
@@ -381,7 +379,7 @@ Result<void, SpreadsheetFileError> write_cell_pictures(const CellPictureTable& t
     bool png_default = false, jpeg_default = false;
     for (std::size_t i = 0; i < table.pictures.size(); ++i) {
         const CellPicture& p = *table.pictures[i];
-        if (p.data.size() > kMaxPictureBytes || total + p.data.size() > kMaxWorkbookPictureBytes)
+        if (p.data.size() > kCellPictureMaxBytes || total + p.data.size() > kMaxWorkbookPictureBytes)
             return SpreadsheetFileError{FileErrorKind::Invalid, "cell pictures exceed the 16 MiB image or 128 MiB workbook limit"};
         total += p.data.size();
         auto kind = sniff_cell_picture_image(p.data);

@@ -2,6 +2,7 @@
 // description; OK applies insert.picture) and Save a Copy (a path typed or
 // picked, then the save or export of the format).
 #include "base/base64.h"
+#include "components/model/workbook/cell_picture_limits.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_bodies.h"
 #include "components/ui-desktop/dialogs/bodies/dialog_host.h"
@@ -14,9 +15,6 @@ namespace {
 
 using toolkit::Ui;
 
-// The bytes of a picture the dialog takes from the picker.
-constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
-
 std::string file_name_of(const std::string& path) {
     const std::size_t at = path.find_last_of("/\\");
     return at == std::string::npos ? path : path.substr(at + 1);
@@ -27,7 +25,7 @@ void take_picked_picture(DialogState& state, SpreadsheetUi& ui) {
     std::optional<PickedPicture> picked = state.picture_slot->take();
     if (!picked) return;
     state.picture_slot.reset();
-    if (picked->bytes.size() > kMaxPictureBytes) {
+    if (picked->bytes.size() > kCellPictureMaxBytes) {
         ui.message_box = {state.title, "Choose a PNG or JPEG no larger than 16 MB."};
         return;
     }

@@ -89,23 +89,23 @@ kg::Result<std::string> check_cell_picture(std::span<const std::uint8_t> bytes) 
     auto refuse = [](std::string_view code, std::string_view message) {
         return kg::Error{std::string(code), std::string(message)};
     };
-    if (bytes.size() > kMaxCellPictureBytes) return refuse("too_large", "cell pictures must be at most 16 MiB");
+    if (bytes.size() > kCellPictureMaxBytes) return refuse("too_large", "cell pictures must be at most 16 MiB");
     const PictureFormat format = sniff_picture_format(bytes);
     if (format == PictureFormat::Unknown) return refuse("unknown_format", "choose a valid PNG or JPEG picture");
     if (format != PictureFormat::Png && format != PictureFormat::Jpeg)
         return refuse("unsupported_format", "cell pictures support PNG and JPEG");
     const std::optional<PixelSize> size = image_pixel_size(bytes);
     if (!size) return refuse("bad_header", "invalid image dimensions");
-    if (size->width < 1 || size->height < 1 || size->width > kMaxCellPictureSide ||
-        size->height > kMaxCellPictureSide ||
-        std::uint64_t{size->width} * size->height > kMaxCellPicturePixels)
+    if (size->width < 1 || size->height < 1 || size->width > kCellPictureMaxSide ||
+        size->height > kCellPictureMaxSide ||
+        std::uint64_t{size->width} * size->height > kCellPictureMaxPixels)
         return refuse("too_many_pixels", "cell pictures are limited to 8192 pixels per side and 16 million pixels");
     // One decode proves the picture is whole; the pixels are dropped.
     toolkit::ImageLimits limits;
-    limits.max_width = static_cast<int>(kMaxCellPictureSide);
-    limits.max_height = static_cast<int>(kMaxCellPictureSide);
+    limits.max_width = static_cast<int>(kCellPictureMaxSide);
+    limits.max_height = static_cast<int>(kCellPictureMaxSide);
     limits.max_pixels = kCellPictureDecodeBytes / 4;  // ARGB32
-    limits.max_file_bytes = kMaxCellPictureBytes;
+    limits.max_file_bytes = kCellPictureMaxBytes;
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto decoded = format == PictureFormat::Png ? toolkit::read_png(view, limits) : toolkit::read_jpeg(view, limits);
     if (!decoded.ok()) return refuse("undecodable", kPictureDecodeMessage);

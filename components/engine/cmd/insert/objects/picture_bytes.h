@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "components/model/workbook/cell_picture_limits.h"
 
 namespace kg::sheet {
 
@@ -36,10 +37,8 @@ PictureFormat sniff_picture_format(std::span<const std::uint8_t> bytes);
 // alphabet gives none.
 std::optional<std::vector<std::uint8_t>> decode_data_url_base64(std::string_view text);
 
-// Limits of a picture kept in a cell.
-inline constexpr std::size_t kMaxCellPictureBytes = 16u << 20;       // 16 MiB
-inline constexpr std::uint32_t kMaxCellPictureSide = 8192;
-inline constexpr std::uint64_t kMaxCellPicturePixels = 16'000'000;
+// The decoded pixels the full check of a cell picture may hold (the
+// figures a cell picture may be are in cell_picture_limits.h).
 inline constexpr std::uint64_t kCellPictureDecodeBytes = 64u << 20;  // 64 MiB of decoded pixels
 
 // The media type ("image/png" or "image/jpeg") of bytes that may go into a

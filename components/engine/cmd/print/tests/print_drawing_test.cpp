@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/print/print_drawing.h"
+#include "base/utf8.h"
 #include "components/model/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -29,6 +30,26 @@ TEST(PrintDrawing, WrapTextLines) {
         {"end\n", 100, {"end", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(wrap_text_lines(c.text, 0, 10, c.width), c.lines) << c.text;
+}
+
+// A face one em wide a character, as the program's shaper draws CJK text.
+class EmWideShaper final : public pdf::PdfTextShaper {
+public:
+    std::optional<pdf::PdfShapedLine> shape(std::string_view utf8, const pdf::PdfTextFont&) const override {
+        pdf::PdfShapedLine line;
+        line.width = 1000.0f * static_cast<float>(utf8_to_utf32(utf8).size());
+        return line;
+    }
+};
+
+TEST(PrintDrawing, WrapTextLinesMeasuresShapedTextAsDrawn) {
+    pdf::set_pdf_text_shaper(std::make_shared<EmWideShaper>());
+    // Ten characters at 10 pt in 35 pt: three a line as drawn. The standard
+    // font's stand-in widths would put more on a line than the cell holds,
+    // and the clip would cut them off.
+    const Lines lines = wrap_text_lines("日本語のテキストです", pdf::PdfTextFont(0, "Calibri"), 10, 35);
+    pdf::set_pdf_text_shaper(nullptr);
+    EXPECT_EQ(lines, (Lines{"日本語", "のテキ", "ストで", "す"}));
 }
 
 std::string edge(BorderStyle style, float s, float x2 = 10, float y2 = 0) {

@@ -150,6 +150,17 @@ void extend_range_by_object(const Sheet& sheet, const Anchor& anchor, std::optio
 std::optional<RangeRef> default_print_area(const Sheet& sheet) {
     if (sheet.print.print_area) return clip_print_range(sheet, normalized(*sheet.print.print_area));
     std::optional<RangeRef> box = sheet_used_range(sheet);
+    // A merged range whose top-left cell is used prints whole: its text is
+    // placed over the whole range, and cut at the used cells it would be
+    // drawn off the page or not at all.
+    if (box) {
+        for (const RangeRef& merge : sheet.merges) {
+            const RangeRef m = normalized(merge);
+            if (!box->contains(m.start)) continue;
+            box->end.row = std::max(box->end.row, m.end.row);
+            box->end.col = std::max(box->end.col, m.end.col);
+        }
+    }
     const auto widen = [&](const Anchor& anchor) { extend_range_by_object(sheet, anchor, box); };
     for (const Chart& chart : sheet.charts) widen(chart.anchor);
     for (const Image& image : sheet.images) widen(image.anchor);

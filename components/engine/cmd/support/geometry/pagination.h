@@ -61,8 +61,9 @@ std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t s
 // `limit` each.
 std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& sheet, const PagePlan& plan,
                                                                    std::size_t limit);
-// The print area clipped, else the used cells widened by charts, pictures
-// and shapes; none for a sheet with neither.
+// The print area clipped, else the used cells widened by the merged ranges
+// that start in them and by charts, pictures and shapes; none for a sheet
+// with neither.
 std::optional<RangeRef> default_print_area(const Sheet& sheet);
 // The cells under a drawing object (the rows and columns of its near and far
 // corners, from its anchor cell, offsets and size) merged into `box`, which

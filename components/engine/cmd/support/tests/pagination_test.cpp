@@ -82,6 +82,11 @@ TEST(Pagination, PrintArea) {
     EXPECT_EQ(default_print_area(with_chart), range("A1:I20"));
     with_chart.print.print_area = range("B:B");
     EXPECT_EQ(default_print_area(with_chart), range("B1:B20"));
+    // A merged range that starts in the used cells prints whole; one that
+    // starts outside them adds nothing.
+    Sheet merged = sheet;
+    merged.merges = {range("D20:G22"), range("K30:L31")};
+    EXPECT_EQ(default_print_area(merged), range("A1:G22"));
 }
 
 TEST(Pagination, BandsDownThenAcross) {
