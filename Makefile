@@ -1,5 +1,5 @@
 # Quick start: `make run` and `make test`. Each installs what is missing first.
-.PHONY: deps run test bench build clean fuzz
+.PHONY: deps run test bench build clean fuzz check-release check-clang
 
 SHELL := /bin/bash
 # The stage times use a "." decimal point whatever the locale.
@@ -57,6 +57,25 @@ test: deps
 	echo "make test: wall time configure $${configure} s, build $${build} s, tests $(call SECONDS_SINCE,$$t2) s," \
 	     "total $(call SECONDS_SINCE,$$t0) s ($(JOBS) build jobs, $(TEST_JOBS) test processes)"; \
 	exit $$rc
+
+# The same build and tests in the two other forms the code must hold in, not
+# part of `make test` (each a cold build of its own): check-release optimised
+# with g++ and without the sanitizers (what optimisation exposes: uninitialised
+# reads, excess precision, code that runs only in debug builds); check-clang
+# optimised with clang 14, the compiler `make fuzz` uses (what g++ accepts and
+# clang refuses). Warnings are errors in both.
+CHECK_COMMON := $(CMAKE_COMMON) -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON -DKG_WERROR=ON -DKG_GCC_LAZY_GC=$(LAZY_GC)
+check-release: deps
+	@cmake -S . -B build/check-release $(CHECK_COMMON) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build/check-release -j $(JOBS)
+	@cd build/check-release && TZ=UTC LC_ALL=C ctest -j $(TEST_JOBS) --output-on-failure --timeout 600
+
+check-clang: deps
+	@bash scripts/install-deps.sh fuzz
+	@cmake -S . -B build/check-clang $(CHECK_COMMON) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
+	@cmake --build build/check-clang -j $(JOBS)
+	@cd build/check-clang && TZ=UTC LC_ALL=C ctest -j $(TEST_JOBS) --output-on-failure --timeout 600
 
 bench: deps
 	@cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DKG_TESTS=OFF -DKG_BENCH=ON >/dev/null

@@ -13,6 +13,7 @@ namespace kg::addin {
 
 // Names.Item(index): the name and its refers-to text (empty when it cannot
 // be read); none when the item or its name cannot be read.
-std::optional<std::pair<std::string, std::string>> read_workbook_name_at(IDispatch* names, std::int32_t index);
+std::optional<std::pair<std::string, std::string>> read_workbook_name_at(platform::com::IDispatch* names,
+                                                                         std::int32_t index);
 
 }  // namespace kg::addin

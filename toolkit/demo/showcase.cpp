@@ -77,7 +77,7 @@ void showcase_app(Context& ctx, ShowcaseState& st) {
     CentralPanel().show(ctx, [&](Ui& ui) {
         ui.strong("One text in many scripts");
         for (const auto& [script, text] : script_samples()) {
-            ui.horizontal([&](Ui& row) {
+            ui.horizontal([&, &script = script, &text = text](Ui& row) {
                 const Rect at = row.allocate_space({78, row.spacing().interact_size_y});
                 row.painter().text({at.x, at.y + at.height / 2}, Align2::left_center(), script,
                                    row.style().font(TextStyle::Small), row.visuals().text_color());

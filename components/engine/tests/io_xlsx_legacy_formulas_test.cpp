@@ -130,7 +130,7 @@ TEST(XlsxLegacyFormulas, IntersectionsFollowEachFunctionsArgumentKinds) {
               [&](std::size_t j) { return !arrays && fn.arg_kind(j) == ArgKind::Scalar; });
     }
     for (const auto& [name, kinds] : forms)
-        check(name, kinds.size(), [&](std::size_t j) { return kinds[j] == 'S'; });
+        check(name, kinds.size(), [&, &kinds = kinds](std::size_t j) { return kinds[j] == 'S'; });
     EXPECT_EQ(wrong, "");
 }
 

@@ -32,7 +32,8 @@ namespace kg::sheet::ui {
 namespace {
 
 const ControlMethodParams* params_of(std::string_view method);
-bool param_listed(std::string_view method, std::string_view key);
+// Used by the debug-only read check.
+[[maybe_unused]] bool param_listed(std::string_view method, std::string_view key);
 
 // The request being carried out on this thread: its method and its params.
 // A handler reading a member of those params that the method's row of the

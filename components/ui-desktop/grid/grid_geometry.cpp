@@ -6,6 +6,7 @@
 
 #include "components/engine/cmd/support/data/outline_groups.h"
 #include "components/model/workbook/sheet_access.h"
+#include "components/model/workbook/validations_cond_formats.h"
 
 namespace kg::sheet::ui {
 

@@ -25,6 +25,7 @@
 
 namespace kg::chart {
 
+struct ChartModel;
 struct DetailsBuild;
 
 // Gridlines across the plot width at the ticks' pixels (y), from x over

@@ -21,9 +21,6 @@ namespace kg::chart {
 
 namespace {
 
-constexpr double kTan30 = 0.5773502691896257;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
 // The estimate's view of one pass: value positions, end values and label
 // reserves.
 struct ArrowEstimate {

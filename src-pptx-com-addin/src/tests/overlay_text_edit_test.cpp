@@ -792,7 +792,9 @@ TEST_F(OverlayTextEdit, TwoPressesTheFirstOfThemTheHostsEditTheTitleOfAChartNotS
     pw::PumpMessages();
     EXPECT_FALSE(overlay_text_edit_running());
     bool shown = false;
-    with_overlay_state([&](OverlayState& s) { shown = s.model && s.model->selected && s.model->chart_ref == ref; });
+    with_overlay_state([&, &ref = ref](OverlayState& s) {
+        shown = s.model && s.model->selected && s.model->chart_ref == ref;
+    });
     ASSERT_TRUE(shown) << "the host's press selected the chart";
     EXPECT_EQ(pw::InjectMouse(pw::WM_LBUTTONDOWN, at), overlay_hwnd());
     pw::InjectMouse(pw::WM_LBUTTONUP, at);

@@ -24,8 +24,6 @@
 namespace kg::sheet {
 namespace {
 
-constexpr std::string_view kInsertPivotTable = "insert.pivotTable";
-
 // A string as a one-element list, an array as its elements, else nothing.
 kg::Json json_value_as_list(const kg::Json& args, std::string_view key) {
     if (!args.is_object()) return kg::Json::array();

@@ -10,6 +10,7 @@
 
 #include "base/unicode_text.h"
 #include "components/model/workbook/sheet_geometry.h"
+#include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
 namespace kg::sheet::io {

@@ -122,7 +122,6 @@ constexpr KeptWorkbookPart kKeptWorkbookParts[] = {{"connections", "data connect
                                                    {"revisionHeaders", "tracked changes"},
                                                    {"usernames", "the tracked changes' users"}};
 
-constexpr std::size_t kMaxKeptBytes = 0x10000000;   // all kept parts of one file
 constexpr std::size_t kMaxKeptParts = 4096;
 constexpr std::size_t kMaxKeptPartBytes = 0x4000000;  // one kept part
 constexpr std::size_t kMaxKeptDepth = 16;

@@ -23,6 +23,7 @@
 #include "toolkit/core/containers.h"
 #include "toolkit/core/popups.h"
 #include "toolkit/core/virtual_scroll.h"
+#include "toolkit/core/widgets.h"
 
 namespace kg::sheet::ui {
 namespace {

@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_break_geometry.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/axis_line_targets.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/hidden_axis.h"
+#include "src-pptx-com-addin/ui-model/overlay/model/pie_drags.h"
 #include "src-pptx-com-addin/ui-model/overlay/elements/lookup_maps.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/target_builders.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
