@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "base/utf8.h"
+#include "platform/window/message_box.h"
 #include "src-pptx-com-addin/excel-link/a1_refs.h"
 #include "src-pptx-com-addin/excel-link/link_names.h"
 #include "src-pptx-com-addin/excel-link/range_geometry.h"

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/try.h"
 #include "base/unicode_text.h"
 
 namespace kg::addin {

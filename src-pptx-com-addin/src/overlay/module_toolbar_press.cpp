@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/host/modal_popup.h"
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"

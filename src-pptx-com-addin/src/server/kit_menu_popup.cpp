@@ -8,6 +8,7 @@
 #include "platform/window/message_loop.h"
 #include "platform/window/monitors.h"
 #include "src-pptx-com-addin/excel-link/excel_marks.h"
+#include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/overlay/kit_accessibility.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_item_command.h"

@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "src-pptx-com-addin/ui-model/editing/module_groups.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_control.h"
+#include "src-pptx-com-addin/ui-model/toolbar/toolbar_item.h"
 
 namespace kg::addin::toolbar {
 
