@@ -172,7 +172,12 @@ def documents(k):
 
 
 def main():
+    if len(sys.argv) < 2 or sys.argv[1] in ("-h", "--help"):
+        print(__doc__, end="")
+        sys.exit(0 if len(sys.argv) >= 2 else 2)
     out = sys.argv[1]
+    if out.startswith("-"):
+        sys.exit(f"gen-large-decks.py: the first argument is the output folder, not {out!r} (see --help)")
     k = float(sys.argv[sys.argv.index("--scale") + 1]) if "--scale" in sys.argv else 1.0
     os.makedirs(out, exist_ok=True)
     p = lambda name: os.path.join(out, name)
