@@ -5,7 +5,6 @@
 
 #include <cstddef>
 
-#include "formats/opc/package.h"
 #include "formats/opc/zip.h"
 
 namespace kg::formats::pptx {
@@ -26,14 +25,6 @@ inline constexpr std::size_t kMaxPackageEntries = 20 * kMaxSlides;
 inline opc::ZipLimits presentation_zip_limits() {
     opc::ZipLimits limits;
     limits.max_entries = kMaxPackageEntries;
-    return limits;
-}
-
-// The package reader's bounds for a presentation: its defaults with those
-// zip bounds.
-inline opc::PackageLimits presentation_package_limits() {
-    opc::PackageLimits limits;
-    limits.zip = presentation_zip_limits();
     return limits;
 }
 

@@ -22,7 +22,11 @@
 namespace kg::sim::ppt {
 
 struct PptxLimits {
-    formats::opc::PackageLimits package = formats::pptx::presentation_package_limits();
+    formats::opc::PackageLimits package = [] {
+        formats::opc::PackageLimits limits;  // the package's defaults, a presentation's zip bounds
+        limits.zip = formats::pptx::presentation_zip_limits();
+        return limits;
+    }();
     std::size_t max_slides = formats::pptx::kMaxSlides;
     std::size_t max_tags = 10000;  // in one tags part
     // Tags of the presentation, its slides and shapes, in all: the bytes of
