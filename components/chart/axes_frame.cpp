@@ -62,12 +62,21 @@ CategoryLabels category_labels(const ChartPainter& painter, const std::vector<st
         1, std::min(label_step(measured == 0 ? 0 : *std::max_element(whole.begin(), whole.end()), length, n), n));
     std::size_t wrapped = out.step;
     if (out.step > 1 && max_lines > 1) {
-        std::vector<float> word(measured);
-        for (std::size_t k = 0; k < measured; ++k) word[k] = painter.widest_word(categories[k], font);
+        // A label's widest word is measured when a step first needs it (one
+        // that fits its slot whole needs none), for at most 200 labels: the
+        // rest count whole, as one-line labels do.
+        constexpr std::size_t kWordMeasuredLabels = 200;
+        std::size_t word_measured = 0;
+        std::vector<float> word(measured, -1.0f);
         // Steps that leave a pair of measured labels to compare.
         for (std::size_t s = 1; s < out.step && s < measured; ++s) {
             const float slot = static_cast<float>(s) * band;
-            const auto extent = [&](std::size_t k) { return std::max(word[k], std::min(whole[k], slot - kGap)); };
+            const auto extent = [&](std::size_t k) {
+                if (whole[k] <= slot - kGap) return whole[k];
+                if (word[k] < 0)
+                    word[k] = word_measured++ < kWordMeasuredLabels ? painter.widest_word(categories[k], font) : whole[k];
+                return std::max(word[k], slot - kGap);
+            };
             bool clear = true;
             for (std::size_t k = 0; clear && k + s < measured; k += s)
                 clear = (extent(k) + extent(k + s)) / 2 + kGap <= slot;
