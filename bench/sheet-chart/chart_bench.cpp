@@ -3,8 +3,9 @@
 // 5,000 markers, 100,000 sparkline values). Goals: a 3 x 100,000-value line
 // chart with markers and a trendline under 100 ms, a 20,000-point scatter
 // chart with a sixth-order trendline under 50 ms, a 150,000-value sparkline
-// under 20 ms, and a whole-column series of 100,000 rows resolved under
-// 200 ms. Each run checks that the drawing stays within its bounds.
+// under 20 ms, a whole-column series of 100,000 rows resolved under 200 ms,
+// and a column chart of 5,000 categories of long labels of many words under
+// 50 ms. Each run checks that the drawing stays within its bounds.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -85,6 +86,29 @@ void BM_ScatterPolynomialTrendline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScatterPolynomialTrendline)->Unit(benchmark::kMillisecond);
+
+// Long labels of many words under a column chart: wrapping them measures
+// words, of at most 200 labels, on top of the whole labels measured.
+void BM_ColumnChartLongWordyLabels(benchmark::State& state) {
+    PlotData plot;
+    PlotSeries series;
+    series.name = "Units";
+    series.values = wave(5'000, 0);
+    series.color = rgb(0x4472C4);
+    series.kind = ChartKind::ColumnClustered;
+    plot.series.push_back(std::move(series));
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += "alpha beta gamma ";
+    for (int k = 0; k < 5'000; ++k) plot.categories.push_back(words + std::to_string(k));
+    Chart chart;
+    chart.kind = ChartKind::ColumnClustered;
+    const CharMeasure measure;
+    for (auto _ : state) {
+        const auto drawn = draw_chart(chart, plot, 800, 500, measure);
+        if (drawn.empty() || drawn.size() > 50'000) state.SkipWithError("the drawing is empty or unbounded");
+    }
+}
+BENCHMARK(BM_ColumnChartLongWordyLabels)->Unit(benchmark::kMillisecond);
 
 void BM_Sparkline150kValues(benchmark::State& state) {
     const auto values = wave(150'000, 0);

@@ -36,6 +36,69 @@ float label_room(float room, const ChartTextFont& font) { return room * (font.si
 
 double axis_line_value(const AxisRange& r) { return r.min <= 0 && 0 <= r.max ? 0.0 : r.min; }
 
+// Category labels below a plot `length` wide: every step-th drawn, each in
+// its lines. When the labels do not all fit their slots on one line, they
+// wrap at spaces if that lets more of them show: the least step at which no
+// two neighbours drawn collide, a label taking its longest word or its
+// slot's width, whichever is wider (a word is never cut). Labels that still
+// collide are thinned as one-line labels are (each cut with "…" to its
+// slot).
+struct CategoryLabels {
+    std::size_t step = 1;
+    std::vector<std::vector<std::string>> lines;  // of the drawn labels, in order
+    std::size_t most_lines = 1;
+};
+
+CategoryLabels category_labels(const ChartPainter& painter, const std::vector<std::string>& categories, float length,
+                               const ChartTextFont& font, std::size_t max_lines) {
+    constexpr float kGap = 6;
+    const std::size_t n = categories.size();
+    const float band = length / static_cast<float>(std::max<std::size_t>(n, 1));
+    const std::size_t measured = std::min(n, kMeasuredLabels);
+    std::vector<float> whole(measured);
+    for (std::size_t k = 0; k < measured; ++k) whole[k] = painter.width(categories[k], font);
+    CategoryLabels out;
+    out.step = std::max<std::size_t>(
+        1, std::min(label_step(measured == 0 ? 0 : *std::max_element(whole.begin(), whole.end()), length, n), n));
+    std::size_t wrapped = out.step;
+    if (out.step > 1 && max_lines > 1) {
+        // A label's widest word is measured when a step first needs it (one
+        // that fits its slot whole needs none), for at most 200 labels: the
+        // rest count whole, as one-line labels do.
+        constexpr std::size_t kWordMeasuredLabels = 200;
+        std::size_t word_measured = 0;
+        std::vector<float> word(measured, -1.0f);
+        // Steps that leave a pair of measured labels to compare.
+        for (std::size_t s = 1; s < out.step && s < measured; ++s) {
+            const float slot = static_cast<float>(s) * band;
+            const auto extent = [&](std::size_t k) {
+                if (whole[k] <= slot - kGap) return whole[k];
+                if (word[k] < 0)
+                    word[k] = word_measured++ < kWordMeasuredLabels ? painter.widest_word(categories[k], font) : whole[k];
+                return std::max(word[k], slot - kGap);
+            };
+            bool clear = true;
+            for (std::size_t k = 0; clear && k + s < measured; k += s)
+                clear = (extent(k) + extent(k + s)) / 2 + kGap <= slot;
+            if (clear) {
+                wrapped = s;
+                break;
+            }
+        }
+    }
+    if (wrapped == out.step) {
+        for (std::size_t k = 0; k < n; k += out.step)
+            out.lines.push_back({painter.fit_text(categories[k], font, static_cast<float>(out.step) * band - 2)});
+        return out;
+    }
+    out.step = wrapped;
+    for (std::size_t k = 0; k < n; k += out.step) {
+        out.lines.push_back(painter.wrap_text(categories[k], font, static_cast<float>(out.step) * band - kGap, max_lines));
+        out.most_lines = std::max(out.most_lines, out.lines.back().size());
+    }
+    return out;
+}
+
 ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
                          const std::optional<ValueScale>& secondary, bool gridlines) {
     // Category (or x value) labels below in the x axis's font, values at the
@@ -56,8 +119,17 @@ ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAx
         rw = std::min(painter.width(last, xf) / 2, 0.2f * area.width);
     }
     const float above = label_room(6.3f, yf);
+    // Wrapped category labels take more lines below the plot, up to a
+    // quarter of the area's height.
+    const float line = label_room(10.8f, xf);
+    CategoryLabels categories;
+    if (!x.numeric) {
+        const auto max_lines = static_cast<std::size_t>(std::clamp(std::floor(0.25f * area.height / line), 1.0f, 20.0f));
+        categories = category_labels(painter, x.categories, area.width - lw - rw, xf, max_lines);
+    }
     const ChartRect plot{area.x + lw, area.y + above, area.width - lw - rw,
-                         area.height - label_room(18.9f, xf) - 4 - (above - 6.3f)};
+                         area.height - label_room(18.9f, xf) - 4 - (above - 6.3f) -
+                             static_cast<float>(categories.most_lines - 1) * line};
     if (!usable(plot)) return plot;
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
@@ -87,14 +159,13 @@ ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAx
             painter.push_vline(plot.x + static_cast<float>(axis_fraction(0, xr)) * plot.width, plot.y, plot.bottom(),
                                kAxisGrey, 0.75f);
     } else {
-        const std::size_t n = x.categories.size();
-        const float band = plot.width / static_cast<float>(std::max<std::size_t>(n, 1));
-        const std::size_t step = std::max<std::size_t>(
-            1, std::min(label_step(widest_of(painter, x.categories, kMeasuredLabels, xf), plot.width, n), n));
-        for (std::size_t k = 0; k < n; k += step)
-            painter.push_text(plot.x + (static_cast<float>(k) + 0.5f) * band, plot.bottom() + 3,
-                              painter.fit_text(x.categories[k], xf, static_cast<float>(step) * band - 2), xf, kCentre,
-                              kTop);
+        const float band = plot.width / static_cast<float>(std::max<std::size_t>(x.categories.size(), 1));
+        for (std::size_t i = 0; i < categories.lines.size(); ++i) {
+            const float cx = plot.x + (static_cast<float>(i * categories.step) + 0.5f) * band;
+            for (std::size_t j = 0; j < categories.lines[i].size(); ++j)
+                painter.push_text(cx, plot.bottom() + 3 + static_cast<float>(j) * line, categories.lines[i][j], xf,
+                                  kCentre, kTop);
+        }
     }
     return plot;
 }

@@ -71,6 +71,62 @@ std::string ChartPainter::fit_text(std::string_view text, const ChartTextFont& f
     return {};
 }
 
+namespace {
+
+constexpr std::size_t kWrappedCharacters = 400;
+
+// The words of the text's first characters (runs between spaces), and
+// whether the text went on past them.
+std::vector<std::string> words_of(std::string_view text, bool& cut) {
+    const std::u32string chars = kg::utf8_to_utf32(kg::utf8_prefix(text, kWrappedCharacters + 1));
+    cut = chars.size() > kWrappedCharacters;
+    const std::u32string_view shown(chars.data(), std::min(chars.size(), kWrappedCharacters));
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < shown.size();) {
+        const std::size_t end = std::min(shown.find(U' ', at), shown.size());
+        if (end > at) words.push_back(kg::utf32_to_utf8(shown.substr(at, end - at)));
+        at = end + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<std::string> ChartPainter::wrap_text(std::string_view text, const ChartTextFont& font, float max_width,
+                                                 std::size_t max_lines) const {
+    std::vector<std::string> lines;
+    if (max_lines == 0) return lines;
+    bool cut = false;
+    const std::vector<std::string> words = words_of(text, cut);
+    std::string line;
+    std::size_t word = 0;
+    for (; word < words.size(); ++word) {
+        std::string longer = line.empty() ? words[word] : line + " " + words[word];
+        if (line.empty() || width(longer, font) <= max_width) {
+            line = std::move(longer);
+            continue;
+        }
+        if (lines.size() + 1 == max_lines) break;
+        lines.push_back(std::move(line));
+        line = words[word];
+    }
+    if (line.empty()) return lines;
+    // The last line carries what does not fit into the lines allowed.
+    if (word < words.size() || cut) {
+        for (; word < words.size(); ++word) line += " " + words[word];
+        line = fit_text(line + "\u2026", font, max_width);
+    }
+    lines.push_back(std::move(line));
+    return lines;
+}
+
+float ChartPainter::widest_word(std::string_view text, const ChartTextFont& font) const {
+    bool cut = false;
+    float widest = 0;
+    for (const std::string& word : words_of(text, cut)) widest = std::max(widest, width(word, font));
+    return widest;
+}
+
 ChartColor contrast_text_color(ChartColor fill) {
     const double luma = 0.299 * red_of(fill) + 0.587 * green_of(fill) + 0.114 * blue_of(fill);
     return luma < 150 ? kWhite : kDarkText;

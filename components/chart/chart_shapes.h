@@ -183,6 +183,15 @@ public:
     // characters before the ellipsis); empty when not even one character and
     // the ellipsis fit.
     std::string fit_text(std::string_view text, const ChartTextFont& font, float max_width) const;
+    // The text broken at spaces into lines of at most max_width, at most
+    // max_lines of them (the last shortened with "…" to max_width when the
+    // text goes on); a word wider than max_width takes a line of its own,
+    // whole. Only the first 400 characters are laid out.
+    std::vector<std::string> wrap_text(std::string_view text, const ChartTextFont& font, float max_width,
+                                       std::size_t max_lines) const;
+    // The width of the widest word (split at spaces) of the text's first
+    // 400 characters: the least width wrap_text can lay it out in whole.
+    float widest_word(std::string_view text, const ChartTextFont& font) const;
 
 private:
     const ChartTextMeasure& measure_;

@@ -32,6 +32,63 @@ TEST(AxesFrame, ManyCategoriesAreThinnedToEveryStepth) {
     EXPECT_EQ(drawn, 12u);
 }
 
+// Eight categories under a plot 400 wide: bands of 50.
+XAxis regions(std::string first) {
+    return XAxis{{std::move(first), "East", "South", "West", "Central", "Pacific", "Mountain", "Gulf"}, std::nullopt};
+}
+
+TEST(AxesFrame, ALongCategoryLabelWrapsAtSpacesInsteadOfThinningTheOthers) {
+    const FivePerChar measure;
+    ChartPainter painter(measure);
+    // "North Atlantic Division" is 115 wide; one line a label would thin
+    // the labels to every third. Its words (40 at most) fit their slot of 44.
+    const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 425, 300}, regions("North Atlantic Division"),
+                                           unit_scale(), std::nullopt, false, false);
+    EXPECT_FLOAT_EQ(plot.width, 400);
+    EXPECT_FLOAT_EQ(plot.height, 300 - 18.9f - 4 - 2 * 10.8f);  // two lines more below the plot
+    std::vector<TextShape> below;
+    for (const auto& t : shapes_of<TextShape>(painter.shapes))
+        if (t.y > plot.bottom()) below.push_back(t);
+    std::vector<std::string> texts;
+    for (const auto& t : below) texts.push_back(t.text);
+    ASSERT_EQ(texts, (std::vector<std::string>{"North", "Atlantic", "Division", "East", "South", "West", "Central",
+                                               "Pacific", "Mountain", "Gulf"}));
+    for (std::size_t j = 0; j < 3; ++j) {
+        EXPECT_FLOAT_EQ(below[j].x, plot.x + 25);
+        EXPECT_FLOAT_EQ(below[j].y, plot.bottom() + 3 + 10.8f * static_cast<float>(j));
+    }
+    EXPECT_FLOAT_EQ(below[3].y, plot.bottom() + 3);
+}
+
+TEST(AxesFrame, CategoryLabelsThatStillCollideAreThinnedWithTheirWordsWhole) {
+    const FivePerChar measure;
+    const struct {
+        const char* first;
+        float height;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // One word of 105 collides with "East" beside it, not with "South"
+        // two slots on: every second label, the word whole.
+        {"Incomprehensibilities", 300, {"Incomprehensibilities", "South", "Central", "Mountain"}},
+        // Room for two lines only: the second ends the label with "…".
+        {"North Atlantic Division Office", 100, {"North", "Atlanti\u2026", "East", "South", "West", "Central",
+                                                 "Pacific", "Mountain", "Gulf"}},
+        // No room for a second line: thinned as one-line labels, cut to
+        // their slot of three bands.
+        {"North Atlantic Division", 60, {"North Atlantic Division", "West", "Mountain"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        ChartPainter painter(measure);
+        const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 425, c.height}, regions(c.first), unit_scale(),
+                                               std::nullopt, false, false);
+        std::vector<std::string> shown;
+        for (const auto& t : shapes_of<TextShape>(painter.shapes))
+            if (t.y > plot.bottom()) shown.push_back(t.text);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST(AxesFrame, WideValueLabelsTakeAtMostFourTenthsAndOverhang) {
     const FivePerChar measure;
     ChartPainter painter(measure);

@@ -1,5 +1,6 @@
 #include "components/model/display/cell_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -38,13 +39,28 @@ FormattedText format_cell_value(const Value& value, std::string_view code, const
 
 FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code) {
     FormattedText r = format_cell_value(value, code, workbook);
-    if (r.fill) {
-        const std::size_t at = r.fill->position;
-        const bool boundary = at == r.text.size() ||
-                              (at < r.text.size() && (static_cast<unsigned char>(r.text[at]) & 0xC0) != 0x80);
-        if (boundary) r.text.insert(at, 1, ' ');
-    }
+    if (r.fill) r.text = text_with_fill(std::move(r.text), FormatFill{" ", r.fill->position}, 1);
     return r;
+}
+
+bool fill_place_in(std::string_view text, const FormatFill& fill) {
+    const std::size_t at = fill.position;
+    return at == text.size() || (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
+}
+
+std::string text_with_fill(std::string text, const FormatFill& fill, std::size_t copies) {
+    if (!fill_place_in(text, fill) || copies == 0) return text;
+    std::string run;
+    run.reserve(copies * fill.character.size());
+    for (std::size_t i = 0; i < copies; ++i) run += fill.character;
+    text.insert(fill.position, run);
+    return text;
+}
+
+std::size_t fill_copies(double room, double each) {
+    constexpr double kMostCopies = 4096;
+    if (!(room > 0) || !(each > 0)) return 0;
+    return static_cast<std::size_t>(std::min(std::floor(room / each), kMostCopies));
 }
 
 std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code) {

@@ -20,6 +20,17 @@ std::string formatted_value_text(const Workbook& workbook, const Value& value, s
 // format_cell_value with its fill made one space, as formatted_value_text
 // gives the text, the section's colour and the rest kept.
 FormattedText formatted_value_with_color(const Workbook& workbook, const Value& value, std::string_view code);
+// Whether the fill's place is a character boundary of the text (the text the
+// format gave, or one cut since at a line feed, which may have lost it).
+bool fill_place_in(std::string_view text, const FormatFill& fill);
+// The text with `copies` of the fill's character at its place; the text
+// unchanged when that place is not in it. A cell laid out in its width
+// repeats the character as often as whole copies fit beside the text
+// (`fill_copies`); copying or listing the text shows it once, as a space.
+std::string text_with_fill(std::string text, const FormatFill& fill, std::size_t copies);
+// Whole copies of a character `each` wide that fit into `room` (none when
+// either is not positive, at most 4096).
+std::size_t fill_copies(double room, double each);
 // The shown value (spills included) in the cell's effective number format.
 std::string cell_formatted_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
 // True when the sheet is protected and the formula there (or the formula

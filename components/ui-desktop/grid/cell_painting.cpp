@@ -528,9 +528,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         auto laid = ctx.layout_text(text, font);
         double width = laid ? laid->size().width : 0;
         double height = laid ? laid->size().height : font.size;
-        if (repeat && (repeat->position > text.size() ||
-                       (repeat->position < text.size() && (static_cast<unsigned char>(text[repeat->position]) & 0xC0) == 0x80)))
-            repeat.reset();
+        if (repeat && !fill_place_in(text, *repeat)) repeat.reset();
         if (st.align.shrink && !repeat && a != HAlign::Fill && width > std::max(avail - 5 * sc - indent, 1.0)) {
             font.size = std::max(font.size * std::max(avail - 5 * sc - indent, 1.0) / width * 0.97, 1.0);
             laid = ctx.layout_text(text, font);
@@ -549,10 +547,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             const auto one = ctx.layout_text(repeat->character, font);
             const double each = one ? one->size().width : 0;
             if (each > 0) {
-                const double count = std::clamp(std::floor((avail - 5 * sc - width) / each), 0.0, 4096.0);
-                std::string run;
-                for (int i = 0; i < static_cast<int>(count); ++i) run += repeat->character;
-                text.insert(repeat->position, run);
+                text = text_with_fill(std::move(text), *repeat, fill_copies(avail - 5 * sc - width, each));
                 laid = ctx.layout_text(text, font);
                 width = laid ? laid->size().width : 0;
             }

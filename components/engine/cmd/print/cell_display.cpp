@@ -75,9 +75,10 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     if (s.show_formulas) {
         record.text = cell_display_text(workbook, sheet, row, col);
     } else if (!hidden) {
-        FormattedText formatted = formatted_value_with_color(workbook, record.value, record.style.number_format());
+        FormattedText formatted = format_cell_value(record.value, record.style.number_format(), workbook);
         record.text = std::move(formatted.text);
         record.format_color = formatted.color;
+        record.fill = std::move(formatted.fill);
     }
     if (!record.style.align.wrap) record.text = print_one_line(std::move(record.text));
     return record;

@@ -1,8 +1,9 @@
 // What the page renderer draws for one cell: its style after table and
 // conditional formatting, the resolved background, the value and the text
 // the number format gives it. Layout (fitting General numbers to the
-// column, "#" overflow, wrapping, text running into neighbours) belongs to
-// the drawing step, not to these records.
+// column, "#" overflow, the fill repeated across the cell's width, wrapping,
+// text running into neighbours) belongs to the drawing step, not to these
+// records.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
 #include "components/model/workbook/style.h"
+#include "components/numfmt/format_render.h"
 #include "components/numfmt/number_format.h"
 #include "components/model/workbook/workbook.h"
 
@@ -31,6 +33,7 @@ struct CellPrintRecord {
     bool rule_font_color = false;      // a conditional-format rule set the font colour
     std::string text;                  // the value through the number format; "" when nothing is shown
     std::optional<FormatColor> format_color;  // the colour of the format's section that made `text`
+    std::optional<FormatFill> fill;    // the format's repeated character, at its place in `text`
 };
 
 // One cell's record. `cache` holds the rule figures of this sheet while a

@@ -197,9 +197,31 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         size = std::max(1.0f, avail * size / width);
         width = pdf::drawn_text_width(face_font, text, size);
     }
+    // A number too wide for its cell shows "#"s; its fill never makes it so.
+    std::optional<FormatFill> fill = rec.fill;
     if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
         text = repeated_hash(avail, pdf::standard_text_width(font, "#", size));
         width = pdf::standard_text_width(font, text, size);
+        fill.reset();
+    }
+    const int rotation = al.rotation;
+    if (fill && !al.wrap && rotation == 0) {
+        // As many whole copies of the character as the room beside the text
+        // holds, at its place (the Accounting format's "$" keeps to the left
+        // edge), measured as drawn.
+        std::size_t copies = fill_copies(avail - width, pdf::drawn_text_width(face_font, fill->character, size));
+        std::string filled = text_with_fill(text, *fill, copies);
+        float filled_width = pdf::drawn_text_width(face_font, filled, size);
+        while (copies > 0 && filled_width > avail) {
+            filled = text_with_fill(text, *fill, --copies);
+            filled_width = pdf::drawn_text_width(face_font, filled, size);
+        }
+        text = std::move(filled);
+        width = filled_width;
+    } else if (fill) {
+        // Wrapped and turned texts keep the fill as one space.
+        text = text_with_fill(std::move(text), FormatFill{" ", fill->position}, 1);
+        width = pdf::drawn_text_width(face_font, text, size);
     }
 
     enum class Side { Left, Center, Right } side = Side::Left;
@@ -215,7 +237,6 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     default: break;
     }
 
-    const int rotation = al.rotation;
     const bool stacked = rotation == 255;
     std::vector<std::string> lines;
     if (al.wrap && (rotation == 0 || stacked)) lines = wrap_text_lines(text, face_font, size, std::max(avail, size));

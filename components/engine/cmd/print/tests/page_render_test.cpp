@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -456,6 +457,51 @@ TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     // B2 runs to the area's right edge; B3 is clipped at its own cell.
     EXPECT_NE(page.find("65.4 708 111 15 re W n\nBT"), std::string::npos);
     EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
+}
+
+TEST(PageRender, AFillRepeatsAcrossItsCellInWholeCopies) {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    sheet.cols[0].size = 120;
+    sheet.cols[1].size = 120;
+    sheet.cols[2].size = 20;
+    const auto accounting = page_style_with(wb, [](Style& s) {
+        s.num_fmt = make_format_code(R"(_("$"* #,##0.00_);_("$"* (#,##0.00);_("$"* "-"??_);_(@_))");
+    });
+    const auto dashes = page_style_with(wb, [](Style& s) { s.num_fmt = make_format_code("0*-"); });
+    put_cell(wb, "A1", Value::number(1234.5), accounting);
+    put_cell(wb, "B1", Value::number(7), dashes);
+    put_cell(wb, "C1", Value::number(123456789), dashes);  // too wide: "#", no fill
+    kg::formats::pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    std::vector<kg::formats::pdf::PdfRecordedText> texts;
+    for (const auto& call : recorder.calls())
+        if (const auto* text = std::get_if<kg::formats::pdf::PdfRecordedText>(&call)) texts.push_back(*text);
+    ASSERT_EQ(texts.size(), 3u);
+    // A column of 120 pixels prints 90 points wide, 2 points of margin each side.
+    const float avail = 0.75f * 120 - 4 * 0.75f;
+    const auto width = [&](const kg::formats::pdf::PdfRecordedText& t, std::string_view s) {
+        return kg::formats::pdf::standard_text_width(t.font, s, t.size);
+    };
+    const struct {
+        const char* before;
+        char repeated;
+        const char* after;
+    } cases[] = {{" $", ' ', "1,234.50 "}, {"7", '-', ""}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& t = texts[i];
+        SCOPED_TRACE(t.text);
+        ASSERT_TRUE(t.text.starts_with(cases[i].before) && t.text.ends_with(cases[i].after));
+        const std::string run = t.text.substr(std::strlen(cases[i].before),
+                                              t.text.size() - std::strlen(cases[i].before) - std::strlen(cases[i].after));
+        EXPECT_EQ(run.find_first_not_of(cases[i].repeated), std::string::npos);
+        EXPECT_GT(run.size(), 5u);  // not one space alone
+        // As many whole copies as fit: one more would not.
+        const float w = width(t, t.text);
+        EXPECT_LE(w, avail);
+        EXPECT_GT(w + width(t, std::string(1, cases[i].repeated)), avail);
+    }
+    EXPECT_EQ(texts[2].text, "#");
 }
 
 TEST(PageRender, TextsThatFitTheirCellDrawWithoutAClip) {
