@@ -379,13 +379,23 @@ bool winansi_carries(std::string_view utf8) {
     return true;
 }
 
+namespace {
+
+// The line draw_text draws for a text, when it takes the shaper's road:
+// text WinAnsi cannot carry, or any text of a face the shaper shapes all
+// text of. Nothing: the standard font writes it. Measuring and drawing both
+// ask here, so a text is measured in what it is drawn in.
+std::optional<PdfShapedLine> shaped_for_drawing(std::string_view text, const PdfTextFont& font) {
+    const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
+    if (!shaper || (winansi_carries(text) && !shaper->shapes_all_text(font))) return std::nullopt;
+    return shaper->shape(text, font);
+}
+
+}  // namespace
+
 float drawn_text_width(const PdfTextFont& font, std::string_view text, float size) {
-    if (!winansi_carries(text)) {
-        if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
-            if (const std::optional<PdfShapedLine> line = shaper->shape(text, font))
-                return static_cast<float>(line->width * static_cast<double>(size) / 1000.0);
-        }
-    }
+    if (const std::optional<PdfShapedLine> line = shaped_for_drawing(text, font))
+        return static_cast<float>(line->width * static_cast<double>(size) / 1000.0);
     return standard_text_width(font.standard, text, size);
 }
 
@@ -715,16 +725,12 @@ void PdfPage::draw_text(float x, float baseline, float size, const PdfTextFont& 
     if (observer) observer->draw_text(x, baseline, size, text_font, color, text, angle);
     if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
     const int font = text_font.standard >= 0 && text_font.standard < kStandardFontCount ? text_font.standard : 0;
-    if (!winansi_carries(text)) {
-        if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
-            if (const std::optional<PdfShapedLine> line = shaper->shape(text, PdfTextFont(font, text_font.face))) {
-                // The observer has the text already, not the glyphs again.
-                PdfPageObserver* const told = std::exchange(observer, nullptr);
-                draw_shaped_line(x, baseline, size, color, *line, angle);
-                observer = told;
-                return;
-            }
-        }
+    if (const std::optional<PdfShapedLine> line = shaped_for_drawing(text, PdfTextFont(font, text_font.face))) {
+        // The observer has the text already, not the glyphs again.
+        PdfPageObserver* const told = std::exchange(observer, nullptr);
+        draw_shaped_line(x, baseline, size, color, *line, angle);
+        observer = told;
+        return;
     }
     fonts_used[static_cast<std::size_t>(font)] = true;
     const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;

@@ -30,6 +30,12 @@ public:
     static std::shared_ptr<MachinePdfTextShaper> create();
     std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                      const formats::pdf::PdfTextFont& font) const override;
+    // True for a named face drawn as itself whose advances of the printable
+    // ASCII characters, in the font's weight and style, are not the standard
+    // font's (each within a thousandth of the em): Calibri (Carlito) and
+    // Cambria (Caladea) are shaped, Arial, Times New Roman and Courier New
+    // (the Liberation faces, metric twins) stay in the standard fonts.
+    bool shapes_all_text(const formats::pdf::PdfTextFont& font) const override;
 
 private:
     // A font set and the family in it that a text asks for.
@@ -39,6 +45,8 @@ private:
     };
     explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts) : fonts_(std::move(fonts)) {}
     Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
+    // The set of a named face drawn as itself (nothing: not one, or missing).
+    std::optional<Shaping> named_shaping(std::string_view face) const;
     std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(toolkit::FontSet& fonts, std::uint32_t face) const;
 
     std::shared_ptr<toolkit::FontSet> fonts_;  // the standard fonts' twins
@@ -50,6 +58,7 @@ private:
     // embeds each file's face once.
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
     mutable std::unordered_map<std::string, formats::pdf::PdfShapedLine> lines_;  // by font, face and text
+    mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
 };
 
 // What `kg-sheet pdf` does before it exports: PDFs carry every character
