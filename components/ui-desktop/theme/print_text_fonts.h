@@ -1,6 +1,7 @@
-// The machine's fonts for the text a PDF's standard fonts cannot carry: the
-// shaper the window (and `kg-sheet pdf`) hands the PDF writer, so such text
-// prints in embedded faces, shaped and in reading order as the grid shows it.
+// The machine's fonts for the text a PDF's standard fonts cannot carry, or
+// would print in other widths than its face: the shaper the window (and
+// `kg-sheet pdf`) hands the PDF writer, so such text prints in embedded
+// faces, shaped and in reading order as the grid shows it.
 #pragma once
 
 #include <memory>
