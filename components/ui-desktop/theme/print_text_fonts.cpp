@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <shared_mutex>
 
 #include "base/ascii_text.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -131,8 +132,13 @@ bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) co
     const int font = text_font.standard >= 0 && text_font.standard < pdf::kStandardFontCount ? text_font.standard : 0;
     std::string key(1, static_cast<char>('A' + font));
     key += ascii_lower(text_font.face);
+    {
+        // Asked before every text is measured or drawn, from the page's
+        // threads at once: read under the kept answers' shared lock.
+        const std::shared_lock<std::shared_mutex> read(kept_lock_);
+        if (const auto kept = all_text_.find(key); kept != all_text_.end()) return kept->second;
+    }
     const std::lock_guard<std::mutex> hold(lock_);
-    if (const auto kept = all_text_.find(key); kept != all_text_.end()) return kept->second;
     bool differs = false;
     if (const std::optional<Shaping> named = named_shaping(text_font.face)) {
         toolkit::FontSet& fonts = *named->fonts;
@@ -145,6 +151,7 @@ bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) co
             differs = std::abs(width - pdf::standard_glyph_width(font, c)) > 1.0;
         }
     }
+    const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (all_text_.size() >= kMaxKeptLines) all_text_.clear();
     all_text_.emplace(std::move(key), differs);
     return differs;
@@ -159,8 +166,15 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
     key += static_cast<char>(text_font.face.size());
     key += text_font.face;
     key += utf8;
+    std::shared_ptr<const pdf::PdfShapedLine> kept;
+    {
+        // The page's threads measure and draw at once: a kept line is found
+        // under the shared lock and copied outside it.
+        const std::shared_lock<std::shared_mutex> read(kept_lock_);
+        if (const auto found = lines_.find(key); found != lines_.end()) kept = found->second;
+    }
+    if (kept) return *kept;
     const std::lock_guard<std::mutex> hold(lock_);
-    if (const auto kept = lines_.find(key); kept != lines_.end()) return kept->second;
 
     const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
     toolkit::FontSet& fonts = *shaping.fonts;
@@ -202,8 +216,9 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
     }
     line.width = static_cast<float>(pen);
     if (line.runs.empty()) return std::nullopt;
+    const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (lines_.size() >= kMaxKeptLines) lines_.clear();
-    lines_.emplace(std::move(key), line);
+    lines_.emplace(std::move(key), std::make_shared<const pdf::PdfShapedLine>(line));
     return line;
 }
 

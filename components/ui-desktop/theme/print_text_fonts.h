@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,7 +59,11 @@ private:
     // One PDF face per font file face, whichever set opened it, so a page
     // embeds each file's face once.
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
-    mutable std::unordered_map<std::string, formats::pdf::PdfShapedLine> lines_;  // by font, face and text
+    // What was shaped and answered, under a lock of its own (taken inside
+    // `lock_` to add, alone to read).
+    mutable std::shared_mutex kept_lock_;
+    // By font, face and text.
+    mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfShapedLine>> lines_;
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
 };
 
