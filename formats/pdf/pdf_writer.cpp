@@ -384,11 +384,15 @@ namespace {
 // The line draw_text draws for a text, when it takes the shaper's road:
 // text WinAnsi cannot carry, or any text of a face the shaper shapes all
 // text of. Nothing: the standard font writes it. Measuring and drawing both
-// ask here, so a text is measured in what it is drawn in.
+// ask here, so a text is measured in what it is drawn in. A tab is a space,
+// as in the standard fonts (faces have no glyph for it).
 std::optional<PdfShapedLine> shaped_for_drawing(std::string_view text, const PdfTextFont& font) {
     const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
     if (!shaper || (winansi_carries(text) && !shaper->shapes_all_text(font))) return std::nullopt;
-    return shaper->shape(text, font);
+    if (text.find('\t') == std::string_view::npos) return shaper->shape(text, font);
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), '\t', ' ');
+    return shaper->shape(spaced, font);
 }
 
 }  // namespace

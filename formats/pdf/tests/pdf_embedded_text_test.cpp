@@ -47,6 +47,7 @@ class FakeShaper final : public PdfTextShaper {
 public:
     std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont& font) const override {
         asked.emplace_back(font.standard, std::string(font.face));
+        texts.emplace_back(utf8);
         PdfShapedLine line;
         PdfGlyphRun run;
         run.face = face;
@@ -71,6 +72,7 @@ public:
     std::shared_ptr<FakeFace> face = std::make_shared<FakeFace>();
     std::string all_text_face;  // the face whose text WinAnsi carries is shaped too
     mutable std::vector<std::pair<int, std::string>> asked;  // each line's standard font and face
+    mutable std::vector<std::string> texts;                  // and its text
 };
 
 std::string inflate_stream(const std::string& pdf, std::size_t stream_start, std::size_t length) {
@@ -160,6 +162,10 @@ TEST(PdfEmbeddedText, AFaceShapedForAllTextTakesItsRoadForLatinText) {
     bool digits = false;
     for (const std::string& s : streams_of(pdf)) digits = digits || s.find("<0001> <0031>") != std::string::npos;
     EXPECT_TRUE(digits);
+    // A tab is shaped as a space, as the standard fonts write it (a face
+    // has no glyph for it and would show its missing-glyph box).
+    EXPECT_FLOAT_EQ(drawn_text_width(PdfTextFont(0, "Calibri"), "1\t2", 10), 15.0f);
+    EXPECT_EQ(shaper->texts.back(), "1 2");
 }
 
 TEST(PdfEmbeddedText, WithoutAShaperOtherCharactersPrintAsQuestionMarks) {
