@@ -381,25 +381,34 @@ bool winansi_carries(std::string_view utf8) {
 
 namespace {
 
-// The line draw_text draws for a text, when it takes the shaper's road:
-// text WinAnsi cannot carry, or any text of a face the shaper shapes all
-// text of. Nothing: the standard font writes it. Measuring and drawing both
+// What draw_text draws a text with, when it takes the shaper's road: text
+// WinAnsi cannot carry, or any text of a face the shaper shapes all text
+// of; `draw` (the line) or `measure` (its width) asked of the shaper with the
+// text. Nothing: the standard font writes it. Measuring and drawing both
 // ask here, so a text is measured in what it is drawn in. A tab is a space,
 // as in the standard fonts (faces have no glyph for it).
-std::optional<PdfShapedLine> shaped_for_drawing(std::string_view text, const PdfTextFont& font) {
+template <typename Ask>
+auto through_shaper(std::string_view text, const PdfTextFont& font, const Ask& ask)
+    -> decltype(ask(std::declval<const PdfTextShaper&>(), text)) {
     const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
     if (!shaper || (winansi_carries(text) && !shaper->shapes_all_text(font))) return std::nullopt;
-    if (text.find('\t') == std::string_view::npos) return shaper->shape(text, font);
+    if (text.find('\t') == std::string_view::npos) return ask(*shaper, text);
     std::string spaced(text);
     std::replace(spaced.begin(), spaced.end(), '\t', ' ');
-    return shaper->shape(spaced, font);
+    return ask(*shaper, std::string_view(spaced));
+}
+
+std::optional<PdfShapedLine> shaped_for_drawing(std::string_view text, const PdfTextFont& font) {
+    return through_shaper(text, font,
+                          [&](const PdfTextShaper& shaper, std::string_view t) { return shaper.shape(t, font); });
 }
 
 }  // namespace
 
 float drawn_text_width(const PdfTextFont& font, std::string_view text, float size) {
-    if (const std::optional<PdfShapedLine> line = shaped_for_drawing(text, font))
-        return static_cast<float>(line->width * static_cast<double>(size) / 1000.0);
+    const std::optional<float> shaped = through_shaper(
+        text, font, [&](const PdfTextShaper& shaper, std::string_view t) { return shaper.shaped_width(t, font); });
+    if (shaped) return static_cast<float>(*shaped * static_cast<double>(size) / 1000.0);
     return standard_text_width(font.standard, text, size);
 }
 

@@ -119,6 +119,14 @@ class PdfTextShaper {
 public:
     virtual ~PdfTextShaper() = default;
     virtual std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont& font) const = 0;
+    // The width of that line, thousandths of the em: what measuring asks,
+    // for every text before it is drawn (a shaper that keeps its lines
+    // answers without copying one).
+    virtual std::optional<float> shaped_width(std::string_view utf8, const PdfTextFont& font) const {
+        const std::optional<PdfShapedLine> line = shape(utf8, font);
+        if (!line) return std::nullopt;
+        return line->width;
+    }
     // Whether every text in this font is shaped, also what WinAnsi carries:
     // the named face is one the shaper shows as itself and its widths are
     // not the standard font's (Carlito for Calibri), so the standard font

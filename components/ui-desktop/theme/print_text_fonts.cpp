@@ -51,6 +51,10 @@ public:
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper ? shaper->shape(utf8, font) : std::nullopt;
     }
+    std::optional<float> shaped_width(std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper ? shaper->shaped_width(utf8, font) : std::nullopt;
+    }
     bool shapes_all_text(const pdf::PdfTextFont& font) const override {
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper && shaper->shapes_all_text(font);
@@ -158,22 +162,33 @@ bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) co
 }
 
 std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view utf8,
-                                                             const pdf::PdfTextFont& text_font) const {
-    if (utf8.empty() || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return std::nullopt;
+                                                             const pdf::PdfTextFont& font) const {
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
+    if (!line) return std::nullopt;
+    return *line;
+}
+
+std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, const pdf::PdfTextFont& font) const {
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
+    if (!line) return std::nullopt;
+    return line->width;
+}
+
+std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::string_view utf8,
+                                                                          const pdf::PdfTextFont& text_font) const {
+    if (utf8.empty() || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard >= 0 && text_font.standard < pdf::kStandardFontCount ? text_font.standard : 0;
     // The font, the face and its length, the text.
     std::string key(1, static_cast<char>('A' + font));
     key += static_cast<char>(text_font.face.size());
     key += text_font.face;
     key += utf8;
-    std::shared_ptr<const pdf::PdfShapedLine> kept;
     {
         // The page's threads measure and draw at once: a kept line is found
-        // under the shared lock and copied outside it.
+        // under the shared lock (and copied by the caller outside it).
         const std::shared_lock<std::shared_mutex> read(kept_lock_);
-        if (const auto found = lines_.find(key); found != lines_.end()) kept = found->second;
+        if (const auto found = lines_.find(key); found != lines_.end()) return found->second;
     }
-    if (kept) return *kept;
     const std::lock_guard<std::mutex> hold(lock_);
 
     const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
@@ -215,11 +230,12 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
         line.runs.push_back(std::move(out));
     }
     line.width = static_cast<float>(pen);
-    if (line.runs.empty()) return std::nullopt;
+    if (line.runs.empty()) return nullptr;
+    auto kept = std::make_shared<const pdf::PdfShapedLine>(std::move(line));
     const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (lines_.size() >= kMaxKeptLines) lines_.clear();
-    lines_.emplace(std::move(key), std::make_shared<const pdf::PdfShapedLine>(line));
-    return line;
+    lines_.emplace(std::move(key), kept);
+    return kept;
 }
 
 namespace {

@@ -32,6 +32,7 @@ public:
     static std::shared_ptr<MachinePdfTextShaper> create();
     std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                      const formats::pdf::PdfTextFont& font) const override;
+    std::optional<float> shaped_width(std::string_view utf8, const formats::pdf::PdfTextFont& font) const override;
     // True for a named face drawn as itself whose advances of the printable
     // ASCII characters, in the font's weight and style, are not the standard
     // font's (each within a thousandth of the em): Calibri (Carlito) and
@@ -47,6 +48,9 @@ private:
     };
     explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts) : fonts_(std::move(fonts)) {}
     Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
+    // The line shaped and kept (nothing: no face shows it, or past the bounds).
+    std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
+                                                                 const formats::pdf::PdfTextFont& font) const;
     // The set of a named face drawn as itself (nothing: not one, or missing).
     std::optional<Shaping> named_shaping(std::string_view face) const;
     std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(toolkit::FontSet& fonts, std::uint32_t face) const;
