@@ -6,13 +6,8 @@
 # A number too wide for its column fills it with "#" in that face. The
 # face is embedded once, a subset, and the digits extract.
 cmake_policy(SET CMP0007 NEW)
-expect_run(ARGS new widths.json EXIT 0)
-expect_run(ARGS exec widths.json --script "${CMAKE_CURRENT_LIST_DIR}/data/cell_widths_book.jsonl" EXIT 0
-           STDOUT "\"saved\":true")
-expect_run(ARGS pdf widths.json widths.pdf EXIT 0 STDOUT "\"pages\": 1")
-
 include(${CMAKE_CURRENT_LIST_DIR}/pdf_checks.cmake)
-find_program(FC_MATCH fc-match)
+scripted_pdf(widths cell_widths_book.jsonl)
 if(NOT POPPLER_FOUND OR NOT FC_MATCH)
   message(STATUS "poppler-utils or fc-match missing: the PDF is not opened")
   return()

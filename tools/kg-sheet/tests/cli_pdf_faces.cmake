@@ -6,13 +6,8 @@
 # Serif for Courier New, Arial and Times New Roman), which stays in that
 # standard font (Courier, Helvetica, Times-Roman).
 cmake_policy(SET CMP0007 NEW)
-expect_run(ARGS new faces.json EXIT 0)
-expect_run(ARGS exec faces.json --script "${CMAKE_CURRENT_LIST_DIR}/data/faces_book.jsonl" EXIT 0
-           STDOUT "\"saved\":true")
-expect_run(ARGS pdf faces.json faces.pdf EXIT 0 STDOUT "\"pages\": 1")
-
 include(${CMAKE_CURRENT_LIST_DIR}/pdf_checks.cmake)
-find_program(FC_MATCH fc-match)
+scripted_pdf(faces faces_book.jsonl)
 if(NOT POPPLER_FOUND OR NOT FC_MATCH)
   message(STATUS "poppler-utils or fc-match missing: the PDF is not opened")
   return()

@@ -4,12 +4,8 @@
 # are embedded subsets with ToUnicode maps, and a sheet of Latin text in a
 # face with the standard font's widths (Arial) uses the standard font alone.
 cmake_policy(SET CMP0007 NEW)
-expect_run(ARGS new scripts.json EXIT 0)
-expect_run(ARGS exec scripts.json --script "${CMAKE_CURRENT_LIST_DIR}/data/scripts_book.jsonl" EXIT 0
-           STDOUT "\"saved\":true")
-expect_run(ARGS pdf scripts.json scripts.pdf EXIT 0 STDOUT "\"pages\": 1")
-
 include(${CMAKE_CURRENT_LIST_DIR}/pdf_checks.cmake)
+scripted_pdf(scripts scripts_book.jsonl)
 if(NOT POPPLER_FOUND)
   message(STATUS "poppler-utils missing: the PDF is not opened")
   return()
@@ -36,7 +32,6 @@ pdf_fonts(scripts.pdf fonts n)
 # the CJK faces' CFF ones. The cells' own face, Calibri, is the one the
 # machine's font configuration shows for it (fc-match's answer), as on
 # screen; the Latin cells print in it too (its widths are not Helvetica's).
-find_program(FC_MATCH fc-match)
 set(cell_face "Carlito")
 if(FC_MATCH)
   execute_process(COMMAND ${FC_MATCH} -f "%{postscriptname}" Calibri OUTPUT_VARIABLE cell_face)
