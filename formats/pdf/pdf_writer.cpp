@@ -381,12 +381,12 @@ bool winansi_carries(std::string_view utf8) {
 
 namespace {
 
-// What draw_text draws a text with, when it takes the shaper's road: text
-// WinAnsi cannot carry, or any text of a face the shaper shapes all text
-// of; `draw` (the line) or `measure` (its width) asked of the shaper with the
-// text. Nothing: the standard font writes it. Measuring and drawing both
-// ask here, so a text is measured in what it is drawn in. A tab is a space,
-// as in the standard fonts (faces have no glyph for it).
+// What `ask` gets of the shaper for a text (the line to draw, or its width
+// to measure) when the text takes the shaper's road: text WinAnsi cannot
+// carry, or any text of a face the shaper shapes all text of. Nothing: the
+// standard font writes it. Measuring and drawing both ask here, so a text
+// is measured in what it is drawn in. A tab is a space, as in the standard
+// fonts (faces have no glyph for it).
 template <typename Ask>
 auto through_shaper(std::string_view text, const PdfTextFont& font, const Ask& ask)
     -> decltype(ask(std::declval<const PdfTextShaper&>(), text)) {

@@ -25,7 +25,7 @@ namespace kg::sheet {
 // Courier), in the font's weight and style, with the script fallbacks of the
 // machine's font list. A font set belongs to one thread, so the shaper takes
 // a lock: exports may run on any thread. Shaped lines are kept (a line is
-// measured before it is drawn).
+// measured before it is drawn), read by the page's threads at once.
 class MachinePdfTextShaper final : public formats::pdf::PdfTextShaper {
 public:
     // Nothing when the machine has none of the families.
