@@ -559,7 +559,7 @@ std::string run_length_encode(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<char32_t> width_substitute(char32_t c) {
-    if (c == 0x00A0) return U' ';
+    if (c == 0x00A0 || c == U'\t') return U' ';  // a tab is written as a space
     if (c == 0x00A1) return U'!';
     if ((c >= 0x00A2 && c <= 0x00A5) || c == 0x2013 || c == 0x20AC) return U'0';
     if (c == 0x00A6) return U'|';
