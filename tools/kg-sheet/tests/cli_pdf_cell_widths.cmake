@@ -1,10 +1,11 @@
-# kg-sheet pdf of a new workbook's cells (Calibri, 11 pt) in columns of the
-# default width: each is measured, fitted and written in the face the
-# machine shows for Calibri, as the window and Calc lay it out. In the
-# wider standard font the eight digits and the grouped number printed as
-# "#######", the General number lost a digit and "Quarterly" broke in two.
-# A number too wide for its column fills it with "#" in that face. The
-# face is embedded once, a subset, and the digits extract.
+# kg-sheet pdf of a new workbook's cells (Calibri, 11 pt): numbers in a
+# column of 68 pixels, which the window and Calc show them in, and wrapped
+# texts in one of the default 64. Each is measured, fitted and written in
+# the face the machine shows for Calibri, as the window and Calc lay it
+# out. In the wider standard font the eight digits and the grouped number
+# printed as "#######", the General number lost a digit and "Quarterly"
+# broke in two. A number too wide for its column fills it with "#" in that
+# face. The face is embedded once, a subset, and the digits extract.
 cmake_policy(SET CMP0007 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/pdf_checks.cmake)
 scripted_pdf(widths cell_widths_book.jsonl)
