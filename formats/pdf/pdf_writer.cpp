@@ -379,13 +379,36 @@ bool winansi_carries(std::string_view utf8) {
     return true;
 }
 
+namespace {
+
+// What `ask` gets of the shaper for a text (the line to draw, or its width
+// to measure) when the text takes the shaper's road: text WinAnsi cannot
+// carry, or any text of a face the shaper shapes all text of. Nothing: the
+// standard font writes it. Measuring and drawing both ask here, so a text
+// is measured in what it is drawn in. A tab is a space, as in the standard
+// fonts (faces have no glyph for it).
+template <typename Ask>
+auto through_shaper(std::string_view text, const PdfTextFont& font, const Ask& ask)
+    -> decltype(ask(std::declval<const PdfTextShaper&>(), text)) {
+    const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper();
+    if (!shaper || (winansi_carries(text) && !shaper->shapes_all_text(font))) return std::nullopt;
+    if (text.find('\t') == std::string_view::npos) return ask(*shaper, text);
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), '\t', ' ');
+    return ask(*shaper, std::string_view(spaced));
+}
+
+std::optional<PdfShapedLine> shaped_for_drawing(std::string_view text, const PdfTextFont& font) {
+    return through_shaper(text, font,
+                          [&](const PdfTextShaper& shaper, std::string_view t) { return shaper.shape(t, font); });
+}
+
+}  // namespace
+
 float drawn_text_width(const PdfTextFont& font, std::string_view text, float size) {
-    if (!winansi_carries(text)) {
-        if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
-            if (const std::optional<PdfShapedLine> line = shaper->shape(text, font))
-                return static_cast<float>(line->width * static_cast<double>(size) / 1000.0);
-        }
-    }
+    const std::optional<float> shaped = through_shaper(
+        text, font, [&](const PdfTextShaper& shaper, std::string_view t) { return shaper.shaped_width(t, font); });
+    if (shaped) return static_cast<float>(*shaped * static_cast<double>(size) / 1000.0);
     return standard_text_width(font.standard, text, size);
 }
 
@@ -536,7 +559,7 @@ std::string run_length_encode(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<char32_t> width_substitute(char32_t c) {
-    if (c == 0x00A0) return U' ';
+    if (c == 0x00A0 || c == U'\t') return U' ';  // a tab is written as a space
     if (c == 0x00A1) return U'!';
     if ((c >= 0x00A2 && c <= 0x00A5) || c == 0x2013 || c == 0x20AC) return U'0';
     if (c == 0x00A6) return U'|';
@@ -715,16 +738,12 @@ void PdfPage::draw_text(float x, float baseline, float size, const PdfTextFont& 
     if (observer) observer->draw_text(x, baseline, size, text_font, color, text, angle);
     if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
     const int font = text_font.standard >= 0 && text_font.standard < kStandardFontCount ? text_font.standard : 0;
-    if (!winansi_carries(text)) {
-        if (const std::shared_ptr<const PdfTextShaper> shaper = pdf_text_shaper()) {
-            if (const std::optional<PdfShapedLine> line = shaper->shape(text, PdfTextFont(font, text_font.face))) {
-                // The observer has the text already, not the glyphs again.
-                PdfPageObserver* const told = std::exchange(observer, nullptr);
-                draw_shaped_line(x, baseline, size, color, *line, angle);
-                observer = told;
-                return;
-            }
-        }
+    if (const std::optional<PdfShapedLine> line = shaped_for_drawing(text, PdfTextFont(font, text_font.face))) {
+        // The observer has the text already, not the glyphs again.
+        PdfPageObserver* const told = std::exchange(observer, nullptr);
+        draw_shaped_line(x, baseline, size, color, *line, angle);
+        observer = told;
+        return;
     }
     fonts_used[static_cast<std::size_t>(font)] = true;
     const double c = finite(angle) && angle != 0 ? std::cos(static_cast<double>(angle)) : 1.0;

@@ -119,6 +119,23 @@ class PdfTextShaper {
 public:
     virtual ~PdfTextShaper() = default;
     virtual std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont& font) const = 0;
+    // The width of that line, thousandths of the em: what measuring asks,
+    // for every text before it is drawn (a shaper that keeps its lines
+    // answers without copying one).
+    virtual std::optional<float> shaped_width(std::string_view utf8, const PdfTextFont& font) const {
+        const std::optional<PdfShapedLine> line = shape(utf8, font);
+        if (!line) return std::nullopt;
+        return line->width;
+    }
+    // Whether every text in this font is shaped, also what WinAnsi carries:
+    // the named face is one the shaper shows as itself and its widths are
+    // not the standard font's (Carlito for Calibri), so the standard font
+    // would print the text wider or narrower than the cell was laid out
+    // for. False (the default): such text takes the standard font.
+    virtual bool shapes_all_text(const PdfTextFont& font) const {
+        (void)font;
+        return false;
+    }
 };
 
 // The program's shaper (none at first: text WinAnsi cannot carry then
@@ -127,7 +144,8 @@ void set_pdf_text_shaper(std::shared_ptr<const PdfTextShaper> shaper);
 std::shared_ptr<const PdfTextShaper> pdf_text_shaper();
 
 // True when every character of the text has a WinAnsi byte (tabs count as
-// spaces): such text is written in the standard fonts.
+// spaces): such text is written in the standard fonts, unless the shaper
+// shapes all text of its face (`PdfTextShaper::shapes_all_text`).
 bool winansi_carries(std::string_view utf8);
 
 // Past this many bytes a page's content takes no further operations.
@@ -166,7 +184,8 @@ struct PdfPage {
     void draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill, const PdfStroke& stroke);
     void draw_circle(float cx, float cy, float radius, std::optional<PdfColor> fill, const PdfStroke& stroke);
     // `text` is UTF-8. Text WinAnsi carries is written in the standard font
-    // (whatever face is named); other text goes through the program's shaper (its glyphs in embedded
+    // unless the program's shaper shapes all text of the named face; other
+    // text, and that, goes through the shaper (its glyphs in embedded
     // faces, marked with the text itself for extraction), or without one
     // prints its other characters as "?". The angle is in radians; a
     // positive angle turns the text clockwise on the page.
@@ -204,8 +223,9 @@ std::string pdf_writer(PdfDocument document);
 int standard_glyph_width(int font, char32_t c);
 // Width in points of a UTF-8 text.
 float standard_text_width(int font, std::string_view text, float size);
-// Width in points of a text as draw_text draws it: the standard font's for
-// text WinAnsi carries (or without a shaper), the shaped line's otherwise.
+// Width in points of a text as draw_text draws it: the shaped line's where
+// draw_text shapes it, the standard font's otherwise (text WinAnsi carries
+// in a face the shaper leaves to the standard font, or without a shaper).
 float drawn_text_width(const PdfTextFont& font, std::string_view text, float size);
 std::optional<char32_t> width_substitute(char32_t c);
 // 0 sans, 1 serif, 2 monospace.

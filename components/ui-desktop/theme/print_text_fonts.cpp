@@ -1,7 +1,9 @@
 #include "components/ui-desktop/theme/print_text_fonts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
+#include <shared_mutex>
 
 #include "base/ascii_text.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -49,6 +51,14 @@ public:
         const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
         return shaper ? shaper->shape(utf8, font) : std::nullopt;
     }
+    std::optional<float> shaped_width(std::string_view utf8, const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper ? shaper->shaped_width(utf8, font) : std::nullopt;
+    }
+    bool shapes_all_text(const pdf::PdfTextFont& font) const override {
+        const std::shared_ptr<MachinePdfTextShaper>& shaper = made_.get();
+        return shaper && shaper->shapes_all_text(font);
+    }
 
 private:
     std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made_;
@@ -91,12 +101,16 @@ std::shared_ptr<const pdf::PdfFontFace> MachinePdfTextShaper::pdf_face(toolkit::
 }
 
 MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(const pdf::PdfTextFont& font) const {
-    const Shaping standard{fonts_, fonts_->find_family(kFamilies[font.standard / 4]).value_or(0)};
-    if (font.face.empty()) return standard;
-    std::string name = ascii_lower(font.face);
+    if (std::optional<Shaping> named = named_shaping(font.face)) return std::move(*named);
+    return Shaping{fonts_, fonts_->find_family(kFamilies[font.standard / 4]).value_or(0)};
+}
+
+std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping(std::string_view face) const {
+    if (face.empty()) return std::nullopt;
+    std::string name = ascii_lower(face);
     // A workbook names any number of faces; only those drawn as themselves
     // are kept past this many.
-    if (named_.size() >= kMaxNamedFaces && !named_.contains(name)) return standard;
+    if (named_.size() >= kMaxNamedFaces && !named_.contains(name)) return std::nullopt;
     auto [named, added] = named_.try_emplace(std::move(name));
     if (added) {
         const std::string& wanted = named->first;  // a lambda may not capture a structured binding (clang)
@@ -114,20 +128,68 @@ MachinePdfTextShaper::Shaping MachinePdfTextShaper::shaping_for(const pdf::PdfTe
             }
         }
     }
-    return named->second.value_or(standard);
+    return named->second;
+}
+
+bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) const {
+    if (text_font.face.empty() || text_font.face.size() > 255) return false;
+    const int font = text_font.standard >= 0 && text_font.standard < pdf::kStandardFontCount ? text_font.standard : 0;
+    std::string key(1, static_cast<char>('A' + font));
+    key += ascii_lower(text_font.face);
+    {
+        // Asked before every text is measured or drawn, from the page's
+        // threads at once: read under the kept answers' shared lock.
+        const std::shared_lock<std::shared_mutex> read(kept_lock_);
+        if (const auto kept = all_text_.find(key); kept != all_text_.end()) return kept->second;
+    }
+    const std::lock_guard<std::mutex> hold(lock_);
+    bool differs = false;
+    if (const std::optional<Shaping> named = named_shaping(text_font.face)) {
+        toolkit::FontSet& fonts = *named->fonts;
+        const int weight = (font & 1) ? 700 : 400;
+        const bool italic = (font & 2) != 0;
+        for (char32_t c = 32; c <= 126 && !differs; ++c) {
+            const toolkit::GlyphRef glyph = fonts.glyph(c, named->family, weight, italic);
+            platform::text::FontFace& face = fonts.face(glyph.face);
+            const double width = face.advance(glyph.glyph) * 1000.0 / std::max(1, face.units_per_em());
+            differs = std::abs(width - pdf::standard_glyph_width(font, c)) > 1.0;
+        }
+    }
+    const std::lock_guard<std::shared_mutex> write(kept_lock_);
+    if (all_text_.size() >= kMaxKeptLines) all_text_.clear();
+    all_text_.emplace(std::move(key), differs);
+    return differs;
 }
 
 std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view utf8,
-                                                             const pdf::PdfTextFont& text_font) const {
-    if (utf8.empty() || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return std::nullopt;
+                                                             const pdf::PdfTextFont& font) const {
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
+    if (!line) return std::nullopt;
+    return *line;
+}
+
+std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, const pdf::PdfTextFont& font) const {
+    const std::shared_ptr<const pdf::PdfShapedLine> line = kept_line(utf8, font);
+    if (!line) return std::nullopt;
+    return line->width;
+}
+
+std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::string_view utf8,
+                                                                          const pdf::PdfTextFont& text_font) const {
+    if (utf8.empty() || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
     const int font = text_font.standard >= 0 && text_font.standard < pdf::kStandardFontCount ? text_font.standard : 0;
     // The font, the face and its length, the text.
     std::string key(1, static_cast<char>('A' + font));
     key += static_cast<char>(text_font.face.size());
     key += text_font.face;
     key += utf8;
+    {
+        // The page's threads measure and draw at once: a kept line is found
+        // under the shared lock (and copied by the caller outside it).
+        const std::shared_lock<std::shared_mutex> read(kept_lock_);
+        if (const auto found = lines_.find(key); found != lines_.end()) return found->second;
+    }
     const std::lock_guard<std::mutex> hold(lock_);
-    if (const auto kept = lines_.find(key); kept != lines_.end()) return kept->second;
 
     const Shaping shaping = shaping_for(pdf::PdfTextFont(font, text_font.face));
     toolkit::FontSet& fonts = *shaping.fonts;
@@ -168,10 +230,12 @@ std::optional<pdf::PdfShapedLine> MachinePdfTextShaper::shape(std::string_view u
         line.runs.push_back(std::move(out));
     }
     line.width = static_cast<float>(pen);
-    if (line.runs.empty()) return std::nullopt;
+    if (line.runs.empty()) return nullptr;
+    auto kept = std::make_shared<const pdf::PdfShapedLine>(std::move(line));
+    const std::lock_guard<std::shared_mutex> write(kept_lock_);
     if (lines_.size() >= kMaxKeptLines) lines_.clear();
-    lines_.emplace(std::move(key), line);
-    return line;
+    lines_.emplace(std::move(key), kept);
+    return kept;
 }
 
 namespace {

@@ -1,11 +1,13 @@
-// The machine's fonts for the text a PDF's standard fonts cannot carry: the
-// shaper the window (and `kg-sheet pdf`) hands the PDF writer, so such text
-// prints in embedded faces, shaped and in reading order as the grid shows it.
+// The machine's fonts for the text a PDF's standard fonts cannot carry, or
+// would print in other widths than its face: the shaper the window (and
+// `kg-sheet pdf`) hands the PDF writer, so such text prints in embedded
+// faces, shaped and in reading order as the grid shows it.
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,13 +25,20 @@ namespace kg::sheet {
 // Courier), in the font's weight and style, with the script fallbacks of the
 // machine's font list. A font set belongs to one thread, so the shaper takes
 // a lock: exports may run on any thread. Shaped lines are kept (a line is
-// measured before it is drawn).
+// measured before it is drawn), read by the page's threads at once.
 class MachinePdfTextShaper final : public formats::pdf::PdfTextShaper {
 public:
     // Nothing when the machine has none of the families.
     static std::shared_ptr<MachinePdfTextShaper> create();
     std::optional<formats::pdf::PdfShapedLine> shape(std::string_view utf8,
                                                      const formats::pdf::PdfTextFont& font) const override;
+    std::optional<float> shaped_width(std::string_view utf8, const formats::pdf::PdfTextFont& font) const override;
+    // True for a named face drawn as itself whose advances of the printable
+    // ASCII characters, in the font's weight and style, are not the standard
+    // font's (each within a thousandth of the em): Calibri (Carlito) and
+    // Cambria (Caladea) are shaped, Arial, Times New Roman and Courier New
+    // (the Liberation faces, metric twins) stay in the standard fonts.
+    bool shapes_all_text(const formats::pdf::PdfTextFont& font) const override;
 
 private:
     // A font set and the family in it that a text asks for.
@@ -39,6 +48,11 @@ private:
     };
     explicit MachinePdfTextShaper(std::shared_ptr<toolkit::FontSet> fonts) : fonts_(std::move(fonts)) {}
     Shaping shaping_for(const formats::pdf::PdfTextFont& font) const;
+    // The line shaped and kept (nothing: no face shows it, or past the bounds).
+    std::shared_ptr<const formats::pdf::PdfShapedLine> kept_line(std::string_view utf8,
+                                                                 const formats::pdf::PdfTextFont& font) const;
+    // The set of a named face drawn as itself (nothing: not one, or missing).
+    std::optional<Shaping> named_shaping(std::string_view face) const;
     std::shared_ptr<const formats::pdf::PdfFontFace> pdf_face(toolkit::FontSet& fonts, std::uint32_t face) const;
 
     std::shared_ptr<toolkit::FontSet> fonts_;  // the standard fonts' twins
@@ -49,7 +63,12 @@ private:
     // One PDF face per font file face, whichever set opened it, so a page
     // embeds each file's face once.
     mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfFontFace>> faces_;
-    mutable std::unordered_map<std::string, formats::pdf::PdfShapedLine> lines_;  // by font, face and text
+    // What was shaped and answered, under a lock of its own (taken inside
+    // `lock_` to add, alone to read).
+    mutable std::shared_mutex kept_lock_;
+    // By font, face and text.
+    mutable std::unordered_map<std::string, std::shared_ptr<const formats::pdf::PdfShapedLine>> lines_;
+    mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
 };
 
 // What `kg-sheet pdf` does before it exports: PDFs carry every character

@@ -47,6 +47,7 @@ class FakeShaper final : public PdfTextShaper {
 public:
     std::optional<PdfShapedLine> shape(std::string_view utf8, const PdfTextFont& font) const override {
         asked.emplace_back(font.standard, std::string(font.face));
+        texts.emplace_back(utf8);
         PdfShapedLine line;
         PdfGlyphRun run;
         run.face = face;
@@ -65,8 +66,13 @@ public:
         line.width = x;
         return line;
     }
+    bool shapes_all_text(const PdfTextFont& font) const override {
+        return !all_text_face.empty() && font.face == all_text_face;
+    }
     std::shared_ptr<FakeFace> face = std::make_shared<FakeFace>();
+    std::string all_text_face;  // the face whose text WinAnsi carries is shaped too
     mutable std::vector<std::pair<int, std::string>> asked;  // each line's standard font and face
+    mutable std::vector<std::string> texts;                  // and its text
 };
 
 std::string inflate_stream(const std::string& pdf, std::size_t stream_start, std::size_t length) {
@@ -127,6 +133,39 @@ TEST(PdfEmbeddedText, ANamedFaceShowsOnlyWhatWinAnsiCannotCarry) {
     EXPECT_NE(drawn_text_width(PdfTextFont(9, "Courier New"), "\xD0\x96", 10), standard_text_width(9, "\xD0\x96", 10));
     const std::vector<std::pair<int, std::string>> want = {{5, "Georgia"}, {9, "Courier New"}};
     EXPECT_EQ(shaper->asked, want);
+}
+
+// A face the shaper shapes all text of takes its road for Latin text too,
+// measured as drawn; the other faces keep the standard font.
+TEST(PdfEmbeddedText, AFaceShapedForAllTextTakesItsRoadForLatinText) {
+    const auto shaper = std::make_shared<FakeShaper>();
+    shaper->all_text_face = "Calibri";
+    const ShaperScope scope(shaper);
+    PdfDocument doc;
+    PdfPage& page = add_page(doc, 612, 792);
+    page.draw_text(10, 20, 11, PdfTextFont(0, "Calibri"), 0, "12345678");
+    page.draw_text(10, 40, 11, PdfTextFont(0, "Arial"), 0, "12345678");
+    EXPECT_EQ(page.faces_used.size(), 1u);
+    EXPECT_NE(page.content.find("/E1 11 Tf"), std::string::npos);
+    // The Arial line alone in the standard font.
+    const std::size_t standard = page.content.find("/F1 11 Tf");
+    ASSERT_NE(standard, std::string::npos);
+    EXPECT_EQ(page.content.find("/F1 11 Tf", standard + 1), std::string::npos);
+    EXPECT_NE(page.content.find("(12345678) Tj"), std::string::npos);
+    EXPECT_FLOAT_EQ(drawn_text_width(PdfTextFont(0, "Calibri"), "12345678", 10), 40.0f);  // eight glyphs of 500
+    EXPECT_FLOAT_EQ(drawn_text_width(PdfTextFont(0, "Arial"), "12345678", 10), standard_text_width(0, "12345678", 10));
+    // The Calibri line shaped to be drawn and to be measured; the Arial one never.
+    const std::vector<std::pair<int, std::string>> want = {{0, "Calibri"}, {0, "Calibri"}};
+    EXPECT_EQ(shaper->asked, want);
+    // The file carries the digits in the face's ToUnicode map.
+    const std::string pdf = pdf_writer(std::move(doc));
+    bool digits = false;
+    for (const std::string& s : streams_of(pdf)) digits = digits || s.find("<0001> <0031>") != std::string::npos;
+    EXPECT_TRUE(digits);
+    // A tab is shaped as a space, as the standard fonts write it (a face
+    // has no glyph for it and would show its missing-glyph box).
+    EXPECT_FLOAT_EQ(drawn_text_width(PdfTextFont(0, "Calibri"), "1\t2", 10), 15.0f);
+    EXPECT_EQ(shaper->texts.back(), "1 2");
 }
 
 TEST(PdfEmbeddedText, WithoutAShaperOtherCharactersPrintAsQuestionMarks) {

@@ -258,7 +258,7 @@ TEST(PdfWriter, GlyphWidthsAndFontFamilies) {
                         {0xCB, U'E'}, {0xCC, U'I'}, {0xCF, U'I'}, {0xD2, U'O'}, {0xD6, U'O'}, {0xD8, U'O'},
                         {0xD9, U'U'}, {0xDC, U'U'}, {0xE0, U'a'}, {0xE5, U'a'}, {0xE8, U'e'}, {0xEB, U'e'},
                         {0xEC, U'i'}, {0xEF, U'i'}, {0xF2, U'o'}, {0xF6, U'o'}, {0xF9, U'u'}, {0xFC, U'u'},
-                        {0xFF, U'y'}, {0x2013, U'0'}})
+                        {0xFF, U'y'}, {0x2013, U'0'}, {U'\t', U' '}})
         EXPECT_EQ(width_substitute(s.c), s.as) << std::hex << static_cast<std::uint32_t>(s.c);
     EXPECT_FALSE(width_substitute(0x4E2D));
     EXPECT_EQ(classify_font_family("Calibri"), 0);

@@ -60,7 +60,7 @@ endif()
 # The texts in page order: page 1 the cells, the header and footer; page 2
 # the title row again; page 3 the rows after the break.
 set(_at 0)
-foreach(expected "Region" "North" "1,140.00" "South \\(east\\)" "W[^ ]+st" "A long note" "Merged title" "1.2E\\+14"
+foreach(expected "Region" "North" "1,140.00" "South \\(east\\)" "W[^ ]+st" "A long note" "Merged title" "1.23E\\+14"
                  "Page 1 of 3" "Region" "Page 2 of 3" "Second page" "\\(last\\)" "Page 3 of 3")
   string(SUBSTRING "${text}" ${_at} -1 _rest)
   string(REGEX MATCH "${expected}" _found "${_rest}")

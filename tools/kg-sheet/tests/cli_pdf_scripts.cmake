@@ -1,15 +1,11 @@
 # kg-sheet pdf of texts in the eleven interface languages, Hebrew, Arabic and
 # two mixed lines: poppler gives every text back in logical order (the
 # embedding marks it puts around right-to-left text left out), the faces
-# are embedded subsets with ToUnicode maps, and a sheet of Latin text still
-# uses the standard font alone.
+# are embedded subsets with ToUnicode maps, and a sheet of Latin text in a
+# face with the standard font's widths (Arial) uses the standard font alone.
 cmake_policy(SET CMP0007 NEW)
-expect_run(ARGS new scripts.json EXIT 0)
-expect_run(ARGS exec scripts.json --script "${CMAKE_CURRENT_LIST_DIR}/data/scripts_book.jsonl" EXIT 0
-           STDOUT "\"saved\":true")
-expect_run(ARGS pdf scripts.json scripts.pdf EXIT 0 STDOUT "\"pages\": 1")
-
 include(${CMAKE_CURRENT_LIST_DIR}/pdf_checks.cmake)
+scripted_pdf(scripts scripts_book.jsonl)
 if(NOT POPPLER_FOUND)
   message(STATUS "poppler-utils missing: the PDF is not opened")
   return()
@@ -32,23 +28,23 @@ foreach(word "السعر" "15" "دينار")
 endforeach()
 
 pdf_fonts(scripts.pdf fonts n)
-# The Latin cells in the standard font; every other face embedded, subset,
-# with a ToUnicode map: TrueType outlines and the CJK faces' CFF ones. The
-# cells' own face, Calibri, is the one the machine's font configuration
-# shows for it (fc-match's answer), as on screen.
-find_program(FC_MATCH fc-match)
+# Every face embedded, subset, with a ToUnicode map: TrueType outlines and
+# the CJK faces' CFF ones. The cells' own face, Calibri, is the one the
+# machine's font configuration shows for it (fc-match's answer), as on
+# screen; the Latin cells print in it too (its widths are not Helvetica's).
 set(cell_face "Carlito")
 if(FC_MATCH)
   execute_process(COMMAND ${FC_MATCH} -f "%{postscriptname}" Calibri OUTPUT_VARIABLE cell_face)
 endif()
 embedded_subset_row(${cell_face} cell_row)
 embedded_subset_row(DejaVuSans dejavu_row)
-expect_font_rows("${fonts}" "Helvetica +Type 1 +WinAnsi +no +no +no" "${cell_row}" "${dejavu_row}"
+expect_font_rows("${fonts}" "${cell_row}" "${dejavu_row}"
                  "[A-Z][A-Z][A-Z][A-Z][A-Z][A-Z]\\+NotoSansCJKjp-Regular +CID Type 0C +Identity-H +yes +yes +yes")
 
-# A sheet of Latin text: one font, Helvetica, nothing embedded.
+# A sheet of Latin text in Arial: one font, Helvetica, nothing embedded.
 expect_run(ARGS new latin.json EXIT 0)
 expect_run(ARGS exec latin.json range.setValues "{\"range\":\"A1:A2\",\"values\":[[\"Zwölf Boxkämpfer\"],[\"Voix ambiguë d'un cœur €\"]]}" EXIT 0)
+expect_run(ARGS exec latin.json home.fontName "{\"range\":\"A1:A2\",\"name\":\"Arial\"}" EXIT 0)
 expect_run(ARGS pdf latin.json latin.pdf EXIT 0)
 pdf_fonts(latin.pdf fonts n)
 if(NOT n EQUAL 1 OR NOT fonts MATCHES "Helvetica +Type 1 +WinAnsi +no")

@@ -1,7 +1,19 @@
 # Checks of a PDF through poppler, for the pdf cases: POPPLER_FOUND tells
-# whether pdftotext and pdffonts are there (the cases skip what needs them).
+# whether pdftotext and pdffonts are there, FC_MATCH where fc-match is (the
+# cases skip what needs them).
+
+# NAME.pdf of a new workbook NAME.json that the script of commands SCRIPT
+# (in data/) filled: a page.
+function(scripted_pdf name script)
+  expect_run(ARGS new ${name}.json EXIT 0)
+  expect_run(ARGS exec ${name}.json --script "${CMAKE_CURRENT_LIST_DIR}/data/${script}" EXIT 0
+             STDOUT "\"saved\":true")
+  expect_run(ARGS pdf ${name}.json ${name}.pdf EXIT 0 STDOUT "\"pages\": 1")
+endfunction()
 find_program(PDFTOTEXT pdftotext)
 find_program(PDFFONTS pdffonts)
+# The machine's answer for a face (fc-match), which the faces checked are.
+find_program(FC_MATCH fc-match)
 set(POPPLER_FOUND FALSE)
 if(PDFTOTEXT AND PDFFONTS)
   set(POPPLER_FOUND TRUE)

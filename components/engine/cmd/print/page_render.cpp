@@ -175,7 +175,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     const Style& style = rec.style;
     const Alignment& al = style.align;
     const int font = font_number(style.font);
-    // What WinAnsi carries prints in the standard font; the rest in the face.
+    // Measured and drawn as one: the cell's face where the page shapes its
+    // text (see drawn_text_width), the standard font it maps to otherwise.
     const pdf::PdfTextFont face_font(font, style.font.name);
     float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.area.scale;
     const bool is_number = rec.value.is_number();
@@ -186,12 +187,11 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
 
     std::string text = rec.text;
     if (!sheet.show_formulas && is_number && style.number_format() == "General") {
-        const float w0 = pdf::standard_text_width(font, "0", size);
+        const float w0 = pdf::drawn_text_width(face_font, "0", size);
         const double digits = std::max(1.0, std::floor(static_cast<double>(avail) / std::max(w0, 0.1f)));
         const auto general = general_number_text(rec.value.as_number(), static_cast<int>(std::min(digits, 11.0)));
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
-    // Measured as drawn: text WinAnsi cannot carry is shaped in its face.
     float width = pdf::drawn_text_width(face_font, text, size);
     if (!al.wrap && al.shrink && width > avail && width > 0) {
         size = std::max(1.0f, avail * size / width);
@@ -200,8 +200,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // A number too wide for its cell shows "#"s; its fill never makes it so.
     std::optional<FormatFill> fill = rec.fill;
     if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
-        text = repeated_hash(avail, pdf::standard_text_width(font, "#", size));
-        width = pdf::standard_text_width(font, text, size);
+        text = repeated_hash(avail, pdf::drawn_text_width(face_font, "#", size));
+        width = pdf::drawn_text_width(face_font, text, size);
         fill.reset();
     }
     const int rotation = al.rotation;

@@ -44,10 +44,12 @@ int standard_font(const ChartTextFont& font) {
     return 4 * pdf::classify_font_family(font.face) + 2 * (font.italic ? 1 : 0) + (font.bold ? 1 : 0);
 }
 
-class StandardFontMeasure final : public ChartTextMeasure {
+// A chart's texts measured as the page draws them (drawn_text_width), so
+// the chart lays out labels in the widths they print at.
+class DrawnTextMeasure final : public ChartTextMeasure {
 public:
     float text_width(std::string_view text, const ChartTextFont& font) const override {
-        return pdf::standard_text_width(standard_font(font), text, font.size);
+        return pdf::drawn_text_width(pdf::PdfTextFont(standard_font(font), font.face), text, font.size);
     }
 };
 
@@ -137,7 +139,7 @@ void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Wor
 void draw_printed_chart(pdf::PdfPage& page, const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart,
                         const PageRect& rect, float s) {
     if (!(s > 0)) return;
-    const StandardFontMeasure measure;
+    const DrawnTextMeasure measure;
     const PlotData plot = resolve_chart_series(workbook, sheet_index, chart);
     const auto shapes = draw_chart(chart, plot, rect.width / s, rect.height / s, measure);
     render_chart_primitives(page, shapes, rect.x, rect.y, s);

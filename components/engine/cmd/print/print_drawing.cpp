@@ -14,8 +14,8 @@ namespace pdf = kg::formats::pdf;
 
 constexpr std::size_t kMaxWrappedLines = 2000;
 
-// The width of a text as the page draws it: the standard font's advances for
-// what WinAnsi carries, the shaped line's for the rest (a line of Japanese is
+// The width of a text as the page draws it: the shaped line's where the page
+// shapes it, the standard font's advances otherwise (a line of Japanese is
 // twice as wide in its face as in the standard font's stand-in glyphs, and
 // measured in those it ran past its cell, where it was cut off).
 double text_width(const pdf::PdfTextFont& font, std::u32string_view text, float size) {
