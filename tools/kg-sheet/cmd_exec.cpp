@@ -31,6 +31,7 @@
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/theme/print_text_fonts.h"
 #include "tools/kg-sheet/read_book.h"
 
 namespace kg::cli {
@@ -204,6 +205,9 @@ int cmd_exec(Args args) {
     book.opened = book.engine.workbooks[0].workbook;
     book.doc_id = book.engine.workbooks[0].doc_id;
     const std::string save_path = out.empty() ? book_path : out;
+    // A command that writes a PDF (file.exportPdf, a save as .pdf) prints as
+    // `kg-sheet pdf` does: in the cells' faces, every character carried.
+    hand_print_text_fonts_to_pdf();
     if (script) return run_script(book, *script, save_path);
 
     const CmdResult result = execute_command(book.engine, command, std::move(command_args));

@@ -41,9 +41,10 @@ private:
     int index_;
 };
 
-// The machine's shaper while it is made on a thread of its own: finding and
-// opening its faces is no part of a window's start, and the first line a
-// PDF shapes waits for it.
+// The machine's shaper while it is made on a thread of its own (a window:
+// finding and opening its faces is no part of its start), or until a PDF
+// first shapes a line (a tool: a run that writes no PDF opens no faces).
+// The first line a PDF shapes waits for it.
 class ShaperBeingMade final : public pdf::PdfTextShaper {
 public:
     explicit ShaperBeingMade(std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made) : made_(std::move(made)) {}
@@ -251,7 +252,9 @@ std::shared_future<std::shared_ptr<MachinePdfTextShaper>>& shaper_being_made() {
 void hand_print_text_fonts_to_pdf() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (auto shaper = MachinePdfTextShaper::create()) pdf::set_pdf_text_shaper(std::move(shaper));
+        std::shared_future<std::shared_ptr<MachinePdfTextShaper>> made =
+            std::async(std::launch::deferred, [] { return MachinePdfTextShaper::create(); }).share();
+        pdf::set_pdf_text_shaper(std::make_shared<ShaperBeingMade>(std::move(made)));
     });
 }
 

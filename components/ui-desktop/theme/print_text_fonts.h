@@ -71,9 +71,10 @@ private:
     mutable std::unordered_map<std::string, bool> all_text_;  // shapes_all_text by font and face
 };
 
-// What `kg-sheet pdf` does before it exports: PDFs carry every character
-// from now on (set_pdf_text_shaper). Once per process; later calls change
-// nothing.
+// What `kg-sheet pdf` and `kg-sheet exec` do before they run a command:
+// PDFs carry every character from now on (set_pdf_text_shaper), the faces
+// found and opened when a PDF first shapes a line. Once per process; later
+// calls change nothing.
 void hand_print_text_fonts_to_pdf();
 // The same for the window, off its first frame's path: the shaper is made on
 // a thread of its own, which the first line a PDF shapes waits for;

@@ -28,3 +28,9 @@ expect_font_rows("${fonts}" "${cell_row}")
 if(NOT n EQUAL 1)
   message(FATAL_ERROR "expected the cells' face alone:\n${fonts}")
 endif()
+
+# The same export run as a command of `kg-sheet exec` prints alike (it
+# printed every text in the standard fonts, the numbers as "#").
+expect_run(ARGS exec widths.json file.exportPdf "{\"path\": \"widths-exec.pdf\"}" EXIT 0)
+pdf_text_lines(widths-exec.pdf exec_lines)
+expect_lines("${exec_lines}" "Quarterly" "revenue" "12345678 total" "Net" "1,234,567 income")
