@@ -313,6 +313,15 @@ TEST(UpdateLog, KeepsTheNewest200Lines) {
     home.now = -5;
     append_update_log(home.system(), home.folder(), "t");
     EXPECT_EQ(slurp(home.folder() + "/update.log"), "1970-01-01T00:00:00Z t\n");
+    // A file far past what 200 lines take is no log of ours: begun afresh,
+    // and not read whole (one without end would never be done).
+    write_text(home.folder() + "/update.log", std::string((std::size_t{1} << 20) + 1, 'x'));
+    append_update_log(home.system(), home.folder(), "t");
+    EXPECT_EQ(slurp(home.folder() + "/update.log"), "1970-01-01T00:00:00Z t\n");
+    fs::remove(home.folder() + "/update.log");
+    fs::create_symlink("/dev/zero", home.folder() + "/update.log");
+    append_update_log(home.system(), home.folder(), "t");  // returns; the device is not written
+    EXPECT_TRUE(fs::is_symlink(home.folder() + "/update.log"));
 }
 
 }  // namespace
