@@ -4,11 +4,12 @@
 #include <string>
 
 #include "fuzz/fuzz_target.h"
+#include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_placement.h"
 
 KG_FUZZ_TARGET(addin_settings) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!kg::addin::toolbar::toolbar_layout_text_is_card(text))
+    if (!kg::addin::toolbar::toolbar_layout_text_is_card(text, kg::addin::kAddinSettingsLimits))
         KG_FUZZ_EXPECT(text.find("toolbar_layout") != std::string::npos || text.find('\\') != std::string::npos);
     return 0;
 }

@@ -1,9 +1,8 @@
 #include "components/kg-mcp-connect/client_status.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/json.h"
 #include "base/unicode_text.h"
@@ -245,11 +244,12 @@ ProviderStatus provider_status(const McpServerSpec& wanted, McpProvider provider
 
 std::set<McpProvider> read_connected_clients(const std::string& record_path) {
     std::set<McpProvider> clients;
-    std::ifstream in(record_path, std::ios::binary);
-    if (!in) return clients;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto value = parse_json(text.str(), JsonLimits{1u << 20, 4});
+    // A record names a few clients; a larger file is no record of ours and
+    // is read no further than this.
+    constexpr JsonLimits record_limits{1u << 20, 4};
+    auto text = read_file_within(record_path, record_limits.max_bytes);
+    if (!text.ok()) return clients;
+    auto value = parse_json(*text, record_limits);
     if (!value.ok() || !value->is_array()) return clients;
     for (const Json& id : *value) {
         if (!id.is_string()) return {};

@@ -9,9 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "base/file_replace.h"
 #include "install/src/dispatch.h"
@@ -53,14 +51,17 @@ int main(int argc, char** argv) {
         kg::platform::MemoryRegistry registry;
         const std::string registry_path = kg::platform::registry_file_path();
         if (!registry_path.empty()) {
-            std::ifstream in(registry_path, std::ios::binary);
-            if (in) {
-                std::ostringstream text;
-                text << in.rdbuf();
-                if (!registry.load_text(text.str()).ok()) {
-                    std::cerr << "Korvagraph for PowerPoint: " << registry_path << ": not a saved registry\n";
-                    return 1;
-                }
+            // No file is an empty registry; one that cannot be read is not
+            // replaced at the end by what this run would make of nothing.
+            if (auto loaded = registry.load_file(registry_path);
+                !loaded.ok() && loaded.error().code != "not_found") {
+                const kg::Error& error = loaded.error();
+                std::cerr << "Korvagraph for PowerPoint: "
+                          << (error.code == "invalid_registry" ? registry_path + ": not a saved registry"
+                              : error.code == "io_error"       ? error.message  // names the path
+                                                               : registry_path + ": " + error.message)
+                          << '\n';
+                return 1;
             }
         }
         std::error_code ec;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/file_read.h"
 #include "base/utf8.h"
 #include "install/src/verify/download_checks.h"
 #include "install/src/verify/minisign.h"
@@ -93,9 +94,10 @@ UpdateCheckResult fetch_update(System& system, const std::string& feed_url, bool
     if (!host.ok()) return failed(host.error().message);
     const std::string feed_path = download_folder + "/feed.json";
     if (auto got = download_with_curl(system, feed_url, feed_path); !got.ok()) return failed(got.error().message);
-    std::error_code error;
-    auto bytes = read_file(feed_path, error);
-    if (!bytes.ok()) return failed(error_text(error));
+    auto bytes = read_file_within(feed_path, kFeedLimits.max_bytes);
+    if (!bytes.ok() && bytes.error().code == "too_large")
+        return failed("the feed is larger than " + std::to_string(kFeedLimits.max_bytes >> 20) + " MiB; not updating");
+    if (!bytes.ok()) return failed(bytes.error().message);
     if (!is_valid_utf8(*bytes)) return failed("stream did not contain valid UTF-8");
     auto offer = read_update_feed(*bytes, per_machine, system.settings.update_key, unix_now(system));
     if (!offer.ok()) return failed(offer.error().message);

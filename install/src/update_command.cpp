@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/utf8.h"
 #include "install/src/locations.h"
@@ -62,10 +63,14 @@ std::string utc_time_text(std::uint64_t seconds) {
     return text;
 }
 
+// The log keeps its newest 200 lines, each a time and one run's outcome: a
+// file past this is no log this program kept, and is begun afresh (as one
+// that is not UTF-8 is) without being read whole.
+constexpr std::size_t kMaxUpdateLogBytes = std::size_t{1} << 20;
+
 void append_update_log(const System& system, const std::string& install_folder, const std::string& text) {
     const std::string path = install_folder + "/update.log";
-    std::error_code error;
-    auto old = read_file(path, error);
+    auto old = read_file_within(path, kMaxUpdateLogBytes);
     std::string content = old.ok() && is_valid_utf8(*old) ? *old : std::string();
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -7,6 +7,7 @@
 #include "install/src/registration.h"
 #include "install/src/registry_store.h"
 #include "install/src/update_command.h"
+#include "install/src/verify/minisign.h"
 #include "install/tests/setup_home.h"
 
 namespace kg::setup::test {
@@ -163,6 +164,9 @@ TEST(UpdateCommand, RefusesTamperedFeedsAndInstallersAndRunsNothing) {
          "the feed's signature: the feed has no signature for this file"},
         {"not signed", [](UpdateHome& h) { h.server().put("/kg/feed.json", R"({"version":"9.9"})"); },
          "the feed is not signed; not updating"},
+        {"past the feed's bound",
+         [](UpdateHome& h) { h.server().put("/kg/feed.json", std::string(kFeedLimits.max_bytes + 1, ' ')); },
+         "the feed is larger than 16 MiB; not updating"},
         {"expired", [](UpdateHome& h) { h.now = 4102444800 + 3 * 86400 + 1; }, "the feed expired 3 day(s) ago; not updating"},
         {"wrong platform", [](UpdateHome& h) { h.serve_feed("payload-wrong-platform.json"); },
          "the feed is signed for platform \"windows-arm64\", not windows-x86_64; not updating"},
@@ -313,6 +317,15 @@ TEST(UpdateLog, KeepsTheNewest200Lines) {
     home.now = -5;
     append_update_log(home.system(), home.folder(), "t");
     EXPECT_EQ(slurp(home.folder() + "/update.log"), "1970-01-01T00:00:00Z t\n");
+    // A file far past what 200 lines take is no log of ours: begun afresh,
+    // and not read whole (one without end would never be done).
+    write_text(home.folder() + "/update.log", std::string((std::size_t{1} << 20) + 1, 'x'));
+    append_update_log(home.system(), home.folder(), "t");
+    EXPECT_EQ(slurp(home.folder() + "/update.log"), "1970-01-01T00:00:00Z t\n");
+    fs::remove(home.folder() + "/update.log");
+    fs::create_symlink("/dev/zero", home.folder() + "/update.log");
+    append_update_log(home.system(), home.folder(), "t");  // returns; the device is not written
+    EXPECT_TRUE(fs::is_symlink(home.folder() + "/update.log"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/ascii_text.h"
 #include "base/base64.h"
+#include "base/file_read.h"
 #include "base/json.h"
 
 #include <optional>
@@ -227,6 +228,14 @@ Result<void> MemoryRegistry::load_text(std::string_view text) {
     std::lock_guard lock(mutex_);
     keys_ = std::move(keys);
     return {};
+}
+
+Result<void> MemoryRegistry::load_file(const std::string& path) {
+    auto text = read_file_within(path, kMaxRegistryTextBytes);
+    if (!text.ok() && text.error().code == "too_large")
+        return Error{"registry_too_large", "the registry file is larger than the 16 MiB it may hold"};
+    if (!text.ok()) return text.error();
+    return load_text(*text);
 }
 
 void MemoryRegistry::deny_write(Hive hive, std::string_view key) {

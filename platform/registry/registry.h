@@ -85,6 +85,12 @@ public:
     static constexpr std::size_t kMaxRegistryTextBytes = 16u << 20;
     Result<std::string> save_text() const;
     Result<void> load_text(std::string_view text);
+    // The file a program keeps the registry in, through `load_text`; no
+    // more of it is read than the bound and a byte, so a larger file is
+    // refused ("registry_too_large") without being read whole. Errors also:
+    // "not_found" (no file: nothing changes), "io_error" (the system's
+    // reason), those of `load_text`.
+    Result<void> load_file(const std::string& path);
 
     // Test hooks: reads of this value answer "access_denied" from now on;
     // writes into this key (and deleting it) likewise.

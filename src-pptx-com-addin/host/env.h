@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.h"
 #include "base/product_version.h"
 
 namespace kg::addin {
@@ -44,9 +45,11 @@ std::optional<std::filesystem::path> home_folder();
 // The add-in's settings file `pptx-com-addin.json` in the home folder (none
 // when the home folder is unknown), and its text (none when it cannot be
 // read or is larger than kMaxAddinSettingsBytes). Every reader of the file
-// reads it here and parses it within these bounds.
+// reads it here and parses it within these bounds (kAddinSettingsLimits;
+// the editing models, which cannot see this layer, are handed them).
 inline constexpr std::size_t kMaxAddinSettingsBytes = 1u << 20;  // 1 MiB
 inline constexpr int kAddinSettingsDepth = 64;
+inline constexpr JsonLimits kAddinSettingsLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth};
 std::optional<std::filesystem::path> addin_settings_file();
 std::optional<std::string> read_addin_settings_text();
 

@@ -28,7 +28,7 @@ std::optional<std::string> settings_data_sheet_program() {
     if (!eval_mode()) return std::nullopt;
     const std::optional<std::string> text = read_addin_settings_text();
     if (!text) return std::nullopt;
-    auto parsed = parse_json(*text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
+    auto parsed = parse_json(*text, kAddinSettingsLimits);
     if (!parsed || !parsed->is_object()) return std::nullopt;
     auto it = parsed->find("dataSheetProgram");
     if (it == parsed->end() || !it->is_string()) return std::nullopt;

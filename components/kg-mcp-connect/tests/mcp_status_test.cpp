@@ -154,6 +154,8 @@ TEST(McpStatus, ConnectedClientsRecord) {
         write_text(record, bad);
         EXPECT_TRUE(read_connected_clients(record).empty()) << bad;
     }
+    // A record that never ends is read no further than a record's bound.
+    EXPECT_TRUE(read_connected_clients("/dev/zero").empty());
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ Result<void> check_feed_payload(const Json& payload, const FeedExpectation& expe
 
 Result<Json> open_signed_feed(std::string_view feed_bytes, std::string_view update_key,
                               const FeedExpectation& expected) {
-    auto feed = parse_json(feed_bytes, JsonLimits{16u << 20, 32});
+    auto feed = parse_json(feed_bytes, kFeedLimits);
     if (!feed.ok()) return failure("feed is not JSON: " + feed.error().message);
     const Json* payload_text = nullptr;
     const Json* signature = nullptr;
@@ -169,7 +169,7 @@ Result<Json> open_signed_feed(std::string_view feed_bytes, std::string_view upda
     const std::string signature_text = signature ? signature->get<std::string>() : std::string();
     if (auto verified = verify_minisign(*payload_bytes, signature_text, update_key); !verified.ok())
         return failure("the feed's signature: " + verified.error().message);
-    auto payload = parse_json(*payload_bytes, JsonLimits{16u << 20, 32});
+    auto payload = parse_json(*payload_bytes, kFeedLimits);
     if (!payload.ok()) return failure("the feed's signed payload is not JSON: " + payload.error().message);
     if (auto checked = check_feed_payload(*payload, expected); !checked.ok()) return checked.error();
     return std::move(*payload);

@@ -13,6 +13,10 @@
 
 namespace kg::setup {
 
+// A feed and its signed payload are read within these bounds (a feed is a
+// few hundred bytes); a downloaded feed file is read no further.
+inline constexpr JsonLimits kFeedLimits{16u << 20, 32};
+
 struct FeedExpectation {
     std::string platform = "windows-x86_64";
     std::string brand = "korvagraph";

@@ -1,6 +1,11 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/test_files.h"
 
 namespace kg::platform {
 namespace {
@@ -136,6 +141,43 @@ TEST(MemoryRegistry, SavesNoTextItsLoadWouldRefuse) {
     std::string longer = *at;
     longer.insert(longer.find(fill), "x");
     EXPECT_EQ(copy.load_text(longer).error().code, "invalid_registry");
+}
+
+// The registry's file is read within the same bound: a file over it, or
+// one that never ends, is refused once a byte over is in, and leaves the
+// registry as it was.
+TEST(MemoryRegistry, LoadsItsFileWithinTheBound) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kg_registry_file_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    MemoryRegistry saved;
+    ASSERT_TRUE(saved.write_value(Hive::CurrentUser, "K", "v", RegistryValue::text("kept")));
+    test_files::write_text(dir / "registry.json", saved.save_text().value());
+    test_files::write_text(dir / "over.json", std::string(MemoryRegistry::kMaxRegistryTextBytes + 1, ' '));
+    test_files::write_text(dir / "broken.json", "{");
+
+    MemoryRegistry reg;
+    ASSERT_TRUE(reg.load_file((dir / "registry.json").string()));
+    const auto before = reg.save_text().value();
+    EXPECT_EQ(before, saved.save_text().value());
+    const struct {
+        std::string path;
+        const char* code;
+    } refused[] = {
+        {(dir / "over.json").string(), "registry_too_large"},
+        {"/dev/zero", "registry_too_large"},
+        {(dir / "broken.json").string(), "invalid_registry"},
+        {(dir / "missing.json").string(), "not_found"},
+        {dir.string(), "io_error"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        const auto loaded = reg.load_file(c.path);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().code, c.code);
+        EXPECT_EQ(reg.save_text().value(), before);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/file_read.h"
 #include "base/json.h"
 #include "platform/registry/registry.h"
 #include "platform/signer/signer.h"
@@ -64,10 +65,11 @@ SignerAnswer ListedSignerCheck::read_signer(const std::string& path, bool) {
     bool ok = false;
     const std::string bytes = read_all(path, ok);
     if (!ok) return unsigned_file;
-    bool list_ok = false;
-    const std::string list_text = read_all(folder_ + "/authenticode.json", list_ok);
-    if (!list_ok) return unsigned_file;
-    auto list = parse_json(list_text, JsonLimits{1u << 20, 4});
+    // The list names a few files; a larger one is read no further than this.
+    constexpr JsonLimits list_limits{1u << 20, 4};
+    const auto list_text = read_file_within(folder_ + "/authenticode.json", list_limits.max_bytes);
+    if (!list_text.ok()) return unsigned_file;
+    auto list = parse_json(*list_text, list_limits);
     if (!list.ok() || !list->is_object()) return unsigned_file;
     const auto it = list->find(sha256_hex(bytes));
     if (it == list->end() || !it->is_string()) return unsigned_file;

@@ -25,6 +25,10 @@ TEST(ListedSignerCheck, AnswersListedFilesAndTreatsOthersAsUnsigned) {
     EXPECT_FALSE(answer.failure);
     EXPECT_EQ(answer.name, "Korvagraph B.V.");
     EXPECT_EQ(check.read_signer((folder / "missing").string(), true).failure, TRUST_E_NOSIGNATURE);
+    // A list without end is read no further than a list's bound.
+    fs::remove(folder / "authenticode.json");
+    fs::create_symlink("/dev/zero", folder / "authenticode.json");
+    EXPECT_EQ(check.read_signer(path, true).failure, TRUST_E_NOSIGNATURE);
     fs::remove_all(folder);
 }
 

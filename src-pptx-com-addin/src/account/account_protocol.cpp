@@ -89,7 +89,7 @@ const std::vector<std::string>& builtin_service_urls() {
 ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text, bool local_allowed) {
     const ServiceUrlChoice production{std::string(kAccountServiceUrls[0]), std::nullopt};
     if (!settings_text) return production;
-    auto parsed = parse_json(*settings_text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
+    auto parsed = parse_json(*settings_text, kAddinSettingsLimits);
     if (!parsed.ok() || !parsed->is_object() || !parsed->contains("backend") || !(*parsed)["backend"].is_string())
         return production;
     const std::string value = (*parsed)["backend"].get<std::string>();
@@ -160,7 +160,17 @@ ExchangeRound exchange_sign_in(AuthPlatform& platform, const StartAnswer& start)
         Session session{token, string_at(json, {"user", "name"}), string_at(json, {"user", "email"})};
         // Kept, it would be a record the next start cannot read: the user
         // would be signed out then without a word.
-        if (session_to_json(session).size() > kMaxSessionRecordBytes) return Failure{std::string(kSessionTooLarge)};
+        if (session_to_json(session).size() > kMaxSessionRecordBytes) {
+            // The service opened the session all the same: it is ended there
+            // as a sign-out ends one, or it stays live where the user can
+            // neither see nor end it. Asked once, now, not queued for a later
+            // start: the queue is a stored record too, and the token may be
+            // what made this one too large. The refusal stands whatever the
+            // service answers; the token is never logged.
+            if (!revoke_token(platform, token))
+                write_log("WARN", "sign-in: the refused session could not be revoked at the service");
+            return Failure{std::string(kSessionTooLarge)};
+        }
         return session;
     }
     if (status == 400) {

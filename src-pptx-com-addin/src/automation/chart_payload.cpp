@@ -8,7 +8,6 @@
 #include "base/base64.h"
 #include "base/try.h"
 #include "base/unicode_text.h"
-#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/src/automation/edit_args.h"
 #include "src-pptx-com-addin/src/automation/om_calls.h"
 #include "src-pptx-com-addin/src/automation/run_operation.h"
@@ -23,8 +22,11 @@ namespace {
 
 OpError damaged(std::string message) { return op_error_new("damaged_payload", message); }
 
-// Inflates a zlib stream (header, deflate data, Adler-32) into at most
-// kMaxPayloadBytes.
+// "4 MiB": the bound of a chart document text, as the messages name it.
+std::string document_bound_text() { return std::to_string(chart::kChartDocumentLimits.max_bytes >> 20) + " MiB"; }
+
+// Inflates a zlib stream (header, deflate data, Adler-32) into at most the
+// bytes of a chart document text.
 OpResult<std::string> inflate_payload(std::string_view bytes) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return damaged("the payload does not inflate: the decompressor did not start");
@@ -38,9 +40,9 @@ OpResult<std::string> inflate_payload(std::string_view bytes) {
         z.avail_out = sizeof chunk;
         status = inflate(&z, Z_NO_FLUSH);
         const std::size_t got = sizeof chunk - z.avail_out;
-        if (out.size() + got > kMaxPayloadBytes) {
+        if (out.size() + got > chart::kChartDocumentLimits.max_bytes) {
             inflateEnd(&z);
-            return damaged("the payload is over 1 MB when inflated");
+            return damaged("the payload is over " + document_bound_text() + " when inflated");
         }
         out.append(chunk, got);
         if (status == Z_BUF_ERROR && z.avail_in == 0) break;
@@ -60,7 +62,7 @@ OpResult<std::string> inflate_payload(std::string_view bytes) {
 OpResult<std::string> decode_payload_base64(std::string_view text) {
     auto out = base64_decode_lenient(text, {.url_digits = true, .refuse_lone_digit = true});
     if (!out) return damaged("the payload is not base64");
-    if (out->size() > kMaxPayloadBytes) return damaged("the payload is over 1 MB");
+    if (out->size() > kMaxPayloadBytes) return damaged("the payload is over " + document_bound_text());
     return *std::move(out);
 }
 

@@ -173,7 +173,7 @@ std::optional<TcDetection> find_tc_shapes_on_slide(IDispatch* application) {
 
 SuggestSwitch suggest_switch_in(const std::optional<std::string>& settings_text) {
     if (!settings_text) return {};
-    auto parsed = parse_json(*settings_text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
+    auto parsed = parse_json(*settings_text, kAddinSettingsLimits);
     if (!parsed || !parsed->is_object()) return {};
     const Json& s = *parsed;
     if (s.contains("suggest_tc_convert") && s["suggest_tc_convert"].is_boolean())
@@ -186,7 +186,7 @@ SuggestSwitch suggest_switch_in(const std::optional<std::string>& settings_text)
 std::string settings_with_suggest(const std::optional<std::string>& settings_text, bool on) {
     Json s = Json::object();
     if (settings_text)
-        if (auto parsed = parse_json(*settings_text, JsonLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth});
+        if (auto parsed = parse_json(*settings_text, kAddinSettingsLimits);
             parsed && parsed->is_object())
             s = std::move(*parsed);
     s["suggest_tc_convert"] = on;

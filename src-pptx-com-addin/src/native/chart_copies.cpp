@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/try.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 #include "src-pptx-com-addin/com/om_args.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -92,7 +93,7 @@ ComResult<bool> shift_stored_slide_positions(IDispatch* group, double dx, double
     auto shifted = shift_outside_chart_items(*doc, dx, dy);
     if (!shifted) return true;
     tags.document = document_to_json_text(*shifted);
-    KG_TRY(write_native_tags(tags, group));
+    KG_TRY(write_native_tags(tags, group, chart::kChartDocumentLimits.max_bytes));  // only places move
     forget_cached_shapes(group);
     return true;
 }

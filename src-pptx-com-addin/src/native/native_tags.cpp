@@ -37,10 +37,10 @@ ComResult<NativeTags> read_native_tags(IDispatch* shape) {
     return tags;
 }
 
-ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
-    if (tags.document.size() > kMaxDocumentBytes)
+ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group, std::size_t max_document_bytes) {
+    if (tags.document.size() > max_document_bytes)
         return ComError{platform::com::E_FAIL, "the chart document is " + std::to_string(tags.document.size()) +
-                                         " bytes; the limit is " + std::to_string(kMaxDocumentBytes)};
+                                         " bytes; the limit is " + std::to_string(max_document_bytes)};
     for (auto [name, value] : {std::pair{kTagFormat, &tags.marker}, std::pair{kTagId, &tags.id},
                                std::pair{kTagDocument, &tags.document}}) {
         KG_TRY(write_shape_tag(group, name, *value));

@@ -7,6 +7,7 @@
 // the tag KGNATIVEEL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,8 +49,12 @@ FormatClass classify_format(std::string_view marker);
 std::string_view format_class_name(FormatClass c);
 
 ComResult<NativeTags> read_native_tags(IDispatch* shape);
-// Refuses a document above 1 MiB before touching any tag.
-ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group);
+// Refuses a document above `max_document_bytes` before touching any tag:
+// the stored figure (1 MiB), or for a rewrite that does not grow the chart
+// (a copy's new id, its slide places moved) what every reader takes, since
+// a stored text may have grown past the figure by edits made in place.
+ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group,
+                                  std::size_t max_document_bytes = kMaxDocumentBytes);
 // "pptcom:<id>" of a shape carrying a marker and a non-empty id, else none.
 std::optional<std::string> native_chart_id_of_shape(IDispatch* shape);
 

@@ -158,7 +158,7 @@ void add_module_toolbar_shown(const ModuleToolbarRequest& r, const std::unordere
     const bool visible = shown.status.empty() && shown.rect;
     const auto file = addin_settings_file();
     out["visible"] = visible;
-    out["layout"] = toolbar::toolbar_layout_text_is_card(read_addin_settings_text()) ? "card" : "list";
+    out["layout"] = toolbar::toolbar_layout_text_is_card(read_addin_settings_text(), kAddinSettingsLimits) ? "card" : "list";
     out["setting_file"] = file ? Json(file->string()) : Json(nullptr);
     out["hidden_reason"] = visible ? Json(nullptr) : Json(shown.status);
     out["last"] = press.value("last_press", Json());

@@ -506,7 +506,7 @@ void follow_request(const ModuleToolbarRequest& request, const std::shared_ptr<c
     if (!w.painter) return hide(w, "no_direct2d");
     // The layout style is read anew each time: an edit of the settings file
     // shows at the next sync.
-    const bool card = toolbar::toolbar_layout_text_is_card(read_addin_settings_text());
+    const bool card = toolbar::toolbar_layout_text_is_card(read_addin_settings_text(), kAddinSettingsLimits);
     // The toolbar stays clear of the chart: an element's toolbar would
     // otherwise lie over the chart's other elements and over the selection's
     // own drag handles (a bar's gap and corner grips), and catch the presses

@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/number_text.h"
 #include "base/unicode_text.h"
@@ -217,15 +215,19 @@ void on_ribbon_load_body(const com::VARIANT* ribbon) {
     note_version_good(ui_update_checker());
 }
 
+// A marker this add-in writes is one short line; no more than this is read
+// of one, so a large file left in its place is neither read whole nor
+// copied into the log.
+constexpr std::size_t kMaxRunningMarkerBytes = 256;
+
 std::optional<std::string> write_running_marker() {
     auto path = marker_path();
     if (!path) return std::nullopt;
     std::optional<std::string> earlier;
-    if (std::ifstream in(*path, std::ios::binary); in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.good() || in.eof()) earlier = text.str();
-    }
+    if (auto text = read_file_within(path->string(), kMaxRunningMarkerBytes); text.ok())
+        earlier = std::move(*text);
+    else if (text.error().code == "too_large")
+        earlier = "a marker over " + std::to_string(kMaxRunningMarkerBytes) + " bytes";
     std::error_code ec;
     std::filesystem::create_directories(path->parent_path(), ec);
     (void)replace_file(path->string(),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "src-pptx-com-addin/src/account/account_protocol.h"
 #include "src-pptx-com-addin/src/account/request_headers.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"
@@ -101,7 +103,9 @@ TEST(AccountProtocol, ExchangeRoundsAndPolling) {
 
 // What the sign-in keeps, the next start reads back: a session whose stored
 // record is at the reader's bound is taken and restored; one byte more, or a
-// short token whose name grows past it once escaped, is refused.
+// short token whose name grows past it once escaped, is refused, and the
+// session the service opened is revoked there (the refusal the same whether
+// the revocation is answered or not).
 TEST(AccountProtocol, ASessionItsRecordCannotHoldIsRefused) {
     const std::size_t overhead = session_to_json({}).size();
     const std::string fits(kMaxSessionRecordBytes - overhead, 't');
@@ -109,21 +113,32 @@ TEST(AccountProtocol, ASessionItsRecordCannotHoldIsRefused) {
         const char* label;
         Json answer;
         bool taken;
+        std::uint16_t revoke_status = 0;  // 0: the revocation gets no answer
     } cases[] = {
         {"at the bound", Json{{"token", fits}}, true},
-        {"a byte over", Json{{"token", fits + "t"}}, false},
-        {"a name escaped past it", Json{{"token", "t"}, {"user", {{"name", std::string(11'000, '')}}}}, false},
+        {"a byte over", Json{{"token", fits + "t"}}, false, 204},
+        {"a byte over, not revoked", Json{{"token", fits + "t"}}, false, 0},
+        {"a name escaped past it", Json{{"token", "t"}, {"user", {{"name", std::string(11'000, '\x01')}}}}, false, 204},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScriptedPlatform platform;
         platform.answers.push_back({200, c.answer.dump()});
+        platform.answers.push_back({c.revoke_status, ""});
         ExchangeRound round = exchange_sign_in(platform, StartAnswer{"t", "u", "v", "", 300});
         if (!c.taken) {
             ASSERT_TRUE(std::holds_alternative<Failure>(round));
             EXPECT_EQ(std::get<Failure>(round).message, kSessionTooLarge);
+            ASSERT_EQ(platform.sent.size(), 2u);
+            EXPECT_EQ(platform.sent[1], "DELETE /api/token");
+            const HttpHeaders& sent = platform.last_headers;
+            EXPECT_NE(std::find(sent.begin(), sent.end(),
+                                std::pair<std::string, std::string>{"Authorization",
+                                                                    "Bearer " + c.answer["token"].get<std::string>()}),
+                      sent.end());
             continue;
         }
+        EXPECT_EQ(platform.sent.size(), 1u);  // nothing revoked
         ASSERT_TRUE(std::holds_alternative<Session>(round));
         const Session& session = std::get<Session>(round);
         platform::MemoryCredentialStore store;

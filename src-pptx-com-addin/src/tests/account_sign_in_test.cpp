@@ -151,7 +151,7 @@ TEST_F(SignInFlow, RefusedAndExpiredSignInsGiveTheirMessages) {
          },
          "The sign-in took too long and expired. Sign in again.", "POST /api/pptx/auth/cancel"},
         {"a session too large to keep", [](AccountServiceStandIn& s) { s.token = std::string(70'000, 'a'); },
-         "Sign-in failed: the server sent a session too large to keep. Try again.", "POST /api/pptx/auth/exchange"},
+         "Sign-in failed: the server sent a session too large to keep. Try again.", "DELETE /api/token"},
         {"a page on another host is refused",
          [](AccountServiceStandIn& s) { s.auth_url_override = "https://evil.example/signin"; },
          "Sign-in could not start: the server's answer was not understood.", "POST /api/pptx/auth/start"},
@@ -176,8 +176,15 @@ TEST_F(SignInFlow, RefusedAndExpiredSignInsGiveTheirMessages) {
         if (c.last_request == "POST /api/pptx/auth/start") {
             EXPECT_TRUE(opened.empty());
         }
+        // Only the session refused for its size was opened and then ended.
+        if (c.last_request == "DELETE /api/token") {
+            EXPECT_EQ(service->revoked.size(), 1u);
+            EXPECT_EQ(service->revoked.count(std::string(70'000, 'a')), 1u);
+        }
         EXPECT_FALSE(store.read(session_target_name()));
+        EXPECT_FALSE(store.read(revoke_target_name()));
     }
+    EXPECT_EQ(log_text().find(std::string(64, 'a')), std::string::npos) << "a token reached the log";
     // No service at all.
     platform.fixed_base_url = "https://127.0.0.1:1";
     auto state = make_state();

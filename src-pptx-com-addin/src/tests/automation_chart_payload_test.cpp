@@ -62,11 +62,11 @@ TEST(ChartPayload, DecodingStepByStep) {
 }
 
 TEST(ChartPayload, SizesAreBoundedBeforeTheBytesExist) {
-    // Over 1 MiB of base64 is refused from the text's length.
+    // Bytes past a format mark and a whole chart document are refused.
     EXPECT_EQ(decode_chart_payload(std::string((kMaxPayloadBytes / 3 + 1) * 4, 'A')).error().message,
-              "the payload is over 1 MB");
-    // A zlib stream of 1 GiB of blanks (under 1 MB of stream) stops inflating
-    // at 1 MiB.
+              "the payload is over 4 MiB");
+    // A zlib stream of 1 GiB of blanks (about 1 MB of stream) stops
+    // inflating at the bound of a chart document text.
     auto bomb = [](int mib) {  // mib MiB of blanks
         z_stream z{};
         EXPECT_EQ(deflateInit(&z, Z_BEST_COMPRESSION), Z_OK);
@@ -86,7 +86,44 @@ TEST(ChartPayload, SizesAreBoundedBeforeTheBytesExist) {
         deflateEnd(&z);
         return base64_encode("\1" + stream);
     };
-    EXPECT_EQ(decode_chart_payload(bomb(1024)).error().message, "the payload is over 1 MB when inflated");
+    EXPECT_EQ(decode_chart_payload(bomb(1024)).error().message, "the payload is over 4 MiB when inflated");
+}
+
+// A chart whose stored text grew past the stored figure (edits made in
+// place) is taken as every chart reader takes it, in each payload form; a
+// document over the readers' bound is not.
+TEST(ChartPayload, TakesWhatTheChartReadersTake) {
+    auto document_of = [](std::size_t bytes) {
+        Json doc = Json::parse(R"({"chartType":"stackedBar","pad":""})");
+        doc["pad"] = std::string(bytes - dump_compact(doc).size(), 'x');
+        return doc;
+    };
+    const std::size_t bound = chart::kChartDocumentLimits.max_bytes;
+    const Json grown = document_of(2 * chart::kMaxDocumentBytes), at_bound = document_of(bound);
+    const struct {
+        const char* label;
+        std::string text;
+        const Json* document;  // nullptr: refused with `error`
+        const char* error;
+    } cases[] = {
+        {"JSON", base64_encode(dump_compact(grown)), &grown, nullptr},
+        {"marked JSON at the bound", base64_encode(std::string(1, '\0') + dump_compact(at_bound)), &at_bound, nullptr},
+        {"zlib", base64_encode("\1" + zlib_of(dump_compact(grown))), &grown, nullptr},
+        {"zlib at the bound", base64_encode("\1" + zlib_of(dump_compact(at_bound))), &at_bound, nullptr},
+        {"zlib a byte over", base64_encode("\1" + zlib_of(dump_compact(document_of(bound + 1)))), nullptr,
+         "the payload is over 4 MiB when inflated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto got = decode_chart_payload(c.text);
+        if (c.document) {
+            ASSERT_TRUE(got) << got.error().message;
+            EXPECT_EQ(*got, *c.document);
+        } else {
+            ASSERT_FALSE(got);
+            EXPECT_EQ(got.error().message, c.error);
+        }
+    }
 }
 
 using ChartPictures = AutomationDeck;

@@ -297,6 +297,33 @@ TEST_F(EditRoad, PastedAndDuplicatedChartsGetTheirOwnIds) {
     EXPECT_EQ(renew_copied_chart_id(app_obj.get(), shapes->get(), 999999, 0, 0).error().code, "not_found");
 }
 
+// A chart whose stored text grew past the stored figure (edits made in
+// place write it unchecked) is pasted and duplicated as any other: the copy's
+// new id is written into the document every reader still takes.
+TEST_F(EditRoad, AChartGrownPastTheStoredFigureIsPastedAndDuplicated) {
+    const std::string a = insert(bar());
+    Json grown = stored(a);
+    grown["title"]["text"] = std::string(chart::kMaxDocumentBytes, 'x');
+    group_of(a)->tags.add("KGNATIVEDOC", dump_compact(grown));
+    ASSERT_TRUE(copy_native_chart(app_obj.get(), a).ok());
+    auto pasted = paste_native_charts(app_obj.get());
+    ASSERT_TRUE(pasted.ok()) << pasted.error().message;
+    ASSERT_EQ(pasted->size(), 1u);
+    const std::string copy = *(*pasted)[0].chart_ref;
+    EXPECT_NE(copy, a);
+    Json want = grown;
+    want["id"] = copy.substr(7);
+    EXPECT_EQ(stored(copy), want);
+
+    auto dup = app->duplicate_shape(group_of(a));
+    auto shapes = dispatch_get_object(app->object_of(slide1).get(), "Shapes");
+    ASSERT_TRUE(shapes.ok());
+    auto renewed = renew_copied_chart_id(app_obj.get(), shapes->get(), dup->id, 10, 10);
+    ASSERT_TRUE(renewed.ok()) << renewed.error().message;
+    EXPECT_EQ(dup->tags.get("KGNATIVEID"), renewed->substr(7));
+    EXPECT_EQ(stored(a), grown) << "the source keeps its id and document";
+}
+
 TEST_F(EditRoad, DuplicateAndMoveKeepAnOutsideLegendOnTheSlide) {
     const std::string ref = insert(bar(), 1, {100, 50});
     ASSERT_TRUE(set_native_chart_properties(app_obj.get(), ref, {{"legend.slideLeft", 500}, {"legend.slideTop", 40}}).ok());

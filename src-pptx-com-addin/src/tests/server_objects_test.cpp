@@ -105,6 +105,19 @@ protected:
     com::ComPtr<com::IDTExtensibility2> addin;
 };
 
+// The marker an earlier run left is told in the log; a large file in its
+// place is read no further than a marker goes, and replaced.
+TEST_F(Connected, AnEarlierMarkerIsReadNoFurtherThanAMarkerGoes) {
+    std::filesystem::create_directories(dir_);
+    { std::ofstream(marker()) << std::string(std::size_t{1} << 20, 'x'); }
+    EXPECT_EQ(write_running_marker(), "a marker over 256 bytes");
+    const auto again = write_running_marker();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rfind("pid=", 0), 0u) << *again;
+    remove_running_marker();
+    EXPECT_FALSE(write_running_marker());
+}
+
 TEST_F(Connected, StartsInItsStepsInsertsFromTheRibbonAndGivesEverythingBack) {
     std::filesystem::create_directories(dir_);
     { std::ofstream(marker()) << "pid=7 since=2024-01-01T00:00:00.000Z"; }

@@ -3,17 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/host/env.h"
+
 namespace kg::addin::toolbar {
 namespace {
 
+bool is_card(const std::optional<std::string>& text) { return toolbar_layout_text_is_card(text, kAddinSettingsLimits); }
+
 TEST(ToolbarLayout, OnlyTheExactTextListSelectsTheList) {
-    EXPECT_FALSE(toolbar_layout_text_is_card(R"({"toolbar_layout": "list"})"));
-    EXPECT_FALSE(toolbar_layout_text_is_card(R"({"language": "de", "toolbar_layout": "list"})"));
+    EXPECT_FALSE(is_card(R"({"toolbar_layout": "list"})"));
+    EXPECT_FALSE(is_card(R"({"language": "de", "toolbar_layout": "list"})"));
     for (const char* text : {R"({"toolbar_layout": "List"})", R"({"toolbar_layout": " list"})",
                              R"({"toolbar_layout": "list "})", R"({"toolbar_layout": 1})", R"({"toolbar_layout": true})",
                              R"({"toolbar_layout": null})", R"({})", "", "not json", R"(["list"])", R"("list")"})
-        EXPECT_TRUE(toolbar_layout_text_is_card(std::string(text))) << text;
-    EXPECT_TRUE(toolbar_layout_text_is_card(std::nullopt));
+        EXPECT_TRUE(is_card(std::string(text))) << text;
+    EXPECT_TRUE(is_card(std::nullopt));
+}
+
+// The toolbar reads the settings file as every other reader of it does: a
+// file nested past their depth is no settings file to any of them, so its
+// "list" is not taken either.
+TEST(ToolbarLayout, ASettingsTextPastItsBoundsGivesTheCard) {
+    auto nested = [](int levels) {
+        return R"({"toolbar_layout": "list", "x": )" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    EXPECT_FALSE(is_card(nested(kAddinSettingsDepth - 1)));  // the object and its arrays, at the depth
+    EXPECT_TRUE(is_card(nested(kAddinSettingsDepth)));
+    EXPECT_FALSE(parse_json(nested(kAddinSettingsDepth), kAddinSettingsLimits).ok());
 }
 
 // A work area of 0..1000 x 0..800 at scale 1 unless a case says otherwise.

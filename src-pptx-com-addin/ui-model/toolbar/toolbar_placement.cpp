@@ -7,9 +7,9 @@
 
 namespace kg::addin::toolbar {
 
-bool toolbar_layout_text_is_card(const std::optional<std::string>& settings_text) {
+bool toolbar_layout_text_is_card(const std::optional<std::string>& settings_text, const JsonLimits& settings_limits) {
     if (!settings_text) return true;
-    const Result<Json> settings = parse_json(*settings_text);
+    const Result<Json> settings = parse_json(*settings_text, settings_limits);
     if (!settings || !settings->is_object()) return true;  // also a text that is not JSON
     const auto it = settings->find("toolbar_layout");
     return it == settings->end() || !it->is_string() || it->get<std::string>() != "list";

@@ -19,9 +19,11 @@
 namespace kg::addin::toolbar {
 
 // The settings file's text (none: the file or its folder is unknown or
-// unreadable): false (list) only for a top-level object whose
-// `toolbar_layout` is the text "list"; anything else gives the card style.
-bool toolbar_layout_text_is_card(const std::optional<std::string>& settings_text);
+// unreadable), parsed within the bounds every reader of that file keeps
+// (`settings_limits`, the host's): false (list) only for a top-level object
+// whose `toolbar_layout` is the text "list"; anything else, a text past
+// those bounds too, gives the card style.
+bool toolbar_layout_text_is_card(const std::optional<std::string>& settings_text, const JsonLimits& settings_limits);
 
 struct ToolbarPlacement {
     Rect element;      // the selected element's box, screen pixels
