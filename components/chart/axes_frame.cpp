@@ -195,9 +195,22 @@ ChartRect horizontal_frame(ChartPainter& painter, const ChartRect& area, const X
     const double row = label_room(12.6f, xf);
     std::size_t cstep = kg::saturating_cast<std::size_t>(std::ceil(row / std::max(static_cast<double>(band), 0.001)));
     cstep = std::max<std::size_t>(1, std::min(cstep, n));
-    for (std::size_t k = 0; k < n; k += cstep)
-        painter.push_text(plot.x - 4, plot.bottom() - (static_cast<float>(k) + 0.5f) * band,
-                          painter.fit_text(x.categories[k], xf, cw - 6), xf, kRight, kMiddle);
+    // A label too long for the column wraps at spaces into the lines its
+    // rows hold (centred on its band), else it is cut with "…".
+    const float line = label_room(10.8f, xf);
+    const auto lines_held = static_cast<std::size_t>(
+        std::clamp(std::floor(static_cast<float>(cstep) * band / line), 1.0f, 20.0f));
+    for (std::size_t k = 0; k < n; k += cstep) {
+        const float cy = plot.bottom() - (static_cast<float>(k) + 0.5f) * band;
+        const std::vector<std::string> lines = lines_held > 1 && painter.width(x.categories[k], xf) > cw - 6
+                                                   ? painter.wrap_text(x.categories[k], xf, cw - 6, lines_held)
+                                                   : std::vector<std::string>{painter.fit_text(x.categories[k], xf, cw - 6)};
+        if (lines.empty()) continue;  // only spaces
+        const float top = cy - 0.5f * static_cast<float>(lines.size() - 1) * line;
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            painter.push_text(plot.x - 4, top + static_cast<float>(j) * line, painter.fit_text(lines[j], xf, cw - 6), xf,
+                              kRight, kMiddle);
+    }
     return plot;
 }
 

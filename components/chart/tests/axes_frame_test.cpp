@@ -89,6 +89,29 @@ TEST(AxesFrame, CategoryLabelsThatStillCollideAreThinnedWithTheirWordsWhole) {
     }
 }
 
+TEST(AxesFrame, ALongCategoryLabelAtTheLeftWrapsIntoItsBand) {
+    const FivePerChar measure;
+    ChartPainter painter(measure);
+    // Categories at the left take at most 70 of the 200 (0.35): "North
+    // Atlantic Division" (115) wraps into its band's lines, centred on the
+    // band; it was cut to "North Atlant…". A word too long for the column is
+    // still cut.
+    const XAxis x{{"North Atlantic Division", "East", "Extraordinarilylongword"}, std::nullopt};
+    const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 200, 300}, x, unit_scale(), std::nullopt, true, false);
+    EXPECT_FLOAT_EQ(plot.x, 70);
+    std::vector<TextShape> left;
+    for (const auto& t : shapes_of<TextShape>(painter.shapes))
+        if (t.x == plot.x - 4) left.push_back(t);
+    std::vector<std::string> texts;
+    for (const auto& t : left) texts.push_back(t.text);
+    ASSERT_EQ(texts, (std::vector<std::string>{"North", "Atlantic", "Division", "East", "Extraordina\u2026"}));
+    const float band = plot.height / 3;
+    EXPECT_FLOAT_EQ(left[1].y, plot.bottom() - 0.5f * band);
+    EXPECT_FLOAT_EQ(left[0].y, left[1].y - 10.8f);
+    EXPECT_FLOAT_EQ(left[2].y, left[1].y + 10.8f);
+    EXPECT_FLOAT_EQ(left[3].y, plot.bottom() - 1.5f * band);
+}
+
 TEST(AxesFrame, WideValueLabelsTakeAtMostFourTenthsAndOverhang) {
     const FivePerChar measure;
     ChartPainter painter(measure);
