@@ -306,8 +306,9 @@ TEST_F(UpdateCheckTest, TheRelaunchStartsTheProgramOnlyOnceTheProcessEnded) {
     ASSERT_TRUE(platform::machine_launcher()
                     .launch_detached(relaunch_request(std::uint32_t(stand_in), program.string(), std::nullopt))
                     .ok());
-    // Once the script has seen the process running, it must not start the program.
-    ASSERT_TRUE(test_waits::eventually([&] { return relaunch_script_waits(program.string()); },
+    // Once the script has seen the process running, it must not start the
+    // program. (Not an ASSERT: the stand-in is ended below either way.)
+    EXPECT_TRUE(test_waits::eventually([&] { return relaunch_script_waits(program.string()); },
                                        std::chrono::milliseconds(20)));
     EXPECT_FALSE(std::filesystem::exists(mark)) << "started while the process still ran";
     ::kill(stand_in, SIGTERM);
