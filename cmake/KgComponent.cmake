@@ -344,7 +344,16 @@ function(_kg_make_joined_library target)
       _kg_write_batch("${_dir}/batch_${_b}.cpp" "${_batch}")
       target_sources(${target} PRIVATE "${_dir}/batch_${_b}.cpp")
     else()
-      target_sources(${target} PRIVATE ${_files})
+      # Each file through a one-line file of its own: a member marks its
+      # sources as compiled elsewhere (HEADER_FILE_ONLY), which in the
+      # member's folder would keep them out of this library too.
+      set(_i 0)
+      foreach(_f IN LISTS _files)
+        file(RELATIVE_PATH _rel "${_dir}" "${_f}")
+        _kg_write_batch("${_dir}/alone_${_b}_${_i}.cpp" "#include \"${_rel}\"\n")
+        target_sources(${target} PRIVATE "${_dir}/alone_${_b}_${_i}.cpp")
+        math(EXPR _i "${_i} + 1")
+      endforeach()
     endif()
   endforeach()
   get_property(_deps GLOBAL PROPERTY KG_JOINED_${target}_DEPS)

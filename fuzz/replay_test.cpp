@@ -62,7 +62,7 @@ TEST_P(Replay, KeptInputsRunClean) {
     }
 }
 
-// New targets go at the end: CTest names the cases by index.
+// Each case is named after its target (Fuzz/Replay.KeptInputsRunClean/sheet_eval).
 constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_markup",
                                      "formula_roundtrip", "native_document", "number_format",
                                      "office_package", "regex_pattern", "sheet_eval",
@@ -79,7 +79,8 @@ constexpr const char* kReplayed[] = {"cell_input", "chart_document", "chart_mark
                                      "pptx_host_line", "pptx_host_cond_format", "typed_formula", "addin_settings",
                                      "colour_dialog_answer", "printer_listing", "desktop_record", "xml_content", "control_requests"};
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed));
+INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(kReplayed),
+                         [](const testing::TestParamInfo<const char*>& target) { return std::string(target.param); });
 
 // A target linked into this binary but missing from the list above would
 // have its kept inputs never replayed.

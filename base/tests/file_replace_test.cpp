@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SaveDir {
-    fs::path path = fs::temp_directory_path() / ("kg_file_replace_" + std::to_string(::getpid()));
+    fs::path path = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_file_replace");
     SaveDir() { fs::create_directories(path); }
     ~SaveDir() { fs::remove_all(path); }
     std::string at(const char* name) const { return (path / name).string(); }

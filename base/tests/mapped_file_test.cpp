@@ -22,7 +22,7 @@ TEST(MappedFile, ReleasedPagesReadAgainFromTheFile) {
     std::string text;
     for (int i = 0; text.size() < 300'000; ++i) text += std::to_string(i * 7919) + ",";
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kg_mapped_file_" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / test_files::own_temp_name("kg_mapped_file");
     test_files::write_text(path, text);
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
@@ -56,7 +56,7 @@ std::size_t page_size() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE
 // A temporary file of four pages of text, open for reading and writing.
 struct FourPageFile {
     std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kg_mapped_cut_" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / test_files::own_temp_name("kg_mapped_cut");
     std::string text;
     int fd = -1;
     FourPageFile() {

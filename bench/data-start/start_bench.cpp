@@ -8,6 +8,7 @@
 // recalculation on a worker): goal 10x LibreOffice Calc's load in its
 // running office (307-319 ms on the same rows, scripts/compare-data-open.sh).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +96,10 @@ std::string write_list_file() {
         f.value = sheet::Value::number((r + 1) * 44'000.0);
         s.cells.set(r, 3, std::move(f));
     }
-    const std::string path = (std::filesystem::temp_directory_path() / "kg_bench_data_open_list.xlsx").string();
+    // The process id in the name: two builds timed side by side never share the file.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kg_bench_data_open_list-" + std::to_string(::getpid()) + ".xlsx"))
+            .string();
     if (!replace_file(path, *sheet::io::write_xlsx_workbook(wb))) std::abort();
     return path;
 }

@@ -11,8 +11,6 @@
 namespace kg::toolkit {
 namespace {
 
-Point centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
-
 TEST(CoreContainers, PanelsTakeExactSizesFromTheWindowEdges) {
     TestWindow w;  // 320 x 200
     Response top, left, right, bottom, central;

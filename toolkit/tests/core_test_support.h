@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/clock/clock.h"
@@ -40,6 +41,10 @@ struct TestWindow {
 inline PointerButtonEvent press(Point p, PointerButton b = PointerButton::Primary) { return {p, b, true, {}}; }
 inline PointerButtonEvent release(Point p, PointerButton b = PointerButton::Primary) { return {p, b, false, {}}; }
 inline KeyEvent key(Key k, bool pressed = true, Modifiers m = {}) { return {k, std::nullopt, pressed, false, m}; }
+
+// The middle of a rectangle or of a widget's: where a test clicks it.
+inline Point centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+inline Point centre(const WidgetRecord* r) { return centre(r->rect); }
 
 // The record of the widget named `name` in a frame's output, or null.
 inline const WidgetRecord* find_widget(const FullOutput& out, const std::string& name) {

@@ -13,7 +13,6 @@
 namespace kg::toolkit {
 namespace {
 
-Point centre(const WidgetRecord* r) { return {r->rect.x + r->rect.width / 2, r->rect.y + r->rect.height / 2}; }
 std::vector<Event> click_at(Point p, PointerButton b = PointerButton::Primary) { return {PointerMoved{p}, press(p, b), release(p, b)}; }
 
 // A window whose app lays widgets out top down in one region.

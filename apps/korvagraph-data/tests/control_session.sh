@@ -8,8 +8,9 @@
 # `wait_for REQUEST PATTERN` (asks until the reply matches),
 # `until_reply REQUEST PATTERN WHAT` (the same, failing with WHAT), `shot
 # NAME GOLDEN` (a screenshot compared with its reviewed picture, written
-# over it with KG_UPDATE_GOLDEN=1) and `start_program ARGS...`, which
-# starts the program on a port the system picks and sets `pid` and `port`,
+# over it with KG_UPDATE_GOLDEN=1), `keep_failed FILE NAME` (a file kept
+# for a look after a failure) and `start_program ARGS...`, which starts the
+# program on a port the system picks and sets `pid` and `port`,
 # and `quit_program` (asks it to quit without the save-changes prompt and
 # waits, failing unless it ends with 0); `run ID PARAMS` (an engine command,
 # failing with its reply), `dialog ARGS` (opens a dialog), `set_field FIELD
@@ -33,6 +34,14 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=inf
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LANGUAGE LC_ALL LC_MESSAGES DISPLAY WAYLAND_DISPLAY \
     DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR || true
 fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
+# Copies FILE out of the work folder for a look after a failed session, to
+# the temporary folder under a name of its own made from NAME
+# ("top.got.png" → "top.got.XXXXXX.png": two runs side by side never write
+# over each other's), and prints where it went.
+keep_failed() {
+    local kept
+    kept=$(mktemp --suffix=".${2##*.}" "${TMPDIR:-/tmp}/${2%.*}.XXXXXX") && cp "$1" "$kept" && printf '%s\n' "$kept"
+}
 # Every wait on the program's state is a wait on that state, asked again
 # and again; the time limit only ends a session whose program hangs. It is
 # long: under a loaded machine the sanitized program takes many seconds for
@@ -149,7 +158,7 @@ until_reply() { eventually reply_holds "$1" -E "$2" || fail "$3: $(ask "$1")"; }
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
-    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
+    "$compare" "$work/$1.png" "$2" || { fail "$1 differs from $2 (kept as $(keep_failed "$work/$1.png" "$1.got.png"))"; }
 }
 
 # An engine command with its arguments; fails with the reply when refused.

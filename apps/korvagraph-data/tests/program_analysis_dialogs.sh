@@ -37,7 +37,7 @@ closed() { wait_for '{"method":"ui.inspect"}' '"dialog":null' || fail "$1 did no
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$golden/$1.png"; fi
-    "$compare" "$work/$1.png" "$golden/$1.png" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from its picture (kept in ${TMPDIR:-/tmp})"; }
+    "$compare" "$work/$1.png" "$golden/$1.png" || { fail "$1 differs from its picture (kept as $(keep_failed "$work/$1.png" "$1.got.png"))"; }
 }
 cells() {
     local cell

@@ -39,14 +39,14 @@ grep -q '{"error":"unknown method `no.such`","id":5,"ok":false}' "$work/reply.tx
 # 3. The first sheet as the window shows it, against the reviewed picture.
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/top.png\"}}" | holds '"width":1440' || fail "screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/top.png" "$golden"; fi
-"$compare" "$work/top.png" "$golden" || { cp "$work/top.png" "${TMPDIR:-/tmp}/grid_calc_sheet_features.got.png"; fail "screenshot differs from $golden (kept in ${TMPDIR:-/tmp})"; }
+"$compare" "$work/top.png" "$golden" || { fail "screenshot differs from $golden (kept as $(keep_failed "$work/top.png" "grid_calc_sheet_features.got.png"))"; }
 
 # The sample workbook: number formats, a table style, borders, data bars,
 # icon sets and sparklines, against its own reviewed picture.
 ask '{"method":"command","params":{"command":"file.new","params":{"sample":"sales"}}}' | holds '"index":1' || fail "sample"
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/sample.png\"}}" | holds '"width":1440' || fail "sample screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/sample.png" "$golden_sample"; fi
-"$compare" "$work/sample.png" "$golden_sample" || { cp "$work/sample.png" "${TMPDIR:-/tmp}/grid_sample_sales.got.png"; fail "sample screenshot differs from $golden_sample"; }
+"$compare" "$work/sample.png" "$golden_sample" || { fail "sample screenshot differs from $golden_sample (kept as $(keep_failed "$work/sample.png" "grid_sample_sales.got.png"))"; }
 
 # A book made here by commands: check boxes (and a check-box cell holding
 # text), an AutoFilter's buttons (one column filtered: row 5 hidden), text
@@ -77,13 +77,13 @@ run data.filterBy '{"column":"B","values":["12","7","30"]}'
 run selection.set '{"range":"J10"}'
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/cells.png\"}}" | holds '"width":1440' || fail "cells screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/cells.png" "$golden_cells"; fi
-"$compare" "$work/cells.png" "$golden_cells" || { cp "$work/cells.png" "${TMPDIR:-/tmp}/grid_cell_features.got.png"; fail "cells screenshot differs from $golden_cells"; }
+"$compare" "$work/cells.png" "$golden_cells" || { fail "cells screenshot differs from $golden_cells (kept as $(keep_failed "$work/cells.png" "grid_cell_features.got.png"))"; }
 # The same sheet right to left: mirrored (headers on the right, A beside
 # them), text still reading normally, and a click still hitting its cell.
 run view.rightToLeft '{"on":true}'
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/rtl.png\"}}" | holds '"width":1440' || fail "right-to-left screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/rtl.png" "$golden_rtl"; fi
-"$compare" "$work/rtl.png" "$golden_rtl" || { cp "$work/rtl.png" "${TMPDIR:-/tmp}/grid_right_to_left.got.png"; fail "right-to-left screenshot differs from $golden_rtl"; }
+"$compare" "$work/rtl.png" "$golden_rtl" || { fail "right-to-left screenshot differs from $golden_rtl (kept as $(keep_failed "$work/rtl.png" "grid_right_to_left.got.png"))"; }
 click_selects D3
 ask '{"method":"command","params":{"command":"window.activate","params":{"index":0}}}' >/dev/null || fail "back to the book"
 

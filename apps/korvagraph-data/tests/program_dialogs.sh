@@ -27,7 +27,7 @@ click() {
 shot() {
     ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$1.png\"}}" | holds '"width":1440' || fail "screenshot $1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$golden/$1.png"; fi
-    "$compare" "$work/$1.png" "$golden/$1.png" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from its picture (kept in ${TMPDIR:-/tmp})"; }
+    "$compare" "$work/$1.png" "$golden/$1.png" || { fail "$1 differs from its picture (kept as $(keep_failed "$work/$1.png" "$1.got.png"))"; }
 }
 # The open dialog as "kind|title|command|row keys", or "none".
 open_dialog_line() {
@@ -293,8 +293,15 @@ rc=0; ask '{"method":"ui.dialog.confirm"}' >"$work/reply.txt" || rc=$?
 ask '{"method":"ui.inspect"}' | holds '"title":"Open Hyperlink"}' || fail "the refusal is not the dialog's: $(ask '{"method":"ui.inspect"}')"
 ask '{"method":"ui.message.dismiss"}' >/dev/null
 ask '{"method":"ui.dialog.cancel"}' >/dev/null
-sleep 0.3
-[ "$(wc -l <"$work/opened.txt")" -eq 1 ] || fail "the link opener was asked again: $(cat "$work/opened.txt")"
+# A web address opened after it marks the point to look at: the window hands
+# links to the opener in the order they were confirmed, so the refused one,
+# had it been handed over, would have been started before this one.
+dialog '{"name":"openLink","url":"https://example.com/after"}'
+ask '{"method":"ui.dialog.confirm"}' | holds '"dialog":null' || fail "Open Hyperlink did not close"
+PAUSE=0.1 eventually grep -qx 'https://example.com/after' "$work/opened.txt" 2>/dev/null ||
+    fail "the second address did not reach the link opener"
+[ "$(cat "$work/opened.txt")" = $'https://example.com/page\nhttps://example.com/after' ] ||
+    fail "the link opener was asked for another address: $(cat "$work/opened.txt")"
 
 # 7. The rules manager and Insert Function as they look.
 run selection.set '{"range":"A2:A3"}'

@@ -66,7 +66,7 @@ until_reply '{"method":"ui.inspect"}' '"text":"=A1\*10"' "typing after the refer
 # against the reviewed picture (KG_UPDATE_GOLDEN=1 writes it instead).
 ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/editing.png\"}}" | holds '"width":1440' || fail "screenshot"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/editing.png" "$golden"; fi
-"$compare" "$work/editing.png" "$golden" || { cp "$work/editing.png" "${TMPDIR:-/tmp}/grid_editing_formula.got.png"; fail "screenshot differs from $golden"; }
+"$compare" "$work/editing.png" "$golden" || { fail "screenshot differs from $golden (kept as $(keep_failed "$work/editing.png" "grid_editing_formula.got.png"))"; }
 ask '{"method":"ui.key","params":{"key":"Enter"}}' >/dev/null
 until_reply '{"method":"cell.get","params":{"cell":"B1"}}' '"input":"=A1\*10"' "B1"
 

@@ -135,7 +135,7 @@ until_reply '{"method":"document.inspect"}' '"dirty":false' "Ctrl+S did not save
 quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/book.xlsx" "$work/calc.json" - \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
-/usr/bin/python3 - "$work/calc.json" <<'PY' || { cp "$work/book.xlsx" "${TMPDIR:-/tmp}/grid_clicks_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
+/usr/bin/python3 - "$work/calc.json" <<'PY' || { fail "Calc's reading (the book kept as $(keep_failed "$work/book.xlsx" "grid_clicks_saved.xlsx")): $(cat "$work/calc.json")"; }
 import json, sys
 after = json.load(open(sys.argv[1]))
 assert [s.get("text") for s in after["shapes"] if s["kind"] == "CustomShape"] == ["Draft final"], after["shapes"]

@@ -326,7 +326,7 @@ ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev
 quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_layout.py" "$work/book.xlsx" "$work/calc_before.json" - \
     "$work/saved.xlsx" "$work/calc.json" >/dev/null 2>&1 || fail "Calc's bridge could not open the books"
-/usr/bin/python3 - "$work/calc_before.json" "$work/calc.json" "$resized" <<'EOF' 2>"$work/check.txt" || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/grid_drags_saved.xlsx"; fail "Calc reads (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/check.txt")"; }
+/usr/bin/python3 - "$work/calc_before.json" "$work/calc.json" "$resized" <<'EOF' 2>"$work/check.txt" || { fail "Calc reads (the book kept as $(keep_failed "$work/saved.xlsx" "grid_drags_saved.xlsx")): $(cat "$work/check.txt")"; }
 import json, sys
 before, after = (json.load(open(p)) for p in sys.argv[1:3])
 chart = lambda d: next(s for s in d["objects"]["shapes"] if s["kind"] == "OLE2Shape")

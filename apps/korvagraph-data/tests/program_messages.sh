@@ -17,7 +17,7 @@ screenshot() { ask "{\"method\":\"ui.screenshot\",\"params\":{\"path\":\"$work/$
 shot() {
     screenshot "$1"
     if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/$1.png" "$2"; fi
-    "$compare" "$work/$1.png" "$2" || { cp "$work/$1.png" "${TMPDIR:-/tmp}/$1.got.png"; fail "$1 differs from $2 (kept in ${TMPDIR:-/tmp})"; }
+    "$compare" "$work/$1.png" "$2" || { fail "$1 differs from $2 (kept as $(keep_failed "$work/$1.png" "$1.got.png"))"; }
 }
 click() { call "{\"method\":\"ui.click\",\"params\":{\"x\":$1,\"y\":$2}}"; settle; }
 
@@ -38,7 +38,7 @@ toast_pictured() {
 eventually toast_pictured || fail "no picture while the toast showed"
 if [ "${KG_UPDATE_GOLDEN:-}" = 1 ]; then cp "$work/messages_toast.png" "$golden_toast"; fi
 "$compare" "$work/messages_toast.png" "$golden_toast" ||
-    { cp "$work/messages_toast.png" "${TMPDIR:-/tmp}/messages_toast.got.png"; fail "messages_toast differs from $golden_toast"; }
+    { fail "messages_toast differs from $golden_toast (kept as $(keep_failed "$work/messages_toast.png" "messages_toast.got.png"))"; }
 # It goes by itself, 2.5 s after it showed (asked every 0.2 s: each request
 # draws a frame).
 PAUSE=0.2 eventually reply_holds '{"method":"command","params":{"command":"ui.toast","params":{}}}' '"result":null' || true

@@ -148,7 +148,7 @@ ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/saved.xlsx\"}}" >/dev
 quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc.json" - \
     >/dev/null 2>&1 || fail "Calc's bridge could not open the saved book"
-/usr/bin/python3 - "$work/calc.json" <<'PY' || { cp "$work/saved.xlsx" "${TMPDIR:-/tmp}/objects_saved.xlsx"; fail "Calc's reading (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc.json")"; }
+/usr/bin/python3 - "$work/calc.json" <<'PY' || { fail "Calc's reading (the book kept as $(keep_failed "$work/saved.xlsx" "objects_saved.xlsx")): $(cat "$work/calc.json")"; }
 import json, sys
 after = json.load(open(sys.argv[1]))
 assert [s.get("text") for s in after["shapes"] if s["kind"] == "CustomShape"] == ["Note kept"], after["shapes"]

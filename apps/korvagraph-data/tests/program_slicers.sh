@@ -148,7 +148,7 @@ quit_program
 /usr/bin/python3 "$root/scripts/calc_sheet_objects.py" "$work/saved.xlsx" "$work/calc_saved.json" - \
     "$work/buttons_off.xlsx" "$work/calc_buttons_off.json" >/dev/null 2>&1 || fail "Calc's bridge could not open the saved books"
 for book in saved buttons_off; do
-    /usr/bin/python3 - "$work/calc_$book.json" <<'PY' || { cp "$work/$book.xlsx" "${TMPDIR:-/tmp}/slicers_$book.xlsx"; fail "Calc's reading of $book.xlsx (the book kept in ${TMPDIR:-/tmp}): $(cat "$work/calc_$book.json")"; }
+    /usr/bin/python3 - "$work/calc_$book.json" <<'PY' || { fail "Calc's reading of $book.xlsx (the book kept as $(keep_failed "$work/$book.xlsx" "slicers_$book.xlsx")): $(cat "$work/calc_$book.json")"; }
 import json, sys
 calc = json.load(open(sys.argv[1]))
 assert calc["hidden_rows"] == [2, 5, 6, 7], calc["hidden_rows"]

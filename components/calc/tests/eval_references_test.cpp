@@ -11,6 +11,7 @@ namespace {
 
 using test::eval_text;
 using test::put;
+using test::show;
 
 Workbook numbers_workbook() {
     Workbook wb = new_workbook();

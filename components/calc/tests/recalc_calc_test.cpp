@@ -3,7 +3,10 @@
 // reaches a formula through names, INDIRECT and OFFSET.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "components/calc/tests/recalc_support.h"
 
@@ -12,6 +15,7 @@ namespace {
 
 using test::Book;
 using test::key;
+using test::put;
 
 // Sets CELLFORGE_PROFILE for one scope and captures standard error.
 struct ProfileCapture {
@@ -295,6 +299,46 @@ TEST(RecalcSpills, ConflictsGiveSpill) {
     b.type("A1", "={1,2}");
     b.full();
     EXPECT_EQ(b.shows({"A1", "B1"}), "1 2");
+}
+
+// A #SPILL! formula up to 64 rows and columns above and left of a changed
+// cell is tried again, whether a few cells changed (each looks at its
+// corner) or many (the sheet's #SPILL! formulas listed once). Each formula
+// was blocked by the cell below it, emptied without a recalculation; the
+// changed cells (CW101 and down) hold values, so only that rule looks at the
+// formula again.
+TEST(RecalcSpills, SpillErrorsNearAChangedCellAreTriedAgain) {
+    struct Case {
+        const char* formula;
+        const char* below;
+        bool tried;
+    };
+    const Case cases[] = {
+        {"AK37", "AK38", true},    // 64 up, 64 left
+        {"AK101", "AK102", true},  // 64 left
+        {"CW37", "CW38", true},    // 64 up
+        {"CW36", "CW37", false},   // 65 up
+        {"AJ101", "AJ102", false}, // 65 left
+    };
+    for (const std::uint32_t changed_count : {1u, 300u}) {
+        for (const Case& c : cases) {
+            Book b;
+            b.type(c.formula, "=SEQUENCE(2)");
+            b.type(c.below, "5");
+            b.full();
+            ASSERT_EQ(b.show(c.formula), "#SPILL!") << c.formula;
+            b.clear(c.below);
+            std::vector<CellKey> changed;
+            for (std::uint32_t i = 0; i < changed_count; ++i) {
+                const std::string cell = "CW" + std::to_string(101 + i);
+                b.type(cell, "7");
+                changed.push_back(key(cell));
+            }
+            recalc_cells(b.engine, b.wb, changed);
+            EXPECT_EQ(b.shows({c.formula, c.below}), c.tried ? "1 2" : "#SPILL! <empty>")
+                << c.formula << " after " << changed_count << " changed cells";
+        }
+    }
 }
 
 TEST(RecalcSpills, TheFirstAnchorInCellOrderWins) {

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("kg_io_file_" + std::to_string(::getpid()));
+    fs::path path = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_io_file");
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
 };

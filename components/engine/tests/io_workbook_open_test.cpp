@@ -2,12 +2,11 @@
 // second; saving picks the format by the path's extension.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -260,7 +259,7 @@ TEST(IoWorkbookSave, CsvUsesTheRecordedDelimiterAndAMissingActiveSheetGivesNothi
 
 TEST(IoWorkbookFile, CanonicalPathText) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kg_io_canon_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_io_canon");
     fs::create_directories(dir / "real");
     std::ofstream(dir / "real" / "f.csv") << "1";
     fs::create_directory_symlink(dir / "real", dir / "link");

@@ -15,6 +15,7 @@
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/model/workbook/validations_cond_formats.h"
 #include "formats/opc/zip.h"
 
 namespace kg::sheet::io {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "base/base64.h"
-#include "base/test_waits.h"
+#include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/tests/command_test_support.h"
@@ -290,7 +290,7 @@ struct HeldFirstScreenOpen {
     // In a folder of this process's own: runs side by side never share the
     // file, and the book keeps its name (the open's title).
     HeldFirstScreenOpen(const std::string& bytes, const std::string& name)
-        : folder(testing::TempDir() + test_waits::own_temp_name("kg-first-screen")), path(folder + "/" + name) {
+        : folder(testing::TempDir() + test_files::own_temp_name("kg-first-screen")), path(folder + "/" + name) {
         std::filesystem::create_directories(folder);
         std::ofstream(path, std::ios::binary) << bytes;
         engine.recalc_opens_on_worker = true;

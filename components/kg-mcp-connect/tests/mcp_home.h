@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
 #include "base/test_files.h"
 #include "components/kg-mcp-connect/mcp_provider.h"
 
@@ -24,7 +23,7 @@ inline std::string fixture(std::string_view name) { return slurp(fs::path(KG_TES
 class McpHome {
 public:
     McpHome() {
-        root_ = fs::temp_directory_path() / ("kg-mcp-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        root_ = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-mcp-" + std::to_string(counter()++));
         fs::remove_all(root_);
         fs::create_directories(root_ / "home");
         env["USERPROFILE"] = (root_ / "home").string();

@@ -12,7 +12,7 @@
 
 #include "base/ascii_text.h"
 #include "base/json.h"
-#include "base/test_waits.h"
+#include "base/test_files.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/model/display/cell_text.h"
 #include "components/ui-desktop/control/control_requests.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kSecret = "s3cret-of-this-run";
 
 // A file or folder of the temporary folder that is this process's own.
-std::string own_temp_path(const std::string& name) { return ::testing::TempDir() + "/" + test_waits::own_temp_name(name); }
+std::string own_temp_path(const std::string& name) { return ::testing::TempDir() + "/" + test_files::own_temp_name(name); }
 
 // One connection fed from a text, its replies collected; the test's thread
 // plays the window's frame and carries the queued requests out.

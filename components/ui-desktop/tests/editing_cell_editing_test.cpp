@@ -10,6 +10,7 @@
 #include "components/ui-desktop/theme/ui_fonts.h"
 #include "components/ui-desktop/window/spreadsheet_frame.h"
 #include "platform/clock/clock.h"
+#include "toolkit/core/containers.h"
 #include "toolkit/core/headless.h"
 
 namespace kg::sheet::ui {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
+#include "base/test_files.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/sheet_access.h"
@@ -135,7 +135,7 @@ TEST(WindowSave, AFailedSaveShowsItsMessageAndKeepsTheBookChanged) {
     auto clip = std::make_shared<FakeClipboard>();
     SpreadsheetUi ui = clipboard_ui(clip, false);
     set_cells(ui, "A1", "keep me");
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kg-save-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-save");
     std::filesystem::create_directories(dir);
     const std::filesystem::path blocked = dir / "a-file";
     { std::FILE* f = std::fopen(blocked.c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }

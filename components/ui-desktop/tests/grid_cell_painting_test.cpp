@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/grid/cell_painting.h"

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "components/model/workbook/drawings.h"
 #include "components/ui-desktop/grid/sheet_answers.h"
 
 namespace kg::sheet::ui {

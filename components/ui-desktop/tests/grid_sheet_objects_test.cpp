@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "components/model/workbook/charts.h"
 #include "components/model/workbook/drawings.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/lib/execute.h"
 #include "components/ui-desktop/popups/grid_popups.h"
 #include "components/ui-desktop/tests/full_ribbon_desk.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "base/test_waits.h"
+#include "base/test_files.h"
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
 #include "components/engine/tests/large_list_book.h"
@@ -465,7 +465,7 @@ TEST(SpreadsheetUi, TheWheelOverTheScrollBarScrolls) {
 // it waits for the whole read before it scrolls, so the rows it scrolls
 // onto are never shown before they are read. A pointer move does not wait.
 TEST(SpreadsheetUi, TheWheelOverAWorkbookStillBeingReadWaitsForTheWholeRead) {
-    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / test_waits::own_temp_name("kg-first-screen-wheel.xlsx");
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / test_files::own_temp_name("kg-first-screen-wheel.xlsx");
     {
         std::ofstream out(path, std::ios::binary);
         out << cmdtest::large_list_bytes();

@@ -1,7 +1,6 @@
 #include "formats/opc/zip.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -149,7 +148,7 @@ TEST(Zip, EntryLeftPackedInAMappedFileInflatesAlike) {
     const auto zip = write_zip({{"small.xml", "<a/>"}, {"sheet.xml", rows}});
     ASSERT_TRUE(zip);
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kg_zip_mapped_" + std::to_string(::getpid()) + ".zip");
+        std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg_zip_mapped.zip");
     kg::test_files::write_text(path, *zip);
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
@@ -297,7 +296,7 @@ TEST(Zip, ReadsOnlyTheWantedEntriesButChecksThemAll) {
 // its last entry, after testzip() read every entry and checked its CRC.
 std::string python_zipfile_reads(const std::string& zip) {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kg-zip64-" + std::to_string(::getpid()) + ".zip");
+        std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-zip64.zip");
     kg::test_files::write_text(path, zip);
     const std::string command =
         "/usr/bin/python3 -c 'import sys, zipfile\n"

@@ -1,7 +1,6 @@
 #include "platform/download/download.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +15,7 @@ namespace fs = std::filesystem;
 // A download that fails (a local port nothing listens on: no network
 // needed) leaves the file at its path as it was, and nothing beside it.
 TEST(Download, AFailedTransferLeavesTheFileAsItWas) {
-    const fs::path dir = fs::temp_directory_path() / ("kg_download_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / test_files::own_temp_name("kg_download");
     fs::create_directories(dir);
     const fs::path file = dir / "setup-2.0.0.exe";
     std::ofstream(file, std::ios::binary) << "the last good download";

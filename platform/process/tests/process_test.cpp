@@ -1,3 +1,4 @@
+#include "base/test_files.h"
 #include "platform/process/process.h"
 #include "platform/process/packages.h"
 #include "base/test_waits.h"
@@ -47,7 +48,7 @@ TEST(PackageCatalogs, LinuxHasNoneAndTheFakeAnswersWhatItWasGiven) {
 
 TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kg_launch_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_launch");
     fs::create_directories(dir);
     const fs::path out = dir / "args.txt";
     // The argument with a semicolon and a dollar sign reaches the program

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 
+#include "base/test_files.h"
 #include "platform/text/font_catalog.h"
 #include "platform/text/font_collection.h"
 #include "platform/text/font_substitutes_seed.h"
@@ -87,7 +87,7 @@ TEST(FontCatalog, FileFacesFromTheListOrTheFile) {
     const std::vector<FontFaceInfo> faces = query_font_file(listed->path);
     ASSERT_EQ(faces.size(), 1u);
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("kg-font-copy-" + std::to_string(::getpid()));
+    const fs::path folder = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-font-copy");
     fs::create_directories(folder);
     const fs::path copy = folder / "copy.ttf";
     fs::copy_file(listed->path, copy, fs::copy_options::overwrite_existing);

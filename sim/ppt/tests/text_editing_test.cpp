@@ -12,6 +12,7 @@ namespace {
 
 namespace com = kg::platform::com;
 namespace pw = kg::platform::window;
+using com::FAILED;
 using com::IDispatch;
 
 // A member's value (a get, or a method call with arguments); a failed call

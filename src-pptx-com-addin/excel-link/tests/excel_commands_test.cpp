@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/test_files.h"
 #include "platform/process/shell.h"
 #include "sim/excel/model.h"
 #include "platform/window/message_box.h"
@@ -39,7 +40,7 @@ class ExcelCommands : public testing::NativeDeck {
 protected:
     void SetUp() override {
         NativeDeck::SetUp();
-        dir_ = fs::temp_directory_path() / ("kg-excel-commands-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-excel-commands");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "book.xlsx").string();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/test_files.h"
 #include "sim/excel/model.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/excel-link/excel_link_ops.h"
@@ -23,7 +24,7 @@ class ExcelLinkOps : public testing::NativeDeck {
 protected:
     void SetUp() override {
         NativeDeck::SetUp();
-        dir_ = fs::temp_directory_path() / ("kg-excel-ops-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-excel-ops");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "book.xlsx").string();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_files.h"
 #include "components/engine/io/workbook_file.h"
 #include "components/model/workbook/workbook.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -49,7 +50,7 @@ TEST(LinkedFile, ReadsValuesFormatsAndFillsOfACalcBook) {
 }
 
 TEST(LinkedFile, OpeningFailuresAreLinkErrors) {
-    const fs::path dir = fs::temp_directory_path() / ("kg-excel-file-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-excel-file");
     fs::create_directories(dir);
     EXPECT_EQ(open_link_workbook_file((dir / "none.xlsx").string()).error().kind, LinkSourceError::Kind::NotFound);
     std::ofstream(dir / "text.xlsx") << "just text\n";
@@ -73,7 +74,7 @@ class FileLink : public testing::NativeDeck {
 protected:
     void SetUp() override {
         NativeDeck::SetUp();
-        dir_ = fs::temp_directory_path() / ("kg-excel-link-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / kg::test_files::own_temp_name("kg-excel-link");
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
         book_ = (dir_ / "data" / "book.xlsx").string();

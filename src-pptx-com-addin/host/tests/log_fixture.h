@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_files.h"
 #include "platform/clock/clock.h"
 #include "src-pptx-com-addin/host/env.h"
 #include "src-pptx-com-addin/host/host_clock.h"
@@ -25,7 +25,7 @@ class LogHome : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("kg-addin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+               kg::test_files::own_temp_name("kg-addin-test-" + std::to_string(counter_++));
         std::filesystem::remove_all(dir_);
         ::setenv("KORVAGRAPH_EVAL", "1", 1);
         ::setenv("KORVAGRAPH_HOME", dir_.c_str(), 1);

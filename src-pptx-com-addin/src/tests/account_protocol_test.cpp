@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/unicode_text.h"
 #include "src-pptx-com-addin/src/account/account_protocol.h"
 #include "src-pptx-com-addin/src/account/request_headers.h"
 #include "src-pptx-com-addin/src/account/stored_session.h"

@@ -119,7 +119,7 @@ TEST(AutomationPaths, OnlyLocalFilesAreAccepted) {
 // The system folders are found after ".." and links are resolved, not by the
 // path's text alone.
 TEST(AutomationPaths, SystemFoldersAreFoundAfterResolvingThePath) {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("kg-paths-" + std::to_string(::getpid()));
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-paths");
     std::filesystem::create_directories(home);
     std::filesystem::create_directory_symlink("/proc", home / "to-proc");
     const std::string through_link = (home / "to-proc" / "self" / "environ").string();
@@ -137,7 +137,7 @@ TEST(AutomationPaths, SystemFoldersAreFoundAfterResolvingThePath) {
 // name that another user made, or that others may enter, is refused. Owner
 // and mode are checked explicitly, so the test means the same as root.
 TEST(AutomationPaths, RendersGoToAPrivateFolderOfThisUser) {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("kg-renders-" + std::to_string(::getpid()));
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-renders");
     std::filesystem::create_directories(temp);
     const char* old = std::getenv("TMPDIR");
     const std::string kept = old ? old : "";
@@ -181,7 +181,7 @@ void plant(const std::filesystem::path& path, std::int64_t now, std::int64_t sec
 // The folder is bounded: renders past a day go, then all but the newest;
 // nothing that is not one of ours is touched, whatever its age or name.
 TEST(AutomationPaths, OldRendersAreRemovedButNothingElse) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kg-prune-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-prune");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path victim = folder.string() + "-victim.png";
@@ -227,7 +227,7 @@ TEST(AutomationPaths, OldRendersAreRemovedButNothingElse) {
 
 // Each new render makes room: the folder never holds more than kKeptRenders.
 TEST(AutomationPaths, ANewRenderBoundsTheFolder) {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path() / ("kg-bound-" + std::to_string(::getpid()));
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg-bound");
     std::filesystem::create_directories(temp);
     const char* old = std::getenv("TMPDIR");
     const std::string kept = old ? old : "";

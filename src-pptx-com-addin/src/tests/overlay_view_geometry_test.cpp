@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/window/windows.h"
+#include "sim/ppt/app_windows.h"
 #include "src-pptx-com-addin/src/overlay/view_geometry.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 

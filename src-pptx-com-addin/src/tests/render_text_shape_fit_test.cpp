@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
 #include "src-pptx-com-addin/src/render/text_shape_fit.h"

@@ -2,12 +2,12 @@
 // before the first test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "base/test_files.h"
 #include "platform/credentials/credential_store.h"
 #include "sim/ppt/addin_machine.h"
 #include "src-pptx-com-addin/src/account/sign_in_state.h"
@@ -41,7 +41,7 @@ public:
         platform::use_host_credential_store(&test_user_store());
         const auto eval = test_user_env("KORVAGRAPH_EVAL");
         const auto home = test_user_env("KORVAGRAPH_HOME");
-        folder_ = std::filesystem::temp_directory_path() / ("kg-addin-test-user-" + std::to_string(::getpid()));
+        folder_ = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-addin-test-user");
         ::setenv("KORVAGRAPH_EVAL", "1", 1);
         ::setenv("KORVAGRAPH_HOME", folder_.c_str(), 1);
         reset_home_folder_for_tests();

@@ -4,11 +4,16 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
-#include <thread>
-
 #include <deque>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "base/test_files.h"
 #include "base/test_waits.h"
 #include "platform/registry/registry.h"
 #include "platform/window/message_box.h"
@@ -249,6 +254,45 @@ TEST(UpdateRelaunch, PowerShellAndShellForms) {
     EXPECT_EQ(sh.args[1].find("a'b"), std::string::npos);
 }
 
+// The words of a process's command line; none once it has gone.
+std::vector<std::string> command_words(const std::filesystem::path& process) {
+    std::vector<std::string> words;
+    const std::string line = test_files::slurp(process / "cmdline");
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find('\0', at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+// Whether the relaunch script for the program (a shell whose $0 is
+// "kg-relaunch") has looked at the process it waits for and found it
+// running: it then sleeps until its next look, a "sleep" child of the shell.
+bool relaunch_script_waits(const std::string& program) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> shells;
+    std::vector<std::pair<std::string, std::string>> sleepers;  // (pid, parent pid)
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string pid = it->path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::vector<std::string> words = command_words(it->path());
+        if (words.size() == 6 && words[0] == "/bin/sh" && words[3] == "kg-relaunch" && words[5] == program)
+            shells.push_back(pid);
+        // "<pid> (<name>) <state> <parent pid> ...": the name may hold spaces.
+        const std::string stat = test_files::slurp(it->path() / "stat");
+        const std::size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos || stat.compare(pid.size(), 8, " (sleep)") != 0) continue;
+        std::istringstream rest(stat.substr(name_end + 1));
+        std::string state, parent;
+        if (rest >> state >> parent) sleepers.emplace_back(pid, parent);
+    }
+    for (const auto& [pid, parent] : sleepers)
+        if (std::find(shells.begin(), shells.end(), parent) != shells.end()) return true;
+    return false;
+}
+
 // The machine's relaunch with harmless stand-ins: a sleeping process plays
 // PowerPoint, a script that leaves a mark plays the program started again.
 TEST_F(UpdateCheckTest, TheRelaunchStartsTheProgramOnlyOnceTheProcessEnded) {
@@ -262,7 +306,10 @@ TEST_F(UpdateCheckTest, TheRelaunchStartsTheProgramOnlyOnceTheProcessEnded) {
     ASSERT_TRUE(platform::machine_launcher()
                     .launch_detached(relaunch_request(std::uint32_t(stand_in), program.string(), std::nullopt))
                     .ok());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Once the script has seen the process running, it must not start the
+    // program. (Not an ASSERT: the stand-in is ended below either way.)
+    EXPECT_TRUE(test_waits::eventually([&] { return relaunch_script_waits(program.string()); },
+                                       std::chrono::milliseconds(20)));
     EXPECT_FALSE(std::filesystem::exists(mark)) << "started while the process still ran";
     ::kill(stand_in, SIGTERM);
     ::waitpid(stand_in, nullptr, 0);

@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
+#include "base/test_files.h"
 #include "src-pptx-com-addin/text/tests/fixture_fonts.h"
 #include "src-pptx-com-addin/text/font_substitutes.h"
 
@@ -130,7 +129,7 @@ TEST(FontSubstitutes, ReadsTextValuesUpToTheirFirstComma) {
 }
 
 TEST(CloudFonts, NewFontBecomesMeasurableTwoSecondsAfterTheLastCheck) {
-    const auto folder = std::filesystem::temp_directory_path() / ("kg-cloud-fonts-" + std::to_string(::getpid()));
+    const auto folder = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-cloud-fonts");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "sub");
     std::ofstream(folder / "broken.TTF") << "not a font";  // counted as found, never added

@@ -59,8 +59,8 @@ struct CountingIterator {
         ++*this;
         return old;
     }
+    // The parser's a != b is rewritten as !(a == b).
     friend bool operator==(const CountingIterator& a, const CountingIterator& b) { return a.p == b.p; }
-    friend bool operator!=(const CountingIterator& a, const CountingIterator& b) { return a.p != b.p; }
 };
 
 class TreeBuilder : public nlohmann::json_sax<Json> {

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "src-pptx-com-addin/ui-model/chart_writes/combo_series.h"
 #include "src-pptx-com-addin/ui-model/chart_writes/per_item_writes.h"
 #include "src-pptx-com-addin/ui-model/editing/json_model.h"
 #include "src-pptx-com-addin/ui-model/editing/list_ordering.h"

@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/menu/label_handle_steps.h"
+#include "src-pptx-com-addin/ui-model/menu/series_labels.h"
 #include "src-pptx-com-addin/ui-model/tests/drawn_chart_fixture.h"
 
 namespace kg::addin::menu {

@@ -18,6 +18,7 @@
 #include "src-pptx-com-addin/ui-model/overlay/pointer/chart_move_gesture.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/paint_list/overlay_paint_list_layers.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 
 namespace kg::addin::overlay {

@@ -9,6 +9,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/drags/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer/handle_drag_steps.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer/press_drags.h"
 

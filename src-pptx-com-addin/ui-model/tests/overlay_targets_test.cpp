@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "src-pptx-com-addin/ui-model/overlay/elements/overlay_element.h"
 #include "src-pptx-com-addin/ui-model/overlay/targets/handle_target.h"
+#include "src-pptx-com-addin/ui-model/overlay/targets/overlay_targets.h"
 
 namespace kg::addin::overlay {
 namespace {

@@ -6,8 +6,7 @@
 #include <fstream>
 #include <string_view>
 
-#include <unistd.h>
-
+#include "base/test_files.h"
 #include "components/engine/io/delimited_text.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/model/workbook/tables_filters.h"
@@ -125,7 +124,7 @@ TEST(DataImport, Failures) {
 }
 
 TEST(DataImport, FilesNameTheSheetByTheirStem) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kg-import-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg-import");
     std::filesystem::create_directories(dir);
     const auto file = dir / "a-very-long-file-name-for-the-sheet-tab.csv";
     std::ofstream(file) << "\xEF\xBB\xBFq,r\n1,2\n";

@@ -2,7 +2,6 @@
 // is affected, which format and path are used, and what the document
 // remembers afterwards.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "base/base64.h"
+#include "base/test_files.h"
 #include "formats/opc/zip.h"
 #include "components/engine/tests/command_test_support.h"
 
@@ -24,8 +24,10 @@ using cmdtest::run;
 class FileCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = ::testing::TempDir() + "file_cmds_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        dir_ = ::testing::TempDir() +
+               kg::test_files::own_temp_name(std::string("file_cmds_") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "/";
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

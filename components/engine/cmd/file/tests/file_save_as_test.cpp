@@ -2,7 +2,7 @@
 // window is asked for its dialog and nothing else happens.
 #include <gtest/gtest.h>
 
-#include "base/test_waits.h"
+#include "base/test_files.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -31,7 +31,7 @@ TEST(FileSaveAs, WithAPathRunsSave) {
     for (const char* name : {"save_as_book.json", "save_as_book.pdfx"}) {
         Engine a = engine_with_new_book();
         Engine b = engine_with_new_book();
-        const std::string args = R"({"path": ")" + ::testing::TempDir() + test_waits::own_temp_name(name) + "\"}";
+        const std::string args = R"({"path": ")" + ::testing::TempDir() + test_files::own_temp_name(name) + "\"}";
         const CmdResult save = run(a, "file.save", args);
         const CmdResult save_as = run(b, "file.saveAs", args);
         ASSERT_EQ(save.ok(), save_as.ok()) << name;

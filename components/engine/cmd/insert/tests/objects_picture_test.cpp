@@ -3,12 +3,10 @@
 // limits, merged cells, protection); and the byte readers behind them.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
-#include "base/test_waits.h"
+#include "base/test_files.h"
 #include "components/engine/cmd/insert/objects/picture_bytes.h"
 #include "components/engine/cmd/insert/tests/picture_fixtures.h"
 #include "components/engine/tests/command_test_support.h"
@@ -75,7 +73,7 @@ TEST(InsertPicture, RefusalsLeaveTheWorkbook) {
     const SharedWorkbook before = engine.active_document()->workbook;
     for (const Case& c : cases) EXPECT_EQ(error_text(insert(engine, c.args)), c.error) << c.args.dump();
     // A text file chosen by its path is refused the same way.
-    const std::string notes = ::testing::TempDir() + test_waits::own_temp_name("kg-insert-picture-notes.txt");
+    const std::string notes = ::testing::TempDir() + test_files::own_temp_name("kg-insert-picture-notes.txt");
     std::ofstream(notes) << "Meeting notes\nnot a picture\n";
     EXPECT_EQ(error_text(insert(engine, kg::Json{{"path", notes}})),
               "invalid parameters for `insert.picture`: the file is not a picture: its bytes are none of PNG, JPEG, "
@@ -141,7 +139,7 @@ TEST(InsertPicture, FloatingPlaceModeAltAndIds) {
 
 TEST(InsertPicture, BothSourcesTakeTheBase64AndAFileReads) {
     const std::vector<std::uint8_t> png = png_header(50, 60);
-    const auto path = std::filesystem::temp_directory_path() / ("kg_picture_" + std::to_string(::getpid()) + ".png");
+    const auto path = std::filesystem::temp_directory_path() / test_files::own_temp_name("kg_picture.png");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     Engine engine = engine_with_new_book();
     ASSERT_TRUE(insert(engine, {{"base64", b64(png_header(5, 6))}, {"path", "/nonexistent/kg/x.png"}}).ok());

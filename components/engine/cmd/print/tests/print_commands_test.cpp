@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/base64.h"
-#include "base/test_waits.h"
+#include "base/test_files.h"
 #include "components/engine/cmd/print/preview_drawing.h"
 #include "components/engine/tests/command_test_support.h"
 
@@ -191,7 +191,7 @@ TEST(ExportPdf, Base64OrFile) {
     EXPECT_NE(bytes->find("/Count 2"), std::string::npos);
     EXPECT_FALSE(result->contains("path"));
 
-    const std::string path = ::testing::TempDir() + test_waits::own_temp_name("print_export.pdf");
+    const std::string path = ::testing::TempDir() + test_files::own_temp_name("print_export.pdf");
     result = run(engine, "file.print", R"({"path": ")" + path + R"("})");
     ASSERT_TRUE(result.ok()) << error_text(result);
     EXPECT_EQ((*result)["path"], path);
