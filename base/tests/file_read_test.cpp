@@ -2,8 +2,6 @@
 // a device that never ends, it is refused once a byte over is in.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "base/file_read.h"
@@ -15,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ReadFileWithin, ReadsUpToTheBoundAndRefusesPastIt) {
-    const fs::path dir = fs::temp_directory_path() / ("kg_file_read_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / test_files::own_temp_name("kg_file_read");
     fs::create_directories(dir);
     test_files::write_text(dir / "at", std::string(100, 'x'));
     test_files::write_text(dir / "over", std::string(101, 'x'));

@@ -1,7 +1,6 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -148,7 +147,7 @@ TEST(MemoryRegistry, SavesNoTextItsLoadWouldRefuse) {
 // registry as it was.
 TEST(MemoryRegistry, LoadsItsFileWithinTheBound) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kg_registry_file_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / kg::test_files::own_temp_name("kg_registry_file");
     fs::create_directories(dir);
     MemoryRegistry saved;
     ASSERT_TRUE(saved.write_value(Hive::CurrentUser, "K", "v", RegistryValue::text("kept")));
