@@ -46,8 +46,11 @@ namespace pw = platform::window;
 // The stacked bar of gen-large-decks.py's "stacked-labels-1000" case.
 Json crowded_stacked_document(int series) {
     Json data = Json::array({Json::array({"", "C1", "C2"})});
-    for (int s = 0; s < series; ++s)
-        data.push_back(Json::array({"S" + std::to_string(s + 1), (s * 7) % 97 + 1, (s * 7 + 13) % 97 + 1}));
+    for (int s = 0; s < series; ++s) {
+        std::string name = std::to_string(s + 1);
+        name.insert(0, 1, 'S');
+        data.push_back(Json::array({name, (s * 7) % 97 + 1, (s * 7 + 13) % 97 + 1}));
+    }
     return Json{{"chartType", "stackedBar"},
                 {"seriesData", data},
                 {"annotations", {{"dataLabels", {{"visible", true}}}}},
@@ -114,6 +117,20 @@ bool shows_chart_with_labels(std::uint64_t labels) {
     return shown;
 }
 
+// One select timed (the benchmark's timing paused around it) with its
+// object-model calls added to `calls`; false, the benchmark skipped, when
+// the overlay does not show the chart with its labels afterwards.
+bool timed_select(benchmark::State& state, SelectDeck& deck, std::uint64_t labels, std::uint64_t& calls) {
+    const std::uint64_t before = addin::dispatch_call_stats().count;
+    state.ResumeTiming();
+    deck.select();
+    state.PauseTiming();
+    calls += addin::dispatch_call_stats().count - before;
+    if (shows_chart_with_labels(labels)) return true;
+    state.SkipWithError("the overlay does not show the selected chart with its labels");
+    return false;
+}
+
 // The first select of the chart in a fresh session, application and
 // overlay, with no drawing kept (the insertion's drawing is dropped by
 // installing the host's measuring again).
@@ -133,16 +150,8 @@ void BM_SelectCrowded(benchmark::State& state, int series) {
             }
             addin::install_host_measuring();  // the insertion's drawing is not used again
             shapes = deck.shapes;
-            const std::uint64_t before = addin::dispatch_call_stats().count;
-            state.ResumeTiming();
-            deck.select();
-            state.PauseTiming();
-            calls += addin::dispatch_call_stats().count - before;
             ++selects;
-            if (!shows_chart_with_labels(labels)) {
-                state.SkipWithError("the overlay does not show the selected chart with its labels");
-                break;
-            }
+            if (!timed_select(state, deck, labels, calls)) break;
         }
         state.ResumeTiming();
     }
@@ -163,16 +172,8 @@ void BM_ReselectCrowded(benchmark::State& state, int series) {
     for (auto _ : state) {
         state.PauseTiming();
         deck.deselect();
-        const std::uint64_t before = addin::dispatch_call_stats().count;
-        state.ResumeTiming();
-        deck.select();
-        state.PauseTiming();
-        calls += addin::dispatch_call_stats().count - before;
         ++selects;
-        if (!shows_chart_with_labels(std::uint64_t(series) * 2)) {
-            state.SkipWithError("the overlay does not show the selected chart with its labels");
-            break;
-        }
+        if (!timed_select(state, deck, std::uint64_t(series) * 2, calls)) break;
         state.ResumeTiming();
     }
     state.counters["shapes"] = double(deck.shapes);
