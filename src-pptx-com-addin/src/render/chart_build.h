@@ -68,6 +68,14 @@ std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document
 // be measured is logged as a warning and keeps its frame.
 std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top);
 
+// The builds below keep this thread's last few drawings: a document drawn
+// again (the same JSON value, every number of the same kind and bits) with
+// the same measuring (the same recorded widths, measurer, installed source,
+// fonts version and feature switches) gets a copy of the kept drawing, and
+// logs what its build logged. Selecting a chart draws its document for the
+// checks of the native chart, the overlay and the module toolbar; a crowded
+// chart takes about a quarter of a second each time.
+
 // A document's drawing and the shapes it becomes at the slide's corner,
 // measured by one take of this thread's measuring; the engine's message
 // when it cannot be drawn.
@@ -76,14 +84,6 @@ struct NativeShapes {
     std::vector<ShapeSpec> specs;
 };
 Result<NativeShapes, std::string> build_native_shapes(const Json& document);
-
-// The builds below keep this thread's last few drawings: a document drawn
-// again (the same JSON value, every number of the same kind and bits) with
-// the same measuring (the same recorded widths, measurer, installed source,
-// fonts version and feature switches) gets a copy of the kept drawing, and
-// logs what its build logged. Selecting a chart draws its document for the
-// checks of the native chart, the overlay and the module toolbar; a crowded
-// chart takes about a quarter of a second each time.
 
 // The engine's drawing of a document with its text boxes fitted, or the
 // engine's message.
