@@ -15,6 +15,7 @@ whether a step grows faster than its input:
   series-2000x50    2,000 series of 50 points
   labels-10k        10,000 categories with 200-character labels
   stacked-1000      a stacked bar chart of 1,000 series (2 categories)
+  stacked-labels-1000  the same with data labels shown
   pie-50k           a pie of 50,000 slices
   scatter-200k      a scatter chart of 200,000 points
   bubble-200k       a bubble chart of 200,000 points
@@ -151,6 +152,8 @@ def documents(k):
         "labels-10k": {"chartType": "clusteredBar",
                        "seriesData": grid(n(10_000), 1, label=lambda c: (f"L{c}-" + "x" * 200)[:200])},
         "stacked-1000": {"chartType": "stackedBar", "seriesData": grid(2, n(1_000))},
+        "stacked-labels-1000": {"chartType": "stackedBar", "seriesData": grid(2, n(1_000)),
+                                "annotations": {"dataLabels": {"visible": True}}},
         "pie-50k": {"chartType": "pie", "seriesData": grid(1, n(50_000))},
         "scatter-200k": {"chartType": "scatter", "seriesData": point_grid(n(200_000), False)},
         "bubble-200k": {"chartType": "bubble", "seriesData": point_grid(n(200_000), True)},

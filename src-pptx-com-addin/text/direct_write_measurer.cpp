@@ -143,6 +143,7 @@ bool DirectWriteMeasurer::refresh_cloud_fonts() {
     auto core = build_measurer_core(env_);
     if (!core) return false;
     core_ = std::move(*core);
+    ++fonts_version_;
     return true;
 }
 

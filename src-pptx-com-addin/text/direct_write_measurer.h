@@ -8,6 +8,7 @@
 // One measurer belongs to one thread and is not re-entrant.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     // Looks for new cloud fonts when 2 s or more have passed since the last
     // look; true when it replaced the core.
     bool refresh_cloud_fonts();
+    // How many times the core was replaced: the answers may differ once it
+    // grows (a drawing kept from before is measured anew).
+    std::uint64_t fonts_version() const { return fonts_version_; }
 
     // One family, no fallback.
     MeasureResult<TextSize> measure_text_core(std::string_view text, const TextStyle& style);
@@ -74,6 +78,7 @@ private:
     FontSubstitutes substitutes_;
     std::unique_ptr<MeasurerCore> core_;
     double last_cloud_check_ms_ = 0;
+    std::uint64_t fonts_version_ = 0;
     std::vector<std::pair<std::string, std::string>> substitutions_;
 };
 

@@ -1,7 +1,10 @@
 #include "src-pptx-com-addin/src/render/chart_build.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -16,6 +19,7 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_estimate.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 #include "src-pptx-com-addin/host/host_clock.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/plan/plan_passes.h"
@@ -37,6 +41,13 @@ DrawingMeasuringSource& installed_source() {
     return source;
 }
 
+// Counts the sources installed: a drawing kept under one is not used under
+// another, even when both hand out the same measurer.
+std::atomic<std::uint64_t>& source_generation() {
+    static std::atomic<std::uint64_t> generation{0};
+    return generation;
+}
+
 // The stand-in: the built-in fixture's recorded widths (loaded once per
 // thread) and the estimate measurer.
 struct StandInMeasurer {
@@ -54,6 +65,7 @@ DrawingMeasuring stand_in_measuring() {
 void set_drawing_measuring(DrawingMeasuringSource source) {
     std::lock_guard guard(source_lock());
     installed_source() = std::move(source);
+    source_generation().fetch_add(1);
 }
 
 DrawingMeasuring drawing_measuring() {
@@ -76,6 +88,70 @@ struct MeasuredBuild {
     std::vector<std::string> unmeasured;
 };
 
+// The same JSON value down to the kind and the bits of every number (0 and
+// 0.0, 0.0 and -0.0 differ): the engine reads the same from both.
+bool same_document(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Json::value_t::array:
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (!same_document(a[i], b[i])) return false;
+            return true;
+        case Json::value_t::object: {
+            if (a.size() != b.size()) return false;
+            for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+                if (ia.key() != ib.key() || !same_document(ia.value(), ib.value())) return false;
+            return true;
+        }
+        case Json::value_t::number_float:
+            return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
+        default:
+            return a == b;
+    }
+}
+
+// Whether the value holds at most `left` values (every array, object and
+// scalar counts one), taking them from `left`; counting stops past it.
+bool values_at_most(const Json& value, std::size_t& left) {
+    if (left == 0) return false;
+    --left;
+    if (value.is_array() || value.is_object())
+        for (const Json& member : value)
+            if (!values_at_most(member, left)) return false;
+    return true;
+}
+
+// One kept drawing with what it was built from and what its build logged.
+struct KeptDrawing {
+    Json document;
+    const chart::text::OracleMeasurements* measurements = nullptr;
+    chart::text::TextMeasurer* measurer = nullptr;
+    std::uint64_t source = 0;
+    std::uint64_t fonts = 0;
+    chart::FeatureSwitches switches;
+    chart::ChartDrawing drawing;
+    std::vector<std::string> unmeasured;
+};
+
+// This thread's last drawings, the most recently used last. A part of the
+// thread's session, as the measurer they were measured with is.
+struct KeptDrawings {
+    std::vector<KeptDrawing> entries;
+};
+
+// Four drawings: a select draws one document several times, an edit's
+// trial drawings and the chart's own take turns. A document of more values
+// (a large data sheet kept in it) is not kept: its copy would cost more
+// memory than its drawing saves time.
+constexpr std::size_t kKeptDrawings = 4;
+constexpr std::size_t kKeptDocumentValues = 100'000;
+
+KeptDrawings* kept_drawings() {
+    ThreadSession* session = ThreadSession::current();
+    return session ? &session->part<KeptDrawings>() : nullptr;
+}
+
 Result<MeasuredBuild, std::string> measured_build(const Json& document) {
     if (!document.is_object()) return std::string("the chart document is not an object");
     if (auto size = chart::check_chart_data_size(document); !size) return size.error().message;
@@ -83,6 +159,28 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
     const double taking = host_clock().now_ms();
     const DrawingMeasuring measuring = drawing_measuring();
     out.measurer_ms = host_clock().now_ms() - taking;
+    const std::uint64_t source = source_generation().load();
+    const chart::FeatureSwitches switches = chart::current_feature_switches();
+    KeptDrawings* kept = kept_drawings();
+    if (kept) {
+        const auto same = [&](const KeptDrawing& k) {
+            return k.measurements == measuring.measurements && k.measurer == measuring.measurer && k.source == source &&
+                   k.switches == switches && same_document(k.document, document);
+        };
+        const auto hit = std::find_if(kept->entries.begin(), kept->entries.end(), same);
+        // The fonts are looked at as measuring a missing face would have.
+        if (hit != kept->entries.end() && (!measuring.fonts_version || measuring.fonts_version(true) == hit->fonts)) {
+            std::rotate(hit, hit + 1, kept->entries.end());
+            const KeptDrawing& entry = kept->entries.back();
+            out.drawing = entry.drawing;
+            out.unmeasured = entry.unmeasured;
+            if (measuring.take_font_substitutions) out.substitutions = measuring.take_font_substitutions();
+            out.measuring = measuring;
+            return out;
+        }
+        if (hit != kept->entries.end()) kept->entries.erase(hit);
+    }
+    const std::uint64_t fonts_before = measuring.fonts_version ? measuring.fonts_version(false) : 0;
     static const chart::text::OracleMeasurements kNoMeasurements{};
     auto drawing = chart::build_chart(document, measuring.measurements ? *measuring.measurements : kNoMeasurements,
                                        measuring.measurer);
@@ -93,6 +191,15 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
     if (measuring.take_font_substitutions) out.substitutions = measuring.take_font_substitutions();
     out.drawing = std::move(*drawing);
     out.measuring = measuring;
+    // A build during which the measurer found new fonts measured with both:
+    // no later build gives the same, so it is not kept.
+    const std::uint64_t fonts_after = measuring.fonts_version ? measuring.fonts_version(false) : 0;
+    std::size_t values_left = kKeptDocumentValues;
+    if (kept && fonts_after == fonts_before && values_at_most(document, values_left)) {
+        if (kept->entries.size() >= kKeptDrawings) kept->entries.erase(kept->entries.begin());
+        kept->entries.push_back(KeptDrawing{document, measuring.measurements, measuring.measurer, source, fonts_after,
+                                            switches, out.drawing, out.unmeasured});
+    }
     return out;
 }
 

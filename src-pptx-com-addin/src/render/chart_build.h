@@ -7,6 +7,7 @@
 // engine's built-in estimate stands in behind that interface.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,13 +33,19 @@ struct DrawingMeasuring {
     // The (missing face, face measured instead) pairs since the last take;
     // none when the measurer substitutes nothing.
     std::function<std::vector<std::pair<std::string, std::string>>()> take_font_substitutions;
+    // A number that changes whenever the measurer may answer differently
+    // than before (new fonts found); with `look_for_new_fonts` it first
+    // looks for fonts that arrived, as measuring a missing face does. None
+    // when the measurer's answers never change.
+    std::function<std::uint64_t(bool look_for_new_fonts)> fonts_version = {};
 };
 
 // Hands out this thread's measuring; asked once per build.
 using DrawingMeasuringSource = std::function<DrawingMeasuring()>;
 
 // Replaces the measuring of every later build (process-wide). The host calls
-// it once when its measurer exists; null restores the stand-in.
+// it once when its measurer exists; null restores the stand-in. Drawings kept
+// from builds before it are not used again.
 void set_drawing_measuring(DrawingMeasuringSource source);
 
 // This thread's measuring as the next build will use it.
@@ -60,6 +67,14 @@ std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document
 // the clean-up passes the shapes on slides take; each text that could not
 // be measured is logged as a warning and keeps its frame.
 std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top);
+
+// The builds below keep this thread's last few drawings: a document drawn
+// again (the same JSON value, every number of the same kind and bits) with
+// the same measuring (the same recorded widths, measurer, installed source,
+// fonts version and feature switches) gets a copy of the kept drawing, and
+// logs what its build logged. Selecting a chart draws its document for the
+// checks of the native chart, the overlay and the module toolbar; a crowded
+// chart takes about a quarter of a second each time.
 
 // A document's drawing and the shapes it becomes at the slide's corner,
 // measured by one take of this thread's measuring; the engine's message

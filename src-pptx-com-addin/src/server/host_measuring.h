@@ -7,7 +7,8 @@
 namespace kg::addin {
 
 // Installs this thread's measuring as the measuring of every later build
-// (process-wide; installing again changes nothing).
+// (process-wide; installing again measures the same, and the drawings kept
+// from before are drawn anew).
 void install_host_measuring();
 
 }  // namespace kg::addin

@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 #include "src-pptx-com-addin/host/tests/log_fixture.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
@@ -57,6 +58,76 @@ TEST(DrawingMeasuring, AnInstalledMeasurerIsAskedAndNullRestoresTheStandIn) {
     EXPECT_NE(*with_host, *stand_in);
 }
 
+// A document drawn again with the same measuring is not measured again and
+// gets the same drawing; anything that could change the drawing (the
+// document, the kind or bits of one of its numbers, the source, the fonts,
+// a feature switch) draws it anew.
+TEST(KeptDrawings, ADocumentDrawnAgainIsMeasuredOnceUntilSomethingChanges) {
+    MeasuringReset reset;
+    chart::text::FakeTextMeasurer fake;
+    std::uint64_t fonts = 0;
+    std::vector<bool> looked;
+    const auto install = [&] {
+        set_drawing_measuring([&] {
+            return DrawingMeasuring{.measurements = nullptr,
+                                    .measurer = &fake,
+                                    .take_font_substitutions = {},
+                                    .fonts_version = [&](bool look) {
+                                        looked.push_back(look);
+                                        return fonts;
+                                    }};
+        });
+    };
+    install();
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["canvas"] = Json{{"width", 600}, {"height", 400}};
+    // Each step: the document drawn, whether it is measured anew.
+    const auto drawn = [&](const Json& d) {
+        const std::size_t before = fake.requests.size();
+        auto built = build_chart_drawing(d);
+        EXPECT_TRUE(built.ok()) << built.error();
+        return std::pair{built.ok() ? *built : chart::ChartDrawing{}, fake.requests.size() > before};
+    };
+    const auto [first, first_measured] = drawn(doc);
+    EXPECT_TRUE(first_measured);
+    looked.clear();
+    const auto [again, again_measured] = drawn(Json(doc));
+    EXPECT_FALSE(again_measured);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(looked, std::vector<bool>{true});  // new fonts looked for before the kept one is used
+
+    Json wider = doc;
+    wider["canvas"]["width"] = 601;
+    const auto [edited, edited_measured] = drawn(wider);
+    EXPECT_TRUE(edited_measured);
+    EXPECT_NE(edited.width, first.width);
+    EXPECT_FALSE(drawn(doc).second);  // both kept
+
+    Json as_float = doc;
+    as_float["canvas"]["width"] = 600.0;
+    EXPECT_TRUE(drawn(as_float).second);  // 600.0 is not 600
+
+    fonts = 1;  // the measurer found new fonts
+    EXPECT_TRUE(drawn(doc).second);
+    EXPECT_FALSE(drawn(doc).second);
+
+    install();
+    EXPECT_TRUE(drawn(doc).second);
+
+    std::uint8_t& lanes = chart::engine_tls_slot();
+    const std::uint8_t lanes_before = lanes;
+    lanes = chart::arrow_lanes_enabled() ? 0 : 1;
+    EXPECT_TRUE(drawn(doc).second);
+    lanes = lanes_before;
+    EXPECT_FALSE(drawn(doc).second);
+
+    // The returned drawing is a copy: changing it changes no later one.
+    auto changed = build_chart_drawing(doc);
+    ASSERT_TRUE(changed.ok());
+    changed->elements.clear();
+    EXPECT_EQ(drawn(doc).first, first);
+}
+
 class DrawingLog : public testing::LogHome {
 protected:
     void TearDown() override {
@@ -93,6 +164,22 @@ TEST_F(DrawingLog, SlowMeasurerSubstitutedFontsAndUnmeasurableTexts) {
               1);  // once per run, however many charts are drawn
     EXPECT_EQ(std::count(lines.begin(), lines.end(), want[0]), 2);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), want[1]), 1);
+}
+
+// A kept drawing logs what its build logged: the unmeasurable texts again.
+TEST_F(DrawingLog, AKeptDrawingLogsItsUnmeasurableTextsAgain) {
+    chart::text::FakeTextMeasurer fake;
+    fake.failing_texts = {"Sales"};
+    set_drawing_measuring([&] { return DrawingMeasuring{.measurements = nullptr, .measurer = &fake, .take_font_substitutions = {}}; });
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["title"]["visible"] = true;
+    doc["title"]["text"] = "Sales";
+    ASSERT_TRUE(build_native_chart_drawing(doc).ok());
+    const std::size_t asked = fake.requests.size();
+    ASSERT_TRUE(build_native_chart_drawing(doc).ok());
+    EXPECT_EQ(fake.requests.size(), asked);
+    const std::vector<std::string> lines = log_lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WARN text kept the engine's size, not measurable: Sales"), 2);
 }
 
 TEST_F(DrawingLog, DataLabelsOverTheCapAreLogged) {

@@ -151,5 +151,21 @@ TEST(CloudFonts, NewFontBecomesMeasurableTwoSecondsAfterTheLastCheck) {
     std::filesystem::remove_all(folder);
 }
 
+// Drawings kept from before are measured anew once the version grows.
+TEST(CloudFonts, FontsVersionCountsTheCoresReplaced) {
+    const auto folder = std::filesystem::temp_directory_path() / ("kg-cloud-version-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    FixtureMeasurer m({"Calibri-Regular.ttf"}, {}, folder);
+    m.clock.advance_ms(2500);
+    EXPECT_FALSE(m->refresh_cloud_fonts());  // nothing new
+    EXPECT_EQ(m->fonts_version(), 0u);
+    std::filesystem::copy_file(testing::font_file("KgTestSans-Regular.ttf"), folder / "kgtest.ttf");
+    m.clock.advance_ms(2000);
+    EXPECT_TRUE(m->refresh_cloud_fonts());
+    EXPECT_EQ(m->fonts_version(), 1u);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace kg::addin::text
