@@ -1,15 +1,26 @@
 // OpenDocument spreadsheets from anyone, packages and flat documents. An
 // import that succeeds gives at least one sheet, the data-only note first
 // among at most 1000 warnings, and every cell and merged area inside the
-// sheet; a failure names its cause.
+// sheet; a failure names its cause. Input: a flat document or an archive
+// as it stands, or the package's parts as NUL-separated "name\ncontent"
+// pieces, zipped here so that mutations reach the XML.
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "components/engine/io/ods/ods_import.h"
 #include "components/model/workbook/sheet_access.h"
 #include "fuzz/fuzz_target.h"
+#include "fuzz/package_parts.h"
 
 KG_FUZZ_TARGET(ods_package) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::optional<std::string> package;
+    if (!kg::sheet::io::is_flat_ods_document(input)) {
+        package = kg::fuzz::package_bytes(input);
+        if (!package) return 0;  // names no archive may carry
+    }
+    const std::string_view bytes = package ? std::string_view(*package) : input;
     auto read = kg::sheet::io::import_ods_workbook(bytes);
     if (!read) {
         KG_FUZZ_EXPECT(!read.error().cause.empty());

@@ -3,11 +3,13 @@
 targets zip themselves: "name\\ncontent" pieces between separators, so that
 mutations reach the parts instead of breaking the archive's checksums.
 
-Text packages (xlsx_package, read_pptx) separate pieces by a NUL byte and
-leave out the parts that hold one (pictures); with --binary (xlsb_package,
-whose record parts are full of NUL bytes) the separator is "\\n--part--\\n".
+Text packages (xlsx_package, read_pptx, ods_package, office_package)
+separate pieces by a NUL byte and leave out the parts that hold one
+(pictures); with --binary (xlsb_package, whose record parts are full of NUL
+bytes) the separator is "\\n--part--\\n". --head HEX puts bytes before the
+pieces: workbook_open's file-name and mode bytes.
 
-    scripts/gen-package-parts-seeds.py [--binary] PACKAGE OUT
+    scripts/gen-package-parts-seeds.py [--binary] [--head HEX] PACKAGE OUT
 """
 import sys
 import zipfile
@@ -15,9 +17,17 @@ import zipfile
 
 def main():
     args = sys.argv[1:]
-    binary = args[:1] == ["--binary"]
-    if binary:
-        args = args[1:]
+    binary = False
+    head = b""
+    while args[:1] in (["--binary"], ["--head"]):
+        if args[0] == "--binary":
+            binary = True
+            args = args[1:]
+        elif len(args) > 1:
+            head = bytes.fromhex(args[1])
+            args = args[2:]
+        else:
+            sys.exit(__doc__)
     if len(args) != 2:
         sys.exit(__doc__)
     separator = b"\n--part--\n" if binary else b"\0"
@@ -29,7 +39,7 @@ def main():
                 continue
             pieces.append(info.filename.encode() + b"\n" + data)
     with open(args[1], "wb") as out:
-        out.write(separator.join(pieces))
+        out.write(head + separator.join(pieces))
 
 
 if __name__ == "__main__":

@@ -103,6 +103,37 @@ TEST(CellStore, AppendsARowOnlyPastItsLastCell) {
     EXPECT_EQ(s.used_range(), (RangeRef{{3, 0}, {70, 9}}));
 }
 
+// A row appended to one cell at a time, as a file giving one row again per
+// cell has it read: the row's block grows at least twofold, so it moves a
+// few times (its first cell seen at another address), not once per append.
+TEST(CellStore, ARowAppendedToCellByCellMovesAFewTimes) {
+    constexpr std::uint32_t kCells = 4096;
+    for (const bool as_block : {false, true}) {
+        SCOPED_TRACE(as_block ? "row blocks" : "placed cells");
+        CellStore s;
+        std::size_t moves = 0;
+        const Cell* first = nullptr;
+        for (std::uint32_t c = 0; c < kCells; ++c) {
+            if (as_block) {
+                RowCells one;
+                RowEntry e;
+                static_cast<Cell&>(e) = num_cell(c);
+                e.col = c;
+                one.push_back(std::move(e));
+                ASSERT_TRUE(s.append_row(7, std::move(one)));
+            } else {
+                std::vector<PlacedCell> one = placed_cells(7, {c});
+                ASSERT_TRUE(s.append_row(one));
+            }
+            if (s.get(7, 0) != first) ++moves;
+            first = s.get(7, 0);
+        }
+        EXPECT_LE(moves, 16u);
+        EXPECT_EQ(s.size(), kCells);
+        EXPECT_EQ(num_at(s, 7, kCells - 1), as_block ? kCells - 1 : 700.0 + kCells - 1);
+    }
+}
+
 // Cells merged into a row's stored cells: the same store as set one by one,
 // refused (nothing stored or moved) where not ascending, of two rows, empty
 // or outside; a copy of the store taken before keeps its cells.

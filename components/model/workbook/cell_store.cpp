@@ -115,6 +115,12 @@ void RowCells::reserve(std::size_t n) {
     if (n > capacity() || shared()) regrow(std::max(n, size()));
 }
 
+void RowCells::reserve_more(std::size_t more) {
+    const std::size_t n = size();
+    if (n + more > capacity()) regrow(std::max(n + more, n * 2));
+    else if (shared()) regrow(capacity());
+}
+
 void RowCells::push_back(const RowEntry& e) {
     RowEntry copy = e;
     push_back(std::move(copy));
@@ -431,7 +437,7 @@ bool CellStore::append_row(std::span<PlacedCell> cells) {
     Band& band = band_for_write(row >> kBandShift);
     auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
     if (r == band.rows.end() || r->row != row) r = band.rows.insert(r, BandRow{row, {}});
-    r->cells.reserve(r->cells.size() + cells.size());
+    r->cells.reserve_more(cells.size());
     for (PlacedCell& c : cells) {
         RowEntry entry;
         static_cast<Cell&>(entry) = std::move(c.cell);
@@ -458,7 +464,7 @@ bool CellStore::append_row(std::uint32_t row, RowCells&& cells) {
         band.rows.insert(r, BandRow{row, std::move(cells)});
     } else {
         RowEntry* from = cells.writable();
-        r->cells.reserve(r->cells.size() + n);
+        r->cells.reserve_more(n);
         for (std::size_t k = 0; k < n; ++k) r->cells.push_back(std::move(from[k]));
         cells = RowCells();
     }

@@ -119,6 +119,11 @@ public:
     // copied without taking a use of each of its formulas (see above).
     RowEntry* values_writable();
     void reserve(std::size_t n);
+    // Room for `more` cells past the held ones; a block too small at least
+    // doubles, so that a row appended to a few cells at a time (a file that
+    // gives one row again per cell) is copied a logarithmic number of times,
+    // not once per append. An empty row's block is sized to `more`.
+    void reserve_more(std::size_t more);
     void push_back(const RowEntry& e);
     void push_back(RowEntry&& e);
     // Copies [first, last), which must not lie in this row.
