@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/numbers.h"
 #include "platform/window/monitors.h"
@@ -72,12 +71,10 @@ std::optional<WindowPlace> window_place_from_text(std::string_view text) {
 std::optional<WindowPlace> read_remembered_window_place() {
     auto path = data_sheet_window_path();
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kPlaceFileMaxBytes + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    return window_place_from_text(text);
+    // Missing, unreadable or larger than a place file goes: no place.
+    const Result<std::string> text = read_file_within(path->string(), kPlaceFileMaxBytes);
+    if (!text.ok()) return std::nullopt;
+    return window_place_from_text(*text);
 }
 
 WindowPlace first_data_sheet_window_place(pw::Hwnd frame) {
