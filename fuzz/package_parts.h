@@ -16,6 +16,7 @@
 
 namespace kg::fuzz {
 
+inline constexpr std::string_view kTextPartSeparator("", 1);  // one NUL byte
 inline constexpr std::string_view kBinaryPartSeparator = "\n--part--\n";
 
 inline std::vector<formats::opc::ZipEntry> package_parts(std::string_view text, std::string_view separator) {
@@ -34,7 +35,7 @@ inline std::vector<formats::opc::ZipEntry> package_parts(std::string_view text, 
 // The archive an input stands for; none when its parts have names no
 // archive may carry.
 inline std::optional<std::string> package_bytes(std::string_view input,
-                                                std::string_view separator = std::string_view("", 1)) {
+                                                std::string_view separator = kTextPartSeparator) {
     if (input.starts_with("PK")) return std::string(input);
     auto zipped = formats::opc::write_zip(package_parts(input, separator));
     if (!zipped) return std::nullopt;

@@ -22,7 +22,7 @@ KG_FUZZ_TARGET(workbook_open) {
     std::optional<std::string> package;
     if ((data[1] & 2) != 0) {
         package = kg::fuzz::package_bytes(bytes, (data[1] & 4) != 0 ? kg::fuzz::kBinaryPartSeparator
-                                                                    : std::string_view("", 1));
+                                                                    : kg::fuzz::kTextPartSeparator);
         if (!package) return 0;  // names no archive may carry
         bytes = *package;
     }

@@ -59,7 +59,7 @@ void PdfPageRecorder::draw_circle(float cx, float cy, float radius, std::optiona
 void PdfPageRecorder::draw_text(float x, float baseline, float size, const PdfTextFont& font, PdfColor color,
                                 std::string_view text, float angle) {
     if (text.empty() || !recordable({x, baseline, size}) || size <= 0) return;
-    const int standard = font.standard >= 0 && font.standard < kStandardFontCount ? font.standard : 0;
+    const int standard = font.standard_index();
     keep(PdfRecordedText{x, baseline, size, standard, std::string(font.face), color, std::string(text),
                          std::isfinite(angle) ? angle : 0});
 }

@@ -737,7 +737,7 @@ void PdfPage::draw_text(float x, float baseline, float size, const PdfTextFont& 
                         std::string_view text, float angle) {
     if (observer) observer->draw_text(x, baseline, size, text_font, color, text, angle);
     if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline) || content_full()) return;
-    const int font = text_font.standard >= 0 && text_font.standard < kStandardFontCount ? text_font.standard : 0;
+    const int font = text_font.standard_index();
     if (const std::optional<PdfShapedLine> line = shaped_for_drawing(text, PdfTextFont(font, text_font.face))) {
         // The observer has the text already, not the glyphs again.
         PdfPageObserver* const told = std::exchange(observer, nullptr);

@@ -110,6 +110,8 @@ struct PdfTextFont {
     int standard = 0;
     std::string_view face;
     PdfTextFont(int standard_font, std::string_view face_name = {}) : standard(standard_font), face(face_name) {}
+    // `standard` where it names one of the standard fonts, else 0 (Helvetica).
+    int standard_index() const { return standard >= 0 && standard < kStandardFontCount ? standard : 0; }
 };
 
 // Shapes a line of text for a font (the named face, else the standard

@@ -134,7 +134,7 @@ std::optional<MachinePdfTextShaper::Shaping> MachinePdfTextShaper::named_shaping
 
 bool MachinePdfTextShaper::shapes_all_text(const pdf::PdfTextFont& text_font) const {
     if (text_font.face.empty() || text_font.face.size() > 255) return false;
-    const int font = text_font.standard >= 0 && text_font.standard < pdf::kStandardFontCount ? text_font.standard : 0;
+    const int font = text_font.standard_index();
     std::string key(1, static_cast<char>('A' + font));
     key += ascii_lower(text_font.face);
     {
@@ -178,7 +178,7 @@ std::optional<float> MachinePdfTextShaper::shaped_width(std::string_view utf8, c
 std::shared_ptr<const pdf::PdfShapedLine> MachinePdfTextShaper::kept_line(std::string_view utf8,
                                                                           const pdf::PdfTextFont& text_font) const {
     if (utf8.empty() || utf8.size() > kMaxShapedBytes || text_font.face.size() > 255) return nullptr;
-    const int font = text_font.standard >= 0 && text_font.standard < pdf::kStandardFontCount ? text_font.standard : 0;
+    const int font = text_font.standard_index();
     // The font, the face and its length, the text.
     std::string key(1, static_cast<char>('A' + font));
     key += static_cast<char>(text_font.face.size());
