@@ -213,14 +213,26 @@ wait_for '{"method":"document.inspect"}' '"selection":"D5:E6"' || fail "Go To di
 run formulas.defineName '{"name":"Target","scope":"Sheet2","refersTo":"=Sheet2!$A$1"}'
 dialog '{"name":"nameManager"}'
 wait_shows "Sheet2" || fail "the Name Manager does not list Sheet2's name"
-at=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
+# The dialog's first row is chosen when it opens, so a click that misses
+# Sheet2's row (taken from a frame whose layout then moved) would make Delete
+# take the workbook's name: click its row until the dialog says it is chosen.
+sheet2_row=$(ask '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' | /usr/bin/python3 -c '
+import json, sys
+names = json.load(sys.stdin)["result"]
+print(next(i for i, n in enumerate(names) if n.get("scope") == "Sheet2"))') || fail "no name in Sheet2's scope"
+choose_sheet2_row() {
+    local at
+    at=$(ask '{"method":"ui.widgets"}' | /usr/bin/python3 -c '
 import json, sys
 w = json.load(sys.stdin)["result"]
 rows = [i for i, x in enumerate(w) if x.get("name") == "Target" and any(y.get("name") == "Sheet2" for y in w[i + 1:i + 4])]
 l, t, r, b = w[rows[-1]]["rect"] if rows else sys.exit(1)
-print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))') || fail "no row of Sheet2's Target"
-ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null
-settle
+print("\"x\":%s,\"y\":%s" % ((l + r) / 2, (t + b) / 2))') || return 1
+    ask "{\"method\":\"ui.click\",\"params\":{$at}}" >/dev/null || return 1
+    settle
+    reply_holds '{"method":"ui.inspect"}' "\"selected\":$sheet2_row[,}]"
+}
+PAUSE=0.1 eventually choose_sheet2_row || fail "clicking Sheet2's Target does not choose its row"
 click Delete
 wait_for '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' '"result":\[[^]]*\]' || fail "no names listed"
 eventually not reply_holds '{"method":"command","params":{"command":"formulas.nameManager","params":{}}}' '"scope":"Sheet2"' ||
