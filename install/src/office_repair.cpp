@@ -16,8 +16,16 @@ using platform::RegistryType;
 using platform::RegistryValue;
 
 constexpr std::string_view resiliency_key = "Software\\Microsoft\\Office\\16.0\\PowerPoint\\Resiliency";
-std::string disabled_items_key() { return std::string(resiliency_key) + "\\DisabledItems"; }
-std::string crashing_key() { return std::string(resiliency_key) + "\\CrashingAddinList"; }
+// A key under the Resiliency key. Appended into a reserved string: GCC 12's
+// optimiser warns falsely about `std::string(view) + "literal"`.
+std::string resiliency_subkey(std::string_view leaf) {
+    std::string key;
+    key.reserve(resiliency_key.size() + 1 + leaf.size());
+    key.append(resiliency_key).append(1, '\\').append(leaf);
+    return key;
+}
+std::string disabled_items_key() { return resiliency_subkey("DisabledItems"); }
+std::string crashing_key() { return resiliency_subkey("CrashingAddinList"); }
 
 // A value's data as the registry stores it: texts as UTF-16LE with their
 // NULs, numbers little-endian, binary as it is.

@@ -80,7 +80,14 @@ private:
     std::vector<SpannedToken> tokens_;
 };
 
-std::string lead() { return std::string(kFormulaProblem) + ": "; }
+// Appended into a reserved string: GCC 12's optimiser warns falsely about
+// `std::string(view) + "literal"`.
+std::string lead() {
+    std::string text;
+    text.reserve(kFormulaProblem.size() + 2);
+    text.append(kFormulaProblem).append(": ");
+    return text;
+}
 
 std::string at_character(const Place& p) { return in_quotes(p.shown) + " at character " + std::to_string(p.character); }
 

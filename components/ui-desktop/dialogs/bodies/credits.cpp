@@ -80,9 +80,14 @@ std::span<const Contributor> built_in_contributors() { return kContributors; }
 std::span<const ModelCredit> built_in_model_credits() { return kModelCredits; }
 
 std::string format_thousands(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(n);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 std::string format_signed_thousands(SignedCount n) {
