@@ -94,9 +94,15 @@ Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, cons
         if (c.inline_string >= 0) {
             const XmlNode& item = row.inline_strings[static_cast<std::size_t>(c.inline_string)];
             std::string text = x::shared_string_item_text(item);
-            if (ctx.formatted_texts != nullptr && item.children.size() > 1) {
-                const std::lock_guard lock(*ctx.formatted_texts_lock);
-                if (!keep_formatted_runs(item, text, *ctx.formatted_texts)) warn(out, kFormattedRunsLost);
+            if (ctx.formatted_texts != nullptr) {
+                bool lost = false;
+                auto runs = formatted_runs_of(item, text, lost);
+                if (lost) warn(out, kFormattedRunsLost);
+                if (runs) {
+                    const std::lock_guard lock(*ctx.formatted_texts_lock);
+                    if (!keep_formatted_runs(text, std::move(*runs), *ctx.formatted_texts))
+                        warn(out, kFormattedRunsDiffer);
+                }
             }
             return Value::text(std::move(text));
         }

@@ -1,0 +1,90 @@
+# Texts formatted in parts survive kg-sheet's open and save: a book of our
+# own (shared and inline strings: words of other formats, one format over a
+# whole text, a phonetic reading beside plain text and beside runs) is
+# converted by kg-sheet to a spreadsheet package, and through the workbook's
+# own JSON file to another; LibreOffice Calc finds in both the texts and
+# runs it finds in the book (scripts/calc_text_runs.py), the open names
+# nothing, and the readings Calc does not show are in what kg-sheet wrote.
+require_calc_bridge("the Calc check of formatted texts")
+get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+file(REMOVE_RECURSE book book.xlsx ours.xlsx ours.json again.xlsx ours)
+
+set(_ns "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
+set(_rel "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+set(_pkg "http://schemas.openxmlformats.org/package/2006")
+set(_ct "application/vnd.openxmlformats-officedocument.spreadsheetml")
+set(_reading "<rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh>")
+set(_strings
+  "<r><rPr><b/></rPr><t>Total</t></r><r><t xml:space=\"preserve\"> sales </t></r><r><rPr><i/><color rgb=\"FFC00000\"/></rPr><t>2026</t></r>"
+  "<r><rPr><b/><color rgb=\"FF0070C0\"/></rPr><t>all bold blue</t></r>"
+  "<r><rPr><i/></rPr><t>two</t></r><r><rPr><i/></rPr><t xml:space=\"preserve\"> italic runs</t></r>"
+  "<t>東京</t>${_reading}<phoneticPr fontId=\"1\" type=\"Hiragana\"/>"
+  "<r><rPr><b/></rPr><t>大</t></r><r><t>阪</t></r><rPh sb=\"0\" eb=\"1\"><t>オオ</t></rPh><phoneticPr fontId=\"1\"/>")
+set(_sst "")
+set(_rows "")
+set(_r 0)
+foreach(_s IN LISTS _strings)
+  string(APPEND _sst "<si>${_s}</si>")
+  math(EXPR _row "${_r} + 1")
+  string(APPEND _rows "<row r=\"${_row}\"><c r=\"A${_row}\" t=\"s\"><v>${_r}</v></c></row>")
+  set(_r ${_row})
+endforeach()
+string(APPEND _rows
+  "<row r=\"6\"><c r=\"A6\" t=\"inlineStr\"><is><r><rPr><u/></rPr><t>under</t></r><r><t>lined</t></r></is></c></row>"
+  "<row r=\"7\"><c r=\"A7\" t=\"inlineStr\"><is><r><rPr><strike/></rPr><t>struck through</t></r></is></c></row>")
+
+file(WRITE "book/[Content_Types].xml"
+  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"${_pkg}/content-types\">"
+  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+  "<Override PartName=\"/xl/workbook.xml\" ContentType=\"${_ct}.sheet.main+xml\"/>"
+  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"${_ct}.worksheet+xml\"/>"
+  "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"${_ct}.sharedStrings+xml\"/></Types>")
+file(WRITE book/_rels/.rels
+  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
+  "<Relationship Id=\"rId1\" Type=\"${_rel}/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
+file(WRITE book/xl/workbook.xml
+  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"${_ns}\" xmlns:r=\"${_rel}\">"
+  "<sheets><sheet name=\"Texts\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+file(WRITE book/xl/_rels/workbook.xml.rels
+  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
+  "<Relationship Id=\"rId1\" Type=\"${_rel}/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+  "<Relationship Id=\"rId2\" Type=\"${_rel}/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>")
+file(WRITE book/xl/sharedStrings.xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"${_ns}\">${_sst}</sst>")
+file(WRITE book/xl/worksheets/sheet1.xml
+  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"${_ns}\"><sheetData>${_rows}</sheetData></worksheet>")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../book.xlsx --format=zip "[Content_Types].xml" _rels xl
+                WORKING_DIRECTORY book RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "could not zip the book")
+endif()
+
+expect_run(ARGS convert book.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 1" STDERR "^$")
+expect_run(ARGS convert book.xlsx ours.json EXIT 0 STDERR "^$")
+expect_run(ARGS convert ours.json again.xlsx EXIT 0 STDERR "^$")
+
+# The readings are written back, their settings on the first font.
+file(ARCHIVE_EXTRACT INPUT ours.xlsx DESTINATION ours)
+file(READ ours/xl/sharedStrings.xml _ours_sst)
+string(FIND "${_ours_sst}" "<si><t>東京</t>${_reading}<phoneticPr fontId=\"0\" type=\"Hiragana\"/></si>" _at)
+if(_at LESS 0)
+  message(FATAL_ERROR "the phonetic reading of a plain text was not written back:\n${_ours_sst}")
+endif()
+string(FIND "${_ours_sst}" "<r><t>阪</t></r><rPh sb=\"0\" eb=\"1\"><t>オオ</t></rPh>" _at)
+if(_at LESS 0)
+  message(FATAL_ERROR "the phonetic reading of runs was not written back:\n${_ours_sst}")
+endif()
+
+execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_text_runs.py" book.xlsx book.json - ours.xlsx ours.calc.json
+                        again.xlsx again.calc.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+if(NOT rc EQUAL 0 OR NOT EXISTS again.calc.json)
+  message(FATAL_ERROR "Calc could not read the books: exit ${rc}\n${out}\n${err}")
+endif()
+file(READ book.json _book)
+foreach(_ours ours again)
+  file(READ ${_ours}.calc.json _found)
+  if(NOT _found STREQUAL _book)
+    message(FATAL_ERROR "Calc finds other texts in ${_ours}.xlsx than in the book:\n${_found}\nexpected\n${_book}")
+  endif()
+endforeach()
