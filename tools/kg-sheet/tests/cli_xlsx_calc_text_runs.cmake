@@ -7,7 +7,7 @@
 # nothing, and the readings Calc does not show are in what kg-sheet wrote.
 require_calc_bridge("the Calc check of formatted texts")
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
-file(REMOVE_RECURSE book book.xlsx ours.xlsx ours.json again.xlsx ours)
+file(REMOVE_RECURSE book book.xlsx ours.xlsx ours.json again.xlsx ours again)
 
 set(_ns "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
 set(_rel "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
@@ -64,16 +64,17 @@ expect_run(ARGS convert book.xlsx ours.json EXIT 0 STDERR "^$")
 expect_run(ARGS convert ours.json again.xlsx EXIT 0 STDERR "^$")
 
 # The readings are written back, their settings on the first font.
-file(ARCHIVE_EXTRACT INPUT ours.xlsx DESTINATION ours)
-file(READ ours/xl/sharedStrings.xml _ours_sst)
-string(FIND "${_ours_sst}" "<si><t>東京</t>${_reading}<phoneticPr fontId=\"0\" type=\"Hiragana\"/></si>" _at)
-if(_at LESS 0)
-  message(FATAL_ERROR "the phonetic reading of a plain text was not written back:\n${_ours_sst}")
-endif()
-string(FIND "${_ours_sst}" "<r><t>阪</t></r><rPh sb=\"0\" eb=\"1\"><t>オオ</t></rPh>" _at)
-if(_at LESS 0)
-  message(FATAL_ERROR "the phonetic reading of runs was not written back:\n${_ours_sst}")
-endif()
+foreach(_ours ours again)
+  file(ARCHIVE_EXTRACT INPUT ${_ours}.xlsx DESTINATION ${_ours})
+  file(READ ${_ours}/xl/sharedStrings.xml _sst)
+  foreach(_item "<si><t>東京</t>${_reading}<phoneticPr fontId=\"0\" type=\"Hiragana\"/></si>"
+                "<r><t>阪</t></r><rPh sb=\"0\" eb=\"1\"><t>オオ</t></rPh>")
+    string(FIND "${_sst}" "${_item}" _at)
+    if(_at LESS 0)
+      message(FATAL_ERROR "${_ours}.xlsx lacks the phonetic reading ${_item}:\n${_sst}")
+    endif()
+  endforeach()
+endforeach()
 
 execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_text_runs.py" book.xlsx book.json - ours.xlsx ours.calc.json
                         again.xlsx again.calc.json
