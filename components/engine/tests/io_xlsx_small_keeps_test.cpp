@@ -304,7 +304,8 @@ TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
 
 // A cell text whose words differ in their format is read as its plain text,
 // and the open says so: the save keeps one style for the whole cell.
-std::string book_with_strings(const std::string& sst, const std::string& cells = "<c r=\"A1\" t=\"s\"><v>0</v></c>") {
+std::string book_with_strings(const std::string& sst,
+                              const std::string& row = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>") {
     return *formats::opc::write_zip(
         {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
          {"_rels/.rels",
@@ -314,7 +315,7 @@ std::string book_with_strings(const std::string& sst, const std::string& cells =
          {"xl/_rels/workbook.xml.rels",
           "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
           "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"t.xml\"/></Relationships>"},
-         {"xl/s.xml", "<worksheet><sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>"},
+         {"xl/s.xml", "<worksheet><sheetData>" + row + "</sheetData></worksheet>"},
          {"xl/t.xml", sst}});
 }
 
@@ -390,6 +391,20 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsAreKept) {
         }
     }
 
+    // Whether a cell or row shows its readings is not kept: named.
+    for (const auto& [row, named] : std::vector<std::pair<std::string, bool>>{
+             {"<row r=\"1\"><c r=\"A1\" t=\"s\" ph=\"1\"><v>0</v></c></row>", true},
+             {"<row r=\"1\" ph=\"true\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", true},
+             {"<row r=\"1\" ph=\"0\"><c r=\"A1\" t=\"s\" ph=\"false\"><v>0</v></c></row>", false}}) {
+        auto shown = read_xlsx_workbook(book_with_strings(cases[4].sst, row));
+        ASSERT_TRUE(shown) << x::fmt_open_error(shown.error());
+        EXPECT_EQ(shown->warnings.texts,
+                  named ? std::vector<std::string>{"phonetic readings shown above cell texts are kept but no longer "
+                                                   "shown on save"}
+                        : std::vector<std::string>{})
+            << row;
+    }
+
     // A cell edited to another text has no runs; one given the text back has.
     auto read = read_xlsx_workbook(book_with_strings(cases[0].sst));
     ASSERT_TRUE(read);
@@ -445,12 +460,13 @@ TEST(XlsxSmallKeeps, OneTextFormattedTwoWaysIsNamed) {
     const std::string bold = "<r><rPr><b/></rPr><t>Total</t></r><r><t xml:space=\"preserve\"> sales</t></r>";
     const std::string italic = "<r><t xml:space=\"preserve\">Total </t></r><r><rPr><i/></rPr><t>sales</t></r>";
     const std::string plain = "<t>Total sales</t>";
-    const std::string two_shared = "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>";
+    const std::string two_shared = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>";
     const auto shared_and_inline = [](const std::string& runs) {
-        return "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is>" + runs + "</is></c>";
+        return "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is>" + runs +
+               "</is></c></row>";
     };
     struct Case {
-        std::string first, second, cells;
+        std::string first, second, row;
         bool named;
     };
     const Case cases[] = {
@@ -462,9 +478,9 @@ TEST(XlsxSmallKeeps, OneTextFormattedTwoWaysIsNamed) {
         {bold, "<t>other</t>", shared_and_inline(bold), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.first + " | " + c.second + " | " + c.cells);
+        SCOPED_TRACE(c.first + " | " + c.second + " | " + c.row);
         auto read = read_xlsx_workbook(book_with_strings("<sst><si>" + c.first + "</si><si>" + c.second + "</si></sst>",
-                                                         c.cells));
+                                                         c.row));
         ASSERT_TRUE(read) << x::fmt_open_error(read.error());
         const bool named = std::find(read->warnings.texts.begin(), read->warnings.texts.end(),
                                      "cells holding one text formatted in different ways (or not at all) all take "

@@ -127,6 +127,10 @@ std::optional<std::string> formatted_runs_of(const formats::opc::XmlNode& item, 
 bool keep_formatted_runs(std::string text, std::string runs, FormattedTexts& into);
 inline constexpr std::string_view kFormattedRunsLost =
     "cell texts formatted in parts (bold, colour or font of some words) are kept as plain text on save";
+// Cells and rows that show their texts' phonetic readings: the readings are
+// kept, whether they are shown is not.
+inline constexpr std::string_view kPhoneticShownLost =
+    "phonetic readings shown above cell texts are kept but no longer shown on save";
 inline constexpr std::string_view kFormattedRunsDiffer =
     "cells holding one text formatted in different ways (or not at all) all take one of its formats on save";
 

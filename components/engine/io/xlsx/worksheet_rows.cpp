@@ -51,7 +51,7 @@ using Cell_ = StreamedRow::StreamedCell;
 // The attributes of a `c` the reader asks every cell for, found in one walk
 // over them (each the first of its local name, as StreamedRow::attribute).
 struct CellAttributes {
-    std::optional<std::string_view> r, s, t, vm;
+    std::optional<std::string_view> r, s, t, vm, ph;
 };
 
 CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Element& e) {
@@ -62,6 +62,7 @@ CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Elemen
         std::optional<std::string_view>* slot = nullptr;
         if (at.name.size == 1) slot = name[0] == 'r' ? &a.r : name[0] == 's' ? &a.s : name[0] == 't' ? &a.t : nullptr;
         else if (at.name.size == 2 && name[0] == 'v' && name[1] == 'm') slot = &a.vm;
+        else if (at.name.size == 2 && name[0] == 'p' && name[1] == 'h') slot = &a.ph;
         if (slot != nullptr && !*slot) *slot = row.view(at.value);
     }
     return a;
@@ -371,6 +372,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         if (auto s = r.attribute(r.row, "s")) line.style = mapped_style(ctx, s);
     if (line.style || line.hidden || line.collapsed || line.outline > 0 || line.custom || line.size)
         out.lines.emplace_back(row_index, line);
+    if (bool_attribute(r, r.row, "ph").value_or(false)) warn(out, kPhoneticShownLost);
 
     std::vector<PlacedCell>& cells = state.row_cells;
     const std::size_t first_pending = out.pending.size();
@@ -393,6 +395,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         next_col = at.col + 1;
         Cell cell;
         cell.style = mapped_style(ctx, attrs.s);
+        if (attrs.ph && x::parse_xml_bool(*attrs.ph).value_or(false)) warn(out, kPhoneticShownLost);
         if (const auto& vm = attrs.vm) {
             if (auto picture = cell_picture(ctx, out, *vm)) {
                 if (c.f.present)
