@@ -17,37 +17,23 @@ _spec = importlib.util.spec_from_file_location(
 bridge = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(bridge)
 sheet_features = bridge.load_script("calc_sheet_features")
+variant_features = bridge.load_script("calc_variant_features")
 
 
 def look(p):
     return [p.CharWeight > 100, p.CharPosture.value != "NONE", p.CharUnderline != 0, p.CharStrikeout != 0, p.CharColor]
 
 
-def runs_of(cell):
-    runs = []
-    paragraphs = cell.getText().createEnumeration()
-    while paragraphs.hasMoreElements():
-        portions = paragraphs.nextElement().createEnumeration()
-        while portions.hasMoreElements():
-            p = portions.nextElement()
-            if p.TextPortionType == "Text" and p.getString():
-                runs.append([p.getString()] + look(p))
-    return runs
-
-
 def features(doc):
     sheet = doc.Sheets.getByIndex(0)
     cursor = sheet.createCursor()
     cursor.gotoEndOfUsedArea(False)
-    end = cursor.getRangeAddress()
-    out = {}
-    for r in range(end.EndRow + 1):
-        for c in range(end.EndColumn + 1):
-            cell = sheet.getCellByPosition(c, r)
-            if cell.Type.value == "TEXT":
-                out[sheet_features.col_row(c, r)] = {"cell": look(cell), "text": cell.getString(),
-                                                      "runs": runs_of(cell)}
-    return out
+    used = cursor.getRangeAddress()
+    used.StartRow = 0
+    used.StartColumn = 0
+    return {sheet_features.col_row(c, r): {"cell": look(cell), "text": cell.getString(),
+                                           "runs": variant_features.runs_of(cell, look)}
+            for c, r, cell in variant_features.used_cells(sheet, used, "TEXT")}
 
 
 def main():

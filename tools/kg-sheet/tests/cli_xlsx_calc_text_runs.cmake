@@ -5,14 +5,11 @@
 # own JSON file to another; LibreOffice Calc finds in both the texts and
 # runs it finds in the book (scripts/calc_text_runs.py), the open names
 # nothing, and the readings Calc does not show are in what kg-sheet wrote.
+include(${CMAKE_CURRENT_LIST_DIR}/one_sheet_book.cmake)
 require_calc_bridge("the Calc check of formatted texts")
 get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE book book.xlsx ours.xlsx ours.json again.xlsx ours again)
 
-set(_ns "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
-set(_rel "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
-set(_pkg "http://schemas.openxmlformats.org/package/2006")
-set(_ct "application/vnd.openxmlformats-officedocument.spreadsheetml")
 set(_reading "<rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh>")
 set(_strings
   "<r><rPr><b/></rPr><t>Total</t></r><r><t xml:space=\"preserve\"> sales </t></r><r><rPr><i/><color rgb=\"FFC00000\"/></rPr><t>2026</t></r>"
@@ -33,31 +30,7 @@ string(APPEND _rows
   "<row r=\"6\"><c r=\"A6\" t=\"inlineStr\"><is><r><rPr><u/></rPr><t>under</t></r><r><t>lined</t></r></is></c></row>"
   "<row r=\"7\"><c r=\"A7\" t=\"inlineStr\"><is><r><rPr><strike/></rPr><t>struck through</t></r></is></c></row>")
 
-file(WRITE "book/[Content_Types].xml"
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"${_pkg}/content-types\">"
-  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-  "<Override PartName=\"/xl/workbook.xml\" ContentType=\"${_ct}.sheet.main+xml\"/>"
-  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"${_ct}.worksheet+xml\"/>"
-  "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"${_ct}.sharedStrings+xml\"/></Types>")
-file(WRITE book/_rels/.rels
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
-  "<Relationship Id=\"rId1\" Type=\"${_rel}/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
-file(WRITE book/xl/workbook.xml
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"${_ns}\" xmlns:r=\"${_rel}\">"
-  "<sheets><sheet name=\"Texts\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
-file(WRITE book/xl/_rels/workbook.xml.rels
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
-  "<Relationship Id=\"rId1\" Type=\"${_rel}/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-  "<Relationship Id=\"rId2\" Type=\"${_rel}/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>")
-file(WRITE book/xl/sharedStrings.xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"${_ns}\">${_sst}</sst>")
-file(WRITE book/xl/worksheets/sheet1.xml
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"${_ns}\"><sheetData>${_rows}</sheetData></worksheet>")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../book.xlsx --format=zip "[Content_Types].xml" _rels xl
-                WORKING_DIRECTORY book RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "could not zip the book")
-endif()
+kg_one_sheet_book(book.xlsx "${_sst}" "${_rows}")
 
 expect_run(ARGS convert book.xlsx ours.xlsx EXIT 0 STDOUT "\"sheets\": 1" STDERR "^$")
 expect_run(ARGS convert book.xlsx ours.json EXIT 0 STDERR "^$")
