@@ -33,8 +33,11 @@ namespace {
 // Row heights are kept in pixels: a point is 4/3 of a pixel.
 constexpr double kMaxRowPoints = 409.5;
 
-// A row's warnings are kept with it and given when it is stored, in order.
-void warn(ReadyRows& out, std::string_view text) { out.warnings.push_back(text); }
+// A row's warnings are kept with it and given when it is stored, in order;
+// one given again at once (by every cell of a large sheet) is kept once.
+void warn(ReadyRows& out, std::string_view text) {
+    if (out.warnings.empty() || out.warnings.back() != text) out.warnings.push_back(text);
+}
 
 // An unsigned decimal with at most one leading "+" and nothing else.
 std::optional<std::uint64_t> parse_index(std::string_view text) {
