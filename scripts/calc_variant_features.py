@@ -41,8 +41,9 @@ def look_of(formats, cell):
             "wrap": cell.IsTextWrapped}
 
 
-def runs_of(cell):
-    """[text, bold, colour] of each run of a text's paragraphs."""
+def runs_of(cell, look=lambda p: [p.CharWeight > 100, p.CharColor]):
+    """[text] and the `look` (by default bold, colour) of each run of a
+    text's paragraphs."""
     runs = []
     paragraphs = cell.getText().createEnumeration()
     while paragraphs.hasMoreElements():
@@ -50,7 +51,7 @@ def runs_of(cell):
         while portions.hasMoreElements():
             p = portions.nextElement()
             if p.TextPortionType == "Text" and p.getString():
-                runs.append([p.getString(), p.CharWeight > 100, p.CharColor])
+                runs.append([p.getString()] + look(p))
     return runs
 
 

@@ -304,7 +304,8 @@ TEST(XlsxSmallKeeps, NoteBoxesKeepTheirPlaceAndFormattingIsNamed) {
 
 // A cell text whose words differ in their format is read as its plain text,
 // and the open says so: the save keeps one style for the whole cell.
-std::string book_with_strings(const std::string& sst) {
+std::string book_with_strings(const std::string& sst,
+                              const std::string& row = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>") {
     return *formats::opc::write_zip(
         {{"[Content_Types].xml", "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
          {"_rels/.rels",
@@ -314,7 +315,7 @@ std::string book_with_strings(const std::string& sst) {
          {"xl/_rels/workbook.xml.rels",
           "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
           "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"t.xml\"/></Relationships>"},
-         {"xl/s.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>"},
+         {"xl/s.xml", "<worksheet><sheetData>" + row + "</sheetData></worksheet>"},
          {"xl/t.xml", sst}});
 }
 
@@ -346,13 +347,27 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsAreKept) {
          "<x:r><x:rPr><x:b/><o:glow/><x:u o:k=\"1\" val=\"double\"/></x:rPr><x:t xml:space=\"preserve\">a </x:t></x:r>"
          "<x:r><x:t>b</x:t></x:r></x:si></x:sst>",
          "a b", "<r><rPr><b/><u val=\"double\"/></rPr><t xml:space=\"preserve\">a </t></r><r><t>b</t></r>", false},
-        // Phonetic guides go; the runs stay.
-        {"<sst><si><r><rPr><b/></rPr><t>ab</t></r><r><t>c</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh>"
-         "<phoneticPr fontId=\"1\"/></si></sst>",
-         "abc", "<r><rPr><b/></rPr><t>ab</t></r><r><t>c</t></r>", false},
-        {"<sst><si><r><rPr><b/></rPr><t>all</t></r><r><rPr><b/></rPr><t> bold</t></r></si></sst>", "all bold", "", false},
-        {"<sst><si><r><rPr><sz val=\"10\"/></rPr><t>one run</t></r></si></sst>", "one run", "", false},
+        // Phonetic readings stay with the runs or the plain text they read,
+        // in the order the format has them; their settings name the first font.
+        {"<sst><si><r><rPr><b/></rPr><t>ab</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh><r><t>c</t></r>"
+         "<phoneticPr fontId=\"1\" type=\"Hiragana\"/></si></sst>",
+         "abc",
+         "<r><rPr><b/></rPr><t>ab</t></r><r><t>c</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh>"
+         "<phoneticPr fontId=\"0\" type=\"Hiragana\"/>",
+         false},
+        {"<sst><si><t>東京</t><rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh><phoneticPr fontId=\"1\"/></si></sst>", "東京",
+         "<t>東京</t><rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh><phoneticPr fontId=\"0\"/>", false},
+        // One format over the whole text is the text's own, kept as it stands.
+        {"<sst><si><r><rPr><b/></rPr><t>all</t></r><r><rPr><b/></rPr><t> bold</t></r></si></sst>", "all bold",
+         "<r><rPr><b/></rPr><t>all</t></r><r><rPr><b/></rPr><t> bold</t></r>", false},
+        {"<sst><si><r><rPr><sz val=\"10\"/></rPr><t>one run</t></r></si></sst>", "one run",
+         "<r><rPr><sz val=\"10\"/></rPr><t>one run</t></r>", false},
+        // Nothing beyond the text: runs without properties (or only foreign
+        // ones), settings without a reading.
         {"<sst><si><t>plain</t></si></sst>", "plain", "", false},
+        {"<sst><si><r><t>a</t></r><r><rPr/><t>b</t></r><r><rPr><o:glow xmlns:o=\"urn:o\"/></rPr><t>c</t></r></si></sst>",
+         "abc", "", false},
+        {"<sst><si><t>かな</t><phoneticPr fontId=\"1\"/></si></sst>", "かな", "", false},
         // Plain text beside the runs has no run to carry it: named, kept plain.
         {"<sst><si><t>x</t><r><rPr><b/></rPr><t>y</t></r><r><t>z</t></r></si></sst>", "xyz", "", true},
     };
@@ -364,8 +379,8 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsAreKept) {
         auto bytes = write_xlsx_workbook(read->workbook);
         ASSERT_TRUE(bytes) << bytes.error().cause;
         const std::string sst = small_book_part(*bytes, "xl/sharedStrings.xml");
-        if (!c.kept.empty()) EXPECT_NE(sst.find("<si>" + c.kept + "</si>"), std::string::npos) << sst;
-        else EXPECT_EQ(sst.find("<r>"), std::string::npos) << sst;
+        EXPECT_NE(sst.find("<si>" + (c.kept.empty() ? "<t>" + c.text + "</t>" : c.kept) + "</si>"), std::string::npos)
+            << sst;
         auto again = read_xlsx_workbook(*bytes);
         ASSERT_TRUE(again) << x::fmt_open_error(again.error());
         EXPECT_FALSE(has_runs_notice(again->warnings));
@@ -374,6 +389,20 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsAreKept) {
             ASSERT_NE(again->workbook.formatted_texts, nullptr);
             EXPECT_EQ(*again->workbook.formatted_texts, (FormattedTexts{{c.text, c.kept}}));
         }
+    }
+
+    // Whether a cell or row shows its readings is not kept: named.
+    for (const auto& [row, named] : std::vector<std::pair<std::string, bool>>{
+             {"<row r=\"1\"><c r=\"A1\" t=\"s\" ph=\"1\"><v>0</v></c></row>", true},
+             {"<row r=\"1\" ph=\"true\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", true},
+             {"<row r=\"1\" ph=\"0\"><c r=\"A1\" t=\"s\" ph=\"false\"><v>0</v></c></row>", false}}) {
+        auto shown = read_xlsx_workbook(book_with_strings(cases[4].sst, row));
+        ASSERT_TRUE(shown) << x::fmt_open_error(shown.error());
+        EXPECT_EQ(shown->warnings.texts,
+                  named ? std::vector<std::string>{"phonetic readings shown above cell texts are kept but no longer "
+                                                   "shown on save"}
+                        : std::vector<std::string>{})
+            << row;
     }
 
     // A cell edited to another text has no runs; one given the text back has.
@@ -421,6 +450,46 @@ TEST(XlsxSmallKeeps, TextsFormattedInPartsAreKept) {
         EXPECT_EQ(cell->value.as_text(), "bold red") << name;
         ASSERT_NE(calc->workbook.formatted_texts, nullptr) << name;
         EXPECT_TRUE(calc->workbook.formatted_texts->contains("bold red")) << name;
+    }
+}
+
+// Cells holding one text formatted in different ways, or one formatted and
+// one plain, all take one format on save (the model keeps a text's runs by
+// the text): the open says so, and the first runs read are the ones written.
+TEST(XlsxSmallKeeps, OneTextFormattedTwoWaysIsNamed) {
+    const std::string bold = "<r><rPr><b/></rPr><t>Total</t></r><r><t xml:space=\"preserve\"> sales</t></r>";
+    const std::string italic = "<r><t xml:space=\"preserve\">Total </t></r><r><rPr><i/></rPr><t>sales</t></r>";
+    const std::string plain = "<t>Total sales</t>";
+    const std::string two_shared = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>";
+    const auto shared_and_inline = [](const std::string& runs) {
+        return "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is>" + runs +
+               "</is></c></row>";
+    };
+    struct Case {
+        std::string first, second, row;
+        bool named;
+    };
+    const Case cases[] = {
+        {bold, plain, two_shared, true},
+        {plain, bold, two_shared, true},
+        {bold, italic, two_shared, true},
+        {bold, bold, two_shared, false},
+        {bold, "<t>other</t>", shared_and_inline(italic), true},
+        {bold, "<t>other</t>", shared_and_inline(bold), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + " | " + c.second + " | " + c.row);
+        auto read = read_xlsx_workbook(book_with_strings("<sst><si>" + c.first + "</si><si>" + c.second + "</si></sst>",
+                                                         c.row));
+        ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+        const bool named = std::find(read->warnings.texts.begin(), read->warnings.texts.end(),
+                                     "cells holding one text formatted in different ways (or not at all) all take "
+                                     "one of its formats on save") != read->warnings.texts.end();
+        EXPECT_EQ(named, c.named);
+        auto bytes = write_xlsx_workbook(read->workbook);
+        ASSERT_TRUE(bytes);
+        const std::string first_runs = c.first == plain ? c.second : c.first;
+        EXPECT_NE(small_book_part(*bytes, "xl/sharedStrings.xml").find("<si>" + first_runs + "</si>"), std::string::npos);
     }
 }
 

@@ -2,6 +2,7 @@
 # cuts it once to 32,767 characters (UTF-16 units, a CJK character one),
 # writes it once in the shared strings of what it saves, and LibreOffice
 # Calc reads every cell's text whole from that file.
+include(${CMAKE_CURRENT_LIST_DIR}/one_sheet_book.cmake)
 require_calc_bridge("the shared long text through Calc")
 file(REMOVE_RECURSE book book.xlsx ours.xlsx ours calc)
 
@@ -12,40 +13,11 @@ string(REPEAT "Umsatz 売上 " 4000 _long)
 math(EXPR _cut_bytes "3276 * 14 + 7")
 string(SUBSTRING "${_long}" 0 ${_cut_bytes} _cut)
 
-set(_ns "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
-set(_rel "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
-set(_ct "application/vnd.openxmlformats-officedocument.spreadsheetml")
-file(WRITE "book/[Content_Types].xml"
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-  "<Override PartName=\"/xl/workbook.xml\" ContentType=\"${_ct}.sheet.main+xml\"/>"
-  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"${_ct}.worksheet+xml\"/>"
-  "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"${_ct}.sharedStrings+xml\"/></Types>")
-file(WRITE book/_rels/.rels
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-  "<Relationship Id=\"rId1\" Type=\"${_rel}/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
-file(WRITE book/xl/workbook.xml
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"${_ns}\" xmlns:r=\"${_rel}\">"
-  "<sheets><sheet name=\"Texts\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
-file(WRITE book/xl/_rels/workbook.xml.rels
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-  "<Relationship Id=\"rId1\" Type=\"${_rel}/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-  "<Relationship Id=\"rId2\" Type=\"${_rel}/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>")
-file(WRITE book/xl/sharedStrings.xml
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"${_ns}\" count=\"${_cells}\" uniqueCount=\"1\">"
-  "<si><t xml:space=\"preserve\">${_long}</t></si></sst>")
 set(_rows "")
 foreach(_r RANGE 1 ${_cells})
   string(APPEND _rows "<row r=\"${_r}\"><c r=\"A${_r}\" t=\"s\"><v>0</v></c></row>")
 endforeach()
-file(WRITE book/xl/worksheets/sheet1.xml
-  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"${_ns}\"><sheetData>${_rows}</sheetData></worksheet>")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../book.xlsx --format=zip "[Content_Types].xml" _rels xl
-                WORKING_DIRECTORY book RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "could not zip the book")
-endif()
+kg_one_sheet_book(book.xlsx "<si><t xml:space=\"preserve\">${_long}</t></si>" "${_rows}")
 
 expect_run(ARGS convert book.xlsx ours.xlsx EXIT 0 STDOUT "each was cut to 32,767")
 

@@ -110,18 +110,29 @@ private:
 
 // The runs of a string item (`si`, `is`) as a save writes them back: the
 // main namespace's elements by local name, only the run properties the format
-// defines; none for an item without runs or with plain text beside them.
-// Phonetic guides are left out.
+// defines, then the phonetic readings and their settings (on the workbook's
+// first font); a plain text with readings as its text element. None for an
+// item without text or runs, or with plain text beside runs.
 std::optional<std::string> kept_text_runs(const formats::opc::XmlNode& item);
 // Kept runs from a saved workbook, checked before a save writes them: read
 // again as `kept_text_runs` reads them, and none unless they spell `text`.
 std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text);
-// Keeps the runs of a string item spelling `text` when they differ in
-// format; false when they do but cannot be kept (plain text beside them, a
-// text over the longest a cell holds), and the open says so.
-bool keep_formatted_runs(const formats::opc::XmlNode& item, const std::string& text, FormattedTexts& into);
+// The runs to keep of a string item spelling `text`: none when the item
+// holds nothing its plain text does not (no run with a property, no
+// reading). `lost` when it does but they cannot be kept (plain text beside
+// runs, a text over the longest a cell holds), and the open says so.
+std::optional<std::string> formatted_runs_of(const formats::opc::XmlNode& item, const std::string& text, bool& lost);
+// Keeps a text's runs; false when the text already has other runs (the
+// first kept are the ones a save writes, and the open says so).
+bool keep_formatted_runs(std::string text, std::string runs, FormattedTexts& into);
 inline constexpr std::string_view kFormattedRunsLost =
     "cell texts formatted in parts (bold, colour or font of some words) are kept as plain text on save";
+// Cells and rows that show their texts' phonetic readings: the readings are
+// kept, whether they are shown is not.
+inline constexpr std::string_view kPhoneticShownLost =
+    "phonetic readings shown above cell texts are kept but no longer shown on save";
+inline constexpr std::string_view kFormattedRunsDiffer =
+    "cells holding one text formatted in different ways (or not at all) all take one of its formats on save";
 
 struct CellPictureTable;
 

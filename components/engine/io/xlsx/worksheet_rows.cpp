@@ -33,8 +33,11 @@ namespace {
 // Row heights are kept in pixels: a point is 4/3 of a pixel.
 constexpr double kMaxRowPoints = 409.5;
 
-// A row's warnings are kept with it and given when it is stored, in order.
-void warn(ReadyRows& out, std::string_view text) { out.warnings.push_back(text); }
+// A row's warnings are kept with it and given when it is stored, in order;
+// one given again at once (by every cell of a large sheet) is kept once.
+void warn(ReadyRows& out, std::string_view text) {
+    if (out.warnings.empty() || out.warnings.back() != text) out.warnings.push_back(text);
+}
 
 // An unsigned decimal with at most one leading "+" and nothing else.
 std::optional<std::uint64_t> parse_index(std::string_view text) {
@@ -51,7 +54,7 @@ using Cell_ = StreamedRow::StreamedCell;
 // The attributes of a `c` the reader asks every cell for, found in one walk
 // over them (each the first of its local name, as StreamedRow::attribute).
 struct CellAttributes {
-    std::optional<std::string_view> r, s, t, vm;
+    std::optional<std::string_view> r, s, t, vm, ph;
 };
 
 CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Element& e) {
@@ -62,6 +65,7 @@ CellAttributes cell_attributes(const StreamedRow& row, const StreamedRow::Elemen
         std::optional<std::string_view>* slot = nullptr;
         if (at.name.size == 1) slot = name[0] == 'r' ? &a.r : name[0] == 's' ? &a.s : name[0] == 't' ? &a.t : nullptr;
         else if (at.name.size == 2 && name[0] == 'v' && name[1] == 'm') slot = &a.vm;
+        else if (at.name.size == 2 && name[0] == 'p' && name[1] == 'h') slot = &a.ph;
         if (slot != nullptr && !*slot) *slot = row.view(at.value);
     }
     return a;
@@ -94,9 +98,15 @@ Value read_value_as_stored(const WorksheetReadContext& ctx, ReadyRows& out, cons
         if (c.inline_string >= 0) {
             const XmlNode& item = row.inline_strings[static_cast<std::size_t>(c.inline_string)];
             std::string text = x::shared_string_item_text(item);
-            if (ctx.formatted_texts != nullptr && item.children.size() > 1) {
-                const std::lock_guard lock(*ctx.formatted_texts_lock);
-                if (!keep_formatted_runs(item, text, *ctx.formatted_texts)) warn(out, kFormattedRunsLost);
+            if (ctx.formatted_texts != nullptr) {
+                bool lost = false;
+                auto runs = formatted_runs_of(item, text, lost);
+                if (lost) warn(out, kFormattedRunsLost);
+                if (runs) {
+                    const std::lock_guard lock(*ctx.formatted_texts_lock);
+                    if (!keep_formatted_runs(text, std::move(*runs), *ctx.formatted_texts))
+                        warn(out, kFormattedRunsDiffer);
+                }
             }
             return Value::text(std::move(text));
         }
@@ -365,6 +375,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         if (auto s = r.attribute(r.row, "s")) line.style = mapped_style(ctx, s);
     if (line.style || line.hidden || line.collapsed || line.outline > 0 || line.custom || line.size)
         out.lines.emplace_back(row_index, line);
+    if (bool_attribute(r, r.row, "ph").value_or(false)) warn(out, kPhoneticShownLost);
 
     std::vector<PlacedCell>& cells = state.row_cells;
     const std::size_t first_pending = out.pending.size();
@@ -387,6 +398,7 @@ void read_sheet_row(const WorksheetReadContext& ctx, RowReadState& state, const 
         next_col = at.col + 1;
         Cell cell;
         cell.style = mapped_style(ctx, attrs.s);
+        if (attrs.ph && x::parse_xml_bool(*attrs.ph).value_or(false)) warn(out, kPhoneticShownLost);
         if (const auto& vm = attrs.vm) {
             if (auto picture = cell_picture(ctx, out, *vm)) {
                 if (c.f.present)

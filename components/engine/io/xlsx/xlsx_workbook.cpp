@@ -41,67 +41,115 @@ using x::SpreadsheetFileError;
 
 namespace {
 
-// Whether a string item's runs differ in their format: the model keeps a
-// cell's text plain, with one style for all of it.
-bool has_formatted_runs(const XmlNode& item) {
-    std::optional<std::string> first;
-    for (const XmlNode* run : x::xml_children(item, "r")) {
-        const XmlNode* props = x::xml_child(*run, "rPr");
-        std::string format = props != nullptr ? formats::opc::write_xml(*props) : std::string();
-        if (!first) first = std::move(format);
-        else if (*first != format) return true;
-    }
-    return false;
-}
-
 // The run properties a string item's run may hold; anything else (another
 // vocabulary's element, a damaged name) is left out of the kept runs.
 constexpr std::string_view kRunPropertyNames[] = {"rFont", "charset", "family",  "b",      "i",
                                                   "strike", "outline", "shadow", "condense", "extend",
                                                   "color", "sz",      "u",       "vertAlign", "scheme"};
 
+bool is_run_property(std::string_view name) {
+    return std::find(std::begin(kRunPropertyNames), std::end(kRunPropertyNames), name) != std::end(kRunPropertyNames);
+}
+
+// Whether a string item holds what its plain text does not: a run with a
+// property of its own, or a phonetic reading. A quick look, so that plain
+// items (nearly all) are never written out again.
+bool carries_more_than_text(const XmlNode& item) {
+    for (const XmlNode& child : item.children) {
+        if (!child.is_element()) continue;
+        const std::string_view name = x::local_name(child.name);
+        if (name == "rPh") return true;
+        if (name != "r") continue;
+        if (const XmlNode* props = x::xml_child(child, "rPr"))
+            for (const XmlNode& p : props->children)
+                if (p.is_element() && is_run_property(x::local_name(p.name))) return true;
+    }
+    return false;
+}
+
+void copy_own_attributes(const XmlNode& from, XmlNode& to) {
+    for (const auto& [name, value] : from.attributes)
+        if (name.find(':') == std::string::npos) to.attributes.emplace_back(name, value);
+}
+
+// A text element as this writer puts it back: its `xml:space` and its text
+// as stored (escapes of control characters kept).
+XmlNode kept_text(const XmlNode& t) {
+    XmlNode out = XmlNode::element("t");
+    if (auto space = t.attribute("xml:space")) out.set_attribute("xml:space", std::string(*space));
+    out.children.push_back(XmlNode::text_node(x::xml_text(t)));
+    return out;
+}
+
 // A run as this writer puts it back: elements by their local names (a file
 // may prefix the main namespace), the known run properties with their own
-// attributes, a text's `xml:space`.
+// attributes, its text.
 XmlNode kept_run(const XmlNode& run) {
     XmlNode out = XmlNode::element("r");
-    const auto own_attributes = [](const XmlNode& from, XmlNode& to) {
-        for (const auto& [name, value] : from.attributes)
-            if (name.find(':') == std::string::npos) to.attributes.emplace_back(name, value);
-    };
     for (const XmlNode* child : run.elements()) {
         const std::string_view name = x::local_name(child->name);
         if (name == "rPr") {
             XmlNode& props = out.add_child("rPr");
             for (const XmlNode* p : child->elements()) {
                 const std::string_view pn = x::local_name(p->name);
-                if (std::find(std::begin(kRunPropertyNames), std::end(kRunPropertyNames), pn) ==
-                    std::end(kRunPropertyNames))
-                    continue;
-                own_attributes(*p, props.add_child(std::string(pn)));
+                if (is_run_property(pn)) copy_own_attributes(*p, props.add_child(std::string(pn)));
             }
         } else if (name == "t") {
-            XmlNode& t = out.add_child("t");
-            if (auto space = child->attribute("xml:space")) t.set_attribute("xml:space", std::string(*space));
-            t.children.push_back(XmlNode::text_node(x::xml_text(*child)));
+            out.children.push_back(kept_text(*child));
         }
     }
     return out;
 }
 
+// A phonetic reading (`rPh`: the characters it reads, `sb` to `eb`, and its
+// text) as this writer puts it back; none without its text.
+std::optional<XmlNode> kept_phonetic_run(const XmlNode& reading) {
+    const XmlNode* t = x::xml_child(reading, "t");
+    if (t == nullptr) return std::nullopt;
+    XmlNode out = XmlNode::element("rPh");
+    copy_own_attributes(reading, out);
+    out.children.push_back(kept_text(*t));
+    return out;
+}
+
+// The phonetic settings (kind of characters, alignment). Their font names an
+// entry of the source's font list, which the save numbers anew: the saved
+// settings name the workbook's first font.
+XmlNode kept_phonetic_properties(const XmlNode& props) {
+    XmlNode out = XmlNode::element("phoneticPr");
+    copy_own_attributes(props, out);
+    std::erase_if(out.attributes, [](const auto& a) { return a.first == "fontId"; });
+    out.attributes.insert(out.attributes.begin(), {"fontId", "0"});
+    return out;
+}
+
+void append_markup(std::string& out, const XmlNode& node) {
+    const std::string text = formats::opc::write_xml(node);
+    out.append(text, text.find('<' + node.name));
+}
+
 }  // namespace
 
 std::optional<std::string> kept_text_runs(const XmlNode& item) {
-    std::string out;
+    // Written in the order the format requires: the text or its runs, the
+    // readings, the settings.
+    std::string text, runs, readings, settings;
     for (const XmlNode* child : item.elements()) {
         const std::string_view name = x::local_name(child->name);
-        if (name == "t") return std::nullopt;  // plain text beside runs: no run to give it
-        if (name != "r") continue;             // phonetic guides and their settings are not kept
-        std::string run = formats::opc::write_xml(kept_run(*child));
-        out.append(run, run.find("<r"));
+        if (name == "t") {
+            if (!text.empty()) return std::nullopt;
+            append_markup(text, kept_text(*child));
+        } else if (name == "r") {
+            append_markup(runs, kept_run(*child));
+        } else if (name == "rPh") {
+            if (auto reading = kept_phonetic_run(*child)) append_markup(readings, *reading);
+        } else if (name == "phoneticPr" && settings.empty()) {
+            append_markup(settings, kept_phonetic_properties(*child));
+        }
     }
-    if (out.empty()) return std::nullopt;
-    return out;
+    if (!text.empty() && !runs.empty()) return std::nullopt;  // plain text beside runs: no run to give it
+    if (text.empty() && runs.empty()) return std::nullopt;
+    return text + runs + readings + settings;
 }
 
 std::optional<std::string> checked_text_runs(std::string_view markup, std::string_view text) {
@@ -113,18 +161,26 @@ std::optional<std::string> checked_text_runs(std::string_view markup, std::strin
     return kept_text_runs(*item);
 }
 
-bool keep_formatted_runs(const XmlNode& item, const std::string& text, FormattedTexts& into) {
-    if (!has_formatted_runs(item)) return true;
+std::optional<std::string> formatted_runs_of(const XmlNode& item, const std::string& text, bool& lost) {
+    lost = false;
+    if (!carries_more_than_text(item)) return std::nullopt;
     // A text over the longest a cell holds is cut, so no cell holds the text
     // its runs spell (a copy to ask only where the bytes may be over).
     if (text.size() > kMaxCellTextChars) {
         std::string cut = text;
-        if (cut_cell_text(cut)) return false;
+        if (cut_cell_text(cut)) {
+            lost = true;
+            return std::nullopt;
+        }
     }
     auto runs = kept_text_runs(item);
-    if (!runs) return false;
-    into.emplace(text, std::move(*runs));
-    return true;
+    lost = !runs;
+    return runs;
+}
+
+bool keep_formatted_runs(std::string text, std::string runs, FormattedTexts& into) {
+    auto [at, added] = into.try_emplace(std::move(text), std::move(runs));
+    return added || at->second == runs;
 }
 
 namespace {
@@ -133,7 +189,8 @@ std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large,
                                              FormattedTexts& formatted_texts) {
     std::vector<std::string> out;
-    bool lost_runs = false;
+    std::vector<bool> formatted;  // by item: whether its runs are kept
+    bool lost_runs = false, runs_differ = false;
     auto bytes = package.read_part(name);
     if (!bytes) {
         *too_large = bytes.error();
@@ -150,11 +207,20 @@ std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const
     stream.on_subtree = [&](XmlNode& item) -> std::string {
         if (x::local_name(item.name) != "si") return "";
         out.push_back(x::shared_string_item_text(item));
-        if (!keep_formatted_runs(item, out.back(), formatted_texts)) lost_runs = true;
+        bool lost = false;
+        auto runs = formatted_runs_of(item, out.back(), lost);
+        lost_runs = lost_runs || lost;
+        formatted.push_back(runs.has_value());
+        if (runs && !keep_formatted_runs(out.back(), std::move(*runs), formatted_texts)) runs_differ = true;
         return "";
     };
     auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
     if (lost_runs) x::push_import_warning(warnings, kFormattedRunsLost);
+    // A plain item spelling a formatted one's text takes its runs on save.
+    if (!formatted_texts.empty())
+        for (std::size_t i = 0; i < out.size() && !runs_differ; ++i)
+            runs_differ = !formatted[i] && formatted_texts.contains(out[i]);
+    if (runs_differ) x::push_import_warning(warnings, kFormattedRunsDiffer);
     if (!root)
         x::push_import_warning_owned(
             warnings, "shared strings are damaged (" +

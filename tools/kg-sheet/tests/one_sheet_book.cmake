@@ -1,0 +1,38 @@
+# kg_one_sheet_book(<book.xlsx> <sst> <rows>): writes a spreadsheet package
+# of one sheet, "Texts", whose shared strings part holds <sst> (the items)
+# and whose sheet data holds <rows>; the parts are left in a folder named
+# for the book without its extension.
+function(kg_one_sheet_book book sst rows)
+  get_filename_component(_dir "${book}" NAME_WE)
+  set(_ns "http://schemas.openxmlformats.org/spreadsheetml/2006/main")
+  set(_rel "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+  set(_pkg "http://schemas.openxmlformats.org/package/2006")
+  set(_ct "application/vnd.openxmlformats-officedocument.spreadsheetml")
+  file(REMOVE_RECURSE "${_dir}" "${book}")
+  file(WRITE "${_dir}/[Content_Types].xml"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"${_pkg}/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" ContentType=\"${_ct}.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"${_ct}.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"${_ct}.sharedStrings+xml\"/></Types>")
+  file(WRITE "${_dir}/_rels/.rels"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"${_rel}/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>")
+  file(WRITE "${_dir}/xl/workbook.xml"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"${_ns}\" xmlns:r=\"${_rel}\">"
+    "<sheets><sheet name=\"Texts\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+  file(WRITE "${_dir}/xl/_rels/workbook.xml.rels"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"${_pkg}/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"${_rel}/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"${_rel}/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>")
+  file(WRITE "${_dir}/xl/sharedStrings.xml" "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"${_ns}\">${sst}</sst>")
+  file(WRITE "${_dir}/xl/worksheets/sheet1.xml"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"${_ns}\"><sheetData>${rows}</sheetData></worksheet>")
+  get_filename_component(_out "${book}" ABSOLUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${_out}" --format=zip "[Content_Types].xml" _rels xl
+                  WORKING_DIRECTORY "${_dir}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not zip ${book}")
+  endif()
+endfunction()
