@@ -23,6 +23,11 @@ namespace kg::sheet::chart {
 // drawing's own face comes as empty); without it, the set's family of the
 // face's name; else, and for a family the set lacks, `own` (empty: the
 // set's first family). Bold and italic are asked of that family's faces.
+// The face the drawing's own texts (those without a face of their own) are
+// laid out and drawn in wherever an output picks faces by name: Helvetica's
+// widths, which printed pages take for them.
+inline constexpr std::string_view kChartOwnFace = "Arial";
+
 struct ChartFamilies {
     std::string own;
     std::function<std::string(std::string_view face, bool bold, bool italic)> of_face;

@@ -158,6 +158,36 @@ TEST(XlsxChartWrite, WritesTrendlinesWithinTheirLimits) {
     EXPECT_FALSE(has(part, "<c:catAx>"));
 }
 
+// Category labels are written level (0°, not the automatic angle at which
+// Calc and Excel turn crowded labels), with the axis's font when it keeps
+// one; the file reads back with no font and nothing named as lost.
+TEST(XlsxChartWrite, CategoryLabelsAreWrittenLevelWithTheirFont) {
+    const Workbook wb = chart_workbook();
+    const std::string level = "<c:txPr><a:bodyPr rot=\"0\" vert=\"horz\"/><a:lstStyle/><a:p><a:pPr>";
+    for (const ChartKind kind : {ChartKind::ColumnClustered, ChartKind::BarStacked, ChartKind::Line}) {
+        Chart c;
+        c.kind = kind;
+        c.series.push_back(series("Sheet1!$A$1:$A$3"));
+        const std::string plain = write_chart_part(wb, 0, c);
+        const std::size_t axis = plain.find("<c:catAx>");
+        ASSERT_NE(axis, std::string::npos) << plain;
+        EXPECT_TRUE(has(plain.substr(axis, plain.find("</c:catAx>") - axis), level + "<a:defRPr/></a:pPr>")) << plain;
+        EXPECT_FALSE(has(plain.substr(plain.find("<c:valAx>")), "<c:txPr>")) << "a value axis without a font says nothing";
+        auto tree = formats::opc::parse_xml(plain);
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(chart_details_not_kept(*tree), std::vector<std::string>{});
+        auto back = read_chart_part(*tree);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->fonts.x_axis.empty());
+
+        c.fonts.x_axis.size = 11;
+        EXPECT_TRUE(has(write_chart_part(wb, 0, c), level + "<a:defRPr sz=\"1100\"/></a:pPr>"));
+        back = reread(write_chart_part(wb, 0, c));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->fonts.x_axis.size, std::optional<float>(11));
+    }
+}
+
 // Kinds after a write and a read: what the file can tell apart.
 TEST(XlsxChartRead, KindsComeBackAsTheFileTellsThem) {
     const Workbook wb = chart_workbook();

@@ -177,13 +177,17 @@ void paint_shape(const toolkit::Painter& painter, const Shape& shape, const Rect
     if (with_text && !shape.text.empty()) paint_shape_text(painter, shape, r, scale, theme);
 }
 
-// A chart's texts: the drawing's own face in the window's "ui" family (which
-// holds no italic: an italic text takes the cells' italic face), a face the
-// chart keeps in the family the grid draws that face in (the machine's face
-// or its substitute).
+// A chart's texts: a face the chart keeps in the family the grid draws that
+// face in (the machine's face or its substitute); the drawing's own texts in
+// the family of its own face, the one its printed page and its picture take,
+// so the window wraps and thins labels where they do (the interface face is
+// wider). Without that face on the machine, the window's "ui" family (which
+// holds no italic: an italic text takes the cells' italic face).
 std::string chart_text_family(std::string_view face, bool bold, bool italic) {
-    if (face.empty()) return italic ? generic_cell_font_family("", bold, true) : "ui";
-    return cell_font_family(face, bold, italic);
+    if (!face.empty()) return cell_font_family(face, bold, italic);
+    std::string own = cell_font_family(chart::kChartOwnFace, bold, italic);
+    if (own.starts_with("fnt:")) return own;
+    return italic ? generic_cell_font_family("", bold, true) : "ui";
 }
 chart::ChartFamilies chart_families() { return chart::ChartFamilies{"ui", chart_text_family}; }
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
@@ -373,6 +377,36 @@ TEST(SheetObjects, ASlicerPaintsItsSelectedItemsInTheAccent) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Region", "East", "West", "North"}));
     EXPECT_EQ(std::count_if(shapes.begin(), shapes.end(), [](const auto& s) { return std::holds_alternative<toolkit::CircleShape>(s); }),
               8);  // selected: the handles
+}
+
+// A chart's own texts are measured and drawn in the face its printed page
+// and its picture take (Arial's widths), not in the wider interface face: at
+// 360 units the eight region labels all show, as on the page ("Mountain"
+// and "Pacific" thinned every second label in the interface face).
+TEST(SheetObjects, AChartsOwnTextsTakeThePrintedFaceSoItsLabelsShowAsPrinted) {
+    Engine engine{all_commands()};
+    engine.new_untitled_workbook();
+    for (const auto& [id, args] : {std::pair{"range.setValues",
+                                             R"({"range":"A1:B9","values":[["Region","Sales"],["North Atlantic Division",10],)"
+                                             R"(["East",12],["South",9],["West",14],["Central",8],["Pacific",11],["Mountain",7],["Gulf",6]]})"},
+                                   std::pair{"insert.chart", R"({"range":"A1:B9","type":"column","at":"D2","width":360,"height":240})"}})
+        ASSERT_TRUE(execute_command_text_error(engine, id, Json::parse(args)).ok()) << id;
+    const Workbook& book = *engine.active_document()->workbook;
+    const GridLayout l = grid_metrics_for_zoom(book.sheet(0), kObjectsView, 0, 0);
+    SheetPictureCache cache;
+    (void)window_fonts();  // the font set's build registers the machine's faces
+    const auto shapes = painted([&](const toolkit::Painter& p) { paint_sheet_objects(p, l, book, 0, std::nullopt, std::nullopt, cache); });
+    const std::set<std::string> kWords{"North", "Atlantic", "Division", "East", "South", "West", "Central", "Pacific",
+                                       "Mountain", "Gulf"};
+    std::vector<std::string> labels;
+    for (const auto& s : shapes) {
+        const auto* t = std::get_if<toolkit::TextShape>(&s);
+        if (t == nullptr || !kWords.count(t->text)) continue;
+        labels.push_back(t->text);
+        EXPECT_EQ(t->font.family, "fnt:Arial:nn") << t->text;
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"North", "Atlantic", "Division", "East", "South", "West", "Central",
+                                                "Pacific", "Mountain", "Gulf"}));
 }
 
 }  // namespace

@@ -147,12 +147,17 @@ std::string run_font_xml(std::string_view element, const ChartFont& font, const 
     return out + ">" + inside + "</a:" + std::string(element) + ">";
 }
 
-// The text properties (`c:txPr`) of an element whose texts take `font`; ""
-// for no font of its own.
+// The text properties (`c:txPr`) of an element whose texts take `font`,
+// laid out as the text body `body` (its `a:bodyPr`) says.
+std::string text_props_in_body(std::string_view body, const ChartFont& font, const Theme& theme) {
+    return "<c:txPr>" + std::string(body) + "<a:lstStyle/><a:p><a:pPr>" + run_font_xml("defRPr", font, theme) +
+           "</a:pPr><a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>";
+}
+
+// The same in the default body; "" for no font of its own.
 std::string text_props_xml(const ChartFont& font, const Theme& theme) {
     if (font.empty()) return {};
-    return "<c:txPr><a:bodyPr/><a:lstStyle/><a:p><a:pPr>" + run_font_xml("defRPr", font, theme) +
-           "</a:pPr><a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>";
+    return text_props_in_body("<a:bodyPr/>", font, theme);
 }
 
 std::string_view strip_braces(std::string_view t) {
@@ -476,8 +481,18 @@ std::string axis_title_xml(const Axis& a) {
                              a.theme != nullptr ? *a.theme : kNoTheme);
 }
 
+// A category axis always says its labels run horizontal (turned by 0°, not
+// the "automatic" angle, -60000000, Excel writes): the window and the page
+// keep them level, wrapped and thinned, where Excel and Calc would turn
+// crowded labels 45° (as Calc does when an axis says nothing of its text).
 std::string axis_text_props(const Axis& a) {
-    return a.font != nullptr && a.theme != nullptr ? text_props_xml(*a.font, *a.theme) : std::string();
+    static const ChartFont kNoFont;
+    static const Theme kNoTheme;
+    const bool kept = a.font != nullptr && a.theme != nullptr;
+    const ChartFont& font = kept ? *a.font : kNoFont;
+    const Theme& theme = kept ? *a.theme : kNoTheme;
+    if (a.category) return text_props_in_body("<a:bodyPr rot=\"0\" vert=\"horz\"/>", font, theme);
+    return text_props_xml(font, theme);
 }
 
 // The axis' scaling: its logarithmic base (value axes), its orientation.
