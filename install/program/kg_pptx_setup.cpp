@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                 const kg::Error& error = loaded.error();
                 std::cerr << "Korvagraph for PowerPoint: "
                           << (error.code == "invalid_registry" ? registry_path + ": not a saved registry"
-                              : error.code == "io_error"       ? error.message  // names the path
+                              : error.code == "io_error" || error.code == "not_a_file" ? error.message  // names the path
                                                                : registry_path + ": " + error.message)
                           << '\n';
                 return 1;
