@@ -63,9 +63,9 @@ public:
     Sha256Digest(const Sha256Digest&) = delete;
     Sha256Digest& operator=(const Sha256Digest&) = delete;
     void add(std::string_view bytes);
-    // The digest of all bytes added, in lower-case hex; empty when the
-    // digest could not be taken (no memory for its state), which matches no
-    // digest.
+    // The digest of all bytes added, in lower-case hex (asked once, after
+    // the last piece); empty when the digest could not be taken (no memory
+    // for its state), which matches no digest.
     std::string hex();
 
 private:

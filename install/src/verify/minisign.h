@@ -46,6 +46,7 @@ public:
     MinisignPrehash(const MinisignPrehash&) = delete;
     MinisignPrehash& operator=(const MinisignPrehash&) = delete;
     void add(std::string_view bytes);
+    // Asked once, after the last piece.
     MinisignDigest digest();
 
 private:
