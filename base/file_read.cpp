@@ -7,38 +7,104 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace kg {
 
-Result<std::string> read_file_within(const std::string& path, std::size_t max_bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+Error read_error(const std::string& path, int err) {
+    return Error{"io_error", "can't read '" + path + "': " + std::strerror(err)};
+}
+
+// A regular file open for reading, closed when it goes.
+class OpenFile {
+public:
+    OpenFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+    OpenFile& operator=(OpenFile&&) = delete;
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+    std::uint64_t size() const { return size_; }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+// Opened without waiting: O_NONBLOCK lets the open of a FIFO return at once
+// (and is nothing to a regular file's reads), fstat then says what it is.
+Result<OpenFile> open_regular(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) return Error{"not_found", "'" + path + "' does not exist"};
-        return Error{"io_error", "can't read '" + path + "': " + std::strerror(err)};
+        return read_error(path, err);
     }
-    std::string bytes;
     struct stat info{};
-    // Room for what the file says it holds, never more than the bound allows.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), max_bytes) + 1);
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return read_error(path, err);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Error{"not_a_file", "'" + path + "' is not a regular file"};
+    }
+    return OpenFile(fd, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)));
+}
+
+// Up to `want` bytes at `into`; 0 at the end of the file.
+Result<std::size_t> read_some(const std::string& path, const OpenFile& file, char* into, std::size_t want) {
+    while (true) {
+        const ssize_t got = ::read(file.fd(), into, want);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return read_error(path, errno);
+    }
+}
+
+Error too_large(const std::string& path, std::size_t max_bytes) {
+    return Error{"too_large", "'" + path + "' is larger than " + std::to_string(max_bytes) + " bytes"};
+}
+
+}  // namespace
+
+Result<std::string> read_file_within(const std::string& path, std::size_t max_bytes) {
+    auto file = open_regular(path);
+    if (!file.ok()) return file.error();
+    if (file->size() > max_bytes) return too_large(path, max_bytes);
+    // Room for what the file says it holds; a file that grows meanwhile is
+    // still read no further than the bound and a byte.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(file->size()) + 1);
     char piece[1 << 16];
     while (bytes.size() <= max_bytes) {
-        const std::size_t want = std::min(sizeof piece, max_bytes + 1 - bytes.size());
-        const ssize_t got = ::read(fd, piece, want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int err = errno;
-            ::close(fd);
-            return Error{"io_error", "can't read '" + path + "': " + std::strerror(err)};
-        }
-        if (got == 0) break;
-        bytes.append(piece, static_cast<std::size_t>(got));
+        auto got = read_some(path, *file, piece, std::min(sizeof piece, max_bytes + 1 - bytes.size()));
+        if (!got.ok()) return got.error();
+        if (*got == 0) break;
+        bytes.append(piece, *got);
     }
-    ::close(fd);
-    if (bytes.size() > max_bytes)
-        return Error{"too_large", "'" + path + "' is larger than " + std::to_string(max_bytes) + " bytes"};
+    if (bytes.size() > max_bytes) return too_large(path, max_bytes);
     return bytes;
+}
+
+Result<std::uint64_t> read_file_pieces(const std::string& path, std::size_t piece_bytes,
+                                       const std::function<void(std::string_view)>& piece) {
+    auto file = open_regular(path);
+    if (!file.ok()) return file.error();
+    const std::size_t size = std::max<std::size_t>(piece_bytes, 1);
+    const auto buffer = std::make_unique<char[]>(size);
+    std::uint64_t total = 0;
+    while (true) {
+        auto got = read_some(path, *file, buffer.get(), size);
+        if (!got.ok()) return got.error();
+        if (*got == 0) return total;
+        total += *got;
+        piece(std::string_view(buffer.get(), *got));
+    }
 }
 
 }  // namespace kg

@@ -1,19 +1,33 @@
-// Reading a small file that comes from outside (a state file, a stand-in's
-// store, a log read back) within a bound on its size: never more than the
-// bound and one byte is read, so a file that grew past it, or a device that
-// never ends, costs no more than the bound before it is refused.
+// Reading a file that comes from outside (a state file, a stand-in's store,
+// a log read back, a download) within a bound: a small one whole, never more
+// than the bound and one byte, so a file that grew past it costs no more
+// than the bound before it is refused; a large one a piece at a time, so it
+// is never held whole. Only a regular file is read: the open does not wait
+// (a FIFO with no writer would hold it for ever) and a folder, FIFO, device
+// or socket is then refused.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 
 namespace kg {
 
 // The file's bytes when it holds at most `max_bytes`. Errors: "not_found"
-// (no such file), "too_large" ("'PATH' is larger than N bytes"), "io_error"
-// (the path and the system's reason).
+// (no such file), "not_a_file" ("'PATH' is not a regular file"),
+// "too_large" ("'PATH' is larger than N bytes"; a file whose size says so is
+// refused before a byte is read), "io_error" (the path and the system's
+// reason).
 Result<std::string> read_file_within(const std::string& path, std::size_t max_bytes);
+
+// The file's bytes handed to `piece` in order, at most `piece_bytes` (at
+// least one) at a time; the bytes read in all. Errors as read_file_within's
+// but "too_large".
+Result<std::uint64_t> read_file_pieces(const std::string& path, std::size_t piece_bytes,
+                                       const std::function<void(std::string_view)>& piece);
 
 }  // namespace kg

@@ -19,6 +19,17 @@ minisign -S -s update-test.key -m setup-1.9.17.exe -t "setup 1.9.17"
 minisign -S -s update-test.key -m update-1.9.17.msi -t "package 1.9.17"
 # The same setup signed with the other key.
 minisign -S -s other-test.key -m setup-1.9.17.exe -x setup-1.9.17.exe.other.minisig -t "setup 1.9.17"
+# A download of several read pieces. The tests make its bytes again by the
+# same rule (byte i is (7 i + i / 8192) mod 251), so only its signature and
+# SHA-256 are kept.
+python3 - <<'PY'
+import hashlib
+data = bytes((7 * i + (i >> 13)) % 251 for i in range(3 * 2**20 + 4321))
+open('large-download.bin', 'wb').write(data)
+open('large-download.bin.sha256', 'w').write(hashlib.sha256(data).hexdigest() + "\n")
+PY
+minisign -S -s update-test.key -m large-download.bin -t "large download"
+rm large-download.bin
 
 # Feed payloads (the URLs name 127.0.0.1 without a port: the tests route
 # them to their local server's port).

@@ -1,8 +1,12 @@
-// Reading a file within a bound: at the bound it is read whole; past it, or
-// a device that never ends, it is refused once a byte over is in.
+// Reading a file within a bound: at the bound it is read whole; past it it
+// is refused; anything but a regular file is refused without waiting at
+// the open.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "base/file_read.h"
 #include "base/test_files.h"
@@ -12,12 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ReadFileWithin, ReadsUpToTheBoundAndRefusesPastIt) {
+class ReadFile : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
     const fs::path dir = fs::temp_directory_path() / test_files::own_temp_name("kg_file_read");
-    fs::create_directories(dir);
+};
+
+TEST_F(ReadFile, ReadsUpToTheBoundAndRefusesPastItOrWhatIsNoFile) {
     test_files::write_text(dir / "at", std::string(100, 'x'));
     test_files::write_text(dir / "over", std::string(101, 'x'));
     test_files::write_text(dir / "empty", "");
+    // A FIFO with no writer: an open that waited for one would never return.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    // Says it holds 4 GiB without holding them: refused on its size alone.
+    std::ofstream(dir / "sparse").close();
+    fs::resize_file(dir / "sparse", std::uintmax_t{4} << 30);
     const struct {
         std::string path;
         const char* code;  // nullptr: read whole
@@ -26,9 +40,11 @@ TEST(ReadFileWithin, ReadsUpToTheBoundAndRefusesPastIt) {
         {(dir / "at").string(), nullptr, 100},
         {(dir / "empty").string(), nullptr, 0},
         {(dir / "over").string(), "too_large", 0},
-        {"/dev/zero", "too_large", 0},  // never ends: only the bound and a byte are read
+        {(dir / "sparse").string(), "too_large", 0},
         {(dir / "missing").string(), "not_found", 0},
-        {dir.string(), "io_error", 0},  // a folder
+        {(dir / "fifo").string(), "not_a_file", 0},
+        {"/dev/zero", "not_a_file", 0},  // a device that never ends
+        {dir.string(), "not_a_file", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -44,7 +60,30 @@ TEST(ReadFileWithin, ReadsUpToTheBoundAndRefusesPastIt) {
     }
     EXPECT_EQ(read_file_within((dir / "over").string(), 100).error().message,
               "'" + (dir / "over").string() + "' is larger than 100 bytes");
-    fs::remove_all(dir);
+}
+
+TEST_F(ReadFile, PiecesHandTheWholeFileOverInOrder) {
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 % 251);
+    test_files::write_text(dir / "file", bytes);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, std::size_t{4096}}) {
+        std::string seen;
+        std::size_t largest = 0;
+        auto total = read_file_pieces((dir / "file").string(), piece, [&](std::string_view p) {
+            seen += p;
+            largest = std::max(largest, p.size());
+        });
+        ASSERT_TRUE(total.ok()) << total.error().message;
+        EXPECT_EQ(*total, bytes.size());
+        EXPECT_EQ(seen, bytes) << piece;
+        EXPECT_LE(largest, piece);
+    }
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    bool called = false;
+    auto none = [&](std::string_view) { called = true; };
+    EXPECT_EQ(read_file_pieces((dir / "fifo").string(), 64, none).error().code, "not_a_file");
+    EXPECT_EQ(read_file_pieces((dir / "missing").string(), 64, none).error().code, "not_found");
+    EXPECT_FALSE(called);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "components/kg-mcp-connect/client_config.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "components/kg-mcp-connect/config_paths.h"
 #include "components/kg-mcp-connect/json5_read.h"
@@ -17,19 +16,15 @@ namespace {
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 
-// The file's text; none when its metadata cannot be read.
+// The file's text, read once within its bound; none when there is no file.
 Result<std::optional<std::string>> read_text(const std::string& path) {
-    if (!config_file_exists(path)) return std::optional<std::string>();
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) return config_failure("Could not read " + path + ": " + ec.message());
-    if (size > max_config_bytes) return config_failure("Could not read " + path + ": the file is larger than 16 MiB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return config_failure("Could not read " + path + ": " + std::generic_category().message(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return config_failure("Could not read " + path + ": the read failed");
-    return std::optional<std::string>(std::move(text).str());
+    auto text = read_file_within(path, max_config_bytes);
+    if (text.ok()) return std::optional<std::string>(std::move(*text));
+    const Error& error = text.error();
+    if (error.code == "not_found") return std::optional<std::string>();
+    if (error.code == "too_large") return config_failure("Could not read " + path + ": the file is larger than 16 MiB");
+    if (error.code == "not_a_file") return config_failure("Could not read " + path + ": not a regular file");
+    return config_failure(error.message);
 }
 
 Result<Json> json_from_text(const std::string& path, const std::string& text) {

@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
             if (auto loaded = registry.load_file(registry_path);
                 !loaded.ok() && loaded.error().code != "not_found") {
                 const kg::Error& error = loaded.error();
+                const bool names_path = error.code == "io_error" || error.code == "not_a_file";
                 std::cerr << "Korvagraph for PowerPoint: "
                           << (error.code == "invalid_registry" ? registry_path + ": not a saved registry"
-                              : error.code == "io_error"       ? error.message  // names the path
+                              : names_path                     ? error.message
                                                                : registry_path + ": " + error.message)
                           << '\n';
                 return 1;

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/ascii_text.h"
@@ -39,28 +38,6 @@ bool is_file(const std::string& path) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
     return !ec && fs::exists(status) && !fs::is_directory(status);
-}
-
-Result<std::string> read_file(const std::string& path, std::error_code& error) {
-    error.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::error_code(errno ? errno : ENOENT, std::system_category());
-        return failure(path + ": " + error_text(error));
-    }
-    // Read into a string of the file's size, not through a stream that
-    // doubles its buffer and copies it out.
-    std::string text;
-    std::error_code size_error;
-    const auto size = fs::file_size(path, size_error);
-    if (!size_error) text.reserve(static_cast<std::size_t>(size));
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        error = std::error_code(EIO, std::system_category());
-        return failure(path + ": " + error_text(error));
-    }
-    return text;
 }
 
 bool same_bytes(const std::string& a, const std::string& b) {

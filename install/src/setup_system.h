@@ -87,8 +87,6 @@ bool same_file(const std::string& a, const std::string& b);
 // The path's metadata can be read and it names a file, not a folder.
 bool is_file(const std::string& path);
 
-// The whole file, or the system's error.
-Result<std::string> read_file(const std::string& path, std::error_code& error);
 // Whether two files hold the same bytes, read a piece at a time; no when
 // either cannot be read.
 bool same_bytes(const std::string& a, const std::string& b);

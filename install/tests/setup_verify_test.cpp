@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/base64.h"
 #include "install/src/feed.h"
+#include "install/src/verify/download_checks.h"
 #include "install/src/verify/minisign.h"
 #include "install/tests/setup_home.h"
 
@@ -90,6 +92,36 @@ TEST(Minisign, RefusesMalformedKeysAndSignatures) {
     for (const Case& c : cases) {
         EXPECT_EQ(message_of(verify_minisign(payload, base64_encode(c.sig), base64_encode(c.key))), c.message) << c.what;
     }
+}
+
+// A download of several read pieces, its last one short, checked against
+// the digest and signature the independent signer made of the same bytes:
+// every piece counts towards both digests.
+TEST(VerifyDownload, ADownloadOfManyPiecesVerifiesAsAWholeOne) {
+    std::string bytes(3 * (std::size_t{1} << 20) + 4321, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((7 * i + (i >> 13)) % 251);
+    ASSERT_GT(bytes.size() % kDownloadPieceBytes, 0u);
+    ASSERT_GT(bytes.size() / kDownloadPieceBytes, 1u);
+    SetupHome home;
+    const std::string path = (home.root() / "setup-large.exe").string();
+    const std::string sha = trim_white(slurp(signed_data("large-download.bin.sha256")));
+    const ExpectedDownload expected{sha, base64_encode(slurp(signed_data("large-download.bin.minisig")))};
+    auto verify = [&](const std::string& content, const ExpectedDownload& wanted) {
+        write_text(path, content);
+        write_text(home.stand_ins() / "authenticode.json", dump_compact(Json{{sha256_hex(content), "Korvagraph B.V."}}));
+        return message_of(verify_download(home.system(), path, wanted));
+    };
+    EXPECT_EQ(verify(bytes, expected), "ok");
+    // A byte changed in the last piece: the feed's digest no longer matches;
+    // with the digest of the changed bytes, the signature does not.
+    std::string changed = bytes;
+    changed[changed.size() - 2] ^= 1;
+    EXPECT_EQ(verify(changed, expected), "the download does not match the feed's sha256; not installed");
+    EXPECT_EQ(verify(changed, {sha256_hex(changed), expected.signature}),
+              "the minisign signature does not match; not installed");
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // refused, not waited on
+    EXPECT_NE(message_of(verify_download(home.system(), path, expected)), "ok");
 }
 
 TEST(Versions, CompareAsDottedNumbers) {

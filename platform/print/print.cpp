@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/ascii_text.h"
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/json.h"
 #include "base/utf8.h"
@@ -211,14 +212,11 @@ Result<ProgramRun> RecordingPrintSystem::run_job(const PrintJob&, const std::str
 }
 
 Result<std::vector<PrinterInfo>> RecordingPrintSystem::printers() {
-    std::ifstream in(folder_ + "/printers.txt", std::ios::binary);
-    if (!in) return std::vector<PrinterInfo>{};
-    // A listing is a few lines: no more than its first 64 KiB is read (the
-    // file may be a device that never ends).
-    std::string listing(std::size_t{1} << 16, '\0');
-    in.read(listing.data(), static_cast<std::streamsize>(listing.size()));
-    listing.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return parse_printer_list(to_valid_utf8(listing));
+    // A listing is a few lines: a file past 64 KiB, or a device or FIFO in
+    // its place, lists no printer.
+    const auto listing = read_file_within(folder_ + "/printers.txt", std::size_t{1} << 16);
+    if (!listing.ok()) return std::vector<PrinterInfo>{};
+    return parse_printer_list(to_valid_utf8(*listing));
 }
 
 }  // namespace kg::platform

@@ -88,8 +88,9 @@ public:
     // The file a program keeps the registry in, through `load_text`; no
     // more of it is read than the bound and a byte, so a larger file is
     // refused ("registry_too_large") without being read whole. Errors also:
-    // "not_found" (no file: nothing changes), "io_error" (the system's
-    // reason), those of `load_text`.
+    // "not_found" (no file: nothing changes), "not_a_file" (a folder, FIFO
+    // or device, refused without waiting at its open), "io_error" (the
+    // system's reason), those of `load_text`.
     Result<void> load_file(const std::string& path);
 
     // Test hooks: reads of this value answer "access_denied" from now on;

@@ -3,9 +3,9 @@
 // verified (with revocation checks when asked).
 #pragma once
 
-#include <functional>
-
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,5 +53,24 @@ std::string sha256_hex(std::string_view bytes);
 // handed to `after_piece` once hashed (a caller whose bytes lie in a mapped
 // file lets their pages go as it goes).
 std::string sha256_hex(std::string_view bytes, const std::function<void(std::string_view)>& after_piece);
+
+// The same digest over bytes handed over in pieces as they come (a file
+// read a piece at a time).
+class Sha256Digest {
+public:
+    Sha256Digest();
+    ~Sha256Digest();
+    Sha256Digest(const Sha256Digest&) = delete;
+    Sha256Digest& operator=(const Sha256Digest&) = delete;
+    void add(std::string_view bytes);
+    // The digest of all bytes added, in lower-case hex (asked once, after
+    // the last piece); empty when the digest could not be taken (no memory
+    // for its state), which matches no digest.
+    std::string hex();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace kg::platform

@@ -5,10 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/json.h"
 
@@ -44,11 +43,10 @@ namespace {
 // names it already (the caller's choice stands); other keys are kept.
 Result<void> give_addin_setting(const std::filesystem::path& home, const std::string& key, const std::string& value) {
     const std::filesystem::path file = home / "pptx-com-addin.json";
+    constexpr JsonLimits limits{1u << 20, 64};
     Json settings = Json::object();
-    if (std::ifstream in(file, std::ios::binary); in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto parsed = parse_json(text.str(), JsonLimits{1u << 20, 64});
+    if (auto text = read_file_within(file.string(), limits.max_bytes); text.ok() || text.error().code != "not_found") {
+        auto parsed = text.ok() ? parse_json(*text, limits) : Result<Json>(text.error());
         if (!parsed.ok() || !parsed->is_object())
             return Error{"no_home", "the add-in's settings file " + file.string() + " is not a JSON object"};
         settings = std::move(*parsed);

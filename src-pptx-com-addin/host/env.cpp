@@ -1,10 +1,9 @@
 #include "src-pptx-com-addin/host/env.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "base/file_read.h"
 #include "base/unicode_text.h"
 #include "base/utf8.h"
 
@@ -78,14 +77,16 @@ std::optional<std::filesystem::path> addin_settings_file() {
 std::optional<std::string> read_addin_settings_text() {
     const auto file = addin_settings_file();
     if (!file) return std::nullopt;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(*file, ec);
-    if (ec || size > kMaxAddinSettingsBytes) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (in.bad() || text.size() > kMaxAddinSettingsBytes) return std::nullopt;
-    return text;
+    auto text = read_file_within(file->string(), kMaxAddinSettingsBytes);
+    if (!text.ok()) return std::nullopt;
+    return std::move(*text);
+}
+
+std::optional<Json> addin_settings_object(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    auto parsed = parse_json(*text, kAddinSettingsLimits);
+    if (!parsed.ok() || !parsed->is_object()) return std::nullopt;
+    return std::move(*parsed);
 }
 
 std::optional<std::filesystem::path> home_folder() {

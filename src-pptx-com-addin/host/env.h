@@ -44,14 +44,20 @@ std::optional<std::filesystem::path> home_folder();
 
 // The add-in's settings file `pptx-com-addin.json` in the home folder (none
 // when the home folder is unknown), and its text (none when it cannot be
-// read or is larger than kMaxAddinSettingsBytes). Every reader of the file
-// reads it here and parses it within these bounds (kAddinSettingsLimits;
-// the editing models, which cannot see this layer, are handed them).
+// read, is no regular file or is larger than kMaxAddinSettingsBytes, read
+// once within that bound). Every reader of the file reads it here and
+// parses it within these bounds through `addin_settings_object` (the
+// editing models, which cannot see this layer, are handed
+// kAddinSettingsLimits).
 inline constexpr std::size_t kMaxAddinSettingsBytes = 1u << 20;  // 1 MiB
 inline constexpr int kAddinSettingsDepth = 64;
 inline constexpr JsonLimits kAddinSettingsLimits{kMaxAddinSettingsBytes, kAddinSettingsDepth};
 std::optional<std::filesystem::path> addin_settings_file();
 std::optional<std::string> read_addin_settings_text();
+// A settings text as its readers take it: the JSON object within
+// kAddinSettingsLimits; none for no text, one that is not JSON within them,
+// or a value that is not an object.
+std::optional<Json> addin_settings_object(const std::optional<std::string>& text);
 
 // Tests only: forget the kept home folder so the next call resolves again.
 void reset_home_folder_for_tests();

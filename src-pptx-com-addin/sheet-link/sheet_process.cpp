@@ -26,12 +26,10 @@ std::atomic<bool> g_prewarm_running{false};
 // The settings' program under the test mode: a full path, or none.
 std::optional<std::string> settings_data_sheet_program() {
     if (!eval_mode()) return std::nullopt;
-    const std::optional<std::string> text = read_addin_settings_text();
-    if (!text) return std::nullopt;
-    auto parsed = parse_json(*text, kAddinSettingsLimits);
-    if (!parsed || !parsed->is_object()) return std::nullopt;
-    auto it = parsed->find("dataSheetProgram");
-    if (it == parsed->end() || !it->is_string()) return std::nullopt;
+    const std::optional<Json> settings = addin_settings_object(read_addin_settings_text());
+    if (!settings) return std::nullopt;
+    auto it = settings->find("dataSheetProgram");
+    if (it == settings->end() || !it->is_string()) return std::nullopt;
     std::string path = it->get<std::string>();
     if (path.empty() || path.front() != '/') return std::nullopt;
     return path;

@@ -11,6 +11,8 @@ const std::string* DeckPackage::entry(std::string_view name) const {
     return nullptr;
 }
 
+std::size_t max_deck_bytes() { return formats::pptx::presentation_zip_limits().max_archive_bytes; }
+
 Result<DeckPackage, ReadFailure> open_deck_package(std::string_view bytes) {
     auto entries = formats::opc::read_zip(bytes, formats::pptx::presentation_zip_limits());
     if (!entries) return ReadFailure{entries.error().message};

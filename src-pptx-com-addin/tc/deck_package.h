@@ -4,6 +4,7 @@
 // ratio.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ private:
 
 // Errors: the zip reader's message.
 Result<DeckPackage, ReadFailure> open_deck_package(std::string_view bytes);
+// The largest deck open_deck_package reads ("the file is larger than N
+// bytes" past it): a caller that reads the deck from a file reads no more.
+std::size_t max_deck_bytes();
 // Errors: "the deck has no <part>", "<part>: <XML reader's message>".
 Result<XmlNode, ReadFailure> read_deck_xml(const DeckPackage& package, std::string_view part);
 // Errors: "the deck has no <part>".

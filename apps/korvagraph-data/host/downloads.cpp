@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/utf8.h"
 
@@ -25,10 +26,9 @@ std::optional<std::string> absolute(const std::optional<std::string>& path) {
 
 // XDG_DOWNLOAD_DIR="…" of a user-dirs.dirs file.
 std::optional<std::string> user_dirs_download(const std::string& file, const std::optional<std::string>& home) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > kMaxUserDirsBytes)
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
+    const auto text = read_file_within(file, kMaxUserDirsBytes);
+    if (!text.ok()) return std::nullopt;
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <future>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "apps/korvagraph-data/control/control_start.h"
@@ -31,6 +30,7 @@
 #include "apps/korvagraph-data/prefs/prefs_files.h"
 #include "apps/korvagraph-data/print/print_workers.h"
 #include "apps/korvagraph-data/pptx_host/host_mode.h"
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/log.h"
 #include "base/utf8.h"
@@ -97,22 +97,20 @@ std::string keep_aside(const std::string& path) {
 // A settings file's text; none when it is missing (a file that cannot be
 // read for another reason is logged).
 std::optional<std::string> read_settings_file(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kPrefsMaxBytes) {
-        log_warn(kLogTarget, path + ": " + (ec ? ec.message() : std::string("larger than a settings file can be")) +
+    // Read once within the bound: a file that grows after a look at its
+    // size, or a FIFO in its place, cannot hold the start.
+    auto text = read_file_within(path, kPrefsMaxBytes);
+    if (text.ok()) return std::move(*text);
+    const std::string& code = text.error().code;
+    if (code == "not_found") return std::nullopt;
+    if (code == "too_large" || code == "not_a_file") {
+        log_warn(kLogTarget, path + ": " +
+                                 (code == "too_large" ? "larger than a settings file can be" : "not a regular file") +
                                  keep_aside(path));
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        log_warn(kLogTarget, path + ": cannot be read; the defaults are used");
-        return std::nullopt;
-    }
-    return text.str();
+    log_warn(kLogTarget, path + ": cannot be read; the defaults are used");
+    return std::nullopt;
 }
 
 // Whether the file (a regular file, not a link) holds exactly these bytes

@@ -158,6 +158,13 @@ cmp -s "$work/damaged.xlsx" "$work/damaged.orig" || fail "the damaged book was s
 ask "{\"method\":\"app.save\",\"params\":{\"path\":\"$work/repaired.xlsx\"}}" | holds '"ok":true' || fail "Save As"
 ask '{"method":"app.save"}' | holds '"ok":true' || fail "a plain Save of the book saved elsewhere"
 
+# A FIFO named as a workbook is refused at once (its open does not wait for
+# a writer), and the book open stays.
+mkfifo "$work/pipe.xlsx"
+reply=$(ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/pipe.xlsx\"}}") && fail "a FIFO opened as a workbook: $reply"
+case $reply in *'not a regular file'*) ;; *) fail "the FIFO's open: $reply" ;; esac
+ask '{"method":"app.save"}' | holds '"ok":true' || fail "the book open before the FIFO went"
+
 # A CSV field longer than a cell holds opens cut, and the open says so.
 printf 'head,%s\n' "$(head -c 100000 /dev/zero | tr '\0' y)" >"$work/long.csv"
 ask "{\"method\":\"app.open\",\"params\":{\"path\":\"$work/long.csv\"}}" | holds 'each was cut to 32,767' || fail "the long CSV field"

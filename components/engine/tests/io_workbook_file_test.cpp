@@ -193,6 +193,13 @@ TEST(IoWorkbookFile, OnlyRegularFilesAreRead) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().message, p.string() + ": not a regular file");
     }
+    // So is a workbook's open, whatever its name says it holds.
+    for (const char* name : {"pipe.xlsx", "pipe.csv", "pipe.json"}) {
+        ASSERT_EQ(::mkfifo((dir.path / name).c_str(), 0600), 0);
+        auto opened = load_workbook_file((dir.path / name).string(), std::nullopt);
+        ASSERT_FALSE(opened.ok()) << name;
+        EXPECT_EQ(opened.error().code, "io_error") << name;
+    }
     auto missing = read_file_bytes_limited((dir.path / "missing.png").string());
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().message, (dir.path / "missing.png").string() + ": No such file or directory");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/json.h"
 #include "components/kg-mcp-connect/client_config.h"
@@ -189,6 +190,19 @@ TEST(McpConfigEdits, EveryCandidateFileAndTheMissingCase) {
     EXPECT_EQ(connected.error().message.rfind("Existing " + paths[1] + " is not valid JSON/JSONC: ", 0), 0u);
     EXPECT_TRUE(fs::exists(paths[0]));
     EXPECT_EQ(slurp(paths[1]), "{oops");
+    // So do one past the size bound and a FIFO, which is refused without
+    // waiting for a writer; neither is written over.
+    for (const char* kind : {"too large", "fifo"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(paths[1]);
+        if (std::string_view(kind) == "fifo") ASSERT_EQ(::mkfifo(paths[1].c_str(), 0600), 0);
+        else write_text(paths[1], std::string(max_config_bytes + 1, ' '));
+        connected = connect_provider(wanted, McpProvider::ClaudeCode);
+        ASSERT_FALSE(connected.ok());
+        EXPECT_EQ(connected.error().message.rfind("Could not read " + paths[1] + ": ", 0), 0u);
+        EXPECT_EQ(fs::is_fifo(paths[1]), std::string_view(kind) == "fifo");
+    }
+    fs::remove(paths[1]);
     write_text(paths[1], "");
     connected = connect_provider(wanted, McpProvider::ClaudeCode);
     ASSERT_TRUE(connected.ok());

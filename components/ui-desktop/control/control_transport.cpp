@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
+#include "base/file_read.h"
 #include "base/log.h"
 #include "base/random_text.h"
 #include "base/unicode_text.h"
@@ -464,11 +464,12 @@ Result<void> write_control_secret(const std::string& path, const std::string& se
 }
 
 Result<std::string> read_control_secret(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{"secret_unreadable", path + ": cannot be read"};
-    std::string line;
-    char c;
-    while (line.size() < 1024 && in.get(c) && c != '\n') line += c;
+    // A secret file is one short line: no more is read of it, and a FIFO in
+    // its place is refused without waiting for a writer.
+    constexpr std::size_t kMaxSecretFileBytes = 4096;
+    const auto text = read_file_within(path, kMaxSecretFileBytes);
+    if (!text.ok()) return Error{"secret_unreadable", path + ": cannot be read"};
+    std::string line = text->substr(0, std::min<std::size_t>(text->find('\n'), 1024));
     if (line.empty()) return Error{"secret_unreadable", path + ": holds no secret"};
     return line;
 }

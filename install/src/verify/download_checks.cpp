@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/file_read.h"
 #include "base/utf8.h"
 #include "install/src/locations.h"
 #include "install/src/verify/minisign.h"
@@ -47,12 +48,19 @@ Result<void> check_signer(System& system, const std::string& path, std::string_v
 }
 
 Result<void> verify_download(System& system, const std::string& path, const ExpectedDownload& expected) {
-    std::error_code error;
-    auto bytes = read_file(path, error);
-    if (!bytes.ok()) return bytes.error();
-    if (!ascii_iequals(sha256_hex(*bytes), trim_white(expected.sha256)))
+    // Both digests in one pass over the file, a piece at a time: a download
+    // of up to 200 MB is never held whole.
+    platform::Sha256Digest sha256;
+    MinisignPrehash prehash;
+    auto read = read_file_pieces(path, kDownloadPieceBytes, [&](std::string_view piece) {
+        sha256.add(piece);
+        prehash.add(piece);
+    });
+    if (!read.ok()) return failure(read.error().message);
+    if (!ascii_iequals(sha256.hex(), trim_white(expected.sha256)))
         return failure("the download does not match the feed's sha256; not installed");
-    if (auto signed_ok = verify_minisign(*bytes, expected.signature, system.settings.update_key); !signed_ok.ok())
+    if (auto signed_ok = verify_minisign_prehashed(prehash.digest(), expected.signature, system.settings.update_key);
+        !signed_ok.ok())
         return signed_ok;
     return check_signer(system, path, system.settings.publisher, true);
 }

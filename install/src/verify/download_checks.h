@@ -2,6 +2,7 @@
 // SHA-256, its minisign signature and its publisher's signature.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "base/result.h"
@@ -13,6 +14,9 @@ struct ExpectedDownload {
     std::string sha256;
     std::string signature;
 };
+
+// A download is read a piece of this size at a time.
+inline constexpr std::size_t kDownloadPieceBytes = std::size_t{1} << 20;
 
 Result<void> verify_download(System& system, const std::string& path, const ExpectedDownload& expected);
 Result<std::string> read_authenticode_signer(System& system, const std::string& path, bool revocation_whole_chain);

@@ -47,8 +47,37 @@ Result<std::string> decode_base64_text(std::string_view text, std::string_view n
     return bytes;
 }
 
+struct MinisignPrehash::State {
+    crypto_generichash_state hash;
+};
+
+MinisignPrehash::MinisignPrehash() : state_(std::make_unique<State>()) {
+    // Picks the machine's fastest code; the digest is the same without it.
+    [[maybe_unused]] const int ready = sodium_init();
+    crypto_generichash_init(&state_->hash, nullptr, 0, std::tuple_size_v<MinisignDigest>);
+}
+
+MinisignPrehash::~MinisignPrehash() = default;
+
+void MinisignPrehash::add(std::string_view bytes) {
+    crypto_generichash_update(&state_->hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+MinisignDigest MinisignPrehash::digest() {
+    MinisignDigest out{};
+    crypto_generichash_final(&state_->hash, out.data(), out.size());
+    return out;
+}
+
 Result<void> verify_minisign(std::string_view message, std::string_view signature_text,
                              std::string_view update_key) {
+    MinisignPrehash prehash;
+    prehash.add(message);
+    return verify_minisign_prehashed(prehash.digest(), signature_text, update_key);
+}
+
+Result<void> verify_minisign_prehashed(const MinisignDigest& prehash, std::string_view signature_text,
+                                       std::string_view update_key) {
     if (trim_white(update_key).empty()) return failure("this build has no update key; updates are refused");
     if (trim_white(signature_text).empty()) return failure("the feed has no signature for this file");
     auto key_file = decode_base64_text(update_key, "update key");
@@ -70,10 +99,9 @@ Result<void> verify_minisign(std::string_view message, std::string_view signatur
     // Only prehashed signatures ("ED"): the legacy form over the raw message is refused.
     if (sig->compare(0, 2, "ED") != 0 || sig->compare(2, 8, *key, 2, 8) != 0) return failure(std::string(mismatch));
     const auto* pk = reinterpret_cast<const unsigned char*>(key->data() + 10);
-    unsigned char hash[crypto_generichash_BYTES_MAX];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                       nullptr, 0);
-    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(sig->data() + 10), hash, sizeof hash, pk) != 0)
+    static_assert(std::tuple_size_v<MinisignDigest> == crypto_generichash_BYTES_MAX);
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(sig->data() + 10), prehash.data(),
+                                    prehash.size(), pk) != 0)
         return failure(std::string(mismatch));
     std::string signed_comment = sig->substr(10, 64) + sig_lines[2].substr(std::string_view("trusted comment: ").size());
     if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(global->data()),

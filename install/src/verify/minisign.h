@@ -3,7 +3,9 @@
 // minisign check (prehashed Ed25519) of the feed and of installer files.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,28 @@ Result<Json> open_signed_feed(std::string_view feed_bytes, std::string_view upda
 Result<void> check_feed_payload(const Json& payload, const FeedExpectation& expected);
 Result<void> verify_minisign(std::string_view message, std::string_view signature_text,
                              std::string_view update_key);
+
+// What a prehashed signature signs: the BLAKE2b-512 digest of the message,
+// taken over the message handed over in pieces as they come, so that a
+// large download is never held whole.
+using MinisignDigest = std::array<unsigned char, 64>;
+class MinisignPrehash {
+public:
+    MinisignPrehash();
+    ~MinisignPrehash();
+    MinisignPrehash(const MinisignPrehash&) = delete;
+    MinisignPrehash& operator=(const MinisignPrehash&) = delete;
+    void add(std::string_view bytes);
+    // Asked once, after the last piece.
+    MinisignDigest digest();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+// verify_minisign over the message's digest: the same answers.
+Result<void> verify_minisign_prehashed(const MinisignDigest& prehash, std::string_view signature_text,
+                                       std::string_view update_key);
 Result<std::string> decode_base64_text(std::string_view text, std::string_view name);
 // Lenient: white space skipped, the first '=' ends the input, missing
 // padding accepted; any other character gives "not base64".

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/file_read.h"
 #include "base/json.h"
 #include "platform/msi/msi.h"
 #include "platform/registry/registry.h"
@@ -14,10 +15,10 @@ Result<std::uint32_t> RecordingWindowsInstaller::run(const std::vector<std::stri
     std::ofstream log(folder_ + "/requests.jsonl", std::ios::binary | std::ios::app);
     log << dump_compact(Json(args)) << "\n";
     if (!log.flush()) return Error{"launch_failed", "Access is denied. (os error 5)"};
-    std::ifstream code_file(folder_ + "/exit-code");
-    std::string text;
+    // The exit code a test asks for: a number, read no further than a line.
+    const auto text = read_file_within(folder_ + "/exit-code", 64);
     std::uint32_t code = 0;
-    if (std::getline(code_file, text)) std::from_chars(text.data(), text.data() + text.size(), code);
+    if (text.ok()) std::from_chars(text->data(), text->data() + text->size(), code);
     return code;
 }
 

@@ -164,10 +164,10 @@ TEST(MemoryRegistry, LoadsItsFileWithinTheBound) {
         const char* code;
     } refused[] = {
         {(dir / "over.json").string(), "registry_too_large"},
-        {"/dev/zero", "registry_too_large"},
+        {"/dev/zero", "not_a_file"},
         {(dir / "broken.json").string(), "invalid_registry"},
         {(dir / "missing.json").string(), "not_found"},
-        {dir.string(), "io_error"},
+        {dir.string(), "not_a_file"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.path);

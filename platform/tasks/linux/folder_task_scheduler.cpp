@@ -1,7 +1,6 @@
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/utf8.h"
 #include "platform/registry/registry.h"
@@ -13,11 +12,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A task document the installer writes is a few KiB; the refusal rule two
+// short lines.
+constexpr std::size_t kMaxTaskDocumentBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxRefuseRuleBytes = 4096;
+
+// The first line of a text and the rest up to its next line break.
+std::pair<std::string, std::string> two_lines(std::string_view text) {
+    const auto first_end = text.find('\n');
+    if (first_end == std::string_view::npos) return {std::string(text), {}};
+    const std::string_view rest = text.substr(first_end + 1);
+    return {std::string(text.substr(0, first_end)), std::string(rest.substr(0, rest.find('\n')))};
 }
 
 // The UTF-16LE text of a task document after its byte-order mark.
@@ -45,14 +50,15 @@ Result<ToolRun> FolderTaskScheduler::run(const std::vector<std::string>& args) {
     if (args[0] == "/Delete") return fs::remove(task, ec) ? ToolRun{} : missing;
     if (args[0] != "/Create" || args.size() < 5 || args[3] != "/XML")
         return ToolRun{1, "ERROR: Invalid syntax.\r\n"};
-    const std::string bytes = read_all(args[4]);
+    auto document = read_file_within(args[4], kMaxTaskDocumentBytes);
+    if (!document.ok() && document.error().code == "too_large")
+        return ToolRun{1, "ERROR: The task XML is larger than 1 MiB.\r\n"};
+    const std::string bytes = document.ok() ? std::move(*document) : std::string();
     if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE')
         return ToolRun{1, "ERROR: The task XML is malformed.\r\n"};
-    std::ifstream refuse(fs::path(folder_) / "refuse");
-    std::string rule;
-    std::string reason;
-    if (std::getline(refuse, rule)) {
-        std::getline(refuse, reason);
+    if (auto refuse = read_file_within((fs::path(folder_) / "refuse").string(), kMaxRefuseRuleBytes);
+        refuse.ok() && !refuse->empty()) {
+        const auto [rule, reason] = two_lines(*refuse);
         if (rule != "logon" || document_text(bytes).find("<LogonTrigger") != std::string::npos)
             return ToolRun{1, reason + "\r\n"};
     }

@@ -1,6 +1,7 @@
 #include "platform/tasks/tasks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,6 +49,22 @@ TEST(FolderTaskScheduler, CreatesQueriesAndDeletesTasks) {
     EXPECT_EQ(tasks.run({"/Create", "/TN", "../x", "/XML", xml, "/F"})->exit_code, 1u);
     folder.write("plain.xml", "<Task/>");
     EXPECT_EQ(tasks.run({"/Create", "/TN", "T", "/XML", (folder.path / "plain.xml").string(), "/F"})->exit_code, 1u);
+    // A document past the bound is refused on its size; a FIFO without
+    // waiting for a writer.
+    folder.write("huge.xml", document("<Task/>"));
+    fs::resize_file(folder.path / "huge.xml", std::uintmax_t{1} << 32);
+    ASSERT_EQ(::mkfifo((folder.path / "fifo.xml").c_str(), 0600), 0);
+    const struct {
+        const char* file;
+        const char* err;
+    } refused[] = {{"huge.xml", "ERROR: The task XML is larger than 1 MiB.\r\n"},
+                   {"fifo.xml", "ERROR: The task XML is malformed.\r\n"}};
+    for (const auto& r : refused) {
+        auto run = tasks.run({"/Create", "/TN", "T", "/XML", (folder.path / r.file).string(), "/F"});
+        EXPECT_EQ(run->exit_code, 1u) << r.file;
+        EXPECT_EQ(run->err, r.err);
+    }
+    EXPECT_FALSE(fs::exists(folder.path / "tasks" / "T.xml"));
 }
 
 TEST(FolderTaskScheduler, RefusesWhatItIsToldTo) {

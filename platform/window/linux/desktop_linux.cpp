@@ -54,11 +54,17 @@ std::string record_name(Hwnd hwnd) {
     return text;
 }
 
-// A file's first bytes, at most `most` of them; none when it cannot be
-// opened with `flags`.
+// A regular file's first bytes, at most `most` of them; none when it cannot
+// be opened with `flags` or is no regular file (the open does not wait: a
+// FIFO left in the folder cannot hold a look or a sweep).
 std::optional<std::string> read_at_most(const char* path, int flags, std::size_t most) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | flags);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
     if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string text(most, '\0');
     std::size_t got = 0;
     while (got < text.size()) {

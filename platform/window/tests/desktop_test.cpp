@@ -138,6 +138,12 @@ TEST_F(Desktop, RecordsOfEndedProcessesAreNoWindows) {
     EXPECT_FALSE(IsWindow(reused.hwnd));
     ASSERT_TRUE(write_desktop_record(ended));
     ASSERT_TRUE(write_desktop_record(DesktopRecord{live.hwnd + 4, live.process_id, live.process_start, 0, true, false, Rect{}}));
+    // A FIFO under a record's name is no record, and neither the look nor
+    // the sweep waits at its open.
+    char fifo_name[24];
+    std::snprintf(fifo_name, sizeof fifo_name, "%016llx", static_cast<unsigned long long>(live.hwnd + 8));
+    ASSERT_EQ(::mkfifo((folder / fifo_name).c_str(), 0600), 0);
+    EXPECT_FALSE(IsWindow(live.hwnd + 8));
     EXPECT_EQ(sweep_desktop_records(), 1);
     EXPECT_TRUE(IsWindow(live.hwnd + 4));
 }

@@ -1,13 +1,12 @@
 // The file stores Save and Open go through.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "sim/ppt/model.h"
 
@@ -16,21 +15,20 @@ namespace kg::sim::ppt {
 namespace {
 
 // No presentation file this program opens is larger than the zip reader takes.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{512} << 20;
+constexpr std::size_t kMaxFileBytes = std::size_t{512} << 20;
 
 class DiskFiles final : public FileStore {
 public:
     Result<std::string> read(const std::string& path) override {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (ec) return Error{"not_found", "The file " + path + " wasn't found."};
-        if (size > kMaxFileBytes) return Error{"too_large", "The file " + path + " is larger than 512 MiB."};
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return Error{"not_found", "The file " + path + " can't be read."};
-        std::string data(static_cast<std::size_t>(size), '\0');
-        in.read(data.data(), std::streamsize(size));
-        if (static_cast<std::uintmax_t>(in.gcount()) != size) return Error{"read_failed", "The file " + path + " can't be read."};
-        return data;
+        // Read once within the bound; a FIFO or device in the file's place is
+        // refused without waiting at its open.
+        auto data = read_file_within(path, kMaxFileBytes);
+        if (data.ok()) return std::move(*data);
+        const std::string& code = data.error().code;
+        if (code == "too_large") return Error{"too_large", "The file " + path + " is larger than 512 MiB."};
+        if (code == "not_found") return Error{"not_found", "The file " + path + " wasn't found."};
+        if (code == "not_a_file") return Error{"not_found", "The file " + path + " isn't a regular file."};
+        return Error{"read_failed", "The file " + path + " can't be read."};
     }
 
     Result<void> write(const std::string& path, std::string_view bytes) override {

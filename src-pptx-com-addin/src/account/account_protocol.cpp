@@ -88,10 +88,8 @@ const std::vector<std::string>& builtin_service_urls() {
 
 ServiceUrlChoice backend_choice_from_settings(const std::optional<std::string>& settings_text, bool local_allowed) {
     const ServiceUrlChoice production{std::string(kAccountServiceUrls[0]), std::nullopt};
-    if (!settings_text) return production;
-    auto parsed = parse_json(*settings_text, kAddinSettingsLimits);
-    if (!parsed.ok() || !parsed->is_object() || !parsed->contains("backend") || !(*parsed)["backend"].is_string())
-        return production;
+    const std::optional<Json> parsed = addin_settings_object(settings_text);
+    if (!parsed || !parsed->contains("backend") || !(*parsed)["backend"].is_string()) return production;
     const std::string value = (*parsed)["backend"].get<std::string>();
     if (kg::trim_unicode_space(value) == "acceptance") return {std::string(kAccountServiceUrls[1]), std::nullopt};
     return service_url_or_default(value, local_allowed);

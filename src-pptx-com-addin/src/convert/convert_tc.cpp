@@ -13,16 +13,17 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
+#include "base/file_read.h"
 #include "base/numbers.h"
 #include "src-pptx-com-addin/com/dispatch_call.h"
 #include "src-pptx-com-addin/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/tc/deck_package.h"
 #include "src-pptx-com-addin/tc/map_chart.h"
 #include "src-pptx-com-addin/tc/read_chart.h"
 
@@ -181,6 +182,16 @@ OpResult<void> fit_canvas_to_frame(Json& document, double drawing_width, double 
     return {};
 }
 
+OpResult<std::string> read_saved_deck_copy(const std::string& path) {
+    auto bytes = read_file_within(path, tc::max_deck_bytes());
+    if (bytes.ok()) return std::move(*bytes);
+    // Refused on its size before a byte is read, as the deck's reader
+    // would refuse it once read.
+    if (bytes.error().code == "too_large")
+        return op_error_new("unreadable_deck", "the file is larger than " + std::to_string(tc::max_deck_bytes()) + " bytes");
+    return op_error_new("save_copy", "could not read the presentation's copy: " + bytes.error().message);
+}
+
 OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
     auto targets = tc_targets_in_selection(application);
     if (targets.empty()) return op_error_new("not_tc", "select a chart from another add-in, or one of its labels");
@@ -201,22 +212,15 @@ OpResult<TcConverted> convert_tc_chart(IDispatch* application) {
                                         std::to_string(copy_sequence().fetch_add(1)) + ".pptx");
     platform::com::Variant path(platform::com::make_bstr(copy.string())), format(platform::com::make_i4(kSaveAsOpenXml));
     auto saved = dispatch_invoke(presentation->get(), "SaveCopyAs", kCallFlags, {*path, *format});
-    std::string bytes;
-    bool read_ok = false;
-    if (saved) {
-        std::ifstream in(copy, std::ios::binary);
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        read_ok = in.good() || in.eof();
-        bytes = buffer.str();
-    }
+    std::optional<OpResult<std::string>> bytes;
+    if (saved) bytes = read_saved_deck_copy(copy.string());
     std::filesystem::remove(copy, ec);
     if (!saved)
         return op_error_new("save_copy", "could not read the presentation to convert the chart: " +
                                              com_error_text(std::move(saved).error()));
-    if (!read_ok) return op_error_new("save_copy", "could not read the presentation's copy: the file could not be read");
+    if (!*bytes) return std::move(*bytes).error();
 
-    auto chart = tc::read_tc_chart(bytes, static_cast<std::uint64_t>(std::max(slide_number, 0)), target.shape_name);
+    auto chart = tc::read_tc_chart(**bytes, static_cast<std::uint64_t>(std::max(slide_number, 0)), target.shape_name);
     if (!chart) return op_error_new(chart.error().code, chart.error().message);
     const double read_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 

@@ -49,6 +49,11 @@ OpResult<FrameRect> shapes_bounding_rect(const std::vector<ComPtr<IDispatch>>& s
 // ("unsupported_chart").
 OpResult<void> fit_canvas_to_frame(Json& document, double drawing_width, double drawing_height, double frame_width,
                                    double frame_height);
+// The bytes of the copy PowerPoint saved, read within the deck reader's
+// bound. Errors: "unreadable_deck" (larger than that bound, refused on its
+// size before it is read), "save_copy" (it cannot be read, or is no regular
+// file: refused without waiting at its open).
+OpResult<std::string> read_saved_deck_copy(const std::string& path);
 // Errors: "not_tc", "powerpoint", "slide_show", "read_only", "save_copy",
 // "no_frame", the reader's and mapper's codes, the native chart's refusals.
 OpResult<TcConverted> convert_tc_chart(IDispatch* application);

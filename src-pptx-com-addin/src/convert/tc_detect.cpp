@@ -172,9 +172,8 @@ std::optional<TcDetection> find_tc_shapes_on_slide(IDispatch* application) {
 }
 
 SuggestSwitch suggest_switch_in(const std::optional<std::string>& settings_text) {
-    if (!settings_text) return {};
-    auto parsed = parse_json(*settings_text, kAddinSettingsLimits);
-    if (!parsed || !parsed->is_object()) return {};
+    const std::optional<Json> parsed = addin_settings_object(settings_text);
+    if (!parsed) return {};
     const Json& s = *parsed;
     if (s.contains("suggest_tc_convert") && s["suggest_tc_convert"].is_boolean())
         return {s["suggest_tc_convert"].get<bool>(), false};
@@ -184,11 +183,7 @@ SuggestSwitch suggest_switch_in(const std::optional<std::string>& settings_text)
 }
 
 std::string settings_with_suggest(const std::optional<std::string>& settings_text, bool on) {
-    Json s = Json::object();
-    if (settings_text)
-        if (auto parsed = parse_json(*settings_text, kAddinSettingsLimits);
-            parsed && parsed->is_object())
-            s = std::move(*parsed);
+    Json s = addin_settings_object(settings_text).value_or(Json::object());
     s["suggest_tc_convert"] = on;
     return s.dump(2) + "\n";
 }

@@ -220,12 +220,36 @@ void on_ribbon_load_body(const com::VARIANT* ribbon) {
 // copied into the log.
 constexpr std::size_t kMaxRunningMarkerBytes = 256;
 
+namespace {
+
+// A marker's text escaped for the one log line it goes into: a file left
+// in its place cannot start a line of its own there.
+std::string marker_for_log(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::string> write_running_marker() {
     auto path = marker_path();
     if (!path) return std::nullopt;
     std::optional<std::string> earlier;
     if (auto text = read_file_within(path->string(), kMaxRunningMarkerBytes); text.ok())
-        earlier = std::move(*text);
+        earlier = marker_for_log(*text);
     else if (text.error().code == "too_large")
         earlier = "a marker over " + std::to_string(kMaxRunningMarkerBytes) + " bytes";
     std::error_code ec;

@@ -34,7 +34,9 @@ void on_ribbon_load_body(const platform::com::VARIANT* ribbon);
 void deferred_startup();
 
 // The running marker: <home>/pptx-com-addin.running, "pid=<pid> since=<time>".
-// Writes it anew; the text of a marker an earlier run left, if any.
+// Writes it anew; the text of a marker an earlier run left, if any, as one
+// log line shows it (line breaks and other control characters, and the
+// backslash, escaped: "\n", "\r", "\t", "\\", "\xNN").
 std::optional<std::string> write_running_marker();
 void remove_running_marker();
 

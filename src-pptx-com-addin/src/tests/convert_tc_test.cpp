@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 
+#include "base/test_files.h"
 #include "sim/ppt/model.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/windows.h"
@@ -16,6 +19,7 @@
 #include "src-pptx-com-addin/src/convert/tc_detect.h"
 #include "src-pptx-com-addin/host/guard.h"
 #include "src-pptx-com-addin/host/tests/log_fixture.h"
+#include "src-pptx-com-addin/tc/deck_package.h"
 
 namespace kg::addin {
 namespace {
@@ -113,6 +117,31 @@ TEST_F(ConvertTc, RefusesWithTheCodeOfWhatStoodInTheWay) {
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.error().code, "damaged_slide_data");
     EXPECT_EQ(tagged_shapes(), 2u);  // nothing changed
+}
+
+// The saved copy is read within the deck reader's bound: a larger one is
+// refused on its size (a sparse file, so no bytes are written or read), a
+// FIFO in its place without waiting for a writer.
+TEST(ConvertTcCopy, ReadsTheSavedCopyWithinTheDecksBound) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / kg::test_files::own_temp_name("kg_tc_copy");
+    std::filesystem::create_directories(dir);
+    kg::test_files::write_text(dir / "copy.pptx", "PK");
+    auto small = read_saved_deck_copy((dir / "copy.pptx").string());
+    ASSERT_TRUE(small);
+    EXPECT_EQ(*small, "PK");
+    std::filesystem::resize_file(dir / "copy.pptx", tc::max_deck_bytes() + 1);
+    ASSERT_EQ(::mkfifo((dir / "fifo.pptx").c_str(), 0600), 0);
+    const struct {
+        const char* file;
+        const char* code;
+    } refused[] = {{"copy.pptx", "unreadable_deck"}, {"fifo.pptx", "save_copy"}, {"missing.pptx", "save_copy"}};
+    for (const auto& r : refused) {
+        auto got = read_saved_deck_copy((dir / r.file).string());
+        ASSERT_FALSE(got) << r.file;
+        EXPECT_EQ(got.error().code, r.code) << r.file;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ConvertTcCanvas, FitsTheDrawingToTheFrame) {

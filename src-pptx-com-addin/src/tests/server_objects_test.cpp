@@ -116,6 +116,9 @@ TEST_F(Connected, AnEarlierMarkerIsReadNoFurtherThanAMarkerGoes) {
     EXPECT_EQ(again->rfind("pid=", 0), 0u) << *again;
     remove_running_marker();
     EXPECT_FALSE(write_running_marker());
+    // A marker with line breaks goes into its one log line escaped.
+    { std::ofstream(marker()) << "pid=7\nERROR forged\r\t\x01\\"; }
+    EXPECT_EQ(write_running_marker(), R"(pid=7\nERROR forged\r\t\x01\\)");
 }
 
 TEST_F(Connected, StartsInItsStepsInsertsFromTheRibbonAndGivesEverythingBack) {

@@ -69,6 +69,10 @@ TEST_F(WindowPaint, SettingsTextIsReadUpToOneMebibyte) {
     EXPECT_EQ(read_addin_settings_text(), R"({"toolbar_layout": "list"})");
     std::ofstream(dir_ / "pptx-com-addin.json") << std::string((1 << 20) + 1, ' ');
     EXPECT_EQ(read_addin_settings_text(), std::nullopt);
+    // A FIFO in its place is no settings file: refused, not waited on.
+    std::filesystem::remove(dir_ / "pptx-com-addin.json");
+    ASSERT_EQ(::mkfifo((dir_ / "pptx-com-addin.json").c_str(), 0600), 0);
+    EXPECT_EQ(read_addin_settings_text(), std::nullopt);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ file(REMOVE pipe.pptx)
 execute_process(COMMAND mkfifo pipe.pptx RESULT_VARIABLE _rc)
 expect_run(ARGS new pipe.pptx EXIT 1 STDERR "file_exists: 'pipe.pptx' already exists; give --force to replace it")
 expect_run(ARGS new pipe.pptx --force EXIT 1 STDERR "not a regular file")
+# Opening it is refused at once: the open does not wait for a writer.
+expect_run(ARGS dump pipe.pptx EXIT 1 STDERR "not_found: The file pipe.pptx isn't a regular file.")
 execute_process(COMMAND stat -c %F pipe.pptx OUTPUT_VARIABLE _kind OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT _kind STREQUAL "fifo")
   message(FATAL_ERROR "kg-ppt new pipe.pptx: the pipe became a ${_kind}")
