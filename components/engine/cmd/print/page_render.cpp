@@ -183,7 +183,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
     if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = format_color(*rec.format_color);
     const float indent = static_cast<float>(al.indent) * 9.0f * s;
-    const float avail = std::max(0.0f, cell.width - 4 * s - indent);
+    const float inset = static_cast<float>(kCellTextInset) * s;
+    const float avail = std::max(0.0f, cell.width - 2 * inset - indent);
 
     std::string text = rec.text;
     if (!sheet.show_formulas && is_number && style.number_format() == "General") {
@@ -193,7 +194,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
     float width = pdf::drawn_text_width(face_font, text, size);
-    if (!al.wrap && al.shrink && width > avail && width > 0) {
+    if (!al.wrap && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
         size = std::max(1.0f, avail * size / width);
         width = pdf::drawn_text_width(face_font, text, size);
     }
@@ -269,7 +270,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
     // Overflow into free neighbours of the same row.
     float left_ext = 0, right_ext = 0;
-    const float needed = width + 4 * s + indent;
+    const float needed = width + 2 * inset + indent;
     if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
         const auto reach = [&](int dir, double want) {
             double added = 0;
@@ -298,8 +299,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // of a sheet, and a clip path each would be a large part of the page.
     const auto line_x = [&](float lw) {
         if (side == Side::Center) return cell.x + 0.5f * (cell.width + across - lw);
-        if (side == Side::Right) return cell.x + cell.width - 2 * s - lw - indent;
-        return cell.x + 2 * s + indent;
+        if (side == Side::Right) return cell.x + cell.width - inset - lw - indent;
+        return cell.x + inset + indent;
     };
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike;
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
@@ -334,10 +335,10 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float fi = static_cast<float>(i);
             if (r > 0) {
-                page.draw_text(cell.x + 2 * s + 0.8f * size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s, size,
+                page.draw_text(cell.x + inset + 0.8f * size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s, size,
                                face_font, color, lines[i], -r);
             } else {
-                page.draw_text(cell.x + 2 * s + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, face_font, color,
+                page.draw_text(cell.x + inset + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, face_font, color,
                                lines[i], -r);
             }
         }
