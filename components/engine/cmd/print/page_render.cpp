@@ -464,8 +464,11 @@ PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float 
     return area;
 }
 
+// A header or footer: each section in the face its font code names, else
+// in the workbook's default face (the face of its Normal style), as
+// spreadsheet packages print them.
 void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_view text, bool header,
-                        const HeaderFooterContext& context) {
+                        const HeaderFooterContext& context, std::string_view default_face) {
     if (text.empty()) return;
     const auto sections = expand_header_footer(text, context);
     for (std::size_t which = 0; which < 3; ++which) {
@@ -478,7 +481,9 @@ void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_vi
             if (end == std::string::npos) break;
             start = end + 1;
         }
-        const int font = 2 * (section.italic ? 1 : 0) + (section.bold ? 1 : 0);
+        const std::string_view face = section.font.empty() ? default_face : std::string_view(section.font);
+        const pdf::PdfTextFont font(4 * pdf::classify_font_family(face) + 2 * (section.italic ? 1 : 0) + (section.bold ? 1 : 0),
+                                    face);
         const float size = std::clamp(section.size.value_or(10.0f), 1.0f, 72.0f);
         const auto n = static_cast<float>(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -589,8 +594,9 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
         header = ps.even_header;
         footer = ps.even_footer;
     }
-    draw_header_footer(page, plan, header, true, context);
-    draw_header_footer(page, plan, footer, false, context);
+    const std::string& default_face = workbook.styles.get(0).font.name;
+    draw_header_footer(page, plan, header, true, context, default_face);
+    draw_header_footer(page, plan, footer, false, context, default_face);
 }
 
 }  // namespace
