@@ -7,6 +7,7 @@
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -294,6 +295,7 @@ void paint_page_headers_footers(SpreadsheetUi& ui, const toolkit::Painter& paint
     const std::size_t slash = context.path.find_last_of('/');
     context.file_name = doc->path ? context.path.substr(slash == std::string::npos ? 0 : slash + 1) : document_title(*doc);
     const toolkit::Painter p = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), view.rect));
+    const std::string& default_face = doc->workbook->styles.get(0).font.name;
     const PageRange pages = page_view_visible_pages(view);
     const std::optional<HeaderFooterEdit>& edit = ui.page_view.edit;
     std::size_t visited = 0;
@@ -337,7 +339,9 @@ void paint_page_headers_footers(SpreadsheetUi& ui, const toolkit::Painter& paint
                         lines.push_back(rest.substr(0, nl));
                     lines.push_back(rest);
                     double y = header ? line_y : line_y - line_height * static_cast<double>(lines.size());
-                    const toolkit::FontRequest font{sec.bold ? "ui-bold" : "ui", size};
+                    // The face the page prints it in: its font code's, else the workbook's default.
+                    const std::string_view face = sec.font.empty() ? std::string_view(default_face) : std::string_view(sec.font);
+                    const toolkit::FontRequest font{cell_font_family(face, sec.bold, sec.italic), size};
                     const double x = i == 0 ? boxes[0].x : i == 1 ? boxes[1].x + boxes[1].width / 2 : boxes[2].right();
                     const toolkit::Align2 align = i == 0 ? toolkit::Align2::left_top()
                                                   : i == 1 ? toolkit::Align2::center_top()
