@@ -167,6 +167,18 @@ std::optional<float> ascii_ink_depth(std::string_view text) {
     return depth;
 }
 
+// How far a line's ink reaches above and below its baseline, in ems, when
+// it is known: a line of printable ASCII only, in the embedded face the page
+// draws it in as that face's own ascent and descent (Cambria's "J" and
+// Calibri's italic "f" reach well below the standard fonts' letters), in a
+// standard font as above.
+std::optional<pdf::PdfFaceReach> line_ink_reach(const pdf::PdfTextFont& font, std::string_view line) {
+    const std::optional<float> depth = ascii_ink_depth(line);
+    if (!depth) return std::nullopt;
+    if (const auto face = pdf::drawn_face_reach(font, line)) return face;
+    return pdf::PdfFaceReach{kInkAscent, *depth};
+}
+
 void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
                     bool merged) {
     const Sheet& sheet = job.sheet;
@@ -304,12 +316,12 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     };
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike;
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
-        const auto ink = ascii_ink_depth(lines[i]);
+        const auto ink = line_ink_reach(face_font, lines[i]);
         const float baseline = first_baseline + static_cast<float>(i) * lh;
         const float lw = pdf::drawn_text_width(face_font, lines[i], size);
         const float x = line_x(lw);
-        inside = ink && x >= clip_left && x + lw <= clip_right && baseline - kInkAscent * size >= cell.y &&
-                 baseline + *ink * size <= cell.y + cell.height;
+        inside = ink && x >= clip_left && x + lw <= clip_right && baseline - ink->ascent * size >= cell.y &&
+                 baseline + ink->descent * size <= cell.y + cell.height;
     }
     if (!inside) {
         page.save_state();
