@@ -412,6 +412,21 @@ float drawn_text_width(const PdfTextFont& font, std::string_view text, float siz
     return standard_text_width(font.standard, text, size);
 }
 
+std::optional<PdfFaceReach> drawn_face_reach(const PdfTextFont& font, std::string_view text) {
+    const std::optional<PdfShapedLine> line = shaped_for_drawing(text, font);
+    if (!line) return std::nullopt;
+    std::optional<PdfFaceReach> reach;
+    for (const PdfGlyphRun& run : line->runs) {
+        if (!run.face) continue;
+        const PdfFaceInfo& info = run.face->info();
+        const float em = static_cast<float>(std::max(info.units_per_em, 1));
+        if (!reach) reach.emplace();
+        reach->ascent = std::max(reach->ascent, static_cast<float>(info.ascent) / em);
+        reach->descent = std::max(reach->descent, static_cast<float>(info.descent) / em);
+    }
+    return reach;
+}
+
 std::string pdf_number(double value) {
     std::string out;
     put_num(out, value);

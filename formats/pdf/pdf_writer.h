@@ -229,6 +229,14 @@ float standard_text_width(int font, std::string_view text, float size);
 // draw_text shapes it, the standard font's otherwise (text WinAnsi carries
 // in a face the shaper leaves to the standard font, or without a shaper).
 float drawn_text_width(const PdfTextFont& font, std::string_view text, float size);
+// How far above and below its baseline a text reaches where draw_text draws
+// it in embedded faces: the faces' own ascent and descent, in ems (the
+// largest of the line's runs). Nothing where the standard font writes it.
+struct PdfFaceReach {
+    float ascent = 0;
+    float descent = 0;
+};
+std::optional<PdfFaceReach> drawn_face_reach(const PdfTextFont& font, std::string_view text);
 std::optional<char32_t> width_substitute(char32_t c);
 // 0 sans, 1 serif, 2 monospace.
 int classify_font_family(std::string_view family);

@@ -63,6 +63,10 @@ std::size_t fill_copies(double room, double each) {
     return static_cast<std::size_t>(std::min(std::floor(room / each), kMostCopies));
 }
 
+bool text_shrinks_to_fit(const Alignment& align, bool format_fill) {
+    return align.shrink && !format_fill && align.h != HAlign::Fill;
+}
+
 std::string formatted_value_text(const Workbook& workbook, const Value& value, std::string_view code) {
     return std::move(formatted_value_with_color(workbook, value, code).text);
 }

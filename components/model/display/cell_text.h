@@ -31,6 +31,15 @@ std::string text_with_fill(std::string text, const FormatFill& fill, std::size_t
 // Whole copies of a character `each` wide that fit into `room` (none when
 // either is not positive, at most 4096).
 std::size_t fill_copies(double room, double each);
+// The room a cell's text keeps from each side of its cell, in sheet pixels
+// (a point is 0.75 of one), the same on screen and on paper: a 64-pixel
+// column of Calibri 11 holds eight digits, as spreadsheet users expect.
+constexpr double kCellTextInset = 2;
+// Whether a one-line text wider than its cell's room is drawn smaller to fit
+// it: shrink is on, and neither the number format's fill nor fill alignment
+// repeats a character into the room (such a text keeps its size and its
+// repeated character takes what room is left).
+bool text_shrinks_to_fit(const Alignment& align, bool format_fill);
 // The shown value (spills included) in the cell's effective number format.
 std::string cell_formatted_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
 // True when the sheet is protected and the formula there (or the formula

@@ -209,11 +209,11 @@ void paint_filter_button(const toolkit::Painter& painter, const Rect& r, bool fi
 // turned box is placed by the explicit alignment (General counts as Left).
 void paint_rotated_text(const toolkit::Painter& painter, std::string text, toolkit::FontRequest font, TkColor color,
                         int rotation, bool wrap_upright, HAlign h, VAlign v, const Rect& cell, double right_limit,
-                        double p, double indent, float s) {
+                        double p, double indent) {
     const double angle = rotation * -0.017453292;
     toolkit::LayoutOptions options;
     if (wrap_upright) {
-        options.max_width = std::max(cell.height - 5 * s, 4.0);
+        options.max_width = std::max(cell.height - 2 * p, 4.0);
         options.wrap = true;
     } else if (const std::size_t lf = text.find('\n'); lf != std::string::npos) {
         text.resize(lf);
@@ -423,7 +423,7 @@ ShownText cell_shown_text(const CellBlock& b, const Record& rec, const Value& va
         }
     } else if (value.is_number() && st.number_format() == "General") {
         // General numbers take the digits the column has room for.
-        const double k = std::min(std::max(std::floor((sc * avail / std::max<double>(sc, 0.1) - 4) / w0), 1.0), 11.0);
+        const double k = std::min(std::max(std::floor((avail - 2 * p) / w0), 1.0), 11.0);
         const int width = static_cast<int>(k);
         out.text = general_number_text(value.as_number(), width).value_or(std::string(static_cast<std::size_t>(width), '#'));
     } else {
@@ -488,7 +488,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
 
         if (wrapped) {
             toolkit::LayoutOptions options;
-            options.max_width = std::max(right_limit - cell.x - 5 * sc - indent, 4.0);
+            options.max_width = std::max(right_limit - cell.x - 2 * p - indent, 4.0);
             options.wrap = true;
             options.align = a == HAlign::Center || a == HAlign::CenterAcross ? toolkit::TextAlign::Center
                             : a == HAlign::Right                            ? toolkit::TextAlign::Right
@@ -520,7 +520,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
 
         if (rotation != 0) {
             paint_rotated_text(texts, text, font, color, rotation, st.align.wrap && upright, explicit_h, st.align.v,
-                               cell, right_limit, p, indent, sc);
+                               cell, right_limit, p, indent);
             return;
         }
 
@@ -529,13 +529,13 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         double width = laid ? laid->size().width : 0;
         double height = laid ? laid->size().height : font.size;
         if (repeat && !fill_place_in(text, *repeat)) repeat.reset();
-        if (st.align.shrink && !repeat && a != HAlign::Fill && width > std::max(avail - 5 * sc - indent, 1.0)) {
-            font.size = std::max(font.size * std::max(avail - 5 * sc - indent, 1.0) / width * 0.97, 1.0);
+        if (text_shrinks_to_fit(st.align, repeat.has_value()) && width > std::max(avail - 2 * p - indent, 1.0)) {
+            font.size = std::max(font.size * std::max(avail - 2 * p - indent, 1.0) / width * 0.97, 1.0);
             laid = ctx.layout_text(text, font);
             width = laid ? laid->size().width : 0;
             height = laid ? laid->size().height : font.size;
-        } else if (numeric && a != HAlign::Fill && avail - 5 * sc < width) {
-            text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 5 * sc) / w0))), '#');
+        } else if (numeric && a != HAlign::Fill && avail - 2 * p < width) {
+            text.assign(static_cast<std::size_t>(std::max(1.0, std::floor((avail - 2 * p) / w0))), '#');
             laid = ctx.layout_text(text, font);
             width = laid ? laid->size().width : 0;
             repeat.reset();
@@ -547,7 +547,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             const auto one = ctx.layout_text(repeat->character, font);
             const double each = one ? one->size().width : 0;
             if (each > 0) {
-                text = text_with_fill(std::move(text), *repeat, fill_copies(avail - 5 * sc - width, each));
+                text = text_with_fill(std::move(text), *repeat, fill_copies(avail - 2 * p - width, each));
                 laid = ctx.layout_text(text, font);
                 width = laid ? laid->size().width : 0;
             }
@@ -568,13 +568,13 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
         }
 
         // Overflow into empty neighbours.
-        const bool may_overflow = !numeric && !rec.merge && !has_button && (5 * sc + width > avail || across) &&
-                                  5 * sc + width > span_right - span_left;
+        const bool may_overflow = !numeric && !rec.merge && !has_button && (2 * p + width > avail || across) &&
+                                  2 * p + width > span_right - span_left;
         if (may_overflow) {
             // Text centred across keeps to its span.
             if (a == HAlign::Left || a == HAlign::Center || a == HAlign::Justify) {
                 std::uint32_t c = rec.col + 1;
-                while (5 * sc + width > span_right - cell.x && c < kGridColumns && c <= c1 + 20 &&
+                while (2 * p + width > span_right - cell.x && c < kGridColumns && c <= c1 + 20 &&
                        cell_is_empty(s, rec.row, c) && !merge_at(s, CellRef{rec.row, c})) {
                     span_right += column_width(s, c) * sc;
                     ++c;
@@ -582,7 +582,7 @@ void paint_cell_content(const CellBlock& b, const Record& rec, double reserve) {
             }
             if (a == HAlign::Center || a == HAlign::Right) {
                 std::uint32_t c = rec.col;
-                while (5 * sc + width > right_limit - span_left && c > 0 && c + 20 > c0 &&
+                while (2 * p + width > right_limit - span_left && c > 0 && c + 20 > c0 &&
                        cell_is_empty(s, rec.row, c - 1) && !merge_at(s, CellRef{rec.row, c - 1})) {
                     --c;
                     span_left -= column_width(s, c) * sc;
@@ -679,7 +679,7 @@ void paint_cells(const toolkit::Painter& painter, const GridLayout& layout, cons
     if (r0 > r1) std::swap(r0, r1);
     if (c0 > c1) std::swap(c0, c1);
     const float sc = layout.scale;
-    const double p = 2.5 * sc;
+    const double p = kCellTextInset * sc;
     toolkit::Context& ctx = painter.ctx();
 
     const CellBlock block{painter, texts, layout, wb, sheet_index, s,   cache,       r0,

@@ -6,6 +6,7 @@
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
+#include "components/model/display/cell_text.h"
 #include "components/ui-desktop/editing/formula_localization.h"
 #include "components/ui-desktop/grid/cell_painting.h"
 #include "components/ui-desktop/theme/ui_fonts.h"
@@ -220,6 +221,28 @@ TEST(CellPainting, CentreAcrossSpansTheFollowingEmptyCentredCells) {
     }
 }
 
+// A column of the default 64 pixels holds eight digits of Calibri 11, as in
+// spreadsheet packages and on paper; nine take the General number's
+// scientific form, or "#"s in a fixed format.
+TEST(CellPainting, ADefaultColumnShowsEightDigits) {
+    const struct {
+        const char* cell;
+        const char* input;
+        const char* code;
+        const char* shown;
+    } cases[] = {{"A1", "12345678", "General", "12345678"},
+                 {"B1", "12345678", "0", "12345678"},
+                 {"C1", "123456789", "General", "1.23E+08"},
+                 {"D1", "123456789", "0", "########"}};
+    Book book;
+    for (const auto& c : cases) {
+        book.set(c.cell, c.input);
+        book.run("home.numberFormat", Json{{"range", c.cell}, {"code", c.code}}.dump().c_str());
+    }
+    const Painted p = paint(book);
+    for (const auto& c : cases) EXPECT_TRUE(p.text(c.shown)) << c.cell << " does not show " << c.shown;
+}
+
 TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
     Book book;
     book.set("B2", "Up").set("C2", "Down").set("D2", "Slant");
@@ -228,7 +251,7 @@ TEST(CellPainting, TurnedTextIsPlacedByItsTurnedBox) {
     book.run("home.formatCells", R"({"range":"D2","style":{"align":{"rotation":45}}})");
     book.run("selection.set", R"({"range":"B2"})").run("home.rowHeight", R"({"height":60})");
     const Painted p = paint(book);
-    const double pad = 2.5 * 0.8;
+    const double pad = kCellTextInset * 0.8;
     // Up (counter-clockwise): bottom-aligned, its turned box's bottom at the
     // cell's bottom less the inset; the layout origin is the box's bottom-left.
     const toolkit::TextShape* up = p.text("Up");

@@ -5,6 +5,7 @@
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/execute.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/page_view/pages/header_footer_edit.h"
 #include "components/ui-desktop/page_view/pages/page_rulers.h"
 #include "components/ui-desktop/page_view/pages/page_view.h"
@@ -156,6 +157,7 @@ struct PaintedText {
     std::string text;
     double size = 0;
     toolkit::Point at;
+    std::string family;
 };
 std::vector<PaintedText> painted_headers(SpreadsheetUi& ui, std::optional<toolkit::Point> hover = std::nullopt) {
     static const auto fonts = *toolkit::FontSet::create(toolkit::installed_font_families());
@@ -169,7 +171,7 @@ std::vector<PaintedText> painted_headers(SpreadsheetUi& ui, std::optional<toolki
     paint_page_headers_footers(ui, toolkit::Painter(ctx, layer, {-1e6, -1e6, 2e6, 2e6}), view, 0, hover);
     std::vector<PaintedText> out;
     ctx.change_shapes(layer, 0, [&](toolkit::Shape& shape) {
-        if (const auto* t = std::get_if<toolkit::TextShape>(&shape)) out.push_back({t->text, t->font.size, t->origin});
+        if (const auto* t = std::get_if<toolkit::TextShape>(&shape)) out.push_back({t->text, t->font.size, t->origin, t->font.family});
     });
     return out;
 }
@@ -200,6 +202,14 @@ TEST(HeaderFooter, PaintedAsTheyPrint) {
         }
     EXPECT_EQ(big, 5u);
     ASSERT_GT(l.row_spans.size(), 5u);  // shown pages past the used ones
+    // In the face the page prints them in: the workbook's default (Calibri)
+    // where no font code names one.
+    for (const PaintedText& t : texts) EXPECT_EQ(t.family, cell_font_family("Calibri", false, false)) << t.text;
+    run(ui, "pageLayout.headerFooter", {{"header", "&L&\"Times New Roman,Bold\"Draft"}});
+    const auto named = painted_headers(ui);
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named.front().text, "Draft");
+    EXPECT_EQ(named.front().family, cell_font_family("Times New Roman", true, false));
 }
 
 // The pages of the sheet painted in a 700 x 900 window at a scale (0.8 is

@@ -167,6 +167,18 @@ std::optional<float> ascii_ink_depth(std::string_view text) {
     return depth;
 }
 
+// How far a line's ink reaches above and below its baseline, in ems, when
+// it is known: a line of printable ASCII only, in the embedded face the page
+// draws it in as that face's own ascent and descent (Cambria's "J" and
+// Calibri's italic "f" reach well below the standard fonts' letters), in a
+// standard font as above.
+std::optional<pdf::PdfFaceReach> line_ink_reach(const pdf::PdfTextFont& font, std::string_view line) {
+    const std::optional<float> depth = ascii_ink_depth(line);
+    if (!depth) return std::nullopt;
+    if (const auto face = pdf::drawn_face_reach(font, line)) return face;
+    return pdf::PdfFaceReach{kInkAscent, *depth};
+}
+
 void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
                     bool merged) {
     const Sheet& sheet = job.sheet;
@@ -183,7 +195,8 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
     if (!rec.rule_font_color && !sheet.show_formulas && rec.format_color) color = format_color(*rec.format_color);
     const float indent = static_cast<float>(al.indent) * 9.0f * s;
-    const float avail = std::max(0.0f, cell.width - 4 * s - indent);
+    const float inset = static_cast<float>(kCellTextInset) * s;
+    const float avail = std::max(0.0f, cell.width - 2 * inset - indent);
 
     std::string text = rec.text;
     if (!sheet.show_formulas && is_number && style.number_format() == "General") {
@@ -193,7 +206,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
     }
     float width = pdf::drawn_text_width(face_font, text, size);
-    if (!al.wrap && al.shrink && width > avail && width > 0) {
+    if (!al.wrap && text_shrinks_to_fit(al, rec.fill.has_value()) && width > avail && width > 0) {
         size = std::max(1.0f, avail * size / width);
         width = pdf::drawn_text_width(face_font, text, size);
     }
@@ -269,7 +282,7 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     }
     // Overflow into free neighbours of the same row.
     float left_ext = 0, right_ext = 0;
-    const float needed = width + 4 * s + indent;
+    const float needed = width + 2 * inset + indent;
     if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
         const auto reach = [&](int dir, double want) {
             double added = 0;
@@ -298,17 +311,17 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
     // of a sheet, and a clip path each would be a large part of the page.
     const auto line_x = [&](float lw) {
         if (side == Side::Center) return cell.x + 0.5f * (cell.width + across - lw);
-        if (side == Side::Right) return cell.x + cell.width - 2 * s - lw - indent;
-        return cell.x + 2 * s + indent;
+        if (side == Side::Right) return cell.x + cell.width - inset - lw - indent;
+        return cell.x + inset + indent;
     };
     bool inside = !stacked && rotation == 0 && style.font.underline == Underline::None && !style.font.strike;
     for (std::size_t i = 0; inside && i < lines.size(); ++i) {
-        const auto ink = ascii_ink_depth(lines[i]);
+        const auto ink = line_ink_reach(face_font, lines[i]);
         const float baseline = first_baseline + static_cast<float>(i) * lh;
         const float lw = pdf::drawn_text_width(face_font, lines[i], size);
         const float x = line_x(lw);
-        inside = ink && x >= clip_left && x + lw <= clip_right && baseline - kInkAscent * size >= cell.y &&
-                 baseline + *ink * size <= cell.y + cell.height;
+        inside = ink && x >= clip_left && x + lw <= clip_right && baseline - ink->ascent * size >= cell.y &&
+                 baseline + ink->descent * size <= cell.y + cell.height;
     }
     if (!inside) {
         page.save_state();
@@ -334,10 +347,10 @@ void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecor
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const float fi = static_cast<float>(i);
             if (r > 0) {
-                page.draw_text(cell.x + 2 * s + 0.8f * size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s, size,
+                page.draw_text(cell.x + inset + 0.8f * size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s, size,
                                face_font, color, lines[i], -r);
             } else {
-                page.draw_text(cell.x + 2 * s + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, face_font, color,
+                page.draw_text(cell.x + inset + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, face_font, color,
                                lines[i], -r);
             }
         }
@@ -463,8 +476,11 @@ PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float 
     return area;
 }
 
+// A header or footer: each section in the face its font code names, else
+// in the workbook's default face (the face of its Normal style), as
+// spreadsheet packages print them.
 void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_view text, bool header,
-                        const HeaderFooterContext& context) {
+                        const HeaderFooterContext& context, std::string_view default_face) {
     if (text.empty()) return;
     const auto sections = expand_header_footer(text, context);
     for (std::size_t which = 0; which < 3; ++which) {
@@ -477,7 +493,9 @@ void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_vi
             if (end == std::string::npos) break;
             start = end + 1;
         }
-        const int font = 2 * (section.italic ? 1 : 0) + (section.bold ? 1 : 0);
+        const std::string_view face = section.font.empty() ? default_face : std::string_view(section.font);
+        const pdf::PdfTextFont font(4 * pdf::classify_font_family(face) + 2 * (section.italic ? 1 : 0) + (section.bold ? 1 : 0),
+                                    face);
         const float size = std::clamp(section.size.value_or(10.0f), 1.0f, 72.0f);
         const auto n = static_cast<float>(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -588,8 +606,9 @@ void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& pla
         header = ps.even_header;
         footer = ps.even_footer;
     }
-    draw_header_footer(page, plan, header, true, context);
-    draw_header_footer(page, plan, footer, false, context);
+    const std::string& default_face = workbook.styles.get(0).font.name;
+    draw_header_footer(page, plan, header, true, context, default_face);
+    draw_header_footer(page, plan, footer, false, context, default_face);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/ui-desktop/commands/ui_commands.h"
 #include "components/ui-desktop/editing/cell_editing.h"
+#include "components/ui-desktop/grid/cell_fonts.h"
 #include "components/ui-desktop/language/translate.h"
 #include "components/ui-desktop/state/spreadsheet_ui.h"
 #include "components/ui-desktop/theme/ui_palette.h"
@@ -294,6 +295,7 @@ void paint_page_headers_footers(SpreadsheetUi& ui, const toolkit::Painter& paint
     const std::size_t slash = context.path.find_last_of('/');
     context.file_name = doc->path ? context.path.substr(slash == std::string::npos ? 0 : slash + 1) : document_title(*doc);
     const toolkit::Painter p = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), view.rect));
+    const std::string& default_face = doc->workbook->styles.get(0).font.name;
     const PageRange pages = page_view_visible_pages(view);
     const std::optional<HeaderFooterEdit>& edit = ui.page_view.edit;
     std::size_t visited = 0;
@@ -336,15 +338,24 @@ void paint_page_headers_footers(SpreadsheetUi& ui, const toolkit::Painter& paint
                     for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
                         lines.push_back(rest.substr(0, nl));
                     lines.push_back(rest);
-                    double y = header ? line_y : line_y - line_height * static_cast<double>(lines.size());
-                    const toolkit::FontRequest font{sec.bold ? "ui-bold" : "ui", size};
+                    // Baselines where the page prints them: 0.8 of the size below the
+                    // header line, the footer's last 0.22 of it above the footer line.
+                    const auto n = static_cast<double>(lines.size());
+                    double baseline = header ? line_y + 0.8 * size : line_y - 0.22 * size - line_height * (n - 1);
+                    // The face the page prints it in: its font code's, else the workbook's default.
+                    const std::string_view face = sec.font.empty() ? std::string_view(default_face) : std::string_view(sec.font);
+                    const toolkit::FontRequest font{cell_font_family(face, sec.bold, sec.italic), size};
                     const double x = i == 0 ? boxes[0].x : i == 1 ? boxes[1].x + boxes[1].width / 2 : boxes[2].right();
                     const toolkit::Align2 align = i == 0 ? toolkit::Align2::left_top()
                                                   : i == 1 ? toolkit::Align2::center_top()
                                                            : toolkit::Align2::right_top();
                     for (const std::string_view line : lines) {
-                        p.text({x, y}, align, std::string(line), font, toolkit::Color::rgb(0x000000));
-                        y += line_height;
+                        // Placed by its baseline (the face's ascent below the line's top), so
+                        // sections in faces of other ascents line up as they print.
+                        const auto laid = p.ctx().layout_text(std::string(line), font);
+                        const double ascent = laid && !laid->lines().empty() ? laid->lines().front().baseline : 0.8 * size;
+                        p.text({x, baseline - ascent}, align, std::string(line), font, toolkit::Color::rgb(0x000000));
+                        baseline += line_height;
                     }
                 }
             }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <zlib.h>
@@ -530,6 +531,73 @@ TEST(PageRender, TextsThatFitTheirCellDrawWithoutAClip) {
     // Both "ab" cells keep their clip: underlined, and turned.
     const std::size_t second = page.rfind("(ab) Tj");
     EXPECT_EQ(page.compare(page.rfind("BT\n", second) - 10, 10, "15 re W n\n"), 0);
+}
+
+// A face that reaches half an em below its baseline (a long descender on
+// "J"), which the shaper draws all text of the face "Deep" in.
+class DeepFace final : public kg::formats::pdf::PdfFontFace {
+public:
+    DeepFace() {
+        info_.units_per_em = 1000;
+        info_.ascent = 750;
+        info_.descent = 500;
+    }
+    const kg::formats::pdf::PdfFaceInfo& info() const override { return info_; }
+    std::optional<kg::formats::pdf::PdfFontProgram> subset(const std::vector<std::uint32_t>&) const override {
+        return std::nullopt;
+    }
+
+private:
+    kg::formats::pdf::PdfFaceInfo info_;
+};
+
+class DeepShaper final : public kg::formats::pdf::PdfTextShaper {
+public:
+    std::optional<kg::formats::pdf::PdfShapedLine> shape(std::string_view utf8,
+                                                         const kg::formats::pdf::PdfTextFont&) const override {
+        kg::formats::pdf::PdfShapedLine line;
+        kg::formats::pdf::PdfGlyphRun run;
+        run.face = face_;
+        for (const char c : utf8) {
+            run.glyphs.push_back({static_cast<std::uint32_t>(c), 500, line.width, 0, std::string(1, c)});
+            line.width += 500;
+        }
+        line.runs.push_back(std::move(run));
+        return line;
+    }
+    bool shapes_all_text(const kg::formats::pdf::PdfTextFont& font) const override { return font.face == "Deep"; }
+
+private:
+    std::shared_ptr<DeepFace> face_ = std::make_shared<DeepFace>();
+};
+
+// A line in an embedded face is kept inside its cell by that face's own
+// reach: "Jab" at the top of a 15-point row reaches past its bottom in the
+// deep face, and is clipped there; in the standard font it stays inside.
+TEST(PageRender, ATextInAnEmbeddedFaceIsClippedByThatFacesReach) {
+    Workbook wb = new_workbook();
+    const auto deep = page_style_with(wb, [](Style& s) {
+        s.font.name = "Deep";
+        s.align.v = VAlign::Top;
+    });
+    const auto plain = page_style_with(wb, [](Style& s) { s.align.v = VAlign::Top; });
+    put_cell(wb, "A1", Value::text("Jab"), deep);
+    put_cell(wb, "A2", Value::text("Jam"), plain);
+    kg::formats::pdf::set_pdf_text_shaper(std::make_shared<DeepShaper>());
+    struct Restore {
+        ~Restore() { kg::formats::pdf::set_pdf_text_shaper(nullptr); }
+    } restore;
+    kg::formats::pdf::PdfPageRecorder recorder;
+    ASSERT_TRUE(observe_print_page(wb, plan_print_job(wb, PrintScope{}), 1, "", "", recorder));
+    // Whether the call before each text's is the clip of its cell's row.
+    std::map<std::string, bool> clipped;
+    const auto& calls = recorder.calls();
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        if (const auto* text = std::get_if<kg::formats::pdf::PdfRecordedText>(&calls[i])) {
+            const auto* clip = std::get_if<kg::formats::pdf::PdfRecordedClip>(&calls[i - 1]);
+            clipped[text->text] = clip && clip->h == 15;
+        }
+    EXPECT_EQ(clipped, (std::map<std::string, bool>{{"Jab", true}, {"Jam", false}}));
 }
 
 }  // namespace

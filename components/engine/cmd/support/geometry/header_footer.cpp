@@ -168,6 +168,9 @@ std::array<HeaderFooterSection, 3> expand_header_footer(std::string_view text, c
             const std::size_t close = in.find(U'"', i);
             const std::size_t end = close == std::u32string::npos ? in.size() : close;
             std::u32string font = in.substr(i, end - i);
+            // The face before the comma, "-" keeping the one in use; the style after it.
+            const std::string named = utf8_of(std::u32string_view(font).substr(0, font.find(U',')));
+            if (const std::string_view face = trim_ascii_space(named); !face.empty() && face != "-") s.font = face;
             for (char32_t& ch : font) ch = ascii_lower(ch);
             if (font.find(U"bold") != std::u32string::npos) s.bold = true;
             if (font.find(U"italic") != std::u32string::npos || font.find(U"oblique") != std::u32string::npos)

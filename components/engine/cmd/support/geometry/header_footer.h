@@ -22,6 +22,9 @@ struct HeaderFooterSection {
     bool bold = false;
     bool italic = false;
     std::optional<float> size;  // points, 1..409
+    // The face a font code names ("&\"Georgia,Bold\""); empty where none does
+    // (or names "-"): the text prints in the workbook's default face.
+    std::string font;
     friend bool operator==(const HeaderFooterSection&, const HeaderFooterSection&) = default;
 };
 

@@ -48,13 +48,23 @@ TEST(HeaderFooter, Expansion) {
         bool bold;
         bool italic;
         std::optional<float> size;
+        const char* font;
     } cases[] = {
-        {"&P+10", "12", false, false, {}},   {"&P-5", "-3", false, false, {}},
-        {"&B&BX", "X", false, false, {}},    {"&14X", "X", false, false, 14.0f},
-        {"&1234X", "4X", false, false, 123.0f}, {"&0X", "X", false, false, 1.0f},
-        {"&KFF0000Red", "Red", false, false, {}}, {"&GLogo and &ULine", "Logo and Line", false, false, {}},
-        {"&\"Times,Bold Italic\"T", "T", true, true, {}}, {"&\"Arial,Regular\"&BT", "T", true, false, {}},
-        {"&A &&", "Sales &", false, false, {}}, {"&P+", "2", false, false, {}},
+        {"&P+10", "12", false, false, {}, ""},
+        {"&P-5", "-3", false, false, {}, ""},
+        {"&B&BX", "X", false, false, {}, ""},
+        {"&14X", "X", false, false, 14.0f, ""},
+        {"&1234X", "4X", false, false, 123.0f, ""},
+        {"&0X", "X", false, false, 1.0f, ""},
+        {"&KFF0000Red", "Red", false, false, {}, ""},
+        {"&GLogo and &ULine", "Logo and Line", false, false, {}, ""},
+        {"&\"Times New Roman,Bold Italic\"T", "T", true, true, {}, "Times New Roman"},
+        {"&\"Arial,Regular\"&BT", "T", true, false, {}, "Arial"},
+        // "-" keeps the face in use; a code without its closing quote still names one.
+        {"&\"-,Bold\"T", "T", true, false, {}, ""},
+        {"&\" Georgia ", "", false, false, {}, "Georgia"},
+        {"&A &&", "Sales &", false, false, {}, ""},
+        {"&P+", "2", false, false, {}, ""},
     };
     for (const auto& c : cases) {
         const auto centre = expand_header_footer(c.in, context)[1];
@@ -62,6 +72,7 @@ TEST(HeaderFooter, Expansion) {
         EXPECT_EQ(centre.bold, c.bold) << c.in;
         EXPECT_EQ(centre.italic, c.italic) << c.in;
         EXPECT_EQ(centre.size, c.size) << c.in;
+        EXPECT_EQ(centre.font, c.font) << c.in;
     }
     // Each section keeps its own formatting.
     s = expand_header_footer("&Ba&Lb", context);
