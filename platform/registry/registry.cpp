@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace kg::platform {
 
@@ -232,10 +233,14 @@ Result<std::vector<std::string>> MemoryRegistry::load_text(std::string_view text
     std::stable_partition(order.begin(), order.end(), [&](const FileKey& k) { return lookup_id(k.id) == k.id; });
 
     std::map<std::string, Key> keys;
+    // Each key's value names lower-cased, with the spelling kept: a file
+    // of many values is checked in one pass, not each name against all.
+    std::map<std::string, std::unordered_map<std::string, std::string>> kept_names;
     std::vector<std::string> set_aside;
     for (const FileKey& file_key : order) {
         const std::string id = lookup_id(file_key.id);
         Key& key = keys[id];
+        auto& names = kept_names[id];
         for (const Json& v : *file_key.values) {
             if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("type") ||
                 !v["type"].is_string())
@@ -268,12 +273,10 @@ Result<std::vector<std::string>> MemoryRegistry::load_text(std::string_view text
             // Names compare ignoring letter case, so of two that differ only
             // in it the first is the value (the one reads found); the other
             // is dropped, and said so.
-            const auto same = std::find_if(key.values.begin(), key.values.end(), [&](const Entry& e) {
-                return ascii_lower(e.name) == ascii_lower(name);
-            });
-            if (same != key.values.end()) {
+            const auto [same, first] = names.try_emplace(ascii_lower(name), name);
+            if (!first) {
                 set_aside.push_back("value \"" + name + "\" (" + type_name(value.type) + ") of key " + file_key.id +
-                                    " repeats \"" + same->name + "\" in another letter case; the first is kept, "
+                                    " repeats \"" + same->second + "\" in another letter case; the first is kept, "
                                     "this one dropped");
                 continue;
             }
