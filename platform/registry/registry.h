@@ -85,8 +85,9 @@ public:
     // changes nothing. Key paths and value names of the file compare
     // ignoring letter case as lookups do: a key spelt in two cases is one
     // key, and of two values of a key whose names differ only in case the
-    // first is kept and the other dropped; the load answers a line for each
-    // value it dropped, for the program to show. `save_text` refuses
+    // first is kept (the key's values under its lower-case path come before
+    // those under another spelling) and the other dropped; the load answers
+    // a line for each value it dropped, for the program to show. `save_text` refuses
     // ("registry_too_large") a registry whose text would be over that bound,
     // so a program keeps its last file, which the next start can read,
     // instead of writing one it cannot.
