@@ -53,17 +53,20 @@ int main(int argc, char** argv) {
         if (!registry_path.empty()) {
             // No file is an empty registry; one that cannot be read is not
             // replaced at the end by what this run would make of nothing.
-            if (auto loaded = registry.load_file(registry_path);
-                !loaded.ok() && loaded.error().code != "not_found") {
+            auto loaded = registry.load_file(registry_path);
+            if (!loaded.ok() && loaded.error().code != "not_found") {
                 const kg::Error& error = loaded.error();
                 const bool names_path = error.code == "io_error" || error.code == "not_a_file";
                 std::cerr << "Korvagraph for PowerPoint: "
-                          << (error.code == "invalid_registry" ? registry_path + ": not a saved registry"
-                              : names_path                     ? error.message
-                                                               : registry_path + ": " + error.message)
+                          << (names_path ? error.message  // names the path
+                                         : registry_path + ": " + error.message)
                           << '\n';
                 return 1;
             }
+            // What the load dropped is gone from the file this run writes.
+            if (loaded.ok())
+                for (const std::string& dropped : *loaded)
+                    std::cerr << "Korvagraph for PowerPoint: " << registry_path << ": " << dropped << '\n';
         }
         std::error_code ec;
         std::string temp = std::filesystem::temp_directory_path(ec).string();

@@ -5,7 +5,9 @@
 #include "base/file_read.h"
 #include "base/json.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace kg::platform {
 
@@ -30,6 +32,15 @@ std::string normal_key(std::string_view key) {
 }
 
 Error not_found(std::string_view what) { return {"not_found", std::string(what) + " not found"}; }
+
+// A 32-bit number (REG_DWORD) holds 0 to 4294967295; the 64-bit one (REG_QWORD)
+// any number its field holds.
+Result<void> check_value(const RegistryValue& value) {
+    if (value.type == RegistryType::Dword && value.number > 0xFFFFFFFFu)
+        return Error{"invalid_value", "a 32-bit registry number (REG_DWORD) holds 0 to 4294967295, not " +
+                                          std::to_string(value.number)};
+    return {};
+}
 
 }  // namespace
 
@@ -74,9 +85,12 @@ Result<RegistryValue> MemoryRegistry::read_value(Hive hive, std::string_view key
 
 Result<void> MemoryRegistry::write_value(Hive hive, std::string_view key, std::string_view name,
                                          RegistryValue value) {
+    if (auto held = check_value(value); !held.ok()) return held;
     std::lock_guard lock(mutex_);
     if (write_denied_.count(key_id(hive, key))) return Error{"access_denied", "access to the registry key denied"};
     Key& k = keys_[key_id(hive, key)];
+    // A name that matches one of another letter case replaces that value and
+    // keeps the spelling it was first written with.
     const std::string wanted = ascii_lower(name);
     for (Entry& e : k.values) {
         if (ascii_lower(e.name) == wanted) {
@@ -189,15 +203,45 @@ Result<std::string> MemoryRegistry::save_text() const {
     return text;
 }
 
-Result<void> MemoryRegistry::load_text(std::string_view text) {
-    const Error bad{"invalid_registry", "the registry file is not a saved registry"};
+Result<std::vector<std::string>> MemoryRegistry::load_text(std::string_view text) {
+    const Error bad{"invalid_registry", "not a saved registry"};
     auto parsed = parse_json(text, JsonLimits{kMaxRegistryTextBytes, 8});
     if (!parsed.ok() || !parsed->is_object() || !parsed->contains("keys") || !(*parsed)["keys"].is_object()) return bad;
-    std::map<std::string, Key> keys;
+    // A key is looked up by its path in one letter case; a file written by
+    // hand may spell it otherwise. The keys of the file in the order they
+    // are taken: those already in the looked-up form first, since theirs
+    // are the values reads found; then the other spellings, whose values
+    // join the same key.
+    struct FileKey {
+        std::string id;
+        const Json* values;
+    };
+    std::vector<FileKey> order;
     for (const auto& [id, values] : (*parsed)["keys"].items()) {
         if (!values.is_array()) return bad;
+        order.push_back({id, &values});
+    }
+    auto lookup_id = [](const std::string& id) {
+        const std::string normal = normal_key(id);
+        const std::size_t cut = std::min(normal.find('\\'), normal.size());
+        const std::string_view hive = std::string_view(normal).substr(0, cut);
+        // A key of no hive is kept as it stands (no read reaches it).
+        if (hive != "hkcu" && hive != "hklm") return id;
+        return key_id(hive == "hklm" ? Hive::LocalMachine : Hive::CurrentUser,
+                      std::string_view(normal).substr(std::min(cut + 1, normal.size())));
+    };
+    std::stable_partition(order.begin(), order.end(), [&](const FileKey& k) { return lookup_id(k.id) == k.id; });
+
+    std::map<std::string, Key> keys;
+    // Each key's value names lower-cased, with the spelling kept: a file
+    // of many values is checked in one pass, not each name against all.
+    std::map<std::string, std::unordered_map<std::string, std::string>> kept_names;
+    std::vector<std::string> set_aside;
+    for (const FileKey& file_key : order) {
+        const std::string id = lookup_id(file_key.id);
         Key& key = keys[id];
-        for (const Json& v : values) {
+        auto& names = kept_names[id];
+        for (const Json& v : *file_key.values) {
             if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("type") ||
                 !v["type"].is_string())
                 return bad;
@@ -222,15 +266,29 @@ Result<void> MemoryRegistry::load_text(std::string_view text) {
                 if (!bytes.ok()) return bad;
                 value.bytes = std::move(*bytes);
             }
-            key.values.push_back({v["name"].get<std::string>(), std::move(value)});
+            std::string name = v["name"].get<std::string>();
+            if (auto held = check_value(value); !held.ok())
+                return Error{"invalid_registry", "value \"" + name + "\" of key " + file_key.id + ": " +
+                                                     held.error().message};
+            // Names compare ignoring letter case, so of two that differ only
+            // in it the first is the value (the one reads found); the other
+            // is dropped, and said so.
+            const auto [same, first] = names.try_emplace(ascii_lower(name), name);
+            if (!first) {
+                set_aside.push_back("value \"" + name + "\" (" + type_name(value.type) + ") of key " + file_key.id +
+                                    " repeats \"" + same->second + "\" in another letter case; the first is kept, "
+                                    "this one dropped");
+                continue;
+            }
+            key.values.push_back({std::move(name), std::move(value)});
         }
     }
     std::lock_guard lock(mutex_);
     keys_ = std::move(keys);
-    return {};
+    return set_aside;
 }
 
-Result<void> MemoryRegistry::load_file(const std::string& path) {
+Result<std::vector<std::string>> MemoryRegistry::load_file(const std::string& path) {
     auto text = read_file_within(path, kMaxRegistryTextBytes);
     if (!text.ok() && text.error().code == "too_large")
         return Error{"registry_too_large", "the registry file is larger than the 16 MiB it may hold"};

@@ -41,7 +41,8 @@ struct RegistryValue {
 };
 
 // Errors: "not_found" (no such key or value), "access_denied" (a read or a
-// write refused).
+// write refused), "invalid_value" (a write of a 32-bit number past
+// 4294967295).
 class Registry {
 public:
     virtual ~Registry() = default;
@@ -53,7 +54,8 @@ public:
     // in name order, lower-cased, since names compare ignoring case); an
     // error when neither the key nor a key below it exists.
     virtual Result<std::vector<std::string>> subkey_names(Hive hive, std::string_view key) const = 0;
-    // Creates the key when needed; a value of the same name is replaced.
+    // Creates the key when needed; a value of the same name (in any letter
+    // case) is replaced and keeps the name it was first written with.
     virtual Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) = 0;
     // Removes the key with its values and every key below it; "not_found"
     // when neither the key nor a key below it exists.
@@ -77,21 +79,28 @@ public:
 
     // Every key and value as one JSON text, and back: the registry stand-in
     // that a program keeps in a file between runs. `load_text` replaces
-    // everything (hooks stay); a text that is no saved registry, or one over
-    // kMaxRegistryTextBytes, is an error ("invalid_registry") and changes
-    // nothing. `save_text` refuses ("registry_too_large") a registry whose
-    // text would be over that bound, so a program keeps its last file, which
-    // the next start can read, instead of writing one it cannot.
+    // everything (hooks stay); a text that is no saved registry, one over
+    // kMaxRegistryTextBytes, or one with a 32-bit number past 4294967295 is
+    // an error ("invalid_registry", the message says what is wrong) and
+    // changes nothing. Key paths and value names of the file compare
+    // ignoring letter case as lookups do: a key spelt in two cases is one
+    // key, and of two values of a key whose names differ only in case the
+    // first is kept (the key's values under its lower-case path come before
+    // those under another spelling) and the other dropped; the load answers
+    // a line for each value it dropped, for the program to show. `save_text` refuses
+    // ("registry_too_large") a registry whose text would be over that bound,
+    // so a program keeps its last file, which the next start can read,
+    // instead of writing one it cannot.
     static constexpr std::size_t kMaxRegistryTextBytes = 16u << 20;
     Result<std::string> save_text() const;
-    Result<void> load_text(std::string_view text);
+    Result<std::vector<std::string>> load_text(std::string_view text);
     // The file a program keeps the registry in, through `load_text`; no
     // more of it is read than the bound and a byte, so a larger file is
     // refused ("registry_too_large") without being read whole. Errors also:
     // "not_found" (no file: nothing changes), "not_a_file" (a folder, FIFO
     // or device, refused without waiting at its open), "io_error" (the
     // system's reason), those of `load_text`.
-    Result<void> load_file(const std::string& path);
+    Result<std::vector<std::string>> load_file(const std::string& path);
 
     // Test hooks: reads of this value answer "access_denied" from now on;
     // writes into this key (and deleting it) likewise.

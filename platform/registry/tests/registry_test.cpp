@@ -116,6 +116,99 @@ TEST(MemoryRegistry, SavesAndLoadsEveryKeyAndValue) {
     EXPECT_EQ(copy.save_text().value(), reg.save_text().value());  // a refused text changes nothing
 }
 
+// A file written by hand may spell a key, or two values of one key, in
+// letter cases that lookups do not tell apart: the key is one, the first of
+// the values is kept (the one reads found), and each one dropped is said.
+TEST(MemoryRegistry, LoadTakesNamesOfOtherLetterCaseAsOne) {
+    MemoryRegistry reg;
+    const auto loaded = reg.load_text(R"({"keys":{
+        "HKCU\\Software\\K":[{"name":"foo","type":"sz","strings":["other spelling"]},
+                               {"name":"Extra","type":"dword","number":3}],
+        "hkcu\\software\\k":[{"name":"Foo","type":"sz","strings":["first"]},
+                               {"name":"FOO","type":"dword","number":1}]}})");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, (std::vector<std::string>{
+                           R"(value "FOO" (dword) of key hkcu\software\k repeats "Foo" in another letter case; )"
+                           "the first is kept, this one dropped",
+                           R"(value "foo" (sz) of key HKCU\Software\K repeats "Foo" in another letter case; )"
+                           "the first is kept, this one dropped"}));
+    EXPECT_EQ(*reg.value_names(Hive::CurrentUser, "Software\\K"), (std::vector<std::string>{"Foo", "Extra"}));
+    EXPECT_EQ(reg.read_value(Hive::CurrentUser, "software\\k", "FOO")->strings, std::vector<std::string>{"first"});
+    EXPECT_EQ(reg.read_value(Hive::CurrentUser, "SOFTWARE\\K", "extra")->number, 3u);
+    // A deleted value stays deleted: no dropped twin takes its place.
+    ASSERT_TRUE(reg.delete_value(Hive::CurrentUser, "Software\\K", "foo"));
+    EXPECT_EQ(reg.read_value(Hive::CurrentUser, "Software\\K", "Foo").error().code, "not_found");
+    // What it saves is one key of unique names, which loads with nothing dropped.
+    MemoryRegistry copy;
+    const auto again = copy.load_text(reg.save_text().value());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->empty());
+    EXPECT_EQ(copy.save_text().value(), reg.save_text().value());
+}
+
+// A 32-bit number holds 0 to 4294967295, in a write as in a file; a 64-bit
+// one all 64 bits. A negative number is no registry number at all.
+TEST(MemoryRegistry, NumbersStayWithinTheirWidth) {
+    constexpr std::uint64_t past32 = 4294967296u;
+    const struct {
+        RegistryType type;
+        std::uint64_t number;
+        bool held;
+    } writes[] = {
+        {RegistryType::Dword, 0, true},
+        {RegistryType::Dword, 4294967295u, true},
+        {RegistryType::Dword, past32, false},
+        {RegistryType::Qword, past32, true},
+        {RegistryType::Qword, UINT64_MAX, true},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.number);
+        MemoryRegistry reg;
+        RegistryValue value;
+        value.type = w.type;
+        value.number = w.number;
+        const auto written = reg.write_value(Hive::CurrentUser, "K", "n", value);
+        if (w.held) {
+            ASSERT_TRUE(written);
+            EXPECT_EQ(reg.read_value(Hive::CurrentUser, "K", "n")->number, w.number);
+        } else {
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.error().code, "invalid_value");
+            EXPECT_EQ(written.error().message,
+                      "a 32-bit registry number (REG_DWORD) holds 0 to 4294967295, not 4294967296");
+            EXPECT_EQ(reg.read_value(Hive::CurrentUser, "K", "n").error().code, "not_found");
+        }
+    }
+    const struct {
+        const char* type;
+        const char* number;
+        const char* refusal;  // null: it loads
+    } files[] = {
+        {"dword", "0", nullptr},
+        {"dword", "4294967295", nullptr},
+        {"dword", "4294967296",
+         R"(value "n" of key hkcu\k: a 32-bit registry number (REG_DWORD) holds 0 to 4294967295, not 4294967296)"},
+        {"dword", "-1", "not a saved registry"},
+        {"qword", "4294967296", nullptr},
+        {"qword", "18446744073709551615", nullptr},
+        {"qword", "-1", "not a saved registry"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(std::string(f.type) + " " + f.number);
+        MemoryRegistry reg;
+        const auto loaded = reg.load_text(std::string(R"({"keys":{"hkcu\\k":[{"name":"n","type":")") + f.type +
+                                          R"(","number":)" + f.number + "}]}}");
+        if (!f.refusal) {
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(std::to_string(reg.read_value(Hive::CurrentUser, "K", "n")->number), f.number);
+        } else {
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(loaded.error().code, "invalid_registry");
+            EXPECT_EQ(loaded.error().message, f.refusal);
+        }
+    }
+}
+
 // The writer and the reader agree on the bound: a text exactly at it saves
 // and loads back; one byte more is refused by both, so no saved file is one
 // the next start cannot read.

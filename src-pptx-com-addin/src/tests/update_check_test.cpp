@@ -300,19 +300,29 @@ TEST_F(UpdateCheckTest, TheRelaunchStartsTheProgramOnlyOnceTheProcessEnded) {
     const std::filesystem::path program = dir_ / "stand-in-powerpoint";
     std::ofstream(program) << "#!/bin/sh\necho again > '" << mark.string() << "'\n";
     ::chmod(program.c_str(), 0755);
-    pid_t stand_in = 0;
+    // The stand-in is ended and reaped however the test leaves, a refused
+    // relaunch request included.
+    struct StandIn {
+        pid_t pid = 0;
+        void end() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+        ~StandIn() { end(); }
+    } stand_in;
     const char* argv[] = {"/bin/sleep", "600", nullptr};
-    ASSERT_EQ(::posix_spawn(&stand_in, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_EQ(::posix_spawn(&stand_in.pid, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     ASSERT_TRUE(platform::machine_launcher()
-                    .launch_detached(relaunch_request(std::uint32_t(stand_in), program.string(), std::nullopt))
+                    .launch_detached(relaunch_request(std::uint32_t(stand_in.pid), program.string(), std::nullopt))
                     .ok());
     // Once the script has seen the process running, it must not start the
-    // program. (Not an ASSERT: the stand-in is ended below either way.)
+    // program.
     EXPECT_TRUE(test_waits::eventually([&] { return relaunch_script_waits(program.string()); },
                                        std::chrono::milliseconds(20)));
     EXPECT_FALSE(std::filesystem::exists(mark)) << "started while the process still ran";
-    ::kill(stand_in, SIGTERM);
-    ::waitpid(stand_in, nullptr, 0);
+    stand_in.end();
     // The script looks for the ended process once a second.
     EXPECT_TRUE(test_waits::eventually([&] { return std::filesystem::exists(mark); }, std::chrono::milliseconds(100)));
 }

@@ -3,7 +3,8 @@
 // footers, page breaks, print areas with titles, shapes, pictures), and the
 // cell rules that are easiest to see in the operators themselves.
 //
-// KG_UPDATE_GOLDENS=1 rewrites the goldens; look at the PDFs (pdftoppm)
+// KG_UPDATE_GOLDENS=1 rewrites the goldens; look at the PDFs it leaves in
+// the test's temporary folder (page_<name>-<process id>.pdf, pdftoppm)
 // before committing new ones.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 #include <zlib.h>
 
+#include "base/file_replace.h"
+#include "base/test_files.h"
 #include "cmake/kg_test_data_dir.h"
 #include "components/engine/cmd/print/page_render.h"
 #include "components/engine/cmd/print/print_charts.h"
@@ -72,8 +75,11 @@ std::string golden_path(const std::string& name) { return std::string(KG_TEST_DA
 void expect_golden(const std::string& name, const std::string& content, const std::string& pdf) {
     const std::string path = golden_path(name);
     if (std::getenv("KG_UPDATE_GOLDENS") != nullptr) {
-        std::ofstream(path, std::ios::binary) << content;
-        std::ofstream(::testing::TempDir() + "page_" + name + ".pdf", std::ios::binary) << pdf;
+        // The golden is replaced whole, and the PDF to look at has a name of
+        // this run's own: two regenerations never write into one file.
+        ASSERT_TRUE(replace_file(path, content).ok()) << path;
+        const std::string pdf_path = ::testing::TempDir() + test_files::own_temp_name("page_" + name + ".pdf");
+        ASSERT_TRUE(replace_file(pdf_path, pdf).ok()) << pdf_path;
         return;
     }
     std::ifstream in(path, std::ios::binary);
