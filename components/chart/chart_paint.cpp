@@ -141,8 +141,10 @@ Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes,
     toolkit::PaintList list;
     append_chart_paint(list, shapes, *fonts, 0, 0, scale, families);
     toolkit::Renderer renderer(fonts);
-    const int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(height * scale)));
+    // A size that is whole pixels but for rounding (270 points at 4/3) is
+    // not widened by one.
+    const int w = std::max(1, static_cast<int>(std::ceil(width * scale - 1e-3)));
+    const int h = std::max(1, static_cast<int>(std::ceil(height * scale - 1e-3)));
     return renderer.render(list, w, h, toolkit::Color{1, 1, 1, 1});
 }
 

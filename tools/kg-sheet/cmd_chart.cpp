@@ -119,8 +119,12 @@ int cmd_chart(Args args) {
     const chart::ChartFamilies families = installed_families(*fonts);
     const chart::FontSetMeasure measure(*fonts, families);
     const chart::PlotData plot = chart::resolve_chart_series(*wb, sheet, chart);
-    const auto shapes = chart::draw_chart(chart, plot, width, height, measure);
-    auto image = chart::render_chart_image(shapes, width, height, 1.0, *fonts, families);
+    // The picture is the anchor's size in pixels; the chart is laid out in
+    // points.
+    const float points_wide = width * chart::kPointsPerPixel, points_high = height * chart::kPointsPerPixel;
+    const auto shapes = chart::draw_chart(chart, plot, points_wide, points_high, measure);
+    auto image =
+        chart::render_chart_image(shapes, points_wide, points_high, chart::kPixelsPerPoint, *fonts, families);
     if (!image.ok()) return fail(image.error());
     auto png = toolkit::write_png(*image);
     if (!png.ok()) return fail(png.error());
