@@ -148,4 +148,16 @@ Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes,
     return renderer.render(list, w, h, toolkit::Color{1, 1, 1, 1});
 }
 
+Result<ChartPicture> draw_chart_picture(const Chart& chart, const PlotData& plot, float width, float height,
+                                        std::shared_ptr<toolkit::FontSet> fonts, const ChartFamilies& families) {
+    const float points_wide = width * kPointsPerPixel, points_high = height * kPointsPerPixel;
+    const FontSetMeasure measure(fonts, families);
+    ChartPicture picture;
+    picture.shapes = draw_chart(chart, plot, points_wide, points_high, measure);
+    auto image = render_chart_image(picture.shapes, points_wide, points_high, kPixelsPerPoint, std::move(fonts), families);
+    if (!image.ok()) return image.error();
+    picture.image = std::move(*image);
+    return picture;
+}
+
 }  // namespace kg::sheet::chart
