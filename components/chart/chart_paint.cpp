@@ -141,9 +141,23 @@ Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes,
     toolkit::PaintList list;
     append_chart_paint(list, shapes, *fonts, 0, 0, scale, families);
     toolkit::Renderer renderer(fonts);
-    const int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(height * scale)));
+    // A size that is whole pixels but for rounding (270 points at 4/3) is
+    // not widened by one.
+    const int w = std::max(1, static_cast<int>(std::ceil(width * scale - 1e-3)));
+    const int h = std::max(1, static_cast<int>(std::ceil(height * scale - 1e-3)));
     return renderer.render(list, w, h, toolkit::Color{1, 1, 1, 1});
+}
+
+Result<ChartPicture> draw_chart_picture(const Chart& chart, const PlotData& plot, float width, float height,
+                                        std::shared_ptr<toolkit::FontSet> fonts, const ChartFamilies& families) {
+    const float points_wide = width * kPointsPerPixel, points_high = height * kPointsPerPixel;
+    const FontSetMeasure measure(fonts, families);
+    ChartPicture picture;
+    picture.shapes = draw_chart(chart, plot, points_wide, points_high, measure);
+    auto image = render_chart_image(picture.shapes, points_wide, points_high, kPixelsPerPoint, std::move(fonts), families);
+    if (!image.ok()) return image.error();
+    picture.image = std::move(*image);
+    return picture;
 }
 
 }  // namespace kg::sheet::chart

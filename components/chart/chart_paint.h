@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/chart/chart_shapes.h"
+#include "components/chart/draw_chart.h"
 #include "base/result.h"
 #include "toolkit/fonts/font_set.h"
 #include "toolkit/image/image.h"
@@ -61,5 +62,16 @@ toolkit::Color paint_color(ChartColor color);
 Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes, float width, float height,
                                           double scale, std::shared_ptr<toolkit::FontSet> fonts,
                                           const ChartFamilies& families = {});
+
+// A chart as a picture of its anchor's size, width x height pixels: laid
+// out in points (the size times kPointsPerPixel, texts measured in the font
+// set) and painted at kPixelsPerPoint, so a 9 point label is 12 pixels high.
+// The shapes drawn come with it. Errors: the renderer's.
+struct ChartPicture {
+    std::vector<ChartShape> shapes;
+    toolkit::Image image;
+};
+Result<ChartPicture> draw_chart_picture(const Chart& chart, const PlotData& plot, float width, float height,
+                                        std::shared_ptr<toolkit::FontSet> fonts, const ChartFamilies& families = {});
 
 }  // namespace kg::sheet::chart

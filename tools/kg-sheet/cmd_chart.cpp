@@ -117,21 +117,20 @@ int cmd_chart(Args args) {
     auto fonts = picture_fonts();
     if (!fonts.ok()) return fail(fonts.error());
     const chart::ChartFamilies families = installed_families(*fonts);
-    const chart::FontSetMeasure measure(*fonts, families);
     const chart::PlotData plot = chart::resolve_chart_series(*wb, sheet, chart);
-    const auto shapes = chart::draw_chart(chart, plot, width, height, measure);
-    auto image = chart::render_chart_image(shapes, width, height, 1.0, *fonts, families);
-    if (!image.ok()) return fail(image.error());
-    auto png = toolkit::write_png(*image);
+    auto picture = chart::draw_chart_picture(chart, plot, width, height, *fonts, families);
+    if (!picture.ok()) return fail(picture.error());
+    const toolkit::Image& image = picture->image;
+    auto png = toolkit::write_png(image);
     if (!png.ok()) return fail(png.error());
     auto saved = write_output(out_path, *png, OutputKind::binary);
     if (!saved.ok()) return fail(write_failure(saved.error()));
     if (is_standard_output(out_path)) return 0;  // the picture is the output
     Json output{{"path", out_path},
-                {"width", image->width},
-                {"height", image->height},
+                {"width", image.width},
+                {"height", image.height},
                 {"kind", kind_name(chart.kind)},
-                {"shapes", shapes.size()}};
+                {"shapes", picture->shapes.size()}};
     add_warnings(output, read->warnings);
     return print_json(output);
 }

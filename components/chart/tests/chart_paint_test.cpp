@@ -123,5 +123,35 @@ TEST(ChartPaint, StrokesDashesCornersAndWedgeSegments) {
     EXPECT_EQ(commands(30) - none, 400 - 2);
 }
 
+// A chart's picture is its anchor's size in pixels and its texts take their
+// point sizes at 96 pixels an inch: a title kept at 9 points is 12 pixels
+// high, its capitals about 8.6 (drawn 9 units high they were 6.5).
+TEST(ChartPaint, APictureDrawsPointSizesAtFourThirdsOfAPixel) {
+    auto fonts = paint_fonts();
+    ASSERT_TRUE(fonts);
+    Chart chart;
+    chart.title = "HHHH";
+    chart.legend = LegendPosition::None;
+    PlotData plot;
+    plot.text_fonts[static_cast<std::size_t>(ChartText::Title)].size = 9;
+    auto picture = draw_chart_picture(chart, plot, 360, 240, fonts);
+    ASSERT_TRUE(picture.ok()) << picture.error().message;
+    const toolkit::Image& image = picture->image;
+    ASSERT_EQ(image.width, 360);
+    ASSERT_EQ(image.height, 240);
+    // The rows the title's ink takes, inside the border.
+    int first = -1, last = -1;
+    for (int y = 2; y < image.height - 2; ++y)
+        for (int x = 2; x < image.width - 2; ++x)
+            if ((image.at(x, y) & 0xFF) < 160) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last - first + 1, 8);
+    EXPECT_LE(last - first + 1, 10);
+}
+
 }  // namespace
 }  // namespace kg::sheet::chart

@@ -191,18 +191,20 @@ std::string chart_text_family(std::string_view face, bool bold, bool italic) {
 }
 chart::ChartFamilies chart_families() { return chart::ChartFamilies{"ui", chart_text_family}; }
 
-// The chart laid out in its own units (the anchor's size) and scaled from
-// `origin`: labels are measured with the fonts that draw them. Clipped to
-// `clip`.
+// The chart laid out in points (the anchor's size in points) and scaled
+// from `origin` by `scale` window units per sheet pixel: labels are measured
+// with the fonts that draw them. Clipped to `clip`.
 void paint_chart_scaled(const toolkit::Painter& painter, const Workbook& workbook, std::uint32_t sheet_index,
                         const Chart& chart, Point origin, double scale, const Rect& clip) {
-    const float width = std::max(chart.anchor.width, 1.0f), height = std::max(chart.anchor.height, 1.0f);
+    const float width = std::max(chart.anchor.width, 1.0f) * chart::kPointsPerPixel;
+    const float height = std::max(chart.anchor.height, 1.0f) * chart::kPointsPerPixel;
     const chart::PlotData plot = chart::resolve_chart_series(workbook, sheet_index, chart);
     const chart::ChartFamilies families = chart_families();
     const chart::FontSetMeasure measure(painter.ctx().fonts_shared(), families);
     const std::vector<chart::ChartShape> shapes = chart::draw_chart(chart, plot, width, height, measure);
     toolkit::PaintList list;
-    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), origin.x, origin.y, scale, families);
+    chart::append_chart_paint(list, shapes, painter.ctx().fonts(), origin.x, origin.y, scale * chart::kPixelsPerPoint,
+                              families);
     const toolkit::Painter inside = painter.with_clip_rect(toolkit::intersect(painter.clip_rect(), clip));
     for (toolkit::Shape& shape : list.shapes) inside.add(std::move(shape));
 }

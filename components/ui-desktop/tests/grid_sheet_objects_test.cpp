@@ -381,15 +381,16 @@ TEST(SheetObjects, ASlicerPaintsItsSelectedItemsInTheAccent) {
 
 // A chart's own texts are measured and drawn in the face its printed page
 // and its picture take (Arial's widths), not in the wider interface face: at
-// 360 units the eight region labels all show, as on the page ("Mountain"
-// and "Pacific" thinned every second label in the interface face).
+// 480 pixels (360 points) the eight region labels all show, as on the page
+// ("Mountain" and "Pacific" thinned every second label in the interface
+// face).
 TEST(SheetObjects, AChartsOwnTextsTakeThePrintedFaceSoItsLabelsShowAsPrinted) {
     Engine engine{all_commands()};
     engine.new_untitled_workbook();
     for (const auto& [id, args] : {std::pair{"range.setValues",
                                              R"({"range":"A1:B9","values":[["Region","Sales"],["North Atlantic Division",10],)"
                                              R"(["East",12],["South",9],["West",14],["Central",8],["Pacific",11],["Mountain",7],["Gulf",6]]})"},
-                                   std::pair{"insert.chart", R"({"range":"A1:B9","type":"column","at":"D2","width":360,"height":240})"}})
+                                   std::pair{"insert.chart", R"({"range":"A1:B9","type":"column","at":"D2","width":480,"height":320})"}})
         ASSERT_TRUE(execute_command_text_error(engine, id, Json::parse(args)).ok()) << id;
     const Workbook& book = *engine.active_document()->workbook;
     const GridLayout l = grid_metrics_for_zoom(book.sheet(0), kObjectsView, 0, 0);

@@ -138,11 +138,13 @@ void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Wor
 
 void draw_printed_chart(pdf::PdfPage& page, const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart,
                         const PageRect& rect, float s) {
-    if (!(s > 0)) return;
+    // Page points per point of the chart's drawing.
+    const auto k = static_cast<float>(s * kPixelsPerPoint);
+    if (!(k > 0)) return;
     const DrawnTextMeasure measure;
     const PlotData plot = resolve_chart_series(workbook, sheet_index, chart);
-    const auto shapes = draw_chart(chart, plot, rect.width / s, rect.height / s, measure);
-    render_chart_primitives(page, shapes, rect.x, rect.y, s);
+    const auto shapes = draw_chart(chart, plot, rect.width / k, rect.height / k, measure);
+    render_chart_primitives(page, shapes, rect.x, rect.y, k);
 }
 
 }  // namespace kg::sheet

@@ -376,6 +376,20 @@ TEST(PageRender, ChartsAndSparklines) {
     EXPECT_NE(page.find("(Units)"), std::string::npos);
     EXPECT_NE(page.find("(North)"), std::string::npos);
     EXPECT_NE(page.find("(Jan)"), std::string::npos);
+    // At 100 % the chart's texts print at their point sizes, the 9 point
+    // legend and axis labels and the 14 point title (laid out in pixels
+    // they printed at 6.75 and 10.5), in its frame of 320 x 200 pixels.
+    const auto printed_size = [&](const std::string& text) {
+        const std::size_t at = page.find("(" + text + ") Tj");
+        if (at == std::string::npos) return std::string("not printed");
+        const std::size_t tf = page.rfind(" Tf", at), font = page.rfind("/F", tf);
+        const std::size_t size = page.find(' ', font) + 1;
+        return page.substr(size, tf - size);
+    };
+    EXPECT_EQ(printed_size("North"), "9");
+    EXPECT_EQ(printed_size("25"), "9");
+    EXPECT_EQ(printed_size("Units"), "14");
+    EXPECT_NE(page.find(" 240 150 re"), std::string::npos);
     expect_golden("charts", page, out.bytes);
 }
 
