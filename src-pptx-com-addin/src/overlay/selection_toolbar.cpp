@@ -24,8 +24,7 @@ std::shared_ptr<const SelectionToolbar> selection_toolbar(const Json& document, 
     if (!drawing.ok()) return nullptr;
     auto built = std::make_shared<SelectionToolbar>();
     built->document = document;
-    built->drawing = std::move(drawing.value());
-    built->view = toolbar::toolbar_view_for_selection(built->document, built->drawing, element, selected);
+    built->view = toolbar::toolbar_view_for_selection(built->document, drawing.value(), element, selected);
     kept = Kept{element, selected, measuring, built};
     return built;
 }

@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 
 namespace kg::addin {
 
-// A toolbar view with the document and the drawing it was built from (its
-// context points into them; they live as long as it does).
+// A toolbar view with the document it was built from (its context points
+// into it; it lives as long as the view does). The drawing it was built
+// from is not kept: nothing of the view points into it.
 struct SelectionToolbar {
     Json document;
-    chart::ChartDrawing drawing;
     toolbar::ToolbarView view;
 };
 

@@ -170,10 +170,11 @@ struct KeptDrawings {
 // chart's select still draws it once.
 constexpr std::size_t kKeptDrawings = 4;
 constexpr std::size_t kKeptDocumentValues = 100'000;
-constexpr std::size_t kKeptDrawingBytes = 16u << 20;
+constexpr std::size_t kKeptDrawingBytes = 32u << 20;
 
 // About the heap a kept drawing holds: its elements with their texts, ids
-// and paths (a stacked bar of 1,000 series and data labels: about 2 MB).
+// and paths (a stacked bar of 1,000 series with data labels, whose select
+// draws four documents: about 6 MB each; 20,000 elements: about 30 MB).
 std::size_t kept_drawing_bytes(const chart::ChartDrawing& drawing, const std::vector<std::string>& unmeasured) {
     std::size_t bytes = sizeof(chart::ChartDrawing) + drawing.elements.capacity() * sizeof(chart::DrawElement);
     for (const chart::DrawElement& e : drawing.elements) {

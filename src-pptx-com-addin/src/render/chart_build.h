@@ -77,7 +77,7 @@ std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document
 // be measured is logged as a warning and keeps its frame.
 std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top);
 
-// The builds below keep this thread's last few drawings (four, of about 16
+// The builds below keep this thread's last few drawings (four, of about 32
 // MB together at most; a larger last one is kept alone): a document drawn
 // again (the same JSON value, every number of the same kind and bits) with
 // the same measuring version gets a copy of the kept drawing, and logs what

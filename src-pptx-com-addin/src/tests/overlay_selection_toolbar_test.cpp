@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
 namespace {
@@ -16,7 +17,9 @@ TEST(SelectionToolbar, KeptForTheSameDocumentElementAndSelectionOnly) {
     const auto first = selection_toolbar(doc, std::string("plotArea"), plot);
     ASSERT_TRUE(first);
     // What a build of its own gives, pointing into its own copy of the document.
-    const toolbar::ToolbarView own = toolbar::toolbar_view_for_selection(first->document, first->drawing, "plotArea", plot);
+    const auto drawing = overlay::drawing_from_document_value(doc);
+    ASSERT_TRUE(drawing.ok());
+    const toolbar::ToolbarView own = toolbar::toolbar_view_for_selection(doc, drawing.value(), "plotArea", plot);
     EXPECT_EQ(first->view.reply, own.reply);
     EXPECT_EQ(first->view.groups.size(), own.groups.size());
     EXPECT_EQ(first->view.context.document, &first->document);

@@ -129,16 +129,16 @@ TEST(KeptDrawings, ADocumentDrawnAgainIsMeasuredOnceUntilSomethingChanges) {
 }
 
 // Drawings are kept by their size as well as their count: crowded charts
-// drawn in turn keep what fits in about 16 MB, the latest always, so that
+// drawn in turn keep what fits in about 32 MB, the latest always, so that
 // selecting even the largest draws it once.
 TEST(KeptDrawings, CrowdedDrawingsAreKeptWithinTheirBytes) {
     MeasuringReset reset;
     chart::text::FakeTextMeasurer fake;
     set_drawing_measuring([&] { return DrawingMeasuring{.measurements = nullptr, .measurer = &fake, .take_font_substitutions = {}}; });
-    // 2,400 level lines of three elements each: over 5 MB a drawing.
+    // 4,800 level lines of three elements each: over 10 MB a drawing.
     const auto crowded = [](int k) {
         Json lines = Json::object();
-        for (int i = 0; i < 2400; ++i) lines["l" + std::to_string(i)] = Json{{"value", (i % 90) + 0.5}};
+        for (int i = 0; i < 4800; ++i) lines["l" + std::to_string(i)] = Json{{"value", (i % 90) + 0.5}};
         Json data = Json::array({Json::array({"", "A", "B"})});
         for (int c = 0; c < 10; ++c) data.push_back(Json::array({"C" + std::to_string(c), c + 1, 10 - c + k}));
         return Json{{"chartType", "clusteredBar"},
@@ -151,7 +151,7 @@ TEST(KeptDrawings, CrowdedDrawingsAreKeptWithinTheirBytes) {
         auto built = build_chart_drawing(d);
         EXPECT_TRUE(built.ok()) << built.error();
         if (built.ok()) {
-            EXPECT_GT(built->elements.size() * sizeof(chart::DrawElement), std::size_t{5} << 20);
+            EXPECT_GT(built->elements.size() * sizeof(chart::DrawElement), std::size_t{10} << 20);
         }
         return fake.requests.size() > before;
     };
