@@ -1,5 +1,7 @@
 #include "base/json.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace kg {
@@ -112,6 +114,27 @@ bool strict_equal(const Json& a, const Json& b) {
         }
         case T::number_float:
             return a.get<double>() == b.get<double>();
+        default:
+            return a == b;
+    }
+}
+
+bool same_json_exactly(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Json::value_t::array:
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (!same_json_exactly(a[i], b[i])) return false;
+            return true;
+        case Json::value_t::object: {
+            if (a.size() != b.size()) return false;
+            for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+                if (ia.key() != ib.key() || !same_json_exactly(ia.value(), ib.value())) return false;
+            return true;
+        }
+        case Json::value_t::number_float:
+            return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
         default:
             return a == b;
     }

@@ -46,6 +46,12 @@ Result<Json> parse_json(std::string_view text, const JsonLimits& limits = {});
 // unsigned kinds with the same value are equal. NaN equals nothing.
 bool strict_equal(const Json& a, const Json& b);
 
+// The same value down to the kind and the bits of every number: 0 and 0.0,
+// 0.0 and -0.0, a signed and an unsigned 1 differ. What a result computed
+// from a document and kept keys on, so that it is handed out only for a
+// document every reader reads the same.
+bool same_json_exactly(const Json& a, const Json& b);
+
 // One-line JSON text with sorted keys; invalid UTF-8 in strings is replaced
 // with U+FFFD instead of failing.
 std::string dump_compact(const Json& value);

@@ -67,7 +67,7 @@ KG_FUZZ_TARGET(native_document) {
     // What was read writes back (the write checks each tag by reading it
     // again) unless the document is over the limit.
     auto written = kg::addin::write_native_tags(*tags, deck.group_object.get());
-    KG_FUZZ_EXPECT(written.ok() == (tags->document.size() <= kg::addin::kMaxDocumentBytes));
+    KG_FUZZ_EXPECT(written.ok() == (tags->document.size() <= kg::addin::kMaxStoredDocumentBytes));
 
     (void)kg::addin::native_chart_id_of_shape(deck.group_object.get());
     const auto format = kg::addin::classify_format(tags->marker);

@@ -66,6 +66,22 @@ TEST(StrictEqual, NumberKindMatters) {
     EXPECT_FALSE(strict_equal(Json(std::nan("")), Json(std::nan(""))));
 }
 
+// Where strict equality still says equal, the exact one tells the values apart.
+TEST(SameJsonExactly, KindAndBitsOfEveryNumber) {
+    struct Case { const char* a; const char* b; bool same; } cases[] = {
+        {"1", "1.0", false},
+        {"-0.0", "0.0", false},
+        {"[1,{\"a\":2.5}]", "[1,{\"a\":2.5}]", true},
+        {"{\"a\":1,\"b\":2}", "{\"b\":2,\"a\":1}", true},
+        {"{\"a\":1}", "{\"b\":1}", false},
+        {"{\"a\":[1]}", "{\"a\":[1,2]}", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(same_json_exactly(Json::parse(c.a), Json::parse(c.b)), c.same) << c.a << " vs " << c.b;
+    EXPECT_FALSE(same_json_exactly(Json(int64_t{5}), Json(uint64_t{5})));
+    EXPECT_TRUE(same_json_exactly(Json(std::nan("")), Json(std::nan(""))));
+}
+
 TEST(DumpCompact, ReplacesInvalidUtf8InsteadOfThrowing) {
     Json j = std::string("a\xff" "b");
     EXPECT_EQ(dump_compact(j), "\"a\xEF\xBF\xBD" "b\"");

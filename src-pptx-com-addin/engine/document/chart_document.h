@@ -12,17 +12,17 @@
 
 namespace kg::chart {
 
-// A chart stores its document as compact JSON text of at most this many
-// bytes (1 MiB): the add-in writes no longer one into a slide, and
-// automation takes no longer one as an argument.
+// The largest chart document automation takes as an argument, as compact
+// JSON (1 MiB).
 inline constexpr std::size_t kMaxDocumentBytes = 1048576;
 
 // Bounds of every read of a chart document text (a shape tag, a file, a
-// clipboard payload, the overlay's copy). Four times the stored limit: a
-// text edit made in place rewrites the stored text without the size check,
-// a file may be indented, and another writer may have stored a little more;
-// a larger text is no chart this system could have stored. The default
-// documents are about 15 KB and 6 levels deep.
+// clipboard payload, the overlay's copy), and of every write of a stored
+// one: four times the argument's, since text edits made in place grow a
+// stored document, a file may be indented, and another writer may have
+// stored a little more. A chart that can be read can so be drawn again and
+// stored; a larger text is no chart this system could have stored. The
+// default documents are about 15 KB and 6 levels deep.
 inline constexpr JsonLimits kChartDocumentLimits{
     .max_bytes = 4 * kMaxDocumentBytes,  // 4 MiB
     .max_depth = 64,

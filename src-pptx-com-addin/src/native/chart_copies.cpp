@@ -93,7 +93,7 @@ ComResult<bool> shift_stored_slide_positions(IDispatch* group, double dx, double
     auto shifted = shift_outside_chart_items(*doc, dx, dy);
     if (!shifted) return true;
     tags.document = document_to_json_text(*shifted);
-    KG_TRY(write_native_tags(tags, group, chart::kChartDocumentLimits.max_bytes));  // only places move
+    KG_TRY(write_native_tags(tags, group));  // only places move
     forget_cached_shapes(group);
     return true;
 }

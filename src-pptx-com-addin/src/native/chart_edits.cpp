@@ -41,7 +41,7 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
     KG_TRY(check_stored_format(chart.tags, chart.tags.id));
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     KG_TRY(apply_text_edit_to_document(doc, target, edits, text));
-    if (auto w = write_shape_tag(chart.group.get(), kTagDocument, document_to_json_text(doc)); !w)
+    if (auto w = write_native_document(chart.group.get(), document_to_json_text(doc)); !w)
         return powerpoint_error(std::move(w).error());
     forget_cached_shapes(chart.group.get());
     return {};
@@ -54,9 +54,10 @@ OpResult<void> store_text_edit_checkpoint(IDispatch* application, std::string_vi
     KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     if (!change(doc)) return op_error_new("invalid_property", "the edited text is not in the chart's document");
     const std::string stored = document_to_json_text(doc);
-    if (stored.size() > kMaxDocumentBytes)
-        return op_error_new("invalid_value", "the chart document would be larger than 1 MiB");
-    if (auto w = write_shape_tag(chart.group.get(), kTagDocument, stored); !w)
+    if (stored.size() > kMaxStoredDocumentBytes)
+        return op_error_new("invalid_value", "the chart document would be larger than " +
+                                                 std::to_string(kMaxStoredDocumentBytes >> 20) + " MiB");
+    if (auto w = write_native_document(chart.group.get(), stored); !w)
         return powerpoint_error(std::move(w).error());
     forget_cached_shapes(chart.group.get());
     return {};
@@ -96,11 +97,12 @@ OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::s
     // The edited shape shows the text as the user typed it; only its place and size follow the new layout.
     keep_only_geometry(diff, *element_id_of_text_target(doc, target));
 
+    const std::string stored = document_to_json_text(doc);
+    if (auto size = check_stored_document_size(stored); !size) return powerpoint_error(std::move(size).error());
     auto work = update_chart_shapes_ungrouped(chart.slide.get(), group, *records, diff,
                                               "Korvagraph relayout " + chart.tags.id);
     if (!work) return powerpoint_error(std::move(work).error());
-    const std::string stored = document_to_json_text(doc);
-    if (auto w = write_shape_tag(group, kTagDocument, stored); !w) return powerpoint_error(std::move(w).error());
+    if (auto w = write_native_document(group, stored); !w) return powerpoint_error(std::move(w).error());
     forget_cached_shapes(group);
 
     NativeDrawReport report;

@@ -53,9 +53,7 @@ OpResult<std::string> renew_chart_id(IDispatch* group) {
     if (!doc->is_object()) *doc = Json::object();
     (*doc)["id"] = *id;
     NativeTags fresh{tags->marker, *id, document_to_json_text(*doc)};
-    // Only the id changes: a document grown past the stored figure by edits
-    // made in place is kept as every reader takes it.
-    if (auto w = write_native_tags(fresh, group, chart::kChartDocumentLimits.max_bytes); !w)
+    if (auto w = write_native_tags(fresh, group); !w)
         return powerpoint_error(std::move(w).error());
     return *id;
 }

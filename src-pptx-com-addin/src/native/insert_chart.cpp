@@ -48,6 +48,9 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
     if (!doc.is_object()) return op_error_new("unsupported_chart", "the chart document is not a JSON object");
     if (!chart::build_chart_model(doc)) return op_error_new("unsupported_chart", chart::chart_refusal_message(doc));
     doc["id"] = *id;
+    // Refused before a shape is drawn, so that no untagged group is left.
+    const std::string text = document_to_json_text(doc);
+    if (auto size = check_stored_document_size(text); !size) return powerpoint_error(std::move(size).error());
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     auto setup = dispatch_get_object(pres->get(), "PageSetup");
     if (!setup) return powerpoint_error(std::move(setup).error());
@@ -72,7 +75,6 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
     const auto tags_start = RenderClock::now();
     IDispatch* group = work->group.get();
     if (auto r = put_text(group, "Name", kChartGroupName); !r) return powerpoint_error(std::move(r).error());
-    const std::string text = document_to_json_text(doc);
     if (auto w = write_native_tags({"1", *id, text}, group); !w) return powerpoint_error(std::move(w).error());
     phases.tags_ms = ms_since(tags_start);
 

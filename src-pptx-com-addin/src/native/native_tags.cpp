@@ -37,14 +37,25 @@ ComResult<NativeTags> read_native_tags(IDispatch* shape) {
     return tags;
 }
 
-ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group, std::size_t max_document_bytes) {
-    if (tags.document.size() > max_document_bytes)
-        return ComError{platform::com::E_FAIL, "the chart document is " + std::to_string(tags.document.size()) +
-                                         " bytes; the limit is " + std::to_string(max_document_bytes)};
+ComResult<bool> check_stored_document_size(std::string_view document) {
+    if (document.size() > kMaxStoredDocumentBytes)
+        return ComError{platform::com::E_FAIL, "the chart document is " + std::to_string(document.size()) +
+                                                   " bytes; the limit is " + std::to_string(kMaxStoredDocumentBytes)};
+    return true;
+}
+
+ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
+    KG_TRY(check_stored_document_size(tags.document));
     for (auto [name, value] : {std::pair{kTagFormat, &tags.marker}, std::pair{kTagId, &tags.id},
                                std::pair{kTagDocument, &tags.document}}) {
         KG_TRY(write_shape_tag(group, name, *value));
     }
+    return true;
+}
+
+ComResult<bool> write_native_document(IDispatch* group, std::string_view document) {
+    KG_TRY(check_stored_document_size(document));
+    KG_TRY(write_shape_tag(group, kTagDocument, document));
     return true;
 }
 

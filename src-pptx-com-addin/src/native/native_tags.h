@@ -2,7 +2,8 @@
 // slide carrying three tags:
 //   KGNATIVE     the storage format number ("1" is written; see classify)
 //   KGNATIVEID   the chart id; its chart_ref is "pptcom:" + id
-//   KGNATIVEDOC  the chart document as compact JSON (at most 1 MiB)
+//   KGNATIVEDOC  the chart document as compact JSON (at most
+//                kMaxStoredDocumentBytes, what every reader takes)
 // Every element shape of the group carries its element id as Name and as
 // the tag KGNATIVEEL.
 #pragma once
@@ -25,6 +26,10 @@ inline constexpr std::string_view kTagId = "KGNATIVEID";
 inline constexpr std::string_view kTagDocument = "KGNATIVEDOC";
 inline constexpr std::string_view kTagElement = "KGNATIVEEL";
 using chart::kMaxDocumentBytes;
+// The one bound of every write of a chart's document text: what every
+// reader of a stored text takes (chart::kChartDocumentLimits, 4 MiB), so
+// that a chart that could be read is drawn again and keeps its document.
+inline constexpr std::size_t kMaxStoredDocumentBytes = chart::kChartDocumentLimits.max_bytes;
 inline constexpr std::uint32_t kKnownFormat = 1;
 
 // A native chart's chart_ref, the name the add-in's operations take:
@@ -49,12 +54,14 @@ FormatClass classify_format(std::string_view marker);
 std::string_view format_class_name(FormatClass c);
 
 ComResult<NativeTags> read_native_tags(IDispatch* shape);
-// Refuses a document above `max_document_bytes` before touching any tag:
-// the stored figure (1 MiB), or for a rewrite that does not grow the chart
-// (a copy's new id, its slide places moved) what every reader takes, since
-// a stored text may have grown past the figure by edits made in place.
-ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group,
-                                  std::size_t max_document_bytes = kMaxDocumentBytes);
+// E_FAIL "the chart document is N bytes; the limit is M" for a document
+// text above kMaxStoredDocumentBytes: asked before a chart's shapes change,
+// so that a refused write leaves the chart as it was.
+ComResult<bool> check_stored_document_size(std::string_view document);
+// Refuses a document above kMaxStoredDocumentBytes before touching any tag.
+ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group);
+// Only the KGNATIVEDOC tag (an edit made in place), refused likewise.
+ComResult<bool> write_native_document(IDispatch* group, std::string_view document);
 // "pptcom:<id>" of a shape carrying a marker and a non-empty id, else none.
 std::optional<std::string> native_chart_id_of_shape(IDispatch* shape);
 

@@ -208,7 +208,7 @@ OpResult<std::optional<Json>> reconcile_native_chart(IDispatch* application, IDi
     }
     if (followed.empty()) return Out();
     KG_TRY(check_active_presentation(application));
-    if (auto w = write_shape_tag(group, kTagDocument, document_to_json_text(doc)); !w)
+    if (auto w = write_native_document(group, document_to_json_text(doc)); !w)
         return powerpoint_error(std::move(w).error());
     return Out(Json{{"chart_ref", chart_ref},
                     {"reason", "text_followed"},

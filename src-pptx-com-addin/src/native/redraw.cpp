@@ -134,6 +134,9 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
     for (const ElementRecord& r : records) old_specs.push_back(r.spec);
     const ShapeDiff diff = diff_chart_shapes(old_specs, specs);
     const std::string text = document_to_json_text(out.document);
+    // Refused before a shape changes, so that the shapes never show a
+    // drawing whose document was not stored.
+    if (auto size = check_stored_document_size(text); !size) return powerpoint_error(std::move(size).error());
     const NativeTags tags{"1", chart_id, text};
     auto work = update_chart_shapes(slide, group, records, diff, tags, std::string(kChartGroupName));
     if (!work) return powerpoint_error(std::move(work).error());

@@ -80,7 +80,7 @@ OpResult<Json> redraw_linked_chart(IDispatch* slide, SlideChartRecord& entry) {
     const TextEditWatch& watch = text_edit_watch_tls();
     if (watch.text_edit_open && watch.text_edit_open(ref)) {
         // The shapes stay as the user edits them; the document waits in the tag.
-        if (auto w = write_shape_tag(entry.group.get(), kTagDocument, text); !w) return powerpoint_error(std::move(w).error());
+        if (auto w = write_native_document(entry.group.get(), text); !w) return powerpoint_error(std::move(w).error());
         entry.document_text = text;
         forget_cached_shapes(entry.group.get());
         defer_redraw_until_text_edit_ends(ref);

@@ -15,6 +15,7 @@
 #include "src-pptx-com-addin/src/overlay/chart_menu.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/selection_toolbar.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/src/overlay/toolbar_popups.h"
 #include "src-pptx-com-addin/ui-model/popups/color_text.h"
@@ -188,11 +189,11 @@ struct PressTarget {
     std::vector<std::string> selected;
 };
 
-// The toolbar the press acts on: the element's, over the whole selection.
-toolbar::ToolbarView pressed_toolbar(const Json& document, const chart::ChartDrawing& drawing,
-                                        const std::string& element, const std::vector<std::string>& selected) {
-    return toolbar::toolbar_view_for_selection(document, drawing, element,
-                                               selected.empty() ? std::vector<std::string>{element} : selected);
+// The toolbar the press acts on: the element's, over the whole selection
+// (the view the overlay presented for it, when it is that one).
+std::shared_ptr<const SelectionToolbar> pressed_toolbar(const Json& document, const std::string& element,
+                                                        const std::vector<std::string>& selected) {
+    return selection_toolbar(document, element, selected.empty() ? std::vector<std::string>{element} : selected);
 }
 
 std::optional<PressTarget> press_target() {
@@ -206,26 +207,24 @@ std::optional<PressTarget> press_target() {
     return out;
 }
 
-// Runs `body` with the press target and its toolbar built afresh (the view
-// points into the target's document and the drawing, both alive while
-// `body` runs); false without a target or a drawing, else `body`'s answer.
+// Runs `body` with the press target and its toolbar (the view points into
+// a document exactly the target's and its drawing, both alive while `body`
+// runs); false without a target or a drawing, else `body`'s answer.
 bool with_pressed_toolbar(const std::function<bool(const PressTarget&, const toolbar::ToolbarView&)>& body) {
     const std::optional<PressTarget> target = press_target();
     if (!target) return false;
-    auto drawing = overlay::drawing_from_document_value(target->document);
-    if (!drawing.ok()) return false;
-    const toolbar::ToolbarView built = pressed_toolbar(target->document, drawing.value(), target->element, target->selected);
-    return body(*target, built);
+    const auto built = pressed_toolbar(target->document, target->element, target->selected);
+    if (!built) return false;
+    return body(*target, built->view);
 }
 
 // The edit of the press, prepared for +17.
 void prepare_press(const std::string& chart_ref, const std::string& control, std::optional<std::size_t> option,
                    const Json& document, const std::string& element, const std::vector<std::string>& selected,
                    const std::optional<std::string>& typed = std::nullopt) {
-    auto drawing = overlay::drawing_from_document_value(document);
-    if (!drawing.ok()) return;
-    const toolbar::ToolbarView built = pressed_toolbar(document, drawing.value(), element, selected);
-    auto command = toolbar::element_toolbar_press(built, control, option,
+    const auto built = pressed_toolbar(document, element, selected);
+    if (!built) return;
+    auto command = toolbar::element_toolbar_press(built->view, control, option,
                                                   typed ? std::optional<std::string_view>(*typed) : std::nullopt);
     if (!command) {
         Json record{{"control", control},

@@ -19,6 +19,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window_reach.h"
 #include "src-pptx-com-addin/src/overlay/paint_item_shapes.h"
+#include "src-pptx-com-addin/src/overlay/selection_toolbar.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/overlay/controller/axis_eye.h"
@@ -65,15 +66,13 @@ const ElementToolbarGroups& element_toolbar_groups(const std::shared_ptr<const o
     if (kept.model.lock() == model && kept.view_key == view_key) return kept.toolbar;
     ElementToolbarGroups out;
     out.chart_level = true;
-    if (auto drawing = overlay::drawing_from_document_value(model->document); drawing.ok()) {
-        toolbar::ToolbarView built =
-            toolbar::toolbar_view_for_selection(model->document, drawing.value(), element, selected);
-        const Json& reply = built.reply;
+    if (const auto built = selection_toolbar(model->document, element, selected)) {
+        const Json& reply = built->view.reply;
         if (!reply.is_object() || reply.value("closed", false)) {
             out.closed = true;
         } else {
             out.chart_level = reply.value("general", false);
-            out.groups = std::move(built.groups);
+            out.groups = built->view.groups;
         }
     }
     kept = Kept{model, std::move(view_key), std::move(out)};

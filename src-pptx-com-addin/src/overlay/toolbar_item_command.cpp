@@ -6,8 +6,8 @@
 #include "src-pptx-com-addin/src/overlay/module_toolbar_press.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/selection_toolbar.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
-#include "src-pptx-com-addin/ui-model/overlay/model/trial_layouts.h"
 #include "src-pptx-com-addin/ui-model/toolbar/module_sections.h"
 #include "src-pptx-com-addin/ui-model/toolbar/same_scale.h"
 #include "src-pptx-com-addin/ui-model/toolbar/toolbar_action.h"
@@ -39,10 +39,9 @@ bool run_toolbar_item_command(std::size_t item, std::optional<std::size_t> optio
     });
     if (read && several_id) return *several_id == toolbar::kSameScaleItemId && press_module_toolbar_same_scale();
     if (!read || document.is_null()) return false;
-    auto drawing = overlay::drawing_from_document_value(document);
-    if (!drawing.ok()) return false;
-    const toolbar::ToolbarView built = toolbar::toolbar_view_for_selection(document, drawing.value(), element, selected);
-    const std::vector<const toolbar::ToolbarItem*> items = toolbar::flat_toolbar_items(built.sections);
+    const auto built = selection_toolbar(document, element, selected);
+    if (!built) return false;
+    const std::vector<const toolbar::ToolbarItem*> items = toolbar::flat_toolbar_items(built->view.sections);
     if (item >= items.size()) return false;
     const std::string id = items[item]->id;
     // Without an option an item is pressed as a click presses it: a text

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -88,29 +87,6 @@ struct MeasuredBuild {
     std::vector<std::string> unmeasured;
 };
 
-// The same JSON value down to the kind and the bits of every number (0 and
-// 0.0, 0.0 and -0.0 differ): the engine reads the same from both.
-bool same_document(const Json& a, const Json& b) {
-    if (a.type() != b.type()) return false;
-    switch (a.type()) {
-        case Json::value_t::array:
-            if (a.size() != b.size()) return false;
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (!same_document(a[i], b[i])) return false;
-            return true;
-        case Json::value_t::object: {
-            if (a.size() != b.size()) return false;
-            for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
-                if (ia.key() != ib.key() || !same_document(ia.value(), ib.value())) return false;
-            return true;
-        }
-        case Json::value_t::number_float:
-            return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
-        default:
-            return a == b;
-    }
-}
-
 // Whether the value holds at most `left` values (every array, object and
 // scalar counts one), taking them from `left`; counting stops past it.
 bool values_at_most(const Json& value, std::size_t& left) {
@@ -122,14 +98,57 @@ bool values_at_most(const Json& value, std::size_t& left) {
     return true;
 }
 
-// One kept drawing with what it was built from and what its build logged.
-struct KeptDrawing {
-    Json document;
+// What a build measures with besides the document. Pointers compare as
+// identities: a drawing kept under one measurer is not used under another.
+struct MeasuringInputs {
     const chart::text::OracleMeasurements* measurements = nullptr;
     chart::text::TextMeasurer* measurer = nullptr;
     std::uint64_t source = 0;
     std::uint64_t fonts = 0;
     chart::FeatureSwitches switches;
+    friend bool operator==(const MeasuringInputs&, const MeasuringInputs&) = default;
+};
+
+// The measuring inputs this thread saw lately with the number each was
+// given (inputs seen again get their number again: a switch turned back
+// finds what was kept before it); a part of the thread's session, as the
+// measurer is.
+struct MeasuringVersions {
+    std::vector<std::pair<MeasuringInputs, std::uint64_t>> seen;  // the latest last
+};
+constexpr std::size_t kSeenMeasurings = 8;
+
+// Numbers are handed out process-wide, so that a thread's session begun
+// again never gives an old number to new inputs.
+std::uint64_t next_measuring_version() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1) + 1;
+}
+
+// The version of `measuring` on this thread; the fonts are looked at as
+// measuring a missing face would have (new cloud fonts looked for).
+std::uint64_t measuring_version_of(const DrawingMeasuring& measuring) {
+    const MeasuringInputs now{measuring.measurements, measuring.measurer, source_generation().load(),
+                              measuring.fonts_version ? measuring.fonts_version(true) : 0,
+                              chart::current_feature_switches()};
+    ThreadSession* session = ThreadSession::current();
+    if (!session) return next_measuring_version();  // nothing kept without a session
+    auto& seen = session->part<MeasuringVersions>().seen;
+    const auto known = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == now; });
+    if (known != seen.end()) {
+        std::rotate(known, known + 1, seen.end());
+        return seen.back().second;
+    }
+    if (seen.size() == kSeenMeasurings) seen.erase(seen.begin());
+    seen.emplace_back(now, next_measuring_version());
+    return seen.back().second;
+}
+
+// One kept drawing with what it was built from and what its build logged.
+struct KeptDrawing {
+    Json document;
+    std::uint64_t measuring = 0;  // measuring_version_of at its build
+    std::size_t bytes = 0;        // kept_drawing_bytes
     chart::ChartDrawing drawing;
     std::vector<std::string> unmeasured;
 };
@@ -138,14 +157,52 @@ struct KeptDrawing {
 // thread's session, as the measurer they were measured with is.
 struct KeptDrawings {
     std::vector<KeptDrawing> entries;
+    std::size_t bytes = 0;  // of all entries
 };
 
 // Four drawings: a select draws one document several times, an edit's
 // trial drawings and the chart's own take turns. A document of more values
 // (a large data sheet kept in it) is not kept: its copy would cost more
-// memory than its drawing saves time.
+// memory than its drawing saves time. The drawings kept hold at most
+// kKeptDrawingBytes together (by kept_drawing_bytes): the oldest go first,
+// and the last drawing is kept alone when it is larger, so that a crowded
+// chart's select still draws it once.
 constexpr std::size_t kKeptDrawings = 4;
 constexpr std::size_t kKeptDocumentValues = 100'000;
+constexpr std::size_t kKeptDrawingBytes = 32u << 20;
+
+// About the heap a kept drawing holds: its elements with their texts, ids
+// and paths (a stacked bar of 1,000 series with data labels, whose select
+// draws four documents: about 6 MB each; 20,000 elements: about 30 MB).
+std::size_t kept_drawing_bytes(const chart::ChartDrawing& drawing, const std::vector<std::string>& unmeasured) {
+    std::size_t bytes = sizeof(chart::ChartDrawing) + drawing.elements.capacity() * sizeof(chart::DrawElement);
+    for (const chart::DrawElement& e : drawing.elements) {
+        bytes += e.id.capacity();
+        if (e.key) bytes += e.key->capacity();
+        if (e.text) bytes += e.text->text.capacity();
+        if (e.path) bytes += e.path->capacity() * sizeof(chart::PathCommand);
+        if (e.spare_path) bytes += e.spare_path->capacity() * sizeof(chart::PathCommand);
+        if (e.dash) bytes += e.dash->capacity() * sizeof(double);
+    }
+    for (const std::string& text : unmeasured) bytes += sizeof(std::string) + text.capacity();
+    return bytes;
+}
+
+// Keeps `entry` as the most recently used, dropping the oldest past the
+// count or the bytes.
+void keep_drawing(KeptDrawings& kept, KeptDrawing entry) {
+    if (entry.bytes > kKeptDrawingBytes) {
+        kept.entries.clear();
+        kept.bytes = 0;
+    }
+    while (!kept.entries.empty() &&
+           (kept.entries.size() >= kKeptDrawings || kept.bytes + entry.bytes > kKeptDrawingBytes)) {
+        kept.bytes -= kept.entries.front().bytes;
+        kept.entries.erase(kept.entries.begin());
+    }
+    kept.bytes += entry.bytes;
+    kept.entries.push_back(std::move(entry));
+}
 
 KeptDrawings* kept_drawings() {
     ThreadSession* session = ThreadSession::current();
@@ -159,17 +216,13 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
     const double taking = host_clock().now_ms();
     const DrawingMeasuring measuring = drawing_measuring();
     out.measurer_ms = host_clock().now_ms() - taking;
-    const std::uint64_t source = source_generation().load();
-    const chart::FeatureSwitches switches = chart::current_feature_switches();
+    const std::uint64_t version = measuring_version_of(measuring);
     KeptDrawings* kept = kept_drawings();
     if (kept) {
-        const auto same = [&](const KeptDrawing& k) {
-            return k.measurements == measuring.measurements && k.measurer == measuring.measurer && k.source == source &&
-                   k.switches == switches && same_document(k.document, document);
-        };
-        const auto hit = std::find_if(kept->entries.begin(), kept->entries.end(), same);
-        // The fonts are looked at as measuring a missing face would have.
-        if (hit != kept->entries.end() && (!measuring.fonts_version || measuring.fonts_version(true) == hit->fonts)) {
+        const auto hit = std::find_if(kept->entries.begin(), kept->entries.end(), [&](const KeptDrawing& k) {
+            return k.measuring == version && same_json_exactly(k.document, document);
+        });
+        if (hit != kept->entries.end()) {
             std::rotate(hit, hit + 1, kept->entries.end());
             const KeptDrawing& entry = kept->entries.back();
             out.drawing = entry.drawing;
@@ -178,7 +231,6 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
             out.measuring = measuring;
             return out;
         }
-        if (hit != kept->entries.end()) kept->entries.erase(hit);
     }
     const std::uint64_t fonts_before = measuring.fonts_version ? measuring.fonts_version(false) : 0;
     static const chart::text::OracleMeasurements kNoMeasurements{};
@@ -195,15 +247,15 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
     // no later build gives the same, so it is not kept.
     const std::uint64_t fonts_after = measuring.fonts_version ? measuring.fonts_version(false) : 0;
     std::size_t values_left = kKeptDocumentValues;
-    if (kept && fonts_after == fonts_before && values_at_most(document, values_left)) {
-        if (kept->entries.size() >= kKeptDrawings) kept->entries.erase(kept->entries.begin());
-        kept->entries.push_back(KeptDrawing{document, measuring.measurements, measuring.measurer, source, fonts_after,
-                                            switches, out.drawing, out.unmeasured});
-    }
+    if (kept && fonts_after == fonts_before && values_at_most(document, values_left))
+        keep_drawing(*kept, KeptDrawing{document, version, kept_drawing_bytes(out.drawing, out.unmeasured), out.drawing,
+                                        out.unmeasured});
     return out;
 }
 
 }  // namespace
+
+std::uint64_t drawing_measuring_version() { return measuring_version_of(drawing_measuring()); }
 
 std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document) {
     if (!document.is_object()) return std::nullopt;

@@ -51,6 +51,15 @@ void set_drawing_measuring(DrawingMeasuringSource source);
 // This thread's measuring as the next build will use it.
 DrawingMeasuring drawing_measuring();
 
+// A number for this thread's measuring that changes whenever a drawing or a
+// layout of one document may come out differently: another source
+// installed, another measurer or recorded widths, the measurer's fonts
+// version (looked at as measuring a missing face looks for new cloud fonts)
+// or other feature switches. Results kept for a document key on it beside
+// the exact document (same_json_exactly); a thread without a session gets a
+// new number at each call.
+std::uint64_t drawing_measuring_version();
+
 // The stand-in measurer and the fitting of the text boxes are the render
 // plan's (shared with the overlay's drawings).
 using plan::EstimateTextMeasurer;
@@ -68,11 +77,11 @@ std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document
 // be measured is logged as a warning and keeps its frame.
 std::vector<ShapeSpec> native_shape_specs(const chart::ChartDrawing& drawing, double left, double top);
 
-// The builds below keep this thread's last few drawings: a document drawn
+// The builds below keep this thread's last few drawings (four, of about 32
+// MB together at most; a larger last one is kept alone): a document drawn
 // again (the same JSON value, every number of the same kind and bits) with
-// the same measuring (the same recorded widths, measurer, installed source,
-// fonts version and feature switches) gets a copy of the kept drawing, and
-// logs what its build logged. Selecting a chart draws its document for the
+// the same measuring version gets a copy of the kept drawing, and logs what
+// its build logged. Selecting a chart draws its document for the
 // checks of the native chart, the overlay and the module toolbar; a crowded
 // chart takes about a quarter of a second each time.
 

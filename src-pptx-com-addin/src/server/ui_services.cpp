@@ -56,6 +56,7 @@ public:
     Result<chart::ChartDrawing, std::string> build_drawing(const Json& document) override {
         return build_chart_drawing(document);
     }
+    std::uint64_t measuring_version() override { return drawing_measuring_version(); }
     std::pair<std::int32_t, std::int32_t> drag_threshold() override {
         const auto at_least_one = [](std::int32_t v) { return v < 1 ? 1 : v; };
         return {at_least_one(pw::GetSystemMetrics(pw::SM_CXDRAG)), at_least_one(pw::GetSystemMetrics(pw::SM_CYDRAG))};

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "src-pptx-com-addin/src/automation/chart_tools.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/tests/automation_fixture.h"
 
@@ -179,6 +180,48 @@ TEST_F(AiCharts, DocumentWritesAreCheckedBeforeTheChartChanges) {
     Json edited = call("SetChartProperties", Json{{"chart_ref", ref}, {"writes", Json(std::vector<Json>(200, write))}});
     ASSERT_EQ(edited["ok"], true) << edited.dump();
     EXPECT_EQ(call("GetChartDocument", Json{{"chart_ref", ref}})["document"]["bar"]["padding"], 0.4);
+}
+
+// A stored document grown past the 1 MiB automation takes (text edits made
+// in place grow it) is drawn again and stored by every edit: in place and
+// with its shapes regrouped. One over the bound every reader takes is
+// refused before a shape changes.
+TEST_F(AiCharts, AChartGrownPastTheArgumentBoundIsDrawnAgain) {
+    Json made = call("CreateChart", Json{{"document", kDocument}});
+    ASSERT_EQ(made["ok"], true) << made.dump();
+    const std::string ref = made["chart_ref"];
+    sim::ppt::ShapePtr group;
+    for (const auto& shape : slide1->shapes)
+        if ("pptcom:" + shape->tags.get("KGNATIVEID") == ref) group = shape;
+    ASSERT_TRUE(group);
+    Json grown = call("GetChartDocument", Json{{"chart_ref", ref}})["document"];
+    grown["notes"] = std::string(2 * kMaxDocumentBytes, 'x');
+    group->tags.add("KGNATIVEDOC", dump_compact(grown));
+
+    const std::pair<const char*, Json> writes[] = {{"bar.padding", 0.4}, {"legend.visible", false}};
+    for (const auto& [path, value] : writes) {
+        SCOPED_TRACE(path);
+        Json edited = call("SetChartProperties",
+                           Json{{"chart_ref", ref}, {"writes", Json::array({{{"path", path}, {"value", value}}})}});
+        ASSERT_EQ(edited["ok"], true) << edited.dump().substr(0, 400);
+        const Json now = call("GetChartDocument", Json{{"chart_ref", ref}})["document"];
+        ASSERT_TRUE(chart::get_document_path(now, path));
+        EXPECT_EQ(*chart::get_document_path(now, path), value);
+        EXPECT_EQ(now["notes"], grown["notes"]);
+    }
+
+    for (const auto& shape : slide1->shapes)
+        if ("pptcom:" + shape->tags.get("KGNATIVEID") == ref) group = shape;
+    grown = call("GetChartDocument", Json{{"chart_ref", ref}})["document"];
+    grown["notes"] = "";
+    grown["notes"] = std::string(kMaxStoredDocumentBytes - dump_compact(grown).size(), 'x');
+    group->tags.add("KGNATIVEDOC", dump_compact(grown));
+    const auto before = app->dump();
+    Json refused = call("SetChartProperties", Json{{"chart_ref", ref},
+                                                   {"writes", Json::array({{{"path", "title.text"}, {"value", "Sales"}}})}});
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_TRUE(error_of(refused).ends_with("bytes; the limit is 4194304")) << error_of(refused);
+    EXPECT_TRUE(app->dump()["presentations"] == before["presentations"]) << "no shape changed";
 }
 
 TEST(ChartExport, PixelSizes) {

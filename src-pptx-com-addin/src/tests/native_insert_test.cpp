@@ -7,6 +7,7 @@
 #include "sim/ppt/pptx/pptx.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
 
@@ -79,10 +80,16 @@ TEST_F(InsertChart, RefusalsChangeNothing) {
         Json document;
         OpError error;
     };
+    // A document over what a chart stores once its id is added (44 bytes:
+    // ,"id":"<a 36-character id>").
+    Json big = bar_document();
+    big["notes"] = std::string(kMaxStoredDocumentBytes, 'x');
+    const std::string big_bytes = std::to_string(dump_compact(big).size() + 44);
     const Case cases[] = {
         {"slide show", 1, bar_document(), {"slide_show", "a slide show is running; charts are not changed during a slide show"}},
         {"not a chart", 0, Json{{"chartType", "radar"}},
          {"unsupported_chart", "chart type \"radar\" is not drawn yet"}},
+        {"too large", 0, big, {"powerpoint", "the chart document is " + big_bytes + " bytes; the limit is 4194304"}},
     };
     for (const Case& c : cases) {
         SetUp();

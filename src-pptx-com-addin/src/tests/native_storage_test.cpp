@@ -33,15 +33,16 @@ TEST_F(Storage, ReadsTheThreeTagsAndEmptyOnesFromOrdinaryShapes) {
 TEST_F(Storage, WritesTagsUpToTheSizeLimitOnly) {
     auto group = add_chart(slide1, "c1");
     auto obj = app->object_of(group);
-    std::string doc(1048576, ' ');
+    std::string doc(kMaxStoredDocumentBytes, ' ');
     ASSERT_TRUE(write_native_tags({"1", "c2", doc}, obj.get()).ok());
     EXPECT_EQ(group->tags.get("KGNATIVEID"), "c2");
-    EXPECT_EQ(group->tags.get("KGNATIVEDOC").size(), 1048576u);
+    EXPECT_EQ(group->tags.get("KGNATIVEDOC").size(), 4194304u);
 
     auto before = app->dump();
     auto refused = write_native_tags({"1", "c3", doc + " "}, obj.get());
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), (ComError{platform::com::E_FAIL, "the chart document is 1048577 bytes; the limit is 1048576"}));
+    EXPECT_EQ(refused.error(), (ComError{platform::com::E_FAIL, "the chart document is 4194305 bytes; the limit is 4194304"}));
+    EXPECT_EQ(write_native_document(obj.get(), doc + " ").error(), refused.error());
     EXPECT_EQ(app->dump(), before);  // no tag was touched
     EXPECT_EQ(powerpoint_error(refused.error()).code, "powerpoint");
 }

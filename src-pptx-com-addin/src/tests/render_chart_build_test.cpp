@@ -128,6 +128,39 @@ TEST(KeptDrawings, ADocumentDrawnAgainIsMeasuredOnceUntilSomethingChanges) {
     EXPECT_EQ(drawn(doc).first, first);
 }
 
+// Drawings are kept by their size as well as their count: crowded charts
+// drawn in turn keep what fits in about 32 MB, the latest always, so that
+// selecting even the largest draws it once.
+TEST(KeptDrawings, CrowdedDrawingsAreKeptWithinTheirBytes) {
+    MeasuringReset reset;
+    chart::text::FakeTextMeasurer fake;
+    set_drawing_measuring([&] { return DrawingMeasuring{.measurements = nullptr, .measurer = &fake, .take_font_substitutions = {}}; });
+    // 4,800 level lines of three elements each: over 10 MB a drawing.
+    const auto crowded = [](int k) {
+        Json lines = Json::object();
+        for (int i = 0; i < 4800; ++i) lines["l" + std::to_string(i)] = Json{{"value", (i % 90) + 0.5}};
+        Json data = Json::array({Json::array({"", "A", "B"})});
+        for (int c = 0; c < 10; ++c) data.push_back(Json::array({"C" + std::to_string(c), c + 1, 10 - c + k}));
+        return Json{{"chartType", "clusteredBar"},
+                    {"seriesData", data},
+                    {"annotations", {{"levelLines", lines}}},
+                    {"canvas", {{"width", 960}, {"height", 540}}}};
+    };
+    const auto measured = [&](const Json& d) {
+        const std::size_t before = fake.requests.size();
+        auto built = build_chart_drawing(d);
+        EXPECT_TRUE(built.ok()) << built.error();
+        if (built.ok()) {
+            EXPECT_GT(built->elements.size() * sizeof(chart::DrawElement), std::size_t{10} << 20);
+        }
+        return fake.requests.size() > before;
+    };
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(measured(crowded(k))) << k;
+    EXPECT_FALSE(measured(crowded(2)));  // the latest is kept
+    EXPECT_FALSE(measured(crowded(1)));  // as is the one before it, which fits beside it
+    EXPECT_TRUE(measured(crowded(0)));   // the first went for its bytes, not for the count
+}
+
 class DrawingLog : public testing::LogHome {
 protected:
     void TearDown() override {

@@ -5,8 +5,12 @@
 
 #include "platform/window/windows.h"
 #include "platform/registry/registry.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/server/office_theme.h"
 #include "src-pptx-com-addin/src/server/ui_services.h"
+#include "src-pptx-com-addin/ui-model/menu/axis_label_data.h"
 #include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin {
@@ -68,6 +72,35 @@ TEST_F(UiPlatformServices, ModifierKeysPackedAsTheUiLayerReadsThem) {
     window::InjectKey(0x12, false);
     window::InjectKey(0x10, true);  // Shift
     EXPECT_EQ(services.modifier_keys(), (overlay::ModifierKeys{true, true, false}));
+}
+
+// The menus' kept layout is handed out again only for the exact document
+// (600 and 600.0 are equal under ==, not to the engine's readers) measured
+// as before: another measurer lays the chart out anew.
+TEST_F(UiPlatformServices, TheMenusLayoutIsKeptForTheExactDocumentAndItsMeasuring) {
+    struct MeasuringReset {
+        ~MeasuringReset() { set_drawing_measuring(nullptr); }
+    } reset;
+    ASSERT_NE(&services, nullptr);
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["canvas"] = Json{{"width", 600}, {"height", 400}};
+    Json as_float = doc;
+    as_float["canvas"]["width"] = 600.0;
+    ASSERT_EQ(doc, as_float);
+    const auto first = menu::cached_chart_layout(doc);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(menu::cached_chart_layout(Json(doc)).get(), first.get());
+    const auto floated = menu::cached_chart_layout(as_float);
+    EXPECT_NE(floated.get(), first.get());
+    EXPECT_NE(menu::cached_chart_layout(doc).get(), floated.get());
+
+    chart::text::FakeTextMeasurer wide;
+    wide.advance_em = 2.0;  // far wider than any estimate
+    set_drawing_measuring([&] { return DrawingMeasuring{.measurements = nullptr, .measurer = &wide, .take_font_substitutions = {}}; });
+    const auto measured = menu::cached_chart_layout(doc);
+    ASSERT_TRUE(measured);
+    EXPECT_FALSE(wide.requests.empty());
+    EXPECT_NE(measured->plot_frame().width, first->plot_frame().width);
 }
 
 TEST(UiPlatformModifiers, AKeyDownPhysicallyButNotYetInTheMessageState) {

@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/ui-model/menu/element_lookup.h"
 #include "src-pptx-com-addin/ui-model/menu/menu_texts.h"
 #include "src-pptx-com-addin/ui-model/overlay/model/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/platform/platform.h"
 
 namespace kg::addin::menu {
 
@@ -13,6 +14,7 @@ namespace {
 
 struct LayoutSlot {
     std::optional<Json> document;
+    overlay::MeasuringKey measuring;
     std::shared_ptr<const chart::ChartLayout> layout;
 };
 
@@ -26,9 +28,11 @@ std::string remove_all(std::string text, std::string_view what) {
 
 std::shared_ptr<const chart::ChartLayout> cached_chart_layout(const Json& document) {
     thread_local LayoutSlot slot;
-    if (slot.document && *slot.document == document) return slot.layout;
+    const overlay::MeasuringKey measuring = overlay::platform_measuring_key();
+    if (slot.document && slot.measuring == measuring && same_json_exactly(*slot.document, document)) return slot.layout;
     slot.layout = overlay::settled_overlay_layout(document);
     slot.document = document;
+    slot.measuring = measuring;
     return slot.layout;
 }
 

@@ -22,7 +22,9 @@ using AttributeMap = std::map<std::string, std::string>;
 AttributeMap axis_label_data(const Json& document, const chart::DrawElement& element);
 
 // The settled cartesian layout of the document from this thread's one-entry
-// cache (null for charts that are not cartesian).
+// cache (null for charts that are not cartesian): kept for the exact
+// document (same_json_exactly) under the same measuring
+// (overlay::platform_measuring_key).
 std::shared_ptr<const chart::ChartLayout> cached_chart_layout(const Json& document);
 
 // A label text read back as a number: the format's prefix and postfix

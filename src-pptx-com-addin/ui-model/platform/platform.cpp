@@ -110,6 +110,11 @@ Result<chart::ChartDrawing> drawing_from_document_value(const Json& document) {
     return drawing;
 }
 
+MeasuringKey platform_measuring_key() {
+    Platform* p = installed_platform();
+    return {p, p ? p->measuring_version() : 0};
+}
+
 std::optional<chart::ChartLayout> layout_chart_for_overlay(const Json& document) {
     if (Platform* p = installed_platform()) return p->layout_chart(document);
     return chart::layout_for_build(document, &platform_recorded_measurements(), nullptr);

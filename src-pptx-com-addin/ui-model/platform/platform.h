@@ -74,6 +74,11 @@ public:
     // The chart's drawing with the host's text measurement, its editable
     // titles fitted; or the engine's error text.
     virtual Result<chart::ChartDrawing, std::string> build_drawing(const Json& document) = 0;
+    // A number that changes whenever layout_chart, build_drawing or
+    // with_measure may answer differently for one document (another
+    // measurer, new fonts): layouts kept for a document key on it. The
+    // default, for a platform whose measuring never changes, is 0.
+    virtual std::uint64_t measuring_version() { return 0; }
     // How far (x, y pixels) the pointer moves before a press becomes a drag.
     virtual std::pair<std::int32_t, std::int32_t> drag_threshold() = 0;
     // Runs `computation` exactly once with a context backed by the host's
@@ -121,6 +126,16 @@ GestureRules platform_gesture_rules();
 // the recorded measurements and no host measurer, its editable titles then
 // fitted with the engine's estimate. Either way the titles are fitted.
 Result<chart::ChartDrawing> drawing_from_document_value(const Json& document);
+
+// What the layouts and drawings of one document are measured with: the
+// installed platform (none: the recorded measurements alone) and its
+// measuring version. Equal keys lay one document out the same.
+struct MeasuringKey {
+    const Platform* platform = nullptr;
+    std::uint64_t version = 0;
+    friend bool operator==(const MeasuringKey&, const MeasuringKey&) = default;
+};
+MeasuringKey platform_measuring_key();
 
 // The chart's layout for the overlay: the platform's, or the engine's with
 // the recorded measurements and no host measurer; none for a document
