@@ -237,6 +237,23 @@ std::string index_list_text(const std::vector<std::int32_t>& v) {
     return out + "]";
 }
 
+// The records the diff keeps, in group order.
+std::vector<const ElementRecord*> kept_records(const std::vector<ElementRecord>& records, const ShapeDiff& diff) {
+    std::vector<const ElementRecord*> kept;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (!std::binary_search(diff.deletes.begin(), diff.deletes.end(), i)) kept.push_back(&records[i]);
+    return kept;
+}
+
+// A chart's group keeps its tags (its document) only while it holds a
+// shape: an update that deletes every old shape and puts none into the
+// group would leave it empty. Refused before any shape changes.
+ComResult<bool> check_group_keeps_a_shape(const std::vector<ElementRecord>& records, std::size_t kept,
+                                          std::size_t joining) {
+    if (records.empty() || kept > 0 || joining > 0) return true;
+    return ComError{E_INVALIDARG, "the update deletes every shape of the chart and puts none in its place; the chart is unchanged"};
+}
+
 }  // namespace
 
 ComResult<ComPtr<IDispatch>> duplicate_element_shape(const ShapeSpec& spec, IDispatch* source, const ShapeSpec& source_spec) {
@@ -291,13 +308,19 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
                                             const ShapeDiff& diff, const NativeTags& tags, const std::string& group_name) {
     const auto start = RenderClock::now();
     RenderReport report;
-    for (std::size_t i : diff.deletes) {
-        KG_TRY(call_method(records[i].shape.get(), "Delete", {}));
-        report.deleted += 1;
-    }
-    std::vector<const ElementRecord*> kept;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (!std::binary_search(diff.deletes.begin(), diff.deletes.end(), i)) kept.push_back(&records[i]);
+    const std::vector<const ElementRecord*> kept = kept_records(records, diff);
+    KG_TRY(check_group_keeps_a_shape(records, kept.size(), diff.new_specs.size()));
+    // When every old shape goes, they stay through the ungroup: the range
+    // Ungroup returns still says where the chart lies, and a failed update
+    // groups them back with the chart's tags (Group needs two shapes; the
+    // chart keeps what it showed). They are deleted once the new shapes are
+    // grouped and tagged.
+    const bool old_shapes_anchor = kept.empty();
+    if (!old_shapes_anchor)
+        for (std::size_t i : diff.deletes) {
+            KG_TRY(call_method(records[i].shape.get(), "Delete", {}));
+            report.deleted += 1;
+        }
     std::uint64_t g = 0;
     for (const PropEdit& e : diff.edits)
         for (const ShapeProp& p : e.props) g += is_frame_prop(p.kind) ? 1 : 0;
@@ -439,6 +462,17 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         return std::move(r).error();
     }
     KG_TRY(write_native_tags(tags, regrouped->get()));
+    if (old_shapes_anchor)
+        for (std::size_t i : diff.deletes) {
+            KG_TRY(call_method(records[i].shape.get(), "Delete", {}));
+            report.deleted += 1;
+        }
+    // A group takes the slot of its frontmost member, a new shape at the
+    // top of the slide: stepped back below the shapes that stood over the
+    // chart, so that it keeps its place among the slide's shapes.
+    const std::int32_t above = members->empty() ? 0 : *N - members->back();
+    for (std::int32_t k = 0; k < above; ++k)
+        KG_TRY(call_method(regrouped->get(), "ZOrder", {Variant(make_i4(3))}));
     report.regrouped = true;
     report.regroup_ms = ms_since(start) - report.ungroup_ms - report.write_ms;
     report.group = std::move(*regrouped);
@@ -451,6 +485,8 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
 ComResult<std::pair<std::uint64_t, std::uint64_t>> update_chart_shapes_ungrouped(
     IDispatch* slide, IDispatch* group, const std::vector<ElementRecord>& records, const ShapeDiff& diff,
     const std::string& shape_name) {
+    // The new shapes stay outside the group: it needs one of its own.
+    KG_TRY(check_group_keeps_a_shape(records, kept_records(records, diff).size(), 0));
     for (std::size_t i : diff.deletes) {
         KG_TRY(call_method(records[i].shape.get(), "Delete", {}));
     }

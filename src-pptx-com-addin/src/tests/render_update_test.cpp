@@ -163,6 +163,95 @@ TEST_F(UpdateShapes, ANewShapeWhoseTagFailsIsNotLeftOnTheSlide) {
     EXPECT_EQ(g->tags.get("KGNATIVEDOC"), "{\"old\":1}");
 }
 
+// A chart group whose two shapes carry no element tag (a hand-made or
+// foreign group), between a shape below it and one above it: every old
+// shape is deleted and every planned one is new.
+class ReplacedShapes : public UpdateShapes {
+protected:
+    platform::com::ComPtr<platform::com::IDispatch> draw_foreign() {
+        app->add_shape(*slide, 1, 0, 0, 600, 400)->name = "under";
+        auto a = app->add_shape(*slide, 1, 10, 10, 50, 50);
+        auto b = app->add_shape(*slide, 1, 70, 10, 50, 50);
+        app->add_shape(*slide, 1, 400, 300, 50, 50)->name = "over";
+        auto g = app->group_shapes({a, b}, "Korvagraph chart");
+        g->tags.add("KGNATIVE", "1");
+        g->tags.add("KGNATIVEID", "c1");
+        g->tags.add("KGNATIVEDOC", "{\"old\":1}");
+        old_members = {a, b};
+        return app->object_of(g);
+    }
+    std::vector<std::string> slide_names() const {
+        std::vector<std::string> out;
+        for (const auto& s : slide->shapes) out.push_back(s->name);
+        return out;
+    }
+    std::vector<sim::ppt::ShapePtr> old_members;
+};
+
+TEST_F(ReplacedShapes, AChartWhoseShapesAreAllReplacedIsRedrawnInItsPlace) {
+    auto group = draw_foreign();
+    ShapeDiff diff;
+    auto r = update(group.get(), bars(3, 0x0000FF), &diff);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(diff.deletes.size(), 2u) << "the untagged shapes are no element of the drawing";
+    EXPECT_TRUE(r->regrouped);
+    EXPECT_EQ(r->deleted, 2u);
+    EXPECT_EQ(slide_names(), (std::vector<std::string>{"under", "Korvagraph chart", "over"}));
+    const auto& g = slide->shapes[1];
+    std::vector<std::string> items;
+    for (const auto& s : g->items) items.push_back(s->name);
+    EXPECT_EQ(items, (std::vector<std::string>{"frame", "segment-0-0", "segment-1-0", "segment-2-0"}));
+    EXPECT_EQ(g->tags.get("KGNATIVEID"), "c1");
+    EXPECT_EQ(g->tags.get("KGNATIVEDOC"), "{\"new\":1}");
+    for (const auto& old : old_members) EXPECT_FALSE(old->alive);
+}
+
+TEST_F(UpdateShapes, ARegroupedChartStaysBelowTheShapesOverIt) {
+    draw(bars(3, 0x0000FF));
+    app->add_shape(*slide, 1, 400, 300, 50, 50)->name = "over";
+    auto r = update(app->object_of(slide->shapes[0]).get(), bars(4, 0x0000FF));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_TRUE(r->regrouped);
+    ASSERT_EQ(slide->shapes.size(), 2u);
+    EXPECT_EQ(slide->shapes[0]->items.size(), 5u);
+    EXPECT_EQ(slide->shapes[1]->name, "over");
+}
+
+TEST_F(ReplacedShapes, AFailedRegroupGroupsTheOldShapesBackWithTheirTags) {
+    auto group = draw_foreign();
+    sim::ppt::FaultRule f = fault("Group", "ShapeRange");
+    f.times = 1;
+    app->faults.push_back(f);
+    auto r = update(group.get(), bars(3, 0x0000FF));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(slide_names(), (std::vector<std::string>{"under", "Korvagraph chart", "over"})) << "the new shapes are removed";
+    const auto& g = slide->shapes[1];
+    EXPECT_EQ(g->type, sim::ppt::msoGroup);
+    EXPECT_TRUE(g->items == old_members) << "the old shapes, grouped back";
+    EXPECT_EQ(g->tags.get("KGNATIVEID"), "c1");
+    EXPECT_EQ(g->tags.get("KGNATIVEDOC"), "{\"old\":1}");
+}
+
+TEST_F(ReplacedShapes, AnUpdateThatWouldEmptyTheGroupIsRefusedUntouched) {
+    auto group = draw_foreign();
+    auto records = read_group_element_records(group.get());
+    ASSERT_TRUE(records.ok());
+    ShapeDiff none;
+    none.deletes = {0, 1};
+    ShapeDiff beside = none;
+    beside.new_specs = {rect("frame", 0, 0, 100, 100)};
+    app->clear_calls();
+    auto r = update_chart_shapes(slide_obj.get(), group.get(), *records, none, {"1", "c1", "{}"}, "Korvagraph chart");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("deletes every shape of the chart"), std::string::npos) << r.error().message;
+    // New shapes drawn beside the group leave it empty all the same.
+    auto u = update_chart_shapes_ungrouped(slide_obj.get(), group.get(), *records, beside, "Korvagraph relayout c1");
+    ASSERT_FALSE(u.ok());
+    EXPECT_EQ(calls_of("Shape.Delete") + calls_of("Shapes.AddShape"), 0u);
+    EXPECT_TRUE(slide->shapes[1]->items == old_members);
+    EXPECT_EQ(slide->shapes[1]->tags.get("KGNATIVEDOC"), "{\"old\":1}");
+}
+
 TEST_F(UpdateShapes, ZOrderMovesOnlyWhatIsOutOfPlace) {
     auto group = draw({rect("frame", 0, 0, 100, 100), rect("a", 1, 1, 5, 5), rect("b", 2, 2, 5, 5), rect("c", 3, 3, 5, 5)});
     RenderReport report;
