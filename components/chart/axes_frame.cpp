@@ -100,7 +100,7 @@ CategoryLabels category_labels(const ChartPainter& painter, const std::vector<st
 }
 
 ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
-                         const std::optional<ValueScale>& secondary, bool gridlines) {
+                         const ValueScale* secondary, bool gridlines) {
     // Category (or x value) labels below in the x axis's font, values at the
     // left (and a secondary axis's at the right) in the y axis's.
     const ChartTextFont xf = painter.font(ChartText::XAxis, 9), yf = painter.font(ChartText::YAxis, 9);
@@ -214,12 +214,60 @@ ChartRect horizontal_frame(ChartPainter& painter, const ChartRect& area, const X
     return plot;
 }
 
+float widest_tick_label(const ChartPainter& painter, const ValueScale& scale, const ChartTextFont& font) {
+    const std::vector<std::string> labels = tick_labels(scale, axis_ticks(scale.range));
+    return widest_of(painter, labels, labels.size(), font);
+}
+
+// An automatic range picked again with at most `intervals`; true when that
+// changed it.
+bool fit_range(ValueScale& scale, int intervals) {
+    if (!scale.data) return false;
+    const AxisRange range = auto_axis_range(scale.data->a, scale.data->b, scale.data->include_zero, intervals);
+    if (range == scale.range) return false;
+    scale.range = range;
+    return true;
+}
+
 }  // namespace
 
-ChartRect draw_axes_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
-                          const std::optional<ValueScale>& secondary, bool horizontal, bool gridlines) {
-    return horizontal ? horizontal_frame(painter, area, x, primary, gridlines)
-                      : vertical_frame(painter, area, x, primary, secondary, gridlines);
+ValueScale auto_value_scale(double a, double b, bool include_zero, ChartNumberFormat format) {
+    return ValueScale{auto_axis_range(a, b, include_zero), std::move(format), AutoRangeData{a, b, include_zero}};
+}
+
+int value_intervals_fitting(float length, float label_extent) {
+    const double n = std::floor(static_cast<double>(length) / std::max(static_cast<double>(label_extent), 0.001));
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, 8.0)) : 8;
+}
+
+ChartRect draw_axes_frame(ChartPainter& painter, const ChartRect& area, XAxis& x, ValueScale& primary,
+                          ValueScale* secondary, bool horizontal, bool gridlines) {
+    const auto lay_out = [&] {
+        return horizontal ? horizontal_frame(painter, area, x, primary, gridlines)
+                          : vertical_frame(painter, area, x, primary, secondary, gridlines);
+    };
+    const std::size_t first = painter.shapes.size();
+    const ChartRect plot = lay_out();
+    if (!usable(plot)) return plot;
+    // The plot's length is known once the labels have their room; a range
+    // whose labels crowd it takes a larger step, and the frame is laid out
+    // once more with the new labels (the plot may move a little; it is not
+    // fitted again).
+    const ChartTextFont xf = painter.font(ChartText::XAxis, 9), yf = painter.font(ChartText::YAxis, 9);
+    bool changed = false;
+    if (horizontal) {
+        changed = fit_range(primary, value_intervals_fitting(plot.width, widest_tick_label(painter, primary, yf) + 6));
+    } else {
+        const int rows = value_intervals_fitting(plot.height, 1.6f * label_room(10.8f, yf));
+        changed = fit_range(primary, rows);
+        if (secondary != nullptr && fit_range(*secondary, rows)) changed = true;
+        if (x.numeric &&
+            fit_range(*x.numeric, value_intervals_fitting(plot.width, widest_tick_label(painter, *x.numeric, xf) + 6)))
+            changed = true;
+    }
+    if (!changed) return plot;
+    painter.shapes.erase(painter.shapes.begin() + static_cast<std::ptrdiff_t>(first), painter.shapes.end());
+    return lay_out();
 }
 
 }  // namespace kg::sheet::chart

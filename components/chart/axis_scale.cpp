@@ -21,7 +21,7 @@ AxisRange unit_range() { return AxisRange{0, 1, 0.2}; }
 
 }  // namespace
 
-AxisRange auto_axis_range(double a, double b, bool include_zero) {
+AxisRange auto_axis_range(double a, double b, bool include_zero, int max_intervals) {
     a = finite_or_zero(a);
     b = finite_or_zero(b);
     double lo = std::min(a, b), hi = std::max(a, b);
@@ -41,7 +41,9 @@ AxisRange auto_axis_range(double a, double b, bool include_zero) {
     const double span = top - bottom;
     if (!(std::isfinite(span) && span > 0)) return unit_range();
 
-    const double r = std::floor(std::log10(span * 0.125));
+    // A range across zero takes an interval on each side.
+    const double most = std::max(std::clamp(max_intervals, 1, 8), bottom < 0 && top > 0 ? 2 : 1);
+    const double r = std::floor(std::log10(span / most));
     double s = 0, up = 0, down = 0;
     bool found = false;
     for (int de = -1; de <= 2 && !found; ++de) {
@@ -50,7 +52,7 @@ AxisRange auto_axis_range(double a, double b, bool include_zero) {
             if (!(std::isfinite(candidate) && candidate > 0)) continue;
             const double cu = std::ceil(top / candidate - 1e-9);
             const double cd = std::floor(bottom / candidate + 1e-9);
-            if (cu - cd <= 8) {
+            if (cu - cd <= most) {
                 s = candidate, up = cu, down = cd;
                 found = true;
                 break;

@@ -24,8 +24,9 @@ struct ChartNumberFormat {
 
 // The range of data from a to b (either order; a value that is not finite
 // counts as 0), padded by 5 % on a side away from zero, on a step of 1, 2
-// or 5 times a power of ten giving at most 8 intervals.
-AxisRange auto_axis_range(double a, double b, bool include_zero);
+// or 5 times a power of ten giving at most max_intervals intervals (1 to 8;
+// at least 2 for a range across zero): a short axis takes a larger step.
+AxisRange auto_axis_range(double a, double b, bool include_zero, int max_intervals = 8);
 // min, min + step, ... max (at most 51 ticks), each snapped to a multiple of
 // the step; one tick (min) for an unusable range.
 std::vector<double> axis_ticks(const AxisRange& range);

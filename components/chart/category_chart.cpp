@@ -195,8 +195,8 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
             const double max = (!(lo < -1e-9) || hi > 1e-9) ? 1 : 0;
             scales[axis] = ValueScale{AxisRange{min, max, 0.2}, chart_number_format("0%")};
         } else {
-            scales[axis] = ValueScale{auto_axis_range(std::isfinite(lo) ? lo : 0, std::isfinite(hi) ? hi : 0, include_zero),
-                                      chart_number_format(format)};
+            scales[axis] = auto_value_scale(std::isfinite(lo) ? lo : 0, std::isfinite(hi) ? hi : 0, include_zero,
+                                            chart_number_format(format));
         }
     }
     if (!scales[0]) return;
@@ -215,7 +215,8 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
     XAxis xaxis;
     xaxis.categories.reserve(c);
     for (std::size_t k = 0; k < c; ++k) xaxis.categories.push_back(k < n ? category_label(plot, k) : std::string());
-    const ChartRect pr = draw_axes_frame(painter, area, xaxis, *scales[0], scales[1], horizontal, chart.gridlines);
+    const ChartRect pr = draw_axes_frame(painter, area, xaxis, *scales[0], scales[1] ? &*scales[1] : nullptr, horizontal,
+                                         chart.gridlines);
     if (!usable(pr)) return;
 
     const float b = (horizontal ? pr.height : pr.width) / static_cast<float>(c);

@@ -22,21 +22,37 @@ std::string category_label(const PlotData& plot, std::size_t j);
 ChartKind effective_kind(const Chart& chart, const PlotSeries& series, bool horizontal = false);
 
 // ---- axes frame
+// The data an automatic range was picked for (auto_axis_range's arguments).
+struct AutoRangeData {
+    double a = 0, b = 0;
+    bool include_zero = false;
+};
 struct ValueScale {
     AxisRange range;
     ChartNumberFormat format;
+    // Set for an automatic range: the frame may pick it again with fewer
+    // intervals to fit the plot; none keeps a fixed range as it is.
+    std::optional<AutoRangeData> data = std::nullopt;
 };
-struct NumericXAxis {
-    AxisRange range;
-    ChartNumberFormat format;
-};
+using NumericXAxis = ValueScale;
+// The automatic range of the data from a to b with all the intervals a
+// long axis takes; the frame fits it to the plot.
+ValueScale auto_value_scale(double a, double b, bool include_zero, ChartNumberFormat format);
+// The most intervals a value axis `length` long takes: along a vertical
+// axis one per 1.6 label lines, along a horizontal one a label and a gap
+// each (1 to 8).
+int value_intervals_fitting(float length, float label_extent);
 // Categories or a numeric x axis.
 struct XAxis {
     std::vector<std::string> categories;
     std::optional<NumericXAxis> numeric;
 };
-ChartRect draw_axes_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
-                          const std::optional<ValueScale>& secondary, bool horizontal, bool gridlines);
+// Lays the frame out and returns the plot. An automatic value range (and a
+// numeric x axis's) whose labels would crowd the plot's length is picked
+// again with a larger step and the frame laid out once more: callers map
+// their values with the scales as they come back. No secondary axis is null.
+ChartRect draw_axes_frame(ChartPainter& painter, const ChartRect& area, XAxis& x, ValueScale& primary,
+                          ValueScale* secondary, bool horizontal, bool gridlines);
 
 // ---- points and lines
 struct OptPoint {

@@ -53,8 +53,8 @@ void draw_histogram(ChartPainter& painter, const Chart& chart, const PlotData& p
                                    ", " + chart_value_text(format, edges[i], bin_width / 10) + "]");
     }
     const std::size_t most = *std::max_element(counts.begin(), counts.end());
-    const ValueScale scale{auto_axis_range(0, static_cast<double>(most), true), chart_number_format("General")};
-    const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, std::nullopt, false, chart.gridlines);
+    ValueScale scale = auto_value_scale(0, static_cast<double>(most), true, chart_number_format("General"));
+    const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, nullptr, false, chart.gridlines);
     if (!usable(pr)) return;
     const float slot = pr.width / static_cast<float>(bins);
     for (std::size_t i = 0; i < bins; ++i) {
@@ -101,8 +101,9 @@ void draw_waterfall(ChartPainter& painter, const Chart& chart, const PlotData& p
     }
     double lo = INFINITY, hi = -INFINITY;
     for (const WaterfallBar& b : bars) lo = std::fmin(lo, std::fmin(b.start, b.end)), hi = std::fmax(hi, std::fmax(b.start, b.end));
-    const ValueScale scale{auto_axis_range(lo, hi, true), chart_number_format(s.number_format)};
-    const ChartRect pr = draw_axes_frame(painter, area, XAxis{labels, std::nullopt}, scale, std::nullopt, false, chart.gridlines);
+    ValueScale scale = auto_value_scale(lo, hi, true, chart_number_format(s.number_format));
+    XAxis xaxis{labels, std::nullopt};
+    const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, nullptr, false, chart.gridlines);
     if (!usable(pr)) return;
     const float slot = pr.width / static_cast<float>(N);
     const float w = slot / 1.5f;

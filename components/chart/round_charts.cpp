@@ -136,7 +136,11 @@ void draw_radar_chart(ChartPainter& painter, const Chart& chart, const PlotData&
     for (const PlotSeries& s : plot.series)
         for (std::size_t k = 0; k < std::min(m, s.values.size()); ++k)
             if (s.values[k]) lo = std::fmin(lo, *s.values[k]), hi = std::fmax(hi, *s.values[k]);
-    const AxisRange range = std::isfinite(lo) ? auto_axis_range(lo, hi, true) : auto_axis_range(0, 0, true);
+    // The scale runs from the centre up the radius: as many intervals as
+    // that height holds labels with a gap.
+    const int intervals = value_intervals_fitting(R, 1.6f * 1.2f * yf.size);
+    const AxisRange range =
+        std::isfinite(lo) ? auto_axis_range(lo, hi, true, intervals) : auto_axis_range(0, 0, true, intervals);
     const ChartNumberFormat format = first_format(plot);
     auto at = [&](double angle, float radius) {
         return ChartPoint{cx + radius * static_cast<float>(std::sin(angle)), cy - radius * static_cast<float>(std::cos(angle))};

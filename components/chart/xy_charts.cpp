@@ -64,9 +64,10 @@ void draw_scatter_chart(ChartPainter& painter, const Chart& chart, const PlotDat
         if (!s.trendlines.empty()) xhi = std::fmax(xhi, sxhi + forward), xlo = std::fmin(xlo, sxlo - backward);
     }
     if (!std::isfinite(ylo)) return;
-    const NumericXAxis xaxis{auto_axis_range(xlo, xhi, false), chart_number_format("General")};
-    const ValueScale yscale{auto_axis_range(ylo, yhi, false), first_series_format(plot)};
-    const ChartRect pr = draw_axes_frame(painter, area, XAxis{{}, xaxis}, yscale, std::nullopt, false, chart.gridlines);
+    XAxis axes{{}, auto_value_scale(xlo, xhi, false, chart_number_format("General"))};
+    ValueScale yscale = auto_value_scale(ylo, yhi, false, first_series_format(plot));
+    const ChartRect pr = draw_axes_frame(painter, area, axes, yscale, nullptr, false, chart.gridlines);
+    const NumericXAxis& xaxis = *axes.numeric;
     if (!usable(pr)) return;
     auto pixel = [&](double x, double y) {
         return ChartPoint{pr.x + static_cast<float>(axis_fraction(x, xaxis.range)) * pr.width,
@@ -144,10 +145,10 @@ void draw_box_whisker_chart(ChartPainter& painter, const Chart& chart, const Plo
         for (const auto& v : s.values)
             if (v) lo = std::fmin(lo, *v), hi = std::fmax(hi, *v);
     if (!std::isfinite(lo)) return;
-    const ValueScale scale{auto_axis_range(lo, hi, false), first_series_format(plot)};
+    ValueScale scale = auto_value_scale(lo, hi, false, first_series_format(plot));
     XAxis xaxis;
     for (const PlotSeries& s : plot.series) xaxis.categories.push_back(s.name);
-    const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, std::nullopt, false, chart.gridlines);
+    const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, nullptr, false, chart.gridlines);
     if (!usable(pr)) return;
     const float sw = pr.width / static_cast<float>(std::max<std::size_t>(plot.series.size(), 1));
     const float bw = std::min(0.4f * sw, 80.0f);
@@ -204,10 +205,10 @@ void draw_stock_chart(ChartPainter& painter, const Chart& chart, const PlotData&
         for (const auto& v : s.values)
             if (v) lo = std::fmin(lo, *v), hi = std::fmax(hi, *v);
     if (!std::isfinite(lo)) return;
-    const ValueScale scale{auto_axis_range(lo, hi, false), first_series_format(plot)};
+    ValueScale scale = auto_value_scale(lo, hi, false, first_series_format(plot));
     XAxis xaxis;
     for (std::size_t k = 0; k < c; ++k) xaxis.categories.push_back(category_label(plot, k));
-    const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, std::nullopt, false, chart.gridlines);
+    const ChartRect pr = draw_axes_frame(painter, area, xaxis, scale, nullptr, false, chart.gridlines);
     if (!usable(pr)) return;
     const std::size_t n = plot.series.size();
     const PlotSeries* open = n >= 4 ? &plot.series[0] : nullptr;

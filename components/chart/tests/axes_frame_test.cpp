@@ -18,13 +18,19 @@ public:
 
 ValueScale unit_scale() { return ValueScale{AxisRange{0, 1, 0.2}, chart_number_format("General")}; }
 
+// The frame on copies of its scales (fixed ones here stay as they are).
+ChartRect frame(ChartPainter& painter, const ChartRect& area, XAxis x, ValueScale primary,
+                std::optional<ValueScale> secondary, bool horizontal, bool gridlines) {
+    return draw_axes_frame(painter, area, x, primary, secondary ? &*secondary : nullptr, horizontal, gridlines);
+}
+
 TEST(AxesFrame, ManyCategoriesAreThinnedToEveryStepth) {
     const FivePerChar measure;
     ChartPainter painter(measure);
     XAxis x;
     for (int k = 0; k < 500; ++k) x.categories.push_back("abcdef");  // 30 wide
     // Widest value label "0.2" is 15: left reserve 21, right 4, plot 400 wide.
-    const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 425, 300}, x, unit_scale(), std::nullopt, false, false);
+    const ChartRect plot = frame(painter, ChartRect{0, 0, 425, 300}, x, unit_scale(), std::nullopt, false, false);
     EXPECT_FLOAT_EQ(plot.width, 400);
     // Band 0.8: step ceil((30 + 6) / 0.8) = 45, labels 0, 45, ... 495.
     std::size_t drawn = 0;
@@ -42,7 +48,7 @@ TEST(AxesFrame, ALongCategoryLabelWrapsAtSpacesInsteadOfThinningTheOthers) {
     ChartPainter painter(measure);
     // "North Atlantic Division" is 115 wide; one line a label would thin
     // the labels to every third. Its words (40 at most) fit their slot of 44.
-    const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 425, 300}, regions("North Atlantic Division"),
+    const ChartRect plot = frame(painter, ChartRect{0, 0, 425, 300}, regions("North Atlantic Division"),
                                            unit_scale(), std::nullopt, false, false);
     EXPECT_FLOAT_EQ(plot.width, 400);
     EXPECT_FLOAT_EQ(plot.height, 300 - 18.9f - 4 - 2 * 10.8f);  // two lines more below the plot
@@ -80,7 +86,7 @@ TEST(AxesFrame, CategoryLabelsThatStillCollideAreThinnedWithTheirWordsWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         ChartPainter painter(measure);
-        const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 425, c.height}, regions(c.first), unit_scale(),
+        const ChartRect plot = frame(painter, ChartRect{0, 0, 425, c.height}, regions(c.first), unit_scale(),
                                                std::nullopt, false, false);
         std::vector<std::string> shown;
         for (const auto& t : shapes_of<TextShape>(painter.shapes))
@@ -97,7 +103,7 @@ TEST(AxesFrame, ALongCategoryLabelAtTheLeftWrapsIntoItsBand) {
     // band; it was cut to "North Atlant…". A word too long for the column is
     // still cut.
     const XAxis x{{"North Atlantic Division", "East", "Extraordinarilylongword"}, std::nullopt};
-    const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 200, 300}, x, unit_scale(), std::nullopt, true, false);
+    const ChartRect plot = frame(painter, ChartRect{0, 0, 200, 300}, x, unit_scale(), std::nullopt, true, false);
     EXPECT_FLOAT_EQ(plot.x, 70);
     std::vector<TextShape> left;
     for (const auto& t : shapes_of<TextShape>(painter.shapes))
@@ -116,7 +122,7 @@ TEST(AxesFrame, WideValueLabelsTakeAtMostFourTenthsAndOverhang) {
     const FivePerChar measure;
     ChartPainter painter(measure);
     const ValueScale scale{AxisRange{0, 1e11, 2e10}, chart_number_format("General")};  // 12-character labels
-    const ChartRect plot = draw_axes_frame(painter, ChartRect{10, 0, 100, 200}, XAxis{{"a"}, std::nullopt}, scale,
+    const ChartRect plot = frame(painter, ChartRect{10, 0, 100, 200}, XAxis{{"a"}, std::nullopt}, scale,
                                            std::nullopt, false, true);
     EXPECT_FLOAT_EQ(plot.x, 10 + 40);
     const auto texts = shapes_of<TextShape>(painter.shapes);
@@ -129,7 +135,7 @@ TEST(AxesFrame, AxisLineSitsAtZeroOrAtTheMin) {
     const HalfEmMeasure measure;
     for (const auto& [range, at_fraction] : std::vector<std::pair<AxisRange, float>>{{{50, 62, 2}, 0}, {{-10, 30, 10}, 0.25f}}) {
         ChartPainter painter(measure);
-        const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 300, 200}, XAxis{{"a", "b"}, std::nullopt},
+        const ChartRect plot = frame(painter, ChartRect{0, 0, 300, 200}, XAxis{{"a", "b"}, std::nullopt},
                                                ValueScale{range, chart_number_format("General")}, std::nullopt, false,
                                                false);
         const auto lines = shapes_of<PolylineShape>(painter.shapes);
@@ -143,7 +149,7 @@ TEST(AxesFrame, SecondaryLabelsSitRightOfThePlot) {
     const FivePerChar measure;
     ChartPainter painter(measure);
     const ValueScale secondary{AxisRange{0, 50, 10}, chart_number_format("General")};
-    const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 300, 200}, XAxis{{"a"}, std::nullopt}, unit_scale(),
+    const ChartRect plot = frame(painter, ChartRect{0, 0, 300, 200}, XAxis{{"a"}, std::nullopt}, unit_scale(),
                                            secondary, false, false);
     EXPECT_FLOAT_EQ(plot.right(), 300 - (10 + 6));  // widest secondary label "50"
     std::size_t right = 0;
@@ -155,7 +161,7 @@ TEST(AxesFrame, SecondaryLabelsSitRightOfThePlot) {
 TEST(AxesFrame, TooSmallAreaPaintsNothing) {
     const HalfEmMeasure measure;
     ChartPainter painter(measure);
-    const ChartRect plot = draw_axes_frame(painter, ChartRect{0, 0, 300, 20}, XAxis{{"a"}, std::nullopt}, unit_scale(),
+    const ChartRect plot = frame(painter, ChartRect{0, 0, 300, 20}, XAxis{{"a"}, std::nullopt}, unit_scale(),
                                            std::nullopt, false, true);
     EXPECT_FALSE(usable(plot));
     EXPECT_TRUE(painter.shapes.empty());

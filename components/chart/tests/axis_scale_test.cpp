@@ -16,6 +16,7 @@ struct RangeCase {
     double a, b;
     bool include_zero;
     AxisRange expected;
+    int most = 8;  // intervals
 };
 
 TEST(AutoAxisRange, FollowsTheRuleOfPaddingZeroAndNiceSteps) {
@@ -31,10 +32,16 @@ TEST(AutoAxisRange, FollowsTheRuleOfPaddingZeroAndNiceSteps) {
         {-5, 5, false, {-6, 6, 2}},
         {0, 0, true, {0, 1, 0.2}},
         {0, 0.001, false, {0, 0.0012, 0.0002}},
+        // A short axis: fewer intervals, a larger step of the same kind.
+        {0, 35, true, {0, 40, 5}, 8},
+        {0, 35, true, {0, 40, 10}, 4},
+        {0, 35, true, {0, 50, 50}, 1},
+        {-5, 5, false, {-10, 10, 10}, 1},  // across zero one interval a side
+        {0, 35, true, {0, 40, 5}, 99},      // more than 8 counts as 8
     };
     for (const RangeCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.a) + " .. " + std::to_string(c.b));
-        const AxisRange r = auto_axis_range(c.a, c.b, c.include_zero);
+        SCOPED_TRACE(std::to_string(c.a) + " .. " + std::to_string(c.b) + " in " + std::to_string(c.most));
+        const AxisRange r = auto_axis_range(c.a, c.b, c.include_zero, c.most);
         EXPECT_NEAR(r.min, c.expected.min, 1e-12);
         EXPECT_NEAR(r.max, c.expected.max, 1e-12);
         EXPECT_NEAR(r.step, c.expected.step, 1e-12);

@@ -176,6 +176,52 @@ TEST(CategoryChart, HorizontalBarsPutCategoryZeroAtTheBottom) {
     EXPECT_LT(bars[0].w, bars[1].w);
 }
 
+// The box a one-line text covers as the test measurer lays it out.
+ChartRect box_of(const TextShape& t) {
+    const float w = kMeasure.text_width(t.text, t.font), h = 1.2f * t.font.size;
+    return ChartRect{t.x - w * static_cast<float>(t.h_anchor) / 2, t.y - h * static_cast<float>(t.v_anchor) / 2, w, h};
+}
+
+TEST(CategoryChart, ShortValueAxisTakesALargerStepSoItsLabelsKeepAGap) {
+    // Data to 35 take 8 intervals of 5 where there is room; a 120-pixel
+    // (90-point) chart has room for fewer, and a scale that still reaches 35.
+    for (const float height : {90.0f, 60.0f}) {
+        SCOPED_TRACE(height);
+        const auto shapes = draw_chart(chart_of(ChartKind::ColumnClustered), one_series(vals({5, 20, 35})), 200, height, kMeasure);
+        std::vector<TextShape> values;
+        for (const TextShape& t : shapes_of<TextShape>(shapes))
+            if (t.h_anchor == kRight) values.push_back(t);
+        ASSERT_GE(values.size(), 2u);
+        EXPECT_GE(std::stod(values.back().text), 35);
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const ChartRect lower = box_of(values[i - 1]), upper = box_of(values[i]);
+            EXPECT_GE(lower.y - upper.bottom(), 2) << values[i - 1].text << " under " << values[i].text;
+        }
+    }
+    // With room the step stays 5.
+    const auto tall = draw_chart(chart_of(ChartKind::ColumnClustered), one_series(vals({5, 20, 35})), 200, 300, kMeasure);
+    const auto texts = texts_of(tall);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "35"), texts.end());
+}
+
+TEST(CategoryChart, NarrowBarChartLabelsEveryValueGridline) {
+    // Five-character labels 22.5 points wide: a 150-point plot holds five,
+    // not the nine ticks of 5000 (each other one of which went unlabelled).
+    Chart c = chart_of(ChartKind::BarClustered);
+    c.gridlines = true;
+    ChartPainter painter(kMeasure);
+    draw_category_chart(painter, c, one_series(vals({5000, 20000, 35000}), ChartKind::BarClustered),
+                        ChartRect{0, 0, 170, 200}, true);
+    std::size_t gridlines = 0, labels = 0;
+    for (const auto& p : shapes_of<PolylineShape>(painter.shapes)) gridlines += p.color == kBorderGrey;
+    std::vector<ChartRect> boxes;
+    for (const TextShape& t : shapes_of<TextShape>(painter.shapes))
+        if (t.v_anchor == kTop) boxes.push_back(box_of(t)), ++labels;
+    EXPECT_GE(labels, 2u);
+    EXPECT_EQ(labels, gridlines);
+    for (std::size_t i = 1; i < boxes.size(); ++i) EXPECT_GE(boxes[i].x - boxes[i - 1].right(), 2);
+}
+
 TEST(CategoryChart, DataLabelsStopAbove200Points) {
     std::vector<std::optional<double>> many(201, 1.0);
     Chart c = chart_of(ChartKind::ColumnClustered);

@@ -387,7 +387,7 @@ TEST(PageRender, ChartsAndSparklines) {
         return page.substr(size, tf - size);
     };
     EXPECT_EQ(printed_size("North"), "9");
-    EXPECT_EQ(printed_size("25"), "9");
+    EXPECT_EQ(printed_size("20"), "9");
     EXPECT_EQ(printed_size("Units"), "14");
     EXPECT_NE(page.find(" 240 150 re"), std::string::npos);
     expect_golden("charts", page, out.bytes);
