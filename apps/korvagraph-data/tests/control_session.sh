@@ -33,7 +33,14 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state CELLFORGE_LOG=inf
 # the desktop's (a session that wants the desktop portal starts its own bus).
 unset APPDATA CELLFORGE_NO_PREFS CELLFORGE_CONTROL_PORT LANGUAGE LC_ALL LC_MESSAGES DISPLAY WAYLAND_DISPLAY \
     DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR || true
-fail() { echo "FAIL: $*"; sed 's/^/  err: /' "$work/err.txt" | tail -20; exit 1; }
+# The last lines of the program's standard error are shown; the whole of it
+# (a sanitizer's report runs longer) is kept beside, for a failure seen once.
+fail() {
+    echo "FAIL: $*"
+    sed 's/^/  err: /' "$work/err.txt" | tail -20
+    [ -s "$work/err.txt" ] && echo "  (the program's whole standard error: $(keep_failed "$work/err.txt" err.txt))"
+    exit 1
+}
 # Copies FILE out of the work folder for a look after a failed session, to
 # the temporary folder under a name of its own made from NAME
 # ("top.got.png" → "top.got.XXXXXX.png": two runs side by side never write
