@@ -261,7 +261,13 @@ std::string request_path(DBusConnection* c, const std::string& token) {
     if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
     for (char& ch : sender)
         if (ch == '.') ch = '_';
-    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
+    // Appended into a reserved string: GCC 12's optimiser warns falsely
+    // about `std::string(view) + "literal"`.
+    const std::string_view portal = kPortalPath;
+    std::string path;
+    path.reserve(portal.size() + 10 + sender.size() + token.size());
+    path.append(portal).append("/request/").append(sender).append("/").append(token);
+    return path;
 }
 
 bool is_response(DBusMessage* m, const std::string& path) {

@@ -134,12 +134,15 @@ std::vector<HandleTarget> axis_break_targets(const OverlayModel& model, const Br
     // Where the axis line is drawn: the plot's edge on the axis' side.
     const double axis_at = across ? (side == chart::Side::Top ? plot.y : plot.y + plot.height)
                                   : (side == chart::Side::Right ? plot.x + plot.width : plot.x);
-    std::string id = break_id;
+    // The break's own id, without the suffix of the part that was hit (a
+    // view's prefix, not a resize: GCC 12's optimiser misreads the latter).
+    std::string_view own = break_id;
     for (std::string_view suffix : {"-mask", "-top", "-bottom"})
-        if (id.ends_with(suffix)) {
-            id.resize(id.size() - suffix.size());
+        if (own.ends_with(suffix)) {
+            own.remove_suffix(suffix.size());
             break;
         }
+    const std::string id(own);
     for (const bool end : {false, true}) {
         const double along = end ? b : a;
         const OverlayPoint at = across ? target_builder_pt(model, along, axis_at) : target_builder_pt(model, axis_at, along);
